@@ -1,29 +1,41 @@
-// A recording of 1 GiB downloaded from the camera stand-in on loopback through each server's
-// Save (OPEN, PKVD replies read straight into the download slots, the file written under a
-// temporary name), beside a plain copy of the same bytes measured in the same run: one thread
-// that asks the camera for the same replies on one socket and writes their data to a file.
-// Each case alternates the two and reports the median rates and the median of the ratios of
-// each pair (server / plain), so that a burst of other load on the machine spoils one pair only.
-// The V6 server downloads from the stand-in's WK profile, the V5 server from its QV profile.
+// A 1 GiB recording downloaded from the camera stand-in on loopback through each server's Save
+// (the server created by its ProgID from its installed library, as any client creates it),
+// against a plain TCP copy of the same bytes into a file: one thread sends the recording as one
+// stream over a loopback connection and the receiver writes what it reads, in blocks of the
+// camera's reply size, to a file. The two run in turn, round after round, in one process; the
+// benchmark prints the medians of both rates and their ratio (download / copy).
+//
+// The download is timed from the call of Save to SaveEnd: opening the recording-data
+// connection, OPEN, every PKVD reply written, CLOS and the file taking its name. The copy is
+// timed from its connect to the close of its file. The V6 server downloads from the stand-in's
+// WK profile, the V5 server from its QV profile.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/com/activation.h"
 #include "platform/com/connection_point.h"
+#include "platform/com/dispatch_driver.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
-#include "zelov56/ServerConfig.h"
-#include "zelov56/ZeloV6Ctrl.h"
+#include "zelov56/ZeloV5Ids.h"
+#include "zelov56/ZeloV6Ids.h"
 #include "zelov56/tests/EventLog.h"
 #include "zelov56/tests/ZeloTestEnv.h"
 
@@ -31,182 +43,215 @@ namespace {
 
 using namespace platform::com;
 using Clock = std::chrono::steady_clock;
+using zelov56::testing::ControlEvents;
+using zelov56::testing::EventLog;
 using zelov56::testing::ZeloTestEnv;
 
 constexpr int kFrames = 1024;  // of 1024 x 1024 bytes: 1 GiB
 constexpr int kSide = 1024;
+constexpr int kRounds = 7;
 constexpr auto kSaveLimit = std::chrono::seconds(300);
 
-// What each server downloads from: its family's stand-in profile.
-template <class Control>
-struct Family;
-template <>
-struct Family<zelov56::CZeloV6Ctrl> {
-  static const zelov56::ServerConfig& Config() { return zelov56::ServerConfig::V6(); }
-  static constexpr v6cam::Family kFamily = v6cam::Family::V6;
-  static constexpr const char* kDevice = "wk3 ";
-  static std::string TtdbFolder() { return ZeloTestEnv::TtdbFolder(); }
-  static constexpr v6cam::RecordingBuilder kRecording = nullptr;  // WK recordings
-};
-template <>
-struct Family<zelov56::CZeloV5Ctrl> {
-  static const zelov56::ServerConfig& Config() { return zelov56::ServerConfig::V5(); }
-  static constexpr v6cam::Family kFamily = v6cam::Family::V5;
-  static constexpr const char* kDevice = "qv5 ";
-  static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
-  static constexpr v6cam::RecordingBuilder kRecording = v5cam::BuildQvFile;
+// One server and the stand-in profile it downloads from.
+struct Server {
+  const char* name;
+  const char* library;  // its installed library
+  const char* progId;
+  IID events;
+  const char* registryKey;
+  v6cam::Family family;
+  const char* device;
+  std::string ttdb;
+  v6cam::RecordingBuilder recording;  // null: WK recordings
 };
 
-struct Camera {
-  Camera(v6cam::Family family, const std::string& device, const std::string& ttdb,
-         v6cam::RecordingBuilder recording) {
-    v6cam::Options options;
-    options.family = family;
-    options.recording = recording;
-    options.deviceType = device;
-    options.ttdbFolder = ttdb;
-    camera = std::make_unique<v6cam::V6Camera>(options);
-    camera->Start();
-    camera->tt.frameWidth = camera->tt.frameHeight = kSide;
-    camera->tt.Record(kFrames);
-    folder = ZeloTestEnv::Get().Folder("bench");
-  }
-  std::unique_ptr<v6cam::V6Camera> camera;
-  std::string folder;
-};
+const Server& V6() {
+  static const Server s{"V6", TVX_ZELOV6_SERVER, zelov56::kZeloV6IndependentProgId,
+                        zelov56::DIID__IZeloV6CtrlEvents, "SOFTWARE\\VEY\\ZELO_V6", v6cam::Family::V6,
+                        "wk3 ", ZeloTestEnv::TtdbFolder(), nullptr};
+  return s;
+}
+const Server& V5() {
+  static const Server s{"V5", TVX_ZELOV5_SERVER, zelov56::kZeloV5IndependentProgId,
+                        zelov56::DIID__IZeloV5CtrlEvents, "SOFTWARE\\VEY\\ZELO_V5", v6cam::Family::V5,
+                        "qv5 ", ZeloTestEnv::V5TtdbFolder(), v5cam::BuildQvFile};
+  return s;
+}
 
-template <class Control>
-Camera& TheCamera() {
-  using F = Family<Control>;
-  static Camera camera(F::kFamily, F::kDevice, F::TtdbFolder(), F::kRecording);
-  ZeloTestEnv& env = ZeloTestEnv::Get();
-  env.SetDword(F::Config().registryKey, "FindUDPPort", camera.camera->SearchPort());
-  env.SetDword(F::Config().registryKey, "FindWait", 200);
+// The camera of the case that runs (one at a time: each holds its 1 GiB recording).
+std::unique_ptr<v6cam::V6Camera> TheCamera(const Server& server) {
+  v6cam::Options options;
+  options.family = server.family;
+  options.recording = server.recording;
+  options.deviceType = server.device;
+  options.ttdbFolder = server.ttdb;
+  auto camera = std::make_unique<v6cam::V6Camera>(options);
+  if (!camera->Start()) return nullptr;
+  camera->tt.frameWidth = camera->tt.frameHeight = kSide;
+  camera->tt.Record(kFrames);
+  ZeloTestEnv::SetDword(server.registryKey, "FindUDPPort", camera->SearchPort());
+  ZeloTestEnv::SetDword(server.registryKey, "FindWait", 200);
   return camera;
 }
 
-// One request of the recording-data connection and its reply's data.
-bool Exchange(int fd, const char* tag, std::vector<uint8_t>& reply) {
-  uint8_t packet[36] = {};
-  packet[3] = 36;
-  std::memcpy(packet + 4, "veyp", 4);
-  packet[8] = 2;
-  std::memcpy(packet + 32, tag, 4);
-  if (::send(fd, packet, sizeof packet, MSG_NOSIGNAL) != sizeof packet) return false;
-  uint8_t head[32];
-  if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head) return false;
-  const uint32_t length = (uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
-  if (length < 32) return false;
-  reply.resize(length - 32);
-  return reply.empty() || ::recv(fd, reply.data(), reply.size(), MSG_WAITALL) == ssize_t(reply.size());
-}
-
-// The plain copy: OPEN, PKVD requests until every byte is in, CLOS, on one socket in one
-// thread, each reply's data written to the file. Its time in seconds, or -1.
-double PlainCopy(Camera& c, const std::string& path) {
-  const int64_t total = c.camera->tt.RecordingBytes();
-  std::vector<uint8_t> reply;
-  const auto start = Clock::now();
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+// The plain copy: the bytes sent as one stream over a loopback connection, read in blocks of
+// `block` bytes and each written to the file. Its time in seconds, or -1.
+double PlainCopy(const std::vector<uint8_t>& bytes, size_t block, const std::string& path) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(c.camera->DataPort());
-  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  FILE* out = std::fopen(path.c_str(), "wb");
-  int64_t received = 0;
-  ok = ok && out && Exchange(fd, "OPEN", reply);
-  while (ok && received < total) {
-    ok = Exchange(fd, "PKVD", reply) && reply.size() > 8 &&
-         std::fwrite(reply.data() + 8, 1, reply.size() - 8, out) == reply.size() - 8;
-    received += int64_t(reply.size()) - 8;
+  socklen_t n = sizeof a;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0) return -1;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
+  std::thread sender([&] {
+    const int peer = ::accept(listener, nullptr, nullptr);
+    for (size_t sent = 0; peer >= 0 && sent < bytes.size();) {
+      const ssize_t w = ::send(peer, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (w <= 0) break;
+      sent += static_cast<size_t>(w);
+    }
+    if (peer >= 0) ::close(peer);
+  });
+  std::vector<uint8_t> buffer(block);
+  const auto start = Clock::now();
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  bool ok = ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  size_t copied = 0;
+  while (ok && out >= 0) {
+    const ssize_t r = ::recv(client, buffer.data(), buffer.size(), MSG_WAITALL);
+    if (r <= 0) break;
+    ok = ::write(out, buffer.data(), static_cast<size_t>(r)) == r;
+    copied += static_cast<size_t>(r);
   }
-  ok = ok && Exchange(fd, "CLOS", reply);
-  if (out) ok = std::fclose(out) == 0 && ok;
-  ::close(fd);
+  ok = out >= 0 && ::close(out) == 0 && ok && copied == bytes.size();
+  ::close(client);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  sender.join();
+  ::close(listener);
   std::remove(path.c_str());
   return ok ? seconds : -1;
 }
 
-// The server's Save from the call to SaveEnd. Its time in seconds, or -1.
-template <class Control>
-double ServerSave(Control& control, zelov56::testing::EventLog& log, const std::string& path) {
+// The server's Save from the call to SaveEnd; its time in seconds, or -1 when it failed or the
+// file does not hold the recording's size.
+double ServerSave(const DispatchDriver& control, EventLog& log, const std::string& path, uint64_t size) {
   const size_t mark = log.Size();
-  int32_t status = 0;
   const auto start = Clock::now();
-  control.Save(path, &status);
+  const int32_t status = control.call(zelov56::DISPID_Save, {Variant(path)}).i4();
   const int end = log.WaitFor("SaveEnd()", mark, kSaveLimit);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const bool ok = end >= 0 && log.WaitFor("CommandEnd(5004,0,", mark, std::chrono::milliseconds(1)) >= 0 &&
-                  std::remove(path.c_str()) == 0;
-  return ok && status == 0 ? seconds : -1;
+  std::error_code error;
+  const bool ok = status == 0 && end >= 0 &&
+                  log.WaitFor("CommandEnd(5004,0,", mark, std::chrono::milliseconds(1)) >= 0 &&
+                  std::filesystem::file_size(path, error) == size;
+  std::remove(path.c_str());
+  return ok ? seconds : -1;
 }
 
-template <class Control>
-void BM_DownloadBesidePlainCopy(benchmark::State& state) {
-  using F = Family<Control>;
-  const platform::com::IID events = F::Config().eventsIid;
-  Camera& c = TheCamera<Control>();
-  c.camera->data.chunkBytes = static_cast<uint32_t>(state.range(0));
-  zelov56::testing::EventLog log;
-  auto control = makeObject<Control>();
-  control->finalConstruct();
-  auto sink = makeObject<zelov56::testing::ControlEvents>(log, events);
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Rounds of a Save and a plain copy in turn, with PKVD replies (and copy blocks) of
+// state.range(0) bytes.
+void BM_DownloadAgainstPlainCopy(benchmark::State& state, const Server& server) {
+  ZeloTestEnv& env = ZeloTestEnv::Get();
+  if (registerServerLibrary(server.library) != S_OK) {
+    state.SkipWithError("the server library does not register");
+    return;
+  }
+  const auto reply = static_cast<uint32_t>(state.range(0));
+  std::unique_ptr<v6cam::V6Camera> camera = TheCamera(server);
+  if (!camera) {
+    state.SkipWithError("the camera stand-in does not start");
+    return;
+  }
+  camera->data.chunkBytes = reply;
+  const std::shared_ptr<const std::vector<uint8_t>> recording = camera->tt.Recording();
+  const std::string folder = env.Folder("bench");
+
+  EventLog log;
+  DispatchDriver control;
+  if (control.createDispatch(server.progId) != S_OK) {
+    state.SkipWithError("no server by its ProgID");
+    return;
+  }
+  auto sink = makeObject<ControlEvents>(log, server.events);
   uint32_t cookie = 0;
-  advise(control->asUnknown(), events, sink->asUnknown(), &cookie);
-  control->Connect(F::kDevice, 1);
+  advise(control.dispatch(), server.events, sink->asUnknown(), &cookie);
+  control.call(zelov56::DISPID_Connect, {Variant(std::string(server.device)), Variant(int16_t{1})});
   if (log.WaitFor("Connected(0)") < 0) {
     state.SkipWithError("no connection");
     return;
   }
-  std::vector<double> plain, server, ratio;
+  std::vector<double> download, copy, pairs;  // bytes per second; download / copy of each round
+  const double bytes = static_cast<double>(recording->size());
   for (auto _ : state) {
-    const double p = PlainCopy(c, c.folder + "/plain.pkv");
-    const double s = ServerSave(*control, log, c.folder + "/server.pkv");
-    if (p <= 0 || s <= 0) {
-      state.SkipWithError(p <= 0 ? "plain copy failed" : "server download failed");
-      break;
+    for (int round = 0; round < kRounds; ++round) {
+      const double c = PlainCopy(*recording, reply, folder + "/plain.bin");
+      const double d = ServerSave(control, log, folder + "/download.pkv", recording->size());
+      if (c <= 0 || d <= 0) {
+        state.SkipWithError(c <= 0 ? "the plain copy failed" : "the download failed");
+        break;
+      }
+      copy.push_back(bytes / c);
+      download.push_back(bytes / d);
+      pairs.push_back(c / d);
     }
-    plain.push_back(p);
-    server.push_back(s);
-    ratio.push_back(p / s);
-    state.SetIterationTime(p + s);
+    state.SetIterationTime(bytes / std::max(Median(download), 1.0));
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
-  const double bytes = double(c.camera->tt.RecordingBytes());
-  if (!ratio.empty()) {
-    state.counters["plain_MBps"] = bytes / median(plain) / 1e6;
-    state.counters["server_MBps"] = bytes / median(server) / 1e6;
-    state.counters["ratio"] = median(ratio);
+  if (!download.empty()) {
+    const double d = Median(download) / 1e6, c = Median(copy) / 1e6;
+    state.counters["download_MBps"] = d;
+    state.counters["copy_MBps"] = c;
+    state.counters["ratio"] = d / c;
+    // The median of the rounds' own ratios too: a burst of other load spoils one round only.
+    std::printf("%s, %u-byte replies: download %.0f MB/s, plain copy %.0f MB/s, ratio %.2f "
+                "(medians of %d rounds; median of the rounds' ratios %.2f)\n",
+                server.name, reply, d, c, d / c, kRounds, Median(pairs));
   }
-  control->Disconnect();
-  log.WaitFor("Disconnected(", 0, std::chrono::seconds(10));
-  unadvise(control->asUnknown(), events, cookie);
+  const size_t mark = log.Size();
+  control.call(zelov56::DISPID_Disconnect);
+  log.WaitFor("Disconnected(", mark, std::chrono::seconds(10));
+  unadvise(control.dispatch(), server.events, cookie);
 }
 
-// Replies of 64 KiB (the camera's default), 1 MiB and 4 MiB, and all of it in one reply.
-BENCHMARK_TEMPLATE(BM_DownloadBesidePlainCopy, zelov56::CZeloV6Ctrl)
+// The machine the figures come from: its vector instruction sets and its load.
+void PrintMachine() {
+  __builtin_cpu_init();
+  const auto has = [](bool yes) { return yes ? "yes" : "no"; };
+  std::printf("vector instruction sets: SSE4.2 %s, AVX2 %s, AVX-512F %s\n", has(__builtin_cpu_supports("sse4.2")),
+              has(__builtin_cpu_supports("avx2")), has(__builtin_cpu_supports("avx512f")));
+  std::ifstream load("/proc/loadavg");
+  std::string text;
+  std::getline(load, text);
+  std::printf("load average: %s\n", text.c_str());
+}
+
+// The cameras' default of 64 KiB replies, and 1 MiB replies.
+BENCHMARK_CAPTURE(BM_DownloadAgainstPlainCopy, V6, V6())
     ->Arg(65536)
     ->Arg(1 << 20)
-    ->Arg(4 << 20)
-    ->Arg(0)
-    ->Iterations(5)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_DownloadBesidePlainCopy, zelov56::CZeloV5Ctrl)
+BENCHMARK_CAPTURE(BM_DownloadAgainstPlainCopy, V5, V5())
     ->Arg(65536)
-    ->Arg(4 << 20)
-    ->Arg(0)
-    ->Iterations(5)
+    ->Arg(1 << 20)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  PrintMachine();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintMachine();
+  benchmark::Shutdown();
+  return 0;
+}

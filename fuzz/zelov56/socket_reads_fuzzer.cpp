@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes as what a camera sends on one of the node's three connections, read by
 // the connection's socket thread as it reads a reply: a command reply packet (CmdSock), a
-// recording-data reply and its continued read (PKVDSock), a streamed download that requests
-// PKVD replies until the announced total is in (PKVDSock), and a live reply (LiveSock). The
-// connection is one end of a socket pair, not a network connection; the other end takes the
-// requests and carries the input, then closes. The first byte chooses the reader and the buffer
-// and slot sizes (and, for the download, the second its total). A read must end when the bytes do, with the thread's error or a result within
-// its buffers: never more bytes taken than a buffer holds, a stream's slots holding exactly the
-// data bytes it counted, and the end status one of the stream's own.
+// recording-data reply and its continued read (PKVDSock), a streamed download that keeps PKVD
+// requests ahead of their replies until the announced total is in and writes their data to a
+// file (PKVDSock), and a live reply (LiveSock). The connection is one end of a socket pair, not
+// a network connection; the other end takes the requests and carries the input, then closes.
+// The first byte chooses the reader and the buffer sizes (and, for the download, the second its
+// total and how many requests go ahead). A read must end when the bytes do, with the thread's
+// error or a result within its buffers: never more bytes taken than a buffer holds, a stream
+// that wrote no more data bytes than came, and the end status one of the stream's own.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,13 +15,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fuzz/zelov56/IdleNode.h"
+#include "ulvolib/image/ReplacingFile.h"
 #include "zelov56/IMC/BdpParam.h"
 #include "zelov56/SIO/SockClientThread.h"
 #include "zelov56/ServerConfig.h"
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SocketReadsThread<CLiveClientThread> live(&node);
   const uint8_t choice = data[0];
   const int reader = choice & 0x03;
-  // Buffers and slots of 8 to 1024 bytes.
+  // Buffers of 8 to 1024 bytes.
   const uint32_t capacity = 8u << ((choice >> 2) & 0x07);
   // A streamed download takes its total from the second byte.
   const size_t skip = reader == 2 ? 2 : 1;
@@ -114,29 +116,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(record.receivedLength == capacity / 2);
       }
     } else {
-      // A download of the total the second byte gives into slots of `capacity` bytes.
+      // A download of the total the second byte gives, read through a buffer of `capacity`
+      // bytes into a file (never given its name: it goes with the object).
+      static const std::string path = std::filesystem::temp_directory_path() / "socket_reads_fuzzer.pkv";
+      ulvo::ReplacingFile file(path);
+      ZeloBdpParam buffer(capacity);
       ZeloBdpStream stream;
       stream.total = int64_t{data[1]} * 37;
-      std::vector<std::unique_ptr<ZeloBdpParam>> slots;
-      int64_t handed = 0;
-      stream.nextSlot = [&](const std::function<bool()>&) -> ZeloBdpParam* {
-        if (slots.size() >= 64) return nullptr;  // the download stopped taking data
-        slots.push_back(std::make_unique<ZeloBdpParam>(capacity));
-        return slots.back().get();
-      };
+      stream.requestsOut = 1u + (data[1] & 0x07);
+      stream.replyRoom = 3 * capacity;
+      stream.buffer = &buffer;
+      stream.file = &file;
       CMsgObject message("SIO", 1050, 0, &stream);
       try {
         thread.Stream(message);
         const int32_t end = stream.end.nStatus;
         Check(end == ZeloBdpStream::kComplete || end == ZeloBdpStream::kStopped ||
-                         end == ZeloBdpStream::kEmptyReply);
+              end == ZeloBdpStream::kEmptyReply || end == ZeloBdpStream::kWriteFailed);
+        Check(end != ZeloBdpStream::kComplete || stream.received >= stream.total);
       } catch (const ulvoException&) {
       }
-      for (const auto& slot : slots) {
-        Check(slot->receivedLength <= slot->bufferSize);
-        handed += slot->receivedLength;
-      }
-      Check(handed <= static_cast<int64_t>(count));
+      Check(stream.received <= static_cast<int64_t>(count));
     }
   } catch (const ulvoException&) {
     // The thread's own errors: a broken header, a short reply, the camera gone.

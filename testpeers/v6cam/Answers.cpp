@@ -88,9 +88,12 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     // The data: the session's own bytes, then its part of the recording.
     const uint64_t size = session.prefix.size() + session.size;
     const uint64_t remaining = size > session.offset ? size - session.offset : 0;
-    const uint32_t chunk = session.frameAccess && data.mclWholeReplies ? 0 : data.chunkBytes.load();
+    const uint32_t first = !session.answered && !session.frameAccess ? data.firstChunkBytes.load() : 0;
+    const uint32_t chunk = session.frameAccess && data.mclWholeReplies ? 0 : first > 0 ? first : data.chunkBytes.load();
+    session.answered = true;
     const uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
     if (n > 0) WaitWhileHeld(session.offset + n);
+    if (n == 0) ++data.emptyReplies;
     reply.bytes.assign(8, 0);
     std::memcpy(reply.bytes.data(), "PKVD", 4);
     PutBE32(reply.bytes.data() + 4, static_cast<uint32_t>(n));

@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,26 +56,77 @@ bool WaitReadable(int fd, int stop) {
   }
 }
 
-bool ReadAll(int fd, int stop, uint8_t* buffer, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    if (!WaitReadable(fd, stop)) return false;
-    const ssize_t n = ::recv(fd, buffer + got, size - got, 0);
+// Sends two runs of bytes one after the other as one stream, in as few calls as the socket
+// takes them.
+bool WriteAll(int fd, const uint8_t* first, size_t firstSize, const uint8_t* second, size_t secondSize) {
+  iovec parts[2] = {{const_cast<uint8_t*>(first), firstSize}, {const_cast<uint8_t*>(second), secondSize}};
+  int at = firstSize == 0 ? 1 : 0;
+  while (at < 2 && parts[at].iov_len > 0) {
+    msghdr message{};
+    message.msg_iov = parts + at;
+    message.msg_iovlen = static_cast<size_t>(2 - at);
+    const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    got += static_cast<size_t>(n);
+    for (size_t left = static_cast<size_t>(n); left > 0 && at < 2;) {
+      const size_t taken = std::min(left, parts[at].iov_len);
+      parts[at].iov_base = static_cast<uint8_t*>(parts[at].iov_base) + taken;
+      parts[at].iov_len -= taken;
+      left -= taken;
+      if (parts[at].iov_len == 0) ++at;
+    }
   }
   return true;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  size_t sent = 0;
-  while (sent < size) {
-    const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
+// The requests of one connection as they arrive: read in as large pieces as the peer has sent,
+// so that requests sent ahead of their replies are taken in one read.
+class RequestReader {
+ public:
+  RequestReader(int fd, int stop) : fd_(fd), stop_(stop), bytes_(4096) {}
+  // The next `size` bytes, or null when the peer closes the connection or the camera stops.
+  const uint8_t* Take(size_t size) {
+    if (end_ - begin_ < size && !Fill(size)) return nullptr;
+    const uint8_t* p = bytes_.data() + begin_;
+    begin_ += size;
+    return p;
   }
-  return true;
-}
+  // The whole packets that have come after the one taken last.
+  int PacketsWaiting() const {
+    int packets = 0;
+    for (size_t at = begin_; end_ - at >= kHeaderSize; ++packets) {
+      const uint32_t length = GetBE32(bytes_.data() + at);
+      if (length < kHeaderSize || end_ - at < length) break;
+      at += length;
+    }
+    return packets;
+  }
+
+ private:
+  bool Fill(size_t size) {
+    if (begin_ > 0) {
+      std::memmove(bytes_.data(), bytes_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (bytes_.size() < size) bytes_.resize(size);
+    while (end_ < size) {
+      const ssize_t n = ::recv(fd_, bytes_.data() + end_, bytes_.size() - end_, MSG_DONTWAIT);
+      if (n > 0) {
+        end_ += static_cast<size_t>(n);
+      } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        return false;
+      } else if (!WaitReadable(fd_, stop_)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  int fd_, stop_;
+  std::vector<uint8_t> bytes_;
+  size_t begin_ = 0, end_ = 0;
+};
 
 }  // namespace
 
@@ -201,16 +253,24 @@ void V6Camera::AcceptLoop(int channel) {
 
 void V6Camera::Serve(int channel, int socket) {
   static const uint8_t kReplyType[3] = {0, 3, 5};
-  uint8_t head[kHeaderSize];
+  RequestReader reader(socket, stopPipe_[0]);
   std::vector<uint8_t> request;
   Session session;
-  while (ReadAll(socket, stopPipe_[0], head, sizeof head)) {
+  while (const uint8_t* head = reader.Take(kHeaderSize)) {
     PacketHeader header;
     // A peer that breaks the format, or announces more than any request holds, loses the line.
     if (!DecodeHeader(head, header) || header.length > kMaxRequestPacket) return;
-    request.resize(header.length - kHeaderSize);
-    if (!request.empty() && !ReadAll(socket, stopPipe_[0], request.data(), request.size())) return;
+    const size_t length = header.length - kHeaderSize;
+    const uint8_t* body = length > 0 ? reader.Take(length) : head;
+    if (!body) return;
+    request.assign(body, body + length);
     ++packetsReceived;
+    if (channel == 1 && length == 4 && std::memcmp(body, "PKVD", 4) == 0) {
+      const int waiting = 1 + reader.PacketsWaiting();
+      int most = data.mostRequestsWaiting;
+      while (waiting > most && !data.mostRequestsWaiting.compare_exchange_weak(most, waiting)) {
+      }
+    }
     if (faults.silent) continue;
     Reply reply;
     if (!Answer(channel, session, request, reply)) continue;
@@ -225,11 +285,9 @@ void V6Camera::Serve(int channel, int socket) {
     size_t cut = reply.cutAt;
     if (faults.closeMidReply) cut = std::max(kHeaderSize, (packet.size() + reply.tailSize) / 2);
     const size_t first = std::min(cut, packet.size());
-    if (!WriteAll(socket, packet.data(), first)) return;
-    if (first < packet.size()) return;
-    const size_t rest = std::min(cut - first, reply.tailSize);
-    if (rest > 0 && !WriteAll(socket, reply.tail, rest)) return;
-    if (rest < reply.tailSize) return;
+    const size_t rest = first < packet.size() ? 0 : std::min(cut - first, reply.tailSize);
+    if (!WriteAll(socket, packet.data(), first, reply.tail, rest)) return;
+    if (first < packet.size() || rest < reply.tailSize) return;
   }
 }
 

@@ -32,6 +32,7 @@ struct Faults {
 // How the recording-data connection serves a recording.
 struct DataSwitches {
   std::atomic<uint32_t> chunkBytes{65536};  // data bytes a PKVD reply carries; 0: all that remain
+  std::atomic<uint32_t> firstChunkBytes{0};  // the same for a download's first reply; 0: chunkBytes
   std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
   std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
   std::atomic<bool> closeAtOpen{false};     // the connection closes half-way through the OPEN reply
@@ -43,6 +44,10 @@ struct DataSwitches {
   std::atomic<int64_t> holdAfter{-1};
   std::atomic<int> heldReplies{0};          // PKVD replies that have waited at the hold
   std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
+  // The most PKVD requests that had come and were not answered yet (the one answered counted)
+  // when one was answered: how far ahead of their replies the requests travel.
+  std::atomic<int> mostRequestsWaiting{0};
+  std::atomic<int> emptyReplies{0};         // PKVD requests answered without data
   // Frame access (MCLP, MCLI, MCLQ).
   std::atomic<int> mclRefuseCode{0};        // MCLP and MCLI refused with this camera code (0: no)
   std::atomic<int> mclQueryRefuseCode{0};   // MCLQ refused with this camera code (0: no)
@@ -146,6 +151,7 @@ class V6Camera {
     uint64_t base = 0, size = 0;  // the part of the recording
     uint64_t offset = 0;          // fetched so far
     bool frameAccess = false;
+    bool answered = false;        // a PKVD request has been answered
   };
   // A reply: its bytes, then (for recorded data) a run of bytes that is sent where it lies.
   struct Reply {

@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
+#include "ulvolib/image/ReplacingFile.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
 
 namespace zelov56 {
@@ -71,20 +71,32 @@ inline BdpReplyHead ParseBdpReplyHead(const uint8_t* head, uint32_t headBytes, u
   return h;
 }
 
-// A download into a file streamed by the recording-data socket thread: it sends one PKVD
-// request after the other, reads each reply's data straight into the download slots and hands
-// a slot on (1029 through SIO, its received length the data bytes in it) when the slot is full
-// or has waited long enough. The record `end` comes last and tells how the stream ended.
+// A download into a file streamed by the recording-data socket thread: it keeps up to
+// `requestsOut` PKVD requests ahead of their replies, reads each reply's data into `buffer` and
+// writes them to `file` at once, from where they arrived. From time to time it posts `progress`
+// (1029 through SIO) while `received` grows; the record `end` comes last and tells how the
+// stream ended. The channel leaves the file alone until `end` has come or the connection has
+// closed.
 struct ZeloBdpStream {
   // Stream end statuses, carried in end.nStatus.
-  static constexpr int32_t kComplete = 0;    // every announced byte is in
-  static constexpr int32_t kStopped = 16;    // `stop` was set
-  static constexpr int32_t kEmptyReply = 17; // a PKVD reply without data
+  static constexpr int32_t kComplete = 0;     // every announced byte is in the file
+  static constexpr int32_t kStopped = 16;     // `stop` was set
+  static constexpr int32_t kEmptyReply = 17;  // a PKVD reply without data
+  static constexpr int32_t kWriteFailed = 20; // the file took fewer bytes than it was given
+  static constexpr uint32_t kMaxRequestsOut = 16;
 
-  int64_t total = 0;              // bytes the OPEN reply announced
-  std::atomic<bool> stop{false};  // set by the recording-data channel: no further request
-  // A free slot, waited for; null once `stop` is set or `cancelled` says so.
-  std::function<ZeloBdpParam*(const std::function<bool()>& cancelled)> nextSlot;
+  int64_t total = 0;               // bytes the OPEN reply announced
+  // Requests that may be out at once (1 to kMaxRequestsOut), and the reply bytes they may ask
+  // for together (at least one request goes, whatever its reply).
+  uint32_t requestsOut = 1;
+  uint64_t replyRoom = 0;
+  ZeloBdpParam* buffer = nullptr;  // where replies are read (a slot of the channel)
+  ulvo::ReplacingFile* file = nullptr;
+  std::atomic<bool> stop{false};   // set by the recording-data channel: no further request
+  std::atomic<int64_t> received{0};       // data bytes written so far
+  std::atomic<bool> progressPosted{false}; // `progress` is on its way; cleared by the channel
+  int writeError = 0;              // the file's errno after kWriteFailed
+  ZeloBdpParam progress;
   ZeloBdpParam end;
 };
 

@@ -21,8 +21,6 @@ namespace zelov56 {
 namespace {
 
 constexpr const char* kSource = "IMC\\Imc";
-// How long a wait for a free slot sleeps before it looks at the stop flags again.
-constexpr auto kSlotWaitSlice = std::chrono::milliseconds(50);
 
 CMsgObject& Msg(void* data) { return *static_cast<CMsgObject*>(data); }
 CImc& ImcOf(CxState* s) { return *static_cast<CImc*>(static_cast<CVeyTTStateBase*>(s)->GetThread()); }
@@ -299,24 +297,12 @@ bool CImc::AllocSaveBuffers() {
 void CImc::FreeSaveBuffers() { ResetRing(); }
 
 void CImc::ReleaseBuffer(const ZeloBdpParam* record) {
-  {
-    std::lock_guard guard(ringLock);
-    ring.Release(record);
-  }
-  slotFreed.notify_all();
-}
-
-ZeloBdpParam* CImc::WaitForSlot(const std::function<bool()>& cancelled) {
-  std::unique_lock guard(ringLock);
-  for (;;) {
-    if (stream.stop || (cancelled && cancelled())) return nullptr;
-    if (ZeloBdpParam* record = ring.Acquire()) return record;
-    slotFreed.wait_for(guard, kSlotWaitSlice);
-  }
+  std::lock_guard guard(ringLock);
+  ring.Release(record);
 }
 
 bool CImc::KnowsRecord(const ZeloBdpParam* record) const {
-  if (record == &ownRecord || record == &stream.end) return true;
+  if (record == &ownRecord || record == &stream.end || record == &stream.progress) return true;
   std::lock_guard guard(ringLock);
   return ring.Contains(record);
 }
@@ -581,60 +567,76 @@ void CImc::BeginSave() {
 }
 
 void CImc::BeginStream() {
+  ZeloBdpParam* buffer;
+  {
+    std::lock_guard guard(ringLock);
+    buffer = ring.Acquire();
+  }
+  if (!buffer || !file) {
+    failStatus = kImcNoMemory;
+    PostSelf(5, kImcNoMemory);
+    return;
+  }
   {
     std::lock_guard guard(counterLock);
     stream.total = totalSize;
   }
-  {
-    std::lock_guard guard(ringLock);
-    stream.stop = false;
-  }
-  stream.nextSlot = [this](const std::function<bool()>& cancelled) { return WaitForSlot(cancelled); };
+  // Requests out ahead of their replies: never more replies than the slots would hold, and few
+  // enough that a camera never has many waiting.
+  stream.requestsOut = kStreamRequestsOut;
+  stream.replyRoom = uint64_t{kSlotCount} * bufferSize;
+  stream.buffer = buffer;
+  stream.file = file.get();
+  stream.stop = false;
+  stream.received = 0;
+  stream.progressPosted = false;
+  stream.writeError = 0;
   stream.end.nStatus = ZeloBdpStream::kComplete;
+  savingTold = 0;
   Post("SIO", 1050, &stream);
 }
 
-void CImc::StopStream() {
-  {
-    std::lock_guard guard(ringLock);
-    stream.stop = true;
-  }
-  slotFreed.notify_all();
-}
+void CImc::StopStream() { stream.stop = true; }
 
-void CImc::OnStreamedData(ZeloBdpParam& r) {
-  if (&r == &stream.end) {
-    if (r.nStatus == ZeloBdpStream::kEmptyReply) {
-      failStatus = kImcEmptyReply;
-      PostSelf(5, kImcEmptyReply);
-    } else if (r.nStatus == ZeloBdpStream::kComplete) {
-      PostSelf(5, 0);
-    }
-    // A stopped stream ends nothing: the stop was this channel's own.
-    return;
-  }
-  const uint32_t count = std::min(r.receivedLength, r.bufferSize);
-  int64_t received = 0;
-  {
-    std::lock_guard guard(counterLock);
-    bytesReceived += count;
-    received = bytesReceived;
-  }
-  if (count > 0 && (!file || !file->Write(r.buffer, count))) {
-    r.nStatus = 0;
-    ReleaseBuffer(&r);
-    errno = file ? file->Error() : EBADF;
-    // A failed write ends the download: after the error the channel closes.
-    failStatus = kImcDiskFull;
-    StopStream();
-    PostSelf(5, kImcDiskFull);
-    throw ImcOSException(__LINE__, "PKVD Write error.");
-  }
-  ReleaseBuffer(&r);
+void CImc::PostSaveProgress(int64_t received) {
+  if (received <= savingTold) return;
+  savingTold = received;
   ZeloFuncParamQ progress(1505, static_cast<uint32_t>(received),
                           static_cast<uint32_t>(static_cast<uint64_t>(received) >> 32), 0);
   progress.nCamHead = cameraHead;
   Post("API", 1014, node->AddReply(progress));
+}
+
+void CImc::OnStreamedData(ZeloBdpParam& r) {
+  const int64_t received = stream.received;
+  {
+    std::lock_guard guard(counterLock);
+    bytesReceived = received;
+  }
+  if (&r == &stream.progress) {
+    stream.progressPosted = false;
+    PostSaveProgress(received);
+    return;
+  }
+  if (&r != &stream.end) return;
+  PostSaveProgress(received);
+  switch (r.nStatus) {
+    case ZeloBdpStream::kComplete:
+      PostSelf(5, 0);
+      break;
+    case ZeloBdpStream::kEmptyReply:
+      failStatus = kImcEmptyReply;
+      PostSelf(5, kImcEmptyReply);
+      break;
+    case ZeloBdpStream::kWriteFailed:
+      // A failed write ends the download: after the error the channel closes.
+      errno = stream.writeError;
+      failStatus = kImcDiskFull;
+      PostSelf(5, kImcDiskFull);
+      throw ImcOSException(__LINE__, "PKVD Write error.");
+    default:
+      break;  // a stopped stream ends nothing: the stop was this channel's own
+  }
 }
 
 void CImc::OnSaveData(ZeloBdpParam& r) {

@@ -4,7 +4,6 @@
 // container registered (Save), or hands it to a converter while it arrives (FcSave), and reports
 // start, progress and end to the API thread.
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -121,6 +120,8 @@ class CImc : public CVeyTTThread {
   static constexpr uint32_t kSlotCount = 3;
   static constexpr uint32_t kSlotBytes = 15177256;  // the WK cameras' (the server's downloadChunkBytes)
   static constexpr uint32_t kRequestBytes = 256;
+  // PKVD requests a download into a file keeps out ahead of their replies.
+  static constexpr uint32_t kStreamRequestsOut = 8;
 
   explicit CImc(CZeloThreadManager* manager);
   ~CImc() override;
@@ -132,13 +133,10 @@ class CImc : public CVeyTTThread {
   void ClearSaveBuffers();
   // Sends the next data request when bytes remain and a slot is free; whether one went out.
   bool RequestNextData();
-  // Gives a slot back (and wakes a stream waiting for one).
+  // Gives a slot back.
   void ReleaseBuffer(const ZeloBdpParam* record);
-  // A free slot for the stream, waited for; null once the stream is stopped or `cancelled`
-  // says so (any thread).
-  ZeloBdpParam* WaitForSlot(const std::function<bool()>& cancelled);
   // Whether a reply record is one of this channel's (its slots, its own record, the stream's
-  // end): a record of an earlier job that arrives late is left alone.
+  // progress and end): a record of an earlier job that arrives late is left alone.
   bool KnowsRecord(const ZeloBdpParam* record) const;
 
   // ---- Save ----
@@ -151,11 +149,12 @@ class CImc : public CVeyTTThread {
   static bool OpenAccepted(const ZeloBdpParam& reply, int64_t& total);
   void OnOpenReply(ZeloBdpParam& reply);
   void BeginSave();
-  // File mode: the recording-data socket thread streams the replies into the slots.
+  // File mode: the recording-data socket thread streams the replies into the file.
   void BeginStream();
   void StopStream();
-  // A slot of the stream: written to the file and given back; or the stream's end.
-  void OnStreamedData(ZeloBdpParam& slot);
+  // The stream's progress (Saving) or its end.
+  void OnStreamedData(ZeloBdpParam& record);
+  void PostSaveProgress(int64_t received);
   // Buffer mode: one reply chunk handed to the container.
   void OnSaveData(ZeloBdpParam& reply);
   void OnCloseReply(ZeloBdpParam& reply);
@@ -278,7 +277,6 @@ class CImc : public CVeyTTThread {
   };
   using SlotMemory = std::unique_ptr<uint8_t, FreeMemory>;
   mutable std::mutex ringLock;
-  std::condition_variable slotFreed;  // with ringLock
   ulvo::CRingBuffer<ZeloBdpParam> ring;
   std::vector<SlotMemory> slotMemory;
   uint32_t bufferSize = 0;
@@ -287,8 +285,9 @@ class CImc : public CVeyTTThread {
 
   // The OPEN and CLOS requests of Save and FcSave.
   ZeloBdpParam ownRecord{kRequestBytes};
-  // The download into a file, streamed by the socket thread.
+  // The download into a file, streamed by the socket thread, and the bytes Saving has told.
   ZeloBdpStream stream;
+  int64_t savingTold = 0;
 
   std::vector<CMsgObject> deferredStarts;
 

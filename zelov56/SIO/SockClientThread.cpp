@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +25,9 @@ namespace {
 
 constexpr const char* kSource = ".\\SIO\\SockClientThread";
 constexpr uint32_t kCloseCheckMs = 200;  // how soon a close by the camera is noticed when idle
-// A streamed download hands a partly filled slot on after this long, so that progress is seen
-// on slow links too.
-constexpr auto kStreamHandOn = std::chrono::milliseconds(100);
+// A streamed download tells its progress after a slot's worth of bytes, or after this long when
+// fewer came (slow links).
+constexpr auto kStreamProgressEvery = std::chrono::milliseconds(100);
 constexpr size_t kSkipChunk = 16384;  // bytes of a reply that are not data, dropped in pieces
 
 // Whether the connection is still open and merely silent (no close from the peer has arrived).
@@ -272,26 +273,49 @@ auto CSockClientThread::Wrapped(const char* prefix, F&& f) -> decltype(f()) {
 }
 
 size_t CSockClientThread::ReceiveAll(void* buffer, size_t size, int& error) {
+  iovec part{buffer, size};
+  return ReceiveParts(&part, 1, error);
+}
+
+size_t CSockClientThread::ReceiveParts(iovec* parts, int count, int& error) {
   // One blocking read takes the whole size as it arrives; the socket's receive time-out ends a
   // wait now and then, so that the dead-peer time counts from the last byte received.
   error = 0;
-  auto* bytes = static_cast<uint8_t*>(buffer);
+  size_t size = 0;
+  for (int i = 0; i < count; ++i) size += parts[i].iov_len;
   size_t received = 0;
   uint64_t lastByte = platform::net::MonotonicMs();
+  const auto deadPeer = [&] {
+    if (m_dwRecvTimeout != kNoTimeout && platform::net::MonotonicMs() - lastByte >= m_dwRecvTimeout &&
+        !closing_ && PeerStillOpen(SocketHandle())) {
+      PacketNoReturnException timedOut(__LINE__, name, platform::net::WSAETIMEDOUT);
+      timedOut.message += Format(" read time-out [%u ms]", m_dwRecvTimeout);
+      throw timedOut;
+    }
+  };
   while (received < size && !Stopped()) {
-    const ssize_t n = ::recv(SocketHandle(), bytes + received, size - received, MSG_WAITALL);
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<size_t>(count);
+    const uint64_t waitFrom = platform::net::MonotonicMs();
+    const ssize_t n = ::recvmsg(SocketHandle(), &message, MSG_WAITALL);
     if (n > 0) {
       received += static_cast<size_t>(n);
-      lastByte = platform::net::MonotonicMs();
+      for (size_t taken = static_cast<size_t>(n); count > 0 && (taken > 0 || parts->iov_len == 0);) {
+        const size_t part = std::min(taken, parts->iov_len);
+        parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + part;
+        parts->iov_len -= part;
+        taken -= part;
+        if (parts->iov_len == 0) ++parts, --count;
+      }
+      if (received == size) break;
+      // A short read ended with the receive time-out: its bytes came some time during the wait.
+      lastByte = waitFrom;
+      deadPeer();
     } else if (n == 0) {
       break;  // the camera closed the connection, or a close asked for shut it down
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (m_dwRecvTimeout != kNoTimeout && platform::net::MonotonicMs() - lastByte >= m_dwRecvTimeout &&
-          !closing_ && PeerStillOpen(SocketHandle())) {
-        PacketNoReturnException timedOut(__LINE__, name, platform::net::WSAETIMEDOUT);
-        timedOut.message += Format(" read time-out [%u ms]", m_dwRecvTimeout);
-        throw timedOut;
-      }
+      deadPeer();
     } else if (errno != EINTR) {
       error = platform::net::SocketErrorFromErrno(errno);
       return 0;
@@ -329,21 +353,23 @@ size_t CSockClientThread::ReadHead(CVeyTTPacketV6Head& head, int& error) {
   return Wrapped("Read token ", [&]() -> size_t {
     uint8_t bytes[kPacketHeadSize];
     const size_t n = ReceiveAll(bytes, sizeof bytes, error);
-    if (n == kPacketHeadSize) {
-      const uint32_t expected = uint32_t{'v'} | (uint32_t{'e'} << 8) | (uint32_t{'y'} << 16) | (uint32_t{'p'} << 24);
-      switch (head.CVeyTTPacketV6Head::DecodeHead(bytes, true)) {
-        case 1:
-          throw InvalidTokenException(__LINE__, Format("header LengthCheck error.[%d][%u/%u]", head.type, static_cast<unsigned>(n), 32u), LastError());
-        case 2:
-          throw InvalidTokenException(__LINE__, Format("header TagCheck error.[%d][%u/%u][%X!=%X]", head.type, static_cast<unsigned>(n), 32u, head.TagNumber(), expected), LastError());
-        case 3:
-          throw InvalidTokenException(__LINE__, Format("header PacketTypeCheck error.[%d][%u/%u]", head.type, static_cast<unsigned>(n), 32u), LastError());
-        default:
-          break;
-      }
-    }
+    if (n == kPacketHeadSize) CheckHead(bytes, head);
     return error != 0 ? 0 : n;
   });
+}
+
+void CSockClientThread::CheckHead(uint8_t* bytes, CVeyTTPacketV6Head& head) {
+  const uint32_t expected = uint32_t{'v'} | (uint32_t{'e'} << 8) | (uint32_t{'y'} << 16) | (uint32_t{'p'} << 24);
+  switch (head.CVeyTTPacketV6Head::DecodeHead(bytes, true)) {
+    case 1:
+      throw InvalidTokenException(__LINE__, Format("header LengthCheck error.[%d][%u/%u]", head.type, 32u, 32u), LastError());
+    case 2:
+      throw InvalidTokenException(__LINE__, Format("header TagCheck error.[%d][%u/%u][%X!=%X]", head.type, 32u, 32u, head.TagNumber(), expected), LastError());
+    case 3:
+      throw InvalidTokenException(__LINE__, Format("header PacketTypeCheck error.[%d][%u/%u]", head.type, 32u, 32u), LastError());
+    default:
+      break;
+  }
 }
 
 size_t CSockClientThread::ReadData(CVeyTTPacketV6& packet, int& error) {
@@ -456,81 +482,155 @@ void CPkvdClientThread::ReadMore(CMsgObject& message) {
 
 void CPkvdClientThread::Stream(CMsgObject& message) {
   auto* stream = static_cast<ZeloBdpStream*>(message.data);
-  if (!stream || !stream->nextSlot) throw PacketWriteException(__LINE__, name, 0);
-  // The request never changes: "PKVD" in a packet of type 2.
-  uint8_t request[kPacketHeadSize + 4];
-  CVeyTTPacketV6Head(sizeof request, kPacketDataRequest).EncodeHead(request, true);
-  std::memcpy(request + kPacketHeadSize, "PKVD", 4);
-  const auto cancelled = [this] { return Stopped(); };
+  if (!stream || !stream->file || !stream->buffer || !stream->buffer->buffer || stream->buffer->bufferSize == 0)
+    throw PacketWriteException(__LINE__, name, 0);
+  uint8_t* const buffer = stream->buffer->buffer;
+  const uint32_t capacity = stream->buffer->bufferSize;
 
-  ZeloBdpParam* slot = nullptr;
-  uint32_t filled = 0;
-  auto handedAt = std::chrono::steady_clock::now();
-  const auto handOn = [&] {
-    slot->receivedLength = filled;
-    slot->nStatus = 2;
-    Post("SIO", 1029, slot);
-    slot = nullptr;
-    filled = 0;
-    handedAt = std::chrono::steady_clock::now();
-  };
-  int64_t received = 0;
+  int64_t received = 0;  // data bytes read (and, while no write failed, written)
   int32_t end = ZeloBdpStream::kComplete;
+  // Progress goes to the channel now and then: after a slot's worth of bytes or a while.
+  int64_t reported = 0;
+  auto reportedAt = std::chrono::steady_clock::now();
+  const auto progress = [&] {
+    stream->received = received;
+    if (received - reported < capacity && std::chrono::steady_clock::now() - reportedAt < kStreamProgressEvery) return;
+    if (stream->progressPosted.exchange(true)) return;  // the last one is still on its way
+    reported = received;
+    reportedAt = std::chrono::steady_clock::now();
+    Post("SIO", 1029, &stream->progress);
+  };
+
+  // Requests go out ahead of their replies, at most `window` at a time and no more than the
+  // reply room takes at the largest reply seen so far, and only as many as the bytes still
+  // missing need (one alone until the first reply tells how much the camera sends at a time):
+  // the camera answers them in order, so one reply follows the other without waiting for the
+  // next request to travel. Once half of the window has been answered, the rest goes in one send.
+  const uint32_t window = std::clamp<uint32_t>(stream->requestsOut, 1, ZeloBdpStream::kMaxRequestsOut);
+  constexpr size_t kRequestSize = kPacketHeadSize + 4;  // "PKVD" in a packet of type 2
+  uint8_t requests[ZeloBdpStream::kMaxRequestsOut * kRequestSize];
+  for (uint32_t i = 0; i < window; ++i) {
+    CVeyTTPacketV6Head(kRequestSize, kPacketDataRequest).EncodeHead(requests + i * kRequestSize, true);
+    std::memcpy(requests + i * kRequestSize + kPacketHeadSize, "PKVD", 4);
+  }
+  uint32_t out = 0;      // requests sent whose reply has not been taken yet
+  uint32_t largest = 0;  // the most data bytes one reply has carried
+  const auto wanted = [&](uint32_t n) {  // whether an n-th request may go out now
+    if (n == 1) return true;
+    return largest > 0 && received + int64_t{n - 1} * largest < stream->total &&
+           uint64_t{n} * largest <= stream->replyRoom;
+  };
+  const auto sendRequests = [&] {
+    if (out > window / 2) return;
+    uint32_t more = 0;
+    while (out + more < window && wanted(out + more + 1)) ++more;
+    if (more == 0) return;
+    const size_t size = more * kRequestSize;
+    // Requests almost always fit the socket's buffer at once; otherwise the send waits.
+    const ssize_t sent = ::send(SocketHandle(), requests, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const size_t done = sent > 0 ? static_cast<size_t>(sent) : 0;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+      throw PacketWriteException(__LINE__, name, platform::net::SocketErrorFromErrno(errno));
+    if (done < size && Send(requests + done, size - done) != size - done)
+      throw PacketWriteException(__LINE__, name, LastError());
+    out += more;
+  };
+
+  // The head of the next reply is read together with the last bytes of the one before, when
+  // that reply is due (a request for it is out).
+  uint8_t nextHead[kPacketHeadSize];
+  bool headRead = false;
+  const auto takeHead = [&](CVeyTTPacketV6Head& reply) -> uint32_t {
+    if (headRead) {
+      headRead = false;
+      Wrapped("Read token ", [&] { return CheckHead(nextHead, reply), 0; });
+    } else {
+      int error = 0;
+      if (ReadHead(reply, error) != kPacketHeadSize) throw PacketNoReturnException(__LINE__, name, error);
+    }
+    --out;
+    return reply.length - kPacketHeadSize;
+  };
+  // Reads `firstSize` bytes into `first` and `size` into `at` (either may be empty), and with
+  // the reply's last piece the next reply's head.
+  const auto readPiece = [&](uint8_t* first, uint32_t firstSize, uint8_t* at, uint32_t size, bool last,
+                             const CVeyTTPacketV6Head& reply, uint32_t before) {
+    iovec parts[3];
+    int count = 0;
+    if (firstSize > 0) parts[count++] = {first, firstSize};
+    if (size > 0) parts[count++] = {at, size};
+    const bool withHead = last && out > 0;
+    if (withHead) parts[count++] = {nextHead, kPacketHeadSize};
+    int error = 0;
+    const size_t got = Wrapped("Read token ", [&] { return ReceiveParts(parts, count, error); });
+    if (got < size_t{firstSize} + size)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(before + got), static_cast<unsigned>(reply.length - kPacketHeadSize)), error);
+    if (withHead && got < size_t{firstSize} + size + kPacketHeadSize) throw PacketNoReturnException(__LINE__, name, error);
+    headRead = withHead;
+  };
+  // Reads and drops what is left of a reply.
+  const auto drop = [&](uint32_t left, const CVeyTTPacketV6Head& reply, uint32_t before) {
+    while (left > 0) {
+      const uint32_t want = std::min(capacity, left);
+      readPiece(nullptr, 0, buffer, want, want == left, reply, before);
+      before += want;
+      left -= want;
+    }
+  };
+
   while (received < stream->total && end == ZeloBdpStream::kComplete) {
     if (stream->stop) {
       end = ZeloBdpStream::kStopped;
       break;
     }
-    if (Send(request, sizeof request) != sizeof request) throw PacketWriteException(__LINE__, name, LastError());
+    sendRequests();
     CVeyTTPacketV6Head reply(kPacketHeadSize, kPacketDataReply);
-    int error = 0;
-    if (ReadHead(reply, error) != kPacketHeadSize) throw PacketNoReturnException(__LINE__, name, error);
-    const uint32_t length = reply.length - kPacketHeadSize;
-    if (length == 0) throw PacketNoReturnException(__LINE__, name, error);
-    // The reply's tag and announced data length.
+    const uint32_t length = takeHead(reply);
+    if (length == 0) throw PacketNoReturnException(__LINE__, name, 0);
+    // The reply's tag and announced data length, read with the first piece of its data.
     uint8_t tag[8];
     const uint32_t tagBytes = std::min<uint32_t>(length, sizeof tag);
-    const size_t got = Wrapped("Read token ", [&] { return ReceiveAll(tag, tagBytes, error); });
-    if (got < tagBytes)
-      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(got), length), error);
+    uint32_t left = length - tagBytes;
+    uint32_t want = std::min(capacity, left);
+    readPiece(tag, tagBytes, buffer, want, want == left, reply, 0);
+    left -= want;
     const BdpReplyHead head = ParseBdpReplyHead(tag, tagBytes, length);
-    uint32_t rest = head.after;  // bytes beyond the announced length are not data
+    if (head.kind == BdpReplyHead::kInconsistent)
+      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, length - tagBytes, GetBE32(tag + 4)), 0);
     if (head.kind == BdpReplyHead::kForeign) {
-      Skip(length - tagBytes, reply.type);  // not recorded data: dropped, the next request goes
+      drop(left, reply, length - left);  // not recorded data: dropped, the next request goes
       continue;
     }
     if (head.kind == BdpReplyHead::kEmpty) {
-      Skip(rest, reply.type);
+      drop(left, reply, length - left);
       end = ZeloBdpStream::kEmptyReply;
       break;
     }
-    if (head.kind == BdpReplyHead::kInconsistent)
-      throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, length - tagBytes, GetBE32(tag + 4)), 0);
-    const uint32_t count = head.count;
-    for (uint32_t left = count; left > 0;) {
-      if (!slot) {
-        slot = stream->nextSlot(cancelled);
-        if (!slot) {
-          Skip(left + rest, reply.type);  // the connection stays in step for CLOS
-          rest = 0;
-          end = ZeloBdpStream::kStopped;
-          break;
-        }
-        if (slot->bufferSize == 0 || !slot->buffer) throw PacketNoReturnException(__LINE__, name, 0);
+    largest = std::max(largest, head.count);
+    // The data in pieces of at most the buffer's size, each written while it is fresh in the
+    // processor's caches.
+    for (;;) {
+      if (!stream->file->Write(buffer, want)) {
+        stream->writeError = stream->file->Error() != 0 ? stream->file->Error() : EIO;
+        end = ZeloBdpStream::kWriteFailed;
+        drop(left, reply, length - left);  // the connection stays in step for CLOS
+        break;
       }
-      const uint32_t want = std::min(slot->bufferSize - filled, left);
-      const size_t n = Wrapped("Read token ", [&] { return ReceiveAll(slot->buffer + filled, want, error); });
-      if (n < want)
-        throw InvalidTokenException(__LINE__, Format("socket data read error. ( Type[%d] DataLen[%u/%u]", reply.type, static_cast<unsigned>(count - left + n), count), error);
-      filled += want;
-      left -= want;
       received += want;
-      if (filled == slot->bufferSize) handOn();
+      if (left == 0) break;
+      want = std::min(capacity, left);
+      readPiece(nullptr, 0, buffer, want, want == left, reply, length - left);
+      left -= want;
     }
-    Skip(rest, reply.type);
-    if (slot && std::chrono::steady_clock::now() - handedAt >= kStreamHandOn) handOn();
+    progress();
   }
-  if (slot) handOn();
+  stream->received = received;
+  // The replies of requests still out are read and dropped, so that the connection is in step
+  // for CLOS: after a stop, an empty reply, a failed write, or a reply larger than those before.
+  while (out > 0) {
+    CVeyTTPacketV6Head reply(kPacketHeadSize, kPacketDataReply);
+    drop(takeHead(reply), reply, 0);
+  }
   stream->end.nStatus = end;
   stream->end.receivedLength = 0;
   Post("SIO", 1029, &stream->end);

@@ -5,6 +5,8 @@
 // exchange at a time in packets, notices when the camera closes the connection, and reports
 // every change to SIO.
 
+#include <sys/uio.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -145,11 +147,15 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
 
  protected:
   size_t ReadHead(CVeyTTPacketV6Head& head, int& error);
+  // Decodes a received packet head into `head`; a bad one raises InvalidTokenException.
+  void CheckHead(uint8_t* bytes, CVeyTTPacketV6Head& head);
   size_t ReadData(CVeyTTPacketV6& packet, int& error);
   // Receives `size` bytes (the count so far when the camera closes the connection or the
   // thread is stopped, 0 with `error` set after a socket error); a read that gets no byte for the
   // dead-peer time raises PacketNoReturnException with WSAETIMEDOUT.
   size_t ReceiveAll(void* buffer, size_t size, int& error);
+  // The same into several runs of bytes one after the other (advanced as they fill).
+  size_t ReceiveParts(iovec* parts, int count, int& error);
   // Reads and drops `size` bytes of a reply; a short read raises InvalidTokenException.
   void Skip(uint32_t size, uint8_t type);
   // Wraps a read or write failure: an ulvoException gets `prefix`, anything else becomes a
@@ -185,8 +191,9 @@ class CPkvdClientThread : public CSockClientThread {
   explicit CPkvdClientThread(CZeloThreadManager* manager);
   void Exchange(CMsgObject& message) override;
   void ReadMore(CMsgObject& message) override;
-  // Requests PKVD replies one after the other until the stream's total is in, an empty reply
-  // comes or the stream is stopped; their data go straight into the stream's slots.
+  // Requests PKVD replies, several ahead, until the stream's total is in, an empty reply comes,
+  // a write fails or the stream is stopped; each reply's data go to the stream's file as they
+  // arrive.
   void Stream(CMsgObject& message) override;
 
  private:

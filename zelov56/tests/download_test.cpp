@@ -153,6 +153,52 @@ TEST_F(ZeloDownload, EveryChunkSizeGivesTheSameBytes) {
   }
 }
 
+// Requests travel ahead of their replies so that one reply follows the other: never more than
+// the stream's window, never more replies than the three slots would hold (replies of 20 MB:
+// two), and none beyond the recording while the replies keep their size.
+TEST_F(ZeloDownload, RequestsGoAheadNoFurtherThanTheSlotsAllow) {
+  const struct Case {
+    uint32_t chunk;
+    int frames, side;
+    int leastWaiting, mostWaiting;
+  } cases[] = {{65536, 40, 256, 2, static_cast<int>(CImc::kStreamRequestsOut)}, {20000000, 61, 1024, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    const std::vector<uint8_t> served = Record(c.frames, c.side, c.side);
+    camera->data.chunkBytes = c.chunk;
+    camera->data.mostRequestsWaiting = 0;
+    camera->data.emptyReplies = 0;
+    size_t mark = 0;
+    const std::string path = folder + "/ahead.pkv";
+    ASSERT_GE(SaveAndWait(path, mark), 0);
+    EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+    EXPECT_TRUE(ReadAll(path) == served);
+    EXPECT_GE(camera->data.mostRequestsWaiting, c.leastWaiting);
+    EXPECT_LE(camera->data.mostRequestsWaiting, c.mostWaiting);
+    EXPECT_EQ(camera->data.emptyReplies, 0);
+    fs::remove(path);
+  }
+}
+
+// A camera whose replies grow after the first: the requests sent ahead at the first reply's size
+// ask beyond a recording of four of the later replies; their empty replies are read and dropped,
+// the file is whole and the connection stays in step for the next save.
+TEST_F(ZeloDownload, RequestsBeyondTheEndAreAnsweredAndDropped) {
+  const std::vector<uint8_t> served = Record(4, 256, 256);
+  camera->data.firstChunkBytes = 1000;
+  camera->data.emptyReplies = 0;
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(folder + "/grown.pkv", mark), 0);
+  camera->data.firstChunkBytes = 0;
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_TRUE(ErrorsBeforeEnd(mark).empty()) << ::testing::PrintToString(Since(mark));
+  EXPECT_GT(camera->data.emptyReplies, 0);
+  EXPECT_TRUE(ReadAll(folder + "/grown.pkv") == served);
+  ASSERT_GE(SaveAndWait(folder + "/next.pkv", mark), 0);
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_TRUE(ReadAll(folder + "/next.pkv") == served);
+}
+
 TEST_F(ZeloDownload, IntoTheContainersBuffers) {
   const std::vector<uint8_t> served = Record(30);
   ASSERT_EQ(control->put_SaveMethod(1), S_OK);
