@@ -1,6 +1,7 @@
 // A WK and a QV camera from the stand-ins on loopback, driven through the program as main()
 // builds it: Open Camera from the menu, the camera's window, live view, a setting changed,
-// arm, trigger, recording and the download through the menu.
+// arm, trigger, recording, the download through the menu, the downloaded file opened and
+// converted to AVI and TIFF.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,6 +14,9 @@
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
+#include "pelmora/convdlg/ConvFileSave.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -20,6 +24,8 @@
 #include "platform/window/MessageBox.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
+#include "ulvolib/avi/AVI2.h"
+#include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
 namespace {
@@ -29,9 +35,17 @@ constexpr int kCameraRegistrationCommand = 32828;
 constexpr int kViewArmCommand = 1042;
 constexpr int kTriggerCommand = 1044;
 constexpr int kDownloadCommand = 32824;
+constexpr int kDetailCommand = 1090;
+constexpr int kConvertFileCommand = 32953;
+constexpr int kConvertCommand = 32827;
+constexpr int kTiffType = 2;
+constexpr int kDetailGainCombo = 1135;
+constexpr int kDetailClose = 1162;
+// The stand-ins record 64 x 48 frames (their live pictures here are 320 x 240).
+constexpr int kRecordedWidth = 64;
+constexpr int kRecordedHeight = 48;
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 constexpr auto kStepLimit = std::chrono::seconds(30);
-
 // The servers' search goes to the stand-in's port and waits briefly for answers.
 void PointServerAt(const char* key, uint16_t port) {
   namespace reg = platform::registry;
@@ -158,6 +172,7 @@ class QvWkRoad : public ::testing::Test {
 
   // VIEW with live frames, ARM, the trigger and the recording back in READY.
   void RecordThroughTheMenus() {
+    ASSERT_NO_FATAL_FAILURE(ChangeGainThroughDetail());
     const int imagesBefore = camera->live.images;
     ASSERT_TRUE(ClickCommand(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "VIEW"; }, kStepLimit)) << States();
@@ -172,6 +187,28 @@ class QvWkRoad : public ::testing::Test {
       return doc->m_strState == "READY" && !doc->IsMemoryEmpty() && doc->GetBlockList().GetCount() > 0;
     }, kStepLimit)) << States() << " blocks " << camera->tt.Blocks();
     NoBoxes("recording");
+  }
+
+  // Control > Detail Setting: the next gain chosen with the keyboard in its combo box reaches
+  // the camera.
+  void ChangeGainThroughDetail() {
+    const std::string before = camera->tt.Value("R_GAIN");
+    std::string chosen;
+    WhenModal([&](QWidget* w) {
+      auto* gain = w->findChild<QComboBox*>(QStringLiteral("id%1").arg(kDetailGainCombo));
+      ASSERT_NE(gain, nullptr) << w->metaObject()->className();
+      ASSERT_GT(gain->count(), 1);
+      gain->setFocus();
+      QTest::keyClick(gain, gain->currentIndex() + 1 < gain->count() ? Qt::Key_Down : Qt::Key_Up);
+      chosen = gain->currentText().toStdString();
+      EXPECT_TRUE(ClickButton(w, kDetailClose));
+    });
+    ASSERT_TRUE(ClickCommand(kDetailCommand));
+    ASSERT_TRUE(WaitFor([&] { return !chosen.empty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_NE(chosen, before);
+    EXPECT_TRUE(WaitFor([&] { return camera->tt.Value("R_GAIN") == chosen; }, kStepLimit))
+        << camera->tt.Value("R_GAIN") << " after choosing " << chosen;
+    NoBoxes("Detail");
   }
 
   // Camera > Download: the save dialog takes a typed name in the folder; the recording comes
@@ -212,17 +249,70 @@ class QvWkRoad : public ::testing::Test {
     return file;
   }
 
-  // The downloaded file opened as a recording of its own (the option DLOADED_OPEN, on by
-  // default), with the camera's frames.
-  void ExpectOpened(const fs::path& file) {
-    CPkvdDoc* opened = nullptr;
+  // The downloaded recording converted as a user converts it: AVI through its window's File >
+  // Convert Image Format... (a typed name), TIFF through Camera > Convert Image Format...
+  // (Ctrl+V's job window), both read back with the suite's readers.
+  void ConvertToAviAndTiff(CPkvdDoc& recording, const fs::path& folder, int width, int height, int frames) {
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<CConvFileSave*>(w);
+      ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+      dialog->setDirectory(QString::fromStdString(folder.string()));
+      dialog->SelectFilterForType(1);
+      dialog->OnTypeChange();
+      ASSERT_TRUE(testing::TypeFileName(*dialog, QStringLiteral("clip"), (folder / "clip.avi").string()));
+      QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    ASSERT_TRUE(ClickCommand(kConvertFileCommand));
+    const fs::path avi = folder / "clip.avi";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(avi); }, kStepLimit));
+    ulvo::AVI2 movie(avi.string(), 1);
+    ASSERT_EQ(movie.Parse(), 1);
+    EXPECT_EQ(movie.GetFrameCount(0), frames);
+    int w = 0, h = 0;
+    ASSERT_EQ(movie.GetImageSize(w, h), 1);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+
+    for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
+      if (Manager().DocumentOf(window) == &recording) Frame().MdiArea()->setActiveSubWindow(window);
+    App().options.conversion.defConvType = kTiffType;
+    App().options.option.rootFolder = folder.string();
+    WhenModal([](QWidget* w) {
+      auto* dialog = qobject_cast<CFormatConvDlg*>(w);
+      ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
+      ASSERT_TRUE(ClickButton(dialog, 1));
+      ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
+      ASSERT_TRUE(ClickButton(dialog, 2));
+    });
+    ASSERT_TRUE(ClickCommand(kConvertCommand));
+    std::vector<fs::path> tiffs;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.path().extension() == ".tif") tiffs.push_back(entry.path());
+    ASSERT_EQ(tiffs.size(), static_cast<size_t>(frames));
+    for (const fs::path& tif : tiffs) {
+      ulvo::TiffFile tiff;
+      ASSERT_EQ(tiff.Read(tif.string(), 0), 1) << tif;
+      EXPECT_EQ(tiff.GetImageWidth(), static_cast<uint32_t>(width));
+      EXPECT_EQ(tiff.GetImageLength(), static_cast<uint32_t>(height));
+    }
+    NoBoxes("conversion");
+  }
+
+  // The recording downloaded through the menu, opened as File > Open opens it once the
+  // download has ended (a file still being written does not open), and converted.
+  void DownloadOpenAndConvert(int width, int height) {
+    const fs::path file = DownloadThroughTheMenu("road-dl");
+    CPkvdDoc* recording = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-      for (CDocument* d : Manager().GetTemplate(kTmplPkvd)->Documents())
-        if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == file.string()) opened = pkvd;
-      return opened != nullptr;
-    }, kStepLimit)) << file;
-    EXPECT_EQ(opened->GetBlockList().GetCount(), 1);
+      recording = dynamic_cast<CPkvdDoc*>(Manager().OpenDocument(file.string()));
+      return recording != nullptr;
+    }, kStepLimit)) << file << (boxes.calls().empty() ? std::string() : ": " + boxes.calls().front().text);
     NoBoxes("download");
+    ASSERT_EQ(recording->GetBlockList().GetCount(), 1);
+    const SBIITEM& block = recording->GetBlockList().GetBlock(0);
+    const int frames = block.recEnd - block.recStart + 1;
+    ASSERT_GT(frames, 0);
+    ASSERT_NO_FATAL_FAILURE(ConvertToAviAndTiff(*recording, file.parent_path(), width, height, frames));
   }
 
   platform::window::MessageBoxScript boxes;
@@ -240,7 +330,7 @@ TEST_F(QvWkRoad, WkCamera) {
   ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
-  DownloadThroughTheMenu("road-dl");
+  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
 
 TEST_F(QvWkRoad, QvCamera) {
