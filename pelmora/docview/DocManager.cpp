@@ -20,6 +20,7 @@
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
+#include "ulvolib/Utility/UserFolders.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
 
@@ -241,6 +242,22 @@ void CDocManager::AppendTemplateFilter(std::string& filter, int& filterCount,
   }
 }
 
+namespace {
+
+// A filter of the file dialog: the name as the user reads it, with the patterns in the
+// parentheses the dialog reads them from (blank-separated). A name that shows its patterns
+// already ("PKVD File(*.pkv;*.cif)") shows them once.
+std::string DialogFilter(const std::string& name, const std::string& pattern) {
+  std::string spaced = pattern;
+  std::replace(spaced.begin(), spaced.end(), ';', ' ');
+  const std::string shown = "(" + pattern + ")";
+  if (name.size() >= shown.size() && name.compare(name.size() - shown.size(), shown.size(), shown) == 0)
+    return name.substr(0, name.size() - shown.size()) + "(" + spaced + ")";
+  return name + " (" + spaced + ")";
+}
+
+}  // namespace
+
 std::vector<std::string> CDocManager::FileOpenFilters() const {
   std::vector<std::string> filters;
   std::vector<std::string> starred;
@@ -252,16 +269,11 @@ std::vector<std::string> CDocManager::FileOpenFilters() const {
     const auto nul = filter.find('\0');
     const std::string name = filter.substr(0, nul);
     const std::string pattern = filter.substr(nul + 1, filter.find('\0', nul + 1) - nul - 1);
-    std::string qtPattern = pattern;
-    std::replace(qtPattern.begin(), qtPattern.end(), ';', ' ');
-    filters.push_back(name + " (" + qtPattern + ")");
+    filters.push_back(DialogFilter(name, pattern));
   }
   std::string joined;
   for (const std::string& s : starred) joined += (joined.empty() ? "" : ";") + s;
-  std::string spaced = joined;
-  std::replace(spaced.begin(), spaced.end(), ';', ' ');
-  filters.push_back(FormatText("%s(%s)", LoadString(kStringImageFile).c_str(), joined.c_str()) +
-                    " (" + spaced + ")");
+  filters.push_back(DialogFilter(FormatText("%s(%s)", LoadString(kStringImageFile).c_str(), joined.c_str()), joined));
   return filters;
 }
 
@@ -431,7 +443,12 @@ void CDocManager::OnFileOpen() {
     for (const std::string& f : FileOpenFilters()) filters << QString::fromStdString(f);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.back());
-    if (AppOptions* options = Options()) dialog.setDirectory(QString::fromStdString(options->option.inputFolder));
+    // The input folder (by default the user's data folder, made when first needed).
+    if (AppOptions* options = Options()) {
+      const std::string& folder = options->option.inputFolder;
+      if (!folder.empty() && folder == options->dataFolder) ulvo::MakeFolderTree(folder);
+      dialog.setDirectory(QString::fromStdString(folder));
+    }
     confirmed = dialog.exec() == QDialog::Accepted;
     if (confirmed) {
       for (const QString& f : dialog.selectedFiles()) chosen.push_back(f.toStdString());

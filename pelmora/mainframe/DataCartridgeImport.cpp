@@ -51,7 +51,9 @@ std::string CartridgeFolderOf(const std::string& stored) {
 
 }  // namespace
 
-std::string CartridgeStartFolder(const std::string& lastCartridge) {
+std::string CartridgeStartFolder(const std::string& lastCartridge, const std::string& firstFolder) {
+  if (lastCartridge.empty() && CartridgeIsFolder(firstFolder) && ::access(firstFolder.c_str(), R_OK | X_OK) == 0)
+    return firstFolder;
   std::string folder = CartridgeFolderOf(lastCartridge);
   if (!CartridgeIsFolder(folder)) folder = CartridgeMountRoot(folder);
   if (CartridgeIsFolder(folder) && ::access(folder.c_str(), R_OK | X_OK) == 0) return folder;
@@ -64,7 +66,8 @@ DataCartridgeResult RunOpenDataCartridge(const DataCartridgeHosts& hosts) {
   DataCartridgeResult result = DataCartridgeResult::Failed;
   std::string recorded;
   try {
-    const std::string start = CartridgeStartFolder(hosts.lastCartridge ? hosts.lastCartridge() : std::string());
+    const std::string start = CartridgeStartFolder(hosts.lastCartridge ? hosts.lastCartridge() : std::string(),
+                                                   hosts.saveFolder ? hosts.saveFolder() : std::string());
     // A server that is not registered or cannot be made ends the command quietly.
     const platform::com::HRESULT created = hosts.createServer ? hosts.createServer(server) : platform::com::E_FAIL;
     std::string cartridge;

@@ -50,8 +50,9 @@ struct DataCartridgeHosts {
 enum class DataCartridgeResult { Imported, Cancelled, Failed };
 
 // The folder the open dialog starts in: the folder of the last cartridge, else the root of its
-// mount, when it can be read; otherwise the top of the file system.
-std::string CartridgeStartFolder(const std::string& lastCartridge);
+// mount, when it can be read; otherwise the top of the file system. Before any cartridge was
+// chosen (no last cartridge) the first folder, the user's save folder, when it can be read.
+std::string CartridgeStartFolder(const std::string& lastCartridge, const std::string& firstFolder = {});
 
 DataCartridgeResult RunOpenDataCartridge(const DataCartridgeHosts& hosts);
 

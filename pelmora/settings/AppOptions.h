@@ -62,7 +62,7 @@ class AppOptions {
 
   // Where the file was read from; WriteOptions writes there by default.
   std::string optionsPath;
-  // The built-in data folder: the program folder's parent followed by "qvData".
+  // The built-in data folder: the user's own "qvData" ($XDG_DATA_HOME/tormavex/qvData).
   std::string dataFolder;
   // Whether the conversion board was found when the options were read.
   bool boardAvailable = false;

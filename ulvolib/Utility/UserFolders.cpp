@@ -21,6 +21,18 @@ std::string UserLogFolder() {
   return base + "/tormavex/log/";
 }
 
+std::string UserDataFolder() {
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return {};
+  }
+  return base + "/tormavex/";
+}
+
 std::string UserRuntimeFolder() {
   std::string folder;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')

@@ -1,5 +1,5 @@
 #pragma once
-// The per-user folders of the server's logs and pipes.
+// The per-user folders: logs, pipes and the user's data.
 
 #include <string>
 
@@ -8,6 +8,9 @@ namespace ulvo {
 // $XDG_STATE_HOME/tormavex/log/ (or ~/.local/state/tormavex/log/), with a trailing '/';
 // empty when neither is known.
 std::string UserLogFolder();
+// $XDG_DATA_HOME/tormavex/ (or ~/.local/share/tormavex/), with a trailing '/'; empty when
+// neither is known. The programs' data folders live here (not made by this call).
+std::string UserDataFolder();
 // $XDG_RUNTIME_DIR/tormavex/ (or /tmp/tormavex-<uid>/), created private (0700) and checked to
 // be the user's own; empty when it cannot be had.
 std::string UserRuntimeFolder();

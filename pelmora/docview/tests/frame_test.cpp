@@ -88,8 +88,10 @@ TEST_F(FrameTest, TemplatesMatchAndOpenFiles) {
   std::vector<std::string> extensions;
   m.GetSupportedExtensions(extensions);
   EXPECT_EQ(extensions, (std::vector<std::string>{".pkv", ".cif", ".avi", ".bmp", ".jpg", ".tif", ".vwf"}));
-  EXPECT_EQ(m.FileOpenFilters().back(),
-            "image file(*.pkv;*.cif;*.avi;*.bmp;*.jpg;*.tif;*.vwf) (*.pkv *.cif *.avi *.bmp *.jpg *.tif *.vwf)");
+  // Each filter names its patterns once, in the form the dialog reads them.
+  const std::vector<std::string> filters = m.FileOpenFilters();
+  EXPECT_EQ(filters.back(), "image file(*.pkv *.cif *.avi *.bmp *.jpg *.tif *.vwf)");
+  for (const std::string& filter : filters) EXPECT_EQ(std::count(filter.begin(), filter.end(), '('), 1) << filter;
 
   CDocument* match = nullptr;
   CDocTemplate* pkvd = m.GetTemplate(kTmplPkvd);

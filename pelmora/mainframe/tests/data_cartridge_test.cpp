@@ -159,6 +159,9 @@ TEST_F(DataCartridgeTest, TheOpenDialogStartsWhereTheLastCartridgeWas) {
   EXPECT_EQ(tapes.rfind(gone == "/" ? std::string("/") : gone + "/", 0), 0u) << gone;
   // Nothing stored, or nothing of it left: the top of the file system.
   EXPECT_EQ(CartridgeStartFolder(""), "/");
+  // The first time (no cartridge chosen yet) the user's save folder.
+  EXPECT_EQ(CartridgeStartFolder("", tapes), tapes);
+  EXPECT_EQ(CartridgeStartFolder(tapes + "/scene.dat", "/elsewhere"), tapes);
   EXPECT_EQ(CartridgeStartFolder("nowhere/x.dat"), "/");
 }
 

@@ -72,7 +72,8 @@ void ReadCameraAndWindowSections(AppOptions& o, const OptionsReader& r);
 // Writing, in the file's order.
 void WriteAll(const AppOptions& o, OptionsWriter& w);
 
-// The data folder for a program folder: its parent followed by "qvData".
+// The data folder: the user's data folder followed by "qvData" (without one, the program
+// folder's parent followed by "qvData").
 std::string DataFolderFor(const std::string& programFolder);
 
 }  // namespace pelmora::detail

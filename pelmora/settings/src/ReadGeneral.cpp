@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pelmora/settings/src/OptionsIo.h"
+#include "ulvolib/Utility/UserFolders.h"
 #include "ulvolib/Utility/IniFile.h"
 #include "ulvolib/Utility/PathUtil.h"
 
@@ -51,6 +52,8 @@ void ReadColorText(const OptionsReader& r, const char* section, const char* key,
 }  // namespace
 
 std::string DataFolderFor(const std::string& programFolder) {
+  // Per user: the program's folder is no place for a user's recordings.
+  if (const std::string user = ulvo::UserDataFolder(); !user.empty()) return user + "qvData";
   std::string folder = programFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const std::size_t slash = folder.rfind('/');

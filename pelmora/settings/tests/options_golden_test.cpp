@@ -340,7 +340,7 @@ class OptionsGolden : public settings_test::TempDirTest {
 TEST_F(OptionsGolden, FirstRunWritesEveryKeyWithItsDefault) {
   AppOptions o;
   o.ReadOptions(Path("Pelmora.ini"), Hooks());
-  const std::string data = dir_ + "/app/qvData";
+  const std::string data = dir_ + "/data/tormavex/qvData";
   EXPECT_EQ(o.dataFolder, data);
   EXPECT_EQ(o.option.rootFolder, data);
   for (const std::string& folder : o.option.workingFolders) EXPECT_EQ(folder, data);

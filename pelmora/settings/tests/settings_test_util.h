@@ -19,13 +19,14 @@ class TempDirTest : public ::testing::Test {
     dir_ = pattern;
     std::filesystem::create_directories(dir_ + "/registry");
     ::setenv("TORMAVEX_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
     std::filesystem::create_directories(dir_ + "/app/bin");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  // The program folder the options are read for: <tmp>/app/bin/, so the data folder is
-  // <tmp>/app/qvData.
+  // The program folder the options are read for: <tmp>/app/bin/; the user's data folder is
+  // <tmp>/data/tormavex/qvData.
   std::string ProgramFolder() const { return dir_ + "/app/bin/"; }
 
   static void WriteFile(const std::string& path, const std::string& text) {
