@@ -50,6 +50,7 @@
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveLinkPane.h"
 #include "pelmora/wkdlg/Wk1NewFuncDocument.h"
+#include "platform/vfw/qt/CodecDialog.h"
 
 namespace pelmora {
 
@@ -127,6 +128,8 @@ std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers p
   JoinMainFrameCommandsToConversion();
   shellServices().versions = std::make_shared<ComponentVersions>();
   InstallCommonUiHooks();
+  // Settings... of the AVI outputs offers the registered compressors.
+  platform::vfw::InstallCodecDialog();
   return std::make_unique<CQuorvelApp>(argc, argv, std::move(peers.startup));
 }
 

@@ -130,10 +130,18 @@ CodecChoiceResult ChooseCodec(void* owner, CodecSettings& settings,
   } catch (const platform::dynlib::LoadError&) {
     // A folder that is no absolute path holds no plug-in.
   }
+  // Without the plug-in the platform's own compressor choice (the installed codecs) takes the
+  // same record.
+  bool confirmed = false;
   if (!chooser.isLoaded()) {
-    outcome = CodecChoiceResult::kNoChooser;
-  } else if (auto choose = reinterpret_cast<DoCompChooseFn>(chooser.symbol("DoCompChoose"));
-             choose && choose(owner, &vars, 0) == 1) {
+    if (vfw::HasCompressorChooser())
+      confirmed = vfw::ICCompressorChoose(owner, &vars) == 1;
+    else
+      outcome = CodecChoiceResult::kNoChooser;
+  } else if (auto choose = reinterpret_cast<DoCompChooseFn>(chooser.symbol("DoCompChoose"))) {
+    confirmed = choose(owner, &vars, 0) == 1;
+  }
+  if (confirmed) {
     outcome = CodecChoiceResult::kChosen;
     settings.state.clear();
     if (vars.fccHandler != 0) {

@@ -48,7 +48,9 @@ bool ResolveCodecName(int& mjpeg, uint32_t& code, std::string& name, bool showEr
 // How a choice ended.
 enum class CodecChoiceResult { kChosen, kCancelled, kNoChooser };
 
-// Runs the codec-choice plug-in of `folder` (empty: the program's folder) on the settings.
+// Runs the codec-choice plug-in of `folder` (empty: the program's folder) on the settings;
+// without the plug-in, the platform's compressor choice (the registered codecs) when the
+// program installed one (kNoChooser otherwise).
 // When the user confirms, the settings' state text becomes the chosen compressor's state and
 // `result` receives its code ("DIB " for uncompressed), key-frame interval, quality and data
 // rate; the other settings are for the caller to take. Anything else changes nothing.

@@ -261,6 +261,16 @@ int AVISaveOptions(void* parent, uint32_t flags, int streamCount, PAVISTREAM* st
 // Frees the blocks the dialog attached to the options (lpFormat, lpParms).
 HRESULT AVISaveOptionsFree(int streamCount, AVICOMPRESSOPTIONS** options);
 
+// The compressor choice of the sequence-compression variables (the same dialog): 1 when the
+// user confirmed, with the chosen code in fccHandler (0 for uncompressed), the quality
+// (0..10000), the key-frame interval (0: none) and the data rate (thousands of bytes per
+// second), and an open compressor of that code in hic (the one given before is closed); 0 when
+// cancelled. Without a dialog installed it answers 0 and leaves the variables as they are.
+using CompressorChooser = std::function<int(void* owner, struct COMPVARS* vars)>;
+void SetCompressorChooser(CompressorChooser chooser);
+bool HasCompressorChooser();
+int ICCompressorChoose(void* owner, struct COMPVARS* vars);
+
 // ---- installable codecs ----
 
 inline constexpr uint32_t ICMODE_COMPRESS = 1;

@@ -262,6 +262,39 @@ TEST_F(CodecChooser, ChoiceThroughThePlugIn) {
   EXPECT_EQ(ChooseCodec(nullptr, s, untouched, "relative/folder"), CodecChoiceResult::kNoChooser);
 }
 
+TEST_F(CodecChooser, WithoutThePlugInThePlatformsChoiceTakesTheRecord) {
+  // The choice the program installs: it sees the current settings and picks VMJP.
+  const uint32_t vmjp = vfw::mmioFOURCC('V', 'M', 'J', 'P');
+  int asked = 0;
+  vfw::SetCompressorChooser([&asked, vmjp](void*, vfw::COMPVARS* vars) {
+    ++asked;
+    EXPECT_EQ(vars->fccHandler, kFccMjpg);
+    EXPECT_EQ(vars->lQ, 7500);
+    vfw::ICCompressorFree(vars);
+    vars->fccHandler = vmjp;
+    vars->lQ = 5000;
+    vars->lKey = 3;
+    vars->hic = vfw::ICOpen(kFccVidc, vmjp, vfw::ICMODE_COMPRESS);
+    vars->dwFlags = vfw::ICMF_COMPVARS_VALID;
+    return 1;
+  });
+  CodecSettings s = Mjpg("");
+  vfw::AVICOMPRESSOPTIONS result;
+  EXPECT_EQ(ChooseCodec(nullptr, s, result, testing::TempDir()), CodecChoiceResult::kChosen);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(result.fccHandler, vmjp);
+  EXPECT_EQ(result.dwQuality, 5000u);
+  EXPECT_EQ(result.dwKeyFrameEvery, 3u);
+  // Cancelled there, nothing changes.
+  vfw::SetCompressorChooser([](void*, vfw::COMPVARS*) { return 0; });
+  vfw::AVICOMPRESSOPTIONS untouched;
+  s = Mjpg("70170000");
+  EXPECT_EQ(ChooseCodec(nullptr, s, untouched, testing::TempDir()), CodecChoiceResult::kCancelled);
+  EXPECT_EQ(untouched.fccHandler, 0u);
+  EXPECT_EQ(s.state, "70170000");
+  vfw::SetCompressorChooser({});
+}
+
 TEST_F(CodecChooser, TestCodecTakesACompressorThatAcceptsTheFrames) {
   platform::window::MessageBoxScript boxes;
   CodecSettings s = Mjpg("");

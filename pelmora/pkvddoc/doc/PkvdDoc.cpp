@@ -13,8 +13,10 @@
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/conversion/CodecChoice.h"
 #include "pelmora/pkvdfiles/ConvFcOpenErr2Str.h"
 #include "pelmora/pkvdfiles/PkvdTexts.h"
+#include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/dispatch_driver.h"
@@ -86,7 +88,22 @@ CPkvdDoc::CPkvdDoc() : client_(std::make_unique<CPkvdFcClient>(this)), scratch_(
     commentDisplay_ = o->conversion.siRecComment;
     frameDisplayType_ = o->conversion.siFrameType;
     convFrameRateLimit_ = o->conversion.convPps;
+    // The AVI output as the options last left it; the codec's name follows its code.
+    const pelmora::ConversionSettings& c = o->conversion;
+    conversion.aviScale = c.aviFpsScale;
+    conversion.aviRate = c.aviFpsRate;
+    conversion.fourcc = static_cast<uint32_t>(c.fcc);
+    conversion.quality = c.quality;
+    conversion.keyFrames = c.compKeyFrm;
+    conversion.dataRate = c.compBps;
+    conversion.codecText = c.compStr;
+    conversion.codecState = c.compState;
+    conversion.avi2 = c.applyAvi2 != 0;
+    conversion.motionJpeg = c.applyMjpeg != 0;
   }
+  int mjpeg = conversion.motionJpeg ? 1 : 0;
+  ResolveCodecName(mjpeg, conversion.fourcc, conversion.codecText, false);
+  conversion.motionJpeg = mjpeg != 0;
 }
 
 CPkvdDoc::~CPkvdDoc() {
@@ -441,6 +458,12 @@ void CPkvdDoc::CheckTriggerTimes() {
 }
 
 void CPkvdDoc::ResetPositions() {
+  // The type the information and the camera list show: the recording's camera model.
+  try {
+    SetTypeText(GetCameraModelText(*client_));
+  } catch (const std::exception&) {
+    SetTypeText(std::string());
+  }
   colorText = sensorType == "BW" ? LoadString(4115) : sensorType.empty() ? std::string() : LoadString(4114);
   SetFrameRate(client_->GetFrameRate() > 0 ? client_->GetFrameRate() : GetFrameRate());
   ShowDefaultRange();

@@ -122,6 +122,31 @@ void InstallCodecDialog() {
       if (options[i] != nullptr) dialog.fillOptions(*options[i]);
     return 1;
   });
+  SetCompressorChooser([](void* owner, COMPVARS* vars) {
+    CodecDialog dialog(static_cast<QWidget*>(owner));
+    AVICOMPRESSOPTIONS current;
+    current.fccHandler = vars->fccHandler != 0 ? vars->fccHandler : kFccDIB;
+    current.dwQuality = vars->lQ > 0 ? static_cast<uint32_t>(vars->lQ) : 0;
+    current.dwKeyFrameEvery = vars->lKey > 0 ? static_cast<uint32_t>(vars->lKey) : 0;
+    current.dwFlags = vars->lKey > 0 ? AVICOMPRESSF_KEYFRAMES : 0;
+    dialog.setOptions(current);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    AVICOMPRESSOPTIONS chosen;
+    dialog.fillOptions(chosen);
+    ICCompressorFree(vars);
+    const bool uncompressed = FourCCEqualNoCase(chosen.fccHandler, kFccDIB);
+    vars->fccType = ICTYPE_VIDEO;
+    vars->fccHandler = uncompressed ? 0 : chosen.fccHandler;
+    vars->lQ = static_cast<int32_t>(chosen.dwQuality);
+    vars->lKey = static_cast<int32_t>(chosen.dwKeyFrameEvery);
+    vars->lDataRate = 0;
+    vars->hic = uncompressed ? nullptr : ICOpen(ICTYPE_VIDEO, chosen.fccHandler, ICMODE_COMPRESS);
+    if (vars->hic != nullptr && chosen.lpParms != nullptr)
+      ICSendMessage(vars->hic, ICM_SETSTATE, reinterpret_cast<intptr_t>(chosen.lpParms), chosen.cbParms);
+    vars->dwFlags = vars->hic != nullptr ? ICMF_COMPVARS_VALID : 0;
+    std::free(chosen.lpParms);
+    return 1;
+  });
 }
 
 }  // namespace platform::vfw

@@ -44,7 +44,9 @@ class CodecDialog : public QDialog {
   QSpinBox* keyEvery_ = nullptr;
 };
 
-// Makes AVISaveOptions show the dialog (modal) for the first stream's options.
+// Makes AVISaveOptions show the dialog (modal) for the first stream's options, and
+// ICCompressorChoose for the compression variables. Every program that writes AVI files
+// installs it at start.
 void InstallCodecDialog();
 
 }  // namespace platform::vfw

@@ -531,6 +531,35 @@ int AVISaveOptions(void* parent, uint32_t flags, int streamCount, PAVISTREAM* st
   return d(parent, flags, streamCount, streams, options);
 }
 
+namespace {
+
+CompressorChooser& Chooser() {
+  static CompressorChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+void SetCompressorChooser(CompressorChooser chooser) {
+  std::lock_guard<std::mutex> lock(DialogMutex());
+  Chooser() = std::move(chooser);
+}
+
+bool HasCompressorChooser() {
+  std::lock_guard<std::mutex> lock(DialogMutex());
+  return static_cast<bool>(Chooser());
+}
+
+int ICCompressorChoose(void* owner, COMPVARS* vars) {
+  CompressorChooser chooser;
+  {
+    std::lock_guard<std::mutex> lock(DialogMutex());
+    chooser = Chooser();
+  }
+  if (!chooser || vars == nullptr) return 0;
+  return chooser(owner, vars);
+}
+
 HRESULT AVISaveOptionsFree(int streamCount, AVICOMPRESSOPTIONS** options) {
   if (options == nullptr) return AVIERR_BADPARAM;
   for (int i = 0; i < streamCount; ++i) {
