@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -28,6 +30,7 @@
 #include "common/ui/MsgDlg.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StateDispDlg.h"
+#include "pelmora/shell/ProgramIcon.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/IniFile.h"
 
@@ -49,6 +52,10 @@ constexpr int kCommandExit = 57665;
 constexpr int kCommandArrange = 57649;
 constexpr int kCommandCascade = 57650;
 constexpr int kCommandTile = 57651;
+// The Window popup's list of open windows: items 65280 on, then "More Windows...".
+constexpr int kFirstWindowListId = 0xFF00;
+constexpr int kWindowListLength = 9;
+constexpr int kMoreWindowsId = 0xFF09;
 // How often the update rules of the status panes run while the program idles.
 constexpr int kIdleIntervalMs = 200;
 
@@ -82,7 +89,7 @@ Bar* MakeBar(const Factory& factory, CMainFrame& frame) {
 CMainFrame::CMainFrame(AppOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options) {
   setObjectName(QStringLiteral("id120"));
-  setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+  setWindowIcon(ProgramIcon());
 }
 
 CMainFrame::~CMainFrame() {
@@ -475,6 +482,9 @@ CMainFrame::BuiltMenu& CMainFrame::BuildMenu(int resourceId) {
     std::vector<QMenu*> all{popup};
     for (QMenu* sub : popup->findChildren<QMenu*>()) all.push_back(sub);
     for (QMenu* m : all) connect(m, &QMenu::aboutToShow, this, [this, m] { emit menuAboutToShow(m); });
+    // The Window popup (the one with Cascade) lists the open windows below its items.
+    if (popup->findChild<QAction*>(QStringLiteral("id%1").arg(kCommandCascade)))
+      connect(popup, &QMenu::aboutToShow, this, [this, popup] { FillWindowList(*popup); });
   }
   for (const Accelerator& key : AcceleratorTable(resourceId)) {
     auto* action = new QAction(nullptr);
@@ -521,6 +531,61 @@ void CMainFrame::LoadMenu(int resourceId) {
 void CMainFrame::OnAccelerator(int id) {
   if (acceleratorAllowed && !acceleratorAllowed(id)) return;
   OnCommand(id);
+}
+
+void CMainFrame::FillWindowList(QMenu& popup) {
+  for (QAction* action : popup.actions()) {
+    if (action->property("windowList").toBool()) {
+      popup.removeAction(action);
+      delete action;
+    }
+  }
+  const QList<QMdiSubWindow*> windows = mdiArea_ ? mdiArea_->subWindowList() : QList<QMdiSubWindow*>();
+  if (windows.isEmpty()) return;
+  auto add = [&popup](QAction* action) {
+    action->setProperty("windowList", true);
+    popup.addAction(action);
+    return action;
+  };
+  add(new QAction(&popup))->setSeparator(true);
+  QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  const int shown = std::min<int>(static_cast<int>(windows.size()), kWindowListLength);
+  for (int i = 0; i < shown; ++i) {
+    QMdiSubWindow* window = windows[i];
+    QAction* item = add(new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(WindowListTitle(*window)), &popup));
+    item->setObjectName(QStringLiteral("id%1").arg(kFirstWindowListId + i));
+    item->setCheckable(true);
+    item->setChecked(window == active);
+    QPointer<QMdiSubWindow> target(window);
+    connect(item, &QAction::triggered, this, [this, target] {
+      if (target) mdiArea_->setActiveSubWindow(target);
+    });
+  }
+  if (windows.size() > kWindowListLength) {
+    QAction* more = add(new QAction(Q(LoadMenuText("windowList.more")), &popup));
+    more->setObjectName(QStringLiteral("id%1").arg(kMoreWindowsId));
+    connect(more, &QAction::triggered, this, [this] { ChooseWindow(); });
+  }
+}
+
+QString CMainFrame::WindowListTitle(const QMdiSubWindow& window) {
+  // The document's name, without the orientation and zoom marks of the title.
+  QString title = window.windowTitle();
+  if (const qsizetype mark = title.indexOf(QStringLiteral("] - [")); mark >= 0) title.truncate(mark);
+  return title.replace('&', QStringLiteral("&&"));
+}
+
+void CMainFrame::ChooseWindow() {
+  QStringList names;
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  for (QMdiSubWindow* window : windows) names << WindowListTitle(*window).replace(QStringLiteral("&&"), QStringLiteral("&"));
+  bool chosen = false;
+  const QString name = QInputDialog::getItem(this, Q(LoadMenuText("windowList.title")), Q(LoadMenuText("windowList.prompt")),
+                                             names, static_cast<int>(windows.indexOf(mdiArea_->activeSubWindow())), false,
+                                             &chosen);
+  if (!chosen) return;
+  const qsizetype index = names.indexOf(name);
+  if (index >= 0) mdiArea_->setActiveSubWindow(windows[index]);
 }
 
 bool CMainFrame::HandlesOwnCommand(int id) {

@@ -21,6 +21,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
@@ -174,6 +175,11 @@ class CMainFrame : public QMainWindow {
 
   // Parts of the frame.
   QMdiArea* MdiArea() const { return mdiArea_; }
+  // The Window popup's list of the open windows, the active one checked (also what showing the
+  // popup does); a click brings that window forward.
+  void FillWindowList(QMenu& popup);
+  // The name the list shows of a window.
+  static QString WindowListTitle(const QMdiSubWindow& window);
   QDockWidget* BarDock(int barId) const;
   MultiCameraBar* ZeloBar() const { return zeloBar_; }
   PlaybackBar* ToolBar() const { return toolBar_; }
@@ -211,6 +217,8 @@ class CMainFrame : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // "More Windows...": the whole list to choose from.
+  void ChooseWindow();
   // The menus and accelerator keys made so far, by resource and language. They are put in place
   // and taken out again, never deleted while the frame lives: a menu change can happen while a
   // command of the old menu (a dialog it opened) is still running.

@@ -321,7 +321,8 @@ void CSliderEx::OnMouseMove(int x, int y, QPoint globalPos) {
     ApplySelection(subBegFrame_, ToInt32(int64_t{p} + unitOffset_));
     window_->repaint();
   }
-  const Hit h = HitTest(x, y);
+  // While the thumb is dragged its tip follows it, wherever the pointer is.
+  const Hit h = window_->IsTrackingThumb() ? kHitThumb : HitTest(x, y);
   if (h == kHitSubBegin || h == kHitSubEnd || (h == kHitThumb && thumToolTip))
     ShowToolTip(h, globalPos);
 }
@@ -404,9 +405,10 @@ void SliderExWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void SliderExWindow::mouseMoveEvent(QMouseEvent* event) {
+  // The thumb moves first, so that its tool tip tells the position it moved to.
+  TrackBar::mouseMoveEvent(event);
   const QPoint pt = event->position().toPoint();
   owner_.OnMouseMove(pt.x(), pt.y(), event->globalPosition().toPoint());
-  TrackBar::mouseMoveEvent(event);
 }
 
 void SliderExWindow::mouseReleaseEvent(QMouseEvent* event) {

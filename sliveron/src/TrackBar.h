@@ -43,6 +43,8 @@ class TrackBar : public QWidget {
   // Clamped into the range.
   void SetPos(int pos, bool redraw = true);
   int Pos() const { return pos_; }
+  // Whether the thumb is being dragged with the mouse.
+  bool IsTrackingThumb() const { return tracking_ == Tracking::Thumb; }
   void SetSelection(int start, int end, bool redraw = true);
   int SelectionStart() const { return selStart_; }
   int SelectionEnd() const { return selEnd_; }

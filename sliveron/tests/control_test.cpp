@@ -113,6 +113,14 @@ TEST_F(SliderTest, RangeAndPositionThroughDispatch) {
   Put(DISPID_ThumToolTip, Variant(true));
   test::SendMouse(track, QEvent::MouseMove, onThumb);
   EXPECT_EQ(ctrl_->Slider().ToolTipText(), "-50");
+  // Dragged, the thumb's tip follows it: the frame it moved to, also with the pointer beside it.
+  test::SendMouse(track, QEvent::MouseButtonPress, onThumb);
+  const QPoint further(onThumb.x() + track->width() / 2, onThumb.y() + thumb.bottom - thumb.top);
+  test::SendMouse(track, QEvent::MouseMove, further);
+  EXPECT_NE(track->Pos(), 0);
+  EXPECT_EQ(ctrl_->Slider().ToolTipText(), std::to_string(track->Pos() - 50));
+  test::SendMouse(track, QEvent::MouseButtonRelease, further);
+  Put(DISPID_CurrentFrame, Variant(-50));
   Put(DISPID_DisplayType, Variant(1));
   test::SendMouse(track, QEvent::MouseMove, onThumb);
   EXPECT_EQ(ctrl_->Slider().ToolTipText(), "-000:1000");  // 2 ms per frame at 500 per second

@@ -394,6 +394,38 @@ TEST_F(MainFrameTest, TheMainFrameKeepsItsWindowWhenItsCloseButtonIsDisabled) {
   EXPECT_TRUE(frame.IsSystemCloseEnabled());
 }
 
+TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindowsAndBringsOneForward) {
+  CMainFrame& frame = MakeFrame();
+  frame.show();
+  std::vector<QMdiSubWindow*> windows;
+  for (const char* title : {"a.pkv] - [  ,  0", "b.avi", "c.vwf"}) {
+    QMdiSubWindow* w = frame.MdiArea()->addSubWindow(new QWidget);
+    w->setWindowTitle(title);
+    w->show();
+    windows.push_back(w);
+  }
+  frame.MdiArea()->setActiveSubWindow(windows[1]);
+  QAction* cascade = frame.findChild<QAction*>("id57650");
+  ASSERT_NE(cascade, nullptr);
+  QMenu* popup = qobject_cast<QMenu*>(cascade->parent());
+  ASSERT_NE(popup, nullptr);
+  // Filled each time it opens, never twice.
+  frame.FillWindowList(*popup);
+  frame.FillWindowList(*popup);
+  std::vector<QString> items;
+  for (QAction* a : popup->actions())
+    if (a->objectName().startsWith("id6528")) items.push_back(a->text());
+  EXPECT_EQ(items, (std::vector<QString>{"&1 a.pkv", "&2 b.avi", "&3 c.vwf"}));
+  EXPECT_TRUE(frame.findChild<QAction*>("id65281")->isChecked());
+  EXPECT_FALSE(frame.findChild<QAction*>("id65280")->isChecked());
+  frame.findChild<QAction*>("id65282")->trigger();
+  EXPECT_EQ(frame.MdiArea()->activeSubWindow(), windows[2]);
+  // No windows, no list.
+  for (QMdiSubWindow* w : windows) delete w;
+  frame.FillWindowList(*popup);
+  for (QAction* a : popup->actions()) EXPECT_FALSE(a->property("windowList").toBool()) << a->text().toStdString();
+}
+
 TEST_F(MainFrameTest, WindowHelpersGreyTheCloseButtonAndPlaceDialogsTopRight) {
   CMainFrame& frame = MakeFrame();
   frame.show();
