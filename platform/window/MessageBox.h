@@ -67,6 +67,14 @@ int messageBox(const std::string& text, const std::string& caption = {}, UINT st
 using MessageBoxPresenter = std::function<int(const MessageBoxRequest& request, void* owner)>;
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
+// Told of every box before it is shown (or answered by a script), on the caller's thread; the
+// program's error log takes its failure notices through it. Null: nobody is told.
+using MessageBoxObserver = std::function<void(const MessageBoxRequest& request)>;
+void setMessageBoxObserver(MessageBoxObserver observer);
+// Whether a box of this style tells of a failure: a notice with OK alone that is no
+// information, question or picture box (those with an error or warning icon, or none).
+bool isFailureNotice(UINT style);
+
 // The buttons a style shows, in order, as results (MB_YESNO gives IDYES, IDNO).
 std::vector<int> messageBoxButtons(UINT style);
 

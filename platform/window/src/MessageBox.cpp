@@ -15,6 +15,10 @@ MessageBoxPresenter& presenter() {
   static MessageBoxPresenter p;
   return p;
 }
+MessageBoxObserver& observer() {
+  static MessageBoxObserver o;
+  return o;
+}
 MessageBoxScript*& activeScript() {
   static MessageBoxScript* s = nullptr;
   return s;
@@ -46,9 +50,27 @@ void setMessageBoxPresenter(MessageBoxPresenter p) {
   presenter() = std::move(p);
 }
 
+void setMessageBoxObserver(MessageBoxObserver o) {
+  std::lock_guard lock(globalMutex());
+  observer() = std::move(o);
+}
+
+bool isFailureNotice(UINT style) {
+  const UINT icon = style & MB_ICONMASK;
+  return (style & MB_TYPEMASK) == MB_OK && icon != MB_ICONINFORMATION && icon != MB_ICONQUESTION &&
+         icon != MB_USERICON;
+}
+
 int messageBox(const std::string& text, const std::string& caption, UINT style, void* owner) {
   MessageBoxRequest request{text, caption, style};
   MessageBoxPresenter show;
+  MessageBoxObserver seen;
+  {
+    std::lock_guard lock(globalMutex());
+    seen = observer();
+  }
+  // The program hears of every box, shown or answered by a script, before it is answered.
+  if (seen) seen(request);
   {
     std::lock_guard lock(globalMutex());
     if (MessageBoxScript* script = activeScript()) return script->take(request);

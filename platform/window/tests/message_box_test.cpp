@@ -44,3 +44,24 @@ TEST(MessageBox, ButtonsOfEachStyle) {
   EXPECT_EQ(messageBoxButtons(MB_RETRYCANCEL), (std::vector<int>{IDRETRY, IDCANCEL}));
   EXPECT_EQ(messageBoxButtons(MB_ABORTRETRYIGNORE), (std::vector<int>{IDABORT, IDRETRY, IDIGNORE}));
 }
+
+TEST(MessageBox, TheObserverHearsOfEveryBoxAndFailureNoticesAreTold) {
+  std::vector<std::string> seen;
+  setMessageBoxObserver([&seen](const MessageBoxRequest& r) { seen.push_back(r.text); });
+  {
+    MessageBoxScript script;
+    messageBox("answered by the script", "", MB_YESNO);
+  }
+  setMessageBoxPresenter({});
+  messageBox("nobody to show it", "Error", MB_OK | MB_ICONERROR);
+  setMessageBoxObserver({});
+  messageBox("not heard");
+  EXPECT_EQ(seen, (std::vector<std::string>{"answered by the script", "nobody to show it"}));
+  struct Case {
+    UINT style;
+    bool failure;
+  } cases[] = {{MB_OK, true},           {MB_OK | MB_ICONERROR, true},  {MB_OK | MB_ICONWARNING, true},
+               {MB_OK | MB_ICONINFORMATION, false}, {MB_YESNO | MB_ICONWARNING, false},
+               {MB_OKCANCEL, false},    {MB_OK | MB_ICONQUESTION, false}};
+  for (const Case& c : cases) EXPECT_EQ(isFailureNotice(c.style), c.failure) << c.style;
+}
