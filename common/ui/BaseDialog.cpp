@@ -6,13 +6,16 @@
 
 namespace pelmora {
 
-CBaseDialog::CBaseDialog(unsigned templateId, QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+CBaseDialog::CBaseDialog(unsigned templateId, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), templateId_(templateId) {
   if (templateId != 0) setObjectName(QStringLiteral("id%1").arg(templateId));
 }
 
 void CBaseDialog::EnsureInitialised() {
   if (initialised_ || initialising_) return;
   initialising_ = true;
+  // The template's texts in the user's language, before the dialog sets its own.
+  ApplyDialogTexts(*this, static_cast<int>(templateId_));
   OnInitDialog();
   initialising_ = false;
   initialised_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // CBaseDialog: the life cycle every dialog of the shared controls follows. OnInitDialog runs
-// once, before the dialog is first shown (or handed to the modal hook of UiHooks); OK and
+// once, before the dialog is first shown (or handed to the modal hook of UiHooks), after the
+// program's texts of the template in the user's language are put in (ApplyDialogTexts); OK and
 // Cancel (the buttons with ids 1 and 2, Enter, Escape and the window's close box) reach the
 // virtual OnOK and OnCancel; EndDialog ends the dialog with a result in the numbers callers
 // compare against (kIdOk 1, kIdCancel 2, 5 for a third button, 6 and 7 for Yes and No).
@@ -27,6 +28,7 @@ class CBaseDialog : public QDialog {
   // Runs OnInitDialog unless it ran already.
   void EnsureInitialised();
   bool IsInitialised() const { return initialised_; }
+  unsigned TemplateId() const { return templateId_; }
 
   virtual bool OnInitDialog() { return true; }
   virtual void OnOK() { EndDialog(1); }
@@ -40,6 +42,7 @@ class CBaseDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  unsigned templateId_;
   bool initialised_ = false;
   bool initialising_ = false;
 };

@@ -1,7 +1,10 @@
 #include "common/ui/UiHooks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 
 #include <cstdarg>
 #include <cstdio>
@@ -73,6 +76,26 @@ const UiHooks& GetUiHooks() { return Hooks(); }
 ScopedUiHooks::ScopedUiHooks(UiHooks hooks) : previous_(Hooks()) { Hooks() = std::move(hooks); }
 
 ScopedUiHooks::~ScopedUiHooks() { Hooks() = std::move(previous_); }
+
+void ApplyDialogTexts(QWidget& window, int templateId) {
+  const auto& text = Hooks().dialogText;
+  if (!text || templateId <= 0) return;
+  if (const std::string caption = text(templateId, 0); !caption.empty())
+    window.setWindowTitle(QString::fromStdString(caption));
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    if (!name.startsWith(QLatin1String("id"))) continue;
+    bool number = false;
+    const int id = name.mid(2).toInt(&number);
+    if (!number || id <= 0) continue;
+    const std::string own = text(templateId, id);
+    if (own.empty()) continue;
+    const QString shown = QString::fromStdString(own);
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(shown);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(shown);
+    else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(shown);
+  }
+}
 
 std::string UiText(int id) {
   if (const auto& load = Hooks().loadString) {

@@ -39,6 +39,9 @@ struct UiHooks {
   // Runs a dialog modally in place of QDialog::exec and answers its result (tests); unset:
   // the dialog is shown.
   std::function<int(QDialog& dialog)> runModal;
+  // The program's text of a control of a dialog template (control 0: the caption) in the
+  // user's language; empty when the template's own text stands.
+  std::function<std::string(int templateId, int controlId)> dialogText;
 };
 
 void SetUiHooks(UiHooks hooks);
@@ -70,6 +73,11 @@ std::string UiFormatSeconds(double seconds);
 
 // Runs the dialog modally (through the hook when one is installed) and answers its result.
 int UiRunModal(QDialog& dialog);
+
+// Puts the program's texts of a dialog template into the window: the caption, and the text of
+// every label, button and group box named for its control id ("id1424") that the program's
+// table holds; the others keep the text the code gave them.
+void ApplyDialogTexts(QWidget& window, int templateId);
 
 // Records the beeps of its lifetime instead of sounding them (tests).
 class BeepRecorder {

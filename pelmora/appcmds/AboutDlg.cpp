@@ -1,13 +1,12 @@
 #include "pelmora/appcmds/AboutDlg.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
+#include "pelmora/shell/ProgramIcon.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -28,17 +27,20 @@ std::string ProgramVersion() { return PELMORA_VERSION; }
 
 CAboutDlg::CAboutDlg(QWidget* parent, std::string version) : QDialog(parent), version_(std::move(version)) {
   setObjectName("id100");
-  setWindowTitle(tr("About Pelmora"));
+  setWindowTitle(QString::fromStdString(DialogText(kTemplate, 0, "About Pelmora")));
   auto* outer = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("id%1").arg(kIcon));
-  icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  icon->setPixmap(ProgramIcon().pixmap(32, 32));
   auto* texts = new QVBoxLayout;
-  auto* versionLine = new QLabel(tr("TORMAVEX Pelmora Version"), this);
+  auto* versionLine = new QLabel(QString::fromStdString(DialogText(kTemplate, kVersionText, "TORMAVEX Pelmora Version")), this);
   versionLine->setObjectName(QStringLiteral("id%1").arg(kVersionText));
   texts->addWidget(versionLine);
-  texts->addWidget(new QLabel(tr("TORMAVEX"), this));
+  // The maker's name, as the superimposed maker item shows it.
+  auto* maker = new QLabel(QString::fromStdString(DialogText(kTemplate, kMakerText, "vey")), this);
+  maker->setObjectName(QStringLiteral("id%1").arg(kMakerText));
+  texts->addWidget(maker);
   row->addWidget(icon);
   row->addLayout(texts);
   outer->addLayout(row);

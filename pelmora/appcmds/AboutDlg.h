@@ -1,5 +1,6 @@
 #pragma once
-// CAboutDlg, "About Pelmora": the program's icon, its version line and the maker's name.
+// CAboutDlg, "About Pelmora" (template 100): the program's icon, its version line and the
+// maker's name.
 
 #include <QDialog>
 
@@ -16,7 +17,10 @@ std::string ProgramVersion();
 class CAboutDlg : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kTemplate = 100;
   static constexpr int kVersionText = 1232;
+  // The maker's line has no id of its own in the template.
+  static constexpr int kMakerText = 65100;
   static constexpr int kIcon = 1365;
 
   explicit CAboutDlg(QWidget* parent = nullptr, std::string version = ProgramVersion());

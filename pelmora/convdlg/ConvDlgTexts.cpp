@@ -6,6 +6,7 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/conversion/ConversionTexts.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -155,6 +156,10 @@ constexpr Text kTexts[] = {
 };
 
 }  // namespace
+
+QString DlgText(int templateId, int controlId, const char* english) {
+  return QString::fromStdString(DialogText(templateId, controlId, english));
+}
 
 std::string ConvDlgText(int id) {
   bool shared = true;

@@ -3,9 +3,16 @@
 // conversion texts' source (SetConversionTextSource); without a text there, the English text
 // built in here is used.
 
+#include <QString>
+
 #include <string>
 
 namespace pelmora {
+
+// The text of a control of one of the conversion dialogs' templates (control 0: the caption) in
+// the user's language; `english` where the program's table has none. Statics without an id of
+// their own are keyed from 65100 on.
+QString DlgText(int templateId, int controlId, const char* english);
 
 // The text of an id (empty for an id this module does not know).
 std::string ConvDlgText(int id);

@@ -70,7 +70,7 @@ CConvFileSave::CConvFileSave(QWidget* owner, int32_t value, const FCParam& job)
   QStringList filters;
   for (const ConvFormatRow& row : ConvFormatRows()) filters << QString::fromUtf8(row.description);
   setNameFilters(filters);
-  setWindowTitle(QStringLiteral("Save As"));
+  setWindowTitle(DlgText(184, 0, "Save As"));
   BuildPanel();
   connect(this, &QFileDialog::filterSelected, this, [this] { OnTypeChange(); });
   connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dir) { OnFolderChange(S(dir)); });
@@ -90,13 +90,13 @@ void CConvFileSave::BuildPanel() {
   panel_ = WithId(new QWidget(this), 184);
   auto* grid = new QGridLayout(panel_);
   grid->setContentsMargins(0, 4, 0, 0);
-  auto label = [this](const char* text, int id = 0) {
-    auto* l = new QLabel(QString::fromUtf8(text), panel_);
+  auto label = [this](const char* text, int id) {
+    auto* l = new QLabel(DlgText(184, id, text), panel_);
     if (id) WithId(l, id);
     return l;
   };
-  free_ = WithId(label("---"), 1846);
-  estimate_ = WithId(label("---"), 1847);
+  free_ = WithId(label("---", 1846), 1846);
+  estimate_ = WithId(label("---", 1847), 1847);
   ratioEdit_ = WithId(new QLineEdit(panel_), 1057);
   ratioEdit_->setMaximumWidth(48);
   ratioSpin_ = WithId(new UpDown(1, panel_), 1059);
@@ -107,9 +107,9 @@ void CConvFileSave::BuildPanel() {
   startSpin_ = WithId(new UpDown(1, panel_), 1055);
   endSpin_ = WithId(new UpDown(1, panel_), 1058);
   convRate_ = WithId(new QComboBox(panel_), 1488);
-  mjpegRadio_ = WithId(new QRadioButton(QStringLiteral("MJPEG"), panel_), 1431);
-  codecRadio_ = WithId(new QRadioButton(QStringLiteral("CODEC"), panel_), 1432);
-  settings_ = WithId(new QPushButton(QStringLiteral("Settings..."), panel_), 1086);
+  mjpegRadio_ = WithId(new QRadioButton(DlgText(184, 1431, "MJPEG"), panel_), 1431);
+  codecRadio_ = WithId(new QRadioButton(DlgText(184, 1432, "CODEC"), panel_), 1432);
+  settings_ = WithId(new QPushButton(DlgText(184, 1086, "Settings..."), panel_), 1086);
   codecText_ = WithId(new QLineEdit(panel_), 1083);
   codecText_->setReadOnly(true);
   qualityText_ = WithId(new QLineEdit(panel_), 1085);
@@ -118,11 +118,11 @@ void CConvFileSave::BuildPanel() {
   playback_ = WithId(new QComboBox(panel_), 1266);
   playback_->setEditable(true);
   playback_->setInsertPolicy(QComboBox::NoInsert);
-  playbackLabel_ = WithId(label("Playback\nFrame Rate"), 1267);
-  avi2Box_ = WithId(new QCheckBox(QStringLiteral("Conv. AVI2.0"), panel_), 1791);
+  playbackLabel_ = WithId(label("Playback\nFrame Rate", 1267), 1267);
+  avi2Box_ = WithId(new QCheckBox(DlgText(184, 1791, "Conv. AVI2.0"), panel_), 1791);
   avi2Box_->hide();
   compositeBox_ = WithId(
-      new QCheckBox(QStringLiteral("Composite the waveform data graph to the image when format conversion."), panel_),
+      new QCheckBox(DlgText(184, 2125, "Composite the waveform data graph to the image when format conversion."), panel_),
       2125);
 
   int row = 0;
@@ -136,18 +136,18 @@ void CConvFileSave::BuildPanel() {
   grid->addWidget(label("comp ratio", 2224), row, 7);
   grid->addWidget(ratioEdit_, row, 8);
   grid->addWidget(ratioSpin_, row++, 9);
-  grid->addWidget(label("Start"), row, 0);
+  grid->addWidget(label("Start", 65100), row, 0);
   grid->addWidget(startBlock_, row, 1);
   grid->addWidget(startFrame_, row, 2, 1, 2);
   grid->addWidget(startSpin_, row, 4);
-  grid->addWidget(WithId(label(""), 1497), row, 5);
-  grid->addWidget(label("Conv.FrameRate"), row, 6);
+  grid->addWidget(WithId(label("", 1497), 1497), row, 5);
+  grid->addWidget(label("Conv.FrameRate", 65101), row, 6);
   grid->addWidget(convRate_, row++, 7, 1, 3);
-  grid->addWidget(label("End"), row, 0);
+  grid->addWidget(label("End", 65102), row, 0);
   grid->addWidget(endBlock_, row, 1);
   grid->addWidget(endFrame_, row, 2, 1, 2);
   grid->addWidget(endSpin_, row, 4);
-  grid->addWidget(WithId(label(""), 1496), row, 5);
+  grid->addWidget(WithId(label("", 1496), 1496), row, 5);
   grid->addWidget(playbackLabel_, row, 6);
   grid->addWidget(playback_, row++, 7, 1, 3);
   grid->addWidget(mjpegRadio_, row, 0);

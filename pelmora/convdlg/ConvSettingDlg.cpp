@@ -61,11 +61,11 @@ void CConvSettingDlg::BuildControls() {
   grid->setContentsMargins(4, 4, 4, 4);
   format_ = WithId(new QComboBox(this), 1388);
   convRate_ = WithId(new QComboBox(this), 1487);
-  avi2_ = WithId(new QCheckBox(QStringLiteral("Conv. AVI2.0"), this), 1791);
+  avi2_ = WithId(new QCheckBox(DlgText(templateId_, 1791, "Conv. AVI2.0"), this), 1791);
   avi2_->hide();
-  mjpeg_ = WithId(new QRadioButton(QStringLiteral("MJPEG"), this), 1429);
-  codec_ = WithId(new QRadioButton(QStringLiteral("CODEC"), this), 1430);
-  settings_ = WithId(new QPushButton(QStringLiteral("Settings..."), this), 1391);
+  mjpeg_ = WithId(new QRadioButton(DlgText(templateId_, 1429, "MJPEG"), this), 1429);
+  codec_ = WithId(new QRadioButton(DlgText(templateId_, 1430, "CODEC"), this), 1430);
+  settings_ = WithId(new QPushButton(DlgText(templateId_, 1391, "Settings..."), this), 1391);
   playback_ = WithId(new NotifyingCombo(this), 1392);
   playback_->setEditable(true);
   playback_->setInsertPolicy(QComboBox::NoInsert);
@@ -75,22 +75,22 @@ void CConvSettingDlg::BuildControls() {
   codecQuality_->setReadOnly(true);
 
   int row = 0;
-  grid->addWidget(new QLabel(QStringLiteral("Conv. Format"), this), row, 0);
+  grid->addWidget(new QLabel(DlgText(templateId_, 65100, "Conv. Format"), this), row, 0);
   grid->addWidget(format_, row++, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Conv.\nFrame Rate"), this), row, 0);
+  grid->addWidget(new QLabel(DlgText(templateId_, 65101, "Conv.\nFrame Rate"), this), row, 0);
   grid->addWidget(convRate_, row, 1);
   grid->addWidget(avi2_, row++, 2);
   grid->addWidget(mjpeg_, row, 0);
   grid->addWidget(codec_, row, 1);
   grid->addWidget(settings_, row++, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Playback\nFrame Rate"), this), row, 0);
+  grid->addWidget(new QLabel(DlgText(templateId_, 65102, "Playback\nFrame Rate"), this), row, 0);
   grid->addWidget(playback_, row++, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Compression Program"), this), row, 0);
+  grid->addWidget(new QLabel(DlgText(templateId_, 65103, "Compression Program"), this), row, 0);
   grid->addWidget(codecName_, row++, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Compression Quality"), this), row, 0);
+  grid->addWidget(new QLabel(DlgText(templateId_, 65104, "Compression Quality"), this), row, 0);
   grid->addWidget(codecQuality_, row++, 1);
   if (templateId_ == 536) {
-    grid->addWidget(WithId(new QLabel(QStringLiteral("Intermittent display"), this), 2151), row, 0);
+    grid->addWidget(WithId(new QLabel(DlgText(templateId_, 2151, "Intermittent display"), this), 2151), row, 0);
     intermittent_ = WithId(new QSpinBox(this), 1765);
     grid->addWidget(intermittent_, row++, 1);
   }
@@ -131,7 +131,7 @@ void CConvSettingDlg::InitDialog() {
 
   RefreshCodec();
   UpdateControls();
-  if (allOptions_) mjpeg_->setText(QStringLiteral("MJPEG/JPEG"));
+  if (allOptions_) mjpeg_->setText(DlgText(templateId_, 65105, "MJPEG/JPEG"));
   ShowAvi2Option();
   InitControlLists();
   OnFormatChanged();
@@ -267,7 +267,7 @@ void CConvSettingDlg::OnSettings() {
     askQuality(caption);
     return;
   }
-  if (!CodecChooserAvailable(codecChooserFolder)) {
+  if (!CodecChooserAvailable(codecChooserFolder) && !platform::vfw::HasCompressorChooser()) {
     platform::window::messageBox(std::string("not ") + kCodecChooserName, {}, platform::window::MB_OK, this);
     return;
   }

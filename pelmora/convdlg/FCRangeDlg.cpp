@@ -39,19 +39,19 @@ CFCRangeDlg::CFCRangeDlg(double begin, double end, double lower, double upper, b
   }
   limitsText = LimitText(lower, timeDisplay_) + " TO " + LimitText(upper, timeDisplay_);
 
-  setWindowTitle(QStringLiteral("Conversion Range"));
-  refLabel_ = WithId(new QLabel(QStringLiteral("Reference Frame Rate"), this), 1795);
+  setWindowTitle(DlgText(323, 0, "Conversion Range"));
+  refLabel_ = WithId(new QLabel(DlgText(323, 1795, "Reference Frame Rate"), this), 1795);
   refRates_ = WithId(new QComboBox(this), 1796);
-  beginLabel_ = WithId(new QLabel(QStringLiteral("Start [sec]"), this), 1494);
+  beginLabel_ = WithId(new QLabel(DlgText(323, 1494, "Start [sec]"), this), 1494);
   begin_ = WithId(new QLineEdit(Q(beginText), this), 1385);
-  endLabel_ = WithId(new QLabel(QStringLiteral("End [sec]"), this), 1495);
+  endLabel_ = WithId(new QLabel(DlgText(323, 1495, "End [sec]"), this), 1495);
   end_ = WithId(new QLineEdit(Q(endText), this), 1386);
-  limitsLabel_ = WithId(new QLabel(QStringLiteral("Pkvd Range"), this), 1439);
+  limitsLabel_ = WithId(new QLabel(DlgText(323, 1439, "Pkvd Range"), this), 1439);
   limits_ = WithId(new QLabel(Q(limitsText), this), 1387);
   limits_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), 1);
+  auto* ok = WithId(new QPushButton(DlgText(323, 1, "OK"), this), 1);
   ok->setDefault(true);
-  auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), 2);
+  auto* cancel = WithId(new QPushButton(DlgText(323, 2, "Cancel"), this), 2);
   connect(ok, &QPushButton::clicked, this, &CFCRangeDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CFCRangeDlg::reject);
   connect(refRates_, &QComboBox::currentIndexChanged, this, [this](int index) {

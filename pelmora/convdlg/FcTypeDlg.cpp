@@ -40,19 +40,19 @@ void CFcTypeDlg::showEvent(QShowEvent* event) {
 void CFcTypeDlg::InitDialog() {
   if (initialised_) return;
   initialised_ = true;
-  setWindowTitle(caption.empty() ? QStringLiteral("The kind of file") : Q(caption));
+  setWindowTitle(caption.empty() ? DlgText(324, 0, "The kind of file") : Q(caption));
   auto* layout = new QVBoxLayout(this);
   placeholder_ = WithId(new QLabel(this), 2208);
   placeholder_->hide();
   openAfter_ = WithId(
-      new QCheckBox(QStringLiteral("Open the file, after format conversion( INVALIDITY : Conv. Format TIFF16/TIFF48 )"),
+      new QCheckBox(DlgText(324, 1420, "Open the file, after format conversion( INVALIDITY : Conv. Format TIFF16/TIFF48 )"),
                     this),
       1420);
-  closeBefore_ = WithId(new QCheckBox(QStringLiteral("Close the files before conversion, after format conversion"), this),
+  closeBefore_ = WithId(new QCheckBox(DlgText(324, 1423, "Close the files before conversion, after format conversion"), this),
                         1423);
   waveOverlay_ = WithId(
-      new QCheckBox(QStringLiteral("Composite the waveform data graph to the image when format conversion"), this), 2125);
-  deleteSource_ = WithId(new QCheckBox(QStringLiteral("Delete the source file after conversion"), this), 1933);
+      new QCheckBox(DlgText(324, 2125, "Composite the waveform data graph to the image when format conversion"), this), 2125);
+  deleteSource_ = WithId(new QCheckBox(DlgText(324, 1933, "Delete the source file after conversion"), this), 1933);
   deleteSource_->hide();
   settings_->CreateChild(this);
   layout->addWidget(settings_.get());
@@ -119,7 +119,7 @@ void CFcTypeDlg::SetRecordingRate(int rate) { settings_->maxConvRate = rate; }
 
 void CFcTypeWizardPageBase::OnSetActive(CFcTypeSheet& sheet) {
   if (!wizardPage) return;
-  sheet.FinishButton()->setText(QStringLiteral("OK"));
+  sheet.FinishButton()->setText(DlgText(324, 1, "OK"));
   if (activations_++ > 0) UpdateBoxes();
 }
 
@@ -151,15 +151,18 @@ void CFcSaveWizardPage::UpdateBoxes() {
 
 CFcTypeSheet::CFcTypeSheet(const FCTypeParam& type, const std::string& caption, QWidget* parent, int startPage,
                            bool saveVariant)
-    : QDialog(parent) {
-  setWindowTitle(Q(caption));
+    : QDialog(parent), caption_(caption) {
   if (saveVariant)
     page_ = new CFcSaveWizardPage(type, this);
   else
     page_ = new CFcTypeWizardPage(type, this);
-  finish_ = WithId(new QPushButton(QStringLiteral("Finish"), this), 12325);
+  // A wizard's title bar shows the caption of its page ("The kind of file"), whatever the
+  // callers name the sheet.
+  page_->InitDialog();
+  setWindowTitle(page_->windowTitle());
+  finish_ = WithId(new QPushButton(DlgText(324, 12325, "Finish"), this), 12325);
   finish_->setDefault(true);
-  cancel_ = WithId(new QPushButton(QStringLiteral("Cancel"), this), 2);
+  cancel_ = WithId(new QPushButton(DlgText(324, 2, "Cancel"), this), 2);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(finish_, QDialogButtonBox::AcceptRole);
   buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
@@ -195,9 +198,9 @@ CPkvdParamSave::CPkvdParamSave(int boxState, QWidget* parent) : QFileDialog(pare
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
-  setNameFilter(QStringLiteral("Conversion Parameter File (*.fcv)"));
+  setNameFilter(DlgText(288, 65100, "Conversion Parameter File (*.fcv)"));
   setDefaultSuffix(QStringLiteral("fcv"));
-  box_ = WithId(new QCheckBox(QStringLiteral("save to conversion range"), this), 1211);
+  box_ = WithId(new QCheckBox(DlgText(288, 1211, "save to conversion range"), this), 1211);
   box_->setChecked(boxState_ != 0);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(box_, grid->rowCount(), 0, 1, -1);
 }

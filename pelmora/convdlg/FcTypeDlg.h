@@ -109,12 +109,15 @@ class CFcTypeSheet : public QDialog {
   int DoModal();
   CFcTypeWizardPageBase& Page() { return *page_; }
   QPushButton* FinishButton() const { return finish_; }
+  const std::string& Caption() const { return caption_; }
   // Finish as a click would: closes the sheet when the page allows it.
   void OnFinish();
 
  private:
   void SetupWizard();
 
+  // The name the caller gave the sheet (its title bar shows the page's caption).
+  std::string caption_;
   CFcTypeWizardPageBase* page_;
   QPushButton* finish_;
   QPushButton* cancel_;

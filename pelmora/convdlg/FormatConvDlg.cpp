@@ -21,6 +21,7 @@
 #include "pelmora/conversion/OutputTypes.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/ConvDlgTexts.h"
+#include "common/ui/CustomMsgDlg.h"
 #include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
@@ -92,7 +93,7 @@ int CFormatConvDlg::DoModal() {
 }
 
 void CFormatConvDlg::Build() {
-  setWindowTitle(QStringLiteral("Format Conversion"));
+  setWindowTitle(DlgText(322, 0, "Format Conversion"));
   list_ = new CFormatConvList(this);
   list_->owner = this;
   overall_ = WithId(new QProgressBar(this), 1378);
@@ -106,29 +107,29 @@ void CFormatConvDlg::Build() {
   ratio_ = WithId(new QLineEdit(this), 1057);
   ratio_->setMaximumWidth(48);
   ratioSpin_ = WithId(new UpDown(1, this), 1059);
-  start_ = WithId(new QPushButton(QStringLiteral("Conversion start"), this), 1);
+  start_ = WithId(new QPushButton(DlgText(322, 1, "Conversion start"), this), 1);
   start_->setDefault(true);
-  close_ = WithId(new QPushButton(QStringLiteral("Close"), this), 2);
-  cancelNow_ = WithId(new QPushButton(QStringLiteral("Cancel now"), this), 1382);
+  close_ = WithId(new QPushButton(DlgText(322, 2, "Close"), this), 2);
+  cancelNow_ = WithId(new QPushButton(DlgText(322, 1382, "Cancel now"), this), 1382);
   cancelNow_->hide();
-  cancel_ = WithId(new QPushButton(QStringLiteral("Cancel"), this), 1383);
-  register_ = WithId(new QPushButton(QStringLiteral("Registration"), this), 1384);
+  cancel_ = WithId(new QPushButton(DlgText(322, 1383, "Cancel"), this), 1383);
+  register_ = WithId(new QPushButton(DlgText(322, 1384, "Registration"), this), 1384);
   register_->hide();
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(list_, 0, 0, 1, 8);
-  grid->addWidget(new QLabel(QStringLiteral("Total size"), this), 1, 0);
+  grid->addWidget(new QLabel(DlgText(322, 65100, "Total size"), this), 1, 0);
   grid->addWidget(totalSize_, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("[MB]"), this), 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("comp ratio"), this), 1, 3);
+  grid->addWidget(new QLabel(DlgText(322, 65101, "comp ratio"), this), 1, 3);
   grid->addWidget(ratio_, 1, 4);
   grid->addWidget(ratioSpin_, 1, 5);
   grid->addWidget(register_, 1, 6);
-  grid->addWidget(new QLabel(QStringLiteral("Conversion time"), this), 2, 0);
+  grid->addWidget(new QLabel(DlgText(322, 65102, "Conversion time"), this), 2, 0);
   grid->addWidget(fileName_, 2, 1, 1, 4);
   grid->addWidget(remaining_, 2, 5, 1, 2);
   grid->addWidget(file_, 3, 0, 1, 7);
-  grid->addWidget(new QLabel(QStringLiteral("All"), this), 4, 0);
+  grid->addWidget(new QLabel(DlgText(322, 65103, "All"), this), 4, 0);
   grid->addWidget(overall_, 4, 1, 1, 6);
   grid->addWidget(start_, 1, 7);
   grid->addWidget(cancel_, 2, 7);
@@ -332,20 +333,15 @@ platform::window::LRESULT CFormatConvDlg::OnMessage(platform::window::UINT messa
 
 namespace {
 
-// Shows the findings of a range check; true when the user goes on (OK).
-bool RangeWarning(const std::vector<SceneRangeSts>& findings, QWidget* owner) {
-  std::string text;
-  for (const SceneRangeSts& scene : findings) {
-    text += scene.name + "\n";
-    for (const RangeChkSts& block : scene.blocks) {
-      char line[200];
-      std::snprintf(line, sizeof line, "\t%d\t%s\t%s\t%s\t%s\n", block.blockNo + 1,
-                    FormatTimeText(block.blockBegin).c_str(), FormatTimeText(block.blockEnd).c_str(),
-                    FormatTimeText(block.begin.position).c_str(), FormatTimeText(block.end.position).c_str());
-      text += line;
-    }
-  }
-  return mb::messageBox(text, {}, mb::MB_OKCANCEL | mb::MB_ICONWARNING, owner) == mb::IDOK;
+// Shows the findings of a range check in the range warning (with the file names when it covers
+// every ticked job); true when the user takes the range (OK).
+bool RangeWarning(const std::vector<SceneRangeSts>& findings, double begin, double end, bool allJobs,
+                  QWidget* owner) {
+  MBRngWarn warning(&findings, owner);
+  warning.rangeBegin = begin;
+  warning.rangeEnd = end;
+  warning.nameColumn = allJobs ? 1 : 0;
+  return warning.DoModal() == kIdOk;
 }
 
 }  // namespace
@@ -361,7 +357,8 @@ void CFormatConvDlg::OnRangeRequest(int row, int column) {
     dialog.focusKind = column;
     if (dialog.DoModal() != kIdOk) return;
     std::vector<SceneRangeSts> failures;
-    if (jobs_->CheckRanges(dialog.resultBegin, dialog.resultEnd, failures) || RangeWarning(failures, this))
+    if (jobs_->CheckRanges(dialog.resultBegin, dialog.resultEnd, failures) ||
+        RangeWarning(failures, dialog.resultBegin, dialog.resultEnd, true, this))
       jobs_->ApplyRange(dialog.resultBegin, dialog.resultEnd);
     RefreshAllRows();
     UpdateTotalSize();
@@ -384,7 +381,7 @@ void CFormatConvDlg::OnRangeRequest(int row, int column) {
   const double b = toTime(dialog.resultBegin), e = toTime(dialog.resultEnd);
   SceneRangeSts findings;
   findings.name = job->GetSourceName();
-  if (!job->CheckRange(b, e, true, findings) && !RangeWarning({findings}, this)) return;
+  if (!job->CheckRange(b, e, true, findings) && !RangeWarning({findings}, b, e, false, this)) return;
   double sb = b, se = e, unusedEnd = e, unusedBegin = b;
   const bool beginKept = job->SnapRangeToBlocks(sb, unusedEnd, true, 1);
   const bool endKept = job->SnapRangeToBlocks(unusedBegin, se, true, 2);

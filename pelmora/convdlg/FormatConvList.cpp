@@ -7,7 +7,10 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "pelmora/conversion/OutputTypes.h"
 #include "pelmora/convdlg/ConvDlgEnv.h"
@@ -43,16 +46,21 @@ CFormatConvList::CFormatConvList(QWidget* parent) : ChkBoxListCtrl(parent) { Wit
 void CFormatConvList::CreateColumns(bool timeDisplay) {
   timeDisplay_ = timeDisplay;
   const char* unit = timeDisplay ? "[sec]" : "[F]";
-  const std::string headers[] = {"Name",
-                                 std::string("Pkvd Top") + unit,
-                                 std::string("Pkvd Bottom") + unit,
-                                 std::string("Conv. Start") + unit,
-                                 std::string("Conv. End") + unit,
-                                 "Save as type",
-                                 "File name",
-                                 "Save in",
-                                 "Status"};
-  const int widths[] = {100, 70, 70, 70, 70, 60, 120, 120, 60};
+  // The titles in the user's language ('|' between them); columns 1 to 4 carry the unit.
+  const QStringList titles =
+      DlgText(322, 1377, "Name|Pkvd Top|Pkvd Bottom|Conv. Start|Conv. End|Save as type|File name|Save in|Status")
+          .split('|');
+  std::string headers[9];
+  for (int c = 0; c < 9; ++c) {
+    headers[c] = c < titles.size() ? titles[c].toStdString() : std::string();
+    if (c >= 1 && c <= 4) headers[c] += unit;
+  }
+  // The default widths, wider where the font needs more for a title.
+  int widths[] = {100, 70, 70, 70, 70, 60, 120, 120, 60};
+  const QFontMetrics metrics(horizontalHeader()->font());
+  const int margin = 2 * horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+  for (int c = 0; c < 9; ++c)
+    widths[c] = std::max(widths[c], metrics.horizontalAdvance(QString::fromStdString(headers[c])) + margin);
   setColumnCount(0);
   for (int c = 0; c < 9; ++c) {
     const int format = c >= 1 && c <= 4 ? kColumnRight : c == 5 || c == 8 ? kColumnCenter : kColumnLeft;
@@ -232,15 +240,16 @@ bool CFormatConvList::viewportEvent(QEvent* event) {
 // --- the stop question ----------------------------------------------------------------------------
 
 CFormatConvStopDlg::CFormatConvStopDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Format conversion interruption"));
+  setWindowTitle(DlgText(400, 0, "Format conversion interruption"));
   auto* text = new QLabel(
-      QStringLiteral("Is the format conversion aborted?\n\n Abort           will Abort at the next place after this "
-                     "file\n Abort Now     will Abort immediately\n Cancel         will cancel the Abort Process (No "
-                     "Action)"),
+      DlgText(400, 65100,
+              "Is the format conversion aborted?\n\n Abort           will Abort at the next place after this "
+              "file\n Abort Now     will Abort immediately\n Cancel         will cancel the Abort Process (No "
+              "Action)"),
       this);
-  auto* abort = WithId(new QPushButton(QStringLiteral("Abort"), this), 1500);
-  auto* now = WithId(new QPushButton(QStringLiteral("Abort Now"), this), 1501);
-  auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), 2);
+  auto* abort = WithId(new QPushButton(DlgText(400, 1500, "Abort"), this), 1500);
+  auto* now = WithId(new QPushButton(DlgText(400, 1501, "Abort Now"), this), 1501);
+  auto* cancel = WithId(new QPushButton(DlgText(400, 2, "Cancel"), this), 2);
   auto* grid = new QGridLayout(this);
   grid->addWidget(text, 0, 0, 1, 3);
   grid->addWidget(abort, 1, 0);

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -72,6 +74,29 @@ QString Glyph(int iconId) {
   }
 }
 
+// The drop-frame lamp: black while the warning is off (at rest), green while every frame is
+// shown, yellow while frames are skipped.
+QPixmap Lamp(int iconId, int size) {
+  QPixmap lamp(size, size);
+  lamp.fill(Qt::transparent);
+  QPainter painter(&lamp);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor fill = iconId == 284 ? QColor(0, 200, 0) : iconId == 285 ? QColor(255, 220, 0) : QColor(0, 0, 0);
+  painter.setPen(QPen(QColor(64, 64, 64), 1));
+  painter.setBrush(fill);
+  painter.drawEllipse(QRectF(1.5, 1.5, size - 3, size - 3));
+  return lamp;
+}
+
+bool IsLamp(int iconId) { return iconId == 202 || iconId == 284 || iconId == 285; }
+
+// Labels of template 136 that have no control id of their own are keyed from 65100 on.
+constexpr int kPlayRateLabel = 65100;
+constexpr int kViewMeasureGroup = 65101;
+
+// The text of a control of the bar's template in the current language.
+QString BarText(int id, const char* english) { return QString::fromStdString(DialogText(kBarPlayback, id, english)); }
+
 }  // namespace
 
 CToolBarjd::CToolBarjd(QWidget* parent) : PlaybackBar(parent) {
@@ -92,7 +117,11 @@ CToolBarjd::~CToolBarjd() = default;
 QAbstractButton* CToolBarjd::AddButton(int id, const QString& text, bool checkable) {
   QAbstractButton* button = nullptr;
   if (checkable) {
-    button = new QCheckBox(text, this);
+    // The template's push-like check boxes: a button that stays down while checked.
+    auto* tool = new QToolButton(this);
+    tool->setText(text);
+    tool->setCheckable(true);
+    button = tool;
   } else {
     auto* tool = new QToolButton(this);
     tool->setText(text);
@@ -221,7 +250,8 @@ void CToolBarjd::Build() {
   SetTimeUnitLabels(false);
 
   // The play rate with its label, the drop-frame indicator.
-  auto* rateLabel = new QLabel(QStringLiteral("Play Rate"), this);
+  auto* rateLabel = new QLabel(BarText(kPlayRateLabel, "Play Rate"), this);
+  rateLabel->setObjectName(IdName(kPlayRateLabel));
   Place(rateLabel, 415, 2, 40, 9);
   auto* rate = new QComboBox(this);
   rate->setObjectName(IdName(IDC_RATE));
@@ -237,7 +267,8 @@ void CToolBarjd::Build() {
 
   // "View / Measure": the zoom tool, the zoom ratio with its up-down control, cut-out, hand,
   // measurement and fit.
-  auto* group = new QGroupBox(QStringLiteral("View / Measure"), this);
+  auto* group = new QGroupBox(BarText(kViewMeasureGroup, "View / Measure"), this);
+  group->setObjectName(IdName(kViewMeasureGroup));
   Place(group, 472, 2, 127, 29);
   group->lower();
   Place(AddButton(IDC_ZOOM_TOOL, QStringLiteral("Z"), true), 478, 11, 16, 14);
@@ -299,6 +330,9 @@ void CToolBarjd::Build() {
       {IDC_BLOCK_END, "End Block"},
       {IDC_END_FRAME, "End Frame"},
       {IDC_RATE, "Playback Frame Rate"},
+      {IDC_SPEED_ICON,
+       "Drop Frame Warning(Green: Playbacks without Drop Frame / Yellow: Playbacks with Drop Frame / Black: Warning "
+       "Disabled) "},
       {IDC_ZOOM_TOOL, "Zoom Tool"},
       {IDC_ZOOM, "Zoom ratio[%]"},
       {IDC_CUT_OUT, "Cutout"},
@@ -307,8 +341,10 @@ void CToolBarjd::Build() {
       {IDC_FIT, "full screen"},
       {IDC_ZOOM_RECT, "Zoom Rectangle"},
   };
+  // The string resources of the controls' ids, in the user's language.
   for (const auto& [id, tip] : tips) {
-    if (QWidget* w = Control(id)) w->setToolTip(QString::fromLatin1(tip));
+    const std::string text = LoadString(id);
+    if (QWidget* w = Control(id)) w->setToolTip(QString::fromStdString(text.empty() ? tip : text));
   }
   setMinimumSize(DuX(kTemplateWidth + 20), DuY(kTemplateHeight));
 }
@@ -388,9 +424,12 @@ void CToolBarjd::SetReadOnly(int id, bool readOnly) {
 void CToolBarjd::SetControlIcon(int id, int iconId) {
   icons_[id] = iconId;
   QWidget* w = Control(id);
+  auto* label = qobject_cast<QLabel*>(w);
   const QString glyph = Glyph(iconId);
-  if (glyph.isEmpty()) {
-  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+  if (label && IsLamp(iconId)) {
+    label->setPixmap(Lamp(iconId, std::min(label->width(), label->height())));
+  } else if (glyph.isEmpty()) {
+  } else if (label) {
     label->setText(glyph);
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     button->setText(glyph);

@@ -39,13 +39,13 @@ struct CamCtrlControl {
 
 // Controls of template 135 (the list group's children and the lower half).
 const CamCtrlControl kCamCtrlControls[] = {
-    {1923, CamCtrlKind::Group, "", {4, 4, 222, 44}},
-    {57601, CamCtrlKind::Command, "FileOpen", {10, 14, 88, 26}},
-    {32823, CamCtrlKind::Command, "CamSet", {102, 14, 88, 26}},
-    {32825, CamCtrlKind::Command, "AD", {194, 14, 26, 26}},
-    {1408, CamCtrlKind::Group, "Item List", {4, 52, 222, 300}},
-    {57602, CamCtrlKind::Command, "Close", {12, 330, 100, 20}},
-    {32871, CamCtrlKind::Command, "Close All", {118, 330, 100, 20}},
+    {1923, CamCtrlKind::Group, "", {4, 4, 256, 44}},
+    {57601, CamCtrlKind::Command, "FileOpen", {10, 14, 104, 26}},
+    {32823, CamCtrlKind::Command, "CamSet", {118, 14, 104, 26}},
+    {32825, CamCtrlKind::Command, "AD", {226, 14, 28, 26}},
+    {1408, CamCtrlKind::Group, "Item List", {4, 52, 256, 300}},
+    {57602, CamCtrlKind::Command, "Close", {12, 326, 118, 22}},
+    {32871, CamCtrlKind::Command, "Close All", {134, 326, 118, 22}},
     {1321, CamCtrlKind::Group, "", {}},
     {1318, CamCtrlKind::Group, "Image Quality", {}},
     {1398, CamCtrlKind::Check, "", {}},
@@ -136,7 +136,7 @@ void CCamCtrl::BuildControls() {
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
   for (const CamCtrlControl& spec : kCamCtrlControls) {
     QWidget* widget = nullptr;
-    const QString text = QString::fromUtf8(spec.text);
+    const QString text = QString::fromStdString(DialogText(kBarCameraList, spec.id, spec.text));
     switch (spec.kind) {
       case CamCtrlKind::Button: widget = new QPushButton(text, this); break;
       case CamCtrlKind::Command: {
@@ -299,6 +299,13 @@ int CCamCtrl::Relayout() {
 void CCamCtrl::RelayoutForMode(bool basicMode) {
   options_.basicMode = basicMode ? 1 : 0;
   Relayout();
+}
+
+QSize CCamCtrl::sizeHint() const { return const_cast<CCamCtrl*>(this)->CalcFixedLayout(); }
+
+QSize CCamCtrl::minimumSizeHint() const {
+  // As wide as the layout; the height may give way to a small main window.
+  return QSize(sizeHint().width(), 0);
 }
 
 QSize CCamCtrl::CalcFixedLayout() {

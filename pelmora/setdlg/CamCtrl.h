@@ -130,6 +130,9 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   int UpdateLayout() { return Relayout(); }
   virtual int Relayout();
   QSize CalcFixedLayout();
+  // The dock opens at the bar's fixed layout.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   void ModifyBarState(uint32_t clearBits, uint32_t setBits);
   uint32_t BarState() const { return barState_; }
   void EnableControl(int id, bool enable);

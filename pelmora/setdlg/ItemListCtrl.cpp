@@ -3,12 +3,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <algorithm>
 
 #include "common/ui/UiHooks.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/setdlg/CamListItem.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {
@@ -41,6 +44,20 @@ QColor ItemListColour(COLORREF value) {
                 static_cast<int>((value >> 16) & 0xFF));
 }
 
+// Column i's title in the current language (the English titles above when the table has none).
+std::string ItemListTitle(int column) {
+  std::string english;
+  for (const ItemListColumn& c : kItemListColumns) english += std::string(english.empty() ? "" : "|") + c.title;
+  const std::string all = DialogText(kBarCameraList, CItemListCtrl::kControlId, english.c_str());
+  size_t begin = 0;
+  for (int i = 0; i < column; ++i) {
+    begin = all.find('|', begin);
+    if (begin == std::string::npos) return kItemListColumns[column].title;
+    ++begin;
+  }
+  return all.substr(begin, all.find('|', begin) - begin);
+}
+
 }  // namespace
 
 CItemListCtrl::CItemListCtrl(QWidget* parent) : CToolTipListCtrl(parent) {
@@ -68,7 +85,17 @@ int CItemListCtrl::Init(bool wide) {
   std::vector<int>& shared = SharedWidths();
   if (!itemListStatusDefaultSet) {
     itemListStatusDefaultSet = true;
-    shared[3] = std::max(0, width() - 2 * frameWidth() - 150);
+    // The first columns at least as wide as their titles in this font; Status takes the rest.
+    const QFontMetrics metrics(horizontalHeader()->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+    int used = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::string title = ItemListTrim(ItemListTitle(i));
+      shared[static_cast<size_t>(i)] =
+          std::max(kItemListColumns[i].normalWidth, metrics.horizontalAdvance(QString::fromStdString(title)) + margin);
+      used += shared[static_cast<size_t>(i)];
+    }
+    shared[3] = std::max(0, width() - 2 * frameWidth() - used);
   }
   m_titles.clear();
   if (wide) {
@@ -79,8 +106,10 @@ int CItemListCtrl::Init(bool wide) {
   for (size_t i = 0; i < stored.size() && i < shared.size(); ++i) shared[i] = stored[i];
   setColumnCount(0);
   for (int i = 0; i < kColumnCount; ++i) {
-    InsertColumn(i, kItemListColumns[i].title, kItemListColumns[i].format, shared[static_cast<size_t>(i)]);
-    m_titles.push_back(ItemListTrim(kItemListColumns[i].title));
+    // The titles in the user's language: the bar's list entry holds them separated by '|'.
+    const std::string title = ItemListTitle(i);
+    InsertColumn(i, title, kItemListColumns[i].format, shared[static_cast<size_t>(i)]);
+    m_titles.push_back(ItemListTrim(title));
   }
   return 0;
 }

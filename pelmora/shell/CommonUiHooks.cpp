@@ -21,6 +21,7 @@ void InstallCommonUiHooks() {
     return app && app->options.option.frameDisp != 0;
   };
   hooks.formatSeconds = [](double seconds) { return FormatSeconds(seconds); };
+  hooks.dialogText = [](int templateId, int controlId) { return DialogText(templateId, controlId, ""); };
   hooks.mainFrameCommand = [](int id) {
     const CQuorvelApp* app = CQuorvelApp::Get();
     if (CMainFrame* frame = app ? app->MainFrame() : nullptr) emit frame->commandIssued(id);

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -18,7 +19,9 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/SingleInstance.h"
 #include "pelmora/shell/StateTexts.h"
+#include "pelmora/shell/ProgramIcon.h"
 #include "pelmora/shell/StringTable.h"
+#include "ulvolib/Utility/UserFolders.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
@@ -43,6 +46,18 @@ std::string ReplaceLineBreaks(std::string text) {
   }
   return text;
 }
+
+// The error log's category of a failure notice: by its icon.
+const char* NoticeCategory(pw::UINT style) {
+  switch (style & pw::MB_ICONMASK) {
+    case pw::MB_ICONERROR: return "Error";
+    case pw::MB_ICONWARNING: return "Warning";
+    default: return "Notice";
+  }
+}
+
+// Set while a box is shown whose failure the caller writes to the error log in its own words.
+thread_local bool g_callerLogsBox = false;
 
 }  // namespace
 
@@ -159,17 +174,29 @@ bool CQuorvelApp::InitInstance() {
     };
   }
   options.ReadOptions(config_.optionsPath, hooks);
+  // The user's data folder (the default of every folder option) exists from the first start.
+  if (!options.dataFolder.empty()) ulvo::MakeFolderTree(options.dataFolder);
   settings.BuildCamListLayout();
   ApplyOptions();
 
-  // 7. Error log beside the program.
+  // 7. Error log beside the program; every failure the user is told of in a box reaches it.
   errorLog.Open(config_.programFolder);
+  pw::setMessageBoxObserver([this](const pw::MessageBoxRequest& box) {
+    if (g_callerLogsBox || !pw::isFailureNotice(box.style)) return;
+    std::string text = box.text;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    WriteErrorLog(NoticeCategory(box.style), box.caption.empty() ? "Pelmora" : box.caption, ReplaceLineBreaks(text));
+  });
 
   // 8. Image protection.
   imageProtect = (options.option.imgProtect != 0 || humanErrorEnable) ? 1 : 0;
 
   // 9. Language.
   SetCurrentLanguage(LanguageForOption(options.program.localizationUs, SystemLanguage()));
+  // The toolkit's own texts (file dialogs, message box buttons) in the same language.
+  InstallToolkitTranslation(*this, CurrentLanguage());
+  // Every window of the program (document windows too) carries the program's icon.
+  setWindowIcon(ProgramIcon());
   // The camera controllers' texts come from the string table, in the current language.
   SetCamCtlTextSource([](int id) { return LoadString(id); });
 
@@ -299,7 +326,9 @@ void CQuorvelApp::RunAutoSequencePrerequisites() {
   } else {
     message = LoadString(4313);
   }
+  g_callerLogsBox = true;
   pw::messageBox(nullptr, message, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  g_callerLogsBox = false;
   WriteErrorLog(LoadString(kCategoryAutoSequence), "Pelmora", ReplaceLineBreaks(message));
   autoConnect.entries.clear();
   options.zelo.autoSeq = 0;
@@ -373,6 +402,7 @@ void CQuorvelApp::ApplyOptions() { SetCamPropertyDebug(options.debug.debug); }
 int CQuorvelApp::ExitInstance() {
   if (secondInstance || !initialised_) return 0;
   initialised_ = false;
+  pw::setMessageBoxObserver({});
   if (mainFrame_) {
     if (mainFrame_->isVisible()) mainFrame_->close();
     mainFrame_.reset();

@@ -1,7 +1,10 @@
 #include "pelmora/shell/StringTable.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <atomic>
 #include <cstdarg>
@@ -67,6 +70,43 @@ LangId LanguageForOption(int localizationUs, LangId systemLanguage) {
   return systemLanguage;
 }
 
+namespace {
+
+// The program's English texts through the toolkit's translation (tr()), by the English text.
+class TextTableTranslator : public QTranslator {
+ public:
+  TextTableTranslator(LangId lang, QObject* parent) : QTranslator(parent), lang_(lang) {}
+  bool isEmpty() const override { return false; }
+  QString translate(const char*, const char* sourceText, const char*, int) const override {
+    if (!sourceText) return {};
+    return QString::fromStdString(TranslateText(sourceText, lang_));
+  }
+
+ private:
+  LangId lang_;
+};
+
+}  // namespace
+
+std::string TranslateText(const std::string& english, LangId lang) {
+  const auto& table = TableFor(lang);
+  if (auto it = table.texts.find(english); it != table.texts.end()) return it->second;
+  return {};
+}
+
+bool InstallToolkitTranslation(QCoreApplication& application, LangId lang) {
+  if (lang != kLangJapanese) return true;
+  application.installTranslator(new TextTableTranslator(lang, &application));
+  auto* translator = new QTranslator(&application);
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    std::fprintf(stderr, "Pelmora: the toolkit's Japanese texts (qtbase_ja) are not installed\n");
+    delete translator;
+    return false;
+  }
+  application.installTranslator(translator);
+  return true;
+}
+
 bool SetCurrentLanguage(LangId lang) {
   if (lang != kLangEnglish && lang != kLangJapanese) return false;
   g_language = lang;
@@ -101,6 +141,17 @@ std::string LoadMenuText(const std::string& key, LangId lang) {
 }
 
 std::string LoadMenuText(const std::string& key) { return LoadMenuText(key, CurrentLanguage()); }
+
+std::string DialogText(int templateId, int controlId, const char* english, LangId lang) {
+  const auto& table = TableFor(lang);
+  if (auto it = table.dialogs.find({templateId, controlId}); it != table.dialogs.end()) return it->second;
+  if (lang != kLangEnglish) return DialogText(templateId, controlId, english, kLangEnglish);
+  return english ? std::string(english) : std::string();
+}
+
+std::string DialogText(int templateId, int controlId, const char* english) {
+  return DialogText(templateId, controlId, english, CurrentLanguage());
+}
 
 std::string CommandPrompt(int commandId) {
   std::string text = LoadString(commandId);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class QCoreApplication;
+
 namespace pelmora {
 
 using LangId = std::uint16_t;
@@ -23,6 +25,16 @@ LangId LanguageForOption(int localizationUs, LangId systemLanguage);
 bool SetCurrentLanguage(LangId lang);
 LangId CurrentLanguage();
 
+// Installs the translations for the language into the application: the toolkit's own texts
+// (standard dialogs and buttons) and the program's English texts the code names as they stand
+// (section [texts], found through the toolkit's translation of its windows' texts); English
+// needs none. False when the toolkit's translation is missing (the toolkit then speaks
+// English).
+bool InstallToolkitTranslation(QCoreApplication& application, LangId lang);
+// The translation of an English text of the program into the language; empty when the table
+// has none.
+std::string TranslateText(const std::string& english, LangId lang);
+
 // The text of a string id in the current language. A text missing in Japanese falls back to
 // the English one; an unknown id gives an empty text.
 std::string LoadString(int id);
@@ -30,6 +42,12 @@ std::string LoadString(int id, LangId lang);
 // The text of a menu entry ("popup.<name>" or a command id as text) in the current language.
 std::string LoadMenuText(const std::string& key);
 std::string LoadMenuText(const std::string& key, LangId lang);
+
+// The text of a control of a dialog template (control 0: the dialog's caption) in the current
+// language: entry "<template>.<control>" of the table's [dialogs] section, else the English
+// table's, else `english`, the template's own text.
+std::string DialogText(int templateId, int controlId, const char* english);
+std::string DialogText(int templateId, int controlId, const char* english, LangId lang);
 
 // The status-bar prompt of a command: the part of its string before the first line break.
 std::string CommandPrompt(int commandId);

@@ -1,5 +1,6 @@
 #include "pelmora/options/src/OptionValues.h"
 
+#include "pelmora/convdlg/ConvDlgTexts.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
 #include "pelmora/options/FolderPages.h"
 #include "pelmora/options/ProgramPages.h"
@@ -64,6 +65,9 @@ void StoreConversionType(AppOptions& options, const FCTypeParam& type) {
   options.option.convImgWave = type.waveformOverlay != 0;
 }
 
-std::string FcTypeCaption(const CFcTypeDlg& page) { return page.caption.empty() ? "Default Conversion" : page.caption; }
+// "Default Conversion", in the user's language.
+constexpr int kDefaultConversionText = 672;
+
+std::string FcTypeCaption(const CFcTypeDlg& page) { return page.caption.empty() ? ConvDlgText(kDefaultConversionText) : page.caption; }
 
 }  // namespace pelmora::options_detail

@@ -24,6 +24,7 @@ bool Unescape(std::string_view in, std::string& out, std::string& reason) {
     }
     switch (in[++i]) {
       case 'n': out += '\n'; break;
+      case '=': out += '='; break;
       case 't': out += '\t'; break;
       case '\\': out += '\\'; break;
       default:
@@ -34,10 +35,26 @@ bool Unescape(std::string_view in, std::string& out, std::string& reason) {
   return true;
 }
 
+// One number of a key, 0 to 65535, the whole text.
+bool ParseNumber(std::string_view text, int& value) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && p == text.data() + text.size() && value >= 0 && value <= kMaxStringId;
+}
+
+// "<template>.<control>", or "<template>" alone for the dialog's caption (control 0).
+bool ParseDialogKey(std::string_view key, int& templateId, int& controlId) {
+  const size_t dot = key.find('.');
+  if (dot == std::string_view::npos) {
+    controlId = 0;
+    return ParseNumber(key, templateId);
+  }
+  return ParseNumber(key.substr(0, dot), templateId) && ParseNumber(key.substr(dot + 1), controlId);
+}
+
 }  // namespace
 
 bool ParseStringTable(std::string_view text, StringTableData& out, std::string& error) {
-  enum class Section { None, Strings, Menus } section = Section::None;
+  enum class Section { None, Strings, Menus, Dialogs, Texts } section = Section::None;
   int lineNo = 0;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -57,12 +74,24 @@ bool ParseStringTable(std::string_view text, StringTableData& out, std::string& 
         section = Section::Strings;
       } else if (line == "[menus]") {
         section = Section::Menus;
+      } else if (line == "[dialogs]") {
+        section = Section::Dialogs;
+      } else if (line == "[texts]") {
+        section = Section::Texts;
       } else {
         return fail("unknown section " + std::string(line));
       }
       continue;
     }
-    const size_t eq = line.find('=');
+    // An English text may hold '=': escaped as \= in the key of a [texts] line.
+    size_t eq = line.find('=');
+    if (section == Section::Texts) {
+      for (eq = 0; eq < line.size(); ++eq) {
+        if (line[eq] == '\\') ++eq;
+        else if (line[eq] == '=') break;
+      }
+      if (eq >= line.size()) eq = std::string_view::npos;
+    }
     if (eq == std::string_view::npos || eq == 0) return fail("expected <key>=<text>");
     const std::string_view key = line.substr(0, eq);
     std::string value;
@@ -87,6 +116,24 @@ bool ParseStringTable(std::string_view text, StringTableData& out, std::string& 
           return fail("menu key " + std::string(key) + " appears twice");
         }
         break;
+      case Section::Texts: {
+        std::string english;
+        if (!Unescape(key, english, reason)) return fail(reason);
+        if (!out.texts.emplace(std::move(english), std::move(value)).second) {
+          return fail("text " + std::string(key) + " appears twice");
+        }
+        break;
+      }
+      case Section::Dialogs: {
+        int templateId = -1, controlId = -1;
+        if (!ParseDialogKey(key, templateId, controlId)) {
+          return fail("dialog key is no <template>.<control> pair of numbers: " + std::string(key));
+        }
+        if (!out.dialogs.emplace(std::pair{templateId, controlId}, std::move(value)).second) {
+          return fail("dialog key " + std::string(key) + " appears twice");
+        }
+        break;
+      }
     }
   }
   return true;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,28 @@ TEST_F(AppTest, AutoSequenceWithoutSaveFolderIsSwitchedOffWithOneMessageAndLogLi
                      "Record / download function becomes invalid.\n"),
             std::string::npos)
       << log;
+  // Its box is not written a second time.
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+TEST_F(AppTest, EveryFailureNoticeOfABoxReachesTheErrorLog) {
+  WriteOptions("[PROGRAM]\nLocalizationUS=1\n");
+  ASSERT_TRUE(app_->InitInstance());
+  namespace pw = platform::window;
+  platform::window::MessageBoxScript boxes;
+  pw::messageBox("The camera did not answer.\r\nCheck its cable.", "Connection", pw::MB_OK | pw::MB_ICONERROR);
+  pw::messageBox("The disk is nearly full.", {}, pw::MB_OK | pw::MB_ICONWARNING);
+  pw::messageBox("The conversion has finished.", {}, pw::MB_OK | pw::MB_ICONINFORMATION);
+  pw::messageBox("Overwrite the file?", {}, pw::MB_YESNO | pw::MB_ICONWARNING);
+  const std::string log = ReadFile(ProgramFolder() / "PelmoraError.log");
+  EXPECT_NE(log.find(",Error, Connection, The camera did not answer. Check its cable.\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(",Warning, Pelmora, The disk is nearly full.\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("finished"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Overwrite"), std::string::npos) << log;
+  // After the program ends, nobody writes its log.
+  EXPECT_EQ(app_->ExitInstance(), 0);
+  pw::messageBox("After the end.", {}, pw::MB_OK | pw::MB_ICONERROR);
+  EXPECT_EQ(ReadFile(ProgramFolder() / "PelmoraError.log").find("After the end"), std::string::npos);
 }
 
 class RecordingOpener : public IDocumentOpener {

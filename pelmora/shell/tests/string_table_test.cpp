@@ -20,13 +20,18 @@ TEST(StringTableFormat, ReadsEntriesWithEscapesAndBlanksKept) {
   std::string error;
   ASSERT_TRUE(ParseStringTable("# comment\n[strings]\n144=  X : ----.--  \r\n"
                                "662=a\\nb\\tc\\\\d\n\n[menus]\npopup.File=&File\n"
-                               "57601=&Open\\tCtrl+O\n",
+                               "57601=&Open\\tCtrl+O\n[dialogs]\n324=The kind of file\n135.1408=Item List\n"
+                               "[texts]\nCurrent setting=現在の設定\na \\= b=c\n",
                                data, error))
       << error;
   EXPECT_EQ(data.strings.at(144), "  X : ----.--  ");
   EXPECT_EQ(data.strings.at(662), "a\nb\tc\\d");
   EXPECT_EQ(data.menus.at("popup.File"), "&File");
   EXPECT_EQ(data.menus.at("57601"), "&Open\tCtrl+O");
+  EXPECT_EQ(data.dialogs.at({324, 0}), "The kind of file");
+  EXPECT_EQ(data.dialogs.at({135, 1408}), "Item List");
+  EXPECT_EQ(data.texts.at("Current setting"), "現在の設定");
+  EXPECT_EQ(data.texts.at("a = b"), "c");
 }
 
 TEST(StringTableFormat, RefusesMalformedLinesNamingTheLine) {
@@ -45,6 +50,12 @@ TEST(StringTableFormat, RefusesMalformedLinesNamingTheLine) {
       {"[strings]\n5=a\\", "line 2: text ends with a lone backslash"},
       {"[strings]\nno equals sign", "line 2: expected <key>=<text>"},
       {"[other]", "line 1: unknown section [other]"},
+      {"[dialogs]\n135.x=a", "line 2: dialog key is no <template>.<control> pair"},
+      {"[dialogs]\n135.1.2=a", "line 2: dialog key is no <template>.<control> pair"},
+      {"[dialogs]\n.5=a", "line 2: dialog key is no <template>.<control> pair"},
+      {"[dialogs]\n135.5=a\n135.5=b", "line 3: dialog key 135.5 appears twice"},
+      {"[texts]\nSame=a\nSame=b", "line 3: text Same appears twice"},
+      {"[texts]\nno equals sign", "line 2: expected <key>=<text>"},
   };
   for (const auto& c : cases) {
     StringTableData data;
@@ -102,6 +113,15 @@ TEST(StringTables, JapaneseTextsAreJapaneseAndMenusMatchTheirPopupStrings) {
     EXPECT_FALSE(LoadMenuText(key, kLangJapanese).empty()) << key;
     EXPECT_NE(LoadMenuText(key, kLangJapanese), LoadMenuText(key, kLangEnglish)) << key;
   }
+}
+
+TEST(StringTables, DialogTextsFallBackToEnglishThenToTheTemplatesOwn) {
+  // The Japanese table names the list bar's group; English keeps the template's text as the
+  // code gives it, and so does Japanese where its table has no entry.
+  EXPECT_EQ(DialogText(135, 1408, "Item List", kLangEnglish), "Item List");
+  EXPECT_EQ(DialogText(135, 1408, "Item List", kLangJapanese), "アイテムリスト");
+  EXPECT_EQ(DialogText(65000, 7, "Own text", kLangJapanese), "Own text");
+  EXPECT_EQ(DialogText(65000, 7, nullptr, kLangEnglish), "");
 }
 
 TEST(StringTables, UnknownIdsAreEmptyAndPromptsStopAtTheLineBreak) {
