@@ -25,6 +25,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora::road {
 
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 
 // The folder the program runs from (made by main()).
 fs::path& ProgramRoot();
+// The language the run's program speaks: English, or Japanese with TORMAVEX_ROAD_LANGUAGE=1041.
+LangId RoadLanguage();
 
 inline CQuorvelApp& App() { return *CQuorvelApp::Get(); }
 inline CMainFrame& Frame() { return *App().MainFrame(); }

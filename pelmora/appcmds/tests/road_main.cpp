@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -24,6 +25,11 @@ namespace pelmora::road {
 fs::path& ProgramRoot() {
   static fs::path root;
   return root;
+}
+
+LangId RoadLanguage() {
+  const char* chosen = std::getenv("TORMAVEX_ROAD_LANGUAGE");
+  return chosen && std::string(chosen) == "1041" ? kLangJapanese : kLangEnglish;
 }
 
 namespace {
@@ -73,7 +79,7 @@ class ProgramEnvironment : public ::testing::Environment {
       for (const auto& box : quiet.calls()) std::fprintf(stderr, "  box: %s\n", box.text.c_str());
       std::exit(EXIT_FAILURE);
     }
-    SetCurrentLanguage(kLangEnglish);
+    SetCurrentLanguage(RoadLanguage());
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
   }
@@ -96,9 +102,14 @@ int main(int argc, char** argv) {
   ::setenv("XDG_RUNTIME_DIR", (ProgramRoot() / "run").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (ProgramRoot() / "config").c_str(), 1);
   ::setenv("XDG_STATE_HOME", (ProgramRoot() / "state").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (ProgramRoot() / "share").c_str(), 1);
   ::setenv("TORMAVEX_REGISTRY_DIR", (ProgramRoot() / "registry").c_str(), 1);
 
   if (!pelmora::road::InstallProgramFolder(ProgramRoot() / "prog")) return EXIT_FAILURE;
+  // The language of the run, as a user chooses it in the options file.
+  if (pelmora::road::RoadLanguage() == pelmora::kLangJapanese) {
+    std::ofstream((ProgramRoot() / "prog" / "Pelmora.ini").string()) << "[PROGRAM]\nLocalizationUS=2\n";
+  }
   // The program as main() builds it, run from that folder.
   pelmora::ProgramPeers peers;
   peers.startup.programFolder = (ProgramRoot() / "prog").string() + "/";

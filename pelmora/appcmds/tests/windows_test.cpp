@@ -1,0 +1,193 @@
+// The program's windows and dialogs as a user meets them, in the run's language: every visible
+// label from its text, whole, in that language (WindowCheck.h), with a picture of each under
+// the test output folder (en/, ja/). Windows.Japanese runs the same walk once more in a program
+// that speaks Japanese.
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTableWidget>
+
+#include <numeric>
+
+#include "pelmora/appcmds/AboutDlg.h"
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/WindowCheck.h"
+#include "pelmora/convdlg/ConvFileSave.h"
+#include "pelmora/convdlg/FCRangeDlg.h"
+#include "pelmora/convdlg/FcTypeDlg.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
+#include "pelmora/shell/ControlBars.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora::road {
+namespace {
+
+std::string Lines(const std::vector<std::string>& findings) {
+  return std::accumulate(findings.begin(), findings.end(), std::string(),
+                         [](std::string all, const std::string& line) { return all + "\n  " + line; });
+}
+
+// The window checked and its picture kept.
+void ExpectWhole(QWidget& window, const std::string& name, const WindowCheckOptions& options = {}) {
+  KeepWindowPicture(window, RoadLanguage(), name);
+  const std::vector<std::string> findings = CheckWindowTexts(window, RoadLanguage(), options);
+  EXPECT_TRUE(findings.empty()) << name << ":" << Lines(findings);
+}
+
+// The program's window at the size a user's screen gives it.
+void ExpectProgramWhole(const std::string& name) {
+  Frame().showNormal();
+  Frame().resize(1400, 900);
+  Manager().UpdateCommandElements(&Frame());
+  QApplication::processEvents();
+  ExpectWhole(Frame(), name);
+}
+
+// Runs `action` on the next modal window that opens over `current`.
+void WhenModalOver(QWidget* current, std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, current, action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == current) return;
+    timer->stop();
+    timer->deleteLater();
+    action(modal);
+  });
+  timer->start();
+}
+
+class WindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    App().options.option.rootFolder = folder.string();
+  }
+  void TearDown() override {
+    Manager().runOpenFileDialog = nullptr;
+    Manager().OnCloseAll();
+    QApplication::processEvents();
+  }
+  CLuvexDoc* OpenRecording() {
+    const std::string path = testkit::WriteJdRecording((folder / "colour-bars.pkv").string(), {.blocks = {{-5, 4}}});
+    Manager().runOpenFileDialog = [path](std::vector<std::string>& chosen) {
+      chosen = {path};
+      return true;
+    };
+    EXPECT_TRUE(ClickMenuItem(57601));
+    EXPECT_TRUE(WaitFor([&] { return Manager().ActiveDocument() != nullptr; }));
+    Manager().runOpenFileDialog = nullptr;
+    return Manager().ActiveDocument();
+  }
+  platform::window::MessageBoxScript boxes;
+  fs::path folder;
+};
+
+TEST_F(WindowsTest, MainWindowWithoutAndWithARecording) {
+  ExpectProgramWhole("main_window");
+  ASSERT_NE(OpenRecording(), nullptr);
+  ExpectProgramWhole("main_window_recording");
+  // The camera list opens as wide as its contents.
+  QDockWidget* list = Frame().BarDock(kBarCameraList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_GE(list->widget()->width(), list->widget()->sizeHint().width());
+}
+
+TEST_F(WindowsTest, PropertyAndAbout) {
+  ASSERT_NE(OpenRecording(), nullptr);
+  WhenModal([](QWidget* w) {
+    ExpectWhole(*w, "property");
+    ASSERT_TRUE(ClickButton(w, 1));
+  });
+  ASSERT_TRUE(ClickMenuItem(32786));
+  WhenModal([](QWidget* w) {
+    ExpectWhole(*w, "about");
+    ASSERT_TRUE(ClickButton(w, 1));
+  });
+  ASSERT_TRUE(ClickMenuItem(57664));
+}
+
+TEST_F(WindowsTest, FormatConversionWithItsTypeAndRangeDialogs) {
+  ASSERT_NE(OpenRecording(), nullptr);
+  WhenModal([](QWidget* w) {
+    auto* dialog = qobject_cast<CFormatConvDlg*>(w);
+    ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
+    ExpectWhole(*dialog, "format_conversion");
+    // The output type of the job row (the one-page wizard) and its range, each opened by a
+    // double-click on its cell.
+    for (const auto& [column, name] : {std::pair{5, "conversion_type"}, std::pair{3, "conversion_range"}}) {
+      bool seen = false;
+      WhenModalOver(dialog, [&seen, name = std::string(name)](QWidget* opened) {
+        ExpectWhole(*opened, name);
+        // The wizard's title bar shows its page's caption.
+        if (name == "conversion_type") {
+          EXPECT_EQ(opened->windowTitle().toStdString(), DialogText(324, 0, "The kind of file"));
+        }
+        seen = true;
+        opened->close();
+      });
+      dialog->List()->DoubleClickCell(1, column);
+      EXPECT_TRUE(WaitFor([&seen] { return seen; }, std::chrono::seconds(20))) << name;
+    }
+    ASSERT_TRUE(ClickButton(dialog, 2));
+  });
+  ASSERT_TRUE(ClickMenuItem(32827));
+  ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+}
+
+TEST_F(WindowsTest, SaveAsConversionAndOpenFileDialogs) {
+  ASSERT_NE(OpenRecording(), nullptr);
+  WhenModal([](QWidget* w) {
+    auto* dialog = qobject_cast<CConvFileSave*>(w);
+    ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
+    dialog->SelectFilterForType(1);
+    dialog->OnTypeChange();
+    ExpectWhole(*dialog, "save_as_conversion");
+    dialog->reject();
+  });
+  ASSERT_TRUE(ClickMenuItem(32953));
+  // The open dialog names each filter once and starts in the user's data folder.
+  WhenModal([this](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+    ExpectWhole(*dialog, "open_file");
+    for (const QString& filter : dialog->nameFilters())
+      EXPECT_EQ(dialog->nameFilters().count(filter), 1) << filter.toStdString();
+    const std::string start = dialog->directory().absolutePath().toStdString();
+    EXPECT_NE(start, fs::current_path().string());
+    EXPECT_NE(start, "/");
+    dialog->reject();
+  });
+  ASSERT_TRUE(ClickMenuItem(57601));
+}
+
+TEST_F(WindowsTest, Options) {
+  WhenModal([](QWidget* w) {
+    ExpectWhole(*w, "options");
+    w->close();
+  });
+  ASSERT_TRUE(ClickMenuItem(32776));
+}
+
+// The same walk in a program that speaks Japanese.
+TEST(Windows, Japanese) {
+  if (RoadLanguage() == kLangJapanese) GTEST_SKIP() << "this run is the Japanese one";
+  QProcess walk;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TORMAVEX_ROAD_LANGUAGE"), QStringLiteral("1041"));
+  walk.setProcessEnvironment(env);
+  walk.setProcessChannelMode(QProcess::MergedChannels);
+  walk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WindowsTest.*")});
+  ASSERT_TRUE(walk.waitForStarted());
+  constexpr int kWalkLimitMs = 240000;
+  ASSERT_TRUE(walk.waitForFinished(kWalkLimitMs));
+  const std::string output = walk.readAll().toStdString();
+  EXPECT_EQ(walk.exitCode(), 0) << output;
+}
+
+}  // namespace
+}  // namespace pelmora::road
