@@ -9,15 +9,14 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <map>
 #include <set>
 
-#include "addin/wave_fio/tests/VwfFixture.h"
 #include "pelmora/app/wiring/OpenCameraProgram.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/WaveformSample.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/MainFrameCommands.h"
@@ -26,9 +25,6 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
-#include "pelmora/wave/WaveBlock.h"
-#include "pelmora/wave/WaveDataSet.h"
-#include "pelmora/wave/WaveHost.h"
 #include "platform/window/MessageBox.h"
 #include "platform/registry/registry.h"
 #include "testpeers/v5cam/QvRecording.h"
@@ -168,20 +164,8 @@ class MenuTable : public ::testing::Test {
 
   // Writes a waveform file of two channels through the program's own wave-file add-in.
   std::string WriteWaveform(const std::string& name) {
-    const CWaveAddinHost* host = WaveAddinHost();
-    EXPECT_NE(host, nullptr);
-    if (!host) return {};
-    fiowvwf::test::BlockSpec spec;
-    spec.frequency = 1000;
-    spec.held = 1000;
-    const auto block = fiowvwf::test::MakeBlock(spec);
-    auto* memory = static_cast<std::uint8_t*>(AllocWaveMemory(block.size()));
-    std::memcpy(memory, block.data(), block.size());
-    CWaveDataSet made(host->Finder());
-    made.CreateFromBlocks({{memory, block.size()}}, GraphDefaults{});
     const std::string path = (folder / name).string();
-    EXPECT_EQ(made.Write(path), 1);
-    return path;
+    return WriteWaveformSample(path) ? path : std::string();
   }
 
   // The program's window with one popup of its menu bar open, as one picture.
