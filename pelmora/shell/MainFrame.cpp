@@ -553,7 +553,9 @@ void CMainFrame::FillWindowList(QMenu& popup) {
   for (int i = 0; i < shown; ++i) {
     QMdiSubWindow* window = windows[i];
     QAction* item = add(new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(WindowListTitle(*window)), &popup));
-    item->setObjectName(QStringLiteral("id%1").arg(kFirstWindowListId + i));
+    // Named apart from the command ids: the list's items are the frame's own, never greyed by the
+    // commands' update rules.
+    item->setObjectName(QStringLiteral("windowList%1").arg(kFirstWindowListId + i));
     item->setCheckable(true);
     item->setChecked(window == active);
     QPointer<QMdiSubWindow> target(window);
@@ -563,7 +565,7 @@ void CMainFrame::FillWindowList(QMenu& popup) {
   }
   if (windows.size() > kWindowListLength) {
     QAction* more = add(new QAction(Q(LoadMenuText("windowList.more")), &popup));
-    more->setObjectName(QStringLiteral("id%1").arg(kMoreWindowsId));
+    more->setObjectName(QStringLiteral("windowList%1").arg(kMoreWindowsId));
     connect(more, &QAction::triggered, this, [this] { ChooseWindow(); });
   }
 }

@@ -20,6 +20,8 @@
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/shell/ControlBars.h"
 #include "platform/window/MessageBox.h"
 
@@ -95,6 +97,46 @@ TEST_F(WindowsTest, MainWindowWithoutAndWithARecording) {
   QDockWidget* list = Frame().BarDock(kBarCameraList);
   ASSERT_NE(list, nullptr);
   EXPECT_GE(list->widget()->width(), list->widget()->sizeHint().width());
+}
+
+// With two recordings open, the Window menu lists both (enabled after the commands' update rules
+// ran) and brings one forward, and so does a click on a row of the item list.
+TEST_F(WindowsTest, TheWindowMenuAndTheItemListBringWindowsForward) {
+  CLuvexDoc* first = OpenRecording();
+  ASSERT_NE(first, nullptr);
+  const std::string second = testkit::WriteJdRecording((folder / "second.pkv").string(), {.blocks = {{-5, 4}}});
+  Manager().runOpenFileDialog = [second](std::vector<std::string>& chosen) {
+    chosen = {second};
+    return true;
+  };
+  ASSERT_TRUE(ClickMenuItem(57601));
+  ASSERT_TRUE(WaitFor([&] { return Manager().ActiveDocument() != nullptr && Manager().ActiveDocument() != first; }));
+  Manager().runOpenFileDialog = nullptr;
+  CLuvexDoc* last = Manager().ActiveDocument();
+
+  QAction* cascade = MenuItem(57650);
+  ASSERT_NE(cascade, nullptr);
+  auto* popup = qobject_cast<QMenu*>(cascade->parent());
+  ASSERT_NE(popup, nullptr);
+  emit popup->aboutToShow();
+  Manager().UpdateCommandElements(&Frame());
+  std::vector<QAction*> items;
+  for (QAction* action : popup->actions())
+    if (action->property("windowList").toBool() && !action->isSeparator()) items.push_back(action);
+  ASSERT_EQ(items.size(), 2u);
+  for (QAction* item : items) EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+  items.front()->trigger();
+  EXPECT_TRUE(WaitFor([&] { return Manager().ActiveDocument() == first; }, std::chrono::seconds(5)));
+
+  auto* bar = dynamic_cast<CCamCtrl*>(Frame().BarDock(kBarCameraList)->widget());
+  ASSERT_NE(bar, nullptr);
+  CItemListCtrl* list = bar->List();
+  for (int row = 0; row < list->rowCount(); ++row) {
+    const QRect cell = list->visualRect(list->model()->index(row, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    if (WaitFor([&] { return Manager().ActiveDocument() == last; }, std::chrono::seconds(2))) break;
+  }
+  EXPECT_EQ(Manager().ActiveDocument(), last);
 }
 
 TEST_F(WindowsTest, PropertyAndAbout) {

@@ -414,11 +414,11 @@ TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindowsAndBringsOneForward) {
   frame.FillWindowList(*popup);
   std::vector<QString> items;
   for (QAction* a : popup->actions())
-    if (a->objectName().startsWith("id6528")) items.push_back(a->text());
+    if (a->objectName().startsWith("windowList6528")) items.push_back(a->text());
   EXPECT_EQ(items, (std::vector<QString>{"&1 a.pkv", "&2 b.avi", "&3 c.vwf"}));
-  EXPECT_TRUE(frame.findChild<QAction*>("id65281")->isChecked());
-  EXPECT_FALSE(frame.findChild<QAction*>("id65280")->isChecked());
-  frame.findChild<QAction*>("id65282")->trigger();
+  EXPECT_TRUE(frame.findChild<QAction*>("windowList65281")->isChecked());
+  EXPECT_FALSE(frame.findChild<QAction*>("windowList65280")->isChecked());
+  frame.findChild<QAction*>("windowList65282")->trigger();
   EXPECT_EQ(frame.MdiArea()->activeSubWindow(), windows[2]);
   // No windows, no list.
   for (QMdiSubWindow* w : windows) delete w;
