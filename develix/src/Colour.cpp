@@ -166,6 +166,9 @@ void prepareColour(const sdp_handle& h, ColourSetup& c) {
     }
     c.identity = c.flags == 0 && !c.saturation && !c.fourColour && tMin >= 0 && tMax <= 4095 && tMin >= c.lo &&
                  tMax <= c.hi && tMax <= c.yMax && 0.5 * tMax <= c.cMax && -0.5 * tMax >= c.cMin;
+    c.toneFitsBytes = tMin >= 0 && tMax <= 255 && c.last < 4096;
+    if (c.toneFitsBytes)
+        for (int i = 0; i <= c.last; ++i) c.toneBytes[i] = static_cast<uint8_t>(h.tone[i]);
     c.monoContrast = h.contrast;
     c.monoBrightness = h.brightness;
     c.monoHi = h.outHi;
@@ -216,7 +219,7 @@ bool colourWritesDib(const ColourSetup& c) { return c.identity && vectorRowsAvai
 
 void colourDibRow(const ColourSetup& c, const int16_t* r, const int16_t* g, const int16_t* b, const int16_t* d,
                   uint8_t* dib, uint16_t* lum, int n) {
-    toneIdentityDibRowVector(c.tone, c.shift, c.last, r, g, b, d, dib, lum, n);
+    toneIdentityDibRowVector(c.tone, c.toneFitsBytes ? c.toneBytes : nullptr, c.shift, c.last, r, g, b, d, dib, lum, n);
 }
 
 DEVELIX_HOT void monoRow(const ColourSetup& c, const int16_t* __restrict l, const int16_t* __restrict d,

@@ -22,6 +22,9 @@ struct ColourSetup {
     // within 0.01, which the + 0.5 and the truncation remove. Tables whose levels keep every
     // limit inactive take that exact shortcut; only the luminance is computed.
     bool identity = false;
+    // The tone table as bytes, where every level fits in one (the 8-bit forms' tables).
+    bool toneFitsBytes = false;
+    uint8_t toneBytes[4096] = {};
     double yMax, yKnee, cMax, cMin, w, t;
     double contrast, brightness, chroma, cs, sn, lo, hi;
     int64_t monoContrast, monoBrightness, monoHi;

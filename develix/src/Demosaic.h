@@ -20,10 +20,12 @@ struct RatioThresholds {
 // R and B at the G sites of row y (columns 6 .. W - 7, only when `sites` is set) from the
 // nearest two samples on one axis, weighted by the G ratios; then at every R and B site of
 // the row (columns 2 .. W - 3) R, G and B become the mean of their left and right neighbours.
-// r, b: rows y - 1 .. y + 1 of the split planes; s: the smoothed G rows y - 1 .. y + 1.
+// r, b: rows y - 1 .. y + 1 of the split planes; s: the smoothed G rows y - 1 .. y + 1. With
+// `limit` not negative every output is then held to 0 .. limit (a unit colour matrix's clamp).
 // `scratch` holds 8 W + 1024 int32 values.
 void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                       int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int32_t* scratch);
+                       int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int limit,
+                       int32_t* scratch);
 
 // ---- interpolation types 1 and 2, cell binning ----
 // These kernels take a scratch area of 18 W + 2048 int32 values.

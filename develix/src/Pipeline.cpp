@@ -126,6 +126,10 @@ struct Finish {
         for (int c = 0; c < 3; ++c) rgbGain[c] = h.p.rgbGain[c];
     }
     void apply(int16_t* r, int16_t* g, int16_t* b, int n) const;
+    // Whether apply only holds the levels to 0 .. limit (a unit matrix, no gain to apply).
+    bool clampOnly() const {
+        return matrix && unit && (!gains || (rgbGain[0] == 128 && rgbGain[1] == 128 && rgbGain[2] == 128));
+    }
 };
 
 DEVELIX_HOT void Finish::apply(int16_t* r, int16_t* g, int16_t* b, int n) const {
@@ -478,6 +482,8 @@ protected:
     void finish(int r) {
         if (finish_) finish_->apply(R[r], G[r], B[r], width_);
     }
+    // The limit the stage's kernel may hold its levels to itself in place of finish(), or -1.
+    int clampLimit() const { return finish_ && finish_->clampOnly() ? finish_->limit : -1; }
     const Finish* finish_ = nullptr;
     int width_ = 0;
 };
@@ -504,8 +510,9 @@ protected:
         window(split_->R, r, reach, rr);
         window(split_->B, r, reach, bb);
         window(s_->out, r, reach, ss);
-        defaultColoursRow(rr, bb, ss, R[r], G[r], B[r], g_.W, r, sites, t_, scratch_);
-        finish(r);
+        const int limit = clampLimit();
+        defaultColoursRow(rr, bb, ss, R[r], G[r], B[r], g_.W, r, sites, t_, limit, scratch_);
+        if (limit < 0) finish(r);
     }
 
 private:

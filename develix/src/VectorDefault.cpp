@@ -26,9 +26,12 @@ void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y,
 }
 
 void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t,
+                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int limit,
                         int32_t* scratch) {
     defaultColoursRowPortable(r, b, s, outR, outG, outB, width, y, sites, t, scratch);
+    if (limit >= 0)
+        for (int16_t* o : {outR, outG, outB})
+            for (int x = 0; x < width; ++x) o[x] = static_cast<int16_t>(std::clamp<int>(o[x], 0, limit));
 }
 
 #else
@@ -200,6 +203,177 @@ void siteMeans(const int16_t* v, int16_t* out, int width, int q) {
     for (x = last + 1 > 2 ? last + 1 : 2; x < width; ++x) out[x] = v[x];
 }
 
+// ---- R and B at the G sites in sixteen-bit lanes ----
+
+// Columns kept either side of the rows the sixteen-bit kernel writes for itself, so that its
+// second pass reads its neighbours without a window.
+constexpr int kPadColumns = kMaxLanes16;
+
+// floor((a + b) / 2) of sixteen-bit lanes, without overflow.
+HWY_INLINE V16 meanFloor(V16 a, V16 b) { return hn::Add(hn::And(a, b), hn::ShiftRight<1>(hn::Xor(a, b))); }
+
+// Whether the weighted estimate is needed (neither G dark and the site not flat), in sixteen-bit
+// lanes: |gc - g| as unsigned 16-bit values, their sum saturated (flat lies in 1 .. 65535).
+HWY_INLINE hn::Mask<D16> needsWeighted16(V16 gc, V16 g1, V16 g2, V16 darkBelow, hn::Vec<hn::RebindToUnsigned<D16>> flat) {
+    const D16 d16;
+    const hn::RebindToUnsigned<D16> du;
+    const auto dark = hn::Lt(hn::Min(g1, g2), darkBelow);
+    auto absDiff = [&](V16 a, V16 b) { return hn::BitCast(du, hn::Sub(hn::Max(a, b), hn::Min(a, b))); };
+    const auto ef = hn::SaturatedAdd(absDiff(gc, g2), absDiff(gc, g1));
+    const auto flatSite = hn::RebindMask(d16, hn::Lt(ef, flat));
+    return hn::Not(hn::Or(dark, flatSite));
+}
+
+// The lanes of one column parity of a step at an even column: each G site's pair of values (the
+// column pair's one at the parity in the low half, `b`'s in the high half) as 32-bit lanes.
+HWY_INLINE V32 siteHalves(V16 a, V16 b, int parity) {
+    const D16 d16;
+    const D32 d32;
+    const V32 a32 = hn::BitCast(d32, a), b32 = hn::BitCast(d32, b);
+    if (parity == 0) return hn::BitCast(d32, hn::OddEven(hn::BitCast(d16, hn::ShiftLeft<16>(b32)), a));
+    return hn::BitCast(d32, hn::OddEven(b, hn::BitCast(d16, hn::ShiftRight<16>(a32))));
+}
+
+// The rows of the sixteen-bit step: the row's own colour left, at and right of the site (one
+// row), the other colour above, at and below, and the smoothed G of the three rows.
+enum Row16 { kOwn, kOther0, kOther1, kOther2, kG0, kG1, kG2, kRows16 };
+
+struct SitesPass {
+    int width, p;
+    V16 darkBelow;
+    hn::Vec<hn::RebindToUnsigned<D16>> flat;
+    int16_t *outH, *outV, *outG;  // padded rows, indexed by column
+    SiteList *lh, *lv;
+    bool sites;
+
+    // The step at column x (even) from rows whose column x lies at `at`.
+    HWY_INLINE void step(const int16_t* const rows[kRows16], int at, int x) const {
+        const D16 d16;
+        const D32 d32;
+        auto load = [&](Row16 k, int o) { return hn::LoadU(d16, rows[k] + at + o); };
+        const V16 hL = load(kOwn, -1), hR = load(kOwn, 1), hC = load(kOwn, 0);
+        const V16 vU = load(kOther0, 0), vC = load(kOther1, 0), vD = load(kOther2, 0);
+        const V16 gL = load(kG1, -1), gR = load(kG1, 1), gC = load(kG1, 0), gU = load(kG0, 0), gD = load(kG2, 0);
+        const hn::RebindToSigned<D16> di;
+        const V16 column = hn::Add(hn::Set(di, static_cast<int16_t>(x - 32768)), hn::Iota(di, 0));
+        // G sites of columns 6 .. W - 7 (columns counted from -32768, so that rows up to 65535
+        // compare as signed lanes).
+        auto at16 = [](int c) { return static_cast<int16_t>(c - 32768); };
+        const V16 parity = hn::And(hn::Iota(di, 0), hn::Set(di, 1));
+        auto inside = hn::And(hn::Eq(parity, hn::Set(di, static_cast<int16_t>(p))),
+                              hn::And(hn::Not(hn::Lt(column, hn::Set(di, at16(6)))),
+                                      hn::Not(hn::Gt(column, hn::Set(di, at16(width - 7 < 5 ? 5 : width - 7))))));
+        if (!sites) inside = hn::FirstN(d16, 0);
+        hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + x);
+        hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + x);
+        hn::StoreU(gC, d16, outG + x);
+        const auto needH = hn::And(needsWeighted16(gC, gL, gR, darkBelow, flat), inside);
+        const auto needV = hn::And(needsWeighted16(gC, gU, gD, darkBelow, flat), inside);
+        if (hn::AllFalse(d16, hn::Or(needH, needV))) return;
+        // The sites in 32-bit lanes (a column pair each): the G at the site and its column, then
+        // the samples and the G beside them.
+        const V32 columns = hn::Add(hn::Set(d32, x + p), hn::ShiftLeft<1>(hn::Iota(d32, 0)));
+        const V32 site = hn::Or(hn::And(siteHalves(gC, gC, p), hn::Set(d32, 0xffff)), hn::ShiftLeft<16>(columns));
+        auto pairMask = [&](hn::Mask<D16> m) {
+            return hn::Ne(hn::BitCast(d32, hn::VecFromMask(d16, m)), hn::Zero(d32));
+        };
+        if (!hn::AllFalse(d16, needH)) lh->add(pairMask(needH), siteHalves(hL, hR, p), siteHalves(gL, gR, p), site);
+        if (!hn::AllFalse(d16, needV)) lv->add(pairMask(needV), siteHalves(vU, vD, p), siteHalves(gU, gD, p), site);
+    }
+};
+
+// out = P, but at the R and B sites (parity q) of columns 2 .. W - 3 the mean of the left and
+// right neighbours, each held to 0 .. limit when limit is not negative. P is a padded row.
+void siteMeans16(const int16_t* P, int16_t* out, int width, int q, int limit) {
+    const D16 d16;
+    const hn::RebindToSigned<D16> di;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    const V16 parity = hn::And(hn::Iota(di, 0), hn::Set(di, 1));
+    const auto sitesOfParity = hn::Eq(parity, hn::Set(di, static_cast<int16_t>(q)));
+    const V16 lo = hn::Zero(d16), hi = hn::Set(d16, static_cast<int16_t>(limit < 0 ? 0 : limit));
+    auto step = [&](int x) {
+        const V16 mean = meanFloor(hn::LoadU(d16, P + x - 1), hn::LoadU(d16, P + x + 1));
+        const V16 column = hn::Add(hn::Set(di, static_cast<int16_t>(x - 32768)), hn::Iota(di, 0));
+        const auto take = hn::And(
+            sitesOfParity,
+            hn::And(hn::Not(hn::Lt(column, hn::Set(di, static_cast<int16_t>(2 - 32768)))),
+                    hn::Not(hn::Gt(column, hn::Set(di, static_cast<int16_t>((width - 3 < 1 ? 1 : width - 3) - 32768))))));
+        V16 v = hn::IfThenElse(take, mean, hn::LoadU(d16, P + x));
+        if (limit >= 0) v = hn::Min(hn::Max(v, lo), hi);
+        return v;
+    };
+    int x = 0;
+    for (; x + lanes <= width; x += lanes) hn::StoreU(step(x), d16, out + x);
+    if (x < width) {
+        HWY_ALIGN int16_t tail[kMaxLanes16];
+        hn::StoreU(step(x), d16, tail);
+        std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(width - x));
+    }
+}
+
+// Whether the sixteen-bit kernel takes these thresholds: the dark level 128 + dark a sixteen-bit
+// sample and the flatness sum compared in 1 .. 65535.
+bool sixteenBitThresholds(RatioThresholds t) {
+    return t.dark + 128LL >= -32767 && t.dark + 128LL <= 32767 && t.flat >= 1 && t.flat <= 65535;
+}
+
+void defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                      int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
+                      int32_t* scratch) {
+    const int q = y & 1, p = 1 - q;
+    const bool evenRow = q == 0;
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    const int lanes32 = static_cast<int>(hn::Lanes(D32()));
+    // Three padded rows (the estimates of the row's own colour and of the other one, and G),
+    // then the lists: (3 W + 6 kPadColumns) / 2 + 6 (W / 2 + 16 + lanes) int32 values, within
+    // the 8 W + 1024 of the scratch.
+    const int padded = width + 2 * kPadColumns;
+    int16_t* rowsStore = reinterpret_cast<int16_t*>(scratch);
+    int16_t* outH = rowsStore + kPadColumns;
+    int16_t* outV = outH + padded;
+    int16_t* outGrow = outV + padded;
+    int32_t* lists = scratch + (3 * padded + 1) / 2;
+    const int room = width / 2 + 16 + lanes32;
+    SiteList lh{lists, lists + room, lists + 2 * room};
+    SiteList lv{lists + 3 * room, lists + 4 * room, lists + 5 * room};
+    // The rows' margins are read by the means of columns whose results are not taken.
+    for (int16_t* row : {outH, outV, outGrow}) {
+        std::memset(row - kPadColumns, 0, sizeof(int16_t) * kPadColumns);
+        std::memset(row + width, 0, sizeof(int16_t) * kPadColumns);
+    }
+    const int16_t* const* hr = evenRow ? r : b;
+    const int16_t* const* vr = evenRow ? b : r;
+    const int16_t* const rows[kRows16] = {hr[1], vr[0], vr[1], vr[2], s[0], s[1], s[2]};
+    const D16 d16;
+    SitesPass pass{width, p, hn::Set(d16, static_cast<int16_t>(th.dark + 128)),
+                   hn::Set(hn::RebindToUnsigned<D16>(), static_cast<uint16_t>(th.flat)), outH, outV, outGrow,
+                   &lh, &lv, sites};
+    // A step reads columns x - 1 .. x + lanes; the first and the last ones through a window.
+    int x = 0;
+    for (; x < width; x += lanes) {
+        if (x >= 1 && x + lanes + 1 <= width) {
+            pass.step(rows, x, x);
+        } else {
+            const Window<kRows16> w(rows, x, width);
+            HWY_ALIGN int16_t h[kWindowSpan], v[kWindowSpan], g[kWindowSpan];
+            SitesPass edge = pass;
+            edge.outH = h - x + kWindowMargin;
+            edge.outV = v - x + kWindowMargin;
+            edge.outG = g - x + kWindowMargin;
+            edge.step(w.rows, kWindowMargin, x);
+            const int m = width - x < lanes ? width - x : lanes;
+            std::memcpy(outH + x, h + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+            std::memcpy(outV + x, v + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+            std::memcpy(outGrow + x, g + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+        }
+    }
+    weightedSites(lh, outH);
+    weightedSites(lv, outV);
+    siteMeans16(evenRow ? outH : outV, outR, width, q, limit);
+    siteMeans16(outGrow, outG, width, q, limit);
+    siteMeans16(evenRow ? outV : outH, outB, width, q, limit);
+}
+
 }  // namespace
 
 void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t*) {
@@ -225,8 +399,12 @@ void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y,
 }
 
 void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th,
+                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
                         int32_t* scratch) {
+    if (sixteenBitThresholds(th)) {
+        defaultColours16(r, b, s, outR, outG, outB, width, y, sites, th, limit, scratch);
+        return;
+    }
     const int q = y & 1, p = 1 - q;      // parities of the R/B sites and of the G sites
     const int k1 = (width - 7 - p) / 2;  // G sites c = 2k + p, k = 3 .. k1 (columns 6 .. W - 7)
     const int n = sites && k1 >= 3 ? k1 - 2 : 0;
@@ -278,6 +456,9 @@ void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], co
     siteMeans(rv, outR, width, q);
     siteMeans(s[1], outG, width, q);
     siteMeans(bv, outB, width, q);
+    if (limit >= 0)
+        for (int16_t* o : {outR, outG, outB})
+            for (int x = 0; x < width; ++x) o[x] = static_cast<int16_t>(std::clamp<int>(o[x], 0, limit));
 }
 
 #endif  // HWY_TARGET == HWY_SCALAR
@@ -298,8 +479,8 @@ void greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, i
 
 void defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
                              int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
-                             RatioThresholds t, int32_t* scratch) {
-    HWY_DYNAMIC_DISPATCH(DefaultColoursRowV)(r, b, s, outR, outG, outB, width, y, sites, t, scratch);
+                             RatioThresholds t, int limit, int32_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(DefaultColoursRowV)(r, b, s, outR, outG, outB, width, y, sites, t, limit, scratch);
 }
 
 }  // namespace develix

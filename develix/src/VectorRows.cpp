@@ -26,8 +26,8 @@ void ToneIdentityRowV(const uint16_t* tone, int shift, int last, const int16_t* 
     toneIdentityRowPortable(tone, shift, last, r, g, b, d, outR, outG, outB, lum, n);
 }
 
-void ToneIdentityDibRowV(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
-                         const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n) {
+void ToneIdentityDibRowV(const uint16_t* tone, const uint8_t*, int shift, int last, const int16_t* r,
+                         const int16_t* g, const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n) {
     constexpr int kStep = 128;
     uint16_t levels[3][kStep];
     for (int x = 0; x < n; x += kStep) {
@@ -82,49 +82,80 @@ void luminanceByDoubles(const uint16_t* r, const uint16_t* g, const uint16_t* b,
     for (; x < n; ++x) rows(hn::CappedTag<double, 1>(), x);
 }
 
-// The luminance of n levels of at most 4095, as luminanceByDoubles gives it: the double sum
-// lies within far less than 0.001 of (299 R + 587 G + 114 B) / 1000, so its truncation is the
-// integer quotient, except where the quotient is whole (there the sum may land just below it):
-// steps holding such a pixel take the doubles. The quotient comes from a single-precision
-// product with 0.001, within 2.5e-4 of it: its truncation is the quotient or, at whole
-// quotients only, one less, which the remainder tells.
-void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t* lum, int n) {
-    const hn::ScalableTag<int16_t> d16;
-    const hn::Repartition<int32_t, decltype(d16)> d32;
-    const hn::Rebind<float, decltype(d32)> df;
-    const int lanes = static_cast<int>(hn::Lanes(d16));
+// The luminance of a step of levels of at most 4095, as luminanceByDoubles gives it: the
+// double sum lies within far less than 0.001 of (299 R + 587 G + 114 B) / 1000, so its
+// truncation is the integer quotient, except where the quotient is whole (there the sum may
+// land just below it): false for a step holding such a pixel, which then takes the doubles. The
+// quotient comes from a single-precision product with 0.001, within 2.5e-4 of it: its
+// truncation is the quotient or, at whole quotients only, one less, which the remainder tells.
+HWY_INLINE bool luminanceStep(V16 R, V16 G, V16 B, V16& y) {
+    const D16 d16;
+    const D32 d32;
+    const hn::Rebind<float, D32> df;
     const auto rg = coefficientPair(d16, 299, 587);
     const auto bEven = coefficientPair(d16, 114, 0), bOdd = coefficientPair(d16, 0, 114);
-    auto quotient = [&](hn::Vec<decltype(d32)> sum, hn::Mask<decltype(d32)>& whole) {
+    auto quotient = [&](V32 sum, hn::Mask<D32>& whole) {
         const auto q = hn::ConvertTo(d32, hn::Mul(hn::ConvertTo(df, sum), hn::Set(df, 0.001f)));
         const auto rest = hn::Sub(sum, hn::Mul(q, hn::Set(d32, 1000)));
         whole = hn::And(hn::Or(hn::Eq(rest, hn::Zero(d32)), hn::Eq(rest, hn::Set(d32, 1000))),
                         hn::Ne(sum, hn::Zero(d32)));
         return q;
     };
+    // Pixels 2 i and 2 i + 1 of the step: their R and G side by side in a 32-bit lane.
+    const auto evenRG = pairLanes(R, hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(d32, G))));
+    const auto oddRG = pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(d32, R))), G);
+    PairSums<D32> se{d32}, so{d32};
+    se.add(evenRG, rg);
+    se.add(B, bEven);
+    so.add(oddRG, rg);
+    so.add(B, bOdd);
+    hn::Mask<D32> wholeEven, wholeOdd;
+    const auto qe = quotient(se.total(), wholeEven), qo = quotient(so.total(), wholeOdd);
+    if (!hn::AllFalse(d32, hn::Or(wholeEven, wholeOdd))) return false;
+    y = pairLanes(hn::BitCast(d16, qe), hn::BitCast(d16, hn::ShiftLeft<16>(qo)));
+    return true;
+}
+
+// The luminance of n levels of at most 4095, as luminanceByDoubles gives it.
+void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t* lum, int n) {
+    const D16 d16;
+    const hn::RebindToUnsigned<D16> du;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
     int x = 0;
     for (; x + lanes <= n; x += lanes) {
-        const auto R = hn::BitCast(d16, hn::LoadU(hn::RebindToUnsigned<decltype(d16)>(), r + x));
-        const auto G = hn::BitCast(d16, hn::LoadU(hn::RebindToUnsigned<decltype(d16)>(), g + x));
-        const auto B = hn::BitCast(d16, hn::LoadU(hn::RebindToUnsigned<decltype(d16)>(), b + x));
-        // Pixels 2 i and 2 i + 1 of the step: their R and G side by side in a 32-bit lane.
-        const auto evenRG = pairLanes(R, hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(d32, G))));
-        const auto oddRG = pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(d32, R))), G);
-        PairSums<decltype(d32)> se{d32}, so{d32};
-        se.add(evenRG, rg);
-        se.add(B, bEven);
-        so.add(oddRG, rg);
-        so.add(B, bOdd);
-        hn::Mask<decltype(d32)> wholeEven, wholeOdd;
-        const auto qe = quotient(se.total(), wholeEven), qo = quotient(so.total(), wholeOdd);
-        if (!hn::AllFalse(d32, hn::Or(wholeEven, wholeOdd))) {
+        V16 y;
+        auto level = [&](const uint16_t* p) { return hn::BitCast(d16, hn::LoadU(du, p + x)); };
+        if (luminanceStep(level(r), level(g), level(b), y))
+            hn::StoreU(hn::BitCast(du, y), du, lum + x);
+        else
             luminanceByDoubles(r + x, g + x, b + x, lum + x, lanes);
-            continue;
-        }
-        const auto y = pairLanes(hn::BitCast(d16, qe), hn::BitCast(d16, hn::ShiftLeft<16>(qo)));
-        hn::StoreU(hn::BitCast(hn::RebindToUnsigned<decltype(d16)>(), y), hn::RebindToUnsigned<decltype(d16)>(), lum + x);
     }
     if (x < n) luminanceByDoubles(r + x, g + x, b + x, lum + x, n - x);
+}
+
+// trunc(0.299 R + 0.587 G + 0.114 B) of byte levels in double precision, one at a time.
+void luminanceOfBytesByDoubles(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint16_t* lum, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double y = 0.299 * r[i] + 0.587 * g[i] + 0.114 * b[i];
+        lum[i] = static_cast<uint16_t>(static_cast<int32_t>(y));
+    }
+}
+
+// The look-ups of n indices in a table of bytes, four indices a load and one byte a look-up,
+// kept out of the vector unit (its gathers are slower than this on the processors the suite
+// runs on). n is a multiple of 4.
+HWY_INLINE void lookUpBytes(const uint8_t* HWY_RESTRICT table, const uint16_t* HWY_RESTRICT idx,
+                            uint8_t* HWY_RESTRICT out, int n) {
+    for (int i = 0; i < n; i += 4) {
+        uint64_t q;
+        std::memcpy(&q, idx + i, sizeof q);
+        // Opaque to the vectoriser, which would otherwise gather.
+        __asm__("" : "+r"(q));
+        out[i] = table[q & 0xffff];
+        out[i + 1] = table[(q >> 16) & 0xffff];
+        out[i + 2] = table[(q >> 32) & 0xffff];
+        out[i + 3] = table[q >> 48];
+    }
 }
 
 // n levels as bytes held to 1 .. 254, in the order B, G, R of a DIB row.
@@ -155,6 +186,39 @@ void toneLevels(const uint16_t* tone, int shift, int last, const int16_t* const 
     }
 }
 
+// The DIB bytes (B, G, R, held to 1 .. 254) and the luminance of m pixels of byte levels; the
+// rows of levels may be read up to a whole vector past m.
+void dibAndLuminanceOfBytes(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* dib, uint16_t* lum, int m) {
+    const hn::ScalableTag<uint8_t> d8;
+    const int lanes8 = static_cast<int>(hn::Lanes(d8));
+    auto held = [&](const uint8_t* p, int x) { return hn::Min(hn::Max(hn::LoadU(d8, p + x), hn::Set(d8, 1)), hn::Set(d8, 254)); };
+    int x = 0;
+    for (; x + lanes8 <= m; x += lanes8) hn::StoreInterleaved3(held(b, x), held(g, x), held(r, x), d8, dib + 3 * x);
+    if (x < m) {
+        HWY_ALIGN uint8_t tail[3 * HWY_MAX_BYTES];
+        hn::StoreInterleaved3(held(b, x), held(g, x), held(r, x), d8, tail);
+        std::memcpy(dib + 3 * x, tail, 3 * static_cast<size_t>(m - x));
+    }
+    const D16 d16;
+    const hn::Rebind<uint8_t, D16> d8h;
+    const hn::RebindToUnsigned<D16> du;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    auto level = [&](const uint8_t* p, int at) { return hn::BitCast(d16, hn::PromoteTo(du, hn::LoadU(d8h, p + at))); };
+    for (x = 0; x < m; x += lanes) {
+        V16 y;
+        const int k = m - x < lanes ? m - x : lanes;
+        if (!luminanceStep(level(r, x), level(g, x), level(b, x), y)) {
+            luminanceOfBytesByDoubles(r + x, g + x, b + x, lum + x, k);
+        } else if (k == lanes) {
+            hn::StoreU(hn::BitCast(du, y), du, lum + x);
+        } else {
+            HWY_ALIGN uint16_t tail[kMaxLanes16];
+            hn::StoreU(hn::BitCast(du, y), du, tail);
+            std::memcpy(lum + x, tail, sizeof(uint16_t) * static_cast<size_t>(k));
+        }
+    }
+}
+
 }  // namespace
 
 void ToneIdentityRowV(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g, const int16_t* b,
@@ -170,15 +234,34 @@ void ToneIdentityRowV(const uint16_t* tone, int shift, int last, const int16_t* 
     }
 }
 
-void ToneIdentityDibRowV(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
-                         const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n) {
+void ToneIdentityDibRowV(const uint16_t* tone, const uint8_t* bytes, int shift, int last, const int16_t* r,
+                         const int16_t* g, const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n) {
     const int16_t* const in[3] = {r, g, b};
-    HWY_ALIGN uint16_t levels[3][kChunk];
+    if (!bytes) {
+        HWY_ALIGN uint16_t levels[3][kChunk];
+        for (int x = 0; x < n; x += kChunk) {
+            const int m = n - x < kChunk ? n - x : kChunk;
+            toneLevels(tone, shift, last, in, d, levels, x, m);
+            dibBytes(levels[0], levels[1], levels[2], dib + 3 * x, m);
+            luminance(levels[0], levels[1], levels[2], lum + x, m);
+        }
+        return;
+    }
+    // Levels that fit in bytes: the indices in the vector unit, one byte a look-up, then the
+    // DIB bytes and the luminance from the bytes. The index rows have room for whole groups of
+    // four, the level rows for a whole vector past the chunk.
+    HWY_ALIGN uint16_t idx[3][kChunk + 4];
+    HWY_ALIGN uint8_t levels[3][kChunk + HWY_MAX_BYTES];
+    std::memset(levels, 0, sizeof levels);
     for (int x = 0; x < n; x += kChunk) {
         const int m = n - x < kChunk ? n - x : kChunk;
-        toneLevels(tone, shift, last, in, d, levels, x, m);
-        dibBytes(levels[0], levels[1], levels[2], dib + 3 * x, m);
-        luminance(levels[0], levels[1], levels[2], lum + x, m);
+        const int groups = (m + 3) & ~3;
+        for (int c = 0; c < 3; ++c) {
+            toneIndices(in[c] + x, d + x, shift, last, idx[c], m);
+            for (int i = m; i < groups; ++i) idx[c][i] = 0;
+            lookUpBytes(bytes, idx[c], levels[c], groups);
+        }
+        dibAndLuminanceOfBytes(levels[0], levels[1], levels[2], dib + 3 * x, lum + x, m);
     }
 }
 
@@ -224,9 +307,9 @@ void toneIdentityRowVector(const uint16_t* tone, int shift, int last, const int1
     HWY_DYNAMIC_DISPATCH(ToneIdentityRowV)(tone, shift, last, r, g, b, d, outR, outG, outB, lum, n);
 }
 
-void toneIdentityDibRowVector(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
-                              const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n) {
-    HWY_DYNAMIC_DISPATCH(ToneIdentityDibRowV)(tone, shift, last, r, g, b, d, dib, lum, n);
+void toneIdentityDibRowVector(const uint16_t* tone, const uint8_t* bytes, int shift, int last, const int16_t* r,
+                              const int16_t* g, const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n) {
+    HWY_DYNAMIC_DISPATCH(ToneIdentityDibRowV)(tone, bytes, shift, last, r, g, b, d, dib, lum, n);
 }
 
 void writeDibPixelsVector(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint8_t* out, int n) {

@@ -32,9 +32,10 @@ void toneIdentityRowVector(const uint16_t* tone, int shift, int last, const int1
                            uint16_t* lum, int n);
 
 // The identity stage writing the levels' DIB bytes (B, G, R, each held to 1 .. 254; no padding
-// written) instead of the levels, and the luminance.
-void toneIdentityDibRowVector(const uint16_t* tone, int shift, int last, const int16_t* r, const int16_t* g,
-                              const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n);
+// written) instead of the levels, and the luminance. `bytes`, when given, is the table as bytes
+// (every level of `tone` below 256): the look-ups then take one byte each.
+void toneIdentityDibRowVector(const uint16_t* tone, const uint8_t* bytes, int shift, int last, const int16_t* r,
+                              const int16_t* g, const int16_t* b, const int16_t* d, uint8_t* dib, uint16_t* lum, int n);
 
 // n pixels of a DIB row: B, G, R bytes, each level held to 1 .. 254 (no padding written).
 void writeDibPixelsVector(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint8_t* out, int n);

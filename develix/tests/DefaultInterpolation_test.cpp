@@ -113,7 +113,7 @@ void developDefault(Planes& p, const std::vector<int16_t>& lum, int depth, int t
         const int16_t* b[3] = {row(p.b, y - k), row(p.b, y), row(p.b, y + k)};
         const int16_t* ss[3] = {row(s, y - k), row(s, y), row(s, y + k)};
         develix::defaultColoursRow(r, b, ss, row(out.r, y), row(out.g, y), row(out.b, y), W, y, sites,
-                                   {thrDark * scale, thrFlat * scale}, scratch.data());
+                                   {thrDark * scale, thrFlat * scale}, -1, scratch.data());
     }
     p = out;
 }

@@ -65,8 +65,11 @@ TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
     std::mt19937 rng(12);
     // Thresholds: the usual 12-bit ones, the least the weighting divides by (every site
     // weighted whose G beside it lie above 128 and differ), all flat, all dark, and ones beyond
-    // any sample. The device types' thresholds are 16 and 64, so a site never divides by 0.
-    const RatioThresholds kThresholds[] = {{64, 64}, {1, 1}, {64, 200000}, {40000, 0}, {2000000000, -5}};
+    // any sample; the last ones the greatest that sixteen-bit lanes compare (the dark level
+    // 32767, a flatness sum of 65535) and one past each. The device types' thresholds are 16
+    // and 64, so a site never divides by 0.
+    const RatioThresholds kThresholds[] = {{64, 64},       {1, 1},         {64, 200000},   {40000, 0},
+                                           {2000000000, -5}, {32639, 65535}, {32640, 65535}, {32639, 65536}};
     for (const int width : widths()) {
         GuardedRows in(9, width);
         std::vector<int32_t> scratch(8 * static_cast<std::size_t>(width) + 1024);
@@ -82,15 +85,23 @@ TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
                 for (const int y : {6, 7})
                     for (const bool sites : {true, false}) {
                         for (auto& v : want) std::fill(v.begin(), v.end(), int16_t{-7});
-                        for (auto& v : got) std::fill(v.begin(), v.end(), int16_t{-9});
                         develix::defaultColoursRowPortable(r, b, s, want[0].data(), want[1].data(), want[2].data(),
                                                            width, y, sites, t, scratch.data());
-                        develix::defaultColoursRowVector(r, b, s, got[0].data(), got[1].data(), got[2].data(), width,
-                                                         y, sites, t, scratch.data());
-                        for (int c = 0; c < 3; ++c)
-                            ASSERT_EQ(got[c], want[c]) << "plane " << c << ", width " << width << ", row " << y
-                                                       << ", sites " << sites << ", spread " << spread
-                                                       << ", thresholds " << t.dark << "/" << t.flat;
+                        // Without a limit, and held to the 12-bit working limit.
+                        for (const int limit : {-1, 8192}) {
+                            for (auto& v : got) std::fill(v.begin(), v.end(), int16_t{-9});
+                            develix::defaultColoursRowVector(r, b, s, got[0].data(), got[1].data(), got[2].data(),
+                                                             width, y, sites, t, limit, scratch.data());
+                            for (int c = 0; c < 3; ++c) {
+                                std::vector<int16_t> held = want[c];
+                                if (limit >= 0)
+                                    for (auto& v : held) v = static_cast<int16_t>(std::clamp<int>(v, 0, limit));
+                                ASSERT_EQ(got[c], held) << "plane " << c << ", width " << width << ", row " << y
+                                                        << ", sites " << sites << ", spread " << spread
+                                                        << ", thresholds " << t.dark << "/" << t.flat
+                                                        << ", limit " << limit;
+                            }
+                        }
                     }
         }
     }

@@ -76,19 +76,24 @@ TEST(VectorRows, ToneIdentityRowsGiveThePerPixelLevelsLuminanceAndBytes) {
                     ASSERT_EQ(want[3][i], static_cast<uint16_t>(static_cast<int32_t>(y))) << "n " << n << " at " << i;
                 }
                 for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], want[k]) << "plane " << k << ", kind " << c.kind << ", n " << n;
-                // The same levels straight into DIB bytes, with the same luminance.
-                std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n) + 64, 0xa5);
-                std::vector<uint16_t> lumDib(n + 1, 0xbeef);
-                develix::toneIdentityDibRowVector(tone.data(), c.shift, c.last, r.data(), g.data(), b.data(), d.data(),
-                                                  dib.data(), lumDib.data(), n);
-                for (int i = 0; i < n; ++i) {
-                    ASSERT_EQ(dib[3 * i], dibByte(want[2][i])) << "kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(dib[3 * i + 1], dibByte(want[1][i])) << "kind " << c.kind << " n " << n << " at " << i;
-                    ASSERT_EQ(dib[3 * i + 2], dibByte(want[0][i])) << "kind " << c.kind << " n " << n << " at " << i;
+                // The same levels straight into DIB bytes, with the same luminance; where the levels
+                // fit in bytes, also through the table as bytes.
+                const std::vector<uint8_t> bytes(tone.begin(), tone.end());
+                const bool fits = *std::max_element(tone.begin(), tone.end()) <= 255;
+                for (const uint8_t* table : {static_cast<const uint8_t*>(nullptr), fits ? bytes.data() : nullptr}) {
+                    std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n) + 64, 0xa5);
+                    std::vector<uint16_t> lumDib(n + 1, 0xbeef);
+                    develix::toneIdentityDibRowVector(tone.data(), table, c.shift, c.last, r.data(), g.data(),
+                                                      b.data(), d.data(), dib.data(), lumDib.data(), n);
+                    for (int i = 0; i < n; ++i) {
+                        ASSERT_EQ(dib[3 * i], dibByte(want[2][i])) << "kind " << c.kind << " n " << n << " at " << i;
+                        ASSERT_EQ(dib[3 * i + 1], dibByte(want[1][i])) << "kind " << c.kind << " n " << n << " at " << i;
+                        ASSERT_EQ(dib[3 * i + 2], dibByte(want[0][i])) << "kind " << c.kind << " n " << n << " at " << i;
+                    }
+                    for (std::size_t i = 3 * static_cast<std::size_t>(n); i < dib.size(); ++i)
+                        ASSERT_EQ(dib[i], 0xa5) << "written past n = " << n;
+                    ASSERT_EQ(lumDib, want[3]) << "kind " << c.kind << " n " << n;
                 }
-                for (std::size_t i = 3 * static_cast<std::size_t>(n); i < dib.size(); ++i)
-                    ASSERT_EQ(dib[i], 0xa5) << "written past n = " << n;
-                ASSERT_EQ(lumDib, want[3]) << "kind " << c.kind << " n " << n;
             }
         }
     });
@@ -130,13 +135,18 @@ TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
         std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n));
         develix::toneIdentityRowVector(tone.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(), outR.data(),
                                        outG.data(), outB.data(), lum.data(), n);
-        develix::toneIdentityDibRowVector(tone.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(), dib.data(),
-                                          lumDib.data(), n);
+        develix::toneIdentityDibRowVector(tone.data(), nullptr, 0, 255, r.data(), g.data(), b.data(), zero.data(),
+                                          dib.data(), lumDib.data(), n);
+        std::vector<uint16_t> lumBytes(n);
+        const std::vector<uint8_t> bytes(tone.begin(), tone.end());
+        develix::toneIdentityDibRowVector(tone.data(), bytes.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(),
+                                          dib.data(), lumBytes.data(), n);
         for (int i = 0; i < n; ++i) {
             const double y = 0.299 * r[i] + 0.587 * g[i] + 0.114 * b[i];
             const auto expected = static_cast<uint16_t>(static_cast<int32_t>(y));
             ASSERT_EQ(lum[i], expected) << r[i] << " " << g[i] << " " << b[i];
             ASSERT_EQ(lumDib[i], expected) << r[i] << " " << g[i] << " " << b[i];
+            ASSERT_EQ(lumBytes[i], expected) << r[i] << " " << g[i] << " " << b[i];
         }
     });
 }
