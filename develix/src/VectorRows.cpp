@@ -141,20 +141,24 @@ void luminanceOfBytesByDoubles(const uint8_t* r, const uint8_t* g, const uint8_t
     }
 }
 
-// The look-ups of n indices in a table of bytes, four indices a load and one byte a look-up,
+// The look-ups of n indices in a table of bytes, one load, one look-up and one store each,
 // kept out of the vector unit (its gathers are slower than this on the processors the suite
 // runs on). n is a multiple of 4.
 HWY_INLINE void lookUpBytes(const uint8_t* HWY_RESTRICT table, const uint16_t* HWY_RESTRICT idx,
                             uint8_t* HWY_RESTRICT out, int n) {
     for (int i = 0; i < n; i += 4) {
-        uint64_t q;
-        std::memcpy(&q, idx + i, sizeof q);
+        size_t a = idx[i], b = idx[i + 1], c = idx[i + 2], e = idx[i + 3];
         // Opaque to the vectoriser, which would otherwise gather.
-        __asm__("" : "+r"(q));
-        out[i] = table[q & 0xffff];
-        out[i + 1] = table[(q >> 16) & 0xffff];
-        out[i + 2] = table[(q >> 32) & 0xffff];
-        out[i + 3] = table[q >> 48];
+        __asm__("" : "+r"(a), "+r"(b), "+r"(c), "+r"(e));
+        const uint8_t va = table[a], vb = table[b], vc = table[c], ve = table[e];
+        // Stored one by one: merging them in a register costs more than the stores.
+        out[i] = va;
+        __asm__("" ::: "memory");
+        out[i + 1] = vb;
+        __asm__("" ::: "memory");
+        out[i + 2] = vc;
+        __asm__("" ::: "memory");
+        out[i + 3] = ve;
     }
 }
 
