@@ -260,9 +260,10 @@ struct SitesPass {
         // compare as signed lanes).
         auto at16 = [](int c) { return static_cast<int16_t>(c - 32768); };
         const V16 parity = hn::And(hn::Iota(di, 0), hn::Set(di, 1));
-        auto inside = hn::And(hn::Eq(parity, hn::Set(di, static_cast<int16_t>(p))),
-                              hn::And(hn::Not(hn::Lt(column, hn::Set(di, at16(6)))),
-                                      hn::Not(hn::Gt(column, hn::Set(di, at16(width - 7 < 5 ? 5 : width - 7))))));
+        auto inside = hn::Eq(parity, hn::Set(di, static_cast<int16_t>(p)));
+        if (x < 6 || x + static_cast<int>(hn::Lanes(d16)) > width - 6)
+            inside = hn::And(inside, hn::And(hn::Not(hn::Lt(column, hn::Set(di, at16(6)))),
+                                             hn::Not(hn::Gt(column, hn::Set(di, at16(width - 7 < 5 ? 5 : width - 7))))));
         if (!sites) inside = hn::FirstN(d16, 0);
         hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + x);
         hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + x);
@@ -291,22 +292,25 @@ void siteMeans16(const int16_t* P, int16_t* out, int width, int q, int limit) {
     const V16 parity = hn::And(hn::Iota(di, 0), hn::Set(di, 1));
     const auto sitesOfParity = hn::Eq(parity, hn::Set(di, static_cast<int16_t>(q)));
     const V16 lo = hn::Zero(d16), hi = hn::Set(d16, static_cast<int16_t>(limit < 0 ? 0 : limit));
-    auto step = [&](int x) {
+    // A step whose columns all lie within 2 .. W - 3 takes every site of the parity.
+    auto step = [&](int x, bool inside) {
         const V16 mean = meanFloor(hn::LoadU(d16, P + x - 1), hn::LoadU(d16, P + x + 1));
-        const V16 column = hn::Add(hn::Set(di, static_cast<int16_t>(x - 32768)), hn::Iota(di, 0));
-        const auto take = hn::And(
-            sitesOfParity,
-            hn::And(hn::Not(hn::Lt(column, hn::Set(di, static_cast<int16_t>(2 - 32768)))),
-                    hn::Not(hn::Gt(column, hn::Set(di, static_cast<int16_t>((width - 3 < 1 ? 1 : width - 3) - 32768))))));
+        auto take = sitesOfParity;
+        if (!inside) {
+            const V16 column = hn::Add(hn::Set(di, static_cast<int16_t>(x - 32768)), hn::Iota(di, 0));
+            take = hn::And(take, hn::And(hn::Not(hn::Lt(column, hn::Set(di, static_cast<int16_t>(2 - 32768)))),
+                                         hn::Not(hn::Gt(column, hn::Set(di, static_cast<int16_t>(
+                                                                            (width - 3 < 1 ? 1 : width - 3) - 32768))))));
+        }
         V16 v = hn::IfThenElse(take, mean, hn::LoadU(d16, P + x));
         if (limit >= 0) v = hn::Min(hn::Max(v, lo), hi);
         return v;
     };
     int x = 0;
-    for (; x + lanes <= width; x += lanes) hn::StoreU(step(x), d16, out + x);
+    for (; x + lanes <= width; x += lanes) hn::StoreU(step(x, x >= 2 && x + lanes + 2 <= width), d16, out + x);
     if (x < width) {
         HWY_ALIGN int16_t tail[kMaxLanes16];
-        hn::StoreU(step(x), d16, tail);
+        hn::StoreU(step(x, false), d16, tail);
         std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(width - x));
     }
 }
