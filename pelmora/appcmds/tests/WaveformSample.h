@@ -1,6 +1,6 @@
 #pragma once
-// A waveform file of two sine channels written through the program's own wave-file add-in, with
-// the default graph settings of a new file.
+// The sample waveform file of the wave folder (two channels, a new file's graph settings),
+// written through the running program's own wave-file add-in.
 
 #include <string>
 

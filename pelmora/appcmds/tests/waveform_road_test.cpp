@@ -16,7 +16,7 @@ constexpr int kProperty = 32786;
 
 TEST(WaveformRoad, AWaveformFileOpensShowsItsPropertyAndClosesThroughTheMenus) {
   const fs::path folder = FreshFolder("waveform");
-  const std::string path = (folder / "sines.vwf").string();
+  const std::string path = (folder / "ramps.vwf").string();
   ASSERT_TRUE(WriteWaveformSample(path));
   platform::window::MessageBoxScript boxes;
 
@@ -33,7 +33,7 @@ TEST(WaveformRoad, AWaveformFileOpensShowsItsPropertyAndClosesThroughTheMenus) {
   EXPECT_TRUE(wave->HasWaveLink());
   QMdiSubWindow* window = Frame().MdiArea()->activeSubWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->windowTitle().startsWith("sines")) << window->windowTitle().toStdString();
+  EXPECT_TRUE(window->windowTitle().startsWith("ramps")) << window->windowTitle().toStdString();
   if (const fs::path out = SampleFolder(); !out.empty()) {
     fs::create_directories(out);
     Frame().resize(1280, 800);
