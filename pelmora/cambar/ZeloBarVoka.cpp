@@ -25,6 +25,9 @@ CZeloBar::LRESULT CZeloBar::OnVokaModeChanged(int node) {
   ulvo::DebugOutput("CZeloBar::OnVokaModeChanged( Node[%d], Mode[%s] )\n", node, doc->m_strState.c_str());
   if (doc->IsStateArm()) EndBarWaitCursor();
   if (auto* ops = dynamic_cast<IBarConnectDoc*>(doc)) ops->TakeModeChange();
+  // A camera back in READY counts for the end of a recording across cameras; the frame's
+  // mode follow-up then finds every camera ended.
+  if (doc->IsStateReady()) doc->NoteCommandEndEvent(1);
   UpdateDocLists(doc);
   if (ICameraChildFrame* frame = FindVokaFrame(node)) {
     if (doc->IsStateReady() || doc->IsStateView())

@@ -274,6 +274,38 @@ TEST(ZeloBarCycles, RecordingEndPostsOnceWhenEveryExpectedCameraIsReadyAgain) {
   EXPECT_EQ(a.m_nModeSteps & 0xFC, 0);
 }
 
+// A VOKA Eye camera ends its recording with RecEnded and a mode change to READY, in either
+// order: both count, and the mode follow-up then posts the end once.
+TEST(ZeloBarCycles, VokaEyeBackInReadyEndsTheRecordingCycle) {
+  for (const bool readyFirst : {false, true}) {
+    SCOPED_TRACE(readyFirst ? "READY first" : "RecEnded first");
+    BarFixture f;
+    FakeBarDoc& voka = f.Add(kDocTypeVoka, 1);
+    int ended = 0;
+    f.bar->observer = [&](UINT m, WPARAM, LPARAM) { ended += m == App(0xE) ? 1 : 0; };
+    ASSERT_TRUE(f.bar->ArmRecEndTracking(1));
+    voka.m_strState = "REC";
+    f.bar->Window().post(App(0x602), NodeHigh(1), 0);  // in REC: nothing seen yet
+    PumpFor(20);
+    EXPECT_EQ(voka.m_cmdEndWatch.value3, 0);
+    auto readyAgain = [&] {
+      voka.m_strState = "READY";
+      f.bar->Window().post(App(0x602), NodeHigh(1), 0);
+      PumpFor(20);
+    };
+    auto recEnded = [&] {
+      f.bar->Window().post(App(0x604), NodeHigh(1), 0);
+      PumpFor(20);
+    };
+    if (readyFirst) readyAgain(), recEnded();
+    else recEnded(), readyAgain();
+    f.bar->OnCameraModeChanged(&voka);
+    PumpFor(20);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(voka.m_cmdEndWatch.value1, 0);  // the cycle is closed
+  }
+}
+
 TEST(ZeloBarCycles, EndOfRecordingReachesTheFrameOfEachGeneration) {
   struct Case {
     int type;
