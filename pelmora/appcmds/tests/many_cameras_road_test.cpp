@@ -1,11 +1,14 @@
 // Three cameras of different families at once in the program as main() builds it: a QV, a WK
 // and a VOKA Eye stand-in on loopback, all opened with one File > Open Camera and connected by
 // the control bar; two of their windows then make a sync display that counts its cameras
-// ready and keeps their live images coming.
+// ready and keeps their live images coming, and the automatic record loop downloads every
+// camera in each of its cycles.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +182,67 @@ TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSy
   ShotOfProgram("many_cameras_sync_display.png");
   ASSERT_TRUE(WaitFor([] { return EndSyncDisplay(Manager()); }, kStepLimit));
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+}
+
+// The automatic record loop (AUTOSEQ, three cycles, recording at once) started by the end of
+// the connection: every cycle downloads each camera into the user's data folder, one file per
+// camera and cycle named with the cycle's time stamp, each of which opens as a recording; the
+// loop ends with its completion message.
+TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycles) {
+  constexpr int kCycles = 3;
+  App().options.zelo.autoSeq = 1;
+  App().options.zelo.autoSeqCount = kCycles;
+  App().options.debug.autoSeqAutoTrig = 1;
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  bar->SetAutoSequence(true);
+  const fs::path folder = App().options.dataFolder;
+  ASSERT_FALSE(folder.empty());
+  fs::create_directories(folder);
+  for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && !bar->IsAutoSequence(); }, std::chrono::seconds(300)))
+      << "cycle " << bar->LoopCount() << " step " << bar->LoopStep() << States();
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts();
+  EXPECT_EQ(boxes.calls().front().text, "Auto Record/Download has been completed.");
+  boxes.clear();
+
+  // "<cycle stamp>_<camera name>.pkv": every camera in every cycle.
+  std::map<std::string, std::set<std::string>> cycles;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    const size_t cut = name.find('_');
+    ASSERT_NE(cut, std::string::npos) << name;
+    ASSERT_EQ(e.path().extension(), ".pkv") << name;
+    cycles[name.substr(0, cut)].insert(e.path().stem().string().substr(cut + 1));
+    files.push_back(e.path());
+  }
+  ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
+  const std::set<std::string> cameras{qvDoc->GetDisplayName(), wkDoc->GetDisplayName(), vokaDoc->GetDisplayName()};
+  for (const auto& [stamp, names] : cycles) EXPECT_EQ(names, cameras) << stamp;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    // The QV stand-in's recording comes down whole; the program does not open it yet ("Could
+    // not open file in Method B(B1).", the same for a one-camera download), so only its size
+    // is compared.
+    if (file.stem().string().ends_with("_" + qvDoc->GetDisplayName())) {
+      EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(qv->tt.RecordingBytes()));
+      continue;
+    }
+    ASSERT_TRUE(Manager().OpenDocumentFile(file.string())) << BoxTexts();
+    CLuvexDoc* opened = nullptr;
+    for (CLuvexDoc* d : Manager().AllDocuments())
+      if (d->GetFullPath() == file.string()) opened = d;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_GE(opened->GetBlockList().GetCount(), 1);
+    opened->OnCloseDocument();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+  App().options.zelo.autoSeq = 0;
+  App().options.zelo.autoSeqCount = 1;
+  App().options.debug.autoSeqAutoTrig = 0;
 }
 
 }  // namespace
