@@ -43,27 +43,31 @@ SdbgLog& SdbgLog::Instance() {
   static SdbgLog* log = [] {
     auto* l = new SdbgLog();  // lives to the end of the process, for late reporters
     std::string folder, fileName;
-    if (ulvo::GetModulePathParts(folder, fileName)) {
+    if (GetModuleFolderAndName(folder, fileName)) {
       l->SetPrefix(fileName);
-      l->InitFromIni(folder, "usrmisc.log", "usrmisc.ini");
+      l->LoadSettings(folder, "usrmisc.log", "usrmisc.ini");
     }
     return l;
   }();
   return *log;
 }
 
-bool SdbgLog::InitFromIni(const std::string& folder, const std::string& fileName,
-                          const std::string& settingsName) {
+bool SdbgLog::GetModuleFolderAndName(std::string& folder, std::string& name) {
+  return ulvo::GetModulePathParts(folder, name);
+}
+
+bool SdbgLog::LoadSettings(const std::string& folder, const std::string& fileName,
+                           const std::string& settingsName) {
   std::string dir = folder;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   const ulvo::RIniFile ini(dir + settingsName);
   const int64_t maxSize = ReadLimit(ini, "LOGMAX", kDefaultMaxSize, UINT32_MAX);
   const int64_t backups = ReadLimit(ini, "BACKUPNUM", kDefaultBackupCount, INT32_MAX);
-  return Init(folder, fileName, maxSize, backups);
+  return Configure(folder, fileName, maxSize, backups);
 }
 
-bool SdbgLog::Init(const std::string& folder, const std::string& fileName, int64_t maxSize,
-                   int64_t backupCount) {
+bool SdbgLog::Configure(const std::string& folder, const std::string& fileName, int64_t maxSize,
+                        int64_t backupCount) {
   if (folder.empty() || fileName.empty() || maxSize < 1 || backupCount < 1 ||
       maxSize > UINT32_MAX || backupCount > INT32_MAX) {
     return false;
@@ -105,29 +109,24 @@ int32_t SdbgLog::BackupCount() const {
 
 void SdbgLog::Write(const std::string& text) {
   std::lock_guard<std::mutex> guard(lock_);
-  CheckRotate();
+  RotateIfFull();
   WriteLine(text);
 }
 
-bool SdbgLog::CheckRotate() {
+bool SdbgLog::RotateIfFull() {
   if (!ready_) return false;
   struct stat st {};
   const uint64_t size = ::stat(fullPath_.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   if (size < maxSize_) return false;
-  Rotate();
+  RotateLogFiles(fileName_, folder_, backupCount_);
   return true;
 }
 
-// The current log becomes the newest backup; once there are as many backups as allowed, the
-// oldest (number 0) goes and the others move down by one. Failures of single moves are
-// ignored: the log goes on.
-void SdbgLog::Rotate() {
-  const std::string base = BaseName(fileName_);
-  DIR* dir = ::opendir(folder_.c_str());
-  if (!dir) return;
-  // The next backup number is the count of the other "<base>*.log" files; the log itself is
-  // left out of the count by name, so a log whose name does not end in ".log" numbers its
-  // first backup 0 as well.
+int64_t SdbgLog::CountLogFiles(const std::string& base, const std::string& folder) const {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return -1;
+  // The other "<base>*.log" files: the log itself is left out of the count by name, so a log
+  // whose name does not end in ".log" numbers its first backup 0 as well.
   int64_t n = 0;
   while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
@@ -137,15 +136,26 @@ void SdbgLog::Rotate() {
       continue;
     }
     struct stat st {};
-    if (::stat((folder_ + name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ++n;
+    if (::stat((folder + name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ++n;
   }
   ::closedir(dir);
+  return n;
+}
 
-  ::rename(fullPath_.c_str(), BackupName(folder_, base, n).c_str());
-  if (n >= backupCount_) {
-    ::unlink(BackupName(folder_, base, 0).c_str());
+// The current log becomes the newest backup; once there are as many backups as allowed, the
+// oldest (number 0) goes and the others move down by one. Failures of single moves are
+// ignored: the log goes on.
+void SdbgLog::RotateLogFiles(const std::string& fileName, const std::string& folder,
+                             int32_t backupCount) {
+  const std::string base = BaseName(fileName);
+  // The next backup number is the count of the backups already there.
+  const int64_t n = CountLogFiles(base, folder);
+  if (n < 0) return;
+  ::rename((folder + fileName).c_str(), BackupName(folder, base, n).c_str());
+  if (n >= backupCount) {
+    ::unlink(BackupName(folder, base, 0).c_str());
     for (int64_t i = 0; i < n; ++i) {
-      ::rename(BackupName(folder_, base, i + 1).c_str(), BackupName(folder_, base, i).c_str());
+      ::rename(BackupName(folder, base, i + 1).c_str(), BackupName(folder, base, i).c_str());
     }
   }
 }

@@ -40,6 +40,9 @@ class CPropetyBase {
   // answers 1. An empty anchor inserts at the front and answers 0; an anchor that no entry has
   // inserts nothing and answers 0.
   int SetProperty(const std::string& anchor, const std::string& label, CPropetyItem* item);
+  int InsertAfter(const std::string& anchor, const std::string& label, CPropetyItem* item) {
+    return SetProperty(anchor, label, item);
+  }
   // Removes the first entry with the label; 0 in every case.
   int RemoveProperty(const std::string& label);
 

@@ -27,5 +27,14 @@ std::string GetConversionServerPath();
 // The text value "ActLogPath" of HKLM "SOFTWARE\vey\<component>" (ZELO_V3, ZELO_V5); empty
 // when the key or the value is missing.
 std::string ReadActivityLogPath(const char* component);
+// The V3 and V5 controls' activity-log paths; false when the key or value is missing or empty.
+inline bool ReadZeloV3ActLogPath(std::string& path) {
+  path = ReadActivityLogPath("ZELO_V3");
+  return !path.empty();
+}
+inline bool ReadZeloV5ActLogPath(std::string& path) {
+  path = ReadActivityLogPath("ZELO_V5");
+  return !path.empty();
+}
 
 }  // namespace pelmora

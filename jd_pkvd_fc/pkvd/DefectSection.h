@@ -38,6 +38,7 @@ class BaseDefect {
   // count of the list.
   size_t CopyPoints(uint16_t* out) const;
   virtual const std::vector<Point2D<int>>& GetDefectList() const;
+  const std::vector<Point2D<int>>& GetList() const { return GetDefectList(); }
   virtual void AddDefect(const Point2D<int>& point);
   // Appends `count` big-endian x, y pairs read from `bytes` (which holds at least 4 × count).
   virtual void AddDefects(size_t count, const uint8_t* bytes);

@@ -194,6 +194,12 @@ int64_t GnComPlay::GetIIExposureInterval() const {
   return ScaleToNanoseconds(v >> 4, v & 0x0F);
 }
 
+int64_t JdPlay::GetCoded194() const {
+  if (!Flag1594()) return -1;
+  const uint16_t v = m_record.U16(194);
+  return ScaleToNanoseconds(v >> 4, v & 0x0F);
+}
+
 int16_t GnComPlay::GetIIGain() const {
   const uint16_t code = m_record.U16(1642);
   if (code <= 10) return static_cast<int16_t>(code * 10);

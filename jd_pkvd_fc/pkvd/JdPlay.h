@@ -155,6 +155,46 @@ class JdPlay : public GnComPlay {
   virtual std::string GetOffsetRangeTextAlt(const PlayTextContext& ctx, int32_t ignored) const;
   virtual std::string GetPlayRangeTextExact(const PlayTextContext& ctx) const;
 
+  // The play words as the V3 control names them (16-bit unless stated).
+  int32_t TotalFrames() const { return GetTotalFrames(); }
+  int16_t GetWord170() const { return m_record.S16(170); }
+  int16_t GetWord168() const { return m_record.S16(168); }
+  bool HasManyBlocks() const { return GetBlockCount() > 1; }
+  int32_t UsedBlocks() const { return GetRecordedBlockCount(); }
+  int16_t GetCount184() const { return GetNumBlocks(); }
+  int16_t TriggerMode() const { return GetTriggerMode(); }
+  // The range kind of the conversion texts (the recording trigger mode).
+  int16_t TriggerModeCode() const { return GetRecMethod(); }
+  bool IsBlockMode() const { return TriggerMode() == 4; }
+  bool Flag0() const { return (m_record.U32(188) & 1u) != 0; }
+  bool Flag5() const { return ((m_record.U32(188) >> 5) & 1u) != 0; }
+  bool Flag6() const { return ((m_record.U32(188) >> 6) & 1u) != 0; }
+  uint8_t AeSwitch() const { return m_record.U8(204); }
+  uint16_t GetWord202() const { return m_record.U16(202); }
+  uint16_t GetWord1646() const { return m_record.U16(1646); }
+  uint8_t GetByte205() const { return m_record.U8(205); }
+  uint8_t GetByte206() const { return m_record.U8(206); }
+  int16_t ModeNibble() const { return static_cast<int16_t>(m_record.U16(160) & 0x0F); }
+  int16_t WhiteBalanceMode() const { return GetWhiteBalance(); }
+  int16_t GainUpper(int kind) const { return GetWBGainR(kind); }
+  int16_t GainMiddle() const { return 128; }
+  int16_t GainLower(int kind) const { return GetWBGainB(kind); }
+  int16_t GainDb() const { return GetGain(); }
+  int16_t ChromaLevel() const { return GetChroma(); }
+  bool Flag1594() const { return ((m_record.U16(1594) >> 3) & 1u) != 0; }
+  int Bit5Clear1594() const { return HasESTMode() ? 1 : 0; }
+  // The word at 194 as a 12-bit value with a 4-bit exponent; -1 unless Flag1594 is set.
+  int64_t GetCoded194() const;
+  uint16_t GetWord192() const { return m_record.U16(192); }
+  uint32_t GetFlags188() const { return m_record.U32(188); }
+  uint16_t GetWord196() const { return m_record.U16(196); }
+  uint16_t GetWord198() const { return m_record.U16(198); }
+  uint16_t GetWord200() const { return m_record.U16(200); }
+  static int16_t NotAvailable() { return -1; }
+  // The transfer range of a block; with -1 the smallest first and the largest last.
+  int32_t FirstTransferred(int16_t block) const { return GetFirstFrame(block); }
+  int32_t LastTransferred(int16_t block) const { return GetLastFrame(block); }
+
 
  private:
   std::string RangeList(const PlayTextContext& ctx, bool recorded, bool exact) const;

@@ -33,18 +33,14 @@ CApplicationCommands::~CApplicationCommands() = default;
 bool CApplicationCommands::FrameBusy() const { return frame_ && frame_->IsBusy(); }
 
 void CApplicationCommands::RegisterCommands() {
-  OnCommand(kAbout, [this](int) { CAboutDlg(frame_).exec(); });
+  OnCommand(kAbout, [this](int) { OnAppAbout(); });
   OnUpdateCommand(kAbout, [](CCmdUI& ui) { ui.Enable(true); });
 
-  OnCommand(kOption, [this](int) {
-    if (openOptionsSheet) openOptionsSheet(-1);
-  });
+  OnCommand(kOption, [this](int) { OnOption(); });
   OnUpdateCommand(kOption, [this](CCmdUI& ui) { ui.Enable(openOptionsSheet && !FrameBusy()); });
 
   for (int id : {kOpenCamera, kOpenCameraWhenNone}) {
-    OnCommand(id, [this](int) {
-      if (openCamera) openCamera();
-    });
+    OnCommand(id, [this](int) { OnOpenCamera(); });
   }
   OnUpdateCommand(kOpenCamera, [this](CCmdUI& ui) { ui.Enable(openCamera && !FrameBusy()); });
   OnUpdateCommand(kOpenCameraWhenNone, [this](CCmdUI& ui) {
@@ -56,17 +52,12 @@ void CApplicationCommands::RegisterCommands() {
       kCameraRegistration, [this](int) { cameraRegistration(); },
       [this] { return static_cast<bool>(cameraRegistration); });
 
-  OnCommand(kReadConvParamFile, [this](int) {
-    AppParamFiles().OnReadConvParamFile(frame_);
-    if (frame_) frame_->SetAutoConvIcon(AppParamFiles().convParam.loaded);
-  });
+  OnCommand(kReadConvParamFile, [this](int) { OnReadConvParamFile(); });
   OnUpdateCommand(kReadConvParamFile, [](CCmdUI& ui) { ui.Enable(true); });
-  OnCommand(kApplyConvParamFile, [](int) { AppParamFiles().OnApplyConvParamFile(); });
+  OnCommand(kApplyConvParamFile, [this](int) { OnApplyConvParamFile(); });
   OnUpdateCommand(kApplyConvParamFile, [](CCmdUI& ui) { ui.Enable(AppParamFiles().CanApplyConvParamFile()); });
 
-  OnCommand(kOpenDataCartridge, [this](int) {
-    if (openDataCartridge) openDataCartridge();
-  });
+  OnCommand(kOpenDataCartridge, [this](int) { OnOpenDataCartridge(); });
   OnUpdateCommand(kOpenDataCartridge, [this](CCmdUI& ui) { ui.Enable(openDataCartridge && !FrameBusy()); });
 
   // Exit itself is the main frame's; its rule also greys the frame's own close button.
@@ -77,9 +68,7 @@ void CApplicationCommands::RegisterCommands() {
     if (frame_ && frame_->IsSystemCloseEnabled() != enable) CMainFrame::EnableSystemClose(frame_, enable);
   });
 
-  OnCommand(kCameraConnectSettings, [this](int) {
-    if (cameraConnectSettings) cameraConnectSettings(LoadString(kStringConnectSettings));
-  });
+  OnCommand(kCameraConnectSettings, [this](int) { OnCameraConnectSettings(); });
   OnUpdateCommand(kCameraConnectSettings, [this](CCmdUI& ui) { ui.Enable(cameraConnectSettings && !FrameBusy()); });
 
   OnCommandRange(kConnectTcp, kConnectGbit, [this](int id) { OnConnectionType(id); });
@@ -89,9 +78,7 @@ void CApplicationCommands::RegisterCommands() {
     ui.Enable(frame_ != nullptr);
   });
 
-  OnCommand(kWkNewFunctions, [this](int) {
-    if (runWkFunctions) runWkFunctions(manager_.ActiveDocument());
-  });
+  OnCommand(kWkNewFunctions, [this](int) { OnWkNewFunctions(); });
   OnUpdateCommand(kWkNewFunctions, [this](CCmdUI& ui) {
     CLuvexDoc* active = manager_.ActiveDocument();
     ui.Enable(active && runWkFunctions && offersWkFunctions && offersWkFunctions(active));
@@ -105,6 +92,35 @@ void CApplicationCommands::RegisterCommands() {
   }
 
   OnCommand(kSyncLayout, [this](int) { RunSyncLayoutSetting(manager_); });
+}
+
+void CApplicationCommands::OnAppAbout() { CAboutDlg(frame_).exec(); }
+
+void CApplicationCommands::OnOption() {
+  if (openOptionsSheet) openOptionsSheet(-1);
+}
+
+void CApplicationCommands::OnOpenCamera() {
+  if (openCamera) openCamera();
+}
+
+void CApplicationCommands::OnReadConvParamFile() {
+  AppParamFiles().OnReadConvParamFile(frame_);
+  if (frame_) frame_->SetAutoConvIcon(AppParamFiles().convParam.loaded);
+}
+
+void CApplicationCommands::OnApplyConvParamFile() { AppParamFiles().OnApplyConvParamFile(); }
+
+void CApplicationCommands::OnOpenDataCartridge() {
+  if (openDataCartridge) openDataCartridge();
+}
+
+void CApplicationCommands::OnCameraConnectSettings() {
+  if (cameraConnectSettings) cameraConnectSettings(LoadString(kStringConnectSettings));
+}
+
+void CApplicationCommands::OnWkNewFunctions() {
+  if (runWkFunctions) runWkFunctions(manager_.ActiveDocument());
 }
 
 void CApplicationCommands::OnConnectionType(int id) {

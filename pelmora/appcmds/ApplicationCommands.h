@@ -44,6 +44,15 @@ class CApplicationCommands : public CCmdTarget {
 
   CTimeZeroSetting& TimeZero() { return *timeZero_; }
 
+  // The application's commands (the table calls them).
+  void OnAppAbout();
+  void OnOption();
+  void OnOpenCamera();
+  void OnReadConvParamFile();
+  void OnApplyConvParamFile();
+  void OnOpenDataCartridge();
+  void OnCameraConnectSettings();
+  void OnWkNewFunctions();
   // Stores CONNECT_JD_TYPE from the command (0 TCP/IP, 1 FC-AL, 2 Gbit).
   void OnConnectionType(int id);
   // Hands the automatic live view text to every camera document of the multi-camera bar;

@@ -528,20 +528,9 @@ void CLuvexChildFrame::RegisterCommands() {
       CLuvexDoc* d = doc();
       CToolBarjd* bar = Bar();
       if (!d || !bar) return;
-      const int block = std::atoi(bar->GetControlText(id).c_str()) - 1;
-      const FramePos from = id == CToolBarjd::IDC_BLOCK_CURRENT ? d->GetCurrentPos()
-                            : id == CToolBarjd::IDC_BLOCK_START ? d->GetRangeStart()
-                                                                : d->GetRangeEnd();
-      const FramePos pos{static_cast<int16_t>(block), d->GetBlockList().ClampToBlock(block, from.frame)};
-      if (id == CToolBarjd::IDC_BLOCK_CURRENT) {
-        bar->MoveTo(pos);
-      } else if (id == CToolBarjd::IDC_BLOCK_START) {
-        bar->SetRangeStart(pos);
-        d->SetRangeStart(bar->RangeStart());
-      } else {
-        bar->SetRangeEnd(pos);
-        d->SetRangeEnd(bar->RangeEnd());
-      }
+      if (id == CToolBarjd::IDC_BLOCK_CURRENT) bar->ApplyCurrentBlock(*d);
+      else if (id == CToolBarjd::IDC_BLOCK_START) bar->ApplyStartBlock(*d);
+      else bar->ApplyEndBlock(*d);
     });
   }
   OnCommand(CToolBarjd::IDC_RATE, [this, doc](int) {

@@ -111,13 +111,10 @@ CPointListDlg::CPointListDlg(CReticleCustomDoc* document, QWidget* parent)
     button->setText(QString::fromLatin1(z.text));
     button->setToolTip(Q(LoadString(z.tip)));
     const int id = z.id;
-    connect(button, &QToolButton::clicked, this, [id] {
-      CDocManager* manager = CDocManager::Get();
-      auto* frame = manager ? dynamic_cast<CLuvexChildFrame*>(manager->ActiveChildFrame()) : nullptr;
-      if (!frame) return;
-      if (id == IDC_ZOOM_IN) frame->ZoomIn();
-      else if (id == IDC_ZOOM_OUT) frame->ZoomOut();
-      else frame->ActualSize();
+    connect(button, &QToolButton::clicked, this, [this, id] {
+      if (id == IDC_ZOOM_IN) OnZoomIn();
+      else if (id == IDC_ZOOM_OUT) OnZoomOut();
+      else OnActualSize();
     });
     grid->addWidget(button, 4, column++);
   }
@@ -142,15 +139,38 @@ void CPointListDlg::SetupList() {
   list_->verticalHeader()->hide();
   list_->setColumnWidth(0, 75);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    std::unique_ptr<QMenu> menu(CreateContextMenu());
-    if (menu) menu->exec(list_->viewport()->mapToGlobal(at));
-  });
-  connect(list_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (!document_ || updating_) return;
-    if (row >= 0) ApplyRow(row);
-    document_->RedrawReticleView(false);
-  });
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnListRClick(at); });
+  connect(list_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { OnItemChanged(row); });
+}
+
+void CPointListDlg::OnListRClick(const QPoint& at) {
+  std::unique_ptr<QMenu> menu(CreateContextMenu());
+  if (menu) menu->exec(list_->viewport()->mapToGlobal(at));
+}
+
+void CPointListDlg::OnItemChanged(int row) {
+  if (!document_ || updating_) return;
+  if (row >= 0) ApplyRow(row);
+  document_->RedrawReticleView(false);
+}
+
+namespace {
+CLuvexChildFrame* PointListActiveFrame() {
+  CDocManager* manager = CDocManager::Get();
+  return manager ? dynamic_cast<CLuvexChildFrame*>(manager->ActiveChildFrame()) : nullptr;
+}
+}  // namespace
+
+void CPointListDlg::OnZoomIn() {
+  if (CLuvexChildFrame* frame = PointListActiveFrame()) frame->ZoomIn();
+}
+
+void CPointListDlg::OnZoomOut() {
+  if (CLuvexChildFrame* frame = PointListActiveFrame()) frame->ZoomOut();
+}
+
+void CPointListDlg::OnActualSize() {
+  if (CLuvexChildFrame* frame = PointListActiveFrame()) frame->ActualSize();
 }
 
 int CPointListDlg::GetSelectedRow() const {

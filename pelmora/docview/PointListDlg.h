@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 
+#include "pelmora/docview/CmdTarget.h"
 #include "pelmora/pointdata/FrameData.h"
 
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QTableWidget;
 
@@ -67,6 +69,16 @@ class CPointListDlg : public QDialog {
   unsigned RowTextColour(int row) const;
   void OnDelete();
   bool CanDelete() const;
+  // "Delete" (32942) is enabled while the selected point holds data.
+  void OnUpdateDelete(CCmdUI* ui) const { ui->Enable(CanDelete()); }
+  // The list's right click: its context menu at the point.
+  void OnListRClick(const QPoint& at);
+  // Another row became current: its point is the one edited.
+  void OnItemChanged(int row);
+  // The zoom buttons act on the active child frame.
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnActualSize();
   // The list's context menu ("Delete", greyed unless the selected point holds data); null
   // without a selected row. The caller shows and deletes it.
   QMenu* CreateContextMenu();

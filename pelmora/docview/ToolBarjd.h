@@ -24,6 +24,7 @@ class QLineEdit;
 
 namespace pelmora {
 
+class CLuvexDoc;
 class IFrameSlider;
 
 class CToolBarjd : public PlaybackBar {
@@ -93,6 +94,12 @@ class CToolBarjd : public PlaybackBar {
   void ShowCurrentPos(const FramePos& pos);
   void ShowPosition(const FramePos& pos);
   void MoveTo(const FramePos& pos);
+  // The block selectors 1233, 1234 and 1235: the chosen block (1-based text) with the frame of
+  // the current position, the range start or the range end clamped into that block's recorded
+  // range becomes the current position, the range start or the range end of bar and document.
+  void ApplyCurrentBlock(CLuvexDoc& document);
+  void ApplyStartBlock(CLuvexDoc& document);
+  void ApplyEndBlock(CLuvexDoc& document);
   FramePos ParseFramePos(int controlId, const std::string& text) const;
   // The sub-range start (end) from a position, checked: it must lie in the slider's range
   // and not after the end (before the start). A refused value leaves the old one, which is

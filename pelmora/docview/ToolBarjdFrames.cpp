@@ -20,6 +20,7 @@
 #include "common/ui/DialogControls.h"
 #include "common/datetime.h"
 #include "pelmora/docview/FrameSlider.h"
+#include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/ToolBarjd.h"
 
 namespace pelmora {
@@ -487,6 +488,27 @@ bool CToolBarjd::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return PlaybackBar::eventFilter(watched, event);
+}
+
+namespace {
+FramePos ChosenBlockPos(const CToolBarjd& bar, int selector, CLuvexDoc& document, const FramePos& from) {
+  const int block = std::atoi(bar.GetControlText(selector).c_str()) - 1;
+  return FramePos{static_cast<int16_t>(block), document.GetBlockList().ClampToBlock(block, from.frame)};
+}
+}  // namespace
+
+void CToolBarjd::ApplyCurrentBlock(CLuvexDoc& document) {
+  MoveTo(ChosenBlockPos(*this, IDC_BLOCK_CURRENT, document, document.GetCurrentPos()));
+}
+
+void CToolBarjd::ApplyStartBlock(CLuvexDoc& document) {
+  SetRangeStart(ChosenBlockPos(*this, IDC_BLOCK_START, document, document.GetRangeStart()));
+  document.SetRangeStart(RangeStart());
+}
+
+void CToolBarjd::ApplyEndBlock(CLuvexDoc& document) {
+  SetRangeEnd(ChosenBlockPos(*this, IDC_BLOCK_END, document, document.GetRangeEnd()));
+  document.SetRangeEnd(RangeEnd());
 }
 
 }  // namespace pelmora

@@ -15,6 +15,7 @@ using ColorRef = std::uint32_t;
 // number are allowed. Nothing when the text is no number of that form or does not fit in 32
 // bits; the caller then keeps its default.
 std::optional<ColorRef> ParseColorText(const std::string& text);
+inline std::optional<ColorRef> ParseColourText(const std::string& text) { return ParseColorText(text); }
 
 // "0x" followed by at least six upper-case hexadecimal digits ("0x0000FF").
 std::string FormatColorHex(ColorRef color);

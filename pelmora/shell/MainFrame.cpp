@@ -594,10 +594,12 @@ bool CMainFrame::HandlesOwnCommand(int id) {
   return id == kCommandExit || id == kCommandCascade || id == kCommandTile || id == kCommandArrange;
 }
 
+void CMainFrame::OnAppExit() { close(); }
+
 void CMainFrame::OnCommand(int id) {
   switch (id) {
     case kCommandExit:
-      close();
+      OnAppExit();
       return;
     case kCommandCascade:
       mdiArea_->cascadeSubWindows();

@@ -232,6 +232,8 @@ class CMainFrame : public QMainWindow {
   QDockWidget* AddBar(CDialogBar* bar, const QString& title);
   void PlaceBars();
   void PlaceExposureBarsFirst();
+  // "E&xit Pelmora": the main frame closes (its close path ends the program).
+  void OnAppExit();
   void OnCommand(int id);
   void OnAccelerator(int id);
   BuiltMenu& BuildMenu(int resourceId);

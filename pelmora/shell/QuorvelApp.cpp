@@ -207,7 +207,7 @@ bool CQuorvelApp::InitInstance() {
   FillConvStateTexts();
 
   // 12. Activity logs.
-  CleanUpActivityLogs(options.zelo.logSaveDays);
+  CleanActivityLogs();
 
   // 13-14. Automatic sequence.
   autoConnect.entries.clear();
@@ -396,6 +396,8 @@ void CQuorvelApp::ActivateFromOtherInstance(const QStringList& files) {
   for (const QString& file : files) OpenDocumentFile(file.toStdString());
   emit handedOver(files);
 }
+
+void CQuorvelApp::CleanActivityLogs() { CleanUpActivityLogs(options.zelo.logSaveDays); }
 
 void CQuorvelApp::ApplyOptions() { SetCamPropertyDebug(options.debug.debug); }
 

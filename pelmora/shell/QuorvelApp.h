@@ -59,6 +59,12 @@ class CQuorvelApp : public QApplication {
   // texts' debug lines); start-up calls it after reading the options, and so must whoever
   // applies changed options.
   void ApplyOptions();
+  // Removes the activity-log folders older than the days the options keep (start-up step 12).
+  void CleanActivityLogs();
+  // The option CONNECT_PARAM_SET is on.
+  bool IsConnectParamSetEnabled() const { return options.option.connectParamSet != 0; }
+  // The colour entry of a document type's name, made with all colours 0 when missing.
+  ModeColors& AddTypeColours(const std::string& name) { return options.modeColors[name]; }
 
   // "<base name><file-name part>multi<extension part>": PelmoraPelmoramulti for "Pelmora".
   static std::string MakeInstanceName(const std::string& executableFileName);

@@ -38,6 +38,9 @@ class CWaveAddinHost : public IAddinHost {
   // The graph template: 0 when it has no channel or no Y-axis record.
   int GetGraphTemplate(GraphConfig& config) const;
   void SetGraphTemplate(const GraphConfig& config) { template_ = config; }
+  // The application's waveform graph settings: copied out when both lists have entries.
+  bool GetWaveGraphSettings(GraphConfig& config) const { return GetGraphTemplate(config) != 0; }
+  void SetWaveGraphSettings(const GraphConfig& config) { SetGraphTemplate(config); }
   const GraphConfig& GraphTemplate() const { return template_; }
 
   void SetLog(CPelmoraErrLog* log) { log_ = log; }

@@ -61,6 +61,7 @@ class ulvoRfile : public FileHandle {
   // 64-bit seek from the start, the current position or the end; returns and remembers the new
   // position. Throws XSeek on failure (a negative result position among them).
   int64_t SeekFile(int64_t distance, SeekMethod method);
+  int64_t Seek(int64_t distance, SeekMethod method) { return SeekFile(distance, method); }
   // Reads up to `count` bytes at the current position; fewer (possibly 0) only at the end of the
   // file. Throws XRead when the system read fails (an invalid handle among them).
   size_t ReadBytes(void* buffer, size_t count);
@@ -89,6 +90,7 @@ class ulvoWfile : public FileHandle {
 
   // 64-bit seek of the write part; returns and remembers the new position. Throws XSeek.
   int64_t SeekFile(int64_t distance, SeekMethod method);
+  int64_t Seek(int64_t distance, SeekMethod method) { return SeekFile(distance, method); }
   // Writes all `count` bytes at the current position. Throws XWrite on failure.
   size_t WriteBytes(const void* buffer, size_t count);
 

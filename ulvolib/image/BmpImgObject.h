@@ -43,6 +43,9 @@ class BmpImgObject : public IMGObject {
   bool Create(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data) {
     return SetBits(width, height, channels, bitsPerPixel, data);
   }
+  bool Import(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data) {
+    return SetBits(width, height, channels, bitsPerPixel, data);
+  }
 
   // Bottom-up BGR rows to top-down RGB rows (as a TIFF strip wants) and back: 3-channel data
   // of 24 bits or more has its row order reversed and its first and third samples exchanged;
@@ -52,6 +55,9 @@ class BmpImgObject : public IMGObject {
                       const void* data);
   bool SetPixelsFlipped(int32_t width, int32_t height, int channels, int bitsPerPixel,
                         const void* data) {
+    return SetBitsFlipped(width, height, channels, bitsPerPixel, data);
+  }
+  bool ImportFlipped(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data) {
     return SetBitsFlipped(width, height, channels, bitsPerPixel, data);
   }
 
@@ -78,6 +84,7 @@ class BmpImgObject : public IMGObject {
   // 256 grey entries (i, i, i, 0).
   const std::vector<platform::gdi::RGBQUAD>& MakeGrayTable();
   const std::vector<platform::gdi::RGBQUAD>& MakeGrayPalette() { return MakeGrayTable(); }
+  const std::vector<platform::gdi::RGBQUAD>& SetGreyPalette() { return MakeGrayTable(); }
 
   // The 40-byte header: width, orientation × height, 1 plane, the bit count, no compression,
   // image size = block size, the rest 0.
@@ -101,6 +108,7 @@ class BmpImgObject : public IMGObject {
   // 8 bits: indexes become the grey of their entries; 24 and 32 bits: an 8-bit grey picture;
   // then the grey colour table. False for other depths, with nothing changed.
   virtual bool ToGray();
+  bool ToGrey() { return ToGray(); }
 
   // Bytes of one DIB row of this picture.
   uint64_t DibStride() const;

@@ -71,6 +71,7 @@ class TiffFile {
     virtual ~IFDEntry() = default;
     virtual uint32_t Count() const = 0;
     virtual uint64_t ByteSize() const { return uint64_t{GetTypeSize(type)} * Count(); }
+    uint64_t GetByteSize() const { return ByteSize(); }
     virtual void Dump(std::ostream& out) const = 0;
     // The 12-byte directory entry; `valueOffset` stands in the value field when the values do
     // not fit in 4 bytes, else the values themselves, left-justified.
@@ -82,6 +83,8 @@ class TiffFile {
 
     // Bytes per value of a field type; raises "unknown IFD type." outside 1..12.
     static uint32_t GetTypeSize(uint16_t type);
+    // Bytes of `count` values of the type (raises as GetTypeSize does).
+    static uint64_t TypeSize(uint16_t type, uint32_t count) { return uint64_t{GetTypeSize(type)} * count; }
 
     uint16_t tag;
     uint16_t type;
@@ -125,6 +128,8 @@ class TiffFile {
   // Parses an image held in memory (the entries held before are dropped); 1 on success, 0 on
   // failure. With `bgr`, the 24-bit image bytes are turned from RGB to BGR in place in `data`.
   virtual int Parse(uint8_t* data, size_t size, int bgr, int copy);
+  // The image a camera channel hands over in memory, copied.
+  int ReadFromMemory(uint8_t* data, size_t size, int bgr) { return Parse(data, size, bgr, 1); }
 
   // Getters over the current entries.
   uint32_t GetImageWidth() const;
@@ -134,7 +139,10 @@ class TiffFile {
   uint32_t GetSamplesPerPixel() const;
   uint32_t GetBitsPerPixel() const;
   uint64_t GetStripByteCountTotal() const;
+  uint64_t GetStripByteCount() const { return GetStripByteCountTotal(); }
+  // Width x length x samples x bytes per sample.
   uint64_t GetImageSize() const;
+  uint64_t GetImageBytes() const { return GetImageSize(); }
   bool IsYCbCr() const;
   uint32_t GetOrientation() const { return FirstValue(kOrientation, kNone); }
 

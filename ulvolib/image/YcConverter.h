@@ -42,11 +42,13 @@ class YcConverter {
   // size the padded row stride times the height. Null while the frame is incomplete or the
   // bitmap cannot be made.
   platform::gdi::BitmapPtr MakeViewBitmap();
+  platform::gdi::BitmapPtr Render() { return MakeViewBitmap(); }
   // The next words of a frame (ConvertPart's run); the view bitmap once the frame is complete.
   platform::gdi::BitmapPtr ConvertPartView(const void* words, size_t byteCount);
   void SetStretch(bool on) { m_bStretch = on ? 1 : 0; }
   // The frame stretched as MakeViewBitmap does, packed top-down (width x (8 x height / 5) x 3).
   std::vector<uint8_t> StretchedFrame() const;
+  std::vector<uint8_t> Stretch() const { return StretchedFrame(); }
 
   // The conversion of Convert without the bitmap: false when fewer words are given than the
   // picture needs or there are no buffers. The pixels are then in WorkBuffer().
