@@ -107,6 +107,9 @@ class SBILIST {
 
   // Forwarded to the observer; true without one.
   virtual bool NotifyRange(void* arg, int16_t blockNo, int32_t start, int32_t end);
+  bool RangeChanged(void* arg, int16_t blockNo, int32_t start, int32_t end) {
+    return NotifyRange(arg, blockNo, start, end);
+  }
   virtual bool NotifyStart(void* arg, int index, int32_t frame);
   virtual bool NotifyEnd(void* arg, int index, int32_t frame);
 
@@ -142,6 +145,7 @@ class SBILIST {
   // beyond the last valid block's end, with false.
   bool IndexToPos(int64_t index, int16_t& blockNo, int32_t& frame) const;
   bool HasNoRangeBlocks() const { return firstRangeBlock == 15 && lastRangeBlock == 0; }
+  bool HasBlockSpan15To0() const { return HasNoRangeBlocks(); }
 
   // --- changes ---
   bool Parse(int kind, std::string_view blockText, int unit);
@@ -164,6 +168,10 @@ class SBILIST {
   // its number, start, end); the observer's answer (true without one).
   bool SetItemRangeToRecorded(void* arg, SBIITEM& record);
   void ApplyRanges(const BlockRangeList& ranges);
+  void SetRanges(const BlockRangeList& ranges) { ApplyRanges(ranges); }
+  static BlockRangeList ParseRanges(std::string_view blockText, int unit) {
+    return BlockRangeList(blockText, unit);
+  }
   bool ShiftBlock(int rate, int number, int32_t shift);
   bool UnshiftBlock(int rate, int number) { return ShiftBlock(rate, number, 0); }
   bool SetTriggerFrame(int number, int32_t frame);
@@ -177,9 +185,13 @@ class SBILIST {
   // --- frame and time arithmetic on the list (FrameTime.cpp) ---
   // Burst lists: the time of a time-line frame measured from the first block's T0.
   TimeOffset FrameToOffset(int rate, int32_t frame) const;
+  TimeOffset GetOffsetOfFrame(int rate, int32_t frame) const { return FrameToOffset(rate, frame); }
   TimeOffset FrameToBlockOffset(int rate, int number, int32_t frame) const;
   // The block's T0 time advanced by frame frames; the empty time when no block has the number.
   AbsTime GetFrameAbsTime(int rate, int number, int32_t frame, int layout) const;
+  AbsTime GetBlockTimeOfFrame(int rate, int number, int32_t frame, int layout) const {
+    return GetFrameAbsTime(rate, number, frame, layout);
+  }
   int32_t ClampToBlock(int number, int32_t frame) const;
 
  private:

@@ -32,6 +32,15 @@ class CTormavexJdtblParam {
   virtual bool IsQvHeadP2V2() const;
   virtual bool IsQvHeadB1S4() const;
   bool IsVokaModel() const;  // contains "voka"
+  bool IsVokaEye() const { return IsVokaModel(); }
+  bool IsVokaDevice() const { return IsVokaModel(); }
+  bool IsQv8() const { return devType.find("qv8") != std::string::npos; }
+  bool IsQv2Model() const { return devType.find("qv2") != std::string::npos; }
+  // The head count and its text ("%d" for 0 to 8, else empty) together.
+  void SetHeadCount(int32_t count) {
+    camNo = count;
+    camNoText = count >= 0 && count <= 8 ? std::to_string(count) : std::string();
+  }
 
   void SetHeadKind(int32_t kind);                 // 0 to 4, else 5 (not set)
   void SetHeadKindFromText(const std::string& text);

@@ -36,6 +36,7 @@ class CPropetyBase {
 
   // label + text + "\n" for every shown entry, in list order.
   std::string FormatText() const;
+  std::string GetText() const { return FormatText(); }
   // Inserts {label, item} right after the first entry labelled `anchor` (exact comparison) and
   // answers 1. An empty anchor inserts at the front and answers 0; an anchor that no entry has
   // inserts nothing and answers 0.

@@ -154,6 +154,10 @@ struct TimeOffset {
   int64_t ToNanoseconds() const;
   // The count at the offset's own rate, rounded half away from zero, within 32 bits.
   int32_t ToCount() const;
+  int32_t ToFrames() const { return ToCount(); }
+  int32_t ToFrameCount() const { return ToCount(); }
+  // a - b, signed.
+  static TimeOffset Between(const AbsTime& a, const AbsTime& b) { return AbsTime::Difference(a, b); }
 
   bool operator<(const TimeOffset& o) const { return ToNanoseconds() < o.ToNanoseconds(); }
   bool operator>(const TimeOffset& o) const { return ToNanoseconds() > o.ToNanoseconds(); }

@@ -35,6 +35,21 @@ class BaseFsz {
   virtual void SetDispHeight(int32_t value) = 0;
   virtual int32_t GetPixelBitLength() const;  // 0
 
+  // The converters' terms.
+  uint32_t GetRecordFrames() const { return GetRecNumFrames(); }
+  uint8_t GetTimeFlag() const { return GetFrameRateMode(); }
+  int32_t GetDisplayWidth() const { return GetDispWidth(); }
+  int32_t GetDisplayHeight() const { return GetDispHeight(); }
+  void SetDisplayWidth(int32_t value) { SetDispWidth(value); }
+  void SetDisplayHeight(int32_t value) { SetDispHeight(value); }
+  int64_t GetShutterNumMax() const { return GetShutterValueNumMax(); }
+  // Displayed rows of stored rows, and back.
+  int32_t GetDisplayRows(int32_t storedRows) const { return ToDispHeight(storedRows); }
+  int32_t GetStoredRows(int32_t displayedRows) const { return FromDispHeight(displayedRows); }
+  void SetHorizontalWindow(int32_t first, int32_t last) { SetWidthRange(first, last); }
+  void SetVerticalWindow(int32_t first, int32_t last) { SetHeightRange(first, last); }
+  int32_t GetPixelBits() const { return GetPixelBitLength(); }
+
   // Set by the family reader after building.
   uint32_t GetLayoutVersion() const { return m_layoutVersion; }
   void SetLayoutVersion(uint32_t version) { m_layoutVersion = version; }

@@ -46,6 +46,20 @@ class BaseGen {
   // the fixed-pattern correction uses when its own section records none (0 where the family's
   // record has none).
   std::string GetDeviceType() const { return GetDrpType(); }
+  int32_t GetFirmwareSerial() const { return GetDrpFirmwareSN(); }
+  std::string GetDeviceTypeText() const { return GetDrpTypeText(); }
+  std::string GetFirmwareSerialText() const { return GetDrpFirmwareSNText(); }
+  std::string GetHardwareRevisionText() const { return GetHardwareREV(); }
+  std::string GetMacAddressText() const { return GetDrpMACAddress(); }
+  bool HasEst() const { return IsESTEnabled(); }
+  int32_t GetClockBits() const { return GetTimeFlags(); }
+  bool HasFrameTimeSection() const { return HasExtendedInfo(); }
+  bool HasExposureTiming() const { return GetFunctionFlag8(); }
+  bool HasAutoExposure() const { return IsAEEnabled(); }
+  int32_t GetMediaCode() const { return GetModeCode(); }
+  uint8_t GetExposurePolarity() const { return GetExpPolar(); }
+  uint8_t GetIrigSync() const { return GetIRIGSync(); }
+  uint16_t GetEstFilter() const { return GetESTFilter(); }
   virtual int16_t GetBlackLevel() const { return 0; }
 
   uint32_t GetLayoutVersion() const { return m_layoutVersion; }

@@ -211,6 +211,63 @@ class BasePlay {
   virtual std::string GetPlayOffsetText(int32_t ignored, int32_t value) const;   // ""
   virtual std::string GetEventOffsetText(int32_t ignored, int32_t value) const;  // ""
 
+  // ---- the operations under the names the conversion server's callers use ----
+  Range<long> GetRecordedRange(int16_t block) const { return GetPlayRange(block); }
+  std::string GetBlockTimeTextEx(const PlayTextContext& ctx, int16_t block) const {
+    return GetBlockTimeText(ctx, block);
+  }
+  std::string GetBlockInfo(const PlayTextContext& ctx) const { return GetBlockInfoText(ctx); }
+  std::string GetBlockInfoAccurate(const PlayTextContext& ctx) const { return GetBlockInfoTextExact(ctx); }
+  std::string GetBlockPlayRange(const PlayTextContext& ctx) const { return GetPlayRangeText(ctx); }
+  std::string GetBlockOffsetRange(const PlayTextContext& ctx) const { return GetOffsetRangeText(ctx); }
+  std::string GetFrameTimeTextAccurate(const PlayTextContext& ctx, int16_t block, int32_t frame,
+                                       int32_t* numerator, int32_t* denominator) const {
+    return GetFrameTimeShutterExact(ctx, block, frame, numerator, denominator);
+  }
+  int16_t GetTriggerSelect() const { return GetTriggerMode(); }
+  // The transfer range of a block, the recorded range (trigger and end position) and the
+  // range a conversion plays.
+  int32_t GetBlockFirstFrame(int16_t block) const { return GetFirstFrame(block); }
+  int32_t GetBlockLastFrame(int16_t block) const { return GetLastFrame(block); }
+  void SetBlockFirstFrame(int16_t block, int32_t frame) { SetFirstFrame(block, frame); }
+  void SetBlockLastFrame(int16_t block, int32_t frame) { SetLastFrame(block, frame); }
+  int32_t GetBlockTriggerPosition(int16_t block) const { return GetRecFirstFrame(block); }
+  int32_t GetBlockEndPosition(int16_t block) const { return GetRecLastFrame(block); }
+  void SetBlockTriggerPosition(int16_t block, int32_t value) { SetRecFirstFrame(block, value); }
+  void SetBlockEndPosition(int16_t block, int32_t value) { SetRecLastFrame(block, value); }
+  int32_t GetRangeFirstFrame(int16_t block) const { return GetPlayFirst(block); }
+  int32_t GetRangeLastFrame(int16_t block) const { return GetPlayLast(block); }
+  void SetRangeFirstFrame(int16_t block, int32_t frame) { SetPlayFirst(block, frame); }
+  void SetRangeLastFrame(int16_t block, int32_t frame) { SetPlayLast(block, frame); }
+  int32_t GetCameraSerial() const { return GetModelNumber(); }
+  int16_t GetNumBlockEntries() const { return GetBlockCount(); }
+  bool IsBurst() const { return IsKHedSyncMode(); }
+  bool IsLinear() const { return IsRecordType20(); }
+  bool IsBurstOrLinear() const { return IsBlockRecording(); }
+  // The auto-exposure cycle as numerator / denominator.
+  int16_t GetAERateDenominator() const { return GetAERateLow(); }
+  int16_t GetAERateNumerator() const { return GetAERateHigh(); }
+  int16_t GetSensorKind() const { return GetFrameHeaderType(); }
+  bool GetEstModeByte() const { return GetESTFlag(); }
+  int16_t GetEstMode() const { return GetESTMode(); }
+  int16_t GetEst1Polarity() const { return GetEST1Polarity(); }
+  int16_t GetEst2Polarity() const { return GetEST2Polarity(); }
+  bool HasEstSetting() const { return HasESTMode(); }
+  // The picture settings codes.
+  int16_t GetWBMode() const { return GetWhiteBalance(); }
+  int16_t GetGainCode() const { return GetGain(); }
+  int16_t GetEnhanceCode() const { return GetEnhance(); }
+  int16_t GetGammaCode() const { return GetGamma(); }
+  int16_t GetKneeCode() const { return GetKnee(); }
+  int16_t GetChromaCode() const { return GetChroma(); }
+  int32_t HasImageIntensifier() const { return IsIISupported(); }
+  uint8_t GetTimeSource() const { return GetTimeStampStatus(); }
+  std::string GetTimeSourceText() const { return GetCameraTimeTypeText(); }
+  // Auto exposure is off while frames straddle.
+  bool IsAEDisabled() const { return IsFrameStraddling(); }
+  // The per-block value the fixed-pattern filter of QV and WK recordings takes its field from.
+  bool GetFieldPhase(int16_t block) const { return IsBlockMarked(block); }
+
   uint32_t GetLayoutVersion() const { return m_layoutVersion; }
   void SetLayoutVersion(uint32_t version) { m_layoutVersion = version; }
   // The recording's four-character device type ("jdp5", "qva0", "ZR2 ").

@@ -36,6 +36,12 @@ class BaseFpn {
   virtual uint16_t GetOffsetValue() const;             // 0
   virtual uint16_t GetTableParamP(int table) const;    // 16
   virtual uint16_t GetTableParamQ(int table) const;    // 511
+  // The converters' terms.
+  uint32_t GetHeaderLength() const { return GetHeadLength(); }
+  int16_t GetFpnType() const { return GetFpnMode(); }
+  int64_t GetDataSize() const { return GetDataLength(); }
+  int64_t GetEntryOffset(int table) const { return GetTableOffset(table); }
+  const uint8_t* GetEntry(int table) const { return GetTable(table); }
 
   // Bytes of table data the object holds (the copied length; the buffer is twice as long).
   size_t GetHeldDataLength() const { return m_heldLength; }

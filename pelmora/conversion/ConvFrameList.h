@@ -53,6 +53,8 @@ class ConvFnoBlock {
   // The run of an index; null when there is none.
   const ConvFnoParam* GetParam(int32_t index) const;
   int32_t GetSourceFrame(int32_t index) const;
+  const ConvFnoParam* FindParam(int32_t index) const { return GetParam(index); }
+  int32_t MapIndexToFrame(int32_t index) const { return GetSourceFrame(index); }
   // The first frame, in index order, with that source frame; false for another block number
   // or when none has it.
   bool FindBySourceFrame(int16_t blockNumber, int32_t sourceFrame, ConvFno& out) const;
@@ -85,6 +87,7 @@ class ConvFnoAllBlock {
   size_t GetCount() const { return blocks_.size(); }
   bool GetBlock(size_t i, ConvFnoBlock& out) const;
   bool GetBlockByNumber(int16_t number, ConvFnoBlock& out) const;
+  bool FindBlock(int16_t number, ConvFnoBlock& out) const { return GetBlockByNumber(number, out); }
   const std::vector<ConvFnoBlock>& Blocks() const { return blocks_; }
 
  private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "common/BlockList.h"
 
@@ -58,14 +59,20 @@ class PkvdFileData {
   // 1 for files of the QV, WK and V4 families; otherwise the driver's time accuracy (0 when it
   // cannot be read).
   int GetTimeAccuracy() const;
+  int GetTimeMode() const { return GetTimeAccuracy(); }
   // "NORMAL", "BURST", "MULTI" or the recording method the server names; empty without a driver.
   std::string GetRecordModeText() const;
+  std::string GetRecordMode() const { return GetRecordModeText(); }
   // Builds `list` from a block text with the driver's record mode and the time accuracy; an
   // empty or "0" text first becomes a one-block text of the recorded frames. 1 when a list was
   // built, 0 without a driver or when the server could not be read. Throws RecordedTimeError
   // when the recording time of a one-block list cannot be read.
   static int ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::string blockText,
                            SBILIST& list);
+  static bool BuildBlockList(PkvdFileDriver* driver, int timeMode, std::string blockText,
+                             SBILIST& list) {
+    return ReadBlockList(driver, timeMode, std::move(blockText), list) == 1;
+  }
   // Reads the block list (BlockInfo) and the play-range list (BlockPlayRange); each list is
   // replaced only when it was built. True only when the play-range list was built.
   bool ReadBlockLists(int timeAccuracy);

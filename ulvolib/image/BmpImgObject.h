@@ -28,6 +28,7 @@ class BmpImgObject : public IMGObject {
 
   // Colour-table entries for a depth: 1 → 2, 4 → 16, 8 → 256, 16 → 65536, otherwise none.
   static uint32_t GetPaletteSize(int bitsPerPixel);
+  static uint32_t GetPaletteEntries(int bitsPerPixel) { return GetPaletteSize(bitsPerPixel); }
 
   // Channels 3 for 24 and 32 bits, else 1; allocates rows of the width rounded up to a
   // multiple of 4 pixels and keeps the real width. False when the memory cannot be had.
@@ -60,6 +61,12 @@ class BmpImgObject : public IMGObject {
   bool ImportFlipped(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data) {
     return SetBitsFlipped(width, height, channels, bitsPerPixel, data);
   }
+  bool SetImage(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data) {
+    return SetBitsFlipped(width, height, channels, bitsPerPixel, data);
+  }
+  bool SetFromDib(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data) {
+    return SetBitsFlipped(width, height, channels, bitsPerPixel, data);
+  }
 
   // From 8-bit 3-channel data (24 bits) a picture of `newBits`: each sample shifted left by
   // newBits / 3 − 8 into 16-bit (9 to 16 bits a channel) or 32-bit words. WidenSwapped also
@@ -89,6 +96,7 @@ class BmpImgObject : public IMGObject {
   // The 40-byte header: width, orientation × height, 1 plane, the bit count, no compression,
   // image size = block size, the rest 0.
   platform::gdi::BITMAPINFOHEADER GetHeader() const;
+  platform::gdi::BITMAPINFOHEADER GetInfoHeader() const { return GetHeader(); }
   void FillInfoHeader(platform::gdi::BITMAPINFOHEADER& out) const { out = GetHeader(); }
   // Header, colour table (for depths of 8 bits or less) and pixels in one buffer.
   std::vector<uint8_t> ToPackedDib() const;

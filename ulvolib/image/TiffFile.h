@@ -70,6 +70,7 @@ class TiffFile {
     IFDEntry(uint16_t tag, uint16_t type) : tag(tag), type(type) {}
     virtual ~IFDEntry() = default;
     virtual uint32_t Count() const = 0;
+    uint32_t GetCount() const { return Count(); }
     virtual uint64_t ByteSize() const { return uint64_t{GetTypeSize(type)} * Count(); }
     uint64_t GetByteSize() const { return ByteSize(); }
     virtual void Dump(std::ostream& out) const = 0;
@@ -122,6 +123,7 @@ class TiffFile {
   // Reads the whole file and parses it with copying on; 0 when the file cannot be opened or
   // read whole, or the parse fails. Header errors raise (the file is released first).
   virtual int Read(const std::string& path, int bgr);
+  int Load(const std::string& path, int bgr) { return Read(path, bgr); }
   // Stores the image (see SetImageData in the source): shifts samples of `sourceBits` up to
   // the file's bits per sample.
   virtual void SetImageData(const void* data, size_t length, int sourceBits);
@@ -142,6 +144,7 @@ class TiffFile {
   uint64_t GetStripByteCount() const { return GetStripByteCountTotal(); }
   // Width x length x samples x bytes per sample.
   uint64_t GetImageSize() const;
+  uint64_t GetImageDataSize() const { return GetImageSize(); }
   uint64_t GetImageBytes() const { return GetImageSize(); }
   bool IsYCbCr() const;
   uint32_t GetOrientation() const { return FirstValue(kOrientation, kNone); }
@@ -213,6 +216,7 @@ class TiffFile {
   int SaveTo(ReplacingFile& file);
   // The bytes before the image data; empty when they do not fit before StripOffsets.
   std::vector<uint8_t> BuildHeaderBlock() const;
+  std::vector<uint8_t> Serialize() const { return BuildHeaderBlock(); }
   // The bytes SaveTo writes before the image: StripByteCounts is added first when missing.
   std::vector<uint8_t> SaveHeaderBlock();
 
@@ -225,12 +229,14 @@ class TiffFile {
   bool RemoveEntry(uint16_t tag);
   void RemoveAllEntries();
   IFDEntry* FindEntry(uint16_t tag) const;
+  IFDEntry* FindTag(uint16_t tag) const { return FindEntry(tag); }
   const std::vector<std::unique_ptr<IFDEntry>>& Entries() const { return m_entries; }
 
   const std::string& ByteOrder() const { return m_order; }
   uint16_t Version() const { return m_version; }
   uint32_t FirstIfdOffset() const { return m_ifdOffset; }
   const std::vector<uint8_t>& ImageData() const { return m_image; }
+  const std::vector<uint8_t>& GetImageData() const { return m_image; }
 
  protected:
   void CheckHeader(const uint8_t* data);

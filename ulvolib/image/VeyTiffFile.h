@@ -74,6 +74,7 @@ class VeyTiffFile : public TiffFile {
 
   // The names the download conversion uses for the same operations.
   bool IsValidFormat() const { return FinalCheck(); }
+  bool Validate() const { return FinalCheck(); }
   int LoadChecked(const std::string& path, int bgr) { return Read(path, bgr); }
   int ParseTagged(uint8_t* data, size_t size) { return ParseMemory(data, size); }
 

@@ -30,6 +30,8 @@ class YcConverter {
   // Work buffer of width × height × 3 bytes and the output buffer (DIB rows, after a 40-byte
   // header when `withHeader`). False, with no buffers, for a size below 1 or no memory.
   bool AllocBuffers(bool withHeader);
+  bool Allocate(bool withHeader) { return AllocBuffers(withHeader); }
+  bool AllocateBuffers(bool withHeader) { return AllocBuffers(withHeader); }
   void FreeBuffers();
 
   // Converts ceil(width / 2) words a row into the work buffer and makes the bitmap (owned by
