@@ -190,6 +190,40 @@ void CPkvdChildFrame::Refresh() {
   if (CPkvdDoc* doc = GetPkvdDoc()) doc->SetCurrentPos(doc->GetCurrentPos());
 }
 
+namespace {
+CPkvdFcClient* OpenClient(CPkvdDoc* doc) { return doc && doc->IsOpened() ? doc->GetClient() : nullptr; }
+}  // namespace
+
+void CPkvdChildFrame::ApplyGain(int16_t value) {
+  if (CPkvdFcClient* c = OpenClient(GetPkvdDoc())) c->SetGain(value), Refresh();
+}
+
+void CPkvdChildFrame::ApplyGamma(int16_t value) {
+  if (CPkvdFcClient* c = OpenClient(GetPkvdDoc())) c->SetGamma(value), Refresh();
+}
+
+void CPkvdChildFrame::ApplyEnhance(int16_t value) {
+  if (CPkvdFcClient* c = OpenClient(GetPkvdDoc())) c->SetEnhance(value), Refresh();
+}
+
+void CPkvdChildFrame::ApplyChroma(int16_t value) {
+  CPkvdFcClient* c = OpenClient(GetPkvdDoc());
+  if (!c) return;
+  c->SetChroma(value);
+  if (auto* edit = qobject_cast<QLineEdit*>(CamControl(kIdChroma))) edit->setText(QString::number(c->GetChroma()));
+  Refresh();
+}
+
+void CPkvdChildFrame::OnFontSize(int id) {
+  if (CPkvdDoc* doc = GetPkvdDoc()) doc->SetSuperimposeFontSize(id - 32968), Refresh();
+}
+
+void CPkvdChildFrame::OnUpdateFontSize(CCmdUI& ui) {
+  CPkvdDoc* doc = GetPkvdDoc();
+  ui.Enable(doc && !IsDocumentBusy());
+  ui.SetCheck(doc && doc->GetSuperimposeFontSize() == ui.GetID() - 32968);
+}
+
 void CPkvdChildFrame::RegisterCommands() {
   const auto client = [this]() -> CPkvdFcClient* {
     CPkvdDoc* doc = GetPkvdDoc();
@@ -205,13 +239,10 @@ void CPkvdChildFrame::RegisterCommands() {
                 {kIdGammaLow, 2, 1},  {kIdGammaNormal, 4, 1}, {kIdEnhOff, 0, 2},       {kIdEnhLow, 2, 2},
                 {kIdEnhNormal, 4, 2}, {kIdEnhHigh, 6, 2}};
   for (const auto& v : values) {
-    OnCommand(v.id, [this, client, v](int) {
-      CPkvdFcClient* c = client();
-      if (!c) return;
-      if (v.kind == 0) c->SetGain(v.value);
-      if (v.kind == 1) c->SetGamma(v.value);
-      if (v.kind == 2) c->SetEnhance(v.value);
-      Refresh();
+    OnCommand(v.id, [this, v](int) {
+      if (v.kind == 0) ApplyGain(v.value);
+      if (v.kind == 1) ApplyGamma(v.value);
+      if (v.kind == 2) ApplyEnhance(v.value);
     });
     OnUpdateCommand(v.id, [this, client, v](CCmdUI& ui) {
       CPkvdFcClient* c = client();
@@ -227,13 +258,7 @@ void CPkvdChildFrame::RegisterCommands() {
     });
   }
   for (int i = 0; i < 7; ++i) {
-    OnCommand(kChromaIds[i], [this, client, i](int) {
-      if (CPkvdFcClient* c = client()) {
-        c->SetChroma(static_cast<int16_t>(kChromaSteps[i]));
-        if (auto* edit = qobject_cast<QLineEdit*>(CamControl(kIdChroma))) edit->setText(QString::number(c->GetChroma()));
-        Refresh();
-      }
-    });
+    OnCommand(kChromaIds[i], [this, i](int) { ApplyChroma(static_cast<int16_t>(kChromaSteps[i])); });
     OnUpdateCommand(kChromaIds[i], [this, client, i](CCmdUI& ui) {
       CPkvdFcClient* c = client();
       ui.Enable(c && !ColourControlsUnavailable());
@@ -283,14 +308,8 @@ void CPkvdChildFrame::RegisterCommands() {
   });
   OnUpdateCommand(32941, busyRule);
   // Superimposed font sizes.
-  OnCommandRange(32968, 32970, [this](int id) {
-    if (CPkvdDoc* doc = GetPkvdDoc()) doc->SetSuperimposeFontSize(id - 32968), Refresh();
-  });
-  OnUpdateCommandRange(32968, 32970, [this](CCmdUI& ui) {
-    CPkvdDoc* doc = GetPkvdDoc();
-    ui.Enable(doc && !IsDocumentBusy());
-    ui.SetCheck(doc && doc->GetSuperimposeFontSize() == ui.GetID() - 32968);
-  });
+  OnCommandRange(32968, 32970, [this](int id) { OnFontSize(id); });
+  OnUpdateCommandRange(32968, 32970, [this](CCmdUI& ui) { OnUpdateFontSize(ui); });
   OnCommand(kIdKneeOn, [this, client](int) { if (CPkvdFcClient* c = client()) c->SetKnee(1), Refresh(); });
   OnCommand(kIdKneeOff, [this, client](int) { if (CPkvdFcClient* c = client()) c->SetKnee(0), Refresh(); });
   OnCommand(kIdLpfOn, [this, client](int) { if (CPkvdFcClient* c = client()) c->SetEnableLPF(1), Refresh(); });

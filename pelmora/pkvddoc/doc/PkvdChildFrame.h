@@ -41,9 +41,21 @@ class CPkvdChildFrame : public CAviChildFrame {
   void OnMDIActivate(bool activate) override;
   void ApplyBarEdit(int controlId, const std::string& text) override;
   void ToggleHandTool() override;
+  void OnBarEditKillFocus(int controlId, const std::string& text) { ApplyBarEdit(controlId, text); }
+  void OnHandTool() { ToggleHandTool(); }
 
   // The document reads its current frame again.
   void Refresh();
+
+  // The picture settings of the image quality menu go to every file, then the frame refreshes.
+  void ApplyGain(int16_t value);
+  void ApplyGamma(int16_t value);
+  void ApplyEnhance(int16_t value);
+  // The chroma edit of the bar shows the value the server took.
+  void ApplyChroma(int16_t value);
+  // The superimposed font sizes 32968 "&Small", 32969 "&Middle" and 32970 "&Large".
+  void OnFontSize(int id);
+  void OnUpdateFontSize(CCmdUI& ui);
 
   // White balance.
   void OnWhiteBalanceCommand(int id);

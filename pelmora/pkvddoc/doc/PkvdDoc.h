@@ -122,6 +122,20 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void SetFlips(bool topBottom, bool leftRight);
   void SetCutOut(int32_t mode, int32_t width, int32_t height);
   CutOutGeometry& Geometry() { return geometry_; }
+  // The cut-out arithmetic of the document's geometry.
+  void CentreCanvasOffset() { geometry_.CentreCanvasOffset(); }
+  CanvasOffset ClampCanvasOffset(const CanvasOffset& offset) const { return geometry_.ClampCanvasOffset(offset); }
+  CutOutRect CutOutRectFromOffset(int32_t canvasWidth, int32_t canvasHeight, const CanvasOffset& offset,
+                                  int32_t zoomPercent) const {
+    return geometry_.CutOutRectFromOffset(canvasWidth, canvasHeight, offset, zoomPercent);
+  }
+  CutOutRect MirrorCutOutRect(const CutOutRect& rect, int rotation, bool topBottom, bool leftRight) const {
+    return geometry_.MirrorCutOutRect(rect, rotation, topBottom, leftRight);
+  }
+  CutOutRect RotateCutOutRect(int rotation, const CutOutRect& rect) const {
+    return geometry_.RotateCutOutRect(rotation, rect);
+  }
+  CutOutRect AlignCutOutRect(const CutOutRect& rect) const { return geometry_.AlignCutOutRect(rect); }
   // The packed 24-bit header of an image of that size.
   static void WritePackedDibHeader(int32_t width, int32_t height, uint8_t* header);
 
