@@ -32,6 +32,7 @@ class BaseDefect {
   virtual uint16_t GetAreaWidth() const = 0;
   virtual uint16_t GetAreaHeight() const = 0;
   virtual uint32_t GetDefectCount() const;  // the list length
+  uint32_t Count() const { return GetDefectCount(); }
   // Writes every defect as big-endian 16-bit x, y (4 bytes each); returns the count.
   virtual size_t GetDefectPoints(uint8_t* buffer) const;
   // Writes every defect as x, y 16-bit values in host order (2 × count values); returns the

@@ -157,6 +157,16 @@ class JdPlay : public GnComPlay {
 
   // The play words as the V3 control names them (16-bit unless stated).
   int32_t TotalFrames() const { return GetTotalFrames(); }
+  int16_t BlockCount() const { return GetBlockCount(); }
+  int32_t ShutterClass() const { return GetShutterCode(); }
+  int32_t ShutterValue() const { return GetShutterSpeed(); }
+  int32_t ShutterNumerator() const { return GetShutterNumerator(); }
+  int32_t ShutterDenominator() const { return GetShutterDenominator(); }
+  int16_t Enhancement() const { return GetEnhance(); }
+  int16_t Gamma() const { return GetGamma(); }
+  int16_t Knee() const { return GetKnee(); }
+  std::string TriggerModeText() const { return GetTriggerModeText(); }
+  std::string TriggerList() const { return GetTriggerTimeList(); }
   int16_t GetWord170() const { return m_record.S16(170); }
   int16_t GetWord168() const { return m_record.S16(168); }
   bool HasManyBlocks() const { return GetBlockCount() > 1; }

@@ -177,6 +177,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual FramePos GetLastPos() const { return lastPos.load(); }
   virtual FramePos GetRangeStart() const { return rangeStart.load(); }
   virtual FramePos GetRangeEnd() const { return rangeEnd.load(); }
+  // The play range's ends under the names the camera windows use.
+  FramePos GetPlayStartPos() const { return GetRangeStart(); }
+  FramePos GetPlayEndPos() const { return GetRangeEnd(); }
   virtual void RebuildMarkedFrames();
   virtual std::string GetEventFramesText() const;
   virtual std::string GetBlockStartsText() const;
@@ -185,6 +188,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual int SetPlayRateText(const std::string& text);
   virtual std::string GetPlayRateText() const;
   virtual bool IsPlayActive() const { return playing.load() != 0 || playRequested.load() != 0; }
+  bool IsPlaying() const { return IsPlayActive(); }
   virtual void ApplyPlayRateText(const std::string& text);
   virtual void SetPlayRateValue(double speed);
   virtual void CreatePlayThread();
@@ -214,6 +218,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual void CopyBlockListTo(SBILIST& out) const { out = blockList; }
   virtual std::unique_ptr<SBILIST> GetBlockListCopy() const;
   virtual SBILIST& GetBlockList() { return blockList; }
+  SBILIST& GetBlocks() { return GetBlockList(); }
   virtual const SBILIST& GetFileBlockList() const { return fileBlockList; }
   virtual void UpdateSensorType() {}
   virtual std::string GetSensorTypeText() const { return sensorType; }

@@ -58,6 +58,7 @@ class CIoParam {
   void ParseEstSelect(const std::string& text);
   // The current display texts: CRNT ON 2, CRNT OFF 1, anything else -2.
   static int ParseCurrentText(const std::string& text);
+  static int ParseCurrent(const std::string& text) { return ParseCurrentText(text); }
 
   int epo = 1;             // IN_SIGNAL_EPO, 1 or 2
   int triggerSelect = 1;   // IN_SIGNAL_TRIG_SEL, 1 to 4

@@ -13,6 +13,7 @@ class OsdParam {
   OsdParam& operator=(const OsdParam&) = default;
 
   virtual std::string GetSection() const { return section; }
+  std::string GetText() const { return GetSection(); }
   virtual void SetSection(const std::string& text) { section = text; }
   // Reads OSD_DISP, OSD_DISP_MODE, OSD_FRAME_COUNT, OSD_CAFM and OSD_REL_TIME from the section
   // and QV_IBOX_DATE_TIME from [ZELO] (taken only when "TRIG" or "CRNT"), each with the current

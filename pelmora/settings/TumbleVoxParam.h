@@ -15,6 +15,7 @@ class CTumbleVoxParam {
   // Bits per pixel the opened document shows: 8 (black and white) for the kinds 1 and 3, else
   // 24.
   int GetBitCount() const { return kind == 1 || kind == 3 ? 8 : 24; }
+  int GetBitsPerPixel() const { return GetBitCount(); }
 
   std::string displayName;      // shown in the loop's progress text
   std::string text2;

@@ -77,6 +77,12 @@ class CxState {
   // transition by writing another event id into `currentEvent`; when this state has a transition
   // for that id, it replaces the one found first.
   CxState* HandleEvent(std::int32_t event, void* data);
+  // The same operations under the names of the machines' descriptions.
+  CxState* Dispatch(std::int32_t event, void* data) { return HandleEvent(event, data); }
+  void onEnter(void* data) { OnEnter(data); }
+  void onExit(void* data) { OnExit(data); }
+  std::int32_t eventKey(std::int32_t event, void* data) { return TranslateEvent(event, data); }
+  void onUnhandled(std::int32_t event, void* data) { OnEvent(event, data); }
 
   CxStateSet* Transitions() { return transitions.get(); }
 

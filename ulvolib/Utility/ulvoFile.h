@@ -65,6 +65,7 @@ class ulvoRfile : public FileHandle {
   // Reads up to `count` bytes at the current position; fewer (possibly 0) only at the end of the
   // file. Throws XRead when the system read fails (an invalid handle among them).
   size_t ReadBytes(void* buffer, size_t count);
+  size_t Read(void* buffer, size_t count) { return ReadBytes(buffer, count); }
   // Size of the open file, or -1 when it cannot be obtained.
   int64_t GetFileSize() const;
 
@@ -93,6 +94,7 @@ class ulvoWfile : public FileHandle {
   int64_t Seek(int64_t distance, SeekMethod method) { return SeekFile(distance, method); }
   // Writes all `count` bytes at the current position. Throws XWrite on failure.
   size_t WriteBytes(const void* buffer, size_t count);
+  size_t Write(const void* buffer, size_t count) { return WriteBytes(buffer, count); }
 
   int64_t GetPosition() const { return m_position; }
   const std::string& GetPath() const { return m_path; }
