@@ -64,6 +64,7 @@ class CSizeLimitAviBase : public CAvi {
   HRESULT WriteFrame(int32_t position, const void* data, int32_t size, int32_t* samplesWritten,
                      int32_t* bytesWritten, uint64_t* fileSize);
   HRESULT Write(int32_t position, const void* data, int32_t size);
+  HRESULT AddFrame(int32_t position, const void* data, int32_t size) { return Write(position, data, size); }
   virtual HRESULT WriteStreamData(FOURCC ckid, const void* data, int32_t size) = 0;
 
   // File space counted for n bytes of data: (n + 1264) rounded down to a multiple of 1024.
@@ -87,6 +88,10 @@ class CVideoAvi : public CSizeLimitAviBase {
   ~CVideoAvi() override;
   HRESULT OpenStream(const AVISTREAMINFO* streamInfo, const AVICOMPRESSOPTIONS* options,
                      int32_t width, int32_t height);
+  HRESULT CreateStream(const AVISTREAMINFO* streamInfo, const AVICOMPRESSOPTIONS* options,
+                       int32_t width, int32_t height) {
+    return OpenStream(streamInfo, options, width, height);
+  }
   HRESULT Create(const std::string& fileName, const AVISTREAMINFO* streamInfo,
                  const AVICOMPRESSOPTIONS* options, int32_t width, int32_t height);
   HRESULT WriteStreamData(FOURCC ckid, const void* data, int32_t size) override;
@@ -113,6 +118,7 @@ class CMjpegAvi : public CSizeLimitAviBase {
   // Codes one frame of packed 24-bit pixels and writes it; the coder's failure is returned
   // (AVIERR_COMPRESSOR) and nothing is written when the coder produced nothing.
   HRESULT WriteDib(int32_t position, const uint8_t* bits, void* reserved);
+  HRESULT WriteImage(int32_t position, const uint8_t* bits, void* reserved) { return WriteDib(position, bits, reserved); }
   // Frames coded apart (several at once, each by a coder of its own): OpenCoder opens `coder`
   // as the file's own and sizes `block` as its output block (false when it cannot); WriteCoded
   // writes what such a coder gave (`length` bytes, 0 when it gave nothing) as WriteDib writes

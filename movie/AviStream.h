@@ -44,6 +44,7 @@ class CAviStream {
   virtual HRESULT ReadFormat(void* buffer, int32_t* size);
   virtual HRESULT ReadSample(void* buffer, int32_t* size, int32_t position);
   virtual HRESULT CreateStream(const AVISTREAMINFO* header);
+  HRESULT Create(const AVISTREAMINFO* header) { return CreateStream(header); }
   virtual HRESULT CreateStream(const AVISTREAMINFO& header) { return CreateStream(&header); }
   virtual HRESULT CreateStream();  // with the stored header
   // Shows the compression dialog for this stream; 1 when confirmed.
