@@ -2,6 +2,8 @@
 
 #include "platform/gdi/FontFaces.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -104,6 +106,20 @@ namespace {
 // Every program with a Qt application object: widget fonts that name a Windows face.
 void InstallFontMappingAtStart() { InstallFontMapping(); }
 Q_COREAPP_STARTUP_FUNCTION(InstallFontMappingAtStart)
+
+// Qt keeps the address of the start-up function above until its application object is made.
+// A server library loaded for its registration and unloaded before that would leave Qt calling
+// into whatever was mapped there later, so the module that holds the function stays loaded.
+struct KeepModuleLoaded {
+  KeepModuleLoaded() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&InstallFontMappingAtStart), &info) == 0 || info.dli_fname == nullptr) return;
+    // The program itself is never unloaded; a library takes one more reference that is never
+    // given back.
+    (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+};
+const KeepModuleLoaded keepModuleLoaded;
 }  // namespace
 
 }  // namespace platform::gdi
