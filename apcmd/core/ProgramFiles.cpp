@@ -31,13 +31,9 @@ std::string UserConfigFolder() {
 }  // namespace
 
 std::string DefaultCommandFolder() {
-  std::string data;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-    data = xdg;
-  else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-    data = std::string(home) + "/.local/share";
+  const std::string data = ulvo::UserDataFolder();
   if (data.empty()) return WithoutTrailingSlash(ProgramFolder());
-  return WithoutTrailingSlash(data) + "/tormavex/QVAPCmdEdit";
+  return data + "QVAPCmdEdit";
 }
 
 void MakeDefaultCommandFolder(const std::string& folder) {

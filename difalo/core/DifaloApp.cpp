@@ -164,13 +164,9 @@ bool SplitText(const std::string& text, char separator, std::vector<std::string>
 std::string GetProgramFolder() { return ulvo::GetModuleFolder(); }
 
 std::string GetDataFolder() {
-  std::string data;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-    data = xdg;
-  else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-    data = std::string(home) + "/.local/share";
+  const std::string data = ulvo::UserDataFolder();
   if (data.empty()) return GetProgramFolder();
-  return AppendBackslash(data) + "tormavex/Difalo/";
+  return data + "Difalo/";
 }
 
 bool EndsWithBackslash(const std::string& path) { return ulvo::EndsWithBackslash(path); }
