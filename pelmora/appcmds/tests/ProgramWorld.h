@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/shell/MainFrame.h"
@@ -152,6 +154,28 @@ inline bool ClickButton(QWidget* dialog, int id) {
 inline fs::path SampleFolder() {
   const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
   return out ? fs::path(out) : fs::path();
+}
+
+// The files of a folder (and its sub-folders) with an extension, in name order.
+inline std::vector<fs::path> FilesWith(const fs::path& folder, const std::string& extension) {
+  std::set<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == extension) found.insert(entry.path());
+  return {found.begin(), found.end()};
+}
+
+// A copy of a file the run wrote, kept among the samples.
+inline void KeepSample(const fs::path& file, const std::string& name) {
+  if (SampleFolder().empty()) return;
+  fs::create_directories(SampleFolder());
+  fs::copy_file(file, SampleFolder() / name, fs::copy_options::overwrite_existing);
+}
+
+inline void Screenshot(QWidget& widget, const std::string& name) {
+  if (SampleFolder().empty()) return;
+  fs::create_directories(SampleFolder());
+  QApplication::processEvents();
+  widget.grab().save(QString::fromStdString((SampleFolder() / name).string()));
 }
 
 // A fresh folder for one test's files.

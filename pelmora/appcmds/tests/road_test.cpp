@@ -45,27 +45,6 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The files of a folder (and its sub-folders) with an extension, in name order.
-std::vector<fs::path> FilesWith(const fs::path& folder, const std::string& extension) {
-  std::set<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && entry.path().extension() == extension) found.insert(entry.path());
-  return {found.begin(), found.end()};
-}
-
-void KeepSample(const fs::path& file, const std::string& name) {
-  if (SampleFolder().empty()) return;
-  fs::create_directories(SampleFolder());
-  fs::copy_file(file, SampleFolder() / name, fs::copy_options::overwrite_existing);
-}
-
-void Screenshot(QWidget& widget, const std::string& name) {
-  if (SampleFolder().empty()) return;
-  fs::create_directories(SampleFolder());
-  QApplication::processEvents();
-  widget.grab().save(QString::fromStdString((SampleFolder() / name).string()));
-}
-
 // The program's window as a user sees it on a wider screen, its items and buttons up to date.
 void ScreenshotOfProgram(const std::string& name) {
   const bool maximized = Frame().isMaximized();
