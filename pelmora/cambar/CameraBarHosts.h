@@ -277,6 +277,9 @@ struct ZeloBarOptions {
   int connectDelayMs = 4000;     // CONNECT_DELAY_TIME (section CAMCFG)
   double downloadRangeBegin = -1073.741824;  // the download range of the options, seconds
   double downloadRangeEnd = 1073.7418235;
+  // AUTO_DLOADRANGE_BEG and AUTO_DLOADRANGE_END in seconds (the same values when unset).
+  double autoDownloadRangeBegin = -1073.741824;
+  double autoDownloadRangeEnd = 1073.7418235;
   int invalidDloadRangeBeg = 1;  // INVALID_DLOADRANGEBEG
   int invalidDloadRangeEnd = 1;  // INVALID_DLOADRANGEEND
   int warningTimelyDisp = 1;     // WARNING_TIMELY_DISP

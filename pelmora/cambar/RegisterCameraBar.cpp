@@ -175,6 +175,8 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   const CAppSettings settings(a);
   o.downloadRangeBegin = settings.GetDownloadRangeBegin();
   o.downloadRangeEnd = settings.GetDownloadRangeEnd();
+  o.autoDownloadRangeBegin = settings.GetAutoDownloadRangeBegin();
+  o.autoDownloadRangeEnd = settings.GetAutoDownloadRangeEnd();
   o.bbTimeoutMs = a.option.bbTimeout;
   o.cmdEndTimeoutMs = a.zelo.cmdEndTimeout;
   o.inqAllQvTimeoutMs = a.zelo.inqAllQvTimeout;

@@ -393,6 +393,9 @@ class CZeloBar : public MultiCameraBar {
   void StartSyncPhases(int after);
   void EndConnect(bool disconnect);
   void CompleteConnection();
+  // A connected camera's document takes the Auto Download range of the options as its download
+  // and conversion ranges; an unset end is the recording's first or last frame.
+  void SetConnectedDownloadRanges(CDevCtlDoc& doc, const ZeloBarOptions& options);
   int DisconnectAll();
   void DisconnectAllWithAlarm();
   void ShowConnectErrors(const std::string& caption, bool disconnect);

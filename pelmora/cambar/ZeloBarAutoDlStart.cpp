@@ -21,7 +21,6 @@ using namespace cambar;
 
 namespace {
 
-constexpr int kAdsParamBusy = 3501;
 constexpr int kAdsRecordedFileType = 5;
 constexpr int kAdsStringUsbInterrupted = 272;
 constexpr size_t kAdsTimeTextSize = 32;
@@ -59,7 +58,9 @@ int CZeloBar::BuildScenesFromDocuments(const std::vector<CDevCtlDoc*>& docs, Con
   int count = 0;
   for (CDevCtlDoc* doc : docs) {
     if (doc == nullptr) continue;
-    const bool free = doc->GetParamText(kAdsParamBusy) == "0";
+    // The camera holds a recording it can hand over (the V5 cameras' parameter 3501 is "0";
+    // JD cameras, which have no such parameter, tell it by their own memory flag).
+    const bool free = !doc->IsMemoryEmpty();
     if (!free && (list == nullptr || list->CountSubRows(*doc) <= 1)) {
       ++count;
       continue;

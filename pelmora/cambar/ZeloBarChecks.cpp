@@ -178,7 +178,7 @@ bool CZeloBar::WarnJdViewStopped() {
   GetConnectedJdDocs(docs);
   std::string lines;
   for (CDevCtlDoc* doc : docs) {
-    if (doc->GetParamLong(kParamJdLiveState) != 0) continue;
+    if (doc->GetParamBool(kParamJdLiveState)) continue;
     lines += "\n" + FormatBarText(LoadString(564), {doc->GetNicknameText(),
                                                     CDevCtlDoc::GetModelDisplayName(doc->m_tableEntry.devType),
                                                     doc->GetCameraNumberText()});

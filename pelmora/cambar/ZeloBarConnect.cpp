@@ -644,6 +644,22 @@ void CZeloBar::SweepLiveStop() {
     }
 }
 
+void CZeloBar::SetConnectedDownloadRanges(CDevCtlDoc& doc, const ZeloBarOptions& options) {
+  doc.RefreshBlockInfo();
+  const int rate = doc.GetRecordRateNumber();
+  const FramePos first = doc.GetFirstPos();
+  const FramePos last = doc.GetLastPos();
+  const auto seconds = [&](const FramePos& pos) { return doc.FrameToTime(pos.frame, rate) / 1000.0; };
+  const double begin =
+      options.autoDownloadRangeBegin == kRangeOpenStart ? seconds(first) : options.autoDownloadRangeBegin;
+  const double end = options.autoDownloadRangeEnd == kRangeOpenEnd ? seconds(last) : options.autoDownloadRangeEnd;
+  // Both of the document's range pairs: the download's and the conversion's.
+  doc.SetDownloadStartTime(begin, first.block);
+  doc.SetDownloadEndTime(end, last.block);
+  doc.SetConvertStartTime(begin, first.block);
+  doc.SetConvertEndTime(end, last.block);
+}
+
 void CZeloBar::CompleteConnection() {
   const ZeloBarOptions options = Opt();
   EnableMainWindow(true);
@@ -674,14 +690,19 @@ void CZeloBar::CompleteConnection() {
       for (CDevCtlDoc* doc : docs) {
         if (!doc->IsCameraConnected()) continue;
         connectedDocs.push_back(doc);
+        // The frame takes its camera over: settings, live image, controls; then it shows them.
         if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr)
-          GuardFrameCall("CompleteConnection", [&] { frame->RefreshCamera(1); });
+          GuardFrameCall("CompleteConnection", [&] {
+            frame->InitCameraFrame();
+            frame->RefreshCamera(1);
+          });
         // The rate as the camera's text gives it: a text that is no number is warned about even
         // when the document still keeps a rate of an earlier recording.
         const std::string rateText = doc->GetRecRateText();
         if (std::atoi(rateText.c_str()) == 0)
           pw::messageBox(FormatBarText("frame rate error.(%s)  %s", {rateText, doc->GetDisplayName()}), {},
                          pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
+        SetConnectedDownloadRanges(*doc, options);
       }
       BindDocsToScenes(connectedDocs);
       // Without the wide item tool bar the VOKA Eye camera's sensor gain has a window of its own.

@@ -62,7 +62,7 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
       if (CycleDocNotReady(*doc)) {
         doc->SetSegmentUnsaved(0);
       } else {
-        if (Opt().applicationLive) doc->SetParamLong(kParamLiveRefresh, doc->GetParamLong(kParamLiveRefresh));
+        if (Opt().applicationLive) doc->SetParamShort(kParamLiveRefresh, doc->GetParamShort(kParamLiveRefresh));
         doc->SetSegmentUnsaved(1);
       }
       doc->NoteModeStep(0x04);

@@ -142,7 +142,7 @@ int CZeloBar::InquireAllJd() {
 
 int CZeloBar::SetJdVideoSelect(int value, int node) {
   if (!m_zeloCtl.IsNodeActive(static_cast<int16_t>(node))) return 0;
-  return m_zeloCtl.SetLongAndWait(static_cast<int16_t>(node), kParamVideoSelect, value) ? 1 : 0;
+  return m_zeloCtl.SetBooleanAndWait(static_cast<int16_t>(node), kParamVideoSelect, value != 0) ? 1 : 0;
 }
 
 void CZeloBar::SetJdLive(int value, int excluded, bool wait) {
@@ -153,11 +153,11 @@ void CZeloBar::SetJdLive(int value, int excluded, bool wait) {
     const auto n = static_cast<int16_t>(node);
     if (n == excluded || !m_zeloCtl.IsNodeActive(n)) continue;
     try {
-      if (m_zeloCtl.GetLongValue(n, kParamJdLive) == value) continue;
+      if (m_zeloCtl.GetBooleanValue(n, kParamJdLive) == (value != 0)) continue;
       // Stop, play, view, arm and loop play take a change of the live display.
       const int32_t mode = m_zeloCtl.GetLongValue(n, kParamJdMode);
       if (mode != 3 && mode != 4 && mode != 5 && mode != 6 && mode != 18) continue;
-      if (!m_zeloCtl.SetLongAndWait(n, kParamJdLive, value)) {
+      if (!m_zeloCtl.SetBooleanAndWait(n, kParamJdLive, value != 0)) {
         const std::string name = entry.doc ? entry.doc->GetDisplayName() : "node " + std::to_string(node);
         AddWarnings({"[" + name + "] live display " + std::to_string(value) + " was refused"});
       } else if (value == 0) {

@@ -106,11 +106,11 @@ void CZeloBar::SetJdOutputSelect(int value, int excluded) {
     for (int i = 1; i <= count; ++i) {
       const auto node = static_cast<int16_t>(i);
       if (i == excluded || !m_zeloCtl.IsNodeActive(node)) continue;
-      if (m_zeloCtl.GetLongValue(node, kSwitchJdLive) == 0) continue;
-      if (m_zeloCtl.GetLongValue(node, kSwitchJdOutputSelect) == value) continue;
+      if (!m_zeloCtl.GetBooleanValue(node, kSwitchJdLive)) continue;
+      if (m_zeloCtl.GetBooleanValue(node, kSwitchJdOutputSelect) == (value != 0)) continue;
       const int32_t mode = m_zeloCtl.GetLongValue(node, kSwitchJdMode);
       if (options.rCamSelEnable && (mode == 6 || mode == 7)) continue;
-      if (!m_zeloCtl.SetLongAndWait(node, kSwitchJdOutputSelect, value))
+      if (!m_zeloCtl.SetBooleanAndWait(node, kSwitchJdOutputSelect, value != 0))
         AddWarnings({FormatBarText("[%s] output select %d was refused",
                                    {SwitchCameraName(m_jdCameras, i), int64_t{value}})});
     }

@@ -177,7 +177,7 @@ void CZeloBar::SetJdVideoOut(int value, int excluded, bool showMessage) {
       const auto node = static_cast<int16_t>(i);
       if (i == excluded || !m_zeloCtl.IsNodeActive(node)) continue;
       if (!units.Add(jdKey(node), std::string())) continue;
-      if (!m_zeloCtl.SetLongAndWait(node, kUnitParamJdVideoSel, value))
+      if (!m_zeloCtl.SetBooleanAndWait(node, kUnitParamJdVideoSel, value != 0))
         AddWarnings({FormatBarText("[%s] G_VIDEOSEL %d was refused", {UnitCameraName(m_jdCameras, i), int64_t{value}})});
     }
   } catch (const std::exception& e) {

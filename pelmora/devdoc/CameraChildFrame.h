@@ -32,6 +32,9 @@ class ICameraChildFrame {
   virtual void VokaSaveEnd() = 0;
   // Stops the frame's running download.
   virtual void StopDownload() = 0;
+  // Sets the frame up for its camera once the connection is complete (the camera's settings
+  // read, its live image started, the frame's controls bound to it); the frame's result.
+  virtual int InitCameraFrame() = 0;
   // Refreshes the frame's camera controls (with 1: the whole camera display).
   virtual void RefreshCamera(int all) = 0;
   virtual void Activate() = 0;

@@ -192,7 +192,7 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   virtual int OnSaving(int node, const std::string& progressText);    // saves (B)
   virtual int OnFcSaveStarted(int node, const std::string& countText);  // saves (B)
   virtual int OnFcSaving(int node, const std::string& progressText);  // saves (B)
-  virtual int InitCameraFrame();
+  int InitCameraFrame() override;
   virtual int DetachCamera();
   virtual int OnInquiryEnd(CDevCtlDoc* doc);
   virtual int WaitSameCameraReady();

@@ -97,6 +97,10 @@ class FakeFrame : public pelmora::ICameraChildFrame {
     Fail();
   }
   void StopDownload() override { calls.emplace_back("StopDownload"); }
+  int InitCameraFrame() override {
+    calls.emplace_back("InitCameraFrame");
+    return 1;
+  }
   void RefreshCamera(int all) override { calls.push_back("RefreshCamera(" + std::to_string(all) + ")"); }
   void Activate() override { calls.emplace_back("Activate"); }
   void Redraw() override { calls.emplace_back("Redraw"); }
@@ -193,6 +197,10 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int SetParamLong(int id, int32_t value) override {
     params.emplace_back(id, std::to_string(value));
     return id == 3044 ? acceptBlock : 1;
+  }
+  int SetParamShort(int id, int16_t value) override {
+    params.emplace_back(id, std::to_string(value));
+    return 1;
   }
   int SetParamRange(int id, int32_t low, int32_t high) override {
     params.emplace_back(id, std::to_string(low) + ".." + std::to_string(high));
@@ -336,12 +344,14 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
     {
       std::lock_guard<std::mutex> hold(lock_);
       calls.push_back(call);
-      if (p.args.size() == 3 && (id == kGetLong || id == kSetLong)) {
+      if (p.args.size() == 3 && (id == kGetLong || id == kSetLong || id == kGetBoolean || id == kSetBoolean)) {
         const std::pair<int, int> key{p.args[0].dereferenced().i2(), p.args[1].dereferenced().i4()};
         if (id == kGetLong) {
           if (auto* out = p.args[2].ref<int32_t>()) *out = longs.count(key) ? longs[key] : 0;
+        } else if (id == kGetBoolean) {
+          if (auto* out = p.args[2].ref<bool>()) *out = longs.count(key) && longs[key] != 0;
         } else {
-          longs[key] = p.args[2].dereferenced().i4();
+          longs[key] = id == kSetBoolean ? (p.args[2].dereferenced().boolVal() ? 1 : 0) : p.args[2].dereferenced().i4();
           completeSet = completeSets;
         }
       }
@@ -378,9 +388,10 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
   }
 
   platform::com::ConnectionPoint events{*this, pelmora::cambar::kZeloAx3EventsIid};
-  // The cameras' long parameters by (node, function id), read by GetLong and written by SetLong;
-  // with completeSets a set is answered at once by its CommandEnd.
-  static constexpr platform::com::DISPID kGetLong = 146, kSetLong = 147;
+  // The cameras' number and switch parameters by (node, function id), read by GetLong and
+  // GetBoolean and written by SetLong and SetBoolean; with completeSets a set is answered at once
+  // by its CommandEnd.
+  static constexpr platform::com::DISPID kGetLong = 146, kSetLong = 147, kGetBoolean = 152, kSetBoolean = 153;
   std::map<std::pair<int, int>, int32_t> longs;
   bool completeSets = false;
   // Properties the control answers (0 for any other).

@@ -27,7 +27,6 @@ class CscDoc : public FakeBarDoc {
   }
   std::string GetCidText() override { return m_tableEntry.cid; }
   int GetCurrentSegment() override { return 1; }
-  std::string GetParamText(int id) override { return id == 3501 ? "0" : FakeBarDoc::GetParamText(id); }  // not busy
 };
 
 class CscDialog : public pelmora::IAutoDownloadDialog {

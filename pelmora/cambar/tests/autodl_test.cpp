@@ -27,8 +27,8 @@ class AdlDoc : public FakeBarDoc {
     SetTitle("cam" + cid);
   }
   int GetCurrentSegment() override { return 1; }
-  std::string GetParamText(int id) override { return id == 3501 ? busy : FakeBarDoc::GetParamText(id); }
-  std::string busy = "0";
+  bool IsMemoryEmpty() override { return busy; }
+  bool busy = false;
 };
 
 class AdlDialog : public pelmora::IAutoDownloadDialog {
@@ -79,7 +79,7 @@ TEST(CambarAutoDl, ScenesAreMadePerListedSegmentAndOnePerCameraInTheLoop) {
   AdlFixture f;
   AdlDoc& doc = f.AddAdl(1, "1");
   AdlDoc& busy = f.AddAdl(2, "2");
-  busy.busy = "1";  // busy and listed once: it counts, without a scene
+  busy.busy = true;  // no recording to hand over and listed once: it counts, without a scene
   f.rows.resize(3);
   for (int i = 0; i < 3; ++i) f.rows[static_cast<size_t>(i)].segment = i + 1;
   pelmora::ContDownloadParam plan{std::string(), 0};

@@ -105,14 +105,14 @@ TEST(ZeloBarGroupCommands, JdLiveDisplaySwitchesWhereTheModeAllows) {
   auto sets = [&] {
     std::vector<std::string> out;
     for (const std::string& call : f.v3->Calls())
-      if (call.rfind(std::to_string(FakeV3Control::kSetLong) + "(", 0) == 0) out.push_back(call);
+      if (call.rfind(std::to_string(FakeV3Control::kSetBoolean) + "(", 0) == 0) out.push_back(call);
     return out;
   };
   QElapsedTimer clock;
   clock.start();
   f.bar->SetJdLive(0, 4, true);
   EXPECT_GE(clock.elapsed(), 60);  // a display was switched off: it is given time to settle
-  EXPECT_EQ(sets(), (std::vector<std::string>{V3Call(FakeV3Control::kSetLong, "1,1021,0")}));
+  EXPECT_EQ(sets(), (std::vector<std::string>{V3Call(FakeV3Control::kSetBoolean, "1,1021,False")}));
   EXPECT_EQ(f.v3->longs[std::make_pair(4, kParamJdLive)], 1);
 
   // Switching on is refused while the live display is disabled in the options.

@@ -378,7 +378,7 @@ TEST_F(DocumentHostsInTheProgram, CloseAllWithConnectedCamerasTellsTheBarEveryCa
   }
 }
 
-// A QV camera whose memory holds one recording, free to make scenes from (parameter 3501 "0").
+// A QV camera whose memory holds one recording, free to make scenes from.
 class DdhQvDoc : public FakeBarDoc {
  public:
   DdhQvDoc() : FakeBarDoc(kDocTypeQv, 3, "qv51") {
@@ -390,7 +390,6 @@ class DdhQvDoc : public FakeBarDoc {
     Answer("GetFrameSizeText", std::string("640x480"));
   }
   int GetCurrentSegment() override { return 1; }
-  std::string GetParamText(int id) override { return id == 3501 ? std::string("0") : FakeBarDoc::GetParamText(id); }
   int64_t CountRangeFrames() override { return 100; }
   int GetSegmentCount() override { return 1; }
   int32_t GetPlayFrameBytes() override { return 640 * 480; }

@@ -21,7 +21,7 @@ using pelmora::SceneParam;
 namespace cb = pelmora::cambar;
 namespace pw = platform::window;
 
-// A camera whose memory holds one recording; free to make scenes from (parameter 3501 "0").
+// A camera whose memory holds one recording; free to make scenes from.
 class DstDoc : public FakeBarDoc {
  public:
   DstDoc(uint16_t node, const std::string& cid) : FakeBarDoc(cb::kDocTypeQv, node, "qv51") {
@@ -34,7 +34,6 @@ class DstDoc : public FakeBarDoc {
     m_fileFilters = {{5, "", "", "Recorded file (*.pkv)", "|*.pkv|"}, {3, "", "", "Bitmap (*.bmp)", "|*.bmp|"}};
   }
   int GetCurrentSegment() override { return segment; }
-  std::string GetParamText(int id) override { return id == 3501 ? std::string("0") : FakeBarDoc::GetParamText(id); }
   int64_t CountRangeFrames() override { return frames; }
   int GetSegmentCount() override { return segments; }
   int32_t GetPlayFrameBytes() override { return 640 * 480; }

@@ -140,7 +140,9 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
                    doc->GetDisplayName(), doc->m_nNode),
           {}, pw::MB_OK, this);
     } else {
-      doc->SetLiveSettingsNoWait(doc->GetLiveAreaText(-1));
+      // Sent and confirmed: the control refuses the camera's next command as busy while a set
+      // is still unanswered.
+      doc->SetLiveSettings(doc->GetLiveAreaText(-1));
       if (options.initLiveRedraw != 0) doc->SetLive(true, 0, 1);
     }
   } else {
@@ -170,6 +172,9 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
 
 int CZeloChildFrame::InitCameraFrame() {
   OnCameraAttached(GetDevDoc());
+  // A window that was already the active one when its camera connected took its activation
+  // while detached, with the camera controls off: they come on now, with the live output.
+  if (IsActiveDoc() && IsAttached()) EnableCameraControls(true);
   return 1;
 }
 
@@ -375,7 +380,9 @@ bool CZeloChildFrame::StartView() {
   if (!doc || (bar && !bar->CanStartView())) return false;
   ResetPlaybackDisplay();
   m_bViewStarted = 1;
-  doc->SetLiveSettingsNoWait(doc->GetLiveAreaText(kZaModeView));
+  // The settings confirmed before VIEW goes out: a mode command that follows an unanswered set
+  // is refused as busy, and the first press would do nothing.
+  doc->SetLiveSettings(doc->GetLiveAreaText(kZaModeView));
   const int answer = bar ? bar->ViewAll() : doc->ViewAndWait();
   doc->NoteModeStep(32);
   return answer != 0;

@@ -14,8 +14,8 @@ void CZeloDoc::SetCameraEntry(const CTormavexJdTblCmpst& entry) {
   m_tableEntry = entry;
   baseName = entry.name;
   const ZeloLiveHosts& hosts = CurrentZeloLiveHosts();
-  std::string model = hosts.deviceDisplayName ? hosts.deviceDisplayName(entry.devType) : std::string();
-  m_strModelName = model.empty() ? GetModelDisplayName(entry.devType) : model;
+  // The model name of the application's camera model table (the code itself without a row).
+  m_strModelName = GetModelDisplayName(entry.devType);
   SetTitle(entry.name);
   m_strDisplayLine = entry.ToLine();
   m_nDocType = kDocKind;

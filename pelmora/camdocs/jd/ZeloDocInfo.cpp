@@ -151,7 +151,7 @@ std::string CZeloDoc::GetPlayRecTimeText() {
 std::string CZeloDoc::GetRecChromaText() {
   if (m_strRecColourFilter == "BW") return "---";
   if (!IsCameraConnected()) return CDevCtlDoc::GetRecChromaText();
-  return Format("%3ld%%", static_cast<long>(GetParamLong(jdid::kRecChroma)));
+  return Format("%3ld%%", static_cast<long>(GetParamShort(jdid::kRecChroma)));
 }
 
 std::string CZeloDoc::GetRecWhiteBalanceText() {
@@ -199,7 +199,7 @@ std::string CZeloDoc::GetPlayKneeText() {
 std::string CZeloDoc::GetPlayChromaText() {
   if (!IsCameraConnected()) return CDevCtlDoc::GetPlayChromaText();
   if (m_strRecColourFilter == "BW") return "---";
-  return Format("%3ld%%", static_cast<long>(GetParamLong(jdid::kPlayChroma)));
+  return Format("%3ld%%", static_cast<long>(GetParamShort(jdid::kPlayChroma)));
 }
 
 std::string CZeloDoc::GetElapsedTimeText(bool inquire) {
@@ -209,7 +209,7 @@ std::string CZeloDoc::GetElapsedTimeText(bool inquire) {
 }
 
 std::string CZeloDoc::GetCameraTemperatureText() {
-  return IsCameraConnected() ? Format("%d", GetParamLong(jdid::kCameraTemperature)) : std::string();
+  return IsCameraConnected() ? Format("%d", static_cast<int>(GetParamShort(jdid::kCameraTemperature))) : std::string();
 }
 
 void CZeloDoc::RefreshColourFilters() {

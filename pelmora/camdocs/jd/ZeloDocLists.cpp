@@ -299,7 +299,7 @@ int CZeloDoc::GetShutterChoices(std::vector<std::string>& list) {
   SplitStdString(GetParamText(jdid::kShutterList), ' ', entries);
   if (entries.empty()) return 0;
   std::string first;
-  if (GetParamLong(jdid::kShutterListKeepFirst) == 1) {
+  if (GetParamBool(jdid::kShutterListKeepFirst)) {
     first = entries.front();
     list.push_back(first);
   }

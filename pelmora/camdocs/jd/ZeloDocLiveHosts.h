@@ -45,8 +45,6 @@ struct ZeloLiveHosts {
   std::function<void(CZeloDoc&)> registerDocument;
   // The control bar's controls are locked (context menu).
   std::function<bool()> controlsLocked;
-  // The application's display name of a device-type code; empty when it has none.
-  std::function<std::string(const std::string&)> deviceDisplayName;
 };
 
 ZeloLiveHosts& CurrentZeloLiveHosts();

@@ -15,6 +15,7 @@
 #include "pelmora/camdocs/jd/ZeloView.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
@@ -253,7 +254,49 @@ DocKind ZeloDocKind() {
   return kind;
 }
 
+// The JD documents' live view over the program: the options file's live settings, the bar's
+// live-ignore flag and camera-list entries, the camera list's row of a document that took its
+// camera, and the document's window scrolled home.
+void InstallZeloLiveHosts() {
+  ZeloLiveHosts& live = CurrentZeloLiveHosts();
+  live.options = [] {
+    ZeloLiveOptions read;
+    if (AppOptions* options = DocOptions()) {
+      read.liveView = options->liveDisplay;
+      read.liveOnDelayMs = options->zelo.liveOnDelay;
+      read.liveOffDelayMs = options->zelo.liveOffDelay;
+      read.kelvLiveEventCount = options->zelo.kelvLiveEventCount;
+      read.rCamSelEnb = options->zelo.rCamSelDisabled ? 0 : 1;
+      read.livePollingRate = options->zelo.livePolingRateJd;
+      read.readyStopDelayMs = options->readyStopDelay;
+      read.hideRingPix1 = options->debug.hideRingPixNum1;
+      read.hideRingPix2 = options->debug.hideRingPixNum2;
+      read.hideRingPix4 = options->debug.hideRingPixNum4;
+      read.showEventMark = options->program.dspEvtMk;
+      read.centreMarkColour = static_cast<uint32_t>(options->option.dispCenterMark);
+    }
+    return read;
+  };
+  live.setLiveIgnore = [](bool on) {
+    if (CZeloBar* bar = ZdBar()) bar->SetJdLiveIgnore(on);
+  };
+  live.refreshCameraEntry = [](CZeloDoc& doc) {
+    if (CZeloBar* bar = ZdBar()) bar->UpdateDocLists(&doc);
+  };
+  live.scrollViewHome = [](CZeloDoc& doc) {
+    if (CLuvexView* view = doc.GetLuvexView()) view->SetScrollPosition(0, 0, true);
+  };
+  live.registerDocument = [](CZeloDoc& doc) {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->UpdateDocumentState(doc);
+  };
+  live.controlsLocked = [] {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->IsControlsLocked();
+  };
+}
+
 void InstallZeloFrameHosts() {
+  InstallZeloLiveHosts();
   static ZeloFrameBarLink bar;
   static ZeloFrameMainLink main;
   static ZeloFrameAppLink app;

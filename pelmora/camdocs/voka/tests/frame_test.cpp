@@ -64,6 +64,7 @@ class PostRecorder : public ICameraChildFrame {
   void VokaSaveProgress(int64_t, int64_t) override {}
   void VokaSaveEnd() override {}
   void StopDownload() override {}
+  int InitCameraFrame() override { return 0; }
   void RefreshCamera(int) override {}
   void Activate() override {}
   void Redraw() override {}
