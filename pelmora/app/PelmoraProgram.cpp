@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pelmora/app/wiring/DevDocAppHost.h"
+#include "pelmora/app/wiring/DevFrameSaveProgram.h"
 #include "pelmora/app/wiring/LoopDownloadTimes.h"
 #include "pelmora/app/wiring/OneShotRecording.h"
 #include "pelmora/app/wiring/SensorGainProgram.h"
@@ -119,6 +120,7 @@ std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers p
   RegisterLoopDownloadTimes();
   // One-shot control converts each downloaded recording in a recorded-file document.
   RegisterOneShotRecordings();
+  RegisterDevFrameSaveApp();
   // Every rendered frame of every document kind passes through the exposure views.
   RegisterExposureBars();
   RegisterParamListBars();
