@@ -332,10 +332,15 @@ bool TtCamera::SetMode(Command& c, const std::vector<std::string>& args) {
   if (holdMode_) return true;
   const auto announce = [&](const std::string& mode) { notices_.push_back(NoticeOf(c, {"\"" + mode + "\""})); };
   if (word == "REC") {
-    // A recording of 100 frames after the last block, then back to READY.
-    const int start = blocks_.empty() ? 0 : blocks_.back().recordedEnd + 101;
-    blocks_.push_back({static_cast<int>(blocks_.size()), start, start + 99, start, start + 99,
-                       "2024/01/03", "04:05:06", "COMP"});
+    // The recording the camera serves, or one of 100 frames after the last block; then back to
+    // READY.
+    if (!recordedBlocks_.empty()) {
+      blocks_ = recordedBlocks_;
+    } else {
+      const int start = blocks_.empty() ? 0 : blocks_.back().recordedEnd + 101;
+      blocks_.push_back({static_cast<int>(blocks_.size()), start, start + 99, start, start + 99,
+                         "2024/01/03", "04:05:06", "COMP"});
+    }
     for (const char* count : {"P_SEGCNTSTS", "P_SEGCNT"}) {
       const auto it = commands_.find(count);
       if (it != commands_.end() && !it->second.reply.empty())
@@ -420,6 +425,21 @@ void TtCamera::SetValue(const std::string& name, std::size_t slot, const std::st
   std::lock_guard guard(lock_);
   const auto it = commands_.find(name);
   if (it != commands_.end() && slot < it->second.reply.size()) it->second.reply[slot].value = value;
+}
+
+void TtCamera::SetBlocks(std::vector<Block> blocks) {
+  std::lock_guard guard(lock_);
+  blocks_ = std::move(blocks);
+  for (const char* count : {"P_SEGCNTSTS", "P_SEGCNT"}) {
+    const auto it = commands_.find(count);
+    if (it != commands_.end() && !it->second.reply.empty())
+      it->second.reply[0].value = Number(static_cast<int>(blocks_.size()));
+  }
+}
+
+void TtCamera::SetRecordedBlocks(std::vector<Block> blocks) {
+  std::lock_guard guard(lock_);
+  recordedBlocks_ = std::move(blocks);
 }
 
 void TtCamera::EnterMode(const std::string& mode) {

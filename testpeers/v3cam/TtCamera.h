@@ -82,6 +82,11 @@ class TtCamera {
   void SetValue(const std::string& name, std::size_t slot, const std::string& value);
   // The camera changes mode by itself and announces it.
   void EnterMode(const std::string& mode);
+  // The recorded blocks in the camera's memory, and the blocks a recording (REC) leaves there in
+  // their place: the recording the camera serves (empty: every REC adds a block of 100 frames
+  // after the last one instead).
+  void SetBlocks(std::vector<Block> blocks);
+  void SetRecordedBlocks(std::vector<Block> blocks);
 
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
@@ -104,6 +109,7 @@ class TtCamera {
   std::string deviceType_;
   std::vector<FrameSize> frameSizes_;
   std::vector<Block> blocks_;
+  std::vector<Block> recordedBlocks_;
   int currentSize_ = 2;      // R_CFSZ
   int playbackSize_ = 2;     // P_CFSZ
   int selectedBlock_ = 0;    // P_SEGMENT_INFO

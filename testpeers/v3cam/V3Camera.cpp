@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -134,9 +135,10 @@ void AnnounceRecordBytes(std::vector<std::uint8_t>& file, std::uint32_t bytes) {
 
 }  // namespace
 
-// A JD recording of the options' blocks, frames, mode and frame size, 8064-packed, of the
-// device type's group. Frame f of the recording holds a ramp shifted by f.
-std::vector<std::uint8_t> JdRecording(const Options& options) {
+namespace {
+
+// The recording's description: its device type's group, frame size, mode and blocks.
+jd_pkvd_fc::testing::JdFixtureOptions JdRecordingOptions(const Options& options) {
   namespace jt = jd_pkvd_fc::testing;
   jt::JdFixtureOptions o = jt::OptionsForGroup(GroupOf(options.deviceType));
   o.deviceType = options.deviceType;
@@ -173,6 +175,18 @@ std::vector<std::uint8_t> JdRecording(const Options& options) {
       o.blocks = jt::EvenBlocks(1, blocks * frames, false);
       break;
   }
+  return o;
+}
+
+}  // namespace
+
+// A JD recording of the options' blocks, frames, mode and frame size, 8064-packed, of the
+// device type's group. Frame f of the recording holds a ramp shifted by f.
+std::vector<std::uint8_t> JdRecording(const Options& options) {
+  namespace jt = jd_pkvd_fc::testing;
+  jt::JdFixtureOptions o = JdRecordingOptions(options);
+  const int blocks = std::max(1, options.jdBlocks);
+  const int frames = std::max(1, options.jdFramesPerBlock);
   const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
   for (int f = 0; f < blocks * frames; ++f) {
     std::vector<std::uint16_t> samples(pixels);
@@ -185,6 +199,22 @@ std::vector<std::uint8_t> JdRecording(const Options& options) {
   std::vector<std::uint8_t> file = jt::JdRecordingBuilder(o).Bytes();
   if (options.jdRecordBytes != 0) AnnounceRecordBytes(file, options.jdRecordBytes);
   return file;
+}
+
+std::vector<TtCamera::Block> JdRecordingBlocks(const Options& options) {
+  const jd_pkvd_fc::testing::JdFixtureOptions o = JdRecordingOptions(options);
+  // An event recording's marks are frames of its one block, not blocks of their own.
+  const std::size_t count = o.mode == jd_pkvd_fc::testing::JdRecordingMode::Event ? 1 : o.blocks.size();
+  std::vector<TtCamera::Block> list;
+  for (std::size_t i = 0; i < count && i < o.blocks.size(); ++i) {
+    const auto& b = o.blocks[i];
+    char time[16];
+    std::snprintf(time, sizeof time, "%02u:%02u:%02u", 3u, static_cast<unsigned>(b.stamp.minute),
+                  static_cast<unsigned>(b.stamp.second));
+    list.push_back({static_cast<int>(i), b.firstRecorded, b.lastRecorded, b.firstTransferred, b.lastTransferred,
+                    "2024/01/02", time, "COMP"});
+  }
+  return list;
 }
 
 namespace {
@@ -275,6 +305,12 @@ bool V3Camera::Start() {
   }
   served_ = recording_.size();
   tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(recording_.size()));
+  // The blocks the camera reports are those of the JD recording it serves, also after it
+  // records again.
+  if (options_.recordingFile.empty() && options_.jdBlocks > 0) {
+    tt_.SetBlocks(JdRecordingBlocks(options_));
+    tt_.SetRecordedBlocks(JdRecordingBlocks(options_));
+  }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
     return false;

@@ -135,6 +135,8 @@ struct Options {
 
 // The JD recording the options describe (jdBlocks and the jd* settings), as file bytes.
 std::vector<std::uint8_t> JdRecording(const Options& options);
+// The recorded blocks of that recording as the camera reports them.
+std::vector<TtCamera::Block> JdRecordingBlocks(const Options& options);
 
 class V3Camera {
  public:
