@@ -599,6 +599,9 @@ class CZeloBar : public MultiCameraBar {
   static bool AllShuttersOpen(const std::vector<int>& flags) { return AllValuesIn(flags, {1}); }
   static bool AreTimingClassesCompatible(const std::vector<int>& classes);
   std::string FormatTimingReport(const std::vector<CDevCtlDoc*>& docs, const std::vector<int>& classes);
+  // The connected cameras the timing rules compare (VOKA Eye ones aside), with their timing
+  // classes, and whether they go together.
+  bool TimingAgrees(std::vector<CDevCtlDoc*>& connected, std::vector<int>& classes);
   bool FormatConnectionReport(std::string& text);
   int CheckWaveInputSetting(CDevCtlDoc* doc, int item, std::string& text);
   int WarnWaveInputSetting(CDevCtlDoc* doc, int item);
@@ -659,6 +662,18 @@ class CZeloBar : public MultiCameraBar {
   bool AnyLoopMode();
   bool CheckLoopTriggerModes(std::string& text, int mode);
   void CheckSyncCompatibility();
+  // Whether the connected cameras (VOKA Eye ones aside) can record together: one camera, all
+  // shutters open, or timing classes that go together; the explanation when they cannot (the
+  // timing report), empty when they can.
+  bool AreSettingsConsistent();
+  std::string GetInconsistencyText();
+  // After a camera window changed a setting item of its camera: when the item enters the
+  // cameras' timing (frame rate, frame size, shutter, exposure timing) and the cameras no
+  // longer go together, the explanation in a message box.
+  void CheckParamConsistency(CDevCtlDoc* doc, int item);
+  // Thins a camera list to one document per (device type, CID) among the QV-series p5/q5/u5
+  // cameras with the STANDARD exposure timing; the other documents stay, in their order.
+  static void CheckSameSettings(std::vector<CDevCtlDoc*>& docs);
   bool ClassifyWkSyncCameras();
   bool AnyJdSyncMaskSet();
   bool WarnJdViewStopped();

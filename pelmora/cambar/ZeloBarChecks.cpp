@@ -4,7 +4,10 @@
 // a report for its caller, or asks the user.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "pelmora/cambar/BarTextFormat.h"
 #include "pelmora/cambar/CameraCheckTexts.h"
@@ -27,6 +30,8 @@ namespace {
 
 constexpr int kParamJdLiveState = 1004;
 constexpr int kParamJdSyncMask = 1043;
+// The camera setting items (a document's GetItemText numbers) the timing rules read.
+constexpr int kItemFrameRate = 2, kItemFrameSize = 4, kItemShutter = 6, kItemExposureTiming = 78;
 constexpr const char* kAutoDownloadMethods[] = {"NORMAL", "EVENT", "MULTI(A)", "MULTI(C)", "BURST"};
 constexpr const char* kLoopMethods[] = {"NORMAL(L)", "EVENT(L)", "BURST(L)", "MULTIS(L)"};
 // Record methods the automatic record loop cannot use, and what replaces each.
@@ -122,11 +127,12 @@ bool CZeloBar::CheckLoopTriggerModes(std::string& text, int mode) {
   return false;
 }
 
-void CZeloBar::CheckSyncCompatibility() {
+bool CZeloBar::TimingAgrees(std::vector<CDevCtlDoc*>& connected, std::vector<int>& classes) {
   std::vector<CDevCtlDoc*> docs;
   AllRegisteredDocs(docs);
-  std::vector<CDevCtlDoc*> connected;
-  std::vector<int> classes, openFlags;
+  connected.clear();
+  classes.clear();
+  std::vector<int> openFlags;
   for (CDevCtlDoc* doc : docs) {
     if (doc->m_tableEntry.devType.find("voka") != std::string::npos) continue;
     const int timingClass = GetTimingClass(doc);
@@ -137,8 +143,51 @@ void CZeloBar::CheckSyncCompatibility() {
     classes.push_back(timingClass);
     openFlags.push_back(open);
   }
-  if (connected.size() <= 1 || AllShuttersOpen(openFlags)) return;
-  if (AreTimingClassesCompatible(classes)) return;
+  return connected.size() <= 1 || AllShuttersOpen(openFlags) || AreTimingClassesCompatible(classes);
+}
+
+bool CZeloBar::AreSettingsConsistent() {
+  std::vector<CDevCtlDoc*> connected;
+  std::vector<int> classes;
+  return TimingAgrees(connected, classes);
+}
+
+std::string CZeloBar::GetInconsistencyText() {
+  std::vector<CDevCtlDoc*> connected;
+  std::vector<int> classes;
+  return TimingAgrees(connected, classes) ? std::string() : FormatTimingReport(connected, classes);
+}
+
+void CZeloBar::CheckParamConsistency(CDevCtlDoc*, int item) {
+  // The setting items the timing class and the open-shutter test read.
+  static constexpr int kTimingItems[] = {kItemFrameRate, kItemFrameSize, kItemShutter, kItemExposureTiming};
+  if (std::find(std::begin(kTimingItems), std::end(kTimingItems), item) == std::end(kTimingItems)) return;
+  const std::string report = GetInconsistencyText();
+  if (report.empty()) return;
+  if (m_hosts.customMessage)
+    m_hosts.customMessage("Pelmora", report, 1, "OK", std::string());
+  else
+    pw::messageBox(report, "Pelmora", pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
+}
+
+void CZeloBar::CheckSameSettings(std::vector<CDevCtlDoc*>& docs) {
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<CDevCtlDoc*> kept;
+  for (CDevCtlDoc* doc : docs) {
+    const std::string code = doc ? doc->GetDeviceTypeText() : std::string();
+    const bool unit = code.size() >= 4 && code[3] == '5' && (code[2] == 'p' || code[2] == 'q' || code[2] == 'u');
+    if (doc && doc->m_tableEntry.IsQvSeries() && unit && doc->GetRecExposureModeText() == "STANDARD" &&
+        !seen.insert({code, doc->GetCidText()}).second)
+      continue;
+    kept.push_back(doc);
+  }
+  docs = std::move(kept);
+}
+
+void CZeloBar::CheckSyncCompatibility() {
+  std::vector<CDevCtlDoc*> connected;
+  std::vector<int> classes;
+  if (TimingAgrees(connected, classes)) return;
   const std::string report = FormatTimingReport(connected, classes);
   if (m_hosts.customMessage)
     m_hosts.customMessage("Pelmora", report, 1, "OK", std::string());

@@ -27,6 +27,8 @@ class CrossCameraDoc : public FakeBarDoc {
     return setAnswer;
   }
 
+  std::string GetDeviceTypeText() override { return m_tableEntry.devType; }
+  std::string GetCidText() override { return Text("Cid"); }
   std::string GetEstModeText() override { return Text("EstMode"); }
   std::string GetRecExposureModeText() override { return Text("ExpMode"); }
   std::string GetRecMethodText() override { return Text("RecMethod"); }

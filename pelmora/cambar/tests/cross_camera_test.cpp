@@ -329,7 +329,52 @@ TEST(CrossCameraChecks, SyncCompatibilityReportsOnlyMixedTimingsOfSeveralCameras
   qv.values["Shutter"] = "1k";
   f.bar->CheckSyncCompatibility();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].rfind("Pelmora|There are other cameras with different exposure timing. \n", 0), 0u) << shown[0];
+  const std::string head = "There are other cameras with different exposure timing. \n";
+  EXPECT_EQ(shown[0].rfind("Pelmora|" + head, 0), 0u) << shown[0];
+
+  // The camera windows ask the same question before ARM and after a setting changes; only the
+  // items that enter the timing bring the report up.
+  EXPECT_FALSE(f.bar->AreSettingsConsistent());
+  EXPECT_EQ(f.bar->GetInconsistencyText(), shown[0].substr(std::string("Pelmora|").size()));
+  f.bar->CheckParamConsistency(&qv, 3);
+  EXPECT_EQ(shown.size(), 1u) << "item 3 is not a timing item";
+  for (int item : {2, 4, 6, 78}) f.bar->CheckParamConsistency(&qv, item);
+  EXPECT_EQ(shown.size(), 5u);
+  qv.values["Shutter"] = "OPEN";
+  jd.values["Shutter"] = "OPEN";
+  EXPECT_FALSE(f.bar->AreSettingsConsistent()) << "class 1 takes no open shutter into account";
+  jd.Answer("GetRecRateText", std::string("2000"));  // class 2
+  EXPECT_TRUE(f.bar->AreSettingsConsistent()) << "all shutters open";
+  EXPECT_EQ(f.bar->GetInconsistencyText(), "");
+  f.bar->CheckParamConsistency(&qv, 6);
+  EXPECT_EQ(shown.size(), 5u);
+}
+
+TEST(CrossCameraChecks, SameSettingsKeepsOneStandardUnitPerTypeAndCid) {
+  CrossFixture f;
+  struct Row {
+    const char* devType;
+    const char* cid;
+    const char* exposure;
+    bool kept;
+  };
+  const Row rows[] = {
+      {"qvp5", "A", "STANDARD", true},  {"qvp5", "A", "STANDARD", false}, {"qvp5", "B", "STANDARD", true},
+      {"qvq5", "A", "STANDARD", true},  {"qvu5", "A", "LEGACY2", true},   {"qvu5", "A", "LEGACY2", true},
+      {"qvx5", "A", "STANDARD", true},  {"qvx5", "A", "STANDARD", true},  {"jdp5", "A", "STANDARD", true},
+      {"jdp5", "A", "STANDARD", true},  {"qvq5", "A", "STANDARD", false},
+  };
+  std::vector<CDevCtlDoc*> docs, expected;
+  uint16_t node = 1;
+  for (const Row& r : rows) {
+    CrossCameraDoc& doc = f.Doc(r.devType[0] == 'q' ? kDocTypeQv : kDocTypeJd, node++, r.devType, "cam");
+    doc.values["Cid"] = r.cid;
+    doc.values["ExpMode"] = r.exposure;
+    docs.push_back(&doc);
+    if (r.kept) expected.push_back(&doc);
+  }
+  CZeloBar::CheckSameSettings(docs);
+  EXPECT_EQ(docs, expected);
 }
 
 TEST(CrossCameraReports, BlackBalanceFollowsTheHeadCheckAndTheDialog) {

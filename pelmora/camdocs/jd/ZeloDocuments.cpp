@@ -5,11 +5,16 @@
 
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
 
+#include <QWidget>
+
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
+#include "pelmora/camdocs/jd/ZeloChildFramePanelsHosts.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
 #include "pelmora/camdocs/jd/ZeloView.h"
@@ -19,7 +24,9 @@
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/OpenCameraDocs.h"
 
 namespace pelmora {
 
@@ -105,9 +112,19 @@ class ZeloFrameBarLink : public IZeloFrameBar {
   void SetLiveMode(int) override {
     if (CZeloBar* bar = ZdBar()) bar->SetJdLiveAutoStart(true);
   }
-  bool AreSettingsConsistent() override { return true; }
-  std::string GetInconsistencyText() override { return {}; }
-  bool IsAutoSegmentChange() override { return false; }
+  bool AreSettingsConsistent() override {
+    CZeloBar* bar = ZdBar();
+    return !bar || bar->AreSettingsConsistent();
+  }
+  std::string GetInconsistencyText() override {
+    CZeloBar* bar = ZdBar();
+    return bar ? bar->GetInconsistencyText() : std::string();
+  }
+  // A camera records with an automatic segment change (a loop method or auto view LOOP).
+  bool IsAutoSegmentChange() override {
+    CZeloBar* bar = ZdBar();
+    return bar && bar->AnyLoopMode();
+  }
   bool AnyDocHasII() override {
     CZeloBar* bar = ZdBar();
     return bar && bar->AnyDocHasII();
@@ -204,18 +221,41 @@ class ZeloFrameMainLink : public IZeloFrameMain {
     CZeloBar* bar = ZdBar();
     return bar && bar->IsControlsLocked();
   }
-  bool IsSettingConsistencyCheckOn() override { return false; }
-  void EnableCameraListControl(int, bool) override {}
+  // The main frame checks the cameras' recording settings before every ARM; no option turns
+  // the check off.
+  bool IsSettingConsistencyCheckOn() override { return true; }
+  void EnableCameraListControl(int controlId, bool enable) override {
+    CMainFrame* main = DocMainFrame();
+    CameraListBar* list = main ? main->CamCtrl() : nullptr;
+    if (QWidget* control = list ? list->findChild<QWidget*>(QStringLiteral("id%1").arg(controlId)) : nullptr)
+      control->setEnabled(enable);
+  }
 };
 
 class ZeloFrameAppLink : public IZeloFrameApp {
  public:
-  // The program keeps no state colour table: every state takes the document's defaults.
-  bool FindStateColors(const std::string&, ZeloStateColors&) override { return false; }
+  // The options' colours of the camera states (section COLOR); a state without a row keeps the
+  // document's defaults.
+  bool FindStateColors(const std::string& state, ZeloStateColors& colors) override {
+    AppOptions* options = DocOptions();
+    std::array<ColorRef, 5> set{};
+    if (!options || !GetTypeColours(options->modeColors, state, set)) return false;
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = set[i];
+    return true;
+  }
   bool IsLiveOn() override {
     AppOptions* options = DocOptions();
     return !options || options->liveDisplay;
   }
+};
+
+// The control bar's agreement checks of the parameter panels.
+class ZeloPanelBarLink : public IZeloPanelBar {
+ public:
+  void CheckParamConsistency(CDevCtlDoc* doc, int item) override {
+    if (CZeloBar* bar = ZdBar()) bar->CheckParamConsistency(doc, item);
+  }
+  void CheckSameSettings(std::vector<CDevCtlDoc*>& docs) override { CZeloBar::CheckSameSettings(docs); }
 };
 
 }  // namespace
@@ -300,6 +340,8 @@ void InstallZeloFrameHosts() {
   static ZeloFrameBarLink bar;
   static ZeloFrameMainLink main;
   static ZeloFrameAppLink app;
+  static ZeloPanelBarLink panelBar;
+  CurrentZeloPanelHosts().bar = &panelBar;
   ZeloFrameHosts& hosts = CurrentZeloFrameHosts();
   hosts.bar = &bar;
   hosts.main = &main;
