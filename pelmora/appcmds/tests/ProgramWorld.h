@@ -178,6 +178,16 @@ inline void Screenshot(QWidget& widget, const std::string& name) {
   widget.grab().save(QString::fromStdString((SampleFolder() / name).string()));
 }
 
+// The program's window as a user sees it on a wider screen, its items and buttons up to date.
+inline void ScreenshotOfProgram(const std::string& name) {
+  const bool maximized = Frame().isMaximized();
+  Frame().showNormal();
+  Frame().resize(1280, 800);
+  Manager().UpdateCommandElements(&Frame());
+  Screenshot(Frame(), name);
+  if (maximized) Frame().showMaximized();
+}
+
 // A fresh folder for one test's files.
 inline fs::path FreshFolder(const std::string& name) {
   const fs::path folder = ProgramRoot() / "data" / name;

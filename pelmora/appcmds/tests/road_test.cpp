@@ -45,16 +45,6 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The program's window as a user sees it on a wider screen, its items and buttons up to date.
-void ScreenshotOfProgram(const std::string& name) {
-  const bool maximized = Frame().isMaximized();
-  Frame().showNormal();
-  Frame().resize(1280, 800);
-  Manager().UpdateCommandElements(&Frame());
-  Screenshot(Frame(), name);
-  if (maximized) Frame().showMaximized();
-}
-
 CLuvexDoc* ActiveDoc() { return Manager().ActiveDocument(); }
 
 class RoadTest : public ::testing::Test {

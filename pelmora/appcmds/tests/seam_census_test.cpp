@@ -58,19 +58,10 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"ZeloDownloadHosts.runBusy", "JD"},
     {"ZeloPanelHosts.chooseSaveFile", "JD"},
     {"ZeloPanelHosts.chooseLoadFile", "JD"},
-    {"ZeloPanelHosts.bar", "JD"},
-    {"ZeloLiveHosts.options", "JD"},
-    {"ZeloLiveHosts.setLiveIgnore", "JD"},
-    {"ZeloLiveHosts.refreshCameraEntry", "JD"},
-    {"ZeloLiveHosts.scrollViewHome", "JD"},
-    {"ZeloLiveHosts.registerDocument", "JD"},
-    {"ZeloLiveHosts.controlsLocked", "JD"},
-    {"ZeloLiveHosts.deviceDisplayName", "JD"},
     {"ZeloBarHosts.auxPort", "JD"},
     {"CAppSettings.refreshFrameRateControls", "JD"},
     {"ZeloBarHosts.connectionMade", "JD"},
     {"ZeloBarHosts.setConnectionMade", "JD"},
-    {"DevFrameSaveHosts.app", "downloads"},
 };
 
 // Seams whose empty value is the behaviour itself (an optional callback, or a test seam whose
@@ -293,7 +284,6 @@ std::vector<Seam> ProgramSeams() {
     SEAM(ZeloLiveHosts, CurrentZeloLiveHosts(), scrollViewHome),
     SEAM(ZeloLiveHosts, CurrentZeloLiveHosts(), registerDocument),
     SEAM(ZeloLiveHosts, CurrentZeloLiveHosts(), controlsLocked),
-    SEAM(ZeloLiveHosts, CurrentZeloLiveHosts(), deviceDisplayName),
     SEAM(ZeloFrameHosts, CurrentZeloFrameHosts(), readOptions),
     SEAM(ZeloFrameHosts, CurrentZeloFrameHosts(), bar),
     SEAM(ZeloFrameHosts, CurrentZeloFrameHosts(), main),
