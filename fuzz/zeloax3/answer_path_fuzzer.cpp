@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)zeloax3::CRmc::CompletionId(*reply);
     try {
       const zeloax3::ReplyValues values =
-          zeloax3::ConvertReplyValues(table, *reply, [](std::int32_t s) { return s % 2 == 0; });
+          zeloax3::ConvertReplyValues(table, *reply, [](std::int32_t s) { return s % 2 == 0; },
+                                      [](std::int32_t id, std::int32_t s) { return (id + s) % 3 == 0; });
       for (const zeloax3::ZeloFuncParam& v : values.values) catalogue.Update(v);
     } catch (const zeloax3::RmcCmdNSException&) {
     } catch (const zeloax3::RangeL::illegal&) {

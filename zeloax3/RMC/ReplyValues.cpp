@@ -13,7 +13,8 @@ constexpr std::int32_t kCurrentFrame = 3045;
 }  // namespace
 
 ReplyValues ConvertReplyValues(const CAxTTConverter& table, const ttCommandV3& reply,
-                               const std::function<bool(std::int32_t)>& isInquiry) {
+                               const std::function<bool(std::int32_t)>& isInquiry,
+                               const std::function<bool(std::int32_t id, std::int32_t sequence)>& awaited) {
   ReplyValues out;
   out.sequence = reply.sequence;
   out.failedName = reply.name;
@@ -54,6 +55,9 @@ ReplyValues ConvertReplyValues(const CAxTTConverter& table, const ttCommandV3& r
     std::stable_partition(out.values.begin(), out.values.end(),
                           [](const ZeloFuncParam& v) { return v.funcId == kCurrentFrame; });
   for (ZeloFuncParam& value : out.values) value.sequence = out.sequence;
+  if (reply.category != 'E' && reply.cmdType == 3 && out.values.size() > 1)
+    std::stable_partition(out.values.begin(), out.values.end(),
+                          [&](const ZeloFuncParam& v) { return !awaited(v.funcId, v.sequence); });
   return out;
 }
 

@@ -719,9 +719,18 @@ bool CRmc::IsInquirySequence(std::int32_t sequence) const {
   return false;
 }
 
+bool CRmc::IsAwaited(std::int32_t id, std::int32_t sequence) const {
+  if (sequence <= 0) return false;
+  for (const auto& [node, phase] : nodePhases_)
+    for (const ZeloFuncParam& pending : NodeManager(node)->PendingRequests())
+      if (pending.funcId == id && pending.sequence == sequence) return true;
+  return false;
+}
+
 void CRmc::ConvertReply(const ttCommandV3& reply, std::vector<ZeloFuncParam>& values, bool notify) {
-  ReplyValues converted =
-      ConvertReplyValues(Table(), reply, [this](std::int32_t sequence) { return IsInquirySequence(sequence); });
+  ReplyValues converted = ConvertReplyValues(
+      Table(), reply, [this](std::int32_t sequence) { return IsInquirySequence(sequence); },
+      [this](std::int32_t id, std::int32_t sequence) { return IsAwaited(id, sequence); });
   for (ZeloFuncParam& value : converted.values) {
     if (reply.category == 'E') {
       value.status = kStatusNotSupported;

@@ -181,6 +181,8 @@ class CRmc : public CVeyTTThread {
   // Whether a command of the sequence is an inquiry waiting for its reply (an error reply that
   // names only the failed command's sequence).
   bool IsInquirySequence(std::int32_t sequence) const;
+  // Whether a node's request waits for the parameter under the sequence.
+  bool IsAwaited(std::int32_t id, std::int32_t sequence) const;
   void OnCommandReply(CMsgObject* message);
   void OnInqAllReply(CMsgObject* message);
   void OnPlayAllReply(CMsgObject* message);

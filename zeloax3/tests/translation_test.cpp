@@ -6,8 +6,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "zeloax3/IF2TT/AxTTConverter.h"
+#include "zeloax3/RMC/ReplyValues.h"
 #include "zeloax3/tests/TestRig.h"
 #include "zeloax3/tests/TtLists.h"
 #include "zeloax3/ttcv3db/ttcv3db.h"
@@ -229,6 +231,37 @@ TEST(Translation, Replies) {
   EXPECT_EQ(out[0].status, -1);
   EXPECT_FALSE(CAxTTConverter::IsErrorReply(List({T("@err"), D(3), T("x")})));
   EXPECT_FALSE(CAxTTConverter::IsErrorReply(List({T("@ERR")})));
+}
+
+// One reply answers several parameters (R_SH_CUSTOM: the custom shutter's numerator,
+// denominator and third field): the values a request waits for come last, so that the request
+// ends only once the others are stored.
+TEST(Translation, AnInquiryReplyPutsTheAwaitedValuesLast) {
+  const ttCommandV3 reply("40 'R' 'I' 7 0 \"R_SH_CUSTOM\" 0 10 1000000 5\n");
+  struct Case {
+    const char* what;
+    std::set<std::int32_t> awaited;
+    std::vector<std::int32_t> order;
+  };
+  const Case cases[] = {
+      {"nothing awaited", {}, {2030, 2032, 2031}},
+      {"the numerator awaited", {2030}, {2032, 2031, 2030}},
+      {"the denominator awaited", {2032}, {2030, 2031, 2032}},
+  };
+  for (const Case& c : cases) {
+    const ReplyValues out = ConvertReplyValues(
+        Table(), reply, [](std::int32_t) { return true; },
+        [&](std::int32_t id, std::int32_t sequence) { return sequence == 7 && c.awaited.count(id) > 0; });
+    std::vector<std::int32_t> order;
+    std::map<std::int32_t, std::int32_t> numbers;
+    for (const ZeloFuncParam& v : out.values) {
+      order.push_back(v.funcId);
+      numbers[v.funcId] = v.GetLong();
+      EXPECT_EQ(v.sequence, 7) << c.what;
+    }
+    EXPECT_EQ(order, c.order) << c.what;
+    EXPECT_EQ(numbers, (std::map<std::int32_t, std::int32_t>{{2030, 10}, {2031, 5}, {2032, 1000000}})) << c.what;
+  }
 }
 
 TEST(SetConverters, WordsOfEachVocabulary) {

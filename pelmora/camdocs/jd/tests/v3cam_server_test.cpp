@@ -59,11 +59,9 @@ TEST_F(JdDocOnV3Camera, SettingsAreWrittenAndReadBackAsTexts) {
   camera->Commands().SetValue("G_SHUTINFO", 0, "1 5 10");
   camera->Commands().SetValue("R_SH_CUSTOM", 1, "1000000");
   ASSERT_EQ(doc->InquireParam(jdid::kShutterInfo), 1);
+  // R_SH_CUSTOM answers the numerator and the denominator in one reply: the inquiry ends with both.
   ASSERT_EQ(doc->InquireParam(jdid::kRecCustomShutter), 1);
-  // R_SH_CUSTOM answers the numerator and the denominator in one reply, but the control ends the
-  // inquiry once the field asked for is stored and stores the next ones after it: the
-  // denominator is read once it is there.
-  ASSERT_TRUE(PumpUntil([this] { return doc->GetParamLong(jdid::kRecCustomShutterDen) == 1000000; }));
+  ASSERT_EQ(doc->GetParamLong(jdid::kRecCustomShutterDen), 1000000);
   doc->RefreshShutterInfo();
   ASSERT_NE(doc->m_shutterValues.valid, 0) << doc->GetParamText(jdid::kShutterInfo);
   EXPECT_EQ(doc->SetShutterText("10us"), 1);
