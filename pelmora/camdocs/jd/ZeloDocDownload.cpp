@@ -58,15 +58,6 @@ int JdDlOption(const char* section, const char* key, int def) {
   return ulvo::RIniFile(path).GetInt(section, key, def);
 }
 
-class JdDlBusyJob : public BusyCallBack {
- public:
-  explicit JdDlBusyJob(const std::function<int()>& job) : job_(job) {}
-  int CallBack() override { return job_(); }
-
- private:
-  const std::function<int()>& job_;
-};
-
 int JdDlRunBusy(const std::string& text, const std::function<int()>& job) {
   const ZeloDownloadHosts& hosts = CurrentZeloDownloadHosts();
   if (hosts.runBusy) return hosts.runBusy(text, job);
@@ -74,8 +65,7 @@ int JdDlRunBusy(const std::string& text, const std::function<int()>& job) {
   auto* bar = frame != nullptr ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
   if (bar == nullptr) return job();
   CZeloBusyDlg dialog(text, *bar);
-  JdDlBusyJob callback(job);
-  return dialog.RunCallBack(&callback);
+  return dialog.RunJob(job);
 }
 
 // The JD-compatible layout: on only for exactly 1; without the key the machine-wide registry
