@@ -46,7 +46,6 @@ constexpr int kZpSegmentFirst = 32928;
 constexpr int kZpSegmentLast = 32935;
 constexpr int kZpLiveFirst = 32888;
 constexpr int kZpLiveLast = 32890;
-constexpr int kZpLivePopup = 32887;
 constexpr int kZpAeFirst = 32983;
 constexpr int kZpAeOff = 32983;
 constexpr int kZpAeLow = 32984;
@@ -141,7 +140,6 @@ void CZeloChildFrame::RegisterPanelCommands() {
   OnCommandRange(kZpSegmentFirst, kZpSegmentLast, [this](int id) { OnSegmentSize(id); });
   OnCommandRange(kZpLiveFirst, kZpLiveLast, [this](int id) { OnLiveResolution(id); });
   OnUpdateCommandRange(kZpLiveFirst, kZpLiveLast, [this](CCmdUI& ui) { OnUpdateLiveResolution(&ui); });
-  OnUpdateCommand(kZpLivePopup, [this](CCmdUI& ui) { OnUpdateLiveResolutionPopup(&ui); });
   OnUpdateCommandRange(kZpAeFirst, kZpAeLast, [this](CCmdUI& ui) { OnUpdateAeMenu(&ui); });
   OnCommandRange(kZpRotateFirst, kZpRotateLast, [this](int id) { OnRotate(id); });
   OnUpdateCommandRange(kZpRotateFirst, kZpRotateLast, [this](CCmdUI& ui) { OnUpdateRotate(&ui); });
@@ -370,6 +368,11 @@ void CZeloChildFrame::OnLiveResolution(int id) {
 }
 
 void CZeloChildFrame::OnUpdateLiveResolution(CCmdUI* ui) {
+  // The popup asks under its first item.
+  if (ui->IsPopup()) {
+    OnUpdateLiveResolutionPopup(ui);
+    return;
+  }
   if (!EnableIfConnected(ui)) return;
   CZeloDoc* doc = GetZeloDoc();
   const bool state = doc && (doc->IsStateReady() || doc->IsStateView() || doc->IsStatePlay() || doc->IsStateLoop());

@@ -122,6 +122,22 @@ TEST_F(FrameFixture, SegmentItemsAreCheckedForTheCountOfAModelWithSegments) {
   EXPECT_EQ(Checked(32930), 0) << "no mark on a model without segments";
 }
 
+TEST_F(FrameFixture, LiveResolutionPopupTakesItsFirstItemsRuleAndGreysWhileMeasuring) {
+  ctl->OnNodeState(1, 0);
+  auto popupEnabled = [this] {
+    pelmora::CCmdUI ui(32888, true);
+    frame->OnCmdMsg(32888, &ui);
+    return ui.IsEnableChanged() && ui.IsEnabled();
+  };
+  EXPECT_TRUE(popupEnabled());
+  const FramePos start{0, 0};
+  ASSERT_TRUE(doc.StartMeasurement(&start));
+  EXPECT_FALSE(popupEnabled()) << "greyed while a measurement runs";
+  EXPECT_TRUE(Enabled(32888)) << "the items keep their own rule";
+  EXPECT_EQ(doc.EndMeasurement(false), 1);
+  EXPECT_TRUE(popupEnabled());
+}
+
 // --- keys ---
 
 TEST_F(FrameFixture, EscapeReachesTheEditAndEnterGoesToTheExposureApplyFirst) {
