@@ -139,9 +139,6 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   std::function<bool()> listConversionAllowed;
   std::function<void()> runListConversion;
   std::function<bool()> conversionNoticeOn;  // the notice option beside CLOSE_CONV_PKVD
-  // Empties the frame's list for the conversion of recorded files (a conversion of all open
-  // recordings starts).
-  std::function<void()> emptyConversionList;
   // Format conversion with FC_DISPTYPE 0: the recorded-file document's Convert Image Format;
   // true when it converted and wants the document closed, with the output kind.
   std::function<bool(CLuvexDoc* doc, int& kind)> convertDocument;

@@ -4,6 +4,7 @@
 // the graph pane of a child frame. The waveform side implements both and installs its services
 // at start; without them no document links a waveform.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +32,9 @@ class IWaveLink {
   virtual int Detach(CLuvexDoc* document) = 0;
   // The waveform's time origin (T=0) in ms, and back to the recorded one.
   virtual void SetTimeOrigin(double milliseconds) = 0;
+  // The time origin as a sample number (a waveform sampled on the camera's frame clock counts
+  // its samples in frames).
+  virtual void SetTimeOriginSample(std::int32_t sample) = 0;
   virtual void ResetTimeOrigin() = 0;
   // The link's first graph takes the setting; every document showing the link redraws.
   virtual void ApplyGraphSetting(const GraphConfig& setting) = 0;

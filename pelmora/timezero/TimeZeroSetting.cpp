@@ -10,6 +10,7 @@
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/timezero/FailureList.h"
@@ -180,6 +181,19 @@ void CTimeZeroSetting::Reload(CLuvexDoc* doc) const {
   if (redrawGraphs) redrawGraphs(doc);
 }
 
+void CTimeZeroSetting::MoveWaveZero(CLuvexDoc& doc, int16_t block, int64_t frames) {
+  const int32_t zero = doc.GetTotalOffset(block);
+  IWaveLink* link = doc.GetWaveLink();
+  if (doc.GetEstMode() > 0 && link) {
+    const int64_t sample = std::clamp<int64_t>(int64_t{zero} + frames, INT32_MIN, INT32_MAX);
+    link->SetTimeOriginSample(static_cast<int32_t>(sample));
+    return;
+  }
+  const int rate = doc.GetFrameRate();
+  const int32_t shift = static_cast<int32_t>(std::clamp<int64_t>(frames, INT32_MIN, INT32_MAX));
+  doc.SetWaveTime(doc.FrameToTime(shift, rate) + doc.FrameToTime(zero, rate));
+}
+
 bool CTimeZeroSetting::ApplyTimeZero(const TimeZeroRequest& request) {
   CLuvexDoc* doc = manager_.ActiveDocument();
   if (!doc) return false;
@@ -210,7 +224,7 @@ bool CTimeZeroSetting::ApplySingle(CLuvexDoc* doc, const TimeZeroRequest& reques
         Tell(LoadString(kStringOutOfRange));
         return false;
       }
-      if (doc->HasWaveLink() && moveWaveZero) moveWaveZero(doc, current.block, shift);
+      if (doc->HasWaveLink()) MoveWaveZero(*doc, current.block, shift);
       doc->AddBlockShift(current.block, static_cast<int32_t>(shift), false);
       break;
     case kScopeAllBlocks:
@@ -329,7 +343,7 @@ bool CTimeZeroSetting::ApplyAll(CLuvexDoc* doc, const TimeZeroRequest& request) 
     for (const Target& t : targets) {
       try {
         const int64_t shift = request.value - t.frame;
-        if (t.doc->HasWaveLink() && moveWaveZero) moveWaveZero(t.doc, t.block, shift);
+        if (t.doc->HasWaveLink()) MoveWaveZero(*t.doc, t.block, shift);
         t.doc->ApplyRelativeOffsets(t.block, static_cast<int32_t>(shift));
         Reload(t.doc);
       } catch (const std::exception& e) {

@@ -90,6 +90,12 @@ class CTimeZeroSetting {
   static bool CheckFrameRange(const SBILIST& list, const FramePos& current, int64_t value, bool allBlocks);
   bool CheckFrameRange(CLuvexDoc* document, int64_t value, bool allBlocks) const;
 
+  // Moves the zero of the document's linked waveform with a renumbering of the block by
+  // `frames`, before the block takes it: to the block's current zero frame plus `frames`, as a
+  // sample number when the recording runs on an external sync (EST mode above 0), otherwise as
+  // the time of those frames.
+  static void MoveWaveZero(CLuvexDoc& document, int16_t block, int64_t frames);
+
   // --- what other parts supply ---
   // Makes the window of a kind; without it the commands show nothing.
   std::function<std::unique_ptr<ITimeZeroWindow>(int kind, CMainFrame* frame)> createWindow;
@@ -99,9 +105,7 @@ class CTimeZeroSetting {
   // The members of the active sync display, and its taking of the new value.
   std::function<std::vector<CLuvexDoc*>(CLuvexDoc* syncDisplay)> syncMembers;
   std::function<void(CLuvexDoc* syncDisplay, int64_t value)> syncTakesValue;
-  // The waveform link of a document: its zero moved by `frames` of the block, or reset; its
-  // graphs redrawn.
-  std::function<void(CLuvexDoc* document, int16_t block, int64_t frames)> moveWaveZero;
+  // The waveform link of a document: its zero reset; its graphs redrawn.
   std::function<void(CLuvexDoc* document)> resetWaveZero;
   std::function<void(CLuvexDoc* document)> redrawGraphs;
 

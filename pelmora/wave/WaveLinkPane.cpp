@@ -67,6 +67,10 @@ void CWaveLink::SetTimeOrigin(double milliseconds) {
   if (data_ && data_->SetTimeZero(milliseconds)) data_->RefreshViews();
 }
 
+void CWaveLink::SetTimeOriginSample(std::int32_t sample) {
+  if (data_ && data_->SetTimeZeroSample(sample)) data_->RefreshViews();
+}
+
 void CWaveLink::ResetTimeOrigin() {
   if (data_ && data_->ResetTimeZero()) data_->RefreshViews();
 }

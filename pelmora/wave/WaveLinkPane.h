@@ -32,6 +32,7 @@ class CWaveLink : public IWaveLink {
   int Attach(CLuvexDoc* document) override;
   int Detach(CLuvexDoc* document) override;
   void SetTimeOrigin(double milliseconds) override;
+  void SetTimeOriginSample(std::int32_t sample) override;
   void ResetTimeOrigin() override;
   void ApplyGraphSetting(const GraphConfig& setting) override;
   CWaveDataSet* Data() const { return data_; }

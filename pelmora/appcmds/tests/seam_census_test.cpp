@@ -97,8 +97,6 @@ const std::map<std::string, const char*> kOwnDefault = {
 
 // Seams outside the camera roads that the program still leaves empty, with the reason.
 const std::map<std::string, const char*> kOutsideTheRoads = {
-    {"CMainFrameCommands.emptyConversionList", "the main frame keeps no list of the documents conversions opened"},
-    {"CTimeZeroSetting.moveWaveZero", "T=0 does not yet move a linked waveform's zero with the frames"},
 };
 
 CZeloBar& Bar() { return *dynamic_cast<CZeloBar*>(Frame().ZeloBar()); }
@@ -384,7 +382,6 @@ std::vector<Seam> ProgramSeams() {
     SEAM(CMainFrameCommands, Commands(), listConversionAllowed),
     SEAM(CMainFrameCommands, Commands(), runListConversion),
     SEAM(CMainFrameCommands, Commands(), conversionNoticeOn),
-    SEAM(CMainFrameCommands, Commands(), emptyConversionList),
     SEAM(CMainFrameCommands, Commands(), convertDocument),
     SEAM(CMainFrameCommands, Commands(), waveAddins),
     SEAM(CMainFrameCommands, Commands(), autoDownload),
@@ -429,7 +426,6 @@ std::vector<Seam> ProgramSeams() {
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), listDocuments),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), syncMembers),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), syncTakesValue),
-    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), moveWaveZero),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), resetWaveZero),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), redrawGraphs),
     SEAM(CAppSettings, App().settings, refreshFrameRateControls),

@@ -411,6 +411,7 @@ struct UsbWaveLink : IWaveLink {
   int Attach(CLuvexDoc*) override { return 1; }
   int Detach(CLuvexDoc*) override { return 1; }
   void SetTimeOrigin(double) override {}
+  void SetTimeOriginSample(std::int32_t) override {}
   void ResetTimeOrigin() override {}
   void ApplyGraphSetting(const GraphConfig&) override {}
 };

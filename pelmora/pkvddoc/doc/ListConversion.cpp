@@ -4,7 +4,6 @@
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/FormatConvOwner.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -105,10 +104,6 @@ int CListConversion::OnConvertImageFormat(QWidget* parent) {
   FillJobs(jobs_);
   if (jobs_.GetCount() == 0) return 0;
   CFormatConvOwner owner(jobs_, [this](FCParam& job) { ConvertJob(job); });
-  owner.onRunBegins = [this] {
-    auto* commands = dynamic_cast<CMainFrameCommands*>(manager_.MainFrameCommands());
-    if (commands && commands->emptyConversionList) commands->emptyConversionList();
-  };
   owner.onRunEnded = [this] {
     CMainFrame* frame = manager_.MainFrame();
     if (MultiCameraBar* bar = frame ? frame->ZeloBar() : nullptr) bar->ReportFailedDocs(kListConvAbortedString);

@@ -1,6 +1,6 @@
 #pragma once
 // A synthetic recording with blocks of its own (number, first and last frame), its own frame
-// rate and a switch for a source of the old format, for the tests of the T=0 setting and the
+// rate, its EST mode and a switch for a source of the old format, for the tests of the T=0 setting and the
 // sync display. Opened through the framework's test world.
 
 #include <initializer_list>
@@ -20,6 +20,7 @@ struct BlockSpan {
 class BlockDoc : public SyntheticDoc {
  public:
   int IsSourceReady() const override { return sourceReady; }
+  int GetEstMode() const override { return est; }
 
   // Replaces the block list (every block recorded with time-zero offset 0), sets the rate and
   // goes to the first frame of the first block.
@@ -50,6 +51,7 @@ class BlockDoc : public SyntheticDoc {
   }
 
   int sourceReady = 1;
+  int est = 0;  // the EST mode (above 0: the recording ran on an external sync)
 };
 
 inline DocKind BlockDocKind() {

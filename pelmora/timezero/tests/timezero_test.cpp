@@ -10,6 +10,7 @@
 
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/timezero/FailureList.h"
 #include "pelmora/timezero/TimeZeroSetting.h"
@@ -115,6 +116,53 @@ TEST_F(TimeZeroTest, SettingTimeZeroOnOneBlockAllBlocksAndARefusal) {
   EXPECT_EQ(doc->blockList.GetBlock(1).recStart, -50);
   EXPECT_EQ(doc->blockList.GetBlock(0).recStart, -100);
   EXPECT_EQ(script.calls().size(), 1u);
+}
+
+// A waveform link that records where its zero was put.
+class ZeroLink : public IWaveLink {
+ public:
+  std::string GetName() const override { return "zero.vwf"; }
+  int Attach(CLuvexDoc*) override { return ++count; }
+  int Detach(CLuvexDoc*) override { return --count; }
+  void SetTimeOrigin(double ms) override { moves.push_back("time " + std::to_string(ms)); }
+  void SetTimeOriginSample(std::int32_t sample) override { moves.push_back("sample " + std::to_string(sample)); }
+  void ResetTimeOrigin() override { moves.push_back("reset"); }
+  void ApplyGraphSetting(const GraphConfig&) override {}
+  int count = 0;
+  std::vector<std::string> moves;
+};
+
+// T=0 on a block moves a linked waveform's zero to where the block's zero now stands: to the
+// sample of that frame for a recording on an external sync, else to its time; a second T=0
+// counts from the first.
+TEST_F(TimeZeroTest, TimeZeroMovesTheLinkedWaveformsZeroWithTheBlock) {
+  struct Case {
+    int est;
+    int rate;
+    std::vector<std::string> moves;
+  };
+  const Case cases[] = {
+      {0, 1000, {"time -30.000000", "time -80.000000", "reset"}},
+      {0, 500, {"time -60.000000", "time -160.000000", "reset"}},
+      {1, 1000, {"sample -30", "sample -80", "reset"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("EST mode " + std::to_string(c.est) + ", rate " + std::to_string(c.rate));
+    ZeroLink link;
+    BlockDoc* doc = OpenThreeBlocks("wave" + std::to_string(c.est) + std::to_string(c.rate) + ".pkv", c.rate);
+    doc->est = c.est;
+    setting_->resetWaveZero = [](CLuvexDoc* d) { d->ClearWaveTime(); };
+    doc->AttachWaveLink(&link);
+    Activate(doc);
+    ASSERT_TRUE(setting_->ApplyTimeZero(Request(kTimeZeroSetting, kScopeCurrentBlock)));
+    doc->SetCurrentPos({1, 50});  // frame 80 as recorded
+    ASSERT_TRUE(setting_->ApplyTimeZero(Request(kTimeZeroSetting, kScopeCurrentBlock)));
+    ASSERT_TRUE(setting_->ApplyTimeZero(Request(kTimeZeroReset, kScopeResetCurrentBlock)));
+    EXPECT_EQ(link.moves, c.moves);
+    doc->DetachWaveLink();
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(TimeZeroTest, RangeChecksUseTheBlockOrEveryBlock) {

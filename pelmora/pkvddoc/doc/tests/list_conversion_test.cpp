@@ -18,7 +18,6 @@
 
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/ListConversion.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
@@ -229,19 +228,13 @@ TEST_F(ListConversionTest, WithTheSourceToBeDeletedARecordingClosesUnlessConvert
   EXPECT_EQ(bar->FindDocumentRow(a, 0), 0);
 }
 
-TEST_F(ListConversionTest, ARunEmptiesTheFramesConversionListFirstAndEndsWithTheBarsErrorReport) {
+TEST_F(ListConversionTest, ARunEndsWithTheBarsErrorReport) {
   ASSERT_NE(zeloBar, nullptr);
-  auto* commands = dynamic_cast<CMainFrameCommands*>(M().MainFrameCommands());
-  ASSERT_NE(commands, nullptr);
   const auto written = [this] { return CountFilesWith(out / "a", ".bmp") + CountFilesWith(out / "b", ".bmp"); };
-  std::vector<int> filesAtEmptying;
-  commands->emptyConversionList = [&filesAtEmptying, written] { filesAtEmptying.push_back(written()); };
   zeloBar->countFiles = written;
   ASSERT_TRUE(Open("a.pkv") && Open("b.pkv"));
   CListConversion conversion(M());
   Run(conversion);
-  commands->emptyConversionList = nullptr;
-  EXPECT_EQ(filesAtEmptying, std::vector<int>{0}) << "emptied once, before the first job";
   EXPECT_EQ(zeloBar->reports, std::vector<int>{kConversionAbortedString}) << "reported once";
   EXPECT_EQ(zeloBar->filesAtReport, 2 * kFrames) << "after the last job";
 }
