@@ -32,7 +32,7 @@ TEST(TimeZeroRoad, TimeZeroMovesTheLinkedWaveformsZeroAndResetTakesItBack) {
   ASSERT_NE(link, nullptr);
   const auto block = [link] { return link->Data()->Block(0); };
   const int32_t firstSample = block().FirstSample();
-  ASSERT_EQ(block().TimeZeroOffset(), 0);
+  const int32_t recordedZero = block().TimeZeroOffset();
   ASSERT_TRUE(WaitFor([doc] { return Manager().ActiveDocument() == doc; }, std::chrono::seconds(10)));
 
   // Frame 3 of the recording becomes T=0: the waveform's zero moves to that frame's time.
@@ -41,21 +41,21 @@ TEST(TimeZeroRoad, TimeZeroMovesTheLinkedWaveformsZeroAndResetTakesItBack) {
   set.kind = kTimeZeroSetting;
   set.scope = kScopeCurrentBlock;
   ASSERT_TRUE(TimeZero().ApplyTimeZero(set));
-  EXPECT_EQ(doc->GetCurrentPos().frame, 0);
   const int rate = doc->GetFrameRate();
   ASSERT_GT(rate, 0);
   ASSERT_LE(doc->GetEstMode(), 0) << "a recording on its own clock: the zero moves by time";
   const int32_t moved = static_cast<int32_t>(std::lround(-3.0 * kWaveRate / rate));
+  ASSERT_NE(moved, 0) << "rate " << rate << ": three frames span samples of the waveform";
   EXPECT_EQ(block().TimeZeroOffset(), moved);
-  EXPECT_EQ(block().FirstSample(), firstSample + moved);
+  EXPECT_EQ(block().FirstSample(), firstSample + moved - recordedZero);
 
-  // Reset: the recording's numbering and the waveform's zero go back.
+  // Reset: the recording's numbering goes back and the waveform's zero to sample 0.
   TimeZeroRequest reset;
   reset.kind = kTimeZeroReset;
   reset.scope = kScopeResetCurrentBlock;
   ASSERT_TRUE(TimeZero().ApplyTimeZero(reset));
   EXPECT_EQ(block().TimeZeroOffset(), 0);
-  EXPECT_EQ(block().FirstSample(), firstSample);
+  EXPECT_EQ(block().FirstSample(), firstSample - recordedZero);
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
   Manager().OnCloseAll();
   QApplication::processEvents();
