@@ -2,8 +2,6 @@
 
 #include "platform/gdi/FontFaces.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -103,23 +101,14 @@ std::vector<std::string> MissingMappedFonts() {
 }
 
 namespace {
-// Every program with a Qt application object: widget fonts that name a Windows face.
+// Every program with a Qt application object: widget fonts that name a Windows face. Qt keeps
+// this function's address until its application object is made, so it lives in a library of
+// its own that is never unloaded (see the folder's build file): a server library loaded for its
+// registration and unloaded before that would otherwise leave Qt calling into whatever is mapped
+// there later.
 void InstallFontMappingAtStart() { InstallFontMapping(); }
 Q_COREAPP_STARTUP_FUNCTION(InstallFontMappingAtStart)
 
-// Qt keeps the address of the start-up function above until its application object is made.
-// A server library loaded for its registration and unloaded before that would leave Qt calling
-// into whatever was mapped there later, so the module that holds the function stays loaded.
-struct KeepModuleLoaded {
-  KeepModuleLoaded() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&InstallFontMappingAtStart), &info) == 0 || info.dli_fname == nullptr) return;
-    // The program itself is never unloaded; a library takes one more reference that is never
-    // given back.
-    (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  }
-};
-const KeepModuleLoaded keepModuleLoaded;
 }  // namespace
 
 }  // namespace platform::gdi
