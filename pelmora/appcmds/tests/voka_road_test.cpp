@@ -16,12 +16,12 @@
 
 #include "common/ui/DialogControls.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/convdlg/ConvFileSave.h"
-#include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/docview/LuvexView.h"
@@ -32,7 +32,6 @@
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/VokaWhiteBalance.h"
 #include "testpeers/vokacam/VokaCamera.h"
-#include "ulvolib/avi/AVI2.h"
 #include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
@@ -103,15 +102,7 @@ class VokaEyeRoad : public ::testing::Test {
   }
 
   // The job window of a conversion: "Conversion start", then "Close" once the run has ended.
-  void AnswerJobWindow() {
-    WhenModal([](QWidget* w) {
-      auto* dialog = qobject_cast<CFormatConvDlg*>(w);
-      ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
-      ASSERT_TRUE(ClickButton(dialog, 1));
-      ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
-      ASSERT_TRUE(ClickButton(dialog, 2));
-    });
-  }
+  void AnswerJobWindow() { AnswerConversionJobWindow(); }
 
   platform::window::MessageBoxScript boxes;
   fs::path folder, out;
@@ -261,19 +252,13 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
     jd_pkvd_fc::JdIPKVD reader(saved.string(), true);
     EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
   }
-  // File > Open File... of the saved recording.
-  Manager().runOpenFileDialog = [&saved](std::vector<std::string>& chosen) {
-    chosen = {saved.string()};
-    return true;
-  };
-  ASSERT_TRUE(ClickMenuItem(57601));
+  // The end of the save opens the saved recording as a window of its own.
   CPkvdDoc* recording = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     for (CLuvexDoc* d : Manager().AllDocuments())
       if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == saved.string()) recording = pkvd;
     return recording != nullptr;
   }, 20s));
-  Manager().runOpenFileDialog = nullptr;
   EXPECT_EQ(offeredFirst, first);
   EXPECT_EQ(offeredLast, last);
   EXPECT_EQ(recording->GetLastPos().frame - recording->GetFirstPos().frame, last - first);
@@ -299,15 +284,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
   const fs::path avi = out / "voka.avi";
   ASSERT_TRUE(WaitFor([&] { return fs::exists(avi) && QApplication::activeModalWidget() == nullptr; }));
   const int frames = last - first + 1;
-  {
-    ulvo::AVI2 file(avi.string(), 1);
-    ASSERT_EQ(file.Parse(), 1);
-    EXPECT_EQ(file.GetFrameCount(0), frames);
-    int w = 0, h = 0;
-    ASSERT_EQ(file.GetImageSize(w, h), 1);
-    EXPECT_EQ(w, 360);
-    EXPECT_EQ(h, 412);
-  }
+  ExpectAvi(avi, frames, 360, 412);
   KeepSample(avi, "voka_road.avi");
 
   App().options.conversion.defConvType = 2;

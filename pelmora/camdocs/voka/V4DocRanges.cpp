@@ -154,15 +154,6 @@ std::string CV4Doc::GetSavableFramesText() {
 
 // ---- saving ----
 
-namespace {
-
-std::string V4FolderOf(const std::string& path) {
-  const size_t last = path.find_last_of("/\\");
-  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
-}
-
-}  // namespace
-
 int CV4Doc::RunSave(const std::string& path) {
   m_saveAbort = 0;
   // The camera reports the save's start with its first progress event, which arrives while
@@ -185,7 +176,9 @@ int CV4Doc::SaveFrameRange(const std::string& path, const FramePos& first, const
   m_saveFirst = first.frame;
   m_saveLast = last.frame;
   SetSaveRange(first, last);
-  SetSaveFolder(V4FolderOf(path));
+  // The whole path: the document keeps the folder and the file name apart, and the end of the
+  // save opens the file by them.
+  SetSaveFolder(path);
   return RunSave(path);
 }
 
@@ -202,7 +195,9 @@ int CV4Doc::SaveSceneBlocks(const FCParam& record, int) {
   m_saveFirst = first;
   m_saveLast = last;
   SetSaveRange(FramePos{0, first}, FramePos{0, last});
-  SetSaveFolder(V4FolderOf(path));
+  // The whole path: the document keeps the folder and the file name apart, and the end of the
+  // save opens the file by them.
+  SetSaveFolder(path);
   return RunSave(path);
 }
 
