@@ -14,18 +14,17 @@
 #include <random>
 #include <sstream>
 
+#include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
-#include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
-#include "ulvolib/avi/AVI2.h"
 #include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
@@ -236,25 +235,13 @@ class JdCameraRoad : public ::testing::Test {
       for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList())
         if (Manager().DocumentOf(w) == &recording) Frame().MdiArea()->setActiveSubWindow(w);
       App().options.conversion.defConvType = type;
-      WhenModal([](QWidget* w) {
-        auto* dialog = qobject_cast<CFormatConvDlg*>(w);
-        ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
-        ASSERT_TRUE(ClickButton(dialog, 1));
-        ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
-        ASSERT_TRUE(ClickButton(dialog, 2));
-      });
+      AnswerConversionJobWindow();
       ASSERT_TRUE(ClickMenuItem(kConvertCommand));
       ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     }
     const std::vector<fs::path> avis = FilesWith(out, ".avi");
     ASSERT_EQ(avis.size(), 1u);
-    ulvo::AVI2 avi(avis.front().string(), 1);
-    ASSERT_EQ(avi.Parse(), 1);
-    EXPECT_EQ(avi.GetFrameCount(0), kJdFrames);
-    int w = 0, h = 0;
-    ASSERT_EQ(avi.GetImageSize(w, h), 1);
-    EXPECT_EQ(w, kJdWidth);
-    EXPECT_EQ(h, kJdHeight);
+    ExpectAvi(avis.front(), kJdFrames, kJdWidth, kJdHeight);
     const std::vector<fs::path> tiffs = FilesWith(out, ".tif");
     ASSERT_EQ(tiffs.size(), static_cast<size_t>(kJdFrames));
     for (const fs::path& tif : tiffs) {

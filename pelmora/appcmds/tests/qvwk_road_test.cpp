@@ -9,13 +9,13 @@
 
 #include <memory>
 
+#include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/wk1/Wk1Doc.h"
 #include "pelmora/convdlg/ConvFileSave.h"
-#include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
@@ -24,7 +24,6 @@
 #include "platform/window/MessageBox.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
-#include "ulvolib/avi/AVI2.h"
 #include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
@@ -265,25 +264,13 @@ class QvWkRoad : public ::testing::Test {
     ASSERT_TRUE(ClickCommand(kConvertFileCommand));
     const fs::path avi = folder / "clip.avi";
     ASSERT_TRUE(WaitFor([&] { return fs::exists(avi); }, kStepLimit));
-    ulvo::AVI2 movie(avi.string(), 1);
-    ASSERT_EQ(movie.Parse(), 1);
-    EXPECT_EQ(movie.GetFrameCount(0), frames);
-    int w = 0, h = 0;
-    ASSERT_EQ(movie.GetImageSize(w, h), 1);
-    EXPECT_EQ(w, width);
-    EXPECT_EQ(h, height);
+    ExpectAvi(avi, frames, width, height);
 
     for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
       if (Manager().DocumentOf(window) == &recording) Frame().MdiArea()->setActiveSubWindow(window);
     App().options.conversion.defConvType = kTiffType;
     App().options.option.rootFolder = folder.string();
-    WhenModal([](QWidget* w) {
-      auto* dialog = qobject_cast<CFormatConvDlg*>(w);
-      ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
-      ASSERT_TRUE(ClickButton(dialog, 1));
-      ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
-      ASSERT_TRUE(ClickButton(dialog, 2));
-    });
+    AnswerConversionJobWindow();
     ASSERT_TRUE(ClickCommand(kConvertCommand));
     std::vector<fs::path> tiffs;
     for (const auto& entry : fs::recursive_directory_iterator(folder))

@@ -15,9 +15,9 @@
 
 #include "common/ui/PropertyDlg.h"
 #include "pelmora/appcmds/SpiCustomDlg.h"
+#include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/convdlg/ConvFileSave.h"
-#include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/MainFrameCommands.h"
@@ -30,7 +30,6 @@
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "platform/gdi/Dib.h"
 #include "platform/window/MessageBox.h"
-#include "ulvolib/avi/AVI2.h"
 #include "ulvolib/image/BmpFileReader.h"
 #include "ulvolib/image/JpegCodec.h"
 #include "ulvolib/image/TiffFile.h"
@@ -85,17 +84,7 @@ class RoadTest : public ::testing::Test {
     TypeKey(key, modifiers);
   }
   // Answers the job window: "Conversion start", then "Close" once the run has ended.
-  void AnswerJobWindow(int& jobs) {
-    WhenModal([&jobs](QWidget* w) {
-      auto* dialog = qobject_cast<CFormatConvDlg*>(w);
-      ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
-      jobs = dialog->Jobs()->GetCount();
-      ASSERT_TRUE(ClickButton(dialog, 1));
-      ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
-      Screenshot(*dialog, "road_job_window.png");
-      ASSERT_TRUE(ClickButton(dialog, 2));
-    });
-  }
+  void AnswerJobWindow(int& jobs) { AnswerConversionJobWindow(&jobs, "road_job_window.png"); }
 
   platform::window::MessageBoxScript boxes;
   fs::path folder, out;
@@ -158,15 +147,7 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
   ASSERT_TRUE(ClickMenuItem(32953));
   const fs::path avi = out / "clip.avi";
   ASSERT_TRUE(fs::exists(avi));
-  {
-    ulvo::AVI2 file(avi.string(), 1);
-    ASSERT_EQ(file.Parse(), 1);
-    EXPECT_EQ(file.GetFrameCount(0), kFrames);
-    int w = 0, h = 0;
-    ASSERT_EQ(file.GetImageSize(w, h), 1);
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
-  }
+  ExpectAvi(avi, kFrames, kWidth, kHeight);
   KeepSample(avi, "road_clip.avi");
   // The converted file opened as a document of its own (the option CNVED_FOPEN); its window's
   // File > Close goes back to the recording.
