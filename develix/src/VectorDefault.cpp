@@ -245,6 +245,7 @@ struct SitesPass {
     int16_t *outH, *outV, *outG;  // padded rows, indexed by column
     SiteList *lh, *lv;
     bool sites;
+    int outColumn = 0;  // the column the rows' first element holds
 
     // The step at column x (even) from rows whose column x lies at `at`.
     HWY_INLINE void step(const int16_t* const rows[kRows16], int at, int x) const {
@@ -265,9 +266,9 @@ struct SitesPass {
             inside = hn::And(inside, hn::And(hn::Not(hn::Lt(column, hn::Set(di, at16(6)))),
                                              hn::Not(hn::Gt(column, hn::Set(di, at16(width - 7 < 5 ? 5 : width - 7))))));
         if (!sites) inside = hn::FirstN(d16, 0);
-        hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + x);
-        hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + x);
-        hn::StoreU(gC, d16, outG + x);
+        hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + (x - outColumn));
+        hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + (x - outColumn));
+        hn::StoreU(gC, d16, outG + (x - outColumn));
         const auto needH = hn::And(needsWeighted16(gC, gL, gR, darkBelow, flat), inside);
         const auto needV = hn::And(needsWeighted16(gC, gU, gD, darkBelow, flat), inside);
         if (hn::AllFalse(d16, hn::Or(needH, needV))) return;
@@ -361,9 +362,12 @@ void defaultColours16(const int16_t* const r[3], const int16_t* const b[3], cons
             const Window<kRows16> w(rows, x, width);
             HWY_ALIGN int16_t h[kWindowSpan], v[kWindowSpan], g[kWindowSpan];
             SitesPass edge = pass;
-            edge.outH = h - x + kWindowMargin;
-            edge.outV = v - x + kWindowMargin;
-            edge.outG = g - x + kWindowMargin;
+            // The window's rows hold column x at kWindowMargin (a pointer to column 0 would lie
+            // outside them).
+            edge.outH = h + kWindowMargin;
+            edge.outV = v + kWindowMargin;
+            edge.outG = g + kWindowMargin;
+            edge.outColumn = x;
             edge.step(w.rows, kWindowMargin, x);
             const int m = width - x < lanes ? width - x : lanes;
             std::memcpy(outH + x, h + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
