@@ -98,6 +98,9 @@ class ServerTarget : public FcvTarget {
 
 PkvdSource::PkvdSource() {
   try {
+    // A server this machine has not registered (or whose registered library is gone) is
+    // registered from the library beside the program, as a fresh installation has it.
+    com::ensureServerRegistered(jd_pkvd_fc::kJdPkvdFcProgId, "JD_PKVD_FC.so");
     if (com::failed(
             com::createInstance(jd_pkvd_fc::kJdPkvdFcVersionIndependentProgId, server_)) ||
         !server_) {
