@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/convdlg/ConvFileSave.h"
+#include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "ulvolib/avi/AVI2.h"
 
@@ -25,6 +31,21 @@ inline void AnswerConversionJobWindow(int* jobs = nullptr, const char* screensho
     ASSERT_TRUE(WaitFor([dialog] { return !dialog->IsRunning(); }));
     if (screenshot) Screenshot(*dialog, screenshot);
     ASSERT_TRUE(ClickButton(dialog, 2));
+  });
+}
+
+// Answers the next save dialog of File > Convert Image Format...: the AVI type in `folder`, the
+// name typed without its extension as the dialog offers names, Enter to save.
+inline void AnswerAviSaveDialog(const fs::path& folder, const std::string& name) {
+  WhenModal([folder, name](QWidget* w) {
+    auto* dialog = qobject_cast<CConvFileSave*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(QString::fromStdString(folder.string()));
+    dialog->SelectFilterForType(1);
+    dialog->OnTypeChange();
+    ASSERT_TRUE(testing::TypeFileName(*dialog, QString::fromStdString(name), (folder / (name + ".avi")).string()))
+        << dialog->GetPathName();
+    QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
   });
 }
 

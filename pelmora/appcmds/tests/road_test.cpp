@@ -133,17 +133,7 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
   EXPECT_NE(information.find("Frame_Size: 128x96"), std::string::npos) << information;
 
   // AVI through File > Convert Image Format...: the save dialog takes the type and a typed name.
-  WhenModal([this](QWidget* w) {
-    auto* dialog = qobject_cast<CConvFileSave*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->setDirectory(QString::fromStdString(out.string()));
-    dialog->SelectFilterForType(1);
-    dialog->OnTypeChange();
-    // The name without extension, as the dialog offers names; Enter saves.
-    ASSERT_TRUE(testing::TypeFileName(*dialog, QStringLiteral("clip"), (out / "clip.avi").string()))
-        << dialog->GetPathName();
-    QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
-  });
+  AnswerAviSaveDialog(out, "clip");
   ASSERT_TRUE(ClickMenuItem(32953));
   const fs::path avi = out / "clip.avi";
   ASSERT_TRUE(fs::exists(avi));

@@ -270,16 +270,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
   for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList())
     if (Manager().DocumentOf(w) == recording) Frame().MdiArea()->setActiveSubWindow(w);
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == recording; }, 10s));
-  WhenModal([this](QWidget* w) {
-    auto* dialog = qobject_cast<CConvFileSave*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->setDirectory(QString::fromStdString(out.string()));
-    dialog->SelectFilterForType(1);
-    dialog->OnTypeChange();
-    ASSERT_TRUE(testing::TypeFileName(*dialog, QStringLiteral("voka"), (out / "voka.avi").string()))
-        << dialog->GetPathName();
-    QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
-  });
+  AnswerAviSaveDialog(out, "voka");
   ASSERT_TRUE(ClickMenuItem(32953));
   const fs::path avi = out / "voka.avi";
   ASSERT_TRUE(WaitFor([&] { return fs::exists(avi) && QApplication::activeModalWidget() == nullptr; }));
