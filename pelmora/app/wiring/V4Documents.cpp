@@ -24,6 +24,7 @@
 #include "pelmora/setdlg/ExposureViews.h"
 #include "platform/window/MessageBox.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/OpenCameraDocs.h"
 
 namespace pelmora {
 
@@ -111,6 +112,14 @@ void InstallV4Hosts() {
   doc.commandLocked = [] {
     CZeloBar* bar = V4Bar();
     return bar && bar->IsControlsLocked();
+  };
+  // The options' colours of the camera states (section COLOR), as the other cameras show them.
+  doc.stateColours = [](const std::string& state, std::array<uint32_t, 5>& colours) {
+    const AppOptions* options = DocOptions();
+    std::array<ColorRef, 5> set{};
+    if (options == nullptr || !GetTypeColours(options->modeColors, state, set)) return false;
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = set[i];
+    return true;
   };
 
   V4FrameHosts& frame = CurrentV4FrameHosts();

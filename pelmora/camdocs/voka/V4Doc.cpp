@@ -53,7 +53,13 @@ void CV4Doc::EndWaitCursor() {
   if (const auto& end = CurrentV4DocHosts().endWaitCursor) end();
 }
 
-void CV4Doc::StoreStateColours(const std::string&) {
+void CV4Doc::StoreStateColours(const std::string& state) {
+  std::array<uint32_t, kStateColourCount> colours{};
+  const auto& find = CurrentV4DocHosts().stateColours;
+  if (find && find(state, colours)) {
+    for (int i = 0; i < kStateColourCount; ++i) listColors[i] = colours[i];
+    return;
+  }
   // The document keeps its default colours after the five current ones.
   for (int i = 0; i < kStateColourCount; ++i) listColors[i] = listColors[i + kStateColourCount];
 }

@@ -7,6 +7,7 @@
 // controller every camera operation answers "not connected": reads give empty texts or 0,
 // writes and commands 0.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,6 +115,9 @@ struct V4DocHosts {
   std::function<void(CV4Doc&, const FCParam&, double& start, double& end)> sequenceTimes;
   // The main frame's command lock (every context-menu item greyed while it is set).
   std::function<bool()> commandLocked;
+  // The application's five colours of a camera state text (section COLOR); false for a state
+  // it has none for, which keeps the document's defaults.
+  std::function<bool(const std::string& state, std::array<uint32_t, 5>& colours)> stateColours;
   // Posts a message to the document's frame window (false without one).
   std::function<bool(CV4Doc&, platform::window::UINT, platform::window::WPARAM,
                      platform::window::LPARAM)> postToFrame;

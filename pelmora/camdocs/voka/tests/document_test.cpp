@@ -77,8 +77,14 @@ TEST_F(V4Fixture, TheBarsEventsReachTheDocumentAsTheBarCallsThem) {
   auto* ops = dynamic_cast<IBarConnectDoc*>(static_cast<CDevCtlDoc*>(&doc));
   ASSERT_NE(ops, nullptr);
 
-  // A Connected status other than 0 leaves the state display alone; 0 refreshes it, with the
-  // document's own colours (the application keeps no table of state colours).
+  // The application's colour table has VIEW only: VIEW shows its colours, READY the document's.
+  const std::array<uint32_t, 5> viewColours{0x800000, 0xFFFFFF, 0xFF, 0, 0};
+  hosts.stateColours = [&](const std::string& state, std::array<uint32_t, 5>& colours) {
+    if (state != "VIEW") return false;
+    colours = viewColours;
+    return true;
+  };
+  // A Connected status other than 0 leaves the state display alone; 0 refreshes it.
   for (int i = 0; i < CV4Doc::kStateColourCount; ++i) doc.listColors[i] = 7;
   doc.SetStateText("READY");
   EXPECT_FALSE(ops->TakeConnection(3));
@@ -90,6 +96,7 @@ TEST_F(V4Fixture, TheBarsEventsReachTheDocumentAsTheBarCallsThem) {
   doc.SetStateText("VIEW");
   ops->TakeModeChange();
   EXPECT_EQ(rows, 2);
+  for (int i = 0; i < CV4Doc::kStateColourCount; ++i) EXPECT_EQ(doc.listColors[i], viewColours[i]) << i;
 
   waitEnds = 0;
   ops->TakeCommandEnd(PackVokaCommandEnd(5002, 0));
