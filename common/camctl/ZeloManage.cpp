@@ -609,6 +609,10 @@ int CZeloManageBase::ConnectRecords(std::vector<CZeloDeviceRecord*>& records) {
           }
       record->nodeNumber = number;
       std::unique_ptr<CZeloNode> node = CreateNode(*record, owner == nullptr);
+      // The record's connected byte is the caller's mark of a camera to connect; the node is
+      // connected only once its server's Connected event reports success, so a camera that
+      // fails (or has not answered yet) is never taken for a connected one.
+      node->Record().connected = 0;
       if (m_searchConnecting.load()) node->m_searchState = 1;
       if (!owner) {
         if (node->Server()) {

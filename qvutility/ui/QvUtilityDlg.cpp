@@ -209,9 +209,11 @@ void CQvUtilityDlg::StartJob(int job) {
     }
     pending_ = static_cast<int>(records.size());
     host_->DeleteAllNodes();
+    connecting_ = true;
     host_->ConnectCameras(records);
     if (host_->ServersCreated(records)) return;  // goes on when the cameras report Connected
     // A camera without a server object never reports Connected: the job cannot go on.
+    connecting_ = false;
     pending_ = 0;
     MessageId(115, win::MB_ICONERROR);
     CleanUp();
@@ -238,7 +240,9 @@ win::LRESULT CQvUtilityDlg::OnMessage(win::UINT m, win::WPARAM w, win::LPARAM l)
         settingDlg_->Window().send(CSettingChangeDlg::kEnableMessage, 0, 0);
         MessageId(131, win::MB_ICONERROR);
       }
-      pending_ = host_->ConnectedCount();
+      // The earlier job's own disconnection may end only now, after this job's cameras were
+      // asked to connect: it must not take the place of the Connected events still awaited.
+      if (!connecting_) pending_ = host_->ConnectedCount();
       break;
     case Msg::kCommandEnd:
       host_->OnCommandEnd(w, l);
@@ -255,6 +259,7 @@ win::LRESULT CQvUtilityDlg::OnMessage(win::UINT m, win::WPARAM w, win::LPARAM l)
 void CQvUtilityDlg::OnConnectedDeferred(win::WPARAM w) {
   const int before = pending_--;
   if (before != 1) return;
+  connecting_ = false;
   if (host_->ConnectedCount() == host_->DeviceCount()) {
     RunJobOn(static_cast<int16_t>(win::HIWORD(w)));
   } else {
@@ -275,6 +280,7 @@ void CQvUtilityDlg::RunJobOn(int16_t node) {
 }
 
 void CQvUtilityDlg::CleanUp() {
+  connecting_ = false;
   host_->Disconnect(0);
   SetBusy(false);
   EnableControls(true);

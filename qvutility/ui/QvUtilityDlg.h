@@ -102,6 +102,8 @@ class CQvUtilityDlg : public pelmora::CBaseDialog, public JobUi {
   platform::window::WindowTarget window_;
   std::vector<CZeloV5Device> candidates_;
   int pending_ = 0;
+  // The job's cameras are connecting: pending counts their Connected events still to come.
+  bool connecting_ = false;
   int job_ = 0;
   int administrator_ = 0;
   bool busy_ = false;

@@ -1,7 +1,8 @@
 // The event sinks against the fake server: argument checks (refused events post nothing),
-// the status rule of Connected, routing by head, pending queue and save head, the follow-ups of
-// CommandEnd, live images into the node's buffers, owned copies of the conversion previews,
-// Transfered sent with its data, and the inquire-and-disconnect sequence of a search connection.
+// the status rule of Connected, a camera marked to connect connected only by its Connected
+// event, routing by head, pending queue and save head, the follow-ups of CommandEnd, live images
+// into the node's buffers, owned copies of the conversion previews, Transfered sent with its
+// data, and the inquire-and-disconnect sequence of a search connection.
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,23 @@ TEST_F(ZeloSinkFake, ConnectedStatusRuleAndTheOrderOfHeads) {
   fake.Fire(2, {Variant(int32_t{0})});
   EXPECT_EQ(Since(mark).size(), 3u);
   EXPECT_EQ(manager.IsConnected(1), 0);
+}
+
+// The control bar marks each camera it asks to connect in the record's connected byte: the node
+// is not connected before its Connected event, and stays unconnected when the set-up fails
+// (status 22: the first inquiry timed out; 5 a set-up error; 13 a lost link).
+TEST_F(ZeloSinkFake, ACameraMarkedToConnectIsConnectedOnlyWhenItsConnectionSucceeds) {
+  for (const int32_t status : {22, 5, 13, 0}) {
+    SCOPED_TRACE(status);
+    std::vector<CZeloV6Device> records{CZeloV6Device("wk1 ", 7, "127.0.0.1", 0xFFFF, 0, 1, 1, -1)};
+    manager.ConnectDevices(records);
+    const int16_t node = static_cast<int16_t>(records[0].nodeNumber);
+    ASSERT_GT(node, 0);
+    EXPECT_EQ(manager.IsConnected(node), 0);
+    CamCtlTestEnv::Fake(CamCtlTestEnv::FakeCount() - 1)->Fire(1, {Variant(status)});
+    recorder.Pump();
+    EXPECT_EQ(manager.IsConnected(node), status == 0 ? 1 : 0);
+  }
 }
 
 TEST_F(ZeloSinkFake, ACameraWithoutHeadNumbersTakesEventsForAnyHead) {
