@@ -23,6 +23,14 @@ constexpr int kCloseStrSearching = 4113;
 // handled) disconnects that camera as well: left alone it would connect after the close, which
 // would then end with that camera connected and never start a search asked for.
 bool HasConnectedCamera(CDraloCtl& ctl, int countedByBar) { return countedByBar > 0 || ctl.ConnectedCount() > 0; }
+
+// A generation closed without a disconnection (its cameras never connected, e.g. a silent camera
+// whose connection failed) still drops its nodes, as its Disconnected events would have: the
+// next connection numbers its cameras from 1 again, as the documents are numbered. The nodes of
+// a camera search still inquiring are the search's own.
+void DropUnconnectedNodes(CDraloCtl* ctl) {
+  if (ctl && ctl->Manager() && !ctl->Manager()->IsSearchConnecting()) ctl->Manager()->DeleteAllNodes();
+}
 }  // namespace
 
 int CZeloBar::CloseJd() {
@@ -42,6 +50,7 @@ int CZeloBar::CloseQv() {
     if (m_qvDisconnectWait <= 0) m_qvDisconnectWait = m_pV5Ctl->NodeCount();
     if (m_pV5Ctl->Manager()->Disconnect(0)) return 1;
   }
+  DropUnconnectedNodes(m_pV5Ctl.get());
   CloseStepDone(kCloseBitQv);
   return 0;
 }
@@ -51,6 +60,7 @@ int CZeloBar::CloseWk() {
     if (m_wkDisconnectWait <= 0) m_wkDisconnectWait = m_pV6Ctl->NodeCount();
     if (m_pV6Ctl->Manager()->Disconnect(0)) return 1;
   }
+  DropUnconnectedNodes(m_pV6Ctl.get());
   CloseStepDone(kCloseBitWk);
   return 0;
 }

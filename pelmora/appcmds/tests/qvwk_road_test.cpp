@@ -1,12 +1,14 @@
 // A WK and a QV camera from the stand-ins on loopback, driven through the program as main()
 // builds it: Open Camera from the menu, the camera's window, live view, a setting changed,
 // arm, trigger, recording, the download through the menu, the downloaded file opened and
-// converted to AVI and TIFF.
+// converted to AVI and TIFF; and a camera that answers nothing.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "pelmora/appcmds/tests/ConversionSteps.h"
@@ -45,6 +47,10 @@ constexpr int kRecordedWidth = 64;
 constexpr int kRecordedHeight = 48;
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 constexpr auto kStepLimit = std::chrono::seconds(30);
+// A camera that answers nothing: the server gives the connection up after its command time-out
+// (20 s) for the first inquiry; the program then reports it within a few seconds.
+constexpr auto kSilentConnectLimit = std::chrono::seconds(35);
+constexpr int kSilentRequestsAtMost = 20;
 // The servers' search goes to the stand-in's port and waits briefly for answers.
 void PointServerAt(const char* key, uint16_t port) {
   namespace reg = platform::registry;
@@ -317,7 +323,7 @@ TEST_F(QvWkRoad, WkCamera) {
   ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
-  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
+  DownloadThroughTheMenu("road-dl");
 }
 
 TEST_F(QvWkRoad, QvCamera) {
@@ -331,6 +337,49 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
   DownloadThroughTheMenu("road-dl");
+}
+
+TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {
+  App().options.program.wk1FuncEnable = true;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("WK-1", "wk-silent", "8"));
+  v6cam::Options options;
+  options.deviceType = "wk1 ";
+  options.cameraId = 8;
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
+  camera->faults.silent = true;
+  QElapsedTimer took;
+  took.start();
+  OpenCameraFromMenu();
+  // The connection report names the camera and the program is usable again.
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& box : boxes.calls())
+      if (box.text.find("Camera Connection Failed") != std::string::npos) return true;
+    return false;
+  }, kSilentConnectLimit)) << "no connection report after " << took.elapsed() << " ms; frame "
+                          << (Frame().isEnabled() ? "enabled" : "disabled") << [&] {
+    std::string all;
+    for (const auto& box : boxes.calls()) all += " [" + box.text + "]";
+    if (QWidget* modal = QApplication::activeModalWidget()) all += std::string(" modal ") + modal->metaObject()->className();
+    return all;
+  }();
+  const auto calls = boxes.calls();
+  const auto report = std::find_if(calls.begin(), calls.end(), [](const auto& box) {
+    return box.text.find("Camera Connection Failed") != std::string::npos;
+  });
+  // The report's row names the camera's window by its title.
+  const std::vector<CDevCtlDoc*> silent = CameraDocs(kTmplWK1);
+  ASSERT_EQ(silent.size(), 1u);
+  EXPECT_NE(report->text.find(silent.front()->GetDisplayName()), std::string::npos) << report->text;
+  EXPECT_NE(report->text.find("Unexpected error"), std::string::npos) << report->text;
+  // Nothing went on at the camera that never answered: the set-up's requests only, no commands
+  // repeated to it while the program waited.
+  EXPECT_LT(camera->packetsReceived.load(), kSilentRequestsAtMost);
+  ASSERT_TRUE(WaitFor([] { return Frame().isEnabled() && MenuItem(kOpenCameraCommand)->isEnabled(); }, kStepLimit));
+  boxes.clear();
+
+  // The camera answers again: Open Camera connects it.
+  camera->faults.silent = false;
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
 }
 
 }  // namespace
