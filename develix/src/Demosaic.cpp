@@ -376,6 +376,12 @@ DEVELIX_HOT void orthogonalPassRowPortable(const int16_t* const r[5], const int1
     writeSites(outB, tB, h, sb[2], p, b[2], width);
 }
 
+void weightedMeansPortable(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,
+                           int n, bool doubled) {
+    for (int i = 0; i < n; ++i)
+        out[i] = centre[i] + weightedHalf4(g[0][i], g[1][i], g[2][i], g[3][i], e[0][i], e[1][i], e[2][i], e[3][i], doubled ? 2.0 : 1.0);
+}
+
 namespace {
 
 struct RowSet {

@@ -42,6 +42,10 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
                         int16_t* outB, int width, int y, int16_t* scratch) {
     orthogonalPassRowPortable(r, b, g, outR, outB, width, y, true, scratch);
 }
+void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out, int n,
+                    bool doubled) {
+    weightedMeansPortable(g, e, centre, out, n, doubled);
+}
 
 #else
 
@@ -113,10 +117,68 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
 }
 
 // The weighted mean of four estimates, each weighted by the product of the other three
-// gradients, for `Sets` sets of estimates sharing the gradients, in double precision in the
-// portable rule's order: per lane centre + ((int16_t)trunc(scale num / den) >> 1).
+// gradients, for `Sets` sets of estimates sharing the gradients: per lane
+// centre + ((int16_t)trunc(scale num / den) >> 1), scale 2 where `doubled`, as the portable rule
+// takes it in double precision.
+//
+// Where every gradient is below 2^11 (the levels of most frames), the sums are taken in
+// integers, in fewer steps: with g01 = g0 g1 and g23 = g2 g3 (below 2^22, exact in 32 bits),
+//   den = g23 (g0 + g1) + g01 (g2 + g3),  scale num = g23 a + g01 b,
+//   a = scale (e0 g1 + e1 g0), b = scale (e2 g3 + e3 g2).
+// The estimates the passes form from 16-bit samples stay below 2^17 in size, and below 2^16
+// where the sum is doubled, so a and b stay below 2^29 and every product and sum above is an
+// integer below 2^53, exact in double precision. The portable rule's products and sums are
+// then integers below 2^53 too, exact whatever their order: both divide the same two integers,
+// and a double division of integers below 2^53 truncates to their integer quotient. Elsewhere
+// the portable rule's own order of operations, whose sums may round.
+constexpr int kExactGradientBits = 11;
+
+HWY_INLINE bool exactTerms(const V32 (&g)[4]) {
+    const D32 d32;
+    // Gradients are at least 1, so their bits together stay below 2^11 just when each does.
+    const V32 bits = hn::Or(hn::Or(g[0], g[1]), hn::Or(g[2], g[3]));
+    return hn::AllTrue(d32, hn::Lt(bits, hn::Set(d32, 1 << kExactGradientBits)));
+}
+
+template <int Sets>
+HWY_INLINE void weightedExact(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
+    const D32 d32;
+    const hn::Half<D32> dh;
+    const hn::Rebind<double, decltype(dh)> dd;
+    const V32 g01 = hn::Mul(g[0], g[1]), g23 = hn::Mul(g[2], g[3]);
+    const V32 s01 = hn::Add(g[0], g[1]), s23 = hn::Add(g[2], g[3]);
+    V32 a[Sets], b[Sets];
+    for (int s = 0; s < Sets; ++s) {
+        a[s] = hn::Add(hn::Mul(e[s][0], g[1]), hn::Mul(e[s][1], g[0]));
+        b[s] = hn::Add(hn::Mul(e[s][2], g[3]), hn::Mul(e[s][3], g[2]));
+        if (doubled) {
+            a[s] = hn::Add(a[s], a[s]);
+            b[s] = hn::Add(b[s], b[s]);
+        }
+    }
+    hn::Vec<decltype(dh)> q[2][Sets];
+    for (int half = 0; half < 2; ++half) {
+        auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
+        const auto w01 = wide(g01), w23 = wide(g23);
+        // Fused or not, each of these is exact.
+        const auto den = hn::MulAdd(w01, wide(s23), hn::Mul(w23, wide(s01)));
+        for (int s = 0; s < Sets; ++s) {
+            const auto num = hn::MulAdd(w01, wide(b[s]), hn::Mul(w23, wide(a[s])));
+            q[half][s] = hn::DemoteTo(dh, hn::Div(num, den));
+        }
+    }
+    for (int s = 0; s < Sets; ++s) {
+        const V32 quotient = hn::Combine(d32, q[1][s], q[0][s]);
+        out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
+    }
+}
+
 template <int Sets>
 HWY_INLINE void weighted(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
+    if (exactTerms(g)) {
+        weightedExact<Sets>(g, e, doubled, centre, out);
+        return;
+    }
     const D32 d32;
     const hn::Half<D32> dh;
     const hn::Rebind<double, decltype(dh)> dd;
@@ -180,12 +242,19 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
         // Four weights of 0 (then every product is 0) correct nothing, as in the portable rule:
         // the sum is divided by 1 instead.
         const V32 den = hn::Max(hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW)), hn::Set(d32, 1));
+        // The weighted sum is below 2^37, exact in double precision, so the mean is its integer
+        // quotient. With every estimate below 2^13 in size (weights are at most 2^16) the sum
+        // fits 32 bits and is taken there.
+        const V32 eBits = hn::Or(hn::Or(hn::Abs(eNW), hn::Abs(eSE)), hn::Or(hn::Abs(eNE), hn::Abs(eSW)));
+        const bool narrow = hn::AllTrue(d32, hn::Lt(eBits, hn::Set(d32, 1 << 13)));
+        const V32 sum32 = hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW)));
         hn::Vec<decltype(dh)> means[2];
         for (int half = 0; half < 2; ++half) {
             auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
-            const auto num = hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
-                                             hn::Mul(wide(wNE), wide(eNE))),
-                                     hn::Mul(wide(wSW), wide(eSW)));
+            const auto num = narrow ? wide(sum32)
+                                    : hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
+                                                      hn::Mul(wide(wNE), wide(eNE))),
+                                              hn::Mul(wide(wSW), wide(eSW)));
             means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
         }
         const V32 mean = hn::Combine(d32, means[1], means[0]);
@@ -365,6 +434,30 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     });
 }
 
+void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out, int n,
+                    bool doubled) {
+    const D32 d32;
+    const int lanes = static_cast<int>(hn::Lanes(d32));
+    for (int i = 0; i < n; i += lanes) {
+        // The last step on copies padded with gradients of 1 and estimates of 0.
+        HWY_ALIGN int32_t pad[9][kMaxLanes16 / 2];
+        const int m = n - i < lanes ? n - i : lanes;
+        const int32_t* src[9] = {g[0] + i, g[1] + i, g[2] + i, g[3] + i, e[0] + i, e[1] + i, e[2] + i, e[3] + i, centre + i};
+        if (m < lanes)
+            for (int k = 0; k < 9; ++k) {
+                for (int j = 0; j < lanes; ++j) pad[k][j] = j < m ? src[k][j] : (k < 4 ? 1 : 0);
+                src[k] = pad[k];
+            }
+        const V32 grad[4] = {hn::LoadU(d32, src[0]), hn::LoadU(d32, src[1]), hn::LoadU(d32, src[2]), hn::LoadU(d32, src[3])};
+        const V32 est[1][4] = {{hn::LoadU(d32, src[4]), hn::LoadU(d32, src[5]), hn::LoadU(d32, src[6]), hn::LoadU(d32, src[7])}};
+        V32 t[1];
+        weighted<1>(grad, est, doubled, hn::LoadU(d32, src[8]), t);
+        HWY_ALIGN int32_t res[kMaxLanes16 / 2];
+        hn::Store(t[0], d32, res);
+        std::memcpy(out + i, res, sizeof(int32_t) * static_cast<size_t>(m));
+    }
+}
+
 #endif  // HWY_TARGET == HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -380,6 +473,7 @@ HWY_EXPORT(ColourByDifferenceRowV);
 HWY_EXPORT(GreenDirectionalRowV);
 HWY_EXPORT(DiagonalPassRowV);
 HWY_EXPORT(OrthogonalPassRowV);
+HWY_EXPORT(WeightedMeansV);
 
 void greenBalanceRowVector(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch) {
     HWY_DYNAMIC_DISPATCH(GreenBalanceRowV)(g, out, width, depthScale, scratch);
@@ -408,6 +502,11 @@ void diagonalPassRowVector(const int16_t* const g[3], const int16_t* const own[5
 void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
                              int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
     HWY_DYNAMIC_DISPATCH(OrthogonalPassRowV)(r, b, g, outR, outB, width, y, scratch);
+}
+
+void weightedMeansVector(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,
+                         int n, bool doubled) {
+    HWY_DYNAMIC_DISPATCH(WeightedMeansV)(g, e, centre, out, n, doubled);
 }
 
 }  // namespace develix

@@ -42,4 +42,12 @@ void diagonalPassRowVector(const int16_t* const g[3], const int16_t* const own[5
 void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
                              int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch);
 
+// The weighting of the type 2 passes over arrays of lanes, for the tests: out[i] = centre[i] +
+// the weighted mean of the estimates e[k][i] by the products of the other gradients g[j][i]
+// (scale 2 where `doubled`), held to 16 bits and halved.
+void weightedMeansPortable(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,
+                           int n, bool doubled);
+void weightedMeansVector(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,
+                         int n, bool doubled);
+
 }  // namespace develix

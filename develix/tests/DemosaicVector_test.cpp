@@ -2,13 +2,15 @@
 // instruction set this processor runs them in: rows of every length up to a few vector steps
 // (every tail, odd widths included) and a frame width, both row parities, on levels at the
 // extremes of the 16-bit samples, on 12-bit levels on nearly flat rows (where gradients tie), on
-// rows of two extreme levels (where the green balance's weights all come to 0) and on planes
-// that differ by constants (where the double-precision sums round).
+// rows of two extreme levels (where the green balance's weights all come to 0), on planes
+// that differ by constants (where the double-precision sums round) and on stripes of two levels
+// (where the green balance's weights all come to their most).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ namespace {
 constexpr int16_t kUntouched = 0x5a5a;
 constexpr int kSlack = 40;  // samples past the row that no form may write
 
-enum class LevelPattern { Edgy, TwelveBit, Flat, TwoLevels, Offset };
+enum class LevelPattern { Edgy, TwelveBit, Flat, TwoLevels, Offset, Stripes };
 
 std::vector<int16_t> makeRow(std::mt19937& rng, int n, LevelPattern kind) {
     static const int16_t kEdges[] = {-32768, -32767, -1, 0, 1, 2, 255, 256, 4095, 4096, 32766, 32767};
@@ -54,6 +56,14 @@ struct Rows {
         // Offset planes: the first two are the third plus a constant each, so the colour
         // differences of the two passes agree while the gradients are large; the weighted sums
         // then round, and only the portable order of operations gives the portable quotient.
+        // Stripes: rows of one level each, one level on the even rows and another on the odd
+        // ones, so that every neighbour agrees along the rows (the green balance's weights all
+        // come to their most) while the rows differ by up to the whole range.
+        if (kind == LevelPattern::Stripes) {
+            std::uniform_int_distribution<int> level(-32768, 32767);
+            const int16_t levels[2] = {static_cast<int16_t>(level(rng)), static_cast<int16_t>(level(rng))};
+            for (int k = 0; k < 15; ++k) std::fill(in[k].begin(), in[k].begin() + width, levels[k & 1]);
+        }
         if (kind == LevelPattern::Offset) {
             std::uniform_int_distribution<int> offset(-16000, 16000);
             for (int plane = 0; plane < 2; ++plane) {
@@ -129,7 +139,8 @@ TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
     widths.push_back(1040);
     widths.push_back(1041);
     for (const KernelCase& kernel : kernels())
-        for (const LevelPattern kind : {LevelPattern::Edgy, LevelPattern::TwelveBit, LevelPattern::Flat, LevelPattern::TwoLevels, LevelPattern::Offset})
+        for (const LevelPattern kind : {LevelPattern::Edgy, LevelPattern::TwelveBit, LevelPattern::Flat, LevelPattern::TwoLevels,
+                                         LevelPattern::Offset, LevelPattern::Stripes})
             for (const int width : widths)
                 for (const int y : {2, 3}) {
                     Rows rows(rng, width, kind);
@@ -148,3 +159,74 @@ TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
 }
 
 }  // namespace
+
+// The weighting of the type 2 passes, which the vector forms take in exact integers where the
+// gradients are small and in the portable order of double-precision operations elsewhere,
+// against the portable rule over the estimates the passes can form (below 2^17 in size, 2^16
+// where the sum is doubled): every combination of gradients on both sides of the limit (2^11)
+// and at the ends of what the passes give with estimates at their ends, so that a vector holds
+// lanes of both kinds; random lanes over the whole range; and equal estimates by large
+// gradients, where the portable sums round (a whole quotient often truncates to the integer
+// below).
+struct WeightingLanes {
+    bool doubled;
+    std::vector<int32_t> v[9];  // four gradients, four estimates, the centre
+    void add(std::initializer_list<int32_t> lane) {
+        int k = 0;
+        for (const int32_t x : lane) v[k++].push_back(x);
+    }
+    void expectPortable(const std::string& what) const {
+        const int n = static_cast<int>(v[0].size());
+        const int32_t* g[4] = {v[0].data(), v[1].data(), v[2].data(), v[3].data()};
+        const int32_t* e[4] = {v[4].data(), v[5].data(), v[6].data(), v[7].data()};
+        std::vector<int32_t> want(n), got(n);
+        develix::weightedMeansPortable(g, e, v[8].data(), want.data(), n, doubled);
+        ulvo_test::forEachVectorTarget([&] {
+            std::fill(got.begin(), got.end(), 0);
+            develix::weightedMeansVector(g, e, v[8].data(), got.data(), n, doubled);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(got[i], want[i]) << what << ": gradients " << g[0][i] << " " << g[1][i] << " " << g[2][i] << " "
+                                           << g[3][i] << ", estimates " << e[0][i] << " " << e[1][i] << " " << e[2][i]
+                                           << " " << e[3][i] << (doubled ? ", doubled" : "");
+        });
+    }
+};
+
+TEST(DemosaicVector, WeightingGivesThePortableQuotientsOnBothSidesOfTheExactLimit) {
+    static const int32_t kGradients[] = {1, 2, 2047, 2048, 2049, 393211};
+    for (const bool doubled : {false, true}) {
+        const int32_t most = doubled ? 65535 : 131070;
+        const int32_t estimates[] = {-most, -most / 2, -1, 0, 1, most / 2, most};
+        // Per combination of gradients, every combination of estimates (2401 lanes: a short tail).
+        for (const int32_t g0 : kGradients)
+            for (const int32_t g1 : kGradients)
+                for (const int32_t g2 : kGradients)
+                    for (const int32_t g3 : kGradients) {
+                        WeightingLanes lanes{doubled};
+                        for (const int32_t e0 : estimates)
+                            for (const int32_t e1 : estimates)
+                                for (const int32_t e2 : estimates)
+                                    for (const int32_t e3 : estimates) lanes.add({g0, g1, g2, g3, e0, e1, e2, e3, 1000});
+                        lanes.expectPortable("limits");
+                        if (HasFatalFailure()) return;
+                    }
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<int> bits(0, 18), small(1, 2047), estimate(-most, most), coin(0, 3);
+        WeightingLanes lanes{doubled};
+        for (int i = 0; i < 1 << 20; ++i) {
+            // Gradients mostly below the limit, a quarter of them anywhere up to 2^19.
+            int32_t g[4];
+            for (int32_t& x : g) x = coin(rng) == 0 ? 1 + static_cast<int32_t>(rng() % (1u << bits(rng))) : small(rng);
+            const int32_t e = estimate(rng) >> (coin(rng) * 2);
+            const bool equal = coin(rng) == 0;
+            lanes.add({g[0], g[1], g[2], g[3], e, equal ? e : estimate(rng) >> 3, equal ? e : -e, e, -7});
+        }
+        for (const int32_t top : {2047, 4095, 65535, 393211})
+            for (int i = 0; i < 1 << 15; ++i) {
+                std::uniform_int_distribution<int32_t> gradient(top / 2, top);
+                const int32_t e = estimate(rng);
+                lanes.add({gradient(rng), gradient(rng), gradient(rng), gradient(rng), e, e, e, e, 0});
+            }
+        lanes.expectPortable("random");
+    }
+}
