@@ -532,8 +532,11 @@ class CZeloBar : public MultiCameraBar {
   bool IsScenePending(const SceneParam& scene) const;
   // Clears the mark of the first plan scene of the document: 1 when there is one, else 0.
   int ClearScenePending(CDevCtlDoc* doc);
-  // The Auto Download dialog comes with the download code; until then there is none to run.
-  void* CreateContDownloadDlg(ContDownloadParam& plan);
+  // The Auto Download dialog on a plan, with the number of cameras downloaded at once set from
+  // the options (the program's dialog, or the one createAutoDownloadDlg makes); null when none
+  // could be made.
+  std::unique_ptr<IAutoDownloadDialog> CreateContDownloadDlg(ContDownloadParam& plan);
+  // Runs the dialog modally on the bar's plan, known as the open dialog while it runs.
   int RunContDownloadDlg();
   void EnableContDownloadDlg(bool enable);
   int RefreshContDownloadDlg();
@@ -1185,7 +1188,6 @@ class CZeloBar : public MultiCameraBar {
   int m_usbSaveStopRequest = 0, m_usbSaveFailed = 0, m_inUsbSaveUpdate = 0;
   ContDownloadParam m_downloadParam{std::string(), 0};
   ContDownloadParam m_savedDownloadParam{std::string(), 0};
-  void* m_pContDownloadDlg = nullptr;
   std::vector<SceneParam> m_sceneList;
   std::set<std::pair<const CDevCtlDoc*, int>> m_pendingScenes;  // (document, segment)
   CDevCtlDoc* m_pCommandDoc = nullptr;

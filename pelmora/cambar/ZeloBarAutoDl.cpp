@@ -9,7 +9,6 @@
 
 #include "common/FrameTime.h"
 #include "pelmora/cambar/ZeloBar.h"
-#include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -122,13 +121,7 @@ int CZeloBar::OpenAutoDownloadDialog() {
   }
   m_downloadParam.AssignFileNames(m_downloadName, true);
   if (timeBased) pw::messageBox(LoadString(kAdlStringKeepRangeOption), {}, pw::MB_OK, BoxOwner());
-  std::unique_ptr<IAutoDownloadDialog> dialog =
-      createAutoDownloadDlg ? createAutoDownloadDlg(m_downloadParam) : MakeAutoDownloadDialog(*this, m_downloadParam);
-  if (!dialog) return 0;
-  m_pAutoDownloadDlg = dialog.get();
-  dialog->DoModal();
-  m_pAutoDownloadDlg = nullptr;
-  return 0;
+  return RunContDownloadDlg();
 }
 
 int CZeloBar::CheckWaveFileName(const std::string& path) {

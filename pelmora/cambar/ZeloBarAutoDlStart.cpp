@@ -7,7 +7,6 @@
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "common/FrameTime.h"
-#include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/SceneFileNames.h"
@@ -223,8 +222,8 @@ int CZeloBar::AutoDownloadAfterRecording() {
 
   if (m_downloadParam.GetSceneCount() > 1 || options.downloadDisplayType == 1) {
     m_singleSceneDownload = 0;
-    std::unique_ptr<IAutoDownloadDialog> dialog = createAutoDownloadDlg ? createAutoDownloadDlg(m_downloadParam)
-                                                                        : MakeAutoDownloadDialog(*this, m_downloadParam);
+    m_pAutoDownloadDlg = nullptr;
+    std::unique_ptr<IAutoDownloadDialog> dialog = CreateContDownloadDlg(m_downloadParam);
     if (dialog) {
       m_pAutoDownloadDlg = dialog.get();
       dialog->RunAndStart();

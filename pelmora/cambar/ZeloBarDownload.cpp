@@ -6,6 +6,7 @@
 
 #include "common/FrameTime.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -18,6 +19,8 @@ using namespace cambar;
 namespace {
 
 constexpr int kStringBurstRange = 896;
+// The most camera groups one download takes at once (MULTI_DL_CNT).
+constexpr int kMaxCamerasAtOnce = 128;
 constexpr int kStringUsbInterrupted = 272;
 constexpr int kStringUsbRemoteStop = 4271;
 
@@ -130,23 +133,33 @@ int CZeloBar::ClearScenePending(CDevCtlDoc* doc) {
   return 0;
 }
 
-void* CZeloBar::CreateContDownloadDlg(ContDownloadParam& plan) {
+std::unique_ptr<IAutoDownloadDialog> CZeloBar::CreateContDownloadDlg(ContDownloadParam& plan) {
   int count = Opt().multiDownloadCount;
   if (count == 0) count = 1;
-  if (count > 128 || count < 0) count = 128;
+  if (count > kMaxCamerasAtOnce || count < 0) count = kMaxCamerasAtOnce;
   plan.downloadCount = count;
-  return nullptr;  // no Auto Download dialog in this build
+  return createAutoDownloadDlg ? createAutoDownloadDlg(plan) : MakeAutoDownloadDialog(*this, plan);
 }
 
 int CZeloBar::RunContDownloadDlg() {
-  m_pContDownloadDlg = CreateContDownloadDlg(m_downloadParam);
-  m_pContDownloadDlg = nullptr;
+  m_pAutoDownloadDlg = nullptr;
+  std::unique_ptr<IAutoDownloadDialog> dialog = CreateContDownloadDlg(m_downloadParam);
+  if (!dialog) return 0;
+  m_pAutoDownloadDlg = dialog.get();
+  dialog->DoModal();
+  m_pAutoDownloadDlg = nullptr;
   return 0;
 }
 
-void CZeloBar::EnableContDownloadDlg(bool) {}
+void CZeloBar::EnableContDownloadDlg(bool enable) {
+  if (m_pAutoDownloadDlg) m_pAutoDownloadDlg->EnableWithChildren(enable);
+}
 
-int CZeloBar::RefreshContDownloadDlg() { return 1; }
+int CZeloBar::RefreshContDownloadDlg() {
+  // A dialog left without scenes (its cameras went) is given back to the user.
+  if (m_pAutoDownloadDlg && m_downloadParam.GetSceneCount() == 0) m_pAutoDownloadDlg->EnableWithChildren(true);
+  return 1;
+}
 
 void CZeloBar::SetSceneList(const std::vector<SceneParam>& list) {
   for (size_t i = 0; i < list.size(); ++i) {

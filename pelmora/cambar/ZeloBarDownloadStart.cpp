@@ -289,25 +289,11 @@ int CZeloBar::PrepareDownload(ContDownloadParam& plan, int mode) {
   const int choice = m_saveDialogAutoConv;
   SceneParam& scene = plan.GetScene(0);
   if (choice != 0 && scene.convType.type == kDlsRecordedFileType) {
-    // The automatic conversion of the downloaded file, with the room the download takes on its
-    // folder and drive counted in.
+    // The camera's window asks how the downloaded file is converted, with the room the download
+    // takes on its folder and drive counted in; the job it makes goes to the main frame.
     AppOptions* appOptions = frame.Options();
     const AppOptions defaults;
     const AppOptions& o = appOptions ? *appOptions : defaults;
-    ContFCParams jobs;
-    FcJobSettings settings;
-    settings.conversion = o.conversion;
-    settings.rangesAsTimes = o.option.frameDisp != 0;
-    settings.outputFolder = scene.targetFolder;
-    jobs.rangesAsTimes = settings.rangesAsTimes;
-    FCParam job;
-    job.InitFromScene(scene.ConversionSource(nullptr), settings);
-    // The camera's binding key (name, device text, node): the file the camera saves is bound to
-    // this job by it when the download ends.
-    job.sourceText1 = doc->m_tableEntry.name;
-    job.sourceText2 = doc->GetDeviceText();
-    job.sourceValue = doc->m_nNode;
-    jobs.jobs.push_back(job);
     DlsSizeSource source(doc);
     FileSizeChkParam item;
     std::sscanf(doc->GetFrameSizeText().c_str(), "%dx%d", &item.width, &item.height);
@@ -319,8 +305,14 @@ int CZeloBar::PrepareDownload(ContDownloadParam& plan, int mode) {
     CDLFileSizeChk check(0, 0, o.pkvSaveMode);
     SizeMap files, folders, drives, avi10;
     check.SumSizes(1, {item}, files, folders, drives, avi10);
-    if (!frame.RunAutoConversionDialog(jobs, folders, drives, std::string(), false, this)) return refuse();
-    frame.SetAutoConvPlan(jobs);
+    ICameraChildFrame* childFrame = FrameOfDoc(doc);
+    if (childFrame == nullptr) {
+      Log("CZeloBar::PrepareDownload: the camera has no window to ask for the conversion");
+      return refuse();
+    }
+    // The one-camera download's job is the main frame's first.
+    constexpr bool kFirstJob = false;
+    if (childFrame->AskAutoConvertSettings(mode, kFirstJob, folders, drives) != pw::IDOK) return refuse();
   } else {
     frame.ClearAutoConv();
   }

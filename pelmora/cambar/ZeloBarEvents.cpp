@@ -250,7 +250,7 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
       break;
     case kEvSaveStarted:
       if (frame) {
-        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
         GuardFrameCall("SaveStarted", [&] { frame->SaveStarted(node, value); });
       }
       break;
@@ -292,7 +292,7 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
       break;
     case kEvFcStart:
       if (frame) {
-        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
         GuardFrameCall("FcStart", [&] { frame->FcStart(node, value); });
       }
       break;
@@ -334,7 +334,7 @@ CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lPar
       break;
     case 0x606:
       if (frame) {
-        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
         GuardFrameCall("OnVokaSaveStarted", [&] { frame->VokaSaveProgress(0, static_cast<int64_t>(lParam)); });
       }
       break;
@@ -447,7 +447,7 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
       break;
     case jd_event::SaveStart:
       if (!muted && frame) {
-        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
         GuardFrameCall("OnSaveStart", [&] { frame->SaveStarted(node, e.text); });
       }
       break;
@@ -461,7 +461,7 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
     case jd_event::FcStart:
       ulvo::DebugOutput("CZeloBar::OnFcStart( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
       if (frame) {
-        frame->SetContDownloadDlg(m_pContDownloadDlg);
+        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
         GuardFrameCall("OnFcStart", [&] { frame->FcStart(node, e.text); });
       }
       break;

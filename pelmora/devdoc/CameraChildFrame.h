@@ -2,6 +2,7 @@
 // The camera child frame as the multi-camera control bar reaches it.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/window/Messages.h"
@@ -32,6 +33,12 @@ class ICameraChildFrame {
   virtual void VokaSaveEnd() = 0;
   // Stops the frame's running download.
   virtual void StopDownload() = 0;
+  // Before a single camera's download of a recorded file that is converted afterwards: the
+  // conversion's output and settings asked of the user (mode 1: the download converts while it
+  // saves, 0: a plain download), with the room the download takes per folder and per drive; the
+  // job goes to the main frame. The dialog's result: anything but IDOK cancels the download.
+  virtual int AskAutoConvertSettings(int mode, bool secondJob, const std::map<std::string, int64_t>& folderSizes,
+                                     const std::map<std::string, int64_t>& driveSizes) = 0;
   // Sets the frame up for its camera once the connection is complete (the camera's settings
   // read, its live image started, the frame's controls bound to it); the frame's result.
   virtual int InitCameraFrame() = 0;

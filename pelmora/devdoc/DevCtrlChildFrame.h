@@ -322,7 +322,7 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   // map of file sizes is what the other downloads of the plan already take. The dialog's result;
   // Cancel restores the document's download range and stores no job.
   int AskAutoConvertSettings(int mode, bool secondJob, const std::map<std::string, int64_t>& sizesA,
-                             const std::map<std::string, int64_t>& sizesB);
+                             const std::map<std::string, int64_t>& sizesB) override;
   // --- end of the saves block ---
 
  protected:

@@ -97,6 +97,13 @@ class FakeFrame : public pelmora::ICameraChildFrame {
     Fail();
   }
   void StopDownload() override { calls.emplace_back("StopDownload"); }
+  int AskAutoConvertSettings(int mode, bool secondJob, const std::map<std::string, int64_t>& folders,
+                             const std::map<std::string, int64_t>&) override {
+    calls.push_back("AskAutoConvertSettings(" + std::to_string(mode) + "," + std::to_string(secondJob) + "," +
+                    std::to_string(folders.size()) + ")");
+    return autoConvertAnswer;
+  }
+  int autoConvertAnswer = 1;  // IDOK
   int InitCameraFrame() override {
     calls.emplace_back("InitCameraFrame");
     return 1;

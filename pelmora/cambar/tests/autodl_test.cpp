@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 
@@ -189,6 +190,53 @@ TEST(CambarAutoDl, AutoDownloadAfterARecording) {
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
   EXPECT_FALSE(f.bar->IsPlanActive());
+}
+
+// The bar's own dialog: made on the plan with the number of cameras downloaded at once from the
+// options (0 counts as 1, beyond 128 or below 0 as 128), known to the bar only while it runs, and
+// enabled and disabled through the bar then.
+TEST(CambarAutoDl, TheBarsDialogRunsOnItsPlanWithTheCamerasDownloadedAtOnce) {
+  class Watched : public pelmora::IAutoDownloadDialog {
+   public:
+    explicit Watched(std::function<void()> during) : during_(std::move(during)) {}
+    int DoModal() override { return during_(), 1; }
+    int RunAndStart() override { return 1; }
+    void OnDownloadProgress(int, int, int, const std::string&) override {}
+    void EnableWithChildren(bool enable) override { enables.push_back(enable); }
+    bool InterruptAfterScene() const override { return false; }
+    std::vector<bool> enables;
+
+   private:
+    std::function<void()> during_;
+  };
+  struct Row {
+    int option, atOnce;
+  };
+  for (const Row& r : {Row{0, 1}, Row{3, 3}, Row{128, 128}, Row{129, 128}, Row{-2, 128}}) {
+    SCOPED_TRACE(r.option);
+    AdlFixture f;
+    f.options.multiDownloadCount = r.option;
+    Watched* made = nullptr;
+    bool openWhileRunning = false;
+    int planned = 0;
+    f.bar->createAutoDownloadDlg = [&](pelmora::ContDownloadParam& plan) {
+      planned = plan.downloadCount;
+      EXPECT_EQ(&plan, &f.bar->DownloadParam());
+      auto dialog = std::make_unique<Watched>([&] {
+        openWhileRunning = f.bar->AutoDownloadDlg() == made;
+        f.bar->EnableContDownloadDlg(false);
+        f.bar->EnableContDownloadDlg(true);
+        EXPECT_EQ(made->enables, (std::vector<bool>{false, true}));
+      });
+      made = dialog.get();
+      return std::unique_ptr<pelmora::IAutoDownloadDialog>(std::move(dialog));
+    };
+    EXPECT_EQ(f.bar->RunContDownloadDlg(), 0);
+    EXPECT_EQ(planned, r.atOnce);
+    EXPECT_TRUE(openWhileRunning);
+    EXPECT_EQ(f.bar->AutoDownloadDlg(), nullptr) << "gone once it returned";
+    f.bar->EnableContDownloadDlg(true);  // nothing to enable, nothing happens
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // document's download on a scripted V3 control, the bar's setting refusals reach the documents'
 // grid and item checks, and File Close of a camera and Close All ask the frame's unsaved-data
 // question first.
-// Also the one-camera download's conversion job, which the file the camera saves is bound to.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +24,6 @@
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
-#include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
@@ -34,7 +32,6 @@
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/mainframe/DevDocFrameHost.h"
-#include "pelmora/mainframe/MainFrameDownloadLinks.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
@@ -376,62 +373,6 @@ TEST_F(DocumentHostsInTheProgram, CloseAllWithConnectedCamerasTellsTheBarEveryCa
     EXPECT_EQ(bar->ResyncAfterClose(), !connected);
     for (size_t i = 1; i < jd.size(); ++i) bar->UnregisterCameraDoc(jd[i].get());
   }
-}
-
-// A QV camera whose memory holds one recording, free to make scenes from.
-class DdhQvDoc : public FakeBarDoc {
- public:
-  DdhQvDoc() : FakeBarDoc(kDocTypeQv, 3, "qv51") {
-    m_tableEntry.name = "QV-C";
-    m_tableEntry.cid = "7";
-    SetTitle("cam7");
-    Answer("GetRecRateText", std::string("100"));
-    Answer("GetPlayRecRateText", std::string("100"));
-    Answer("GetFrameSizeText", std::string("640x480"));
-  }
-  int GetCurrentSegment() override { return 1; }
-  int64_t CountRangeFrames() override { return 100; }
-  int GetSegmentCount() override { return 1; }
-  int32_t GetPlayFrameBytes() override { return 640 * 480; }
-};
-
-// The main frame's one-camera download services with the conversion dialog accepted as it is.
-class DdhAcceptingFrame : public pelmora::CMainFrameContDownload {
- public:
-  using CMainFrameContDownload::CMainFrameContDownload;
-  bool RunAutoConversionDialog(pelmora::ContFCParams&, const pelmora::SizeMap&, const pelmora::SizeMap&,
-                               const std::string&, bool, QWidget*) override {
-    return true;
-  }
-};
-
-// One camera's download with the automatic conversion ticked: the job handed to the main frame
-// carries the camera's binding key, so the file the camera then saves is bound to it.
-TEST_F(DocumentHostsInTheProgram, TheOneCameraDownloadsConversionJobBindsTheSavedFile) {
-  pelmora::CMainFrameDownloadLinks* links = pelmora::AttachDownloadLinksToMainFrame(*manager, *mainFrame);
-  ASSERT_NE(links, nullptr);
-  DdhAcceptingFrame downloadFrame(links->Conversion(), false, mainFrame.get());
-  bar->downloadFrame = &downloadFrame;
-  DdhQvDoc doc;
-  const std::string path = folder.path() + "shot.pkv";
-  bar->runSceneFileDialog = [&path](pelmora::CPkvdFileSelect& dialog, std::string& chosen) {
-    dialog.scene.SetConvTypeCode(5);
-    dialog.autoConversion = true;
-    dialog.range = pelmora::PkvdSaveRange{0, 10, 0, 59, 0.1, 0.59};
-    chosen = path;
-    return pw::IDOK;
-  };
-  pelmora::ContDownloadParam plan(folder.path(), 0);
-  plan.AddScene(pelmora::SceneParam(&doc, false));
-  bar->SetCommandDoc(&doc);
-  ASSERT_EQ(bar->PrepareDownload(plan, 0), 1);
-  ASSERT_TRUE(links->Conversion().IsSetAPending());
-  ASSERT_EQ(links->Conversion().SetA().jobs.size(), 1u);
-
-  EXPECT_TRUE(links->Conversion().BindDownloadedFile(doc, doc.m_nNode, path));
-  EXPECT_EQ(links->Conversion().SetA().jobs[0].sourcePath, path);
-  EXPECT_FALSE(links->Conversion().BindDownloadedFile(doc, doc.m_nNode + 1, path)) << "another node's file";
-  bar->downloadFrame = nullptr;
 }
 
 }  // namespace

@@ -48,17 +48,9 @@ class DstFrame : public pelmora::IContDownloadFrame {
   int GetAutoConvChoice() override { return choice; }
   void SetAutoConvChoice(int value) override { choice = value; }
   void ClearAutoConv() override { ++cleared; }
-  void SetAutoConvPlan(const pelmora::ContFCParams& plan) override { plannedJobs = plan.GetCount(); }
   bool IsAutoViewOn() override { return autoView; }
-  bool RunAutoConversionDialog(pelmora::ContFCParams&, const pelmora::SizeMap& folders, const pelmora::SizeMap&,
-                               const std::string&, bool, QWidget*) override {
-    ++conversionDialogs;
-    plannedFolders = folders.size();
-    return acceptConversion;
-  }
-  int choice = 0, cleared = 0, plannedJobs = 0, conversionDialogs = 0;
-  size_t plannedFolders = 0;
-  bool autoView = false, acceptConversion = true;
+  int choice = 0, cleared = 0;
+  bool autoView = false;
 };
 
 struct DstFixture : BarFixture {
@@ -95,7 +87,7 @@ TEST(CambarDownloadStart, OneCameraDownloadsThroughItsSaveDialog) {
     int dialogResult;
     int outputType;           // chosen in the dialog
     bool autoConversion;      // ticked in the dialog
-    bool acceptConversion;    // the automatic conversion dialog's answer
+    bool acceptConversion;    // the camera window's answer to the conversion settings
     int segments;
     int started;
     const char* path;         // the scene's file path below the folder
@@ -112,7 +104,8 @@ TEST(CambarDownloadStart, OneCameraDownloadsThroughItsSaveDialog) {
     DstFixture f;
     f.doc->segments = r.segments;
     f.doc->segment = r.segments;
-    f.downloadFrame.acceptConversion = r.acceptConversion;
+    FakeFrame& window = *f.frames.back().second;
+    window.autoConvertAnswer = r.acceptConversion ? pw::IDOK : pw::IDCANCEL;
     f.bar->SetCommandDoc(f.doc);
     std::string title;
     pelmora::PkvdSaveRange shown;
@@ -142,8 +135,11 @@ TEST(CambarDownloadStart, OneCameraDownloadsThroughItsSaveDialog) {
       EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.1) << "the chosen range becomes the camera's";
       EXPECT_DOUBLE_EQ(f.doc->GetDownloadEndTime(), 0.59);
       EXPECT_EQ(f.downloadFrame.choice, r.autoConversion ? 1 : 0);
-      EXPECT_EQ(f.downloadFrame.plannedJobs, r.autoConversion ? 1 : 0);
-      EXPECT_EQ(f.downloadFrame.plannedFolders, r.autoConversion ? 1u : 0u) << "the download's room is counted";
+      // The camera's window asks for the conversion of a plain download as the first job, with
+      // the download's room on its folder counted.
+      const std::vector<std::string> asked =
+          r.autoConversion ? std::vector<std::string>{"AskAutoConvertSettings(0,0,1)"} : std::vector<std::string>{};
+      EXPECT_EQ(window.calls, asked);
       EXPECT_EQ(f.downloadFrame.cleared, r.autoConversion ? 0 : 1);
     } else {
       // Everything as it was before the dialog.
@@ -153,7 +149,6 @@ TEST(CambarDownloadStart, OneCameraDownloadsThroughItsSaveDialog) {
       EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.3);
       EXPECT_DOUBLE_EQ(f.doc->GetDownloadEndTime(), 0.4);
       EXPECT_EQ(f.downloadFrame.choice, 0);
-      EXPECT_EQ(f.downloadFrame.plannedJobs, 0);
     }
   }
 }

@@ -258,6 +258,8 @@ TEST(AutoConvert, OkStoresTheJobInTheSlotOfItsMode) {
     TempFolder folder;
     Window w;
     LoadConvParam(w.app.convParam, folder.path(), {{"QUALITY", "5000"}, {"VIDEO_CODEC", "Motion JPEG"}});
+    const std::string download = folder.path() + "/shot.pkv";
+    w.doc->SetSaveFolder(download);
     auto saved = AutoConvertDialogRunner();
     AutoConvertDialogRunner() = [](CAutoConvFileSaveDlg& dialog) {
       dialog.SetRange(0, 12, 0, 34);
@@ -274,6 +276,7 @@ TEST(AutoConvert, OkStoresTheJobInTheSlotOfItsMode) {
     const FCParam& job = w.app.jobs[slot]->JobAt(0);
     EXPECT_EQ(job.type.quality, 5000);
     EXPECT_EQ(job.type.codecName, "Motion JPEG");
+    EXPECT_EQ(job.sourcePath, download) << "the file the camera saves is the one converted";
   }
 }
 

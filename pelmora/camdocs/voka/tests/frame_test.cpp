@@ -64,6 +64,10 @@ class PostRecorder : public ICameraChildFrame {
   void VokaSaveProgress(int64_t, int64_t) override {}
   void VokaSaveEnd() override {}
   void StopDownload() override {}
+  int AskAutoConvertSettings(int, bool, const std::map<std::string, int64_t>&,
+                             const std::map<std::string, int64_t>&) override {
+    return 0;
+  }
   int InitCameraFrame() override { return 0; }
   void RefreshCamera(int) override {}
   void Activate() override {}
