@@ -406,8 +406,10 @@ void CContDownloadDlg::OnOK() {
   }
   // 8. and 9. What the user set is remembered.
   StoreCollectiveRangeOptions();
+  // The field shows 1 while no checked scene is compressed; the ratio the user keeps is the one
+  // it shows again when one is.
   if (AppOptions* stored = frame_ ? frame_->Options() : nullptr)
-    stored->conversion.compRatio = static_cast<int16_t>(CompressionRatio());
+    stored->conversion.compRatio = static_cast<int16_t>(compRatioEnabled_ ? CompressionRatio() : keptCompRatio_);
   autoConversion_ = autoConversionBox_->isChecked() ? 1 : 0;
   // 10. Automatic conversion.
   const bool on = autoConversion_ != 0 && HasCheckedRecordedFileScene();

@@ -160,13 +160,16 @@ int CDevCtrlChildFrame::AskAutoConvertSettings(int mode, bool secondJob, const s
   converted.frameRate = rate;
   const size_t slash = path.find_last_of('/');
   converted.SetOutputFolder(slash == std::string::npos ? std::string() : path.substr(0, slash));
+  // A movie keeps its file name with the extension; an image sequence goes into a folder of the
+  // name without it.
+  converted.type.type = outputType;
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  if (const size_t dot = name.find_last_of('.'); converted.IsSequenceType() && dot != std::string::npos && dot > 0)
+    name.resize(dot);
   converted.SetSaveName(name);
   converted.sourceText1 = doc->GetCidText();
   converted.sourceText2 = doc->GetDeviceIdText();
   converted.sourceValue = doc->GetCurrentSegment();
-  converted.type.type = outputType;
   converted.type.codecName = dialog.codecName;
   converted.type.codecCode = dialog.fourcc;
   converted.type.quality = dialog.quality;

@@ -2,21 +2,28 @@
 // and a VOKA Eye stand-in on loopback, all opened with one File > Open Camera and connected by
 // the control bar; two of their windows then make a sync display that counts its cameras
 // ready and keeps their live images coming, and the automatic record loop downloads every
-// camera in each of its cycles.
+// camera in each of its cycles. One camera's own download with the automatic conversion ticked
+// ends with its converted file.
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <fstream>
+#include <functional>
+#include <typeinfo>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
@@ -31,6 +38,10 @@ namespace pelmora::road {
 namespace {
 
 constexpr int kOpenCameraCommand = 32823;
+constexpr int kViewArmCommand = 1042, kTriggerCommand = 1044, kDownloadCommand = 32824;
+constexpr int kAviType = 1;
+// The stand-ins record 64 x 48 frames.
+constexpr int kRecordedWidth = 64, kRecordedHeight = 48;
 constexpr uint16_t kQvCid = 5, kWkCid = 7;
 // The VOKA Eye connection waits for the controller of an earlier connection to go first.
 constexpr auto kConnectLimit = std::chrono::seconds(150);
@@ -67,6 +78,45 @@ void ShotOfProgram(const char* name) {
   fs::create_directories(folder);
   QApplication::processEvents();
   EXPECT_TRUE(Frame().grab().save(QString::fromStdString((folder / name).string())));
+}
+
+// The program's window in front and the command clicked in its menu (after a dialog the first
+// click on the menu bar would only activate the window).
+bool ClickInFront(int id) {
+  if (QApplication::activeWindow() != &Frame()) {
+    Frame().activateWindow();
+    // Offscreen, a window of the program may keep the focus; the click goes to the menu bar all
+    // the same.
+    (void)QTest::qWaitForWindowActive(&Frame());
+  }
+  return ClickMenuItem(id);
+}
+
+void ActivateWindowOf(CDevCtlDoc* doc) {
+  for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
+    if (Manager().DocumentOf(window) == doc) Frame().MdiArea()->setActiveSubWindow(window);
+}
+
+// Runs `action` on the next modal dialog of kind T once it shows (another modal dialog still
+// open before it is passed over).
+template <class T>
+void WhenModalOf(std::function<void(T&)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  auto waiting = std::make_shared<QElapsedTimer>();
+  waiting->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit] {
+    T* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (dialog == nullptr && waiting->elapsed() < limit.count()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no " << typeid(T).name() << " showed within " << limit.count() << " ms";
+      return;
+    }
+    action(*dialog);
+  });
+  timer->start();
 }
 
 std::string States() {
@@ -243,6 +293,86 @@ TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycl
   App().options.zelo.autoSeq = 0;
   App().options.zelo.autoSeqCount = 1;
   App().options.debug.autoSeqAutoTrig = 0;
+}
+
+// The WK camera's own download, with "Automatic format conversion" ticked in its save dialog:
+// the camera's window asks for the conversion (AVI, a typed name), the recording comes down and
+// opens, and the conversion that follows writes the AVI of the whole recording.
+TEST_F(ManyCamerasRoad, OneCamerasDownloadWithAutomaticConversionEndsWithTheConvertedFile) {
+  App().options.program.dlDispType = 0;  // Download takes the active camera only
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  // VIEW and ARM take every camera of the bar in the same state: the VOKA Eye camera's window is
+  // closed first, the QV camera records beside the WK camera.
+  vokaDoc->OnCloseDocument();
+  ASSERT_TRUE(WaitFor([] { return CameraDocs().size() == 2 && Frame().isEnabled(); }, kStepLimit)) << States();
+  vokaDoc = nullptr;
+  boxes.clear();
+  ActivateWindowOf(wkDoc);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
+  ASSERT_TRUE(ClickInFront(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "VIEW"; }, kStepLimit)) << States();
+  ASSERT_TRUE(ClickInFront(kViewArmCommand)) << States();
+  ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "ARM"; }, kStepLimit)) << States();
+  ASSERT_TRUE(ClickInFront(kTriggerCommand));
+  ASSERT_TRUE(WaitFor([&] {
+    return wkDoc->m_strState == "READY" && !wkDoc->IsMemoryEmpty() && wkDoc->GetBlockList().GetCount() > 0;
+  }, kStepLimit)) << States();
+  const SBIITEM recorded = wkDoc->GetBlockList().GetBlock(0);
+  const int frames = recorded.recEnd - recorded.recStart + 1;
+  ASSERT_GT(frames, 0);
+
+  const fs::path folder = FreshFolder("one-camera-autoconv");
+  const fs::path file = folder / "wk-dl.pkv", avi = folder / "clip.avi";
+  bool saveAnswered = false, conversionAnswered = false;
+  WhenModalOf<CPkvdFileSelect>([&](CPkvdFileSelect& dialog) {
+    dialog.setDirectory(QString::fromStdString(folder.string()));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(WaitFor([&] {
+      edit->setText(QStringLiteral("wk-dl"));
+      return dialog.GetPathName() == file.string();
+    }, std::chrono::seconds(10))) << dialog.GetPathName();
+    for (auto [id, text] : {std::pair{CPkvdFileSelect::kStartFrameEdit, std::to_string(recorded.recStart)},
+                            std::pair{CPkvdFileSelect::kEndFrameEdit, std::to_string(recorded.recEnd)}}) {
+      auto* range = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+      ASSERT_NE(range, nullptr);
+      range->selectAll();
+      QTest::keyClicks(range, QString::fromStdString(text));
+    }
+    auto* convert = dialog.findChild<QCheckBox*>(QStringLiteral("id%1").arg(CPkvdFileSelect::kAutoConversion));
+    ASSERT_NE(convert, nullptr);
+    ASSERT_TRUE(convert->isEnabled());
+    if (!convert->isChecked()) QTest::mouseClick(convert, Qt::LeftButton, {}, QPoint(6, convert->height() / 2));
+    EXPECT_TRUE(convert->isChecked());
+    // The conversion is asked once the save dialog has closed.
+    WhenModalOf<CAutoConvFileSaveDlg>([&](CAutoConvFileSaveDlg& conversion) {
+      conversion.setDirectory(QString::fromStdString(folder.string()));
+      conversion.SelectFilterForType(kAviType);
+      conversion.OnTypeChange();
+      ASSERT_TRUE(testing::TypeFileName(conversion, QStringLiteral("clip"), avi.string())) << conversion.GetPathName();
+      QTest::keyClick(conversion.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+      conversionAnswered = true;
+    });
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    saveAnswered = true;
+  });
+  ASSERT_TRUE(ClickInFront(kDownloadCommand));
+  ASSERT_TRUE(WaitFor([&] { return saveAnswered && conversionAnswered; })) << BoxTexts();
+  ASSERT_TRUE(WaitFor([&] {
+    std::error_code ec;
+    return fs::file_size(file, ec) == static_cast<uintmax_t>(wk->tt.RecordingBytes());
+  }, kStepLimit)) << file << BoxTexts();
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(avi) && Frame().isEnabled(); }, kStepLimit)) << BoxTexts();
+  // Written whole before it is read back.
+  ASSERT_TRUE(WaitFor([&] {
+    ulvo::AVI2 written(avi.string(), 1);
+    return written.Parse() == 1 && written.GetFrameCount(0) == frames;
+  }, kStepLimit));
+  ExpectAvi(avi, frames, kRecordedWidth, kRecordedHeight);
+  KeepSample(avi, "one_camera_autoconv.avi");
+  ShotOfProgram("one_camera_autoconv.png");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
 }
 
 }  // namespace

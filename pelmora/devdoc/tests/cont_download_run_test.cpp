@@ -168,8 +168,9 @@ TEST(ContDownloadRun, DownloadHandsThePlanToTheBar) {
   EXPECT_EQ(f.bar.started.GetScene(0).filePath, f.folder + "/CamA.pkv");
   EXPECT_EQ(f.camA.GetSavePath(), f.folder + "/CamA2.pkv");
   EXPECT_EQ(f.bar.started.GetScene(0).saveRangeSet, 1);
-  // Remembered: the ratio and the automatic conversion of the two recorded files.
-  EXPECT_EQ(f.frame.options.conversion.compRatio, 1);
+  // Remembered: the automatic conversion of the two recorded files, and the ratio the options
+  // held (no scene is compressed, so the field only showed 1).
+  EXPECT_EQ(f.frame.options.conversion.compRatio, 10);
   EXPECT_EQ(f.frame.GetAutoConvChoice(), 1);
   EXPECT_EQ(f.frame.calls, (std::vector<std::string>{"closeAutoConv", "autoConvDialog:2:", "autoConvPlan:2"}));
   // The conversion's size checks count the space the downloads take in their folder.
@@ -231,6 +232,30 @@ TEST(ContDownloadRun, SettingsModeStoresTheRangeAndCloses) {
     EXPECT_TRUE(f.bar.calls.empty());
     EXPECT_EQ(f.dialog->result(), autoView ? QDialog::Rejected : QDialog::Accepted);
     EXPECT_EQ(f.BoxTexts(), autoView ? std::vector<std::string>{LoadString(4370)} : std::vector<std::string>{});
+  }
+}
+
+// The ratio stored is the one the field shows while a checked scene is compressed (JPEG), and
+// the one the options held while none is.
+TEST(ContDownloadRun, TheCompressionRatioStoredIsTheOneInUse) {
+  CdlVolumes volumes(uint64_t{1} << 42, "ext4");
+  for (const bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed ? "JPEG scene" : "recorded files");
+    CdlFixture f;
+    f.dialog = std::make_unique<CContDownloadDlg>(&f.plan, &f.bar, &f.frame);
+    f.dialog->SetSettingsMode(true);
+    f.dialog->OnInitDialog();
+    if (compressed) {
+      FCTypeParam jpeg;
+      jpeg.type = 4;
+      f.plan.GetScene(2).SetConvType(jpeg);
+      f.dialog->UpdateCompressionRatioField();
+    }
+    EXPECT_EQ(f.Enabled(CContDownloadDlg::kCompRatio), compressed);
+    f.dialog->OnCompRatioStep(+5);
+    f.dialog->OnOK();
+    EXPECT_EQ(f.dialog->result(), QDialog::Accepted) << ::testing::PrintToString(f.BoxTexts());
+    EXPECT_EQ(f.frame.options.conversion.compRatio, compressed ? 15 : 10);
   }
 }
 

@@ -261,8 +261,10 @@ TEST(AutoConvert, OkStoresTheJobInTheSlotOfItsMode) {
     const std::string download = folder.path() + "/shot.pkv";
     w.doc->SetSaveFolder(download);
     auto saved = AutoConvertDialogRunner();
-    AutoConvertDialogRunner() = [](CAutoConvFileSaveDlg& dialog) {
+    std::string chosen;
+    AutoConvertDialogRunner() = [&chosen](CAutoConvFileSaveDlg& dialog) {
       dialog.SetRange(0, 12, 0, 34);
+      chosen = dialog.GetPathName();
       return 1;
     };
     EXPECT_EQ(w.frame->AskAutoConvertSettings(c.mode, c.second, {}, {}), 1);
@@ -277,6 +279,8 @@ TEST(AutoConvert, OkStoresTheJobInTheSlotOfItsMode) {
     EXPECT_EQ(job.type.quality, 5000);
     EXPECT_EQ(job.type.codecName, "Motion JPEG");
     EXPECT_EQ(job.sourcePath, download) << "the file the camera saves is the one converted";
+    EXPECT_FALSE(job.IsSequenceType());
+    EXPECT_EQ(job.GetOutputPath(), chosen) << "the file the conversion writes, with its extension";
   }
 }
 
