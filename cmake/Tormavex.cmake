@@ -372,9 +372,10 @@ function(_tvx_make_test_programs)
       BUILD_RPATH "${TORMAVEX_BIN_DIR}")
     tvx_sanitize(${name})
     # Tests run through env(1) with the suite's test environment: a display-less Qt, a pinned
-    # time zone and the output folder. (An ENVIRONMENT list does not survive test discovery.)
+    # time zone, the sources (for the checks that read them) and the output folder. (An
+    # ENVIRONMENT list does not survive test discovery.)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-      "env;QT_QPA_PLATFORM=offscreen;TZ=Asia/Tokyo;TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR};${env}")
+      "env;QT_QPA_PLATFORM=offscreen;TZ=Asia/Tokyo;TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR};TORMAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${env}")
     gtest_discover_tests(${name}
       WORKING_DIRECTORY "${dir}"
       DISCOVERY_MODE PRE_TEST

@@ -1,12 +1,16 @@
 #include "pelmora/app/PelmoraProgram.h"
 
 #include <utility>
+#include <vector>
+
+#include <QPointer>
 
 #include "pelmora/app/wiring/DevDocAppHost.h"
 #include "pelmora/app/wiring/DevFrameSaveProgram.h"
 #include "pelmora/app/wiring/LoopDownloadTimes.h"
 #include "pelmora/app/wiring/OneShotRecording.h"
 #include "pelmora/app/wiring/SensorGainProgram.h"
+#include "pelmora/appcmds/ApplicationCommands.h"
 #include "pelmora/appcmds/PeripheryModule.h"
 #include "pelmora/cambar/DevFrameHostAdapters.h"
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
@@ -46,7 +50,9 @@
 #include "pelmora/setdlg/QvParameterSetFactory.h"
 #include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ComponentVersions.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ParamList.h"
+#include "pelmora/timezero/TimeZeroSetting.h"
 #include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveLinkPane.h"
@@ -68,6 +74,29 @@ void JoinMainFrameCommandsToConversion() {
     auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
     if (!commands) return;
     commands->conversionNoticeOn = [] { return ConvDlgEnv().DeleteSourceAfterConversion(); };
+  };
+}
+
+constexpr int kSyncDisplayDocType = 9;  // the thumbnail document of the sync display
+
+// T=0 over every file goes through the camera list bar's rows (the sync display's excepted: it
+// takes the value from its members), and the bar tells the T=0 windows when its rows change.
+void JoinCameraListToTimeZero() {
+  ShellServices& services = shellServices();
+  auto previous = services.mainFrameCreated;
+  services.mainFrameCreated = [previous](CMainFrame& frame) {
+    if (previous) previous(frame);
+    CDocManager* manager = CDocManager::Get();
+    auto* commands = manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr;
+    auto* list = dynamic_cast<CCamCtrl*>(frame.CamCtrl());
+    if (!commands || !list) return;
+    list->Hosts().documentListChanged = [commands] { commands->TimeZero().NotifyDocumentListChanged(); };
+    commands->TimeZero().listDocuments = [rows = QPointer<CCamCtrl>(list)] {
+      std::vector<CLuvexDoc*> docs;
+      if (rows) rows->GetDocuments(docs);
+      std::erase_if(docs, [](const CLuvexDoc* doc) { return doc == nullptr || doc->GetDocType() == kSyncDisplayDocType; });
+      return docs;
+    };
   };
 }
 
@@ -128,6 +157,7 @@ std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers p
   CurrentZeloLiveHosts().exposureColour = ConvertExposureInPlace;
   CurrentLiveExposureHooks() = {ExposureColourBgr24, OverExposureBgr24};
   JoinMainFrameCommandsToConversion();
+  JoinCameraListToTimeZero();
   shellServices().versions = std::make_shared<ComponentVersions>();
   InstallCommonUiHooks();
   // Settings... of the AVI outputs offers the registered compressors.

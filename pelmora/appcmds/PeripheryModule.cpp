@@ -76,8 +76,7 @@ CApplicationCommands* AttachPeripheryToMainFrame(CDocManager& manager, CMainFram
   timeZero.syncTakesValue = [](CLuvexDoc* sync, int64_t) {
     if (auto* thumbnail = dynamic_cast<CThumbnailDoc*>(sync)) thumbnail->RefreshRange();
   };
-  // A reset takes a linked waveform's zero back; the document's graphs redraw after a change.
-  timeZero.resetWaveZero = [](CLuvexDoc* doc) { doc->ClearWaveTime(); };
+  // The document's graphs redraw after a change.
   timeZero.redrawGraphs = [](CLuvexDoc* doc) {
     if (IWaveGraphPane* pane = doc->GetWavePane()) pane->Redraw();
   };

@@ -21,7 +21,6 @@ platform::window::LRESULT CFormatConvOwner::OnRequest(platform::window::UINT mes
   switch (static_cast<int>(wParam)) {
     case kRequestRunBegins:
       abortNow_ = false;
-      if (onRunBegins) onRunBegins();
       jobs_.notify.post(kWmConvAnswer, 1, 0);
       break;
     case kRequestConvertJob: {

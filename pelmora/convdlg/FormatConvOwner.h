@@ -28,9 +28,7 @@ class CFormatConvOwner {
   // Sends a notification (WM_APP+0x252) to the job list's notification window.
   void NotifyJobList(int code, int64_t value);
 
-  // Optional hooks: the start of a run (the main frame forgets the documents conversions
-  // opened) and its end (a queued abort message is reported).
-  std::function<void()> onRunBegins;
+  // Optional hook: the end of a run (a queued abort message is reported).
   std::function<void()> onRunEnded;
 
  private:

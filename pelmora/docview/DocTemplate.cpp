@@ -105,7 +105,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisi
   }
   QMdiArea* area = manager_ ? manager_->MdiArea() : nullptr;
   if (area) area->addSubWindow(frame);
-  CCreateContext context{document, this, kind_.createView};
+  CCreateContext context{.document = document, .docTemplate = this, .newView = kind_.createView};
   if (!frame->CreateFrame(context)) {
     if (area) area->removeSubWindow(frame);
     delete frame;

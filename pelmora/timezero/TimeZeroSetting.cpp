@@ -126,6 +126,12 @@ void CTimeZeroSetting::NotifyTimeZeroWindowsPlayRequested(CLuvexDoc* document, b
   }
 }
 
+void CTimeZeroSetting::NotifyDocumentListChanged() {
+  for (int kind = 0; kind < 3; ++kind) {
+    if (IsWindowShown(kind)) windows_[kind]->UpdateAllFilesButton(nullptr, false);
+  }
+}
+
 void CTimeZeroSetting::NotifyTimeZeroWindowsPlaying(CLuvexDoc* document, bool flag) {
   for (int kind = 0; kind < 3; ++kind) {
     if (IsWindowShown(kind)) windows_[kind]->UpdateForDocument(document, flag);
@@ -239,7 +245,7 @@ bool CTimeZeroSetting::ApplySingle(CLuvexDoc* doc, const TimeZeroRequest& reques
     case kScopeResetCurrentBlock:
       if (!ready) return ShowOldFormatMessage(request.kind);
       if (burst) return ShowBurstMessage(request.kind);
-      if (doc->HasWaveLink() && resetWaveZero) resetWaveZero(doc);
+      if (doc->HasWaveLink()) doc->ClearWaveTime();
       doc->SetBlockShiftFromOffset(current.block);
       break;
     case kScopeResetAllBlocks:
@@ -332,7 +338,7 @@ bool CTimeZeroSetting::ApplyAll(CLuvexDoc* doc, const TimeZeroRequest& request) 
   if (kind == kTimeZeroReset) {
     for (CLuvexDoc* d : eligible) {
       try {
-        if (d->HasWaveLink() && resetWaveZero) resetWaveZero(d);
+        if (d->HasWaveLink()) d->ClearWaveTime();
         d->SetAllBlockShiftsFromOffsets();
         Reload(d);
       } catch (const std::exception& e) {

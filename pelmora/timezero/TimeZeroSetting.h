@@ -80,6 +80,9 @@ class CTimeZeroSetting {
   bool IsWindowShown(int kind) const;
   void NotifyTimeZeroWindowsPlayRequested(CLuvexDoc* document, bool flag);
   void NotifyTimeZeroWindowsPlaying(CLuvexDoc* document, bool flag);
+  // The set of open documents changed: each shown window recounts the documents its
+  // all-files button goes through.
+  void NotifyDocumentListChanged();
 
   // Carries out a request from a window; true when a document was renumbered.
   bool ApplyTimeZero(const TimeZeroRequest& request);
@@ -105,8 +108,7 @@ class CTimeZeroSetting {
   // The members of the active sync display, and its taking of the new value.
   std::function<std::vector<CLuvexDoc*>(CLuvexDoc* syncDisplay)> syncMembers;
   std::function<void(CLuvexDoc* syncDisplay, int64_t value)> syncTakesValue;
-  // The waveform link of a document: its zero reset; its graphs redrawn.
-  std::function<void(CLuvexDoc* document)> resetWaveZero;
+  // The document's waveform graphs redrawn after a change.
   std::function<void(CLuvexDoc* document)> redrawGraphs;
 
  private:

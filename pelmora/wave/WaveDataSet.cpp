@@ -173,9 +173,17 @@ std::unique_ptr<AIWio> CWaveDataSet::FindAddin(const std::string& path) const {
 
 void CWaveDataSet::CreateFromBlocks(std::vector<WaveBlockMemory> blocks, const GraphDefaults& defaults) {
   for (WaveBlockMemory& b : blocks) blocks_.push_back(b);
+  AddDefaultGraphConfig(defaults);
+}
+
+void CWaveDataSet::AddDefaultGraphConfig(const GraphDefaults& defaults) {
   GraphConfig config;
   BuildDefaultGraphConfig(blocks_, config, defaults);
   configs_.push_back(std::move(config));
+}
+
+void CWaveDataSet::EnsureGraphConfig(const GraphDefaults& defaults) {
+  if (configs_.empty()) AddDefaultGraphConfig(defaults);
 }
 
 int CWaveDataSet::LoadFromFile(const std::string& path) {

@@ -81,6 +81,9 @@ class CWaveDataSet {
   int GetBlockCount() const { return static_cast<int>(blocks_.size()); }
   const WaveBlockMemory* GetBlock(int index) const;
   WaveBlockAccessor Block(int index) const;
+  // A file that carries no graph settings is shown with the defaults acquired blocks get (the
+  // data set is not marked changed for it: nothing is written back).
+  void EnsureGraphConfig(const GraphDefaults& defaults);
   int GetGraphConfigCount() const { return static_cast<int>(configs_.size()); }
   // An index out of range gives the first configuration (an empty one when there is none).
   const GraphConfig& GetGraphConfig(int index) const;
@@ -116,6 +119,7 @@ class CWaveDataSet {
   std::function<std::string(const std::string& failedPath)> chooseOtherPath;
 
  private:
+  void AddDefaultGraphConfig(const GraphDefaults& defaults);
   std::unique_ptr<AIWio> FindAddin(const std::string& path) const;
   int ApplyTimeZero(const std::function<std::int64_t(const WaveBlockAccessor&)>& offsetOf);
   // The destructor's write-back with its report; true when nothing is left unsaved.

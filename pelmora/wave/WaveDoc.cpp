@@ -43,6 +43,8 @@ CMWaveTabView* CMWaveDoc::Pane() const {
 bool CMWaveDoc::OnOpenDocument(const std::string& path) {
   fileOpened = 0;
   SetFileName(path, false);
+  // The item list's Type column gives a file's extension.
+  SetTypeText(extensionNoDot);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     std::string text = LoadString(kIdsFileNotExist);
@@ -56,6 +58,8 @@ bool CMWaveDoc::OnOpenDocument(const std::string& path) {
   }
   auto data = std::make_unique<CWaveDataSet>(finder);
   if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) return false;
+  data->EnsureGraphConfig(ApplicationGraphDefaults());
+  JoinWaveDataSetToProgram(*data);
   SetTitle(fileTitle);
   fileOpened = 1;
   data_ = data.release();

@@ -58,6 +58,10 @@ class CWaveAddinHost : public IAddinHost {
 // its channel line colours and the default Y scale of WAVE_VIEW.
 GraphDefaults ApplicationGraphDefaults();
 
+// A data set read from a file reports a failed write-back to the application's error log and
+// offers the save dialog of another file.
+void JoinWaveDataSetToProgram(CWaveDataSet& data);
+
 // The host installed by RegisterWaveHost, or null.
 CWaveAddinHost* WaveAddinHost();
 // Installs the host in shellServices().addinHost; the application's error log and main window

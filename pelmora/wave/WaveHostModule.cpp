@@ -1,4 +1,9 @@
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "common/ui/UiHooks.h"
 #include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/wave/WaveDataSet.h"
 #include "pelmora/wave/WaveHost.h"
 
 namespace pelmora {
@@ -37,6 +42,21 @@ GraphDefaults ApplicationGraphDefaults() {
     defaults.yMax = app->options.waveView.sgcYMax;
   }
   return defaults;
+}
+
+void JoinWaveDataSetToProgram(CWaveDataSet& data) {
+  if (CQuorvelApp* app = CQuorvelApp::Get()) data.errorLog = &app->errorLog;
+  data.chooseOtherPath = [](const std::string& failedPath) {
+    const QFileInfo failed(QString::fromStdString(failedPath));
+    const QString suffix = failed.suffix();
+    QFileDialog dialog(nullptr, {}, failed.absoluteFilePath(),
+                       suffix.isEmpty() ? QStringLiteral("All Files (*)")
+                                        : QStringLiteral("*.%1;;All Files (*)").arg(suffix));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (UiRunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+    return dialog.selectedFiles().front().toStdString();
+  };
 }
 
 CWaveAddinHost* WaveAddinHost() { return Installed().lock().get(); }

@@ -39,6 +39,8 @@ CWaveLink::~CWaveLink() = default;
 CWaveLink* CWaveLink::Open(const std::string& path, const WaveAddinFinder& finder) {
   auto data = std::make_unique<CWaveDataSet>(finder);
   if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) return nullptr;
+  data->EnsureGraphConfig(ApplicationGraphDefaults());
+  JoinWaveDataSetToProgram(*data);
   return new CWaveLink(data.release());
 }
 

@@ -1,12 +1,17 @@
 // The seams of the program as BuildPelmora assembles it: every member of the host bundles, of the
 // multi-camera bar, the main frame, its commands, the playback bar and the document manager
-// that another part of the program must fill (a std::function or an interface pointer). A seam
-// left empty makes a command do nothing or a window never set up. Each one still empty is on a
-// list below: the camera road that fills it, the behaviour its own empty value stands for, or
-// why the program leaves it empty outside the camera roads; a new empty seam fails, and so
-// does a listed one that is filled.
+// that another part of the program must fill (a std::function or an interface pointer), and
+// every hook member of any class of the program that no source outside the tests assigns
+// (scripts/hook-scan reads the sources for those). A seam left empty makes a command do
+// nothing or a window never set up. Each one still empty is on a list below: the camera road
+// that fills it, the behaviour its own empty value stands for, or why the program leaves it
+// empty outside the camera roads; a new empty seam fails, and so does a listed one that is
+// filled.
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "pelmora/appcmds/ApplicationCommands.h"
@@ -61,6 +66,8 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"CAppSettings.refreshFrameRateControls", "JD"},
     {"ZeloBarHosts.connectionMade", "JD"},
     {"ZeloBarHosts.setConnectionMade", "JD"},
+    {"DownloadConversionHosts.cameraListJobWindow", "downloads"},
+    {"CamCtrlHosts.segmentChanged", "JD"},
 };
 
 // Seams whose empty value is the behaviour itself (an optional callback, or a test seam whose
@@ -74,7 +81,6 @@ const std::map<std::string, const char*> kOwnDefault = {
     {"CDocManager.switchFrameCounterToFrames", "the option FRAME_DISP set to frame numbers"},
     {"CDocManager.closeCameraDocuments", "every camera template's documents closed"},
     {"CDocManager.runOpenFileDialog", "the open dialog itself (tests answer it here)"},
-    {"CTimeZeroSetting.listDocuments", "every document of the program but the sync display"},
     {"IOParamHosts.notice", "the parameter-changed notice of the written camera to its window"},
     {"IOParamHosts.estFrameCheck", "the frame-straddling check of the cameras for the EST mode"},
     {"QvParameterSetHosts.runCustomFrame", "the custom frame rate and size dialog of the camera"},
@@ -93,6 +99,14 @@ const std::map<std::string, const char*> kOwnDefault = {
     {"CZeloBar.prepareDownload", "the bar's PrepareDownload"},
     {"CZeloBar.runSceneFileDialog", "the save dialog's own run"},
     {"CZeloBar.makeWaveform", "the program's waveform link over the collected blocks"},
+    {"CCameraSelect.makeIcmp", "the echo probe of the network itself"},
+    {"CGVCfgDlg.chooseColor", "the colour dialog"},
+    {"CIIToolBar.commandSink", "the main frame's command routing"},
+    {"CParamList.commandSink", "the main frame's command routing"},
+    {"CamCtrlHosts.routeCommand", "the document manager's command routing to the active window"},
+    {"CThumbnailDoc.askPosition", "the sync display asks itself for the newer position"},
+    {"OpenCameraProgramHooks.prepareSelection", "the selection dialog runs as it was made"},
+    {"OptionsCommandHooks.beforeModal", "the sheet runs as it was built"},
 };
 
 // Seams outside the camera roads that the program still leaves empty, with the reason.
@@ -426,7 +440,6 @@ std::vector<Seam> ProgramSeams() {
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), listDocuments),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), syncMembers),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), syncTakesValue),
-    SEAM(CTimeZeroSetting, AppCommands().TimeZero(), resetWaveZero),
     SEAM(CTimeZeroSetting, AppCommands().TimeZero(), redrawGraphs),
     SEAM(CAppSettings, App().settings, refreshFrameRateControls),
   };
@@ -434,24 +447,56 @@ std::vector<Seam> ProgramSeams() {
 
 #undef SEAM
 
+// The hook members of the program's classes that no source outside the tests assigns, by
+// "Class.member", with where each is declared.
+std::map<std::string, std::string> UnassignedHooks(bool& ran) {
+  std::map<std::string, std::string> hooks;
+  ran = false;
+  const char* source = std::getenv("TORMAVEX_SOURCE_DIR");
+  if (source == nullptr || *source == '\0') return hooks;
+  const std::string command = std::string("python3 '") + source + "/scripts/hook-scan' --root '" + source + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return hooks;
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  ran = ::pclose(pipe) == 0;
+  std::istringstream lines(output);
+  for (std::string name, where; lines >> name >> where;) hooks[name] = where;
+  return hooks;
+}
+
+bool Listed(const std::string& name) {
+  return kLeftForRoads.count(name) || kOwnDefault.count(name) || kOutsideTheRoads.count(name);
+}
+
 TEST(SeamCensus, EverySeamOfTheProgramIsFilledOrWaitsForItsCameraRoad) {
   ASSERT_NE(dynamic_cast<CZeloBar*>(Frame().ZeloBar()), nullptr);
   ASSERT_NE(dynamic_cast<CMainFrameCommands*>(Manager().MainFrameCommands()), nullptr);
   ASSERT_NE(dynamic_cast<CToolBarjd*>(Frame().ToolBar()), nullptr);
   ASSERT_NE(dynamic_cast<CApplicationCommands*>(Manager().ApplicationCommands()), nullptr);
+  bool scanned = false;
+  const std::map<std::string, std::string> unassigned = UnassignedHooks(scanned);
+  ASSERT_TRUE(scanned) << "scripts/hook-scan did not run (TORMAVEX_SOURCE_DIR names the sources)";
   std::set<std::string> counted;
   for (const Seam& seam : ProgramSeams()) {
     counted.insert(seam.name);
-    const bool listed = kLeftForRoads.count(seam.name) || kOwnDefault.count(seam.name) ||
-                        kOutsideTheRoads.count(seam.name);
+    const bool listed = Listed(seam.name);
     if (seam.set) {
       EXPECT_FALSE(listed) << seam.name << " is filled now: take it off the list";
     } else {
       EXPECT_TRUE(listed) << seam.name << " is left empty and no camera road fills it";
     }
   }
+  for (const auto& [name, where] : unassigned) {
+    EXPECT_TRUE(counted.count(name) || Listed(name)) << name << " (" << where << ") is assigned nowhere "
+                                                     << "outside the tests and no camera road fills it";
+  }
   for (const auto* list : {&kLeftForRoads, &kOwnDefault, &kOutsideTheRoads}) {
-    for (const auto& [name, why] : *list) EXPECT_TRUE(counted.count(name)) << name << " is no seam";
+    for (const auto& [name, why] : *list) {
+      EXPECT_TRUE(counted.count(name) || unassigned.count(name))
+          << name << " is no seam, or the program assigns it now: take it off the list";
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/WaveformSample.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/wave/WaveDoc.h"
 #include "platform/window/MessageBox.h"
 
@@ -34,6 +36,12 @@ TEST(WaveformRoad, AWaveformFileOpensShowsItsPropertyAndClosesThroughTheMenus) {
   QMdiSubWindow* window = Frame().MdiArea()->activeSubWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->windowTitle().startsWith("ramps")) << window->windowTitle().toStdString();
+  // Its row of the item list gives the file's type, as the other files' rows do.
+  auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+  ASSERT_NE(list, nullptr);
+  const int row = list->FindDocumentRow(wave, 0);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(list->List()->GetItemText(row, 1), "vwf");
   if (const fs::path out = SampleFolder(); !out.empty()) {
     fs::create_directories(out);
     Frame().resize(1280, 800);

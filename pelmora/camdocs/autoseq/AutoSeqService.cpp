@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
 #include "pelmora/settings/ConnectParam.h"
@@ -16,6 +17,7 @@ namespace {
 
 AutoSeqLogHooks ProgramAutoSeqHooks() {
   AutoSeqLogHooks hooks;
+  hooks.oneShotRunning = [] { return IsOneShotControlRunning(); };
   hooks.mainFrameExists = [] { return GetMainFrame() != nullptr; };
   hooks.barAutoSequence = [] {
     CMainFrame* frame = GetMainFrame();

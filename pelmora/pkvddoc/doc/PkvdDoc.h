@@ -255,6 +255,9 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
 
   // ===== trigger frames =====
   int CanChangeTriggerFrames();
+  // A recording of the old format (no copy of its play section as recorded) cannot be
+  // renumbered: T=0 and frame-number settings refuse it.
+  int IsSourceReady() const override;
   // Writes the frame as block's trigger frame (relative: added to the current one); answers
   // the frame and the block's new trigger frame.
   int SetT0Frame(int16_t block, int32_t frame, bool relative);

@@ -95,7 +95,9 @@ void CPkvdDoc::RestoreSettings(const std::string& path, const FramePos& pos, boo
   ApplyParamToServer(out, param, keepCustomWb);
 }
 
-int CPkvdDoc::CanChangeTriggerFrames() {
+int CPkvdDoc::CanChangeTriggerFrames() { return IsSourceReady(); }
+
+int CPkvdDoc::IsSourceReady() const {
   if (!client_ || !opened_) return 0;
   try {
     return (client_->GetPkvdStatus() & 1) != 0 ? 1 : 0;

@@ -151,7 +151,6 @@ TEST_F(TimeZeroTest, TimeZeroMovesTheLinkedWaveformsZeroWithTheBlock) {
     ZeroLink link;
     BlockDoc* doc = OpenThreeBlocks("wave" + std::to_string(c.est) + std::to_string(c.rate) + ".pkv", c.rate);
     doc->est = c.est;
-    setting_->resetWaveZero = [](CLuvexDoc* d) { d->ClearWaveTime(); };
     doc->AttachWaveLink(&link);
     Activate(doc);
     ASSERT_TRUE(setting_->ApplyTimeZero(Request(kTimeZeroSetting, kScopeCurrentBlock)));

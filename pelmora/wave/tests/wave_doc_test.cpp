@@ -1,20 +1,24 @@
 // The waveform document in an offscreen main frame: a VWF written through the real FiowVwf.adm
 // opens through the document manager as a document with the Graph, List and Comment tabs, the
-// comment edited in it is saved into the file and read back, and a missing file is refused
-// with its path.
+// comment edited in it is saved into the file and read back, a file without graph settings
+// shows the default axes, and a missing file is refused with its path.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTest>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "common/ui/UiHooks.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/wave/AddinWrappers.h"
+#include "pelmora/wave/WaveDataSet.h"
 #include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
@@ -109,6 +113,72 @@ TEST_F(WaveDocTest, AVwfOpensWithItsTabsAndKeepsAnEditedComment) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Data()->GetComment(), "run 7");
   EXPECT_EQ(again->Pane()->EditView()->toPlainText(), "run 7");
+}
+
+// A VWF that carries its blocks and no graph settings (as other programs may write it) shows
+// its channels on the default axes instead of an empty graph.
+TEST_F(WaveDocTest, AVwfWithoutGraphSettingsOpensWithTheDefaultAxes) {
+  const std::string path = (folder / "bare.vwf").string();
+  fiowvwf::test::BlockSpec spec;
+  spec.frequency = 1000;
+  spec.held = 1000;
+  const auto block = fiowvwf::test::MakeBlock(spec);
+  const void* blocks[] = {block.data()};
+  const addin::AIWaveSet set{1, blocks, 0, nullptr};
+  std::unique_ptr<AIWio> addin = host->Finder()(path);
+  ASSERT_NE(addin, nullptr);
+  ASSERT_EQ(addin->Write(path, &set), 1);
+
+  ASSERT_TRUE(world->manager->OpenDocumentFile(path));
+  auto* doc = dynamic_cast<CMWaveDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->Data()->GetGraphConfigCount(), 1);
+  const GraphConfig& config = doc->Data()->GetGraphConfig(0);
+  EXPECT_EQ(config.Channels().size(), 2u);
+  EXPECT_EQ(config.YAxes().size(), 1u);
+  // Showing it changed nothing of the file.
+  doc->OnCloseDocument();
+  QApplication::processEvents();
+  CWaveDataSet reread(host->Finder());
+  ASSERT_EQ(reread.LoadFromFile(path), 1);
+  EXPECT_EQ(reread.GetGraphConfigCount(), 0);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// The comment of a file that cannot be written back when the document closes goes to another
+// file the user picks in the save dialog, instead of being lost.
+TEST_F(WaveDocTest, EditsThatCannotBeWrittenBackGoToTheFileChosenInTheSaveDialog) {
+  const std::string path = WriteVwf("lost.vwf");
+  ASSERT_TRUE(world->manager->OpenDocumentFile(path));
+  auto* doc = dynamic_cast<CMWaveDoc*>(world->manager->ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  doc->Data()->SetComment("kept");
+  // The file's place is taken by a folder: the write-back cannot replace it.
+  fs::remove(path);
+  fs::create_directory(path);
+  const std::string other = (folder / "elsewhere.vwf").string();
+  std::string offered;
+  ScopedUiHooks answers([&] {
+    UiHooks hooks;
+    hooks.runModal = [&](QDialog& dialog) {
+      auto* save = qobject_cast<QFileDialog*>(&dialog);
+      if (save == nullptr) return 0;
+      offered = save->selectedFiles().value(0).toStdString();
+      save->selectFile(QString::fromStdString(other));
+      dialog.accept();  // the file dialog takes the name as a user would
+      return dialog.result();
+    };
+    return hooks;
+  }());
+  boxes.answer(pw::IDNO);  // save it in another file
+  doc->OnCloseDocument();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(offered, path) << "the dialog starts at the file that failed";
+  CWaveDataSet saved(host->Finder());
+  ASSERT_EQ(saved.LoadFromFile(other), 1);
+  EXPECT_EQ(saved.GetComment(), "kept");
+  EXPECT_EQ(saved.GetBlockCount(), 1);
 }
 
 TEST_F(WaveDocTest, AMissingFileIsRefusedWithItsPath) {

@@ -7,6 +7,7 @@
 
 #include "platform/com/object.h"
 #include "platform/com/qt/control_widget.h"
+#include "platform/testing/TestApplication.h"
 
 using namespace platform::com;
 
@@ -37,10 +38,7 @@ class Faceless : public Object<Faceless, IDispatch> {
 
 TEST(ControlWidget, PlacesTheControlsFaceInTheContainer) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "control_widget_test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  platform::testing::TestApplication();
   QWidget container;
   ComPtr<FaceControl> control = makeObject<FaceControl>();
   QWidget* face = createControlWidget(control->asUnknown(), &container);

@@ -4,10 +4,10 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 
 #include "platform/gdi/FontFaces.h"
+#include "platform/testing/TestApplication.h"
 
 using namespace platform::gdi;
 
@@ -20,10 +20,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 class DeviceContextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "device_context_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);  // fonts need the application object
+    platform::testing::TestApplication();  // fonts need the application object
   }
 
   // A white bitmap of the given depth selected into a fresh memory context.

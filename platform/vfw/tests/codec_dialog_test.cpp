@@ -5,18 +5,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestApplication.h"
+
 using namespace platform::vfw;
 
 namespace {
 
-int argc = 1;
-char arg0[] = "codec_dialog_test";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return platform::testing::TestApplication(); }
 
 TEST(CodecDialog, ChoicesBecomeOptions) {
   App();

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "platform/testing/TestApplication.h"
 #include "platform/window/QtWindow.h"
 #include "ulvolib/Utility/Event.h"
 #include "ulvolib/Utility/MessagePump.h"
@@ -26,13 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "window_target_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication instance(argc, argv);
-  return instance;
-}
+QApplication& app() { return platform::testing::TestApplication(); }
 
 class WindowTargetTest : public ::testing::Test {
  protected:

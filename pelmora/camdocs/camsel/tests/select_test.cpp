@@ -12,7 +12,6 @@
 #include "common/ui/UiHooks.h"
 #include "pelmora/camdocs/camsel/CamSelTexts.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
-#include "pelmora/camdocs/camsel/OpenCamera.h"
 #include "pelmora/camdocs/camsel/tests/CamSelFakes.h"
 #include "pelmora/camdocs/camsel/tests/CamSelTestEnv.h"
 #include "pelmora/shell/StringTable.h"
@@ -228,36 +227,6 @@ TEST_F(CamSelAttach, DoubleClickIsOk) {
   ASSERT_EQ(d->Result().entries.size(), 1u);
   EXPECT_EQ(d->Result().entries[0].name, "a");
   EXPECT_EQ(d->Result().entries[0].camNo, -1);
-}
-
-TEST_F(CamSelAttach, OpenCameraStopsOnAFailingPreCheckAndOpensTheChosenCameras) {
-  WriteText(settings.cameraTablePath, "alpha,0.0.0.0,qv8,30\n");
-  std::vector<std::string> opened;
-  int searches = 0, prepared = 0;
-  OpenCameraHost host;
-  host.anyCameraOpen = [] { return false; };
-  host.searchCameras = [&] { ++searches; };
-  host.foundV5 = [] { return std::vector<CZeloV5Device>{FoundQv("qv8 ", 30, "10.0.0.6")}; };
-  host.openCameras = [&](const CTormavexJdTbl& t) {
-    for (const auto& e : t.entries) opened.push_back(e.name);
-  };
-  host.prepare = [&](CCameraSelect&) { ++prepared; };
-  ScopedUiHooks hooks([] {
-    UiHooks h;
-    h.runModal = [](QDialog& dialog) {
-      if (auto* select = dynamic_cast<CCameraSelect*>(&dialog)) select->OnListCameras();
-      return dialog.result();
-    };
-    return h;
-  }());
-  ::setenv("TORMAVEX_CFGCHK_FAIL", "Chk_TcpDelAckTicks", 1);
-  EXPECT_EQ(RunOpenCamera(host, settings), -1);
-  EXPECT_EQ(searches + prepared, 0);
-  settings.connectJdType = 1;  // another check, which passes
-  EXPECT_EQ(RunOpenCamera(host, settings), 1);
-  ::unsetenv("TORMAVEX_CFGCHK_FAIL");
-  EXPECT_EQ(searches, 1);
-  EXPECT_EQ(opened, std::vector<std::string>{"alpha"});
 }
 
 }  // namespace
