@@ -18,6 +18,7 @@ constexpr size_t kBlockEntry = 68;
 constexpr size_t kFrameSize = 1536;   // the frame-size record
 constexpr size_t kDspBytes = 80;
 constexpr size_t kFpnBytes = 128;     // a fixed-pattern head without tables
+constexpr uint16_t kReadoutP1V1 = 1;
 
 }  // namespace
 
@@ -39,7 +40,11 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
 
   RecordBuilder play(kPlayBytes);
   const auto blocks = static_cast<uint8_t>(o.blockFrames.size());
-  play.CommonHeader("PLAY", kPlayBytes, "COM ").BE16(160, 2).U8(168, blocks).U8(169, blocks);
+  // The set-up word: colour kind 2; a DE-5 (and DE-5F) recording also names its head's read-out,
+  // P1V1 (raster order), without which its frames cannot be unpacked.
+  const bool de5 = type == "qv5 " || type == "qv5f";
+  const uint16_t setup = static_cast<uint16_t>(2 | (de5 ? kReadoutP1V1 << 4 : 0));
+  play.CommonHeader("PLAY", kPlayBytes, "COM ").BE16(160, setup).U8(168, blocks).U8(169, blocks);
   for (size_t b = 0; b < o.blockFrames.size(); ++b) {
     const size_t at = kBlockTable + kBlockEntry * b;
     const int32_t first = QvRecording::FirstFrame(static_cast<int>(b));
@@ -47,6 +52,9 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
     r.ranges.emplace_back(first, last);
     play.BE16(at + 2, 1);
     for (size_t f : {4, 12, 20}) play.S32(at + f, first).S32(at + f + 4, last);
+    // The block's trigger time: 2024-03-15 12:34:b.123456789.
+    play.BE16(at + 40, 2024).U8(at + 42, 3).U8(at + 43, 15).U8(at + 45, 12).U8(at + 46, 34);
+    play.U8(at + 47, static_cast<uint8_t>(b)).BE16(at + 48, 123).BE16(at + 50, 456).BE16(at + 52, 789);
   }
   play.BE32(kFrameSize + 4, 1000)
       .BE16(kFrameSize + 8, static_cast<uint16_t>(o.width))

@@ -273,13 +273,9 @@ TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycl
   for (const auto& [stamp, names] : cycles) EXPECT_EQ(names, cameras) << stamp;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    // The QV stand-in's recording comes down whole; the program does not open it yet ("Could
-    // not open file in Method B(B1).", the same for a one-camera download), so only its size
-    // is compared.
-    if (file.stem().string().ends_with("_" + qvDoc->GetDisplayName())) {
+    // The QV stand-in's recording comes down whole, and opens like the others.
+    if (file.stem().string().ends_with("_" + qvDoc->GetDisplayName()))
       EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(qv->tt.RecordingBytes()));
-      continue;
-    }
     ASSERT_TRUE(Manager().OpenDocumentFile(file.string())) << BoxTexts();
     CLuvexDoc* opened = nullptr;
     for (CLuvexDoc* d : Manager().AllDocuments())

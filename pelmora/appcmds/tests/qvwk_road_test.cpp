@@ -208,6 +208,9 @@ class QvWkRoad : public ::testing::Test {
       chosen = gain->currentText().toStdString();
       EXPECT_TRUE(ClickButton(w, kDetailClose));
     });
+    // The item is enabled once the program has taken the camera's settings after connecting.
+    ASSERT_TRUE(WaitFor([] { return MenuItem(kDetailCommand) && MenuItem(kDetailCommand)->isEnabled(); }, kStepLimit))
+        << (MenuItem(kDetailCommand) ? "Detail Setting stays disabled" : "no Detail Setting item");
     ASSERT_TRUE(ClickCommand(kDetailCommand));
     ASSERT_TRUE(WaitFor([&] { return !chosen.empty() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(chosen, before);
@@ -323,7 +326,7 @@ TEST_F(QvWkRoad, WkCamera) {
   ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
-  DownloadThroughTheMenu("road-dl");
+  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
 
 TEST_F(QvWkRoad, QvCamera) {
@@ -336,7 +339,7 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
-  DownloadThroughTheMenu("road-dl");
+  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
 
 TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {
