@@ -51,6 +51,8 @@ constexpr auto kStepLimit = std::chrono::seconds(30);
 // (20 s) for the first inquiry; the program then reports it within a few seconds.
 constexpr auto kSilentConnectLimit = std::chrono::seconds(35);
 constexpr int kSilentRequestsAtMost = 20;
+// The discard port: no camera answers a search sent there.
+constexpr uint16_t kNoCameraPort = 9;
 // The servers' search goes to the stand-in's port and waits briefly for answers.
 void PointServerAt(const char* key, uint16_t port) {
   namespace reg = platform::registry;
@@ -147,6 +149,10 @@ class QvWkRoad : public ::testing::Test {
     camera->live.height = 240;
     ASSERT_TRUE(camera->Start()) << camera->Error();
     PointServerAt(serverKey, camera->SearchPort());
+    // The other family's search finds nothing: a stand-in another program runs on its default
+    // port would otherwise be listed, connected and counted as a second camera.
+    const bool v5 = options.family == v6cam::Family::V5;
+    PointServerAt(v5 ? "SOFTWARE\\vey\\ZELO_V6" : "SOFTWARE\\vey\\ZELO_V5", kNoCameraPort);
   }
 
   // Open Camera; the camera's window connects and the program is usable again.
