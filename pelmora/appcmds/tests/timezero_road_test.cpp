@@ -1,7 +1,9 @@
 // T=0 on a recording whose waveform file lies beside it: the program links the waveform when the
 // recording opens, and the T=0 setting and reset renumber the recording and move the waveform's
-// zero with its frames.
+// zero with its frames; the T=0 windows are opened from the menu and their buttons clicked.
 #include <cmath>
+
+#include <QPushButton>
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/appcmds/ApplicationCommands.h"
@@ -36,12 +38,18 @@ void OpenLinkedRecording(const fs::path& folder, bool originalPlay, CPkvdDoc*& d
   ASSERT_TRUE(WaitFor([opened] { return Manager().ActiveDocument() == opened; }, std::chrono::seconds(10)));
 }
 
-// T=0 on the current frame of the current block.
-TimeZeroRequest TimeZeroOnTheCurrentBlock() {
-  TimeZeroRequest set;
-  set.kind = kTimeZeroSetting;
-  set.scope = kScopeCurrentBlock;
-  return set;
+// Opens the T=0 window of a command through its menu item, clicks the window's current-block
+// button as a user does and closes the window again through the menu item.
+void ClickCurrentBlockButton(int command, int kind) {
+  ASSERT_TRUE(ClickMenuItem(command));
+  ASSERT_TRUE(WaitFor([kind] { return TimeZero().IsWindowShown(kind); }, std::chrono::seconds(10)));
+  auto* button = Control<QPushButton>(TimeZero().Window(kind)->Widget(), 1532);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickMenuItem(command));
+  EXPECT_TRUE(WaitFor([kind] { return !TimeZero().IsWindowShown(kind); }, std::chrono::seconds(10)));
 }
 
 TEST(TimeZeroRoad, TimeZeroMovesTheLinkedWaveformsZeroAndResetTakesItBack) {
@@ -57,7 +65,7 @@ TEST(TimeZeroRoad, TimeZeroMovesTheLinkedWaveformsZeroAndResetTakesItBack) {
 
   // Frame 3 of the recording becomes T=0: the waveform's zero moves to that frame's time.
   doc->SetCurrentPos({0, 3});
-  ASSERT_TRUE(TimeZero().ApplyTimeZero(TimeZeroOnTheCurrentBlock()));
+  ASSERT_NO_FATAL_FAILURE(ClickCurrentBlockButton(CTimeZeroSetting::kCommandSetting, kTimeZeroSetting));
   const int rate = doc->GetFrameRate();
   ASSERT_GT(rate, 0);
   ASSERT_LE(doc->GetEstMode(), 0) << "a recording on its own clock: the zero moves by time";
@@ -73,10 +81,7 @@ TEST(TimeZeroRoad, TimeZeroMovesTheLinkedWaveformsZeroAndResetTakesItBack) {
   EXPECT_EQ(doc->GetBlockList().FindBlock(0)->recStart, -8);
 
   // Reset: the recording's numbering goes back and the waveform's zero to sample 0.
-  TimeZeroRequest reset;
-  reset.kind = kTimeZeroReset;
-  reset.scope = kScopeResetCurrentBlock;
-  ASSERT_TRUE(TimeZero().ApplyTimeZero(reset));
+  ASSERT_NO_FATAL_FAILURE(ClickCurrentBlockButton(CTimeZeroSetting::kCommandReset, kTimeZeroReset));
   EXPECT_EQ(block().TimeZeroOffset(), 0);
   EXPECT_EQ(block().FirstSample(), firstSample - recordedZero);
   EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 0);
@@ -97,7 +102,7 @@ TEST(TimeZeroRoad, TimeZeroRefusesARecordingOfTheOldFormatAndLeavesItsWaveform) 
   const int32_t recordedZero = link->Data()->Block(0).TimeZeroOffset();
 
   doc->SetCurrentPos({0, 3});
-  EXPECT_FALSE(TimeZero().ApplyTimeZero(TimeZeroOnTheCurrentBlock()));
+  ASSERT_NO_FATAL_FAILURE(ClickCurrentBlockButton(CTimeZeroSetting::kCommandSetting, kTimeZeroSetting));
   ASSERT_EQ(boxes.calls().size(), 1u) << "the refusal is told";
   EXPECT_EQ(link->Data()->Block(0).TimeZeroOffset(), recordedZero);
   EXPECT_EQ(doc->GetTriggerFrameOfBlock(0), 0);
