@@ -16,6 +16,7 @@
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -96,12 +97,11 @@ const StandardTemplate kStandardTemplates[] = {
 CDocManager::CDocManager() {
   OnCommand(ID_FILE_OPEN, [this](int) { OnFileOpen(); });
   OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& ui) {
-    bool enable = !(mainFrame_ && mainFrame_->IsBusy());
-    ui.Enable(enable);
+    ui.Enable(!IsFrameBusy(mainFrame_));
   });
   OnCommand(ID_CLOSE_ALL, [this](int) { OnCloseAll(); });
   OnUpdateCommand(ID_CLOSE_ALL, [this](CCmdUI& ui) {
-    ui.Enable(AnyDocumentOpen() && !(mainFrame_ && mainFrame_->IsBusy()));
+    ui.Enable(AnyDocumentOpen() && !IsFrameBusy(mainFrame_));
   });
 }
 
@@ -321,9 +321,8 @@ CDocument* CDocManager::OpenDocument(const std::string& path) {
     }
     result = open;
   } else if (best) {
-    if (mainFrame_) mainFrame_->BeginWaitCursor();
+    FrameWaitCursor wait(mainFrame_);
     result = best->OpenDocumentFile(path);
-    if (mainFrame_) mainFrame_->EndWaitCursor();
   }
   EndOpenDocument();
   return result;

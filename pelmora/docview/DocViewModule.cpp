@@ -10,6 +10,7 @@
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/WaveLink.h"
 #include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "platform/dynlib/dynlib.h"
@@ -41,8 +42,9 @@ void JoinPlaybackBarToMainFrame(CDocManager& manager, CMainFrame& frame, CMainFr
   bar->onSetActiveRangeEnd = [&manager](const FramePos& pos) {
     if (CLuvexDoc* doc = manager.ActiveDocument()) doc->SetRangeEnd(pos);
   };
-  bar->onBeginWaitCursor = [&frame] { frame.BeginWaitCursor(); };
-  bar->onEndWaitCursor = [&frame] { frame.EndWaitCursor(); };
+  IFrameServices& services = frame;
+  bar->onBeginWaitCursor = [&services] { services.BeginWaitCursor(); };
+  bar->onEndWaitCursor = [&services] { services.EndWaitCursor(); };
   bar->onPostFrameMessage = [&commands](int message) { commands.PostFrameMessage(message); };
 }
 

@@ -21,6 +21,7 @@
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -220,10 +221,8 @@ void CLuvexChildFrame::ActivateFrame() {
 }
 
 void CLuvexChildFrame::OnMDIActivate(bool activate) {
-  CMainFrame* main = DocMainFrame();
-  if (main) main->BeginWaitCursor();
+  FrameWaitCursor wait(DocFrameServices());
   OnActivateDocument(activate);
-  if (main) main->EndWaitCursor();
 }
 
 void CLuvexChildFrame::OnActivateDocument(bool activate) {

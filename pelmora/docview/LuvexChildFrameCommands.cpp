@@ -17,6 +17,7 @@
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -70,7 +71,7 @@ void CLuvexChildFrame::SetPlayIcon(int id, int icon) {
 
 void CLuvexChildFrame::OnStop() {
   CMainFrame* main = DocMainFrame();
-  if (main) main->BeginWaitCursor();
+  FrameWaitCursor wait(main);
   EnableBarControl(CToolBarjd::IDC_STOP, false);
   if (CLuvexDoc* doc = GetActiveLuvexDoc()) {
     SetPlayIcon(CToolBarjd::IDC_PLAY, kIconPlay);
@@ -81,7 +82,6 @@ void CLuvexChildFrame::OnStop() {
     doc->SetEventCursor(0);
     CMainFrame::EnableSystemClose(main, true);
   }
-  if (main) main->EndWaitCursor();
 }
 
 void CLuvexChildFrame::OnLoopPlayback(bool greyClose, int icon) {
@@ -635,7 +635,7 @@ void CLuvexChildFrame::RegisterCommands() {
     CMainFrame* main = DocMainFrame();
     MultiCameraBar* bar = main ? main->ZeloBar() : nullptr;
     ui.SetCheck(options && options->option.warningDispEnable != 0 && bar && bar->IsWarningDispVisible() ? 1 : 0);
-    const bool idle = !(main && main->IsBusy());
+    const bool idle = !IsFrameBusy(main);
     CLuvexDoc* d = doc();
     switch (d ? d->GetDocType() : -1) {
       case kWarningDocQv:
@@ -660,8 +660,7 @@ void CLuvexChildFrame::RegisterCommands() {
       CLuvexDoc* d = doc();
       const bool relative = d && d->GetFrameDisplayMode() != 0;
       ui.SetCheck((id == 32920) == relative ? 1 : 0);
-      CMainFrame* main = DocMainFrame();
-      ui.Enable(!(main && main->IsBusy()));
+      ui.Enable(!IsFrameBusy(DocFrameServices()));
     });
   }
   for (int id = 32968; id <= 32970; ++id) {
@@ -672,8 +671,7 @@ void CLuvexChildFrame::RegisterCommands() {
   OnUpdateCommand(32825, [this](CCmdUI& ui) { DisableCommand(&ui); });
   OnCommand(32786, [this](int) { OnProperty(); });
   OnUpdateCommand(32786, [](CCmdUI& ui) {
-    CMainFrame* main = DocMainFrame();
-    ui.Enable(!(main && main->IsBusy()));
+    ui.Enable(!IsFrameBusy(DocFrameServices()));
   });
 }
 

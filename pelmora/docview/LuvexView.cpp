@@ -7,6 +7,7 @@
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/WindowTarget.h"
 #include "ulvolib/image/BitmapUtil.h"
@@ -136,8 +137,7 @@ void CLuvexView::ShowDisplayMenu(uint32_t, int x, int y) {
 void CLuvexView::OnDisplayCommand(int id) {
   CLuvexDoc* doc = GetLuvexDocument();
   if (!doc) return;
-  CMainFrame* frame = DocMainFrame();
-  if (frame) frame->BeginWaitCursor();
+  FrameWaitCursor wait(DocFrameServices());
   int mode = 0;
   bool all = false;
   switch (id) {
@@ -151,7 +151,6 @@ void CLuvexView::OnDisplayCommand(int id) {
   if (all) CLuvexDoc::SetExposureDisplayAll(mode);
   else doc->SetExposureDisplay(mode);
   doc->OnExposureDisplayChanged();
-  if (frame) frame->EndWaitCursor();
 }
 
 void CLuvexView::OnRButtonDown(uint32_t flags, POINT p) {

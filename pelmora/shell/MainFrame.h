@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/src/BarLayout.h"
 #include "ulvolib/Utility/Handle.h"
 
@@ -61,7 +62,7 @@ class ISensorGainWindow {
 };
 // --- end of sensor-gain window ---
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IFrameServices {
   Q_OBJECT
  public:
   explicit CMainFrame(AppOptions& options, QWidget* parent = nullptr);
@@ -102,8 +103,8 @@ class CMainFrame : public QMainWindow {
 
   // Services for the rest of the program.
   CLuvexDoc* GetActiveDoc() const;
-  int BeginWaitCursor();
-  int EndWaitCursor();
+  int BeginWaitCursor() override;
+  int EndWaitCursor() override;
   void EndAllWaitCursors();
   bool IsWaitCursorShown() const { return waitCursorShown_; }
   int WaitCursorDepth() const { return waitCursorDepth_; }
@@ -164,7 +165,7 @@ class CMainFrame : public QMainWindow {
   CStateDispDlg* StateDisplay() const { return stateDisplay_; }
 
   QWidget* GetBusyWindowOwner() const;
-  bool IsBusy() const;
+  bool IsBusy() const override;
 
   // Start-up hand-ins (the application calls them while it starts).
   int TakeOverWaveAddins(const std::vector<void*>& waveTables);

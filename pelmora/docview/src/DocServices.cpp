@@ -23,6 +23,8 @@ CMainFrame* DocMainFrame() {
   return app ? app->MainFrame() : nullptr;
 }
 
+IFrameServices* DocFrameServices() { return DocMainFrame(); }
+
 CToolBarjd* PlaybackToolBar() {
   CMainFrame* frame = DocMainFrame();
   return frame ? dynamic_cast<CToolBarjd*>(frame->ToolBar()) : nullptr;

@@ -1,15 +1,18 @@
 #pragma once
-// What the framework's classes reach of the running program: the options, the main frame and
-// its playback tool bar. Each is null when it does not exist (a test without a main frame).
+// What the framework's classes reach of the running program: the options, the main frame (and
+// its services: wait cursor and busy state) and its playback tool bar. Each is null when it does
+// not exist (a test without a main frame).
 
 namespace pelmora {
 
 class AppOptions;
 class CMainFrame;
 class CToolBarjd;
+class IFrameServices;
 
 AppOptions* DocOptions();
 CMainFrame* DocMainFrame();
+IFrameServices* DocFrameServices();
 CToolBarjd* PlaybackToolBar();
 
 }  // namespace pelmora
