@@ -30,6 +30,7 @@
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
+#include "qvutility/core/VokaWhiteBalance.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "testpeers/vokacam/VokaCamera.h"
@@ -149,6 +150,15 @@ class ManyCamerasRoad : public ::testing::Test {
     PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
     std::string error;
     ASSERT_TRUE(voka.Start(&error)) << error;
+    // The initial setting the QV Utility gives a new VOKA Eye camera (its white-balance presets
+    // beside the controller), so that opening it asks nothing, whatever ran before.
+    {
+      qvutility::CVokaWBSetting setting((FreshFolder("ManyCamerasRoad") / "QVUtility.ini").string());
+      const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());
+      ASSERT_TRUE(done.done) << BoxTexts();
+      gainFile = done.file;
+    }
+    boxes.clear();
     // The registered cameras: the QV and the VOKA Eye camera (a WK camera is known from its
     // search).
     std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
@@ -157,6 +167,7 @@ class ManyCamerasRoad : public ::testing::Test {
 
   void TearDown() override {
     fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    if (!gainFile.empty()) fs::remove(gainFile);
     Manager().OnCloseAll();
     if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
     WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
@@ -205,6 +216,7 @@ class ManyCamerasRoad : public ::testing::Test {
   CDevCtlDoc* qvDoc = nullptr;
   CDevCtlDoc* wkDoc = nullptr;
   CDevCtlDoc* vokaDoc = nullptr;
+  std::string gainFile;
 };
 
 TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSyncDisplay) {
