@@ -47,6 +47,11 @@ bool CDiskCheck::IsRunning() const {
   return running_;
 }
 
+void CDiskCheck::SetFreeSpaceQuery(FreeSpaceFn freeSpace) {
+  std::lock_guard<std::mutex> guard(lock_);
+  freeSpace_ = freeSpace ? std::move(freeSpace) : FreeSpaceFn(&StatvfsFreeSpace);
+}
+
 ulvo::HANDLE CDiskCheck::AddFolder(const std::string& path) {
   const std::string root = DriveRoot(path);
   if (root.empty()) return nullptr;
@@ -136,12 +141,14 @@ void CDiskCheck::Run() {
 
 void CDiskCheck::CheckDrives() {
   std::vector<std::string> roots;
+  FreeSpaceFn freeSpace;
   {
     std::lock_guard<std::mutex> guard(lock_);
     for (const auto& [root, event] : drives_) roots.push_back(root);
+    freeSpace = freeSpace_;
   }
   for (const auto& root : roots) {
-    const auto free = freeSpace_(root);
+    const auto free = freeSpace(root);
     // A drive whose free space cannot be read counts as full: a download must not go on
     // writing to it blindly.
     if (free && *free >= marginBytes_) continue;

@@ -37,6 +37,9 @@ class CDiskCheck {
   // Resumes the checks; a second call does nothing more.
   void Resume();
   bool IsRunning() const;
+  // Replaces the free-space query of the checks (tests stand a size-limited folder in with it);
+  // an empty one puts statvfs back.
+  void SetFreeSpaceQuery(FreeSpaceFn freeSpace);
 
   // Adds the drive of `path` and answers its auto-reset event (the same event for every path
   // on that drive); null when the path's drive cannot be found.

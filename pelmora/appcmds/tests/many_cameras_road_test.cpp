@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 #include <map>
 #include <set>
@@ -24,6 +25,8 @@
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/shell/DiskCheck.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
@@ -204,6 +207,64 @@ class ManyCamerasRoad : public ::testing::Test {
     EXPECT_EQ(CameraDocs().size(), 3u) << States();
   }
 
+  // A recording of the WK camera through its window's menu: VIEW, ARM and the trigger. VIEW and
+  // ARM take every camera of the bar in the same state: the VOKA Eye camera's window is closed
+  // first, the QV camera records beside the WK camera. Download then takes the active camera only.
+  void RecordOnTheWkCamera(SBIITEM& recorded) {
+    App().options.program.dlDispType = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+    vokaDoc->OnCloseDocument();
+    ASSERT_TRUE(WaitFor([] { return CameraDocs().size() == 2 && Frame().isEnabled(); }, kStepLimit)) << States();
+    vokaDoc = nullptr;
+    boxes.clear();
+    ActivateWindowOf(wkDoc);
+    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
+    ASSERT_TRUE(ClickInFront(kViewArmCommand));
+    ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "VIEW"; }, kStepLimit)) << States();
+    ASSERT_TRUE(ClickInFront(kViewArmCommand)) << States();
+    ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "ARM"; }, kStepLimit)) << States();
+    ASSERT_TRUE(ClickInFront(kTriggerCommand));
+    ASSERT_TRUE(WaitFor([&] {
+      return wkDoc->m_strState == "READY" && !wkDoc->IsMemoryEmpty() && wkDoc->GetBlockList().GetCount() > 0;
+    }, kStepLimit)) << States();
+    recorded = wkDoc->GetBlockList().GetBlock(0);
+    ASSERT_GT(recorded.recEnd, recorded.recStart);
+  }
+
+  // Answers the WK camera's save dialog of Download: the file's name typed in its folder, the
+  // whole recording, "Automatic format conversion" ticked when `then` asks for the conversion;
+  // `then` runs before the dialog closes. The flag it answers turns true once it has.
+  const bool* AnswerWkSaveDialog(const fs::path& file, const SBIITEM& recorded, std::function<void()> then,
+                                 bool convert = true) {
+    saveAnswered_ = false;
+    WhenModalOf<CPkvdFileSelect>([this, file, recorded, then, convert](CPkvdFileSelect& dialog) {
+      dialog.setDirectory(QString::fromStdString(file.parent_path().string()));
+      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      const QString name = QString::fromStdString(file.stem().string());
+      ASSERT_TRUE(WaitFor([&] {
+        edit->setText(name);
+        return dialog.GetPathName() == file.string();
+      }, std::chrono::seconds(10))) << dialog.GetPathName();
+      for (auto [id, text] : {std::pair{CPkvdFileSelect::kStartFrameEdit, std::to_string(recorded.recStart)},
+                              std::pair{CPkvdFileSelect::kEndFrameEdit, std::to_string(recorded.recEnd)}}) {
+        auto* range = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+        ASSERT_NE(range, nullptr);
+        range->selectAll();
+        QTest::keyClicks(range, QString::fromStdString(text));
+      }
+      auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("id%1").arg(CPkvdFileSelect::kAutoConversion));
+      ASSERT_NE(box, nullptr);
+      if (box->isChecked() != convert) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      EXPECT_EQ(box->isChecked(), convert);
+      then();
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_Return);
+      saveAnswered_ = true;
+    });
+    return &saveAnswered_;
+  }
+
   std::string BoxTexts() const {
     std::string texts;
     for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
@@ -217,6 +278,7 @@ class ManyCamerasRoad : public ::testing::Test {
   CDevCtlDoc* wkDoc = nullptr;
   CDevCtlDoc* vokaDoc = nullptr;
   std::string gainFile;
+  bool saveAnswered_ = false;
 };
 
 TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSyncDisplay) {
@@ -307,51 +369,13 @@ TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycl
 // the camera's window asks for the conversion (AVI, a typed name), the recording comes down and
 // opens, and the conversion that follows writes the AVI of the whole recording.
 TEST_F(ManyCamerasRoad, OneCamerasDownloadWithAutomaticConversionEndsWithTheConvertedFile) {
-  App().options.program.dlDispType = 0;  // Download takes the active camera only
-  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
-  // VIEW and ARM take every camera of the bar in the same state: the VOKA Eye camera's window is
-  // closed first, the QV camera records beside the WK camera.
-  vokaDoc->OnCloseDocument();
-  ASSERT_TRUE(WaitFor([] { return CameraDocs().size() == 2 && Frame().isEnabled(); }, kStepLimit)) << States();
-  vokaDoc = nullptr;
-  boxes.clear();
-  ActivateWindowOf(wkDoc);
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
-  ASSERT_TRUE(ClickInFront(kViewArmCommand));
-  ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "VIEW"; }, kStepLimit)) << States();
-  ASSERT_TRUE(ClickInFront(kViewArmCommand)) << States();
-  ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "ARM"; }, kStepLimit)) << States();
-  ASSERT_TRUE(ClickInFront(kTriggerCommand));
-  ASSERT_TRUE(WaitFor([&] {
-    return wkDoc->m_strState == "READY" && !wkDoc->IsMemoryEmpty() && wkDoc->GetBlockList().GetCount() > 0;
-  }, kStepLimit)) << States();
-  const SBIITEM recorded = wkDoc->GetBlockList().GetBlock(0);
+  SBIITEM recorded;
+  ASSERT_NO_FATAL_FAILURE(RecordOnTheWkCamera(recorded));
   const int frames = recorded.recEnd - recorded.recStart + 1;
-  ASSERT_GT(frames, 0);
-
   const fs::path folder = FreshFolder("one-camera-autoconv");
   const fs::path file = folder / "wk-dl.pkv", avi = folder / "clip.avi";
-  bool saveAnswered = false, conversionAnswered = false;
-  WhenModalOf<CPkvdFileSelect>([&](CPkvdFileSelect& dialog) {
-    dialog.setDirectory(QString::fromStdString(folder.string()));
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(WaitFor([&] {
-      edit->setText(QStringLiteral("wk-dl"));
-      return dialog.GetPathName() == file.string();
-    }, std::chrono::seconds(10))) << dialog.GetPathName();
-    for (auto [id, text] : {std::pair{CPkvdFileSelect::kStartFrameEdit, std::to_string(recorded.recStart)},
-                            std::pair{CPkvdFileSelect::kEndFrameEdit, std::to_string(recorded.recEnd)}}) {
-      auto* range = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
-      ASSERT_NE(range, nullptr);
-      range->selectAll();
-      QTest::keyClicks(range, QString::fromStdString(text));
-    }
-    auto* convert = dialog.findChild<QCheckBox*>(QStringLiteral("id%1").arg(CPkvdFileSelect::kAutoConversion));
-    ASSERT_NE(convert, nullptr);
-    ASSERT_TRUE(convert->isEnabled());
-    if (!convert->isChecked()) QTest::mouseClick(convert, Qt::LeftButton, {}, QPoint(6, convert->height() / 2));
-    EXPECT_TRUE(convert->isChecked());
+  bool conversionAnswered = false;
+  const bool* saveAnswered = AnswerWkSaveDialog(file, recorded, [&] {
     // The conversion is asked once the save dialog has closed.
     WhenModalOf<CAutoConvFileSaveDlg>([&](CAutoConvFileSaveDlg& conversion) {
       conversion.setDirectory(QString::fromStdString(folder.string()));
@@ -361,12 +385,9 @@ TEST_F(ManyCamerasRoad, OneCamerasDownloadWithAutomaticConversionEndsWithTheConv
       QTest::keyClick(conversion.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
       conversionAnswered = true;
     });
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Return);
-    saveAnswered = true;
   });
   ASSERT_TRUE(ClickInFront(kDownloadCommand));
-  ASSERT_TRUE(WaitFor([&] { return saveAnswered && conversionAnswered; })) << BoxTexts();
+  ASSERT_TRUE(WaitFor([&] { return *saveAnswered && conversionAnswered; })) << BoxTexts();
   ASSERT_TRUE(WaitFor([&] {
     std::error_code ec;
     return fs::file_size(file, ec) == static_cast<uintmax_t>(wk->tt.RecordingBytes());
@@ -380,6 +401,60 @@ TEST_F(ManyCamerasRoad, OneCamerasDownloadWithAutomaticConversionEndsWithTheConv
   ExpectAvi(avi, frames, kRecordedWidth, kRecordedHeight);
   KeepSample(avi, "one_camera_autoconv.avi");
   ShotOfProgram("one_camera_autoconv.png");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+}
+
+// The WK camera's download into a folder whose drive allows only half the recording above the
+// download margin (the watcher's free-space query answers that limit less what the folder
+// holds): once the drive is full the camera's save is stopped, the user is told why and that
+// the file keeps only what came down, and the file on the drive is a recording that opens.
+TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
+  SBIITEM recorded;
+  ASSERT_NO_FATAL_FAILURE(RecordOnTheWkCamera(recorded));
+  const fs::path folder = FreshFolder("one-camera-disk-full");
+  const fs::path file = folder / "wk-full.pkv";
+  const int64_t recording = wk->tt.RecordingBytes();
+  const uint64_t margin = static_cast<uint64_t>(std::max(0, App().options.zelo.dloadMargin)) * 1024 * 1024;
+  const std::string drive = CDiskCheck::DriveRoot(folder.string());
+  CDiskCheck* watcher = Frame().DiskCheck();
+  ASSERT_NE(watcher, nullptr);
+  watcher->SetFreeSpaceQuery([=](const std::string& root) -> std::optional<uint64_t> {
+    if (root != drive) return CDiskCheck::StatvfsFreeSpace(root);
+    uint64_t used = 0;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+      if (e.is_regular_file(ec)) used += e.file_size(ec);
+    const uint64_t limit = margin + static_cast<uint64_t>(recording / 2);
+    return used >= limit ? 0 : limit - used;
+  });
+  // The camera serves the recording in small pieces and holds the save past the limit until the
+  // watcher has had time to see it.
+  wk->data.chunkBytes = 4096;
+  wk->data.holdAfter = recording * 3 / 5;
+  const bool* saveAnswered = AnswerWkSaveDialog(file, recorded, [] {}, false);
+  ASSERT_TRUE(ClickInFront(kDownloadCommand));
+  ASSERT_TRUE(WaitFor([&] { return *saveAnswered && wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
+  QTest::qWait(3 * std::max(10, App().options.zelo.diskCheckTime));
+  wk->data.holdAfter = -1;
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && Frame().isEnabled(); }, kStepLimit)) << BoxTexts();
+  watcher->SetFreeSpaceQuery({});
+  // Why it stopped, and that the file holds only the part that came down.
+  ASSERT_EQ(boxes.calls().size(), 2u) << BoxTexts();
+  const std::string why = boxes.calls()[0].text, kept = boxes.calls()[1].text;
+  EXPECT_NE(why.find("Download was aborted."), std::string::npos) << why;
+  EXPECT_NE(why.find(file.string() + " Cause : Disk Full."), std::string::npos) << why;
+  EXPECT_NE(kept.find("was stopped before its end"), std::string::npos) << kept;
+  EXPECT_NE(kept.find(file.string()), std::string::npos) << kept;
+  boxes.clear();
+  // What is on the drive is a recording of its own, not a broken file.
+  auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(file.string()));
+  ASSERT_NE(opened, nullptr) << BoxTexts();
+  ASSERT_GE(opened->GetBlockList().GetCount(), 1);
+  const SBIITEM& left = opened->GetBlockList().GetBlock(0);
+  EXPECT_GE(left.recStart, recorded.recStart);
+  EXPECT_LE(left.recEnd, recorded.recEnd);
+  opened->OnCloseDocument();
+  ShotOfProgram("one_camera_disk_full.png");
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
 }
 
