@@ -538,7 +538,7 @@ void CQvParameterSetDlg::ShowDocumentValues() {
   FillCombo(1245, doc->GetMultiBlockCountText());
   FillCombo(1244, doc->GetRecMethodText());
   SetText(1204, doc->GetBatteryStatusText());
-  SetText(1214, doc->GetParamText(3047));
+  SetText(1214, doc->GetServerModeText());
   SetText(1212, RecSyncText());
   SetText(1211, doc->GetTimeSourceCaption());
   SetText(1149, doc->GetVideoScrollXText());
@@ -822,7 +822,7 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
   ShowPlaybackLabels(empty);
   ShowFilters();
   SetText(1204, doc->GetBatteryStatusText());
-  SetText(1214, doc->GetParamText(3047));
+  SetText(1214, doc->GetServerModeText());
   UpdateEnableState(node, doc->m_strState);
   if (m_pCustomFrameDlg) m_pCustomFrameDlg->Reload();
   return 0;

@@ -139,7 +139,7 @@ void CV4ParameterSetDlg::SelectTriggerInput() {
 void CV4ParameterSetDlg::ShowDocumentValues() {
   CDevCtlDoc* doc = m_pDoc;
   FillCombo(1244, doc->GetRecMethodText());
-  SetText(1214, doc->GetParamText(3047));
+  SetText(1214, doc->GetServerModeText());
   SetText(kV4DelayEdit, FormatText("%0.1f", std::atof(doc->GetVokaSettingText().c_str())));
   UpdateLowLight(doc->m_strState);
   EnableControl(this, kIdCustomShutter, doc->IsCustomShutterValid());

@@ -81,5 +81,26 @@ TEST_F(V4DetailOnVokaCamera, ARefusedTriggerDelayFailsAndLeavesTheOldOne) {
   CurrentParameterSetHosts() = saved;
 }
 
+// "Save Range Mode" shows the camera's mode (PLAY or SETTING), not the save range's frames, when
+// the dialog opens and after a parameter notice.
+TEST_F(V4DetailOnVokaCamera, SaveRangeModeShowsTheCamerasMode) {
+  Connect();
+  const ParameterSetHosts saved = CurrentParameterSetHosts();
+  CurrentParameterSetHosts() = ParameterSetHosts{};
+  doc.SetActiveInFrame(true);
+  {
+    CV4ParameterSetDlg dialog(&doc, nullptr);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(ControlText(&dialog, 1214), doc.GetServerModeText());
+    ASSERT_EQ(doc.SetServerModeText("SETTING"), 1);
+    dialog.OnParamChanged(doc.m_nNode, 1553);
+    EXPECT_EQ(ControlText(&dialog, 1214), "SETTING");
+    ASSERT_EQ(doc.SetServerModeText("PLAY"), 1);
+    dialog.OnParamChanged(doc.m_nNode, 1553);
+    EXPECT_EQ(ControlText(&dialog, 1214), "PLAY");
+  }
+  CurrentParameterSetHosts() = saved;
+}
+
 }  // namespace
 }  // namespace pelmora
