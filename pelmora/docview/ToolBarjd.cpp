@@ -44,10 +44,11 @@ constexpr int kLongPressStepForwardBegins = 1394;
 constexpr int kLongPressStepBackEnds = 1395;
 constexpr int kLongPressStepForwardEnds = 1396;
 
-// One half of the VIEW / ARM command's text of the string table (the accelerator marks
-// removed): the VIEW half while the camera waits for VIEW, the ARM half while it shows VIEW.
+// One half of the VIEW / ARM menu command's text (the accelerator marks removed): the VIEW half
+// while the camera waits for VIEW, the ARM half while it shows VIEW. (String 1042 is the
+// button's tool tip, "View(Ctrl+I)/ARM(Ctrl+R)", whose halves do not fit the button.)
 QString ViewArmLabel(bool arm) {
-  QString text = QString::fromStdString(LoadString(1042));
+  QString text = QString::fromStdString(LoadMenuText("1042"));
   text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
   text.remove(QLatin1Char('&'));
   const QStringList halves = text.split(QLatin1Char('/'));
@@ -89,6 +90,19 @@ QPixmap Lamp(int iconId, int size) {
 }
 
 bool IsLamp(int iconId) { return iconId == 202 || iconId == 284 || iconId == 285; }
+
+// A word in place of an icon (VIEW, ARM) is drawn in a smaller font when the button's own font
+// would cut it.
+void FitButtonText(QAbstractButton* button) {
+  constexpr qreal kSmallestPoints = 5.0;
+  constexpr int kTextMargin = 4;  // pixels left free beside the text
+  QFont font = button->parentWidget() ? button->parentWidget()->font() : button->font();
+  const int room = button->width() - kTextMargin;
+  while (room > 0 && QFontMetrics(font).horizontalAdvance(button->text()) > room &&
+         font.pointSizeF() > kSmallestPoints)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  button->setFont(font);
+}
 
 // Labels of template 136 that have no control id of their own are keyed from 65100 on.
 constexpr int kPlayRateLabel = 65100;
@@ -433,6 +447,7 @@ void CToolBarjd::SetControlIcon(int id, int iconId) {
     label->setText(glyph);
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     button->setText(glyph);
+    FitButtonText(button);
   }
   if (w) w->setProperty("iconId", iconId);
 }

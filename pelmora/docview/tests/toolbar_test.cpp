@@ -3,6 +3,7 @@
 // bar overlap, and the basic mode hides the cut-out, the measurement and the block selectors.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -41,6 +42,21 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
     for (size_t j = i + 1; j < ids.size(); ++j) {
       EXPECT_FALSE(a->geometry().intersects(bar.Control(ids[j])->geometry())) << ids[i] << " and " << ids[j];
     }
+  }
+}
+
+// The VIEW / ARM button shows the two halves of its menu text, each whole inside the button.
+TEST(PlaybackBar, ViewAndArmLabelsFitTheirButton) {
+  Bar bar;
+  bar.resize(bar.sizeHint());
+  bar.show();
+  auto* button = qobject_cast<QAbstractButton*>(bar.Control(Bar::IDC_VIEW_ARM));
+  ASSERT_NE(button, nullptr);
+  const std::pair<int, const char*> states[] = {{206, "VIEW"}, {217, "ARM"}};
+  for (const auto& [icon, label] : states) {
+    bar.SetControlIcon(Bar::IDC_VIEW_ARM, icon);
+    EXPECT_EQ(button->text(), QString::fromLatin1(label)) << icon;
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width()) << icon;
   }
 }
 
