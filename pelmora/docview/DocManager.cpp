@@ -475,7 +475,7 @@ void CDocManager::OnCloseAll() {
   } else {
     CloseCameraDocuments();
   }
-  CMainFrame::EnableSystemClose(mainFrame_, true);
+  if (mainFrame_) mainFrame_->SetSystemCloseEnabled(true);
   // The user's OK to the unsaved-data question covered this Close All (and the frame's close it
   // may be part of) only: a later close, detach or exit asks again about what is unsaved then.
   if (mainFrame_) mainFrame_->closeCheckAcknowledged = false;

@@ -450,7 +450,7 @@ void CLuvexChildFrame::OnPlayEnded(CLuvexDoc* document) {
       bar->SetControlIcon(CToolBarjd::IDC_REVERSE_PLAY, 209);
     }
     document->SetPlayRequested(false);
-    CMainFrame::EnableSystemClose(DocMainFrame(), true);
+    if (IFrameServices* frame = DocFrameServices()) frame->SetSystemCloseEnabled(true);
   });
 }
 

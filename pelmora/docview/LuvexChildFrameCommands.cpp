@@ -62,7 +62,7 @@ void CLuvexChildFrame::StartPlay(CLuvexDoc* doc) {
 void CLuvexChildFrame::AfterPlayStarted(CLuvexDoc* doc, bool greyClose) {
   SetPositionEditsReadOnly(true);
   doc->SetEventCursor(0);
-  if (greyClose) CMainFrame::EnableSystemClose(DocMainFrame(), false);
+  if (IFrameServices* frame = DocFrameServices(); greyClose && frame) frame->SetSystemCloseEnabled(false);
 }
 
 void CLuvexChildFrame::SetPlayIcon(int id, int icon) {
@@ -70,7 +70,7 @@ void CLuvexChildFrame::SetPlayIcon(int id, int icon) {
 }
 
 void CLuvexChildFrame::OnStop() {
-  CMainFrame* main = DocMainFrame();
+  IFrameServices* main = DocFrameServices();
   FrameWaitCursor wait(main);
   EnableBarControl(CToolBarjd::IDC_STOP, false);
   if (CLuvexDoc* doc = GetActiveLuvexDoc()) {
@@ -80,7 +80,7 @@ void CLuvexChildFrame::OnStop() {
     doc->Stop();
     doc->SetPlayRequested(false);
     doc->SetEventCursor(0);
-    CMainFrame::EnableSystemClose(main, true);
+    if (main) main->SetSystemCloseEnabled(true);
   }
 }
 

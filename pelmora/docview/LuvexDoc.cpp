@@ -15,7 +15,7 @@
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
-#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/gdi/DeviceContext.h"
@@ -273,12 +273,12 @@ void CLuvexDoc::SetBlockListFromText(int mode, const std::string& text) {
 bool CLuvexDoc::OnNewDocument() { return CReticleCustomDoc::OnNewDocument(); }
 
 void CLuvexDoc::OnFileClose() {
-  CMainFrame::EnableSystemClose(DocMainFrame(), true);
+  if (IFrameServices* frame = DocFrameServices()) frame->SetSystemCloseEnabled(true);
   if (SaveModified()) OnCloseDocument();
 }
 
 void CLuvexDoc::OnCloseDocument() {
-  if (!DocMainFrame()) return;
+  if (!DocFrameServices()) return;
   // The playback must not reach the windows that go away next.
   Stop();
   if (IsMeasuring()) {

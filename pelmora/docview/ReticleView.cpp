@@ -6,7 +6,7 @@
 
 #include "pelmora/docview/ReticleDoc.h"
 #include "pelmora/docview/src/DocServices.h"
-#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/FrameServices.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -53,7 +53,7 @@ DPOINT CReticleView::DocumentToImage(double x, double y) const {
 void CReticleView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   UpdateScrollSizes();
-  if (CMainFrame* frame = DocMainFrame()) {
+  if (IFrameServices* frame = DocFrameServices()) {
     frame->SetCursorPosition(0, 0);
     frame->SetPixelColor(0);
   }
@@ -63,7 +63,7 @@ void CReticleView::OnInitialUpdate() {
 void CReticleView::OnActivateView(bool activate) { activeFlag = activate; }
 
 void CReticleView::ShowCursorCoordinates(double x, double y) {
-  if (CMainFrame* frame = DocMainFrame()) frame->SetCursorPosition(x, y);
+  if (IFrameServices* frame = DocFrameServices()) frame->SetCursorPosition(x, y);
 }
 
 void CReticleView::MoveOrigin(double x, double y) {
@@ -105,7 +105,7 @@ void CReticleView::OnMouseMove(uint32_t flags, POINT p) {
       }
     }
     lastPixelColour = colour;
-    if (CMainFrame* frame = DocMainFrame()) frame->SetPixelColor(colour);
+    if (IFrameServices* frame = DocFrameServices()) frame->SetPixelColor(colour);
     ShowCursorCoordinates(x, y);
   }
   CPosInView::OnMouseMove(flags, p);

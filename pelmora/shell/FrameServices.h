@@ -1,6 +1,9 @@
 #pragma once
 // What the document framework asks of the program's main window without knowing the window:
-// its nested wait cursor and its busy state. The main frame implements it.
+// its nested wait cursor, its busy state, its close button and the status bar's position and
+// colour fields. The main frame implements it.
+
+#include <cstdint>
 
 namespace pelmora {
 
@@ -14,6 +17,11 @@ class IFrameServices {
   // Set while the frame runs an automatic operation: then only camera documents may be
   // activated and the format conversion is refused.
   virtual bool IsBusy() const = 0;
+  // Greys the main window's close button (a close is refused meanwhile) or enables it again.
+  virtual void SetSystemCloseEnabled(bool enable) = 0;
+  // The status bar's image position and the pixel colour under the cursor (0x00BBGGRR).
+  virtual void SetCursorPosition(double x, double y) = 0;
+  virtual void SetPixelColor(std::uint32_t rgb) = 0;
 };
 
 // The wait cursor for a scope; nothing without a main window.

@@ -96,8 +96,8 @@ class CMainFrame : public QMainWindow, public IFrameServices {
   const detail::BarLayout& DefaultBarLayout() const { return defaultLayout_; }
 
   // Status bar.
-  void SetCursorPosition(double x, double y);
-  void SetPixelColor(std::uint32_t rgb);
+  void SetCursorPosition(double x, double y) override;
+  void SetPixelColor(std::uint32_t rgb) override;
   // Runs the update rules of the image-position and pixel-colour panes.
   void UpdateStatusPanes();
 
@@ -124,6 +124,7 @@ class CMainFrame : public QMainWindow, public IFrameServices {
   // Enables or greys the close button of a window; nothing without a window. The main frame's
   // button stays and is refused while disabled (the program may still close the frame).
   static void EnableSystemClose(QWidget* window, bool enable);
+  void SetSystemCloseEnabled(bool enable) override { EnableSystemClose(this, enable); }
   bool IsSystemCloseEnabled() const { return systemCloseEnabled_; }
   // Moves a dialog, keeping its size, to the top right of the screen below the menu.
   void PlaceDialogTopRight(QWidget* dialog, bool repaint);
