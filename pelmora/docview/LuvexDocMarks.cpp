@@ -9,7 +9,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
-#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ControlBars.h"
 
 namespace pelmora {
 
@@ -392,13 +392,13 @@ void CLuvexDoc::UpdatePositions(const FramePos& remembered, bool notify) {
     SetRangeEnd(end);
   }
   SetCurrentPos(current);
-  CMainFrame* frame = DocMainFrame();
-  if (!notify || !frame) return;
-  frame->SetSliderBlocks(blockList.kind, blockList);
-  frame->SetSliderRange(GetFirstPos().block, GetFirstPos().frame, GetLastPos().block, GetLastPos().frame);
-  frame->SetSliderPos(current.block, current.frame);
-  if (blockList.kind == SBILIST::kMultiTrigger) frame->SetSliderEventList(GetOffsetsText());
-  else frame->SetSliderEventText(GetEventMarksText());
+  PlaybackBar* bar = DocPlaybackBar();
+  if (!notify || !bar) return;
+  bar->SetSliderBlocks(blockList.kind, blockList);
+  bar->SetSliderRange(GetFirstPos().block, GetFirstPos().frame, GetLastPos().block, GetLastPos().frame);
+  bar->SetSliderPos(current.block, current.frame);
+  if (blockList.kind == SBILIST::kMultiTrigger) bar->SetSliderEventList(GetOffsetsText());
+  else bar->SetSliderEventText(GetEventMarksText());
 }
 
 void CLuvexDoc::Reload(CLuvexDoc*) {

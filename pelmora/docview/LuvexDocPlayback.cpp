@@ -11,7 +11,7 @@
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
-#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/ControlBars.h"
 #include "ulvolib/Utility/MessagePump.h"
 
 namespace pelmora {
@@ -170,8 +170,8 @@ int CLuvexDoc::GetPlayRateTexts(std::vector<std::string>& list) {
 void CLuvexDoc::SendRateTextsToToolBar() {
   std::vector<std::string> texts;
   GetPlayRateTexts(texts);
-  CMainFrame* frame = DocMainFrame();
-  if (frame && rateListEnabled != 0) frame->SetToolBarList(texts);
+  PlaybackBar* bar = DocPlaybackBar();
+  if (bar && rateListEnabled != 0) bar->SetComboList(texts);
 }
 
 // --- pacing ---

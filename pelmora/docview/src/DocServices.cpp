@@ -25,6 +25,11 @@ CMainFrame* DocMainFrame() {
 
 IFrameServices* DocFrameServices() { return DocMainFrame(); }
 
+PlaybackBar* DocPlaybackBar() {
+  CMainFrame* frame = DocMainFrame();
+  return frame ? frame->ToolBar() : nullptr;
+}
+
 CToolBarjd* PlaybackToolBar() {
   CMainFrame* frame = DocMainFrame();
   return frame ? dynamic_cast<CToolBarjd*>(frame->ToolBar()) : nullptr;

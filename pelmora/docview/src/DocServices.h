@@ -9,10 +9,13 @@ class AppOptions;
 class CMainFrame;
 class CToolBarjd;
 class IFrameServices;
+class PlaybackBar;
 
 AppOptions* DocOptions();
 CMainFrame* DocMainFrame();
 IFrameServices* DocFrameServices();
+// The main frame's playback tool bar as the frame knows it (CToolBarjd in the program).
+PlaybackBar* DocPlaybackBar();
 CToolBarjd* PlaybackToolBar();
 
 }  // namespace pelmora
