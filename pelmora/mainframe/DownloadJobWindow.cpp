@@ -105,4 +105,18 @@ void CDownloadJobWindow::ConvertJob(FCParam& job) {
   }
 }
 
+void CListJobWindow::Bind(CFormatConvDlg* dialog) { dialog_ = dialog; }
+
+bool CListJobWindow::IsRunning() const { return dialog_ && dialog_->IsRunning(); }
+
+void CListJobWindow::SetOpenLimitNotice(bool on) {
+  if (dialog_) dialog_->openLimitWanted = on ? 1 : 0;
+}
+
+bool CListJobWindow::OpenLimitNotice() const { return dialog_ && dialog_->openLimitWanted != 0; }
+
+void CListJobWindow::ShowOpenLimitNotice() {
+  if (dialog_) dialog_->ShowOpenLimitMessage();
+}
+
 }  // namespace pelmora

@@ -46,4 +46,21 @@ class CDownloadJobWindow : public IConversionJobWindow {
   CMainFrame* frame_ = nullptr;
 };
 
+// The job window of the conversion of the open recordings (the camera list's "Format
+// Conversion") as the conversion after download reaches it: its open-file-limit notice. The
+// window runs its own conversion; it is only looked at here.
+class CListJobWindow : public IConversionJobWindow {
+ public:
+  void Bind(CFormatConvDlg* dialog);
+  bool Exists() const override { return !dialog_.isNull(); }
+  bool IsRunning() const override;
+  void StartConversion() override {}
+  void SetOpenLimitNotice(bool on) override;
+  bool OpenLimitNotice() const override;
+  void ShowOpenLimitNotice() override;
+
+ private:
+  QPointer<CFormatConvDlg> dialog_;
+};
+
 }  // namespace pelmora

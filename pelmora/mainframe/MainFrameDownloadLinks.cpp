@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pelmora/appcmds/ApplicationCommands.h"
+#include "pelmora/appcmds/CommandBindings.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/devdoc/ContDownloadDlg.h"
@@ -24,6 +25,7 @@
 #include "pelmora/mainframe/DownloadJobWindow.h"
 #include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
 #include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
+#include "pelmora/pkvddoc/doc/ListConversion.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 #include "pelmora/settings/AppOptions.h"
@@ -152,6 +154,13 @@ CMainFrameDownloadLinks::CMainFrameDownloadLinks(CDocManager& manager, CMainFram
     return std::unique_ptr<IConversionJobWindow>(std::make_unique<CDownloadJobWindow>(std::move(jobs), bound, &frame_, parent));
   };
   h.showError = [this](int id) { pw::messageBox(LoadString(id), {}, pw::MB_OK | pw::MB_ICONERROR, &frame_); };
+  // The camera list's own job window: the conversion of the open recordings while it runs.
+  h.cameraListJobWindow = [this]() -> IConversionJobWindow* {
+    CListConversion* list = ListConversionOf(frame_);
+    CFormatConvDlg* dialog = list ? list->RunningDialog() : nullptr;
+    listJobWindow_.Bind(dialog);
+    return dialog ? &listJobWindow_ : nullptr;
+  };
   JoinBar();
 }
 

@@ -12,6 +12,7 @@
 
 #include "pelmora/devdoc/ContDownloadHosts.h"
 #include "pelmora/mainframe/DownloadConversion.h"
+#include "pelmora/mainframe/DownloadJobWindow.h"
 
 namespace pelmora {
 
@@ -72,6 +73,7 @@ class CMainFrameDownloadLinks : public QObject {
   std::unique_ptr<CDownloadConversion> conversion_;
   CMainFrameContDownload planFrame_;
   CMainFrameContDownload singleFrame_;
+  CListJobWindow listJobWindow_;
   // The frame's bar, which goes before this object when the frame does.
   QPointer<MultiCameraBar> bar_;
 };

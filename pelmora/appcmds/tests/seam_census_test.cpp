@@ -66,7 +66,6 @@ const std::map<std::string, const char*> kLeftForRoads = {
     {"CAppSettings.refreshFrameRateControls", "JD"},
     {"ZeloBarHosts.connectionMade", "JD"},
     {"ZeloBarHosts.setConnectionMade", "JD"},
-    {"DownloadConversionHosts.cameraListJobWindow", "downloads"},
     {"CamCtrlHosts.segmentChanged", "JD"},
 };
 

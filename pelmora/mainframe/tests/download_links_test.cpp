@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "pelmora/appcmds/ApplicationCommands.h"
+#include "pelmora/appcmds/CommandBindings.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMultiDlLink.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
@@ -16,6 +17,8 @@
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
+#include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/mainframe/DownloadJobWindow.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
@@ -123,6 +126,28 @@ TEST_F(DownloadLinksTest, ARecordingRefusedAtTheOpenLimitNotifiesTheJobWindow) {
     EXPECT_EQ(window->shown, 1) << "the job window shows the notice: the refusal is not left untold";
   }
   CPkvdDoc::AddOpenFileCount(-CPkvdDoc::GetOpenFileCount());
+}
+
+// The camera list's own job window (the conversion of the open recordings) takes the notice
+// while it runs: the frame finds the list conversion, and the window is looked at only while it
+// exists.
+TEST_F(DownloadLinksTest, TheListConversionsJobWindowTakesTheOpenLimitNotice) {
+  BindMainFrameHooks(*world->manager, *world->frame);
+  ASSERT_NE(ListConversionOf(*world->frame), nullptr);
+  EXPECT_FALSE(links->Conversion().MarkOpenLimitReached(1)) << "no job window runs";
+
+  ContFCParams jobs;
+  auto* dialog = new CFormatConvDlg(&jobs);
+  CListJobWindow window;
+  window.Bind(dialog);
+  EXPECT_TRUE(window.Exists());
+  window.SetOpenLimitNotice(true);
+  EXPECT_EQ(dialog->openLimitWanted, 1);
+  EXPECT_TRUE(window.OpenLimitNotice());
+  delete dialog;
+  EXPECT_FALSE(window.Exists());
+  EXPECT_FALSE(window.OpenLimitNotice());
+  window.SetOpenLimitNotice(true);  // nothing to reach, nothing happens
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ class CListConversion {
   int OnConvertImageFormat(QWidget* parent);
   // The open recordings as jobs (the job sources live as long as this object's run).
   void FillJobs(ContFCParams& jobs);
+  // The job window while OnConvertImageFormat runs it, else null.
+  CFormatConvDlg* RunningDialog() const { return dialog_; }
 
  private:
   void ConvertJob(FCParam& job);
