@@ -6,6 +6,8 @@
 #include "develix/src/VectorRows.h"
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/VectorRows.cpp"
@@ -141,24 +143,18 @@ void luminanceOfBytesByDoubles(const uint8_t* r, const uint8_t* g, const uint8_t
     }
 }
 
-// The look-ups of n indices in a table of bytes, one load, one look-up and one store each,
-// kept out of the vector unit (its gathers are slower than this on the processors the suite
-// runs on). n is a multiple of 4.
+// The look-ups of n indices in a table of bytes, kept out of the vector unit (its gathers are
+// slower than this on the processors the suite runs on): one index load and one look-up each,
+// eight bytes merged in a register and stored at once (fewer stores than one a byte, which
+// holds the loop back more than the shifts cost). n is a multiple of 8.
 HWY_INLINE void lookUpBytes(const uint8_t* HWY_RESTRICT table, const uint16_t* HWY_RESTRICT idx,
                             uint8_t* HWY_RESTRICT out, int n) {
-    for (int i = 0; i < n; i += 4) {
-        size_t a = idx[i], b = idx[i + 1], c = idx[i + 2], e = idx[i + 3];
-        // Opaque to the vectoriser, which would otherwise gather.
-        __asm__("" : "+r"(a), "+r"(b), "+r"(c), "+r"(e));
-        const uint8_t va = table[a], vb = table[b], vc = table[c], ve = table[e];
-        // Stored one by one: merging them in a register costs more than the stores.
-        out[i] = va;
-        __asm__("" ::: "memory");
-        out[i + 1] = vb;
-        __asm__("" ::: "memory");
-        out[i + 2] = vc;
-        __asm__("" ::: "memory");
-        out[i + 3] = ve;
+    for (int i = 0; i < n; i += 8) {
+        uint64_t word = 0;
+        for (int k = 0; k < 8; ++k) word |= static_cast<uint64_t>(table[idx[i + k]]) << (8 * k);
+        // Bytes in memory order whatever the processor's order.
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        std::memcpy(out + i, &word, sizeof word);
     }
 }
 
@@ -253,13 +249,13 @@ void ToneIdentityDibRowV(const uint16_t* tone, const uint8_t* bytes, int shift, 
     }
     // Levels that fit in bytes: the indices in the vector unit, one byte a look-up, then the
     // DIB bytes and the luminance from the bytes. The index rows have room for whole groups of
-    // four, the level rows for a whole vector past the chunk.
-    HWY_ALIGN uint16_t idx[3][kChunk + 4];
+    // eight, the level rows for a whole vector past the chunk.
+    HWY_ALIGN uint16_t idx[3][kChunk + 8];
     HWY_ALIGN uint8_t levels[3][kChunk + HWY_MAX_BYTES];
     std::memset(levels, 0, sizeof levels);
     for (int x = 0; x < n; x += kChunk) {
         const int m = n - x < kChunk ? n - x : kChunk;
-        const int groups = (m + 3) & ~3;
+        const int groups = (m + 7) & ~7;
         for (int c = 0; c < 3; ++c) {
             toneIndices(in[c] + x, d + x, shift, last, idx[c], m);
             for (int i = m; i < groups; ++i) idx[c][i] = 0;
