@@ -400,6 +400,17 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
         return Reply(row, type, seq, {"2", "\"no such size\""});
       currentSize_ = index;
       RaiseFrameSizeChangeLocked();
+    } else if (row.name == "L_LOCK" && !params.empty()) {
+      // The lock commands change the lock state the camera answers: the keypad (ZIVE) and the
+      // PC lock apart or together (BOTH), NONE when neither holds.
+      const std::string now = row.values.empty() ? std::string("NONE") : row.values[0];
+      bool keypad = now == "ZIVE" || now == "BOTH", pc = now == "PC" || now == "BOTH";
+      if (params[0] == "JPLK") keypad = true;
+      else if (params[0] == "JPULK") keypad = false;
+      else if (params[0] == "PCULK") pc = false;
+      else return Reply(row, type, seq, {"2", "\"no such lock command\""});
+      row.values.assign(1, keypad && pc ? "BOTH" : keypad ? "ZIVE" : pc ? "PC" : "NONE");
+      row.numeric.assign(1, false);
     } else if (row.name == "G_ETHCFG" && !params.empty()) {
       // The network setting is written without the MAC address, which stays the camera's own:
       // the answer is the MAC, then the words taken (address/mask and gateway), as one text.

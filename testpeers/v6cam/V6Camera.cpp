@@ -153,6 +153,8 @@ bool V6Camera::Start() {
     tt.SetValue("G_ETHCFG", {std::string("0011223344AA ") + address + "/" + mask + " -"});
   }
   if (options_.family == Family::V5 && tt.Value("G_VOUT") == "0") tt.SetValue("G_VOUT", {"NTSC"});
+  // Neither the keypad nor a PC holds the camera's lock.
+  if (tt.Value("L_LOCK") == "0") tt.SetValue("L_LOCK", {"NONE"});
   // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head
   // its number and kind ("2/1 P1V1/2 B1S4").
   if (options_.family == Family::V5 && !options_.headKinds.empty()) {

@@ -54,9 +54,6 @@ const std::map<int, const char*> kCameraRoad = {
     {32957, "JD"},  // Download...
     {32967, "JD"},  // I.I.Toolbar
     {32994, "JD"},  // AE CYCLE(R) ...
-    {33002, "QV/WK"},  // Lock ZIve
-    {33003, "QV/WK"},  // Unlock ZIve
-    {33004, "QV/WK"},  // Unlock PC
     {33053, "JD"},  // USB Save...
     {33067, "JD"},  // Display Composite Image On/Off
     {33071, "JD"},  // Start One-shot Control..
@@ -321,6 +318,9 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
   }
   std::ofstream(table) << "qv-heads,0.0.0.0,qv5,5\nwk-one,0.0.0.0,wk1,7\n";
+  // Connecting asks whether to unlock the WK camera's PC lock: No keeps it locked.
+  boxes.clear();
+  boxes.answer(platform::window::IDNO);
   selection.start(20);
   ASSERT_TRUE(ClickMenuItem(32823));
   ASSERT_TRUE(WaitFor([&] {
@@ -332,6 +332,8 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     return ready >= 3 && Frame().isEnabled();
   }, std::chrono::seconds(90))) << "the QV and WK stand-ins did not connect";
   selection.stop();
+  ASSERT_FALSE(boxes.calls().empty());
+  EXPECT_EQ(boxes.calls().front().text.rfind("PC is locked", 0), 0u) << boxes.calls().front().text;
   for (CLuvexDoc* d : Manager().AllDocuments()) {
     auto* camera = dynamic_cast<CDevCtlDoc*>(d);
     if (!camera || !camera->IsCameraConnected()) continue;

@@ -221,5 +221,24 @@ TEST(V6Camera, AnswersACommandWithItsErrorReplyWhenTold) {
   EXPECT_EQ(tt.ErrorReplies(), 1);
 }
 
+// The lock commands move the lock state the camera answers; a text that is no lock command is
+// refused and leaves it.
+TEST(V6Camera, LockCommandsChangeTheLockState) {
+  TtCamera tt;
+  ASSERT_TRUE(tt.Load(TVX_TTDB_DIR)) << tt.Error();
+  constexpr const char* kOk = " 0 \"OK\"";
+  const struct { const char* before; const char* command; const char* after; const char* status; } cases[] = {
+      {"NONE", "JPLK", "ZIVE", kOk}, {"PC", "JPLK", "BOTH", kOk},   {"BOTH", "PCULK", "ZIVE", kOk},
+      {"BOTH", "JPULK", "PC", kOk},  {"ZIVE", "PCULK", "ZIVE", kOk}, {"PC", "LOCKALL", "PC", " 2 \"no such lock command\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " " + c.command);
+    tt.SetValue("L_LOCK", {c.before});
+    const std::string reply = tt.Answer(std::string("0 'L' 'S' 9 5 \"L_LOCK\" 1543 \"") + c.command + "\"", false);
+    EXPECT_NE(reply.find(c.status), std::string::npos) << reply;
+    EXPECT_EQ(tt.Value("L_LOCK"), c.after);
+  }
+}
+
 }  // namespace
 }  // namespace v6cam
