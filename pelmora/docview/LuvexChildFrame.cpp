@@ -22,7 +22,6 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/FrameServices.h"
-#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowTarget.h"
@@ -242,9 +241,8 @@ void CLuvexChildFrame::OnActivateDocument(bool activate) {
 }
 
 void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
-  CMainFrame* main = DocMainFrame();
   CToolBarjd* bar = Bar();
-  if (!main || !bar) return;
+  if (!bar) return;
   bar->SetSliderEnable(enable);
   CLuvexDoc* doc = GetActiveLuvexDoc();
   if (!doc) return;
@@ -256,7 +254,7 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
     bar->SetSamplingTime(noSampling ? 0 : 200);
     SBILIST& blocks = doc->GetBlockList();
     bar->SetSliderBlocks(blocks.kind, blocks);
-    if (doc->GetFrameDisplayMode() != 0) main->SetToolBarDocNumber(doc->GetFrameRate());
+    if (doc->GetFrameDisplayMode() != 0) bar->SetDocNumber(doc->GetFrameRate());
     if (blocks.kind == SBILIST::kMultiTrigger) bar->SetSliderEventList(doc->GetOffsetsText());
     else bar->SetSliderEventText(doc->GetEventMarksText());
     const FramePos first = doc->GetFirstPos();
@@ -291,7 +289,7 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
     SelectRateInBar(doc);
   } else {
     bar->SetSamplingTime(200);
-    main->SetToolBarDocNumber(0);
+    bar->SetDocNumber(0);
     bar->SetSliderRange(0, 0, 0, 0);
     bar->SetSliderSubRange(FramePos{}, FramePos{});
     bar->SetSliderPos(0, 0);
@@ -366,10 +364,7 @@ bool CLuvexChildFrame::IsBarControlEnabled(int controlId) const {
   return bar && bar->IsControlEnabled(controlId);
 }
 
-CameraListBar* CLuvexChildFrame::GetCamListBar() const {
-  CMainFrame* main = DocMainFrame();
-  return main ? main->CamCtrl() : nullptr;
-}
+CameraListBar* CLuvexChildFrame::GetCamListBar() const { return DocCameraList(); }
 
 QWidget* CLuvexChildFrame::GetCamListBarItem(int controlId) const {
   CameraListBar* bar = GetCamListBar();

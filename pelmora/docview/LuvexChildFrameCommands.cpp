@@ -18,7 +18,6 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/FrameServices.h"
-#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -383,7 +382,7 @@ void CLuvexChildFrame::OnProperty() {
   // The document's header lines and its own information (a recording's information texts).
   std::string text;
   doc->BuildInformation(text);
-  CPropertyDlg dialog(DocMainFrame());
+  CPropertyDlg dialog(DocMainWindow());
   dialog.setObjectName(IdName(PropertyTemplateOf(doc->GetDocType())));
   dialog.SetText(text);
   dialog.DoModal();
@@ -623,8 +622,7 @@ void CLuvexChildFrame::RegisterCommands() {
   // it; the option keeps whether it is open.
   OnCommand(33049, [](int) {
     AppOptions* options = DocOptions();
-    CMainFrame* main = DocMainFrame();
-    MultiCameraBar* bar = main ? main->ZeloBar() : nullptr;
+    MultiCameraBar* bar = DocCameraBar();
     if (!options || !bar) return;
     const bool show = options->option.warningDispEnable != 0 ? !bar->IsWarningDispVisible() : true;
     options->option.warningDispEnable = show ? 1 : 0;
@@ -632,10 +630,9 @@ void CLuvexChildFrame::RegisterCommands() {
   });
   OnUpdateCommand(33049, [doc](CCmdUI& ui) {
     AppOptions* options = DocOptions();
-    CMainFrame* main = DocMainFrame();
-    MultiCameraBar* bar = main ? main->ZeloBar() : nullptr;
+    MultiCameraBar* bar = DocCameraBar();
     ui.SetCheck(options && options->option.warningDispEnable != 0 && bar && bar->IsWarningDispVisible() ? 1 : 0);
-    const bool idle = !IsFrameBusy(main);
+    const bool idle = !IsFrameBusy(DocFrameServices());
     CLuvexDoc* d = doc();
     switch (d ? d->GetDocType() : -1) {
       case kWarningDocQv:

@@ -297,7 +297,7 @@ void CLuvexChildFrame::RegisterGraphCommands() {
     if (!doc) return;
     std::string name;
     doc->GetWaveName(name);
-    CPropertyDlg dialog(DocMainFrame());
+    CPropertyDlg dialog(DocMainWindow());
     dialog.setObjectName(QStringLiteral("id1368"));
     dialog.SetText(name);
     dialog.DoModal();

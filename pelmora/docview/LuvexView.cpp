@@ -8,7 +8,6 @@
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/FrameServices.h"
-#include "pelmora/shell/MainFrame.h"
 #include "platform/window/WindowTarget.h"
 #include "ulvolib/image/BitmapUtil.h"
 

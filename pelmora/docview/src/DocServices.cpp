@@ -30,6 +30,18 @@ PlaybackBar* DocPlaybackBar() {
   return frame ? frame->ToolBar() : nullptr;
 }
 
+CameraListBar* DocCameraList() {
+  CMainFrame* frame = DocMainFrame();
+  return frame ? frame->CamCtrl() : nullptr;
+}
+
+MultiCameraBar* DocCameraBar() {
+  CMainFrame* frame = DocMainFrame();
+  return frame ? frame->ZeloBar() : nullptr;
+}
+
+QWidget* DocMainWindow() { return DocMainFrame(); }
+
 CToolBarjd* PlaybackToolBar() {
   CMainFrame* frame = DocMainFrame();
   return frame ? dynamic_cast<CToolBarjd*>(frame->ToolBar()) : nullptr;

@@ -3,10 +3,14 @@
 // its services: wait cursor and busy state) and its playback tool bar. Each is null when it does
 // not exist (a test without a main frame).
 
+class QWidget;
+
 namespace pelmora {
 
 class AppOptions;
 class CMainFrame;
+class CameraListBar;
+class MultiCameraBar;
 class CToolBarjd;
 class IFrameServices;
 class PlaybackBar;
@@ -16,6 +20,11 @@ CMainFrame* DocMainFrame();
 IFrameServices* DocFrameServices();
 // The main frame's playback tool bar as the frame knows it (CToolBarjd in the program).
 PlaybackBar* DocPlaybackBar();
+// The main frame's camera list bar (the item list of the open documents), its multi-camera
+// control bar, and the frame as the parent window of dialogs.
+CameraListBar* DocCameraList();
+MultiCameraBar* DocCameraBar();
+QWidget* DocMainWindow();
 CToolBarjd* PlaybackToolBar();
 
 }  // namespace pelmora
