@@ -53,7 +53,11 @@ bool InstallProgramFolder(const fs::path& folder) {
   const fs::path built = fs::canonical(bin);
   for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
     const fs::path name = entry.path().filename();
-    if (name != "Pelmora" && name.extension() != ".ini") fs::create_symlink(entry.path(), folder / name);
+    // What the program writes beside itself (options, camera table, error log) stays the test's
+    // own: a link would let the test write into the build's program folder.
+    const fs::path ext = name.extension();
+    if (name != "Pelmora" && ext != ".ini" && ext != ".tbl" && ext != ".log")
+      fs::create_symlink(entry.path(), folder / name);
   }
   for (const char* server : kServers) {
     if (!fs::exists(folder / server)) continue;
