@@ -104,14 +104,19 @@ inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlMo
 }
 
 // Runs `action` on the next modal dialog once it shows; a test never hangs on it: a dialog
-// still open a minute after the answer is rejected and the test fails.
+// still open a minute after the answer is rejected and the test fails. Called from the answer
+// of a dialog, it waits for the dialog after that one: the dialog being answered may still be
+// the active modal while the answer processes events (a slower build reaches the first tick
+// before the answer closes it).
 inline void WhenModal(std::function<void(QWidget*)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   auto* timer = new QTimer();
   timer->setInterval(10);
   auto waiting = std::make_shared<QElapsedTimer>();
   waiting->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit] {
+  const QPointer<QWidget> answering(QApplication::activeModalWidget());
+  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit, answering] {
     QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal == answering) modal = nullptr;
     if (!modal) {
       if (waiting->elapsed() < limit.count()) return;
       timer->stop();
