@@ -693,9 +693,7 @@ void CZeloBar::CompleteConnection() {
         // The frame takes its camera over: settings, live image, controls; then it shows them.
         if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr)
           GuardFrameCall("CompleteConnection", [&] {
-            // The JD window takes its camera over here; the other kinds' windows set themselves
-            // up as their documents report the connection.
-            if (doc->GetDocType() == kDocTypeJd) frame->InitCameraFrame();
+            frame->InitCameraFrame();
             frame->RefreshCamera(1);
           });
         // The rate as the camera's text gives it: a text that is no number is warned about even

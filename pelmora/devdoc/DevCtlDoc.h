@@ -183,6 +183,12 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SetSaveFolder(const std::string& path);
   std::string GetSavePath() const;
   std::string GetDisplayName() const;
+  // The name the camera's downloads are named after: the camera's name, which its window's
+  // title starts with (the rest of the title follows the camera's state); a document that has
+  // no camera name yet gives its title.
+  std::string GetSceneName() const { return baseName.empty() ? GetTitle() : baseName; }
+  // A camera window's title starts with the camera's name.
+  int UseBaseNameTitle() const override { return 1; }
 
   // ---- auto exposure and image trigger (never both on) ----
   bool IsAEOn();

@@ -68,7 +68,7 @@ void SceneParam::SetDocument(CDevCtlDoc* doc, bool automaticScene) {
   if (doc == nullptr) return;
   document = doc;
   documentText = doc->GetDocumentNameText();
-  sceneName = doc->GetTitle();
+  sceneName = doc->GetSceneName();
   cameraTypeText = doc->GetTypeText();
   recordRate = automaticScene ? LeadingDecimal(doc->GetRecRateText()) : doc->GetRecordRateNumber();
   frameSizeValue = doc->GetFrameSizeValue();

@@ -123,6 +123,22 @@ TEST_F(SceneBinding, CameraWithoutConversionAlwaysSavesTheRecordedFile) {
   EXPECT_EQ(none.convType.type, 1);
 }
 
+// The window's title follows the camera's state ("<name>] - [Color] - [ ..."); a scene is
+// named after the camera all the same, so that downloads never take the title's brackets.
+TEST_F(SceneBinding, SceneIsNamedAfterTheCameraWhateverItsWindowTitle) {
+  CTormavexJdtblParam entry;
+  entry.name = "CamA";
+  entry.devType = "qv5";
+  CameraDoc doc("qv5");
+  doc.SetCameraEntry(CTormavexJdTblCmpst(entry));
+  doc.titleSuffix = "Color";
+  doc.UpdateTitle();
+  EXPECT_EQ(doc.GetTitle().rfind("CamA] - [Color] - [", 0), 0u) << doc.GetTitle();
+  SceneParam scene(&doc, true);
+  EXPECT_EQ(scene.sceneName, "CamA");
+  EXPECT_EQ(scene.MakeFileName(kTypeRecordedFile, "", 0, true), "CamA-C03-M002-A.pkv");
+}
+
 TEST_F(SceneBinding, CamerasOfAPlan) {
   CameraDoc qvA("qv8", "A1"), qvA2("qv8", "A1"), qvB("qv8", "B2"), jd1("jd100"), jd2("jh200"), voka1("voka"),
       voka2("voka2"), wk("wk2");
