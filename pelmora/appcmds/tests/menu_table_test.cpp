@@ -37,7 +37,6 @@ namespace {
 // Items that stay greyed until a camera of the road named is connected in this walk: the camera
 // roads JD, QV/WK, VOKA Eye and downloads (downloads and many cameras).
 const std::map<int, const char*> kCameraRoad = {
-    {32928, "JD"},  // x1
     {32929, "JD"},  // x2
     {32930, "JD"},  // x4
     {32931, "JD"},  // x8
@@ -59,10 +58,6 @@ const std::map<int, const char*> kCameraRoad = {
     {33071, "JD"},  // Start One-shot Control..
     {33093, "QV/WK"},  // Camera Configuration Setting
     {33094, "QV/WK"},  // All Camera Configuration Setting
-    {33130, "QV/WK"},  // OFF
-    {33131, "QV/WK"},  // LOW
-    {33132, "QV/WK"},  // MID
-    {33133, "QV/WK"},  // HIGH
 };
 
 // A window of each camera template: the JD, the QV kinds (QV, DE-5, DA-8, QV-2), the WK-1 and
