@@ -7,6 +7,7 @@
 
 #include "pelmora/app/wiring/DevDocAppHost.h"
 #include "pelmora/app/wiring/DevFrameSaveProgram.h"
+#include "pelmora/app/wiring/JdProgramHosts.h"
 #include "pelmora/app/wiring/LoopDownloadTimes.h"
 #include "pelmora/app/wiring/OneShotRecording.h"
 #include "pelmora/app/wiring/SensorGainProgram.h"
@@ -117,6 +118,7 @@ std::unique_ptr<CQuorvelApp> BuildPelmora(int& argc, char** argv, ProgramPeers p
   RegisterWaveHost();
   RegisterCameraBar();
   RegisterProgramLinks();
+  RegisterJdProgramHosts();
   RegisterAutoSequence();
   RegisterCameraGrid();
   RegisterCameraListBar();

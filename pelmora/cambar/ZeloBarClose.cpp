@@ -79,8 +79,8 @@ void CZeloBar::TellFramesCameraGone(const CameraMap& map) {
 
 void CZeloBar::OnJdGenerationClosed() {
   TellFramesCameraGone(m_jdCameras);
-  // The lens-control program is told to end with the cameras.
-  if (m_hosts.auxPort) m_hosts.auxPort->Reply("EXIT");
+  // The lens-control program is told to end with the cameras ("EXIT"), and its link goes.
+  if (m_hosts.auxPort) m_hosts.auxPort->OnJdCamerasClosed();
   if (m_hosts.dbgShell) m_hosts.dbgShell->OnJdCamerasClosed();
   CloseStepDone(kCloseBitJd);
 }

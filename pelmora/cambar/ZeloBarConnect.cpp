@@ -368,6 +368,7 @@ void CZeloBar::FinishJd(int count) {
     }
     for (int attempt = 0; attempt <= std::max(0, options.lensCtlRetryCount); ++attempt)
       if (SendLensModeAndWait("W", false)) break;
+    if (m_hosts.auxPort) m_hosts.auxPort->OnJdCamerasConnected();
     if (m_hosts.dbgShell) m_hosts.dbgShell->OnJdCamerasConnected();
   }
   m_jdRoundDone = true;

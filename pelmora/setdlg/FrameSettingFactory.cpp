@@ -63,6 +63,10 @@ void FsfInstallHosts() {
     CQuorvelApp* app = CQuorvelApp::Get();
     return app && app->options.jdGuiCompat;
   };
+  h.sevenDecimals = [] {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    return app && app->sevenDecimalTimes;
+  };
   h.liveEnabled = [] {
     CQuorvelApp* app = CQuorvelApp::Get();
     return !app || app->options.liveDisplay;
@@ -71,7 +75,13 @@ void FsfInstallHosts() {
     CQuorvelApp* app = CQuorvelApp::Get();
     return app ? app->options.zelo.cmodeImageWaitTime : 15000;
   };
+  h.waitLock = [](bool on) {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    if (CMainFrame* main = app ? app->MainFrame() : nullptr) on ? main->BeginWaitCursor() : main->EndWaitCursor();
+  };
   h.startStopLive = [](CDevCtlDoc* doc, bool on) { return doc->SetLiveImage(on) != 0; };
+  // The view angle display shows the live image while the camera's frame-size change mode is on.
+  h.setLiveViewMode = [](CDevCtlDoc* doc, const std::string& mode) { return doc->SetFrameSizeChangeMode(mode) != 0; };
   h.waitLiveImage = [](CDevCtlDoc* doc, int timeoutMs) {
     auto* v5 = dynamic_cast<CZeloV5Doc*>(doc);
     return v5 && v5->WaitLiveFrames(static_cast<uint32_t>(timeoutMs), 1);

@@ -11,6 +11,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/setdlg/AECycleDlg.h"
 #include "pelmora/setdlg/CommentEdit.h"
 #include "pelmora/setdlg/CustomShtDlg.h"
@@ -57,6 +58,14 @@ void PsFactoryInstallHosts() {
   h.setLastLowLight = [](const std::string& text) {
     if (CQuorvelApp* app = CQuorvelApp::Get()) app->options.zelo.lowLightJd = text;
   };
+  h.estOption = [] {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    return app && app->estOption;
+  };
+  h.fineTimeDisplay = [] {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    return app ? app->fineTimeDisplay : 0;
+  };
   h.postTriggerFrameLimit = [] {
     CQuorvelApp* app = CQuorvelApp::Get();
     return app ? app->options.zelo.postTrigFrameLimit : 65536;
@@ -69,6 +78,12 @@ void PsFactoryInstallHosts() {
   };
   h.closeMessageWindow = [] {
     if (CMainFrame* main = PsFactoryMainFrame()) main->CloseMessageWindow();
+  };
+  h.setPlayRange = [](int startBlock, int32_t startFrame, int endBlock, int32_t endFrame) {
+    CMainFrame* main = PsFactoryMainFrame();
+    if (auto* toolBar = main ? dynamic_cast<CToolBarjd*>(main->ToolBar()) : nullptr)
+      toolBar->SetRangeDisplay(FramePos{static_cast<int16_t>(startBlock), startFrame},
+                               FramePos{static_cast<int16_t>(endBlock), endFrame});
   };
   h.checkWaveInput = [](CDevCtlDoc* doc, int paramId) {
     CMainFrame* main = PsFactoryMainFrame();

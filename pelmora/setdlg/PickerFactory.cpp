@@ -61,6 +61,10 @@ void PickerFactoryInstallHosts() {
   h.hideCustomAEArea = [](CDevCtlDoc* doc) {
     if (auto* v5 = dynamic_cast<CZeloV5Doc*>(doc)) v5->HideAEAreaDialog();
   };
+  h.customTriggerOption = [] {
+    CQuorvelApp* app = CQuorvelApp::Get();
+    return app ? app->fineTimeDisplay : 0;
+  };
   h.autoDownloadOn = [] {
     CQuorvelApp* app = CQuorvelApp::Get();
     return app != nullptr && app->options.zelo.autoDload != 0;

@@ -99,6 +99,15 @@ class CQuorvelApp : public QApplication {
   int gpuConversion = 0;
   bool superimposeImageLoaded = false;
   std::string frameRateText;
+  // Display flags of the setting dialogs no option changes: recording times with seven
+  // decimals instead of six, the EST controls shown, the fine time layout of the custom trigger
+  // dialogs.
+  bool sevenDecimalTimes = false;
+  bool estOption = false;
+  int fineTimeDisplay = 0;
+  // Set when every camera generation has finished connecting, cleared when a generation's
+  // connection check fails; camera time sources are written only while it is set.
+  bool connectionMade = true;
 
  signals:
   // A later instance handed over its files (emitted after the frame was activated).

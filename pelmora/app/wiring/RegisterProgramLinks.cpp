@@ -1,6 +1,7 @@
 #include "pelmora/app/wiring/RegisterProgramLinks.h"
 
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/imagedocs/FileCtrlDoc.h"
 #include "pelmora/links/DbgShellIfDlg.h"
@@ -33,6 +34,16 @@ class ProgramLinksShellBar : public IDbgShellBar {
   }
   void ClearDbgText() override {
     if (CZeloBar* bar = ProgramLinksBar()) bar->ClearDbgText();
+  }
+};
+
+// The running control bar's side of the lens-control link: a word goes out of the auxiliary
+// port of the JD camera selected in the camera list.
+class ProgramLinksLensBar : public ILensCtrlBar {
+ public:
+  int SendAuxPortWord(const std::string& word) override {
+    CZeloBar* bar = ProgramLinksBar();
+    return bar ? ::pelmora::SendAuxPortWord(bar->Hosts().cameraBars, word) : 0;
   }
 };
 
@@ -70,6 +81,10 @@ void RegisterProgramLinks() {
       return app != nullptr && app->options.debug.debug != 0;
     });
     hosts.dbgShell = link;
+    static ProgramLinksLensBar lensBar;
+    // Lives as long as the program; its window is made when the JD cameras have connected.
+    static CLensCtrlLink* lens = new CLensCtrlLink(lensBar);
+    hosts.auxPort = lens;
   };
 }
 

@@ -18,7 +18,9 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
+#include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -39,7 +41,8 @@ constexpr auto kConnectionWait = std::chrono::seconds(150);
 constexpr int kRegistrationCommand = 32828, kOpenCameraCommand = 32823, kDetailCommand = 1090,
               kDownloadCommand = 32824, kConvertCommand = 32827;
 constexpr int kViewArmButton = 1042, kTriggerButton = 1044;
-constexpr int kDetailFrameRate = 1134, kDetailShutter = 1137, kDetailClose = 1162;
+constexpr int kDetailFrameRate = 1134, kDetailShutter = 1137, kDetailClose = 1162, kDetailEstMode = 1228;
+constexpr int kQuickRecRate = 1353, kQuickFrameSize = 1354;
 constexpr int kConvAvi = 1, kConvTiff = 2;
 
 std::string AddressText(std::uint32_t address) {
@@ -58,6 +61,13 @@ std::string BoxTexts(const platform::window::MessageBoxScript& boxes) {
 }
 
 CZeloBar* JdBar() { return dynamic_cast<CZeloBar*>(Frame().ZeloBar()); }
+
+// The lens-control link's hidden window, while it exists.
+CLensCtrlIfDlg* LensLinkWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* link = dynamic_cast<CLensCtrlIfDlg*>(w)) return link;
+  return nullptr;
+}
 
 // Clicks a button of the playback tool bar with the mouse; false when it is missing or greyed.
 bool ClickBarButton(int id) {
@@ -281,6 +291,10 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   WhenModal([&](QWidget* w) {
     ASSERT_TRUE(w->inherits("pelmora::CParameterSetDlg")) << w->metaObject()->className();
     Screenshot(*w, "jd_road_detail.png");
+    // Without the EST option the EST controls are hidden.
+    auto* est = w->findChild<QWidget*>(QStringLiteral("id%1").arg(kDetailEstMode));
+    ASSERT_NE(est, nullptr);
+    EXPECT_FALSE(est->isVisible());
     ChooseWithKeys(w, kDetailFrameRate, "2000");
     ChooseNextWithKeys(w, kDetailShutter);
     ASSERT_TRUE(ClickButton(w, kDetailClose));
@@ -296,6 +310,49 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   ASSERT_NE(recording, nullptr);
   ScreenshotOfProgram("jd_road_downloaded.png");
   ConvertAndCheck(*recording);
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// With the camera connected the lens-control link waits for its program, and goes with the
+// camera; the camera window follows the program's settings: a change of the frame-rate priority
+// refreshes its rate and size selects, and the EST option shows the EST controls of Detail.
+TEST_F(JdCameraRoad, ConnectedCameraHasTheLensLinkAndFollowsTheProgramsSettings) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  CLensCtrlIfDlg* lens = LensLinkWindow();
+  ASSERT_NE(lens, nullptr) << "no lens-control link after the JD cameras connected";
+  EXPECT_EQ(lens->windowTitle().toStdString(), CLensCtrlIfDlg::kDefaultCaption);
+  EXPECT_FALSE(lens->isVisible());
+
+  auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  auto* rate = qobject_cast<QComboBox*>(frame->GetCameraControl(kQuickRecRate));
+  auto* size = qobject_cast<QComboBox*>(frame->GetCameraControl(kQuickFrameSize));
+  ASSERT_TRUE(rate && size);
+  rate->clear();
+  size->clear();
+  const int priority = App().options.option.frameRatePriority;
+  App().settings.SetFrameRatePriority(priority == 0 ? 1 : 0);
+  EXPECT_EQ(rate->currentText().toStdString(), doc->GetRecRateText());
+  EXPECT_EQ(size->currentText().toStdString(), doc->GetFrameSizeText());
+  App().settings.SetFrameRatePriority(priority);
+
+  App().estOption = true;
+  bool estShown = false;
+  WhenModal([&](QWidget* w) {
+    auto* est = w->findChild<QWidget*>(QStringLiteral("id%1").arg(kDetailEstMode));
+    estShown = est && est->isVisible();
+    ASSERT_TRUE(ClickButton(w, kDetailClose));
+  });
+  ASSERT_TRUE(ClickMenuItem(kDetailCommand));
+  ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+  App().estOption = false;
+  EXPECT_TRUE(estShown);
+
+  Manager().OnCloseAll();
+  EXPECT_TRUE(WaitFor([] { return LensLinkWindow() == nullptr; }, std::chrono::seconds(10)))
+      << "the lens-control link stays after the camera went";
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 

@@ -52,20 +52,6 @@ namespace {
 // The camera road that fills each seam the program still leaves empty: JD, QV/WK, VOKA Eye, or
 // downloads (downloads and many cameras).
 const std::map<std::string, const char*> kLeftForRoads = {
-    {"PickerHosts.customTriggerOption", "JD"},
-    {"FrameSettingHosts.sevenDecimals", "JD"},
-    {"FrameSettingHosts.waitLock", "JD"},
-    {"FrameSettingHosts.setLiveViewMode", "JD"},
-    {"ParameterSetHosts.estOption", "JD"},
-    {"ParameterSetHosts.fineTimeDisplay", "JD"},
-    {"ParameterSetHosts.setPlayRange", "JD"},
-    {"ParameterSetHosts.waveInputWarning", "JD"},
-    {"ZeloPanelHosts.chooseSaveFile", "JD"},
-    {"ZeloPanelHosts.chooseLoadFile", "JD"},
-    {"ZeloBarHosts.auxPort", "JD"},
-    {"CAppSettings.refreshFrameRateControls", "JD"},
-    {"ZeloBarHosts.connectionMade", "JD"},
-    {"ZeloBarHosts.setConnectionMade", "JD"},
     {"CamCtrlHosts.segmentChanged", "JD"},
 };
 
@@ -106,6 +92,9 @@ const std::map<std::string, const char*> kOwnDefault = {
     {"CThumbnailDoc.askPosition", "the sync display asks itself for the newer position"},
     {"OpenCameraProgramHooks.prepareSelection", "the selection dialog runs as it was made"},
     {"OptionsCommandHooks.beforeModal", "the sheet runs as it was built"},
+    {"ParameterSetHosts.waveInputWarning", "the bar's text of the wave-input refusal"},
+    {"ZeloPanelHosts.chooseSaveFile", "the recording-parameter file's own save dialog"},
+    {"ZeloPanelHosts.chooseLoadFile", "the recording-parameter file's own open dialog"},
 };
 
 // Seams outside the camera roads that the program still leaves empty, with the reason.

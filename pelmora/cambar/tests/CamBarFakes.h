@@ -485,6 +485,8 @@ class BarFixture {
 
   struct Replies : pelmora::ILinkReplyWindow {
     void Reply(const std::string& line) override { lines.push_back(line); }
+    void OnJdCamerasConnected() override { lines.push_back("<connected>"); }
+    void OnJdCamerasClosed() override { lines.push_back("<closed>"); }
     std::vector<std::string> lines;
   };
 

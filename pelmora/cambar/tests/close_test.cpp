@@ -143,7 +143,8 @@ TEST(ZeloBarClose, GenerationClosedTellsTheFramesAndCompletesItsBit) {
   const auto& calls = ConnectFrameOf(f, doc).calls;
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Gone(1)"), calls.end());
   f.bar->OnJdGenerationClosed();
-  EXPECT_EQ(f.auxPort.lines, std::vector<std::string>{"EXIT"});
+  // The lens-control link ends with the JD cameras (it tells its program "EXIT").
+  EXPECT_EQ(f.auxPort.lines, std::vector<std::string>{"<closed>"});
 }
 
 }  // namespace

@@ -125,13 +125,13 @@ int64_t CLensCtrlIfDlg::OnResult(int64_t code) {
 
 CLensCtrlLink::~CLensCtrlLink() = default;
 
-void CLensCtrlLink::OnCamerasConnected() {
+void CLensCtrlLink::OnJdCamerasConnected() {
   if (window_) return;
   window_ = std::make_unique<CLensCtrlIfDlg>(bar_);
   window_->Create(std::string());
 }
 
-void CLensCtrlLink::OnCamerasDisconnected() {
+void CLensCtrlLink::OnJdCamerasClosed() {
   if (!window_) return;
   window_->SendAndLog("EXIT");
   window_.reset();

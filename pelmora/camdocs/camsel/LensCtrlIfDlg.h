@@ -91,8 +91,8 @@ class CLensCtrlLink : public ILinkReplyWindow {
   explicit CLensCtrlLink(ILensCtrlBar& bar) : bar_(bar) {}
   ~CLensCtrlLink() override;
 
-  void OnCamerasConnected();
-  void OnCamerasDisconnected();
+  void OnJdCamerasConnected() override;
+  void OnJdCamerasClosed() override;
   CLensCtrlIfDlg* Window() const { return window_.get(); }
 
   void Reply(const std::string& line) override;

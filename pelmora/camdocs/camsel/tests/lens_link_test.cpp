@@ -146,17 +146,17 @@ TEST(CamSelLensLinkOwner, MadeOnceWhenCamerasConnectAndEndedWithExit) {
   FakeLensBar bar;
   CLensCtrlLink link(bar);
   link.Reply("before");  // no link yet: nothing happens
-  link.OnCamerasConnected();
+  link.OnJdCamerasConnected();
   CLensCtrlIfDlg* window = link.Window();
   ASSERT_NE(window, nullptr);
-  link.OnCamerasConnected();
+  link.OnJdCamerasConnected();
   EXPECT_EQ(link.Window(), window);
   LensClient client;
   ASSERT_TRUE(client.Connect("LENS CONTROL"));
   client.PostText("INIT");
   EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"OK"});
   link.Reply("R1");
-  link.OnCamerasDisconnected();
+  link.OnJdCamerasClosed();
   EXPECT_EQ(link.Window(), nullptr);
   EXPECT_EQ(client.Receive(kLensWaitMs, 2), (std::vector<std::string>{"R1", "EXIT"}));
   EXPECT_EQ(SendAuxPortWord(nullptr, "A"), 0);
