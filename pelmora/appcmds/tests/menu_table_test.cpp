@@ -4,6 +4,8 @@
 // the window of every camera template, and the VOKA Eye, QV and WK stand-ins connected through
 // Open Camera): an item that can be chosen has a handler that can run, and an item that is never
 // enabled needs a connected camera, which the camera road named in the list below brings.
+#include <arpa/inet.h>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <map>
+#include <random>
 #include <set>
 
 #include "pelmora/app/wiring/OpenCameraProgram.h"
@@ -27,6 +30,7 @@
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "platform/window/MessageBox.h"
 #include "platform/registry/registry.h"
+#include "testpeers/v3cam/V3Camera.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "testpeers/vokacam/VokaCamera.h"
@@ -37,25 +41,18 @@ namespace {
 // Items that stay greyed until a camera of the road named is connected in this walk: the camera
 // roads JD, QV/WK, VOKA Eye and downloads (downloads and many cameras).
 const std::map<int, const char*> kCameraRoad = {
-    {32929, "JD"},  // x2
-    {32930, "JD"},  // x4
-    {32931, "JD"},  // x8
-    {32932, "JD"},  // x16
+    // Memory segments: the JD stand-in's camera divides its memory in up to 16 parts; x512 and
+    // x1024 have no handler and stay greyed whenever the menu holds them.
     {32933, "JD"},  // x32
     {32934, "JD"},  // x64
     {32935, "JD"},  // x128
     {32936, "JD"},  // x512
     {32937, "JD"},  // x1024
-    {32945, "downloads"},  // Syncing
+    // A JD camera whose memory is divided into segments (the stand-in keeps one).
     {32947, "JD"},  // Segment Scan
     {32948, "JD"},  // Hide Segment
     {32956, "JD"},  // Hide Segment of all cameras
-    {32957, "JD"},  // Download...
-    {32967, "JD"},  // I.I.Toolbar
-    {32994, "JD"},  // AE CYCLE(R) ...
-    {33053, "JD"},  // USB Save...
-    {33067, "JD"},  // Display Composite Image On/Off
-    {33071, "JD"},  // Start One-shot Control..
+    {33053, "JD"},  // USB Save... (in the JD window's menu, it saves QV and WK cameras only)
     {33093, "QV/WK"},  // Camera Configuration Setting
     {33094, "QV/WK"},  // All Camera Configuration Setting
 };
@@ -284,6 +281,68 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   ScreenshotWithMenu("camera_window_voka_connected.png", "popup.Control");
   Manager().OnCloseAll();
   QApplication::processEvents();
+  fs::remove(table);
+
+  // A JD camera (a T4 with an image intensifier) from the V3 stand-in on a loopback address of
+  // its own, registered and opened from File > Open Camera; walked READY, live in VIEW, armed
+  // and with a recording in its memory, with the one-shot control's option on.
+  v3cam::Options jdOptions;
+  jdOptions.deviceType = "jdt4";
+  jdOptions.jdBlocks = 1;
+  jdOptions.jdFramesPerBlock = 8;
+  jdOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v3").string();
+  std::unique_ptr<v3cam::V3Camera> jd;
+  std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 50 && !jd; ++attempt) {
+    jdOptions.address = 0x7F000000u | (std::uint32_t{0x3B} << 16) | (random() % 0xFFFE + 1);
+    jd = std::make_unique<v3cam::V3Camera>(jdOptions);
+    if (!jd->Start()) jd.reset();
+  }
+  ASSERT_TRUE(jd);
+  in_addr jdAddress{};
+  jdAddress.s_addr = htonl(jd->Settings().address);
+  std::ofstream(table) << "jd1," << inet_ntoa(jdAddress) << ",jdt4,1\n";
+  selection.start(20);
+  ASSERT_TRUE(ClickMenuItem(32823));
+  CDevCtlDoc* jdDoc = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (CLuvexDoc* d : Manager().AllDocuments()) {
+      auto* camera = dynamic_cast<CDevCtlDoc*>(d);
+      if (camera && camera->IsCameraConnected() && camera->IsStateReady() && Frame().GetActiveDoc() == camera &&
+          Frame().isEnabled())
+        jdDoc = camera;
+    }
+    return jdDoc != nullptr;
+  }, std::chrono::seconds(150))) << "the JD stand-in did not connect";
+  selection.stop();
+  o.tumbleVox.enable = 1;
+  Walk("JD connected");
+  const auto pressBarButton = [](int id) {
+    QWidget* button = Frame().findChild<QWidget*>(QStringLiteral("id%1").arg(id));
+    if (!button || !button->isEnabled() || !button->isVisible()) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+  };
+  constexpr int kViewArm = 1042, kTrigger = 1044;
+  ASSERT_TRUE(WaitFor([&] { return pressBarButton(kViewArm); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([jdDoc] { return jdDoc->IsStateView(); }, std::chrono::seconds(30))) << jdDoc->m_strState;
+  Walk("JD live");
+  ASSERT_TRUE(WaitFor([&] { return pressBarButton(kViewArm); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([jdDoc] { return jdDoc->IsStateArm(); }, std::chrono::seconds(30))) << jdDoc->m_strState;
+  Walk("JD armed");
+  ASSERT_TRUE(WaitFor([&] { return pressBarButton(kTrigger); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([jdDoc] { return jdDoc->IsStateReady() && !jdDoc->IsMemoryEmpty(); }, std::chrono::seconds(30)))
+      << jdDoc->m_strState;
+  Walk("JD recorded");
+  ScreenshotWithMenu("camera_window_jd_connected.png", "popup.Control");
+  o.tumbleVox.enable = 0;
+  Manager().OnCloseAll();
+  EXPECT_TRUE(WaitFor([] {
+    for (CLuvexDoc* d : Manager().AllDocuments())
+      if (dynamic_cast<CDevCtlDoc*>(d)) return false;
+    return Frame().isEnabled();
+  }, std::chrono::seconds(30))) << "the JD window did not close";
+  jd.reset();
   fs::remove(table);
 
   // A QV camera with two heads and a WK camera from the V5/V6 stand-in, registered and opened
