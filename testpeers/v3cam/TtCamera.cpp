@@ -199,6 +199,11 @@ std::vector<std::string> TtCamera::Values(const std::string& name) const {
   return values;
 }
 
+TtCamera::FrameSize TtCamera::CurrentFrameSize() const {
+  std::lock_guard guard(lock_);
+  return frameSizes_.at(static_cast<std::size_t>(currentSize_));
+}
+
 std::string TtCamera::Reply(const Command& c, char type, const std::string& sequence,
                             const std::vector<std::string>& pieces) const {
   std::string text = std::string("'") + c.category + "' '" + type + "' " + sequence + " 5 \"" + c.name +

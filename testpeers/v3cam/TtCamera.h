@@ -91,6 +91,8 @@ class TtCamera {
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
   const std::vector<FrameSize>& FrameSizes() const { return frameSizes_; }
+  // The recording frame size chosen (R_CFSZ).
+  FrameSize CurrentFrameSize() const;
   // The bytes of the frames the blocks' play ranges hold, at the playback frame size with ten
   // bits a pixel.
   std::uint64_t PlayRangeBytes() const;

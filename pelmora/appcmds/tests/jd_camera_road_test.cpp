@@ -62,6 +62,12 @@ std::string BoxTexts(const platform::window::MessageBoxScript& boxes) {
 
 CZeloBar* JdBar() { return dynamic_cast<CZeloBar*>(Frame().ZeloBar()); }
 
+std::string Joined(const std::vector<std::string>& values) {
+  std::string text;
+  for (const std::string& v : values) text += "[" + v + "]";
+  return text;
+}
+
 // The lens-control link's hidden window, while it exists.
 CLensCtrlIfDlg* LensLinkWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -288,6 +294,7 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   // intensifier, whose shutter shows as the intensifier's: the value the camera took is
   // compared.)
   const std::int32_t shutterBefore = doc->GetParamLong(jdid::kRecShutter);
+  const std::vector<std::string> cameraShutterBefore = camera->Commands().Values("R_SHUTTER");
   WhenModal([&](QWidget* w) {
     ASSERT_TRUE(w->inherits("pelmora::CParameterSetDlg")) << w->metaObject()->className();
     Screenshot(*w, "jd_road_detail.png");
@@ -303,6 +310,9 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   EXPECT_EQ(doc->GetRecRateText(), "2000");
   EXPECT_NE(doc->GetParamLong(jdid::kRecShutter), shutterBefore);
+  // The camera itself holds them: its current frame size records at 2000 pps, its shutter moved.
+  EXPECT_EQ(camera->Commands().CurrentFrameSize().rate, 2000);
+  EXPECT_NE(camera->Commands().Values("R_SHUTTER"), cameraShutterBefore) << Joined(cameraShutterBefore);
 
   ArmAndTrigger(*doc);
   ScreenshotOfProgram("jd_road_recorded.png");
