@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitterHandle>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/LuvexView.h"
@@ -206,6 +209,7 @@ void CLuvexChildFrame::ActivateFrame() {
   if (doc) {
     if (AppOptions* options = DocOptions()) SetFitMode(options->program.fitOnOff != 0, doc);
   }
+  if (firstActivation_ && !isMaximized()) SetNormalGeometry();
   if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
   showMaximized();
   // The keyboard focus goes with it, so that the program's window, when it becomes active again
@@ -217,6 +221,38 @@ void CLuvexChildFrame::ActivateFrame() {
     ShowGraph();
   }
   firstActivation_ = 0;
+}
+
+void CLuvexChildFrame::SetNormalGeometry() {
+  QMdiArea* area = mdiArea();
+  if (!area) return;
+  const QSize room = area->viewport()->size();
+  // The contents were filled while hidden: the layouts still hold the hints of the empty window.
+  ensurePolished();
+  if (splitter_) splitter_->updateGeometry();
+  if (QWidget* client = widget()) {
+    client->updateGeometry();
+    if (client->layout()) client->layout()->invalidate();
+  }
+  if (layout()) layout()->invalidate();
+  // The rows' hint leaves out the handles between them.
+  QSize wanted = sizeHint();
+  if (splitter_) {
+    int rows = 0;
+    for (int i = 0; i < splitter_->count(); ++i) rows += splitter_->widget(i)->isHidden() ? 0 : 1;
+    if (rows > 1) wanted.rheight() += (rows - 1) * splitter_->handleWidth();
+  }
+  const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+  // Cascaded below the windows already open, one title bar further each, back to the corner when
+  // the window would leave the area.
+  int before = 0;
+  for (QMdiSubWindow* other : area->subWindowList()) {
+    if (other != this && other->isVisible()) ++before;
+  }
+  const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 1);
+  QPoint pos(before * step, before * step);
+  if (pos.x() + size.width() > room.width() || pos.y() + size.height() > room.height()) pos = QPoint(0, 0);
+  setGeometry(QRect(pos, size));
 }
 
 void CLuvexChildFrame::OnMDIActivate(bool activate) {

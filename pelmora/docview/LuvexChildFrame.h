@@ -197,6 +197,9 @@ class CLuvexChildFrame : public CMDIChildWnd {
   void SetPlayIcon(int id, int icon);
   void OnLoopPlayback(bool greyClose, int icon);
   void ShowAt(const FramePos& pos);
+  // Before the first maximised show: the size the window's contents want (bounded by the MDI
+  // area) at the area's next cascade position, so that restoring the window gives that size.
+  void SetNormalGeometry();
   void OnLongPressBegins();
   void OnLongPressEnds();
   void OnZoomTool();

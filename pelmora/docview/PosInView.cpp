@@ -351,6 +351,16 @@ void CPosInView::FitToWindow() {
   SetZoom(numerator, denominator, numerator * 100 / denominator != oldPercent);
 }
 
+QSize CPosInView::sizeHint() const {
+  if (!BmpDspControl::IsValidBitmap(control.Bitmap())) return QAbstractScrollArea::sizeHint();
+  const int num = control.numerator ? control.numerator : 1;
+  const int den = control.denominator ? control.denominator : 1;
+  int extraW = 0, extraH = 0;
+  GetExtraFrameSize(extraW, extraH);
+  const int border = 2 * frameWidth();
+  return QSize(BitmapWidth() * num / den + border + extraW, BitmapHeight() * num / den + border + extraH);
+}
+
 void CPosInView::FitFrameToImage() {
   QWidget* frame = parentWidget();
   while (frame && !frame->isWindow() && !frame->inherits("QMdiSubWindow")) frame = frame->parentWidget();

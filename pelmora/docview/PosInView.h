@@ -49,6 +49,9 @@ class CPosInView : public QAbstractScrollArea, public CView {
   ~CPosInView() override;
 
   QWidget* GetWidget() override { return this; }
+  // The whole image at the current zoom plus this view's border (and the frame extras the view
+  // asks for); the scroll area's default when there is no image.
+  QSize sizeHint() const override;
 
   // --- virtual operations ---
   virtual void SetImage(platform::gdi::HBITMAP bitmap);

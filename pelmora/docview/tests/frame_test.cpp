@@ -161,6 +161,47 @@ TEST_F(FrameTest, BatchOfFilesEndsOnceAndRemembersTheFolder) {
   EXPECT_FALSE(m.AnyDocumentOpen());
 }
 
+// Windows open maximised; restoring one gives it the size its image wants at the area's cascade
+// position, and in an area smaller than that the area's size, never a few pixels in the corner.
+TEST_F(FrameTest, ARestoredWindowKeepsTheSizeItsImageWants) {
+  QMdiArea* area = world_->frame->MdiArea();
+  auto restored = [&](const char* name) {
+    SyntheticDoc* doc = world_->Open(name, 5);
+    CLuvexChildFrame* frame = doc ? FrameOf(doc) : nullptr;
+    if (!frame) return frame;
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isMaximized()) << name;
+    frame->showNormal();
+    QApplication::processEvents();
+    return frame;
+  };
+
+  CLuvexChildFrame* first = restored("a.PKV");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->pos(), QPoint(0, 0));
+  // The whole image shows.
+  const QWidget* image = first->GetLuvexView()->viewport();
+  EXPECT_GE(image->width(), SyntheticDoc::kWidth);
+  EXPECT_GE(image->height(), SyntheticDoc::kHeight);
+  EXPECT_LE(first->width(), area->viewport()->width());
+
+  CLuvexChildFrame* second = restored("b.PKV");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->size(), first->size());
+  EXPECT_GT(second->x(), 0) << "cascaded below the first window";
+  EXPECT_EQ(second->x(), second->y());
+
+  // An area lower than the image: the window takes the area's height (and its own width), and
+  // starts in the corner again since the cascade position would leave the area.
+  world_->frame->resize(world_->frame->width(), 400);
+  QApplication::processEvents();
+  const int roomHeight = area->viewport()->height();
+  ASSERT_LT(roomHeight, first->height());
+  CLuvexChildFrame* low = restored("c.PKV");
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->geometry(), QRect(0, 0, first->width(), roomHeight));
+}
+
 TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   // The bar of this test holds the frame slider control itself.
   RealSlider control;
