@@ -182,6 +182,10 @@ void InstallV4Hosts() {
       combo->setCurrentIndex(index);
     }
   };
+  frame.refreshSensorGainWindow = [] {
+    CMainFrame* main = DocMainFrame();
+    if (ISensorGainWindow* window = main ? main->SensorGainWindow() : nullptr) window->Refresh();
+  };
   frame.runCustomShutter = [](std::vector<CDevCtlDoc*>& docs) {
     CCustomShtDlg dialog(docs);
     return dialog.DoModal() == platform::window::IDOK;

@@ -246,6 +246,7 @@ std::vector<Seam> ProgramSeams() {
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), enableBlackBalance),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), enableSensorGain),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), selectSensorGain),
+    SEAM(V4FrameHosts, CurrentV4FrameHosts(), refreshSensorGainWindow),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), sensorGainCombo),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), runCustomTrigger),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), connectedCameras),

@@ -314,9 +314,11 @@ void CV4ChildFrame::RegisterParamHandlers() {
   CDevCtrlChildFrame::RegisterParamHandlers();
   m_pParamHooks->Insert(6201, nullptr, [](CDevCtlDoc* d) {
     auto* doc = dynamic_cast<CV4Doc*>(d);
-    if (doc != nullptr && doc->IsStateView())
-      if (const auto& select = CurrentV4FrameHosts().selectSensorGain)
-        select(std::atoi(doc->GetRecSensorGainCode().c_str()));
+    if (doc != nullptr && doc->IsStateView()) {
+      const V4FrameHosts& hosts = CurrentV4FrameHosts();
+      if (hosts.selectSensorGain) hosts.selectSensorGain(std::atoi(doc->GetRecSensorGainCode().c_str()));
+      if (hosts.refreshSensorGainWindow) hosts.refreshSensorGainWindow();
+    }
     return 1;
   });
   m_pParamHooks->Insert(6202, nullptr, [](CDevCtlDoc*) { return 1; });
@@ -348,7 +350,10 @@ void CV4ChildFrame::ApplyLowLightSwitch(bool checked, int, bool collective, QCom
 void CV4ChildFrame::OnSensorGainSelect(int index) {
   CV4Doc* doc = GetV4Doc();
   if (index == -1 || doc == nullptr) return;
-  if (doc->IsStateView()) doc->SetRecSensorGain(std::to_string(index));
+  if (doc->IsStateView()) {
+    doc->SetRecSensorGain(std::to_string(index));
+    if (const auto& refresh = CurrentV4FrameHosts().refreshSensorGainWindow) refresh();
+  }
 }
 
 void CV4ChildFrame::RefreshSensorGainControls() {
@@ -363,6 +368,7 @@ void CV4ChildFrame::RefreshSensorGainControls() {
   if (!code.empty()) {
     if (hosts.selectSensorGain) hosts.selectSensorGain(std::atoi(code.c_str()));
     if (hosts.enableSensorGain) hosts.enableSensorGain(doc->IsStateView() && !locked);
+    if (hosts.refreshSensorGainWindow) hosts.refreshSensorGainWindow();
   }
   if (hosts.enableBlackBalance) hosts.enableBlackBalance((doc->IsStateView() || doc->IsStateReady()) && !locked);
 }

@@ -36,6 +36,8 @@ struct V4FrameHosts {
   std::function<void(bool)> enableBlackBalance;
   std::function<void(bool)> enableSensorGain;
   std::function<void(int index)> selectSensorGain;
+  // Lets the main frame's BB Update/SensorGain window re-read its camera (no window: nothing).
+  std::function<void()> refreshSensorGainWindow;
   // The camera list bar's SensorGain combo (2089); the active frame takes its selections.
   std::function<QComboBox*()> sensorGainCombo;
   // The custom trigger dialog; its result.

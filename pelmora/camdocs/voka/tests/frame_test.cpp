@@ -294,6 +294,48 @@ TEST_F(V4FrameWorld, ModeChangeNotesTheStepAndOnlyTheActiveCameraDrivesTheList) 
   doc.SetActiveInFrame(false);
 }
 
+TEST_F(V4FrameWorld, SensorGainChangesInViewRefreshTheBBSensorGainWindow) {
+  std::vector<int> selected;
+  int refreshed = 0;
+  V4FrameHosts& hosts = CurrentV4FrameHosts();
+  hosts.selectSensorGain = [&](int index) { selected.push_back(index); };
+  hosts.refreshSensorGainWindow = [&] { ++refreshed; };
+  auto paramChanged = [&](int id) {
+    platform::window::WPARAM w = 0;
+    platform::window::LPARAM l = 0;
+    PackFrameMessage(FrameMessageArgs{1, id}, w, l);
+    frame->OnParameterChangedMsg(w, l);
+  };
+  ctl.values[6201] = "0";
+
+  // Outside VIEW neither a choice nor a gain change reaches the camera or the window.
+  doc.SetStateText("READY");
+  frame->OnSensorGainSelect(2);
+  paramChanged(6201);
+  EXPECT_EQ(ctl.values[6201], "0");
+  EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(refreshed, 0);
+
+  doc.SetStateText("VIEW");
+  frame->OnSensorGainSelect(1);
+  EXPECT_EQ(ctl.values[6201], "1");
+  EXPECT_EQ(refreshed, 1);
+  frame->OnSensorGainSelect(-1);  // no item chosen
+  EXPECT_EQ(refreshed, 1);
+
+  ctl.values[6201] = "2";
+  paramChanged(6201);
+  EXPECT_EQ(selected, std::vector<int>{2});
+  EXPECT_EQ(refreshed, 2);
+
+  // The active camera's mode change selects its gain in the window too.
+  doc.SetActiveInFrame(true);
+  frame->OnCameraModeChanged(1, 0);
+  EXPECT_EQ(selected, (std::vector<int>{2, 2}));
+  EXPECT_EQ(refreshed, 3);
+  doc.SetActiveInFrame(false);
+}
+
 TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   JdShutterDoc jd;
   PostRecorder jdFrame, vokaFrame;
