@@ -82,6 +82,10 @@ class CameraWindowsRoad : public ::testing::Test {
     PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
     PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
     std::string error;
+    // A camera address of this road's own: the white-balance file the initial setting writes
+    // beside the controller is named by it, so road programs running at once never remove
+    // each other's.
+    voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x63});
     ASSERT_TRUE(voka.Start(&error)) << error;
     qvutility::CVokaWBSetting setting((folder / "QVUtility.ini").string());
     const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());

@@ -152,6 +152,10 @@ class ManyCamerasRoad : public ::testing::Test {
     PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
     PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
     std::string error;
+    // A camera address of this road's own: the white-balance file the initial setting writes
+    // beside the controller is named by it, so road programs running at once never remove
+    // each other's.
+    voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x62});
     ASSERT_TRUE(voka.Start(&error)) << error;
     // The initial setting the QV Utility gives a new VOKA Eye camera (its white-balance presets
     // beside the controller), so that opening it asks nothing, whatever ran before.

@@ -113,6 +113,10 @@ class VokaEyeRoad : public ::testing::Test {
 TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConverted) {
   vokacam::VokaCamera camera;
   std::string error;
+  // A camera address of this road's own: the white-balance file the initial setting writes
+  // beside the controller is named by it, so road programs running at once never remove
+  // each other's.
+  camera.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x61});
   ASSERT_TRUE(camera.Start(&error)) << error;
 
   // Camera > Camera Registration: the VOKA Eye at the stand-in's address.
