@@ -5,8 +5,19 @@
 #include <algorithm>
 
 #include "pelmora/docview/DocTemplate.h"
+#include "pelmora/docview/MdiChild.h"
 
 namespace pelmora {
+
+void CDocument::SetTitle(const std::string& title) {
+  title_ = title;
+  // A title rebuilt later (a camera's state, a renamed file) reaches the window now, not only at
+  // its next activation.
+  const QString text = QString::fromStdString(title);
+  for (CView* view : views_) {
+    if (CMDIChildWnd* frame = FrameOfView(view); frame && frame->windowTitle() != text) frame->setWindowTitle(text);
+  }
+}
 
 CView::~CView() {
   if (document_) document_->RemoveView(this);

@@ -50,7 +50,8 @@ class CDocument : public CCmdTarget {
   // Asks whether unsaved changes may be dropped; true lets the close go on.
   virtual bool SaveModified() { return true; }
   virtual void DeleteContents() {}
-  virtual void SetTitle(const std::string& title) { title_ = title; }
+  // The title; the windows of the document show it at once.
+  virtual void SetTitle(const std::string& title);
   const std::string& GetTitle() const { return title_; }
   virtual void SetPathName(const std::string& path);
   const std::string& GetPathName() const { return pathName_; }

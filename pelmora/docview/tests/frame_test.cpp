@@ -202,6 +202,21 @@ TEST_F(FrameTest, ARestoredWindowKeepsTheSizeItsImageWants) {
   EXPECT_EQ(low->geometry(), QRect(0, 0, first->width(), roomHeight));
 }
 
+// A title the document rebuilds later reaches its window at once, while another window is active.
+TEST_F(FrameTest, TheWindowTitleFollowsTheDocument) {
+  SyntheticDoc* doc = world_->Open("a.PKV", 5);
+  SyntheticDoc* other = world_->Open("b.PKV", 5);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(other, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(FrameOf(doc)->windowTitle(), "a.PKV");
+  ASSERT_EQ(world_->manager->ActiveDocument(), other);
+  doc->SetTitle("a.PKV (renamed)");
+  EXPECT_EQ(FrameOf(doc)->windowTitle(), "a.PKV (renamed)");
+  EXPECT_EQ(FrameOf(other)->windowTitle(), "b.PKV");
+  EXPECT_EQ(world_->manager->ActiveDocument(), other);
+}
+
 TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   // The bar of this test holds the frame slider control itself.
   RealSlider control;
