@@ -1,6 +1,6 @@
 // The windows of a QV, a WK and a VOKA Eye camera, opened together through File > Open Camera
 // from their stand-ins on loopback: each is a visible window of the main area, titled with its
-// camera's name, and in VIEW the camera's live picture is drawn inside it.
+// camera's name, and in VIEW the live picture of the camera in front is drawn inside it.
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -173,9 +173,13 @@ TEST_F(CameraWindowsRoad, EachCameraWindowIsShownInTheMainAreaWithItsLivePicture
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->geometry().contains(area->viewport()->rect().center()))
         << window->geometry().width() << "x" << window->geometry().height();
-    // The main area as drawn: the live picture of the camera whose window started VIEW, and of
-    // the VOKA Eye, lies inside the camera's window.
-    if (doc == qvDoc) continue;
+    // The camera in front is asked for its live images, also the one whose window did not
+    // start VIEW, and its live picture lies inside its window as the main area is drawn.
+    if (v6cam::V6Camera* standIn = doc == qvDoc ? qv.get() : doc == wkDoc ? wk.get() : nullptr) {
+      const int before = standIn->live.images;
+      EXPECT_TRUE(WaitFor([&] { return standIn->live.images > before + 2; }, kStepLimit))
+          << "no live images asked of the camera in front";
+    }
     EXPECT_TRUE(WaitFor([&] {
       const QImage shown = area->viewport()->grab().toImage();
       return ColoursIn(shown, window->geometry()) > 32;

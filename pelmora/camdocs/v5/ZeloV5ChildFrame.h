@@ -92,7 +92,8 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   bool IsWarningEnabled(const std::string& line) override;
   std::string FormatWarningLine(const std::string& line) override;
   void OnMDIActivate(bool activate) override;
-  // The common frame's play-bar update runs the QV frame's UpdatePlayBar.
+  // The common frame's play-bar update runs the QV frame's UpdatePlayBar; an active window of a
+  // connected camera enables it.
   void UpdatePlaybackBar(bool enable) override;
   void OnViewArm() override;
   void OnTrigger() override;

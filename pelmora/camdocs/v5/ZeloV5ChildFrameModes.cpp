@@ -238,7 +238,14 @@ void CZeloV5ChildFrame::OnFrameActivate(bool activate, QWidget* other) {
   }
 }
 
-void CZeloV5ChildFrame::UpdatePlaybackBar(bool enable) { UpdatePlayBar(enable); }
+void CZeloV5ChildFrame::UpdatePlaybackBar(bool enable) {
+  // The common activation enables the play bar for a document whose file is open, which a
+  // camera document never has: activated with its camera connected, the window takes the play
+  // bar and the live image (with several cameras in VIEW, the one in front shows its own).
+  CZeloV5Doc* doc = GetV5Doc();
+  if (!enable && doc && doc->IsActiveInFrame() && doc->IsCameraConnected()) enable = true;
+  UpdatePlayBar(enable);
+}
 
 void CZeloV5ChildFrame::UpdatePlayBar(bool enable) {
   CZeloV5Doc* doc = GetV5Doc();
