@@ -2,6 +2,7 @@
 // builds it: Open Camera from the menu, the camera's window, live view, a setting changed,
 // arm, trigger, recording, the download through the menu, the downloaded file opened and
 // converted to AVI and TIFF; and a camera that answers nothing.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -78,6 +79,13 @@ bool ClickCommand(int id) {
     QTest::qWaitForWindowActive(&Frame());
   }
   return ClickMenuItem(id);
+}
+
+// The label of the play tool bar's VIEW / ARM button as shown: the step it takes next.
+std::string ViewArmLabel() {
+  for (auto* button : Frame().findChildren<QAbstractButton*>(QStringLiteral("id%1").arg(kViewArmCommand)))
+    if (button->isVisible()) return button->text().toStdString();
+  return "no VIEW / ARM button";
 }
 
 // Camera > Camera Registration: the camera type chosen in the combo box, nickname and CID
@@ -184,10 +192,13 @@ class QvWkRoad : public ::testing::Test {
   // VIEW with live frames, ARM, the trigger and the recording back in READY.
   void RecordThroughTheMenus() {
     ASSERT_NO_FATAL_FAILURE(ChangeGainThroughDetail());
+    EXPECT_TRUE(WaitFor([] { return ViewArmLabel() == "VIEW"; }, kStepLimit)) << ViewArmLabel();
     const int imagesBefore = camera->live.images;
     ASSERT_TRUE(ClickCommand(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "VIEW"; }, kStepLimit)) << States();
     EXPECT_TRUE(WaitFor([&] { return camera->live.images > imagesBefore + 2; }, kStepLimit)) << camera->live.images;
+    // While live the button offers ARM.
+    EXPECT_TRUE(WaitFor([] { return ViewArmLabel() == "ARM"; }, kStepLimit)) << ViewArmLabel();
     NoBoxes("VIEW");
     ASSERT_TRUE(ClickCommand(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "ARM"; }, kStepLimit)) << States();
@@ -197,6 +208,7 @@ class QvWkRoad : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] {
       return doc->m_strState == "READY" && !doc->IsMemoryEmpty() && doc->GetBlockList().GetCount() > 0;
     }, kStepLimit)) << States() << " blocks " << camera->tt.Blocks();
+    EXPECT_TRUE(WaitFor([] { return ViewArmLabel() == "VIEW"; }, kStepLimit)) << ViewArmLabel();
     NoBoxes("recording");
   }
 
@@ -267,6 +279,9 @@ class QvWkRoad : public ::testing::Test {
   // Convert Image Format... (a typed name), TIFF through Camera > Convert Image Format...
   // (Ctrl+V's job window), both read back with the suite's readers.
   void ConvertToAviAndTiff(CPkvdDoc& recording, const fs::path& folder, int width, int height, int frames) {
+    for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
+      if (Manager().DocumentOf(window) == &recording) Frame().MdiArea()->setActiveSubWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == &recording; }, kStepLimit));
     WhenModal([&](QWidget* w) {
       auto* dialog = qobject_cast<CConvFileSave*>(w);
       ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
@@ -300,13 +315,14 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("conversion");
   }
 
-  // The recording downloaded through the menu, opened as File > Open opens it once the
-  // download has ended (a file still being written does not open), and converted.
+  // The recording downloaded through the menu, opened by the end of the download as a window
+  // of its own, and converted.
   void DownloadOpenAndConvert(int width, int height) {
     const fs::path file = DownloadThroughTheMenu("road-dl");
     CPkvdDoc* recording = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-      recording = dynamic_cast<CPkvdDoc*>(Manager().OpenDocument(file.string()));
+      for (CLuvexDoc* d : Manager().AllDocuments())
+        if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == file.string()) recording = pkvd;
       return recording != nullptr;
     }, kStepLimit)) << file << (boxes.calls().empty() ? std::string() : ": " + boxes.calls().front().text);
     NoBoxes("download");
