@@ -6,7 +6,7 @@
 
 #include "pelmora/appcmds/SpiCustomDlg.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/ListConversion.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"

@@ -12,7 +12,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/WaveLink.h"
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/probes/GpuCheck.h"
 #include "pelmora/probes/PcbIF.h"
 #include "pelmora/saveimage/SaveImage.h"

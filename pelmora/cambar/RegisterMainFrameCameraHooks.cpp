@@ -11,7 +11,7 @@
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 

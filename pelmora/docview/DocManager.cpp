@@ -15,11 +15,10 @@
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
-#include "pelmora/shell/FrameServices.h"
-#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/DocumentFrame.h"
 #include "pelmora/shell/MenuResources.h"
-#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/UserFolders.h"
 #include "platform/window/MessageBox.h"
@@ -97,11 +96,11 @@ const StandardTemplate kStandardTemplates[] = {
 CDocManager::CDocManager() {
   OnCommand(ID_FILE_OPEN, [this](int) { OnFileOpen(); });
   OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& ui) {
-    ui.Enable(!IsFrameBusy(mainFrame_));
+    ui.Enable(!IsFrameBusy(frame_));
   });
   OnCommand(ID_CLOSE_ALL, [this](int) { OnCloseAll(); });
   OnUpdateCommand(ID_CLOSE_ALL, [this](CCmdUI& ui) {
-    ui.Enable(AnyDocumentOpen() && !IsFrameBusy(mainFrame_));
+    ui.Enable(AnyDocumentOpen() && !IsFrameBusy(frame_));
   });
 }
 
@@ -291,7 +290,7 @@ bool CDocManager::CheckOpenFileName(const std::string& path) {
     message = FormatText(LoadString(kStringUnsupported).c_str(), path.c_str());
   }
   if (message.empty()) return true;
-  pw::messageBox(mainFrame_, message, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  pw::messageBox(FrameWindow(), message, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
   return false;
 }
 
@@ -321,7 +320,7 @@ CDocument* CDocManager::OpenDocument(const std::string& path) {
     }
     result = open;
   } else if (best) {
-    FrameWaitCursor wait(mainFrame_);
+    FrameWaitCursor wait(frame_);
     result = best->OpenDocumentFile(path);
   }
   EndOpenDocument();
@@ -358,7 +357,7 @@ void CDocManager::ShowOpenErrors(const std::string& heading) {
   if (openErrors.empty()) return;
   std::string message = heading;
   for (const std::string& line : openErrors) message += "\n" + line;
-  pw::messageBox(mainFrame_, message, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  pw::messageBox(FrameWindow(), message, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
   openErrors.clear();
 }
 
@@ -389,7 +388,7 @@ void CDocManager::CheckEstRelativeTime() {
   if (names.empty()) return;
   std::string message = LoadString(kStringEstQuestion) + "\n" + "\t" + "Name" + "\n";
   for (const std::string& name : names) message += "\t" + name + "\n";
-  if (pw::messageBox(mainFrame_, message, LoadString(120), pw::MB_YESNO | pw::MB_ICONQUESTION) == pw::IDYES) {
+  if (pw::messageBox(FrameWindow(), message, LoadString(120), pw::MB_YESNO | pw::MB_ICONQUESTION) == pw::IDYES) {
     if (switchFrameCounterToFrames) switchFrameCounterToFrames();
     else options->option.frameDisp = 0;
   }
@@ -435,7 +434,7 @@ void CDocManager::OnFileOpen() {
   if (runOpenFileDialog) {
     confirmed = runOpenFileDialog(chosen);
   } else {
-    QFileDialog dialog(mainFrame_);
+    QFileDialog dialog(FrameWindow());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::ReadOnly, false);
     QStringList filters;
@@ -475,10 +474,10 @@ void CDocManager::OnCloseAll() {
   } else {
     CloseCameraDocuments();
   }
-  if (mainFrame_) mainFrame_->SetSystemCloseEnabled(true);
+  if (frame_) frame_->SetSystemCloseEnabled(true);
   // The user's OK to the unsaved-data question covered this Close All (and the frame's close it
   // may be part of) only: a later close, detach or exit asks again about what is unsaved then.
-  if (mainFrame_) mainFrame_->closeCheckAcknowledged = false;
+  if (frame_) frame_->ForgetCloseCheck();
   closingAll = 0;
 }
 
@@ -515,7 +514,7 @@ bool CDocManager::UpdateCommand(int id, CCmdUI& ui) {
 bool CDocManager::IsCommandBound(int id) const { return IsCommandBoundFrom(ActiveChildFrame(), id); }
 
 bool CDocManager::IsCommandBoundFrom(CMDIChildWnd* frame, int id) const {
-  if (CMainFrame::HandlesOwnCommand(id)) return true;
+  if (IsOwnFrameCommand(id)) return true;
   if (frame && frame->HasBoundHandler(id)) return true;
   if (mainFrameCommands_ && mainFrameCommands_->HasBoundHandler(id)) return true;
   if (CCmdTarget::HasBoundHandler(id)) return true;
@@ -587,8 +586,8 @@ void CDocManager::UpdateCommandElements(QWidget* root) {
     const bool known = UpdateCommand(id, ui);
     item->setEnabled(!known || !ui.IsEnableChanged() || ui.IsEnabled());
   }
-  if (mainFrame_) {
-    if (auto* bar = dynamic_cast<CToolBarjd*>(mainFrame_->ToolBar())) {
+  if (frame_) {
+    if (auto* bar = dynamic_cast<CToolBarjd*>(frame_->ToolBar())) {
       for (QAbstractButton* button : bar->CommandButtons()) {
         const int id = CommandIdOf(button);
         if (id == 0) continue;
@@ -606,10 +605,10 @@ void CDocManager::UpdateCommandElements(QWidget* root) {
 
 // --- the main frame ---
 
-void CDocManager::AttachMainFrame(CMainFrame* frame) {
-  mainFrame_ = frame;
+void CDocManager::AttachMainFrame(IDocumentFrame* frame) {
+  frame_ = frame;
   if (!frame) return;
-  connect(frame, &CMainFrame::commandIssued, this, [this](int id) { RouteCommand(id); });
+  frame->OnCommandIssued(this, [this](int id) { RouteCommand(id); });
   if (QMdiArea* area = frame->MdiArea()) {
     connect(area, &QMdiArea::subWindowActivated, this, &CDocManager::OnSubWindowActivated);
   }
@@ -628,17 +627,19 @@ void CDocManager::AttachMainFrame(CMainFrame* frame) {
   }
   // Enable rules run before a menu shows and while the program idles; an accelerator key
   // sends only a command that its rule enables.
-  connect(frame, &CMainFrame::menuAboutToShow, this, [this](QMenu* menu) { UpdateCommandElements(menu); });
-  frame->acceleratorAllowed = [this](int id) { return IsCommandEnabled(id); };
+  frame->OnMenuAboutToShow(this, [this](QMenu* menu) { UpdateCommandElements(menu); });
+  frame->SetAcceleratorRule([this](int id) { return IsCommandEnabled(id); });
   frame->LoadMenu(MenuIdOf(ActiveChildFrame()));
   idleTimer_ = new QTimer(this);
   connect(idleTimer_, &QTimer::timeout, this, [this] {
-    if (mainFrame_) UpdateCommandElements(mainFrame_);
+    if (frame_) UpdateCommandElements(frame_->Window());
   });
   idleTimer_->start(kIdleIntervalMs);
 }
 
-QMdiArea* CDocManager::MdiArea() const { return mainFrame_ ? mainFrame_->MdiArea() : nullptr; }
+QMdiArea* CDocManager::MdiArea() const { return frame_ ? frame_->MdiArea() : nullptr; }
+
+QWidget* CDocManager::FrameWindow() const { return frame_ ? frame_->Window() : nullptr; }
 
 CMDIChildWnd* CDocManager::ActiveChildFrame() const {
   QMdiArea* area = MdiArea();
@@ -653,9 +654,7 @@ CLuvexDoc* CDocManager::ActiveDocument() const {
 }
 
 AppOptions* CDocManager::Options() const {
-  if (options_) return options_;
-  CQuorvelApp* app = CQuorvelApp::Get();
-  return app ? &app->options : nullptr;
+  return options_ ? options_ : ProgramOptions();
 }
 
 void CDocManager::OnSubWindowActivated(QMdiSubWindow* window) {
@@ -669,7 +668,7 @@ void CDocManager::OnSubWindowActivated(QMdiSubWindow* window) {
   if (auto* previous = dynamic_cast<CLuvexChildFrame*>(lastActive_.data())) previous->OnMDIActivate(false);
   lastActive_ = window;
   // The active window's template menu replaces the main menu; without one the main menu is back.
-  if (mainFrame_) mainFrame_->LoadMenu(MenuIdOf(dynamic_cast<CMDIChildWnd*>(window)));
+  if (frame_) frame_->LoadMenu(MenuIdOf(dynamic_cast<CMDIChildWnd*>(window)));
   if (auto* next = dynamic_cast<CLuvexChildFrame*>(window)) next->OnMDIActivate(true);
 }
 
@@ -683,7 +682,7 @@ void CDocManager::DocumentClosed() {
   QMdiArea* area = MdiArea();
   if (area && !area->currentSubWindow()) {
     lastActive_ = nullptr;
-    if (mainFrame_) mainFrame_->LoadMenu(kMenuMainFrame);
+    if (frame_) frame_->LoadMenu(kMenuMainFrame);
   }
 }
 

@@ -29,8 +29,8 @@ namespace pelmora {
 class AppOptions;
 class CDocument;
 class CLuvexDoc;
-class CMainFrame;
 class CMDIChildWnd;
+class IDocumentFrame;
 
 // Template indices.
 enum TemplateIndex : int {
@@ -163,8 +163,10 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   int MenuIdOf(const CMDIChildWnd* frame) const;
 
   // --- the main frame ---
-  void AttachMainFrame(CMainFrame* frame);
-  CMainFrame* MainFrame() const { return mainFrame_; }
+  void AttachMainFrame(IDocumentFrame* frame);
+  IDocumentFrame* Frame() const { return frame_; }
+  // The main window (the parent of dialogs), and the area of the documents' windows.
+  QWidget* FrameWindow() const;
   QMdiArea* MdiArea() const;
   CMDIChildWnd* ActiveChildFrame() const;
   CLuvexDoc* ActiveDocument() const;
@@ -209,7 +211,7 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   void OnSubWindowActivated(QMdiSubWindow* window);
 
   std::vector<std::unique_ptr<CDocTemplate>> templates_;
-  CMainFrame* mainFrame_ = nullptr;
+  IDocumentFrame* frame_ = nullptr;
   AppOptions* options_ = nullptr;
   std::unique_ptr<CCmdTarget> mainFrameCommands_;
   CCmdTarget* applicationCommands_ = nullptr;

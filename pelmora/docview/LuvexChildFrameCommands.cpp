@@ -8,10 +8,10 @@
 
 #include "common/ui/PropertyDlg.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/FrameCommands.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/LuvexView.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/docview/src/DocServices.h"
@@ -368,7 +368,7 @@ void CLuvexChildFrame::SetEventMarkDisplay(bool on) {
   if (AppOptions* options = DocOptions()) options->program.dspEvtMk = on ? 1 : 0;
   if (CLuvexDoc* doc = GetActiveLuvexDoc()) doc->SetCurrentPos(doc->GetCurrentPos());
   if (CDocManager* manager = CDocManager::Get()) {
-    if (auto* commands = dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands())) {
+    if (auto* commands = dynamic_cast<IFrameCommands*>(manager->MainFrameCommands())) {
       commands->ApplyDisplaySettings(kApplyOthers, true);
     }
   }

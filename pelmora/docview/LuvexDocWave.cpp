@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/FrameCommands.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/WaveLink.h"
 
@@ -138,7 +138,7 @@ void CLuvexDoc::LinkWaveDocument() {
   if (!UsesWaveLink() || !GetViewFrame()) return;
   // Files dropped on a waveform document show that waveform.
   CDocManager* manager = CDocManager::Get();
-  if (auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr) {
+  if (auto* commands = manager ? dynamic_cast<IFrameCommands*>(manager->MainFrameCommands()) : nullptr) {
     if (IWaveLink* dropped = commands->GetDropWaveLink()) {
       LinkWaveToFrame(dropped);
       return;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "pelmora/appcmds/ParamFiles.h"
 #include "pelmora/docview/LuvexDoc.h"
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StringTable.h"

@@ -137,7 +137,7 @@ bool SaveTiffFile(const std::string& path, pg::Bitmap* bitmap, bool grey, QWidge
 bool SaveImageAs(CLuvexDoc& doc) {
   CDocManager* manager = CDocManager::Get();
   AppOptions* options = manager ? manager->Options() : nullptr;
-  QWidget* parent = manager ? manager->MainFrame() : nullptr;
+  QWidget* parent = manager ? manager->FrameWindow() : nullptr;
   FileDialogRequest request;
   request.open = false;
   request.filter = kSaveImageFilter;

@@ -48,10 +48,6 @@ constexpr int kPaneCaps = 59137;
 constexpr int kPaneNum = 59138;
 constexpr int kPaneScroll = 59139;
 constexpr int kIdleMessageId = 57345;
-constexpr int kCommandExit = 57665;
-constexpr int kCommandArrange = 57649;
-constexpr int kCommandCascade = 57650;
-constexpr int kCommandTile = 57651;
 // The Window popup's list of open windows: items 65280 on, then "More Windows...".
 constexpr int kFirstWindowListId = 0xFF00;
 constexpr int kWindowListLength = 9;
@@ -590,8 +586,14 @@ void CMainFrame::ChooseWindow() {
   if (index >= 0) mdiArea_->setActiveSubWindow(windows[index]);
 }
 
-bool CMainFrame::HandlesOwnCommand(int id) {
-  return id == kCommandExit || id == kCommandCascade || id == kCommandTile || id == kCommandArrange;
+bool CMainFrame::HandlesOwnCommand(int id) { return IsOwnFrameCommand(id); }
+
+void CMainFrame::OnCommandIssued(QObject* receiver, std::function<void(int id)> handler) {
+  connect(this, &CMainFrame::commandIssued, receiver, std::move(handler));
+}
+
+void CMainFrame::OnMenuAboutToShow(QObject* receiver, std::function<void(QMenu* menu)> handler) {
+  connect(this, &CMainFrame::menuAboutToShow, receiver, std::move(handler));
 }
 
 void CMainFrame::OnAppExit() { close(); }

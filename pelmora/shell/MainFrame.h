@@ -12,9 +12,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "pelmora/shell/FrameServices.h"
+#include "pelmora/shell/DocumentFrame.h"
 #include "pelmora/shell/src/BarLayout.h"
 #include "ulvolib/Utility/Handle.h"
 
@@ -62,7 +63,7 @@ class ISensorGainWindow {
 };
 // --- end of sensor-gain window ---
 
-class CMainFrame : public QMainWindow, public IFrameServices {
+class CMainFrame : public QMainWindow, public IDocumentFrame {
   Q_OBJECT
  public:
   explicit CMainFrame(AppOptions& options, QWidget* parent = nullptr);
@@ -81,13 +82,14 @@ class CMainFrame : public QMainWindow, public IFrameServices {
   void PruneMenu();
   // Puts the menu and accelerator table of a resource in place (the main frame's, 120, for an
   // id without a menu of its own); the active child frame's template chooses it.
-  void LoadMenu(int resourceId);
+  void LoadMenu(int resourceId) override;
   int CurrentMenuId() const { return currentMenuId_; }
   // Whether the frame carries out the command itself (Exit and the window arrangement).
   static bool HandlesOwnCommand(int id);
   // Asked before an accelerator key sends its command; false drops the key (a disabled or
   // unhandled command). Unset: every key is sent.
   std::function<bool(int id)> acceleratorAllowed;
+  void SetAcceleratorRule(std::function<bool(int id)> allowed) override { acceleratorAllowed = std::move(allowed); }
   void SaveBarState();
   // Loads the saved layout and applies it; a damaged one is replaced by the current layout.
   void LoadBarState();
@@ -176,7 +178,8 @@ class CMainFrame : public QMainWindow, public IFrameServices {
   void SetAllVideoOn(bool on);
 
   // Parts of the frame.
-  QMdiArea* MdiArea() const { return mdiArea_; }
+  QWidget* Window() override { return this; }
+  QMdiArea* MdiArea() const override { return mdiArea_; }
   // The Window popup's list of the open windows, the active one checked (also what showing the
   // popup does); a click brings that window forward.
   void FillWindowList(QMenu& popup);
@@ -184,7 +187,7 @@ class CMainFrame : public QMainWindow, public IFrameServices {
   static QString WindowListTitle(const QMdiSubWindow& window);
   QDockWidget* BarDock(int barId) const;
   MultiCameraBar* ZeloBar() const { return zeloBar_; }
-  PlaybackBar* ToolBar() const { return toolBar_; }
+  PlaybackBar* ToolBar() const override { return toolBar_; }
   CameraListBar* CamCtrl() const { return camCtrl_; }
   QLabel* StatusPane(int id) const;
   QMenu* FindPopup(const std::string& text) const;
@@ -195,6 +198,9 @@ class CMainFrame : public QMainWindow, public IFrameServices {
   int lastCurrentFrame = 0;
   bool closeAfterSyncDisplay = false;
   bool closeCheckAcknowledged = false;
+  void ForgetCloseCheck() override { closeCheckAcknowledged = false; }
+  void OnCommandIssued(QObject* receiver, std::function<void(int id)> handler) override;
+  void OnMenuAboutToShow(QObject* receiver, std::function<void(QMenu* menu)> handler) override;
   std::string pendingNotice;
   // Asked before the frame closes; false keeps it open (the close sequence of the commands).
   std::function<bool()> closeRequested;

@@ -7,7 +7,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -107,7 +107,7 @@ bool EndSyncDisplay(CDocManager& manager) {
 bool RunSyncLayoutSetting(CDocManager& manager) {
   AppOptions* options = manager.Options();
   if (!options) return false;
-  CThmbLayoutSetDlg dialog(manager.MainFrame());
+  CThmbLayoutSetDlg dialog(manager.FrameWindow());
   dialog.custom = options->option.thumLayoutCustom;
   dialog.columns = options->option.thumLayoutColumn;
   dialog.rows = options->option.thumLayoutRow;

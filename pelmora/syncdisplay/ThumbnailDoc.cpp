@@ -8,6 +8,7 @@
 
 #include "common/FrameTime.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/UiThread.h"
@@ -255,7 +256,7 @@ void CThumbnailDoc::MergeBlockLists(bool syncRate, int rate) {
   SetRangeEnd(FramePos{last.blockNo, last.recEnd});
   if (merged.kind == SBILIST::kMultiTrigger) {
     if (CDocManager* manager = CDocManager::Get()) {
-      if (CMainFrame* frame = manager->MainFrame(); frame && manager->ActiveDocument() == this) {
+      if (CMainFrame* frame = MainFrameOf(*manager); frame && manager->ActiveDocument() == this) {
         frame->SetSliderBlocks(merged.kind, merged);
       }
     }
@@ -271,7 +272,7 @@ void CThumbnailDoc::RefreshRange() {
     m.baseFrame = base;
   }
   CDocManager* manager = CDocManager::Get();
-  CMainFrame* frame = manager ? manager->MainFrame() : nullptr;
+  CMainFrame* frame = manager ? MainFrameOf(*manager) : nullptr;
   if (frame) {
     frame->SetSliderBlocks(blockList.kind, blockList);
     frame->SetSliderRange(GetFirstPos().block, GetFirstPos().frame, GetLastPos().block, GetLastPos().frame);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "addin/common/AddinContract.h"
+#include "pelmora/app/wiring/DevDocAppHost.h"
 #include "pelmora/cambar/DevDocBarAdapter.h"
 #include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -28,15 +29,14 @@
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/DocViewModule.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/framecmds/DocViewJoin.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/mainframe/DevDocFrameHost.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
-#include "pelmora/app/wiring/DevDocAppHost.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {

@@ -7,17 +7,23 @@
 
 namespace pelmora {
 
-AppOptions* DocOptions() {
-  if (CDocManager* manager = CDocManager::Get()) {
-    if (AppOptions* options = manager->Options()) return options;
-  }
+AppOptions* ProgramOptions() {
   CQuorvelApp* app = CQuorvelApp::Get();
   return app ? &app->options : nullptr;
 }
 
+AppOptions* DocOptions() {
+  if (CDocManager* manager = CDocManager::Get()) {
+    if (AppOptions* options = manager->Options()) return options;
+  }
+  return ProgramOptions();
+}
+
+CMainFrame* MainFrameOf(const CDocManager& manager) { return dynamic_cast<CMainFrame*>(manager.Frame()); }
+
 CMainFrame* DocMainFrame() {
   if (CDocManager* manager = CDocManager::Get()) {
-    if (CMainFrame* frame = manager->MainFrame()) return frame;
+    if (CMainFrame* frame = MainFrameOf(*manager)) return frame;
   }
   CQuorvelApp* app = CQuorvelApp::Get();
   return app ? app->MainFrame() : nullptr;

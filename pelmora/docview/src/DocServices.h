@@ -8,6 +8,7 @@ class QWidget;
 namespace pelmora {
 
 class AppOptions;
+class CDocManager;
 class CMainFrame;
 class CameraListBar;
 class MultiCameraBar;
@@ -16,7 +17,11 @@ class IFrameServices;
 class PlaybackBar;
 
 AppOptions* DocOptions();
+// The running application's options (null without an application).
+AppOptions* ProgramOptions();
 CMainFrame* DocMainFrame();
+// The main frame a document manager is attached to, or null.
+CMainFrame* MainFrameOf(const CDocManager& manager);
 IFrameServices* DocFrameServices();
 // The main frame's playback tool bar as the frame knows it (CToolBarjd in the program).
 PlaybackBar* DocPlaybackBar();

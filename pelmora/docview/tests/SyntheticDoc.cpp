@@ -9,10 +9,10 @@
 #include <fstream>
 #include <thread>
 
-#include "pelmora/docview/DocViewModule.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/framecmds/DocViewJoin.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "ulvolib/image/BitmapUtil.h"

@@ -12,10 +12,10 @@
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"

@@ -14,9 +14,9 @@
 #include <filesystem>
 
 #include "pelmora/docview/LuvexView.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/MenuResources.h"
 

@@ -4,6 +4,7 @@
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/FormatConvOwner.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -41,7 +42,7 @@ constexpr int kListConvRecordedFileOutput = 5;
 constexpr int kListConvAbortedString = 4349;
 
 CameraListBar* ListConvCameraList(const CDocManager& manager) {
-  CMainFrame* frame = manager.MainFrame();
+  CMainFrame* frame = MainFrameOf(manager);
   return frame ? frame->CamCtrl() : nullptr;
 }
 
@@ -105,7 +106,7 @@ int CListConversion::OnConvertImageFormat(QWidget* parent) {
   if (jobs_.GetCount() == 0) return 0;
   CFormatConvOwner owner(jobs_, [this](FCParam& job) { ConvertJob(job); });
   owner.onRunEnded = [this] {
-    CMainFrame* frame = manager_.MainFrame();
+    CMainFrame* frame = MainFrameOf(manager_);
     if (MultiCameraBar* bar = frame ? frame->ZeloBar() : nullptr) bar->ReportFailedDocs(kListConvAbortedString);
   };
   CFormatConvDlg dialog(&jobs_, owner.Target(), parent);
@@ -129,7 +130,7 @@ void CListConversion::ConvertJob(FCParam& job) {
   CPkvdDoc& doc = source->Document();
   // The job's row is selected and its window comes to the front while it converts.
   if (CameraListBar* bar = ListConvCameraList(manager_)) bar->ActivateDocumentRow(doc);
-  JobHost host(manager_.MainFrame(), PkvdDocOptions(), *owner_);
+  JobHost host(MainFrameOf(manager_), PkvdDocOptions(), *owner_);
   const bool converted = source->ConvertJob(job, host) == 1;
   // A converted recording closes with its window when CLOSE_CONV_PKVD asks for it, or when the
   // options dialog's "delete the source after conversion" is on and the output is no recorded

@@ -13,6 +13,7 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvdfiles/AwbSampleArea.h"
@@ -56,7 +57,7 @@ const char* const kLutNames[] = {"NORMAL", "LINEAR", "CUSTOM", "TABLE"};
 
 CMainFrame* MainFrame() {
   CDocManager* manager = CDocManager::Get();
-  return manager ? manager->MainFrame() : nullptr;
+  return manager ? MainFrameOf(*manager) : nullptr;
 }
 
 void Warn(int textId) { pw::messageBox(PkvdText(textId), "", pw::MB_OK | pw::MB_ICONWARNING); }

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/conversion/CodecChoice.h"
+#include "pelmora/docview/DocManager.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/pkvdfiles/ConvFcOpenErr2Str.h"
 #include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"

@@ -53,7 +53,7 @@ int CPkvdDoc::ConvertImageFormat(int& type) {
   settings.outputFolder = ConvDlgEnv().DefaultOutputFolder();
   FCParam job(&source, 0, settings);
   const int32_t limit = DownloadOverheadBytes(source.GetDeviceTypeText(), source.GetHeadVariant());
-  CConvFileSave dialog(manager ? manager->MainFrame() : nullptr, limit, job);
+  CConvFileSave dialog(manager ? manager->FrameWindow() : nullptr, limit, job);
   dialog.sourceDocument = &source;
   GetOutputFrameSize(dialog.width, dialog.height);
   const FramePos start = GetStartPos(), end = GetEndPos(), first = GetFirstPos(), last = GetLastPos();

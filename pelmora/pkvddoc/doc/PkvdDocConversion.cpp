@@ -8,6 +8,7 @@
 
 #include "movie/AviStream.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
 #include "pelmora/pkvddoc/doc/PkvdConvertingSource.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
@@ -71,7 +72,7 @@ ConvertingHost*& CPkvdDoc::ConvertingHostHook() {
 int CPkvdDoc::StartConversion(int showMessages) {
   CDocManager* manager = CDocManager::Get();
   AppOptions* options = PkvdDocOptions();
-  CMainFrame* mainFrame = manager ? manager->MainFrame() : nullptr;
+  CMainFrame* mainFrame = manager ? MainFrameOf(*manager) : nullptr;
   ConvertingHost* host = ConvertingHostHook();
   std::unique_ptr<MainFrameConvertingHost> ownHost;
   if (!host) {

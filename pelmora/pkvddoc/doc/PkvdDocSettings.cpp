@@ -71,7 +71,7 @@ int CPkvdDoc::SaveConversionSettings(const std::string& path, bool batchForm) {
   if (target.empty()) {
     AppOptions* o = PkvdDocOptions();
     CDocManager* manager = CDocManager::Get();
-    CPkvdParamSave dialog(o ? o->conversion.saveRange : 1, manager ? manager->MainFrame() : nullptr);
+    CPkvdParamSave dialog(o ? o->conversion.saveRange : 1, manager ? manager->FrameWindow() : nullptr);
     // The dialog starts in the application's parameter folder, which then follows the choice.
     if (const std::string folder = ParamFileFolder(); !folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
     dialog.selectFile(QString::fromStdString(baseName));

@@ -11,9 +11,9 @@
 
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/MainFrameCommands.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/shell/MainFrame.h"

@@ -14,7 +14,7 @@
 
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/LuvexChildFrame.h"
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "pelmora/syncdisplay/ThmbLayoutSetDlg.h"

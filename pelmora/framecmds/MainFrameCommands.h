@@ -15,6 +15,7 @@
 
 #include "common/FramePos.h"
 #include "pelmora/docview/CmdTarget.h"
+#include "pelmora/docview/FrameCommands.h"
 #include "platform/window/Messages.h"
 
 namespace platform::window {
@@ -28,7 +29,6 @@ class CSpiParam;
 class CDocManager;
 class CLuvexDoc;
 class CMainFrame;
-class IWaveLink;
 
 // Private messages that cross the program through the main frame.
 inline constexpr platform::window::UINT kMsgVariableRateOff = platform::window::WM_APP + 4;
@@ -41,15 +41,6 @@ inline constexpr platform::window::UINT kMsgAskPosition = 1540;
 inline constexpr platform::window::UINT kMsgMeasurementReady = 5121;
 inline constexpr platform::window::UINT kMsgMeasurementOther = 5122;
 
-// Flag bits of ApplyDisplaySettings.
-inline constexpr int kApplySuperimposeType = 1 << 0;
-inline constexpr int kApplyOthers = 1 << 1;
-inline constexpr int kApplyFrameType = 1 << 4;
-inline constexpr int kApplyComment = 1 << 8;
-inline constexpr int kApplyFontSize = 1 << 12;
-inline constexpr int kApplyImage = 1 << 16;
-inline constexpr int kApplyIrig = 1 << 20;
-
 // The sync display's grid for a number of documents.
 struct SyncGrid {
   int columns = 0;
@@ -57,13 +48,13 @@ struct SyncGrid {
 };
 SyncGrid ChooseSyncGrid(int documents, int custom, int customColumns, int customRows, int maximum);
 
-class CMainFrameCommands : public QObject, public CCmdTarget {
+class CMainFrameCommands : public QObject, public CCmdTarget, public IFrameCommands {
   Q_OBJECT
  public:
   CMainFrameCommands(CDocManager& manager, CMainFrame& frame);
   ~CMainFrameCommands() override;
 
-  void ApplyDisplaySettings(int flags, bool redraw);
+  void ApplyDisplaySettings(int flags, bool redraw) override;
   void SetAllFrameDisplayModes(int mode);
   void UpdateTitle(bool showLock);
   int CheckUnsavedCameraData();
@@ -88,7 +79,7 @@ class CMainFrameCommands : public QObject, public CCmdTarget {
   // Dropped on an active waveform document, every recording opened links to its waveform.
   void OnDropFiles(const std::vector<std::string>& files);
   // The active waveform document's link while dropped files open; null otherwise.
-  IWaveLink* GetDropWaveLink() const { return dropWaveLink_; }
+  IWaveLink* GetDropWaveLink() const override { return dropWaveLink_; }
   void OnSyncDisplay();
   // Posts one of the main window's private messages (kMsgAskPosition: the active document is
   // asked again for the newest position it was given while it was moving).

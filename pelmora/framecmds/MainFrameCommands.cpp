@@ -1,4 +1,4 @@
-#include "pelmora/docview/MainFrameCommands.h"
+#include "pelmora/framecmds/MainFrameCommands.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
