@@ -5,48 +5,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <fstream>
 #include <set>
-#include <memory>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
-#include "pelmora/cambar/ZeloBar.h"
-#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
-#include "platform/registry/registry.h"
-#include "platform/window/MessageBox.h"
-#include "qvutility/core/VokaWhiteBalance.h"
-#include "testpeers/v5cam/QvRecording.h"
-#include "testpeers/v6cam/V6Camera.h"
-#include "testpeers/vokacam/VokaCamera.h"
 
 namespace pelmora::road {
 namespace {
 
-constexpr int kOpenCameraCommand = 32823;
 constexpr int kViewArmCommand = 1042;
-constexpr uint16_t kQvCid = 5, kWkCid = 7;
-constexpr auto kConnectLimit = std::chrono::seconds(150);
 constexpr auto kStepLimit = std::chrono::seconds(30);
-
-void PointServerAt(const char* key, uint16_t port) {
-  namespace reg = platform::registry;
-  reg::Key k;
-  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
-}
-
-CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates) {
-  for (int t : templates)
-    for (CDocument* d : Manager().GetTemplate(t)->Documents())
-      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) return doc;
-  return nullptr;
-}
 
 // The number of different colours inside a part of an image: a flat background gives one or
 // two, a camera's live picture many.
@@ -58,84 +31,9 @@ size_t ColoursIn(const QImage& image, const QRect& part) {
   return colours.size();
 }
 
-class CameraWindowsRoad : public ::testing::Test {
+class CameraWindowsRoad : public ThreeCameraRoad {
  protected:
-  void SetUp() override {
-    folder = FreshFolder("CameraWindowsRoad");
-    v6cam::Options qvOptions;
-    qvOptions.family = v6cam::Family::V5;
-    qvOptions.deviceType = "qv5 ";
-    qvOptions.cameraId = kQvCid;
-    qvOptions.recording = v5cam::BuildQvFile;
-    qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
-    qv = std::make_unique<v6cam::V6Camera>(qvOptions);
-    v6cam::Options wkOptions;
-    wkOptions.deviceType = "wk1 ";
-    wkOptions.cameraId = kWkCid;
-    wkOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
-    wk = std::make_unique<v6cam::V6Camera>(wkOptions);
-    for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
-      camera->live.width = 320;
-      camera->live.height = 240;
-      ASSERT_TRUE(camera->Start()) << camera->Error();
-    }
-    PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
-    PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
-    std::string error;
-    // A camera address of this road's own: the white-balance file the initial setting writes
-    // beside the controller is named by it, so road programs running at once never remove
-    // each other's.
-    voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x63});
-    ASSERT_TRUE(voka.Start(&error)) << error;
-    qvutility::CVokaWBSetting setting((folder / "QVUtility.ini").string());
-    const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());
-    ASSERT_TRUE(done.done);
-    gainFile = done.file;
-    boxes.clear();
-    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
-        << "qv1,127.0.0.1,qv5,5\nvoka1," << voka.Address() << ",voka,1\n";
-  }
-
-  void TearDown() override {
-    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
-    if (!gainFile.empty()) fs::remove(gainFile);
-    Manager().OnCloseAll();
-    if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
-    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
-    QApplication::processEvents();
-  }
-
-  void OpenAllCameras() {
-    QPointer<QTimer> poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-      if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
-      poll->stop();
-      poll->deleteLater();
-      EXPECT_TRUE(ClickButton(select, 1));
-    });
-    poll->start();
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
-    ASSERT_TRUE(WaitFor([&] {
-      qvDoc = CameraDocOf({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2});
-      wkDoc = CameraDocOf({kTmplWK1});
-      vokaDoc = CameraDocOf({kTmplV4});
-      for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
-        if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
-      return Frame().isEnabled();
-    }, kConnectLimit));
-    if (poll) poll->deleteLater();
-  }
-
-  platform::window::MessageBoxScript boxes;
-  fs::path folder;
-  std::string gainFile;
-  std::unique_ptr<v6cam::V6Camera> qv, wk;
-  vokacam::VokaCamera voka;
-  CDevCtlDoc* qvDoc = nullptr;
-  CDevCtlDoc* wkDoc = nullptr;
-  CDevCtlDoc* vokaDoc = nullptr;
+  CameraWindowsRoad() : ThreeCameraRoad("CameraWindowsRoad", 0x63) {}
 };
 
 TEST_F(CameraWindowsRoad, EachCameraWindowIsShownInTheMainAreaWithItsLivePicture) {

@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <typeinfo>
@@ -21,8 +20,8 @@
 
 #include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
-#include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
@@ -31,49 +30,16 @@
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
-#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
-#include "qvutility/core/VokaWhiteBalance.h"
-#include "testpeers/v5cam/QvRecording.h"
-#include "testpeers/v6cam/V6Camera.h"
-#include "testpeers/vokacam/VokaCamera.h"
 
 namespace pelmora::road {
 namespace {
 
-constexpr int kOpenCameraCommand = 32823;
 constexpr int kViewArmCommand = 1042, kTriggerCommand = 1044, kDownloadCommand = 32824;
 constexpr int kAviType = 1;
 // The stand-ins record 64 x 48 frames.
 constexpr int kRecordedWidth = 64, kRecordedHeight = 48;
-constexpr uint16_t kQvCid = 5, kWkCid = 7;
-// The VOKA Eye connection waits for the controller of an earlier connection to go first.
-constexpr auto kConnectLimit = std::chrono::seconds(150);
 constexpr auto kStepLimit = std::chrono::seconds(30);
-
-// The server's search goes to the stand-in's port and waits briefly for answers.
-void PointServerAt(const char* key, uint16_t port) {
-  namespace reg = platform::registry;
-  reg::Key k;
-  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
-}
-
-std::vector<CDevCtlDoc*> CameraDocs() {
-  std::vector<CDevCtlDoc*> docs;
-  for (int t = kTmplV4; t <= kTmplZelo; ++t)
-    for (CDocument* d : Manager().GetTemplate(t)->Documents())
-      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) docs.push_back(doc);
-  return docs;
-}
-
-CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates) {
-  for (int t : templates)
-    for (CDocument* d : Manager().GetTemplate(t)->Documents())
-      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) return doc;
-  return nullptr;
-}
 
 // A picture of the program's window among the run's samples.
 void ShotOfProgram(const char* name) {
@@ -123,90 +89,13 @@ void WhenModalOf(std::function<void(T&)> action, std::chrono::milliseconds limit
   timer->start();
 }
 
-std::string States() {
-  std::string all;
-  for (CDevCtlDoc* d : CameraDocs()) all += " [" + d->GetDisplayName() + " " + d->m_strState + "]";
-  return all;
-}
-
-class ManyCamerasRoad : public ::testing::Test {
+class ManyCamerasRoad : public ThreeCameraRoad {
  protected:
-  void SetUp() override {
-    v6cam::Options qvOptions;
-    qvOptions.family = v6cam::Family::V5;
-    qvOptions.deviceType = "qv5 ";
-    qvOptions.cameraId = kQvCid;
-    qvOptions.recording = v5cam::BuildQvFile;
-    qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
-    qv = std::make_unique<v6cam::V6Camera>(qvOptions);
-    v6cam::Options wkOptions;
-    wkOptions.deviceType = "wk1 ";
-    wkOptions.cameraId = kWkCid;
-    wkOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
-    wk = std::make_unique<v6cam::V6Camera>(wkOptions);
-    for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
-      camera->live.width = 320;
-      camera->live.height = 240;
-      ASSERT_TRUE(camera->Start()) << camera->Error();
-    }
-    PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
-    PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
-    std::string error;
-    // A camera address of this road's own: the white-balance file the initial setting writes
-    // beside the controller is named by it, so road programs running at once never remove
-    // each other's.
-    voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x62});
-    ASSERT_TRUE(voka.Start(&error)) << error;
-    // The initial setting the QV Utility gives a new VOKA Eye camera (its white-balance presets
-    // beside the controller), so that opening it asks nothing, whatever ran before.
-    {
-      qvutility::CVokaWBSetting setting((FreshFolder("ManyCamerasRoad") / "QVUtility.ini").string());
-      const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());
-      ASSERT_TRUE(done.done) << BoxTexts();
-      gainFile = done.file;
-    }
-    boxes.clear();
-    // The registered cameras: the QV and the VOKA Eye camera (a WK camera is known from its
-    // search).
-    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
-        << "qv1,127.0.0.1,qv5,5\nvoka1," << voka.Address() << ",voka,1\n";
-  }
+  ManyCamerasRoad() : ThreeCameraRoad("ManyCamerasRoad", 0x62) {}
 
-  void TearDown() override {
-    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
-    if (!gainFile.empty()) fs::remove(gainFile);
-    Manager().OnCloseAll();
-    if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
-    WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
-    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
-    QApplication::processEvents();
-  }
-
-  // File > Open Camera: the "Attach the camera" selection lists the three cameras and is
-  // answered OK with the mouse; every camera's window opens, connects and is READY.
+  // Every camera opened, and only the three of the stand-ins listed and connected.
   void OpenAllCameras() {
-    size_t listed = 0;
-    QPointer<QTimer> poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, &listed] {
-      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-      if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
-      poll->stop();
-      poll->deleteLater();
-      listed = static_cast<size_t>(select->List()->rowCount());
-      EXPECT_TRUE(ClickButton(select, 1));
-    });
-    poll->start();
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
-    ASSERT_TRUE(WaitFor([&] {
-      qvDoc = CameraDocOf({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2});
-      wkDoc = CameraDocOf({kTmplWK1});
-      vokaDoc = CameraDocOf({kTmplV4});
-      for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
-        if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
-      return Frame().isEnabled();
-    }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();
-    if (poll) poll->deleteLater();
+    ASSERT_NO_FATAL_FAILURE(ThreeCameraRoad::OpenAllCameras());
     EXPECT_EQ(listed, 3u);
     EXPECT_EQ(CameraDocs().size(), 3u) << States();
   }
@@ -269,19 +158,6 @@ class ManyCamerasRoad : public ::testing::Test {
     return &saveAnswered_;
   }
 
-  std::string BoxTexts() const {
-    std::string texts;
-    for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
-    return texts;
-  }
-
-  platform::window::MessageBoxScript boxes;
-  std::unique_ptr<v6cam::V6Camera> qv, wk;
-  vokacam::VokaCamera voka;
-  CDevCtlDoc* qvDoc = nullptr;
-  CDevCtlDoc* wkDoc = nullptr;
-  CDevCtlDoc* vokaDoc = nullptr;
-  std::string gainFile;
   bool saveAnswered_ = false;
 };
 

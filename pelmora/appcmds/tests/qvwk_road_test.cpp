@@ -14,6 +14,7 @@
 
 #include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -54,15 +55,6 @@ constexpr auto kSilentConnectLimit = std::chrono::seconds(35);
 constexpr int kSilentRequestsAtMost = 20;
 // The discard port: no camera answers a search sent there.
 constexpr uint16_t kNoCameraPort = 9;
-// The servers' search goes to the stand-in's port and waits briefly for answers.
-void PointServerAt(const char* key, uint16_t port) {
-  namespace reg = platform::registry;
-  reg::Key k;
-  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
-}
-
 std::vector<CDevCtlDoc*> CameraDocs(int templateIndex) {
   std::vector<CDevCtlDoc*> docs;
   if (CDocTemplate* t = Manager().GetTemplate(templateIndex))

@@ -1,0 +1,127 @@
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+
+#include <QMdiArea>
+
+#include <fstream>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "qvutility/core/VokaWhiteBalance.h"
+#include "testpeers/v5cam/QvRecording.h"
+
+namespace pelmora::road {
+
+namespace {
+
+constexpr int kOpenCameraCommand = 32823;
+constexpr uint16_t kQvCid = 5, kWkCid = 7;
+// The VOKA Eye connection waits for the controller of an earlier connection to go first.
+constexpr auto kConnectLimit = std::chrono::seconds(150);
+
+}  // namespace
+
+std::vector<CDevCtlDoc*> CameraDocs() {
+  std::vector<CDevCtlDoc*> docs;
+  for (int t = kTmplV4; t <= kTmplZelo; ++t)
+    for (CDocument* d : Manager().GetTemplate(t)->Documents())
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) docs.push_back(doc);
+  return docs;
+}
+
+CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates) {
+  for (int t : templates)
+    for (CDocument* d : Manager().GetTemplate(t)->Documents())
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) return doc;
+  return nullptr;
+}
+
+ThreeCameraRoad::ThreeCameraRoad(std::string name, uint8_t macLast) : name_(std::move(name)), macLast_(macLast) {}
+
+ThreeCameraRoad::~ThreeCameraRoad() = default;
+
+void ThreeCameraRoad::SetUp() {
+  folder = FreshFolder(name_);
+  v6cam::Options qvOptions;
+  qvOptions.family = v6cam::Family::V5;
+  qvOptions.deviceType = "qv5 ";
+  qvOptions.cameraId = kQvCid;
+  qvOptions.recording = v5cam::BuildQvFile;
+  qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
+  qv = std::make_unique<v6cam::V6Camera>(qvOptions);
+  v6cam::Options wkOptions;
+  wkOptions.deviceType = "wk1 ";
+  wkOptions.cameraId = kWkCid;
+  wkOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
+  wk = std::make_unique<v6cam::V6Camera>(wkOptions);
+  for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
+    camera->live.width = 320;
+    camera->live.height = 240;
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+  }
+  PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
+  PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
+  std::string error;
+  voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, macLast_});
+  ASSERT_TRUE(voka.Start(&error)) << error;
+  // The initial setting the QV Utility gives a new VOKA Eye camera (its white-balance presets
+  // beside the controller), so that opening it asks nothing, whatever ran before.
+  qvutility::CVokaWBSetting setting((folder / "QVUtility.ini").string());
+  const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());
+  ASSERT_TRUE(done.done) << BoxTexts();
+  gainFile = done.file;
+  boxes.clear();
+  // The registered cameras: the QV and the VOKA Eye camera (a WK camera is known from its
+  // search).
+  std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
+      << "qv1,127.0.0.1,qv5,5\nvoka1," << voka.Address() << ",voka,1\n";
+}
+
+void ThreeCameraRoad::TearDown() {
+  fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+  if (!gainFile.empty()) fs::remove(gainFile);
+  Manager().OnCloseAll();
+  if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
+  WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
+  EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
+  QApplication::processEvents();
+}
+
+void ThreeCameraRoad::OpenAllCameras() {
+  listed = 0;
+  QPointer<QTimer> poll = new QTimer();
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [this, poll] {
+    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+    if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
+    poll->stop();
+    poll->deleteLater();
+    listed = static_cast<size_t>(select->List()->rowCount());
+    EXPECT_TRUE(ClickButton(select, 1));
+  });
+  poll->start();
+  ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
+  ASSERT_TRUE(WaitFor([&] {
+    qvDoc = CameraDocOf({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2});
+    wkDoc = CameraDocOf({kTmplWK1});
+    vokaDoc = CameraDocOf({kTmplV4});
+    for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
+      if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+    return Frame().isEnabled();
+  }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();
+  if (poll) poll->deleteLater();
+}
+
+std::string ThreeCameraRoad::States() const {
+  std::string all;
+  for (CDevCtlDoc* d : CameraDocs()) all += " [" + d->GetDisplayName() + " " + d->m_strState + "]";
+  return all;
+}
+
+std::string ThreeCameraRoad::BoxTexts() const {
+  std::string texts;
+  for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
+  return texts;
+}
+
+}  // namespace pelmora::road

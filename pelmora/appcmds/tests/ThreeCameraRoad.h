@@ -1,0 +1,73 @@
+#pragma once
+// A QV, a WK and a VOKA Eye camera on loopback for a road through the program: the stand-ins
+// with 320 x 240 live pictures, the servers' searches pointed at them, the VOKA Eye camera with
+// the initial setting the QV Utility gives it and an address of the road's own, and the camera
+// table that registers the QV and the VOKA Eye camera. File > Open Camera connects all three.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "platform/registry/registry.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+#include "testpeers/vokacam/VokaCamera.h"
+
+namespace pelmora {
+class CDevCtlDoc;
+}
+
+namespace pelmora::road {
+
+// The server's search goes to the stand-in's port and waits briefly for answers.
+inline void PointServerAt(const char* key, uint16_t port) {
+  namespace reg = platform::registry;
+  reg::Key k;
+  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
+  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
+  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
+}
+
+// The open camera documents, and the first of some templates' (null without one).
+std::vector<CDevCtlDoc*> CameraDocs();
+CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates);
+
+class ThreeCameraRoad : public ::testing::Test {
+ protected:
+  // `name` names the road's folder; `macLast` ends its VOKA Eye camera's address, so that the
+  // white-balance files of roads running at once stay apart.
+  ThreeCameraRoad(std::string name, uint8_t macLast);
+  ~ThreeCameraRoad() override;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // File > Open Camera: the camera selection lists the three cameras and is answered OK with
+  // the mouse; every camera's window opens, connects and is READY. `listed` holds the rows the
+  // selection showed.
+  void OpenAllCameras();
+
+  std::string States() const;
+  std::string BoxTexts() const;
+
+  platform::window::MessageBoxScript boxes;
+  fs::path folder;
+  std::string gainFile;
+  std::unique_ptr<v6cam::V6Camera> qv, wk;
+  vokacam::VokaCamera voka;
+  CDevCtlDoc* qvDoc = nullptr;
+  CDevCtlDoc* wkDoc = nullptr;
+  CDevCtlDoc* vokaDoc = nullptr;
+  size_t listed = 0;
+
+ private:
+  std::string name_;
+  uint8_t macLast_;
+};
+
+}  // namespace pelmora::road
