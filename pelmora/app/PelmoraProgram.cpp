@@ -68,14 +68,12 @@ namespace {
 // conversion follows the source-deletion flag of the conversion page.
 void JoinMainFrameCommandsToConversion() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     CDocManager* manager = CDocManager::Get();
     auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
     if (!commands) return;
     commands->conversionNoticeOn = [] { return ConvDlgEnv().DeleteSourceAfterConversion(); };
-  };
+  });
 }
 
 constexpr int kSyncDisplayDocType = 9;  // the thumbnail document of the sync display
@@ -84,9 +82,7 @@ constexpr int kSyncDisplayDocType = 9;  // the thumbnail document of the sync di
 // takes the value from its members), and the bar tells the T=0 windows when its rows change.
 void JoinCameraListToTimeZero() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     CDocManager* manager = CDocManager::Get();
     auto* commands = manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr;
     auto* list = dynamic_cast<CCamCtrl*>(frame.CamCtrl());
@@ -98,7 +94,7 @@ void JoinCameraListToTimeZero() {
       std::erase_if(docs, [](const CLuvexDoc* doc) { return doc == nullptr || doc->GetDocType() == kSyncDisplayDocType; });
       return docs;
     };
-  };
+  });
 }
 
 }  // namespace

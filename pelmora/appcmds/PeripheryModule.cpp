@@ -52,11 +52,9 @@ void RegisterPeriphery() {
     return image;
   };
   InstallSaveImage();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CDocManager* manager = CDocManager::Get()) AttachPeripheryToMainFrame(*manager, frame);
-  };
+  });
 }
 
 CApplicationCommands* AttachPeripheryToMainFrame(CDocManager& manager, CMainFrame& frame) {

@@ -357,11 +357,9 @@ void InstallDevFrameHosts(CMainFrame& frame) {
 
 void RegisterDevFrameHosts() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     InstallDevFrameHosts(frame);
-  };
+  });
 }
 
 }  // namespace pelmora

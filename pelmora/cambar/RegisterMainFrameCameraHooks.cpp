@@ -224,11 +224,9 @@ void RegisterMainFrameCameraHooks() {
     hosts.isOneShotRunning = [] { return IsOneShotControlRunning(); };
     hosts.setOneShotRunning = [](bool running) { SetOneShotControlRunning(running); };
   };
-  auto previousFrame = services.mainFrameCreated;
-  services.mainFrameCreated = [previousFrame](CMainFrame& frame) {
-    if (previousFrame) previousFrame(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CDocManager* manager = CDocManager::Get()) AttachCameraHooksToMainFrame(*manager, frame);
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -119,12 +119,10 @@ void AttachUnsavedCameraCheck(CDocManager& manager) {
 
 void RegisterDevDocMainFrame() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     InstallDevDocMainFrame(frame);
     if (CDocManager* manager = CDocManager::Get()) AttachUnsavedCameraCheck(*manager);
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -343,15 +343,13 @@ void RegisterMainFrameDownloadLinks() {
   // beside the program when this machine lacks it.
   platform::com::ensureServerRegistered(kCifToJdPkvdProgId, "CifToJdPkvd.so");
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CDocManager* manager = CDocManager::Get()) {
       // The options have been read by now: the downloads start from their folder and type.
       if (const AppOptions* options = MfdOptions(*manager)) SeedSceneDefaults(*options);
       AttachDownloadLinksToMainFrame(*manager, frame);
     }
-  };
+  });
   // The control bar's scenes reach the main frame's conversion after the download.
   auto previousHosts = services.extendCameraBarHosts;
   services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {

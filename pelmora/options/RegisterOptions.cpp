@@ -168,11 +168,9 @@ void RegisterSyncSettingDialogs() {
 void RegisterOptionSheets() {
   RegisterSyncSettingDialogs();
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CDocManager* manager = CDocManager::Get()) AttachOptionSheetsToMainFrame(*manager, frame);
-  };
+  });
 }
 
 void AttachOptionSheetsToMainFrame(CDocManager& manager, CMainFrame& frame) {

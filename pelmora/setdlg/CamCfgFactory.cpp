@@ -22,15 +22,13 @@ void RegisterCamCfgDialogs() {
       return std::make_unique<CBBCalcDlg>(docs, timeoutMs, GetMainFrame());
     };
   };
-  auto previousCreated = services.mainFrameCreated;
-  services.mainFrameCreated = [previousCreated](CMainFrame& frame) {
-    if (previousCreated) previousCreated(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     auto* bar = dynamic_cast<CZeloBar*>(frame.ZeloBar());
     if (bar == nullptr) return;
     bar->createCameraConfig = [](const std::vector<CDevCtlDoc*>& docs) -> std::unique_ptr<ICameraConfigRun> {
       return std::make_unique<CamCfgSetDlg>(docs, GetMainFrame());
     };
-  };
+  });
 }
 
 }  // namespace pelmora

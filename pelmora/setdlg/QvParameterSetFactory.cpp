@@ -149,11 +149,9 @@ void BindAutoViewCommands(CApplicationCommands& commands, std::function<CZeloBar
 void RegisterQvDetailDialogs() {
   InstallQvDetailBarHooks(QvFactoryProgramBar, QvFactoryProgramCommands);
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CApplicationCommands* commands = QvFactoryProgramCommands()) BindAutoViewCommands(*commands, QvFactoryProgramBar);
-  };
+  });
   // A DA-8's new bit depth asks first when its trigger-reset frame would change.
   CurrentQvParameterSetHosts().confirmPivBitDepth = ConfirmPixelBitDepth;
   // The variable-rate check box: the main frame's switch of this camera (its rate and size may

@@ -123,11 +123,9 @@ void RegisterCameraListBar() {
     return bar;
   };
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     AttachCameraListBar(frame);
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -65,16 +65,14 @@ void InstallWarningDisp() {
     hosts.warningLog = window;
     WarningDispAwaitingBar() = window;
   };
-  auto previousCreated = services.mainFrameCreated;
-  services.mainFrameCreated = [previousCreated](CMainFrame& frame) {
-    if (previousCreated) previousCreated(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     QPointer<CWarningDisp>& awaiting = WarningDispAwaitingBar();
     CWarningDisp* window = awaiting.data();
     awaiting.clear();
     if (!window) return;
     // The bar uses the window up to the end of its own destructor; the window goes after it.
     if (QObject* bar = frame.ZeloBar()) QObject::connect(bar, &QObject::destroyed, [window] { delete window; });
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #include "pelmora/shell/ShellServices.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pelmora {
 
@@ -19,6 +20,13 @@ const DocTemplate* DocTemplateRegistry::Get(int index) const {
     if (t.index == index) return &t;
   }
   return nullptr;
+}
+
+void ShellServices::WhenMainFrameCreated(std::function<void(CMainFrame&)> step) {
+  mainFrameCreated = [previous = std::move(mainFrameCreated), step = std::move(step)](CMainFrame& frame) {
+    if (previous) previous(frame);
+    if (step) step(frame);
+  };
 }
 
 ShellServices& shellServices() {

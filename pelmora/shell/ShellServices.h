@@ -149,6 +149,8 @@ struct ShellServices {
   std::shared_ptr<IAutoConvParam> autoConvParam;
   // Called once the main frame exists (the document framework hooks its commands in there).
   std::function<void(CMainFrame&)> mainFrameCreated;
+  // Adds a step to mainFrameCreated: it runs after every step set or added before it.
+  void WhenMainFrameCreated(std::function<void(CMainFrame&)> step);
   // Called with the multi-camera bar's hosts before the bar is made: parts of the program that
   // the bar reaches through its hosts (the camera grid, the sequence window and log) add theirs.
   std::function<void(ZeloBarHosts&)> extendCameraBarHosts;

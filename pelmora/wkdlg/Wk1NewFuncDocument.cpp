@@ -76,13 +76,11 @@ void BindWkNewFuncCommand(CApplicationCommands& commands) {
 void RegisterWkNewFuncDialog() {
   InstallWkCustomDialogs();
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     CDocManager* manager = CDocManager::Get();
     if (auto* commands = manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr)
       BindWkNewFuncCommand(*commands);
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -152,11 +152,9 @@ void InstallDevDocApp(CMainFrame& frame) {
 
 void RegisterDevDocApp() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     InstallDevDocApp(frame);
-  };
+  });
 }
 
 }  // namespace pelmora

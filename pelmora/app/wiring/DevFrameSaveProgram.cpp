@@ -80,9 +80,7 @@ void CProgramSaveApp::SetAutoConvertJob(int index, std::unique_ptr<ContFCParams>
 
 void RegisterDevFrameSaveApp() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     CDocManager* manager = CDocManager::Get();
     if (manager == nullptr) return;
     ClearSaveApp(SaveAppSlot().get());
@@ -91,7 +89,7 @@ void RegisterDevFrameSaveApp() {
     CurrentDevFrameSaveHosts().app = installed;
     QObject::connect(&frame, &CMainFrame::frameClosing, [installed] { ClearSaveApp(installed); });
     QObject::connect(&frame, &QObject::destroyed, [installed] { ClearSaveApp(installed); });
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -38,6 +38,7 @@ CDocManager& RegisterDocView() {
   std::string folder = platform::dynlib::programFolder();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   UseSliveronControl(folder);
+  // The first of the main frame's steps: the parts registered after the framework add theirs.
   services.mainFrameCreated = [raw](CMainFrame& frame) { AttachDocViewToMainFrame(*raw, frame); };
   return *manager;
 }

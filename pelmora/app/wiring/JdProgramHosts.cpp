@@ -43,11 +43,9 @@ void RegisterJdProgramHosts() {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->connectionMade = made;
     };
   };
-  auto previousFrame = services.mainFrameCreated;
-  services.mainFrameCreated = [previousFrame](CMainFrame& frame) {
-    if (previousFrame) previousFrame(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CQuorvelApp* app = CQuorvelApp::Get()) app->settings.refreshFrameRateControls = RefreshActiveFrameRateControls;
-  };
+  });
 }
 
 }  // namespace pelmora

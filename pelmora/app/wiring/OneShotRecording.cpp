@@ -66,16 +66,14 @@ std::unique_ptr<CZeloBar::IOneShotRecording> OpenOneShotRecording(CDocManager& m
 
 void RegisterOneShotRecordings() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     auto* bar = dynamic_cast<CZeloBar*>(frame.ZeloBar());
     if (bar == nullptr) return;
     bar->openOneShotRecording = [](const CTumbleVoxParam& entry, int angle) -> std::unique_ptr<CZeloBar::IOneShotRecording> {
       CDocManager* manager = CDocManager::Get();
       return manager ? OpenOneShotRecording(*manager, entry, angle) : nullptr;
     };
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -251,11 +251,9 @@ void RegisterOpenCamera(OpenCameraProgramHooks hooks) {
   };
   if (!std::dynamic_pointer_cast<OpenCameraAutoSequence>(services.autoSequence))
     services.autoSequence = std::make_shared<OpenCameraAutoSequence>(services.autoSequence);
-  auto previousFrame = services.mainFrameCreated;
-  services.mainFrameCreated = [previousFrame, hooks](CMainFrame& frame) {
-    if (previousFrame) previousFrame(frame);
+  services.WhenMainFrameCreated([hooks](CMainFrame& frame) {
     if (CDocManager* manager = CDocManager::Get()) AttachOpenCamera(frame, *manager, hooks);
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -15,15 +15,13 @@ int RunCameraRegistration(QWidget* parent, const CamSelSettings& settings) {
 
 void RegisterCameraSelection() {
   ShellServices& services = shellServices();
-  auto previous = services.mainFrameCreated;
-  services.mainFrameCreated = [previous](CMainFrame& frame) {
-    if (previous) previous(frame);
+  services.WhenMainFrameCreated([](CMainFrame& frame) {
     CDocManager* manager = CDocManager::Get();
     auto* commands = manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr;
     if (!commands) return;
     CMainFrame* window = &frame;
     commands->cameraRegistration = [window] { RunCameraRegistration(window, CurrentCamSelSettings()); };
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "common/camctl/CamCtlTexts.h"
 #include "pelmora/camparam/PropertyDebug.h"
@@ -82,6 +84,23 @@ TEST_F(AppTest, StartsTheFrameOffscreenAndWritesTheOptionsAtExit) {
   EXPECT_EQ(ini.GetInt("OPTION", "FRAME_DISP", -1), 0);
   EXPECT_EQ(ini.GetInt("OPTION", "BASIC_MODE", -1), 0);
   EXPECT_EQ(ini.GetInt("COTROLBAR-Summary", "Bars", 0), 8);
+}
+
+TEST_F(AppTest, MainFrameStepsRunOnTheNewFrameInTheOrderTheyWereAdded) {
+  ShellServices& services = shellServices();
+  const auto saved = services.mainFrameCreated;
+  std::vector<std::pair<std::string, CMainFrame*>> ran;
+  services.mainFrameCreated = [&ran](CMainFrame& frame) { ran.emplace_back("set", &frame); };
+  services.WhenMainFrameCreated([&ran](CMainFrame& frame) { ran.emplace_back("first", &frame); });
+  services.WhenMainFrameCreated([&ran](CMainFrame& frame) { ran.emplace_back("second", &frame); });
+  const bool started = app_->InitInstance();
+  services.mainFrameCreated = saved;
+  ASSERT_TRUE(started);
+  CMainFrame* frame = app_->MainFrame();
+  ASSERT_NE(frame, nullptr);
+  const std::vector<std::pair<std::string, CMainFrame*>> expected = {
+      {"set", frame}, {"first", frame}, {"second", frame}};
+  EXPECT_EQ(ran, expected);
 }
 
 TEST_F(AppTest, TheLanguageOptionChoosesTheTexts) {
