@@ -149,6 +149,8 @@ TEST_F(AutoSeqLogTest, SampleRunLog) {
 }  // namespace
 }  // namespace pelmora
 
+#include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/RegisterMainFrameCameraHooks.h"
 #include "pelmora/camdocs/autoseq/AutoSeqService.h"
 #include "pelmora/settings/ConnectParam.h"
 #include "pelmora/shell/ShellServices.h"
@@ -174,6 +176,34 @@ TEST(AutoSeqService, ApplicationOpensTheLogWritesItsCameraListAndClosesIt) {
   EXPECT_NE(text.find("[camera1]\n Name:Cam A\n IP Address:\n ID:\n Device Type:jdr5\n"), std::string::npos) << text;
   EXPECT_NE(text.find("a line before the main frame exists\n"), std::string::npos);
   shellServices().autoSequence.reset();
+  fs::remove_all(root);
+}
+
+// The control bar's hosts as the program fills them: while the bar runs one-shot control its
+// lines stay out of the automatic-sequence log, and they are written again once it ends.
+TEST(AutoSeqService, TheBarsOneShotControlKeepsItsLinesOutOfTheLog) {
+  const std::string root = AutoSeqTempFolder();
+  ShellServices& services = shellServices();
+  const auto savedHosts = services.extendCameraBarHosts;
+  const auto savedCreated = services.mainFrameCreated;
+  RegisterMainFrameCameraHooks();
+  RegisterAutoSequence();
+  ZeloBarHosts hosts;
+  services.extendCameraBarHosts(hosts);
+  services.extendCameraBarHosts = savedHosts;
+  services.mainFrameCreated = savedCreated;
+  ASSERT_TRUE(hosts.setOneShotRunning && hosts.isOneShotRunning && hosts.autoSeqLog);
+  ASSERT_TRUE(services.autoSequence->OpenLog(root));
+  hosts.autoSeqLog("before one-shot control");
+  hosts.setOneShotRunning(true);
+  EXPECT_TRUE(hosts.isOneShotRunning());
+  hosts.autoSeqLog("during one-shot control");
+  hosts.setOneShotRunning(false);
+  hosts.autoSeqLog("after one-shot control");
+  services.autoSequence->CloseLog();
+  const std::string text = ReadAll(ProgramAutoSeqLog().Path());
+  EXPECT_EQ(text, "before one-shot control\nafter one-shot control\n");
+  services.autoSequence.reset();
   fs::remove_all(root);
 }
 
