@@ -307,13 +307,15 @@ std::unique_ptr<QMenu> CLuvexDoc::MakeContextMenu() {
                                                else
                                                  target->OnCmdMsg(id, nullptr);
                                              }));
+  // The document's positions are those of the sub-menu as it stands: grey them before the
+  // document adjusts the menu, which may take entries out.
   std::vector<int> disabled;
   GetDisabledMenuItems(disabled);
-  PrepareContextMenu(menu.get());
   int position = 0;
   for (QAction* action : menu->actions()) {
     if (std::find(disabled.begin(), disabled.end(), position++) != disabled.end()) action->setEnabled(false);
   }
+  PrepareContextMenu(menu.get());
   // As in the menu bar, a command that nobody along the window's route carries out is greyed.
   if (CDocManager* manager = CDocManager::Get()) {
     for (QAction* action : menu->findChildren<QAction*>()) {

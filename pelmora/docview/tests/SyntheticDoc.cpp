@@ -1,6 +1,8 @@
 #include "pelmora/docview/tests/SyntheticDoc.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -20,6 +22,14 @@
 namespace pelmora::testkit {
 
 namespace gdi = platform::gdi;
+
+void SyntheticDoc::PrepareContextMenu(void* menu) {
+  auto* popup = static_cast<QMenu*>(menu);
+  for (int id : removedCommands) {
+    for (QAction* action : popup->actions())
+      if (action->objectName() == QStringLiteral("id%1").arg(id)) popup->removeAction(action);
+  }
+}
 
 bool SyntheticDoc::OnOpenDocument(const std::string& path) {
   std::ifstream in(path);

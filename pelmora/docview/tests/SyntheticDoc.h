@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"
@@ -37,6 +38,8 @@ class SyntheticDoc : public CLuvexDoc {
   bool HasTimeStamps() const override { return !stamps.empty(); }
   bool IsCameraConnected() override { return cameraConnected; }
   int GetContextMenuIndex() const override { return contextMenu; }
+  void GetDisabledMenuItems(std::vector<int>& list) const override { list = greyedPositions; }
+  void PrepareContextMenu(void* menu) override;
   bool GetFrameTimeStamp(int32_t frame, int32_t /*rate*/, TimeOffset& stamp) const override {
     const auto it = stamps.find(frame);
     if (it == stamps.end()) return false;
@@ -52,6 +55,8 @@ class SyntheticDoc : public CLuvexDoc {
   int docType = 7;
   bool cameraConnected = false;  // as a camera document of its type
   int contextMenu = 0;           // the sub-menu of the context menu 185
+  std::vector<int> greyedPositions;   // the sub-menu's positions the document greys
+  std::vector<int> removedCommands;   // the commands the document takes out of its sub-menu
   bool waveLink = false;
   int commentSwitch = -1;
   int displayFlags = -1;  // the flags of the last display settings taken

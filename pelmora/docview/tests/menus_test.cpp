@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
@@ -176,6 +179,27 @@ TEST_F(MenusTest, AContextMenuCommandTheWindowDoesNotTakeGoesOnToTheApplication)
   QApplication::processEvents();
   M().SetApplicationCommands(nullptr);
   EXPECT_EQ(application.detailRuns, 1);
+}
+
+// A document greys entries by their positions in its sub-menu as the menu holds it, and may
+// take entries out afterwards (a camera's USB Save): the greyed entries stay the ones it named.
+TEST_F(MenusTest, AContextMenuGreysTheDocumentsPositionsBeforeTheDocumentTakesEntriesOut) {
+  SyntheticDoc* a = world_->Open("a.pkv", 20);
+  ASSERT_NE(a, nullptr);
+  a->contextMenu = kContextQvCamera;
+  a->greyedPositions = {9, 11};  // AE and Property
+  a->removedCommands = {33053};  // USB Save, at 7
+  std::unique_ptr<QMenu> menu = a->MakeContextMenu();
+  ASSERT_NE(menu, nullptr);
+  std::map<std::string, bool> enabled;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    enabled[action->menu() ? action->text().toStdString() : action->objectName().toStdString()] = action->isEnabled();
+  }
+  EXPECT_EQ(enabled.count("id33053"), 0u);
+  EXPECT_FALSE(enabled.at("AE"));
+  EXPECT_FALSE(enabled.at("id32786"));
+  EXPECT_TRUE(enabled.at("id57602"));
 }
 
 TEST_F(MenusTest, PlaybackKeysStepAndPlayOnlyWithTheShortcutOption) {
