@@ -155,8 +155,8 @@ std::vector<Accelerator> DocumentAccelerators(bool viewTools) {
   const Accelerator playback[] = {{"Ctrl+Space", 1965},       {"Ctrl+Right", 1966},      {"Ctrl+Left", 1967},
                                   {"Ctrl+T", 1968},           {"Ctrl+Home", 1969},       {"Ctrl+End", 1970},
                                   {"Ctrl+Shift+Space", 33178}, {"Ctrl+Shift+End", 33180}, {"Ctrl+Shift+Home", 33181}};
-  const Accelerator tools[] = {{"Ctrl+P", 32786}, {"Ctrl+H", 1045}, {"Ctrl+Z", 1046},
-                               {"Ctrl+1", 32872}, {"Ctrl+F", 32973}, {"Ctrl+M", 1088}};
+  const Accelerator tools[] = {{"Ctrl+P", 32786}, {"Ctrl+H", 1045}, {"Ctrl+Z", 1046}, {"Ctrl++", 1125},
+                               {"Ctrl+-", 1127},  {"Ctrl+1", 32872}, {"Ctrl+F", 32973}, {"Ctrl+M", 1088}};
   keys.insert(keys.end(), std::begin(playback), std::end(playback));
   if (viewTools) keys.insert(keys.end(), std::begin(tools), std::end(tools));
   return keys;

@@ -138,15 +138,15 @@ const std::vector<std::string> kCameraBarJapanese = {"ファイル(&F)", "編集
 // The Control popup's common head: playback, VIEW/ARM and trigger, the segments and, at
 // position 21, the Memory Segment popup the frames rebuild from the camera's partitions.
 const std::vector<std::string> kControlHead = {
-    "32981 &Playback\tCtrl+Space",
-    "32982 &Loop Playback\tCtrl+Shift+Space",
+    "32981 &Playback",
+    "32982 &Loop Playback",
     "1036 &Stop",
     "-",
-    "1035 Step &Backward\tCtrl+Left",
-    "1038 Step &Forward\tCtrl+Right",
+    "1035 Step &Backward",
+    "1038 Step &Forward",
     "-",
-    "1033 &Jump to Start Frame\tCtrl+Home",
-    "1039 Jump to &End Frame\tCtrl+End",
+    "1033 &Jump to Start Frame",
+    "1039 Jump to &End Frame",
     "-",
     "1111 Set as St&art Frame",
     "1113 Set as En&d Frame",
@@ -273,6 +273,14 @@ TEST(CameraMenus, RecordingCameraAndViewEntriesOfEachFamily) {
                                 "33197 WK New Function Evaluation"}));
   EXPECT_EQ(DumpPopup(kMenuVokaCamera, 7), mainCamera);
 
+  // The view tools with their keys, zooming among them.
+  EXPECT_EQ(DumpPopup(kMenuJdCamera, 4),
+            (std::vector<std::string>{"1045 &Hand Tool\tCtrl+H", "1046 &Zoom Tool\tCtrl+Z", "1125 Zoom &In\tCtrl++",
+                                      "1127 Zoom &Out\tCtrl+-", "32872 &Actual size\tCtrl+1",
+                                      "32973 &Full screen\tCtrl+F", "-", "1088 &Measurement\tCtrl+M", "-",
+                                      "> Rotate Image", "  32963 &0", "  32964 &90", "  32965 &180", "  32966 &270",
+                                      "> Reverse Image", "  32974 TopBottom", "  32975 LeftRight"}));
+
   // The View popup: the warning log for the cameras that report warnings, the live-image
   // overlays of the QV family, the composite image for all.
   const std::vector<std::string> viewHead = {"59394 Main Toolbar\tF7",
@@ -375,11 +383,9 @@ TEST(CameraMenus, EveryEntryIsInTheJapaneseTable) {
   for (int id : MenuResourceIds()) check(id, FindMenuResource(id)->popups);
 }
 
-// The key an item shows after its tab is the key its window's table sends for it (or for the
-// key-only command the item stands beside).
+// The key an item shows after its tab is the key its window's table sends for it. The playback
+// items show none: their keys send the key-only commands beside them.
 TEST(CameraMenus, KeysShownAreTheKeysOfTheTables) {
-  const std::map<int, int> keyTwin = {{32981, 1965}, {32982, 33178}, {1035, 1967}, {1038, 1966},
-                                      {1033, 1969},  {1039, 1970},   {1044, 1968}};
   for (int menu : MenuResourceIds()) {
     if (menu == kMenuDocumentContext) continue;
     std::map<QKeySequence, int> table;
@@ -394,9 +400,7 @@ TEST(CameraMenus, KeysShownAreTheKeysOfTheTables) {
         const QKeySequence shown(text.mid(tab + 1));
         auto it = table.find(shown);
         ASSERT_NE(it, table.end()) << "menu " << menu << ": " << text.toStdString() << " shows a key it has not";
-        const auto twin = keyTwin.find(id);
-        EXPECT_TRUE(it->second == id || (twin != keyTwin.end() && it->second == twin->second))
-            << "menu " << menu << ": " << text.toStdString() << " sends " << it->second;
+        EXPECT_EQ(it->second, id) << "menu " << menu << ": " << text.toStdString() << " sends " << it->second;
       }
     }
   }
