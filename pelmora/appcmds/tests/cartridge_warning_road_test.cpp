@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <fstream>
+
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
@@ -78,6 +80,27 @@ TEST(CartridgeRoad, OpenDataCartridgeImportsTheChosenSceneAndOpensIt) {
   ASSERT_EQ(boxes.calls().size(), 1u) << "nothing but the end of the import is told";
   EXPECT_EQ(boxes.calls().back().text, LoadString(kFinishedString));
   Manager().OnCloseAll();
+}
+
+// A chosen file that holds no cartridge: the import server refuses it, the user is told its
+// reason once, and nothing opens; the main window stays usable.
+TEST(CartridgeRoad, AFileThatIsNoCartridgeIsRefusedWithTheServersReason) {
+  const fs::path folder = FreshFolder("no_cartridge");
+  const std::string notCartridge = (folder / "imge.dat").string();
+  std::ofstream(notCartridge) << "no cartridge here";
+  platform::window::MessageBoxScript boxes;
+  WhenModal([&](QWidget* open) { AnswerFileDialog(open, notCartridge); });
+  ASSERT_TRUE(ClickMenuItem(kOpenDataCartridge));
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no recorded file is asked for";
+  const std::string told = boxes.calls().front().text;
+  EXPECT_EQ(told.rfind("exception [", 0), 0u) << told;
+  EXPECT_NE(told.find("\"" + notCartridge + "\" is not the right image file."), std::string::npos) << told;
+  EXPECT_EQ(told.substr(told.size() - 15), "] ICifToJdPkvd.") << told;
+  EXPECT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(Manager().ActiveDocument(), nullptr);
+  EXPECT_TRUE(Frame().isEnabled());
 }
 
 TEST(WarningDisplayRoad, TheCommandShowsAndHidesTheWarningLog) {
