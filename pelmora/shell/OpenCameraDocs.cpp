@@ -14,7 +14,8 @@ bool DevTypeHas(const CTormavexJdtblParam& entry, const char* word) {
 
 int QvTemplateOf(const CTormavexJdtblParam& entry) {
   if (DevTypeHas(entry, "qv8")) return kTemplateQV8;
-  if (entry.IsHeadModel()) return kTemplateQV5;
+  // A head of a DE-5 camera: a QV entry naming its head, or the head model as device type.
+  if (entry.IsQvWithHead() || entry.IsHeadModel()) return kTemplateQV5;
   if (DevTypeHas(entry, "qv2")) return kTemplateQV2;
   return kTemplateZeloV5;
 }

@@ -53,8 +53,6 @@ const std::map<int, const char*> kCameraRoad = {
     {32948, "JD"},  // Hide Segment
     {32956, "JD"},  // Hide Segment of all cameras
     {33053, "JD"},  // USB Save... (in the JD window's menu, it saves QV and WK cameras only)
-    {33093, "QV/WK"},  // Camera Configuration Setting
-    {33094, "QV/WK"},  // All Camera Configuration Setting
 };
 
 // A window of each camera template: the JD, the QV kinds (QV, DE-5, DA-8, QV-2), the WK-1 and
@@ -345,9 +343,9 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   jd.reset();
   fs::remove(table);
 
-  // A QV camera with two heads and a WK camera from the V5/V6 stand-in, registered and opened
-  // from File > Open Camera; the QV heads' keypad is free, the WK camera's keypad and PC are
-  // locked, so that every lock command has a camera to act on.
+  // A DE-5 camera with two heads (a split-display camera) and a WK camera from the V5/V6
+  // stand-in, registered and opened from File > Open Camera; the QV heads' keypad is free, the
+  // WK camera's keypad and PC are locked, so that every lock command has a camera to act on.
   v6cam::Options qvOptions;
   qvOptions.family = v6cam::Family::V5;
   qvOptions.deviceType = "qv5 ";

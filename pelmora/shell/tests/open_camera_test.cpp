@@ -15,22 +15,30 @@
 namespace pelmora {
 namespace {
 
-CTormavexJdtblParam Entry(const std::string& devType, const std::string& name = "cam") {
-  return CTormavexJdtblParam(name, devType, "127.0.0.1", "1", 1, 0, -1, "");
+CTormavexJdtblParam Entry(const std::string& devType, const std::string& name = "cam", int headKind = 5) {
+  CTormavexJdtblParam entry(name, devType, "127.0.0.1", "1", 1, 0, -1, "");
+  entry.SetHeadKind(headKind);
+  return entry;
 }
 
 TEST(OpenCameraTemplates, EachSeriesTakesItsTemplate) {
   const struct {
     const char* devType;
+    int headKind;
     int qvFirst;
   } cases[] = {
-      {"jdr5", kTemplateJd}, {"jh10", kTemplateJd},     {"qv8 ", kTemplateQV8},   {"B1S4", kTemplateQV5}, {"Q-HED", kTemplateQV5},
-      {"qv2 ", kTemplateQV2}, {"qv5 ", kTemplateZeloV5}, {"wk3 ", kTemplateWK1},  {"voka", kTemplateV4},
-      {"xx99", kNoCameraTemplate},
+      {"jdr5", 5, kTemplateJd},     {"jh10", 5, kTemplateJd},     {"qv8 ", 5, kTemplateQV8},
+      {"B1S4", 5, kTemplateQV5},    {"Q-HED", 5, kTemplateQV5},   {"qv2 ", 5, kTemplateQV2},
+      {"qv5 ", 5, kTemplateZeloV5}, {"qv5 ", 1, kTemplateZeloV5},
+      // The heads of a DE-5 camera as the search lists them: its device type and the head kind.
+      {"qv5 ", 2, kTemplateQV5},    {"qv5 ", 3, kTemplateQV5},    {"qv5 ", 4, kTemplateQV5},
+      {"wk3 ", 5, kTemplateWK1},    {"wk3 ", 2, kTemplateWK1},    {"voka", 5, kTemplateV4},
+      {"xx99", 5, kNoCameraTemplate},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseCameraTemplate(Entry(c.devType), SeriesOrder::QvFirst), c.qvFirst) << c.devType;
-    EXPECT_EQ(ChooseCameraTemplate(Entry(c.devType), SeriesOrder::JdFirst), c.qvFirst) << c.devType;
+    SCOPED_TRACE(std::string(c.devType) + " head kind " + std::to_string(c.headKind));
+    EXPECT_EQ(ChooseCameraTemplate(Entry(c.devType, "cam", c.headKind), SeriesOrder::QvFirst), c.qvFirst);
+    EXPECT_EQ(ChooseCameraTemplate(Entry(c.devType, "cam", c.headKind), SeriesOrder::JdFirst), c.qvFirst);
   }
 }
 
