@@ -1,7 +1,8 @@
 // A WK and a QV camera from the stand-ins on loopback, driven through the program as main()
 // builds it: Open Camera from the menu, the camera's window, live view, a setting changed,
 // arm, trigger, recording, the download through the menu, the downloaded file opened and
-// converted to AVI and TIFF; and a camera that answers nothing.
+// converted to AVI and TIFF; the heads of a DE-5 camera and their configuration; and a camera
+// that answers nothing.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/setdlg/CamCfgSetDlg.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v5cam/QvRecording.h"
@@ -39,6 +41,8 @@ constexpr int kViewArmCommand = 1042;
 constexpr int kTriggerCommand = 1044;
 constexpr int kDownloadCommand = 32824;
 constexpr int kDetailCommand = 1090;
+constexpr int kCameraConfigCommand = 33093;
+constexpr int kAllCameraConfigCommand = 33094;
 constexpr int kConvertFileCommand = 32953;
 constexpr int kConvertCommand = 32827;
 constexpr int kTiffType = 2;
@@ -354,6 +358,40 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
+}
+
+TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfiguration) {
+  v6cam::Options options;
+  options.family = v6cam::Family::V5;
+  options.deviceType = "qv5 ";
+  options.cameraId = 6;
+  options.headKinds = {2, 4};
+  options.recording = v5cam::BuildQvFile;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-heads", "6"));
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplQV5}));
+  ASSERT_TRUE(WaitFor([] {
+    const std::vector<CDevCtlDoc*> heads = CameraDocs(kTmplQV5);
+    return heads.size() == 2 && std::all_of(heads.begin(), heads.end(), [](CDevCtlDoc* head) {
+      return head->IsCameraConnected() && head->IsStateReady() && head->IsSplitDisplayCamera();
+    });
+  }, kConnectLimit)) << CameraDocs(kTmplQV5).size() << " DE-5 windows";
+  // Camera Configuration Setting shows the heads' configuration; No leaves the cameras as they
+  // are, connected.
+  for (int command : {kCameraConfigCommand, kAllCameraConfigCommand}) {
+    bool shown = false;
+    WhenModal([&](QWidget* w) {
+      ASSERT_NE(dynamic_cast<CamCfgSetDlg*>(w), nullptr) << w->metaObject()->className();
+      shown = true;
+      EXPECT_TRUE(ClickButton(w, CamCfgSetDlg::kIdNo));
+    });
+    ASSERT_TRUE(WaitFor([command] { return MenuItem(command) && MenuItem(command)->isEnabled(); }, kStepLimit))
+        << command;
+    ASSERT_TRUE(ClickCommand(command));
+    ASSERT_TRUE(WaitFor([&] { return shown && QApplication::activeModalWidget() == nullptr; }, kStepLimit)) << command;
+    for (CDevCtlDoc* head : CameraDocs(kTmplQV5)) EXPECT_TRUE(head->IsCameraConnected()) << head->GetDisplayName();
+    NoBoxes("camera configuration");
+  }
 }
 
 TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {
