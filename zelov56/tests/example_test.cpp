@@ -3,13 +3,17 @@
 // table in the registry it stops with an error that names the missing value.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -96,21 +100,60 @@ TEST(ZeloExample, SearchesConnectsSetsRecordsAndDownloads) {
   EXPECT_TRUE(ReadText(recording) == served);
 }
 
-// On an empty registry the example registers the server, which writes its settings: the run gets
-// as far as the camera search. A store whose command table value went missing since is told by
-// the value's name.
+// A UDP port of the test's own that nobody answers on: the search of a registry without a port of
+// its own would go to the default port, where another program's camera may be listening.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// Runs `write` on the registry store in `registry` in place of the test environment's own.
+template <typename Write>
+void InRegistry(const std::string& registry, Write write) {
+  const std::string own = std::getenv("TORMAVEX_REGISTRY_DIR");
+  setenv("TORMAVEX_REGISTRY_DIR", registry.c_str(), 1);
+  write();
+  setenv("TORMAVEX_REGISTRY_DIR", own.c_str(), 1);
+}
+
+// On a registry that holds nothing but the search port the example registers the server, which
+// writes its settings: the run gets as far as the camera search. A store whose command table
+// value went missing since is told by the value's name.
 TEST(ZeloExample, AnEmptyRegistryGetsTheSettingsAndAMissingValueIsNamed) {
   ZeloTestEnv& env = ZeloTestEnv::Get();
   const std::string folder = env.Folder("example-empty");
   const std::string registry = env.Folder("empty-registry");
+  const SilentPort silent;
+  ASSERT_NE(silent.Port(), 0);
+  InRegistry(registry, [&] {
+    ZeloTestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", silent.Port());
+    ZeloTestEnv::SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
+  });
   Outcome run = RunExample({folder + "/never.pkv"}, registry, folder + "/output.txt");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("Connected(10060)"), std::string::npos) << run.output;
 
-  const std::string own = std::getenv("TORMAVEX_REGISTRY_DIR");
-  setenv("TORMAVEX_REGISTRY_DIR", registry.c_str(), 1);
-  ZeloTestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V6", "TtCmdDb");
-  setenv("TORMAVEX_REGISTRY_DIR", own.c_str(), 1);
+  InRegistry(registry, [] { ZeloTestEnv::DeleteValue("SOFTWARE\\VEY\\ZELO_V6", "TtCmdDb"); });
   run = RunExample({folder + "/never.pkv"}, registry, folder + "/output.txt");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("no value TtCmdDb under HKEY_LOCAL_MACHINE\\SOFTWARE\\VEY\\ZELO_V6"),
