@@ -69,7 +69,7 @@ bool CRmc::BuildInquiryList(int position, int kind, uint32_t low, uint32_t high,
     plan.high = high;
     plan.firstOfGroup = firstOfKey;
     plan.multiAttention = multiAttention;
-    plan.model = QvModelOf(node->connectRecord.strDevType, multiAttention);
+    plan.model = QvPlanModelOf(node->connectRecord.strDevType, multiAttention);
     plan.attentionMask = (uint64_t{node->attentionMask[1]} << 32) | node->attentionMask[0];
     PlanQvInquiry(plan);
     for (ZeloFuncParam& e : list) e.nCamHead = position + 1;

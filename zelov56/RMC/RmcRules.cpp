@@ -85,11 +85,11 @@ const RmcRules& RmcRules::Qv() {
   return rules;
 }
 
-QvModel QvModelOf(const std::string& device, bool multiAttention) {
-  if (device == "DA2_") return QvModel::DA2;
-  if (device == "qv8 " || device == "qv8f") return QvModel::DA8;
-  if (device == "qv5 " || device == "qv5f" || multiAttention) return QvModel::DE5;
-  return QvModel::Other;
+QvPlanModel QvPlanModelOf(const std::string& device, bool multiAttention) {
+  if (device == "DA2_") return QvPlanModel::DA2;
+  if (device == "qv8 " || device == "qv8f") return QvPlanModel::DA8;
+  if (device == "qv5 " || device == "qv5f" || multiAttention) return QvPlanModel::DE5;
+  return QvPlanModel::Other;
 }
 
 bool CompleteListItem(CTtCmdAllManage& list, const ZeloFuncParam& value,
@@ -148,8 +148,8 @@ void PlanQvInquiry(InquiryPlan& p) {
   p.list.clear();
   // The DE-5 rows also hold for another model while the multiple-attention flag is set; where
   // the rows name DA2, else DA-8, else DE-5, the first model that applies wins.
-  const bool da2 = p.model == QvModel::DA2, da8 = p.model == QvModel::DA8;
-  const bool de5 = p.model == QvModel::DE5 || p.multiAttention;
+  const bool da2 = p.model == QvPlanModel::DA2, da8 = p.model == QvPlanModel::DA8;
+  const bool de5 = p.model == QvPlanModel::DE5 || p.multiAttention;
   auto mark = [&](std::initializer_list<int32_t> ids, bool on = true) {
     for (int32_t id : ids) store.SetInqEnable(id, on);
   };

@@ -31,11 +31,11 @@ struct AttentionRow {
 };
 
 // The camera model of a QV inquiry plan.
-enum class QvModel { Other, DA2, DE5, DA8 };
+enum class QvPlanModel { Other, DA2, DE5, DA8 };
 // DA2 for "DA2_", DA-8 for "qv8 " and "qv8f", DE-5 for "qv5 " and "qv5f" and for any other
 // model while the multiple-attention flag is set: the first that applies. The plan's rows that
 // name DE-5 on its own hold whenever the flag is set, whatever the model.
-QvModel QvModelOf(const std::string& deviceType, bool multiAttention);
+QvPlanModel QvPlanModelOf(const std::string& deviceType, bool multiAttention);
 
 // What one inquiry plan works with.
 struct InquiryPlan {
@@ -45,7 +45,7 @@ struct InquiryPlan {
   int kind = 0;
   uint32_t low = 0, high = 0;
   bool firstOfGroup = true;
-  QvModel model = QvModel::Other;
+  QvPlanModel model = QvPlanModel::Other;
   bool multiAttention = false;
   uint64_t attentionMask = ~uint64_t{0};
 };

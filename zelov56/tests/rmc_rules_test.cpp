@@ -124,7 +124,7 @@ struct Plan {
   CTtCmdAllManage list;
   Numbers numbers;
 
-  std::vector<int32_t> Run(int kind, QvModel model, uint32_t low = 0, bool first = true,
+  std::vector<int32_t> Run(int kind, QvPlanModel model, uint32_t low = 0, bool first = true,
                            uint64_t mask = ~uint64_t{0}, bool multi = false) {
     InquiryPlan p{store, list, numbers.Next()};
     p.kind = kind;
@@ -143,14 +143,14 @@ struct Plan {
 bool Has(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 TEST(ZeloRmcRules, QvModelsByDeviceType) {
-  EXPECT_EQ(QvModelOf("DA2_", false), QvModel::DA2);
-  EXPECT_EQ(QvModelOf("qv5 ", false), QvModel::DE5);
-  EXPECT_EQ(QvModelOf("qv5f", false), QvModel::DE5);
-  EXPECT_EQ(QvModelOf("qv8 ", false), QvModel::DA8);
-  EXPECT_EQ(QvModelOf("qv8f", true), QvModel::DA8);  // a DA-8 stays one with the flag set
-  EXPECT_EQ(QvModelOf("DA2_", true), QvModel::DA2);
-  EXPECT_EQ(QvModelOf("qv1 ", true), QvModel::DE5);   // the multiple-attention flag makes a DE-5
-  EXPECT_EQ(QvModelOf("qv1 ", false), QvModel::Other);
+  EXPECT_EQ(QvPlanModelOf("DA2_", false), QvPlanModel::DA2);
+  EXPECT_EQ(QvPlanModelOf("qv5 ", false), QvPlanModel::DE5);
+  EXPECT_EQ(QvPlanModelOf("qv5f", false), QvPlanModel::DE5);
+  EXPECT_EQ(QvPlanModelOf("qv8 ", false), QvPlanModel::DA8);
+  EXPECT_EQ(QvPlanModelOf("qv8f", true), QvPlanModel::DA8);  // a DA-8 stays one with the flag set
+  EXPECT_EQ(QvPlanModelOf("DA2_", true), QvPlanModel::DA2);
+  EXPECT_EQ(QvPlanModelOf("qv1 ", true), QvPlanModel::DE5);   // the multiple-attention flag makes a DE-5
+  EXPECT_EQ(QvPlanModelOf("qv1 ", false), QvPlanModel::Other);
 }
 
 TEST(ZeloRmcRules, InquireAllOfEachModelAsksForItsOwnSet) {
@@ -158,24 +158,24 @@ TEST(ZeloRmcRules, InquireAllOfEachModelAsksForItsOwnSet) {
   // The DE-5's first head of a group asks for the shared values, a second head does not.
   {
     Plan first;
-    const auto ids = first.Run(0, QvModel::DE5);
+    const auto ids = first.Run(0, QvPlanModel::DE5);
     for (int32_t id : {4004, 2034, 2038, 2005, 2036, 3073, 1070, 1100, 1103, 1104, 1564, 1573, 2067})
       EXPECT_TRUE(Has(ids, id)) << id;
     EXPECT_FALSE(Has(ids, 4003));  // a full inquire-all asks for the frame-size count
     Plan second;
-    const auto other = second.Run(0, QvModel::DE5, 0, false);
+    const auto other = second.Run(0, QvPlanModel::DE5, 0, false);
     for (int32_t id : groupShared) EXPECT_FALSE(Has(other, id)) << id;
     EXPECT_FALSE(Has(other, 1017));   // the general settings
     EXPECT_FALSE(Has(other, 1543));   // and the live settings are the first head's
     EXPECT_TRUE(Has(other, 2026));
   }
   struct Row {
-    QvModel model;
+    QvPlanModel model;
     std::vector<int32_t> own, notAsked;
   } rows[] = {
-      {QvModel::DA2, {1086, 1101, 1570, 1571, 1567, 1569, 1565, 2066, 3066}, {1105, 3074, 2074, 1070, 2067}},
-      {QvModel::DA8, {1105, 1107, 3074, 3081, 2074, 2081}, {1086, 3066, 2066, 1070, 2067}},
-      {QvModel::Other, {}, {1086, 1105, 1070, 3066, 3074, 2067, 3073}},
+      {QvPlanModel::DA2, {1086, 1101, 1570, 1571, 1567, 1569, 1565, 2066, 3066}, {1105, 3074, 2074, 1070, 2067}},
+      {QvPlanModel::DA8, {1105, 1107, 3074, 3081, 2074, 2081}, {1086, 3066, 2066, 1070, 2067}},
+      {QvPlanModel::Other, {}, {1086, 1105, 1070, 3066, 3074, 2067, 3073}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.model));
@@ -191,7 +191,7 @@ TEST(ZeloRmcRules, InquireAllOfEachModelAsksForItsOwnSet) {
 TEST(ZeloRmcRules, AttentionPlansByBit) {
   {
     Plan plan;  // a DA2 recording has ended: its file list and the play groups
-    const auto ids = plan.Run(4, QvModel::DA2, 0x8);
+    const auto ids = plan.Run(4, QvPlanModel::DA2, 0x8);
     EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.begin() + 6),
               (std::vector<int32_t>{2500, 3500, 1505, 2004, 1567, 1565}));
     EXPECT_TRUE(Has(ids, 3066));
@@ -200,20 +200,20 @@ TEST(ZeloRmcRules, AttentionPlansByBit) {
   }
   {
     Plan plan;
-    const auto ids = plan.Run(4, QvModel::DE5, 0x8);
+    const auto ids = plan.Run(4, QvPlanModel::DE5, 0x8);
     EXPECT_TRUE(Has(ids, 1573));
     EXPECT_TRUE(Has(ids, 3073));
     EXPECT_FALSE(Has(ids, 1567));
   }
   {
     Plan plan;  // the recording settings: R group without a frame-size reload
-    const auto ids = plan.Run(4, QvModel::DA8, 0x2000);
+    const auto ids = plan.Run(4, QvPlanModel::DA8, 0x2000);
     EXPECT_TRUE(Has(ids, 4003));
     EXPECT_FALSE(Has(ids, 4004));
     EXPECT_TRUE(Has(ids, 2074));
     EXPECT_TRUE(Has(ids, 2081));
     Plan reload;
-    const auto again = reload.Run(4, QvModel::DA8, 0x4000000);
+    const auto again = reload.Run(4, QvPlanModel::DA8, 0x4000000);
     EXPECT_TRUE(Has(again, 4004));
     EXPECT_TRUE(Has(again, 1064));
     EXPECT_TRUE(Has(again, 2074));
@@ -222,25 +222,25 @@ TEST(ZeloRmcRules, AttentionPlansByBit) {
     // A DA-8 polled for multiple attentions: the DA-8 marks where the rows choose one model, and
     // also the rows that name the DE-5 alone.
     Plan plan;
-    const auto ids = plan.Run(4, QvModel::DA8, 0x8 | 0x2, true, ~uint64_t{0}, true);
+    const auto ids = plan.Run(4, QvPlanModel::DA8, 0x8 | 0x2, true, ~uint64_t{0}, true);
     EXPECT_TRUE(Has(ids, 3074));
     EXPECT_TRUE(Has(ids, 1573));  // 0x2's DE-5 mark
     EXPECT_FALSE(Has(ids, 3073));  // 0x8's DE-5 marks are the else branch
     Plan all;
-    const auto full = all.Run(0, QvModel::DA8, 0, false, ~uint64_t{0}, true);
+    const auto full = all.Run(0, QvPlanModel::DA8, 0, false, ~uint64_t{0}, true);
     EXPECT_TRUE(Has(full, 1105));
     EXPECT_FALSE(Has(full, 1070));
   }
   {
     Plan plan;  // masked off: only what the catalogue had marked before
     plan.store.SetInqEnable(1021, true);
-    EXPECT_EQ(plan.Run(4, QvModel::DE5, 0xFFFFFFFF, true, 0), (std::vector<int32_t>{1021}));
+    EXPECT_EQ(plan.Run(4, QvPlanModel::DE5, 0xFFFFFFFF, true, 0), (std::vector<int32_t>{1021}));
   }
   {
     Plan poll;
-    EXPECT_EQ(poll.Run(3, QvModel::DE5, 0, true, ~uint64_t{0}, true), (std::vector<int32_t>{4006}));
+    EXPECT_EQ(poll.Run(3, QvPlanModel::DE5, 0, true, ~uint64_t{0}, true), (std::vector<int32_t>{4006}));
     Plan single;
-    EXPECT_EQ(single.Run(3, QvModel::DE5), (std::vector<int32_t>{4005}));
+    EXPECT_EQ(single.Run(3, QvPlanModel::DE5), (std::vector<int32_t>{4005}));
   }
 }
 
