@@ -42,7 +42,9 @@ void CApplicationCommands::RegisterCommands() {
   for (int id : {kOpenCamera, kOpenCameraWhenNone}) {
     OnCommand(id, [this](int) { OnOpenCamera(); });
   }
-  OnUpdateCommand(kOpenCamera, [this](CCmdUI& ui) { ui.Enable(openCamera && !FrameBusy()); });
+  OnUpdateCommand(kOpenCamera, [this](CCmdUI& ui) {
+    ui.Enable(openCamera && !FrameBusy() && manager_.CanOpenFiles());
+  });
   OnUpdateCommand(kOpenCameraWhenNone, [this](CCmdUI& ui) {
     const bool connected = frame_ && frame_->ZeloBar() && frame_->ZeloBar()->HasConnectedCameras();
     ui.Enable(openCamera && !connected);
@@ -58,7 +60,9 @@ void CApplicationCommands::RegisterCommands() {
   OnUpdateCommand(kApplyConvParamFile, [](CCmdUI& ui) { ui.Enable(AppParamFiles().CanApplyConvParamFile()); });
 
   OnCommand(kOpenDataCartridge, [this](int) { OnOpenDataCartridge(); });
-  OnUpdateCommand(kOpenDataCartridge, [this](CCmdUI& ui) { ui.Enable(openDataCartridge && !FrameBusy()); });
+  OnUpdateCommand(kOpenDataCartridge, [this](CCmdUI& ui) {
+    ui.Enable(openDataCartridge && !FrameBusy() && manager_.CanOpenFiles());
+  });
 
   // Exit itself is the main frame's; its rule also greys the frame's own close button.
   OnUpdateCommand(kExit, [this](CCmdUI& ui) {

@@ -125,6 +125,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   bool IsStatePlay() const { return m_strState == "PLAY"; }
   bool IsStateLoop() const { return m_strState == "LOOP"; }
   bool IsStateArm() const { return m_strState == "ARM"; }
+  bool IsCameraArmed() const override { return IsStateArm(); }
   bool IsStateRec() const { return m_strState == "REC"; }
   bool IsStateWait() const { return m_strState == "WAIT"; }
   bool IsStateMenu() const { return m_strState == "MENU"; }

@@ -95,9 +95,7 @@ const StandardTemplate kStandardTemplates[] = {
 
 CDocManager::CDocManager() {
   OnCommand(ID_FILE_OPEN, [this](int) { OnFileOpen(); });
-  OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& ui) {
-    ui.Enable(!IsFrameBusy(frame_));
-  });
+  OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& ui) { ui.Enable(CanOpenFiles()); });
   OnCommand(ID_CLOSE_ALL, [this](int) { OnCloseAll(); });
   OnUpdateCommand(ID_CLOSE_ALL, [this](CCmdUI& ui) {
     ui.Enable(AnyDocumentOpen() && !IsFrameBusy(frame_));
@@ -201,6 +199,14 @@ std::vector<CLuvexDoc*> CDocManager::AllDocuments() const {
 bool CDocManager::AnyDocumentOpen() const {
   return std::any_of(templates_.begin(), templates_.end(),
                      [](const auto& t) { return t->HasDocuments(); });
+}
+
+bool CDocManager::CanOpenFiles() const {
+  if (IsFrameBusy(frame_)) return false;
+  const AppOptions* options = Options();
+  if (options && options->zelo.rCamSelDisabled) return true;
+  const std::vector<CLuvexDoc*> documents = AllDocuments();
+  return std::none_of(documents.begin(), documents.end(), [](const CLuvexDoc* doc) { return doc->IsCameraArmed(); });
 }
 
 // --- file names ---

@@ -105,6 +105,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // Every open document of every template, in template order.
   std::vector<CLuvexDoc*> AllDocuments() const;
   bool AnyDocumentOpen() const;
+  // File Open's rule, which Open Camera and Open Data Cartridge follow too: not while the main
+  // frame is busy nor, with R_CAMSEL_ENB on, while a camera document is armed.
+  bool CanOpenFiles() const;
 
   // --- file names ---
   void GetSupportedExtensions(std::vector<std::string>& list) const;

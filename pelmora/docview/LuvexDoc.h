@@ -138,6 +138,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual int GetDocType() const = 0;
   // Whether the document's camera is connected; a file document has none.
   virtual bool IsCameraConnected() { return false; }
+  // Whether the document's camera is armed (its state ARM); a file document has none.
+  virtual bool IsCameraArmed() const { return false; }
   virtual std::string GetTypeText() const { return typeText; }
   virtual void SetTypeText(const std::string& text) { typeText = text; }
   virtual bool IsFileOpened() const { return fileOpened != 0; }

@@ -37,6 +37,7 @@ class SyntheticDoc : public CLuvexDoc {
   void TakeDisplaySettings(int flags) override { displayFlags = flags; }
   bool HasTimeStamps() const override { return !stamps.empty(); }
   bool IsCameraConnected() override { return cameraConnected; }
+  bool IsCameraArmed() const override { return cameraArmed; }
   int GetContextMenuIndex() const override { return contextMenu; }
   void GetDisabledMenuItems(std::vector<int>& list) const override { list = greyedPositions; }
   void PrepareContextMenu(void* menu) override;
@@ -54,6 +55,7 @@ class SyntheticDoc : public CLuvexDoc {
   int tableType = -1;
   int docType = 7;
   bool cameraConnected = false;  // as a camera document of its type
+  bool cameraArmed = false;      // as a camera document whose camera is in ARM
   int contextMenu = 0;           // the sub-menu of the context menu 185
   std::vector<int> greyedPositions;   // the sub-menu's positions the document greys
   std::vector<int> removedCommands;   // the commands the document takes out of its sub-menu

@@ -202,6 +202,24 @@ TEST_F(MenusTest, AContextMenuGreysTheDocumentsPositionsBeforeTheDocumentTakesEn
   EXPECT_TRUE(enabled.at("id57602"));
 }
 
+// File Open is refused while a camera is armed, unless R_CAMSEL_ENB is off.
+TEST_F(MenusTest, FileOpenWaitsWhileACameraIsArmedUnlessTheOptionAllowsIt) {
+  SyntheticDoc* camera = world_->Open("camera.pkv", 20);
+  ASSERT_NE(camera, nullptr);
+  struct Case {
+    bool armed;
+    bool camSelDisabled;
+    bool enabled;
+  } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}, {false, true, true}};
+  for (const Case& c : cases) {
+    camera->cameraArmed = c.armed;
+    world_->options.zelo.rCamSelDisabled = c.camSelDisabled;
+    M().UpdateCommandElements(F().menuBar());
+    EXPECT_EQ(Item(F(), 57601)->isEnabled(), c.enabled) << "armed " << c.armed << ", option off " << c.camSelDisabled;
+    EXPECT_EQ(M().CanOpenFiles(), c.enabled);
+  }
+}
+
 TEST_F(MenusTest, PlaybackKeysStepAndPlayOnlyWithTheShortcutOption) {
   SyntheticDoc* a = world_->Open("a.pkv", 20);
   ASSERT_NE(a, nullptr);
