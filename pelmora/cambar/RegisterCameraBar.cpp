@@ -290,6 +290,12 @@ void RegisterCameraBar() {
       if (CQuorvelApp* app = CQuorvelApp::Get())
         RememberDownloadFolder(path, app->options.option.saveSelectFolderPath != 0);
     };
+    // The add-ins' folder and the acquisition device list lie below the folder the program
+    // started from, the one the add-ins were loaded from.
+    hosts.programFolder = [] {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      return app != nullptr ? app->Config().programFolder : std::string();
+    };
     if (const auto& extend = shellServices().extendCameraBarHosts) extend(hosts);
     auto bar = std::make_unique<CZeloBar>(std::move(hosts), DefaultZeloBarControllers(), &frame);
     bar->autoConnectList = [] {
@@ -303,8 +309,9 @@ void RegisterCameraBar() {
       }
       return list;
     };
-    bar->addAcqConfigButton = [] {
+    bar->addAcqConfigButton = [owner = &frame] {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->settings.AddAcquisitionLayout();
+      if (CameraListBar* list = owner->CamCtrl()) list->TakeAcquisitionLayout();
     };
     bar->currentIoSignals = [](CIoParamEx& out) {
       CQuorvelApp* app = CQuorvelApp::Get();

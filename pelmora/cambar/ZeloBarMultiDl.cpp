@@ -447,6 +447,11 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   // Whether the download saved anything is read before the loop's plan replaces this one.
   const bool anySaved = std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(),
                                     [](const SceneParam& scene) { return scene.status == kSceneSaved; });
+  // The waveform recorded with the cameras goes beside what was downloaded, over its time range.
+  if (anySaved && IsAcqInUse() && IsAcqEnabled() && !HasNoWaveform() && !SaveWaveForDownload()) {
+    Log("CZeloBar::FinishMultiDownload: the waveform of the download could not be saved");
+    pw::messageBox(LoadString(kMdlStringAdSaveFailed), {}, pw::MB_OK, BoxOwner());
+  }
   m_downloadParam.planActive = 0;
   if (m_autoSequence) {
     m_savedDownloadParam.planActive = 0;

@@ -301,6 +301,14 @@ void CCamCtrl::RelayoutForMode(bool basicMode) {
   Relayout();
 }
 
+void CCamCtrl::TakeAcquisitionLayout() {
+  if (options_.acqAddinLoaded) return;
+  options_.acqAddinLoaded = true;
+  layout_ = CamCtrlLayoutTable(true);
+  Relayout();
+  updateGeometry();
+}
+
 QSize CCamCtrl::sizeHint() const { return const_cast<CCamCtrl*>(this)->CalcFixedLayout(); }
 
 QSize CCamCtrl::minimumSizeHint() const {

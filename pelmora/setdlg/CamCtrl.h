@@ -156,6 +156,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
 
   // --- CameraListBar ---
   void RelayoutForMode(bool basicMode) override;
+  void TakeAcquisitionLayout() override;
   void SetFrameRatePriority(int priority) override { CheckFrameRateOrSize(priority == 1); }
   QRect SelectedRowRect() const override;
   bool GetDocuments(std::vector<CDevCtlDoc*>& out) const override;

@@ -124,6 +124,9 @@ class CameraListBar : public CDialogBar {
   // those of its sub-rows), each with the block list the list keeps for it; false when the
   // document has no row.
   virtual bool GetSegmentRows(CLuvexDoc& doc, std::vector<std::pair<int, SBILIST>>& rows) const { return false; }
+  // The acquisition add-ins came after the bar was made: the bar takes the "A/D config" button
+  // into its layout.
+  virtual void TakeAcquisitionLayout() {}
 };
 
 // Factories of the bars' contents. A factory that returns null leaves its bar out (for 131

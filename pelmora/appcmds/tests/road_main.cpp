@@ -56,8 +56,18 @@ bool InstallProgramFolder(const fs::path& folder) {
     // What the program writes beside itself (options, camera table, error log) stays the test's
     // own: a link would let the test write into the build's program folder.
     const fs::path ext = name.extension();
-    if (name != "Pelmora" && ext != ".ini" && ext != ".tbl" && ext != ".log")
+    if (name == "Pelmora" || ext == ".ini" || ext == ".tbl" || ext == ".log") continue;
+    if (entry.is_directory()) {
+      // A folder the program writes into (the add-ins keep their settings there) is the test's
+      // own, its files linked.
+      fs::create_directory(folder / name);
+      for (const fs::directory_entry& inner : fs::directory_iterator(entry.path())) {
+        const fs::path innerExt = inner.path().extension();
+        if (innerExt != ".ini" && innerExt != ".log") fs::create_symlink(inner.path(), folder / name / inner.path().filename());
+      }
+    } else {
       fs::create_symlink(entry.path(), folder / name);
+    }
   }
   for (const char* server : kServers) {
     if (!fs::exists(folder / server)) continue;

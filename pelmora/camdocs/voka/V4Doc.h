@@ -246,6 +246,8 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   int RequestSaveAbort() override;
   // generic access
   std::string GetParamText(int id) override;
+  // The first number of the camera's reply (0 without a connection or a number).
+  int32_t GetParamLong(int id) override;
   int SetParamText(int id, const std::string& text) override;
   int SetParamLong(int id, int32_t value) override;
   int SetParamRange(int id, int32_t minimum, int32_t maximum) override;

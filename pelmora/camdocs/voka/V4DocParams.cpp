@@ -50,6 +50,11 @@ std::string CV4Doc::GetParamText(int id) {
   return ReadPlain(id);
 }
 
+int32_t CV4Doc::GetParamLong(int id) {
+  if (m_pCtl == nullptr || !IsConnected()) return 0;
+  return ReadNumber(id);
+}
+
 int CV4Doc::SetParamText(int id, const std::string& text) {
   if (m_pCtl == nullptr || !IsConnected()) return 0;
   return WritePlain(id, text);
