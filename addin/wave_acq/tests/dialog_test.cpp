@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -367,6 +373,40 @@ TEST_F(Dialogs, LinearEquationAndModelChoice) {
   EXPECT_TRUE(Find<QRadioButton>(&choice, 5045)->isChecked());
   Find<QRadioButton>(&choice, 5046)->click();
   EXPECT_EQ(choice.Chosen(), "DT9836");
+}
+
+// In a Japanese session every text of the dialogs is Japanese, save the names, units and
+// numbers that read the same in both languages.
+TEST_F(Dialogs, TextsInJapanese) {
+  const char* before = std::getenv("LC_ALL");
+  const std::string saved = before ? before : "";
+  ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  const QStringList same = {"Hz", "OK", "SHRINKMARK", "DT9834", "DT9836"};
+  auto untranslated = [&](QWidget& dialog) {
+    QStringList found;
+    if (!dialog.windowTitle().isEmpty() && dialog.windowTitle().toLatin1() == dialog.windowTitle().toUtf8())
+      found << dialog.windowTitle();
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+      // The standard buttons take the toolkit's own translations.
+      if (qobject_cast<QDialogButtonBox*>(w->parentWidget())) continue;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      else if (auto* group = qobject_cast<QGroupBox*>(w)) text = group->title();
+      text.remove(QRegularExpression("[<>.\\s]"));
+      if (!text.isEmpty() && !same.contains(text) && text.toLatin1() == text.toUtf8()) found << text;
+    }
+    return found.join(" | ").toStdString();
+  };
+  CDt98CfgDlg settings(d34_, folder_.string());
+  CLinearEqu equation(nullptr, "DT9834(00)", 0, [] { return 0.0; });
+  SelAdDevTypDlg choice("", {"DT9834", "DT9836"});
+  EXPECT_EQ(untranslated(settings), "");
+  EXPECT_EQ(untranslated(equation), "");
+  EXPECT_EQ(untranslated(choice), "");
+  EXPECT_EQ(settings.windowTitle().toStdString(), "A/D 設定");
+  if (before) ::setenv("LC_ALL", saved.c_str(), 1);
+  else ::unsetenv("LC_ALL");
 }
 
 }  // namespace

@@ -157,55 +157,55 @@ void CDt98CfgDlg::SetModel(const std::string& model) {
 }
 
 void CDt98CfgDlg::Build() {
-  setWindowTitle("A/D Settings");
+  setWindowTitle(UiText("A/D Settings"));
   iniPath_ = AddinIniPath();
   const int maxSamples = ulvo::RIniFile(iniPath_).GetInt("QUILLON", "MON_MAXSAMPLES", 100000);
   monMaxSamples_ = static_cast<std::uint32_t>(std::max(maxSamples, 1));
   if (ranges_.empty()) ranges_ = SplitRanges(Text(5016));
 
-  Place(new QGroupBox("Sampling Rate", this), 0, Du(7, 4, 200, 52));
+  Place(new QGroupBox(UiText("Sampling Rate"), this), 0, Du(7, 4, 200, 52));
   rate_ = Place(new QLineEdit(this), 5002, Du(15, 16, 60, 13));
   rate_->setValidator(nullptr);
-  Place(new QLabel("Hz", this), 0, Du(78, 18, 15, 10));
-  Place(new QLabel("Maximum", this), 0, Du(100, 18, 40, 10));
+  Place(new QLabel(UiText("Hz"), this), 0, Du(78, 18, 15, 10));
+  Place(new QLabel(UiText("Maximum"), this), 0, Du(100, 18, 40, 10));
   maxRate_ = Place(new QLineEdit(this), 5047, Du(140, 16, 45, 13));
   maxRate_->setReadOnly(true);
-  Place(new QLabel("Hz", this), 0, Du(188, 18, 15, 10));
-  extClock_ = Place(new QCheckBox("Use External Clock", this), 5003, Du(15, 32, 100, 12));
-  Place(new QLabel("Input integral multiples of Frame Rate.", this), 0, Du(15, 44, 190, 10));
+  Place(new QLabel(UiText("Hz"), this), 0, Du(188, 18, 15, 10));
+  extClock_ = Place(new QCheckBox(UiText("Use External Clock"), this), 5003, Du(15, 32, 100, 12));
+  Place(new QLabel(UiText("Input integral multiples of Frame Rate."), this), 0, Du(15, 44, 190, 10));
 
-  Place(new QGroupBox("Edge of Trigger", this), 0, Du(7, 58, 200, 44));
-  rising_ = Place(new QRadioButton("Rising Edge", this), 5004, Du(15, 70, 80, 12));
-  falling_ = Place(new QRadioButton("Falling Edge", this), 5005, Du(15, 84, 80, 12));
+  Place(new QGroupBox(UiText("Edge of Trigger"), this), 0, Du(7, 58, 200, 44));
+  rising_ = Place(new QRadioButton(UiText("Rising Edge"), this), 5004, Du(15, 70, 80, 12));
+  falling_ = Place(new QRadioButton(UiText("Falling Edge"), this), 5005, Du(15, 84, 80, 12));
 
-  Place(new QLabel("Trigger Select", this), 0, Du(215, 8, 60, 10));
+  Place(new QLabel(UiText("Trigger Select"), this), 0, Du(215, 8, 60, 10));
   trigger_ = Place(new QComboBox(this), 5034, Du(275, 6, 100, 14));
-  Place(new QLabel("When you select START/CENTER/END,\nSet the sampling time.", this), 0, Du(215, 24, 170, 20));
-  Place(new QGroupBox("Sampling Time", this), 0, Du(215, 48, 178, 54));
-  byTime_ = Place(new QRadioButton("Time [sec]", this), 5028, Du(222, 60, 60, 12));
+  Place(new QLabel(UiText("When you select START/CENTER/END,\nSet the sampling time."), this), 0, Du(215, 24, 170, 20));
+  Place(new QGroupBox(UiText("Sampling Time"), this), 0, Du(215, 48, 178, 54));
+  byTime_ = Place(new QRadioButton(UiText("Time [sec]"), this), 5028, Du(222, 60, 60, 12));
   periodTime_ = Place(new QLineEdit(this), 5030, Du(290, 59, 90, 13));
-  byFrames_ = Place(new QRadioButton("Frames", this), 5029, Du(222, 80, 60, 12));
+  byFrames_ = Place(new QRadioButton(UiText("Frames"), this), 5029, Du(222, 80, 60, 12));
   periodFrames_ = Place(new QLineEdit(this), 5035, Du(290, 79, 90, 13));
 
-  Place(new QGroupBox("Trigger Detection", this), 0, Du(398, 4, 120, 98));
-  noise_ = Place(new QCheckBox("Prevent Noise of Trigger Signal", this), 5042, Du(404, 16, 112, 24));
-  noiseLabel_ = Place(new QLabel("Trigger Active Sample Count", this), 5044, Du(404, 44, 112, 12));
+  Place(new QGroupBox(UiText("Trigger Detection"), this), 0, Du(398, 4, 120, 98));
+  noise_ = Place(new QCheckBox(UiText("Prevent Noise of Trigger Signal"), this), 5042, Du(404, 16, 112, 24));
+  noiseLabel_ = Place(new QLabel(UiText("Trigger Active Sample Count"), this), 5044, Du(404, 44, 112, 12));
   activeCount_ = Place(new QLineEdit(this), 5041, Du(404, 60, 40, 13));
   upDown_ = Place(new QSpinBox(this), 5043, Du(445, 60, 14, 13));
   upDown_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
 
-  Place(new QLabel("Channels", this), 0, Du(7, 102, 60, 9));
+  Place(new QLabel(UiText("Channels"), this), 0, Du(7, 102, 60, 9));
   list_ = Place(new CtmCbListCtrl(iniPath_, this), 5024, Du(7, 111, 511, 102));
   list_->SetupList();
 
-  auto* save = Place(new QPushButton("Save...", this), 5000, Du(142, 215, 50, 14));
-  auto* load = Place(new QPushButton("Load...", this), 5001, Du(205, 215, 50, 14));
-  auto* ok = Place(new QPushButton("OK", this), 1, Du(268, 215, 50, 14));
-  auto* cancel = Place(new QPushButton("Cancel", this), 2, Du(331, 215, 50, 14));
+  auto* save = Place(new QPushButton(UiText("Save..."), this), 5000, Du(142, 215, 50, 14));
+  auto* load = Place(new QPushButton(UiText("Load..."), this), 5001, Du(205, 215, 50, 14));
+  auto* ok = Place(new QPushButton(UiText("OK"), this), 1, Du(268, 215, 50, 14));
+  auto* cancel = Place(new QPushButton(UiText("Cancel"), this), 2, Du(331, 215, 50, 14));
   ok->setDefault(true);
-  monitorButton_ = Place(new QPushButton("Start Monitor >>", this), 5021, Du(456, 215, 62, 14));
-  shrinkMark_ = Place(new QLabel("SHRINK MARK", this), 5022, Du(391, 222, 48, 8));
-  stopText_ = Place(new QLabel("<< Stop Monitor", this), 5023, Du(456, 232, 62, 8));
+  monitorButton_ = Place(new QPushButton(UiText("Start Monitor >>"), this), 5021, Du(456, 215, 62, 14));
+  shrinkMark_ = Place(new QLabel(UiText("SHRINK MARK"), this), 5022, Du(391, 222, 48, 8));
+  stopText_ = Place(new QLabel(UiText("<< Stop Monitor"), this), 5023, Du(456, 232, 62, 8));
   monitorArea_ = Place(new QFrame(this), 5025, Du(7, 232, 511, 138));
   monitorArea_->setFrameShape(QFrame::StyledPanel);
   resize(Du(0, 0, 525, 382).size());

@@ -41,20 +41,20 @@ W* Named(W* w, int id) {
 
 CLinearEqu::CLinearEqu(QWidget* parent, std::string deviceName, int channelIndex, std::function<double()> measure)
     : QDialog(parent), device_(std::move(deviceName)), index_(channelIndex), measure_(std::move(measure)) {
-  setWindowTitle("Linear Equation");
+  setWindowTitle(UiText("Linear Equation"));
   auto* grid = new QGridLayout(this);
-  unused_ = Named(new QRadioButton("Unused", this), 5006);
-  measurement_ = Named(new QRadioButton("Measurement", this), 5007);
-  manual_ = Named(new QRadioButton("Manual Input", this), 5008);
+  unused_ = Named(new QRadioButton(UiText("Unused"), this), 5006);
+  measurement_ = Named(new QRadioButton(UiText("Measurement"), this), 5007);
+  manual_ = Named(new QRadioButton(UiText("Manual Input"), this), 5008);
   grid->addWidget(unused_, 0, 0);
   grid->addWidget(measurement_, 0, 1);
   grid->addWidget(manual_, 0, 2);
-  auto* v1 = Named(new QLabel("Value1", this), 5009);
-  auto* v2 = Named(new QLabel("Value2", this), 5010);
+  auto* v1 = Named(new QLabel(UiText("Value1"), this), 5009);
+  auto* v2 = Named(new QLabel(UiText("Value2"), this), 5010);
   phys1_ = Named(new QLineEdit(this), 5017);
   phys2_ = Named(new QLineEdit(this), 5018);
-  auto* m1 = Named(new QPushButton("Measure1", this), 5013);
-  auto* m2 = Named(new QPushButton("Measure2", this), 5014);
+  auto* m1 = Named(new QPushButton(UiText("Measure1"), this), 5013);
+  auto* m2 = Named(new QPushButton(UiText("Measure2"), this), 5014);
   meas1_ = Named(new QLineEdit(this), 5011);
   meas2_ = Named(new QLineEdit(this), 5012);
   grid->addWidget(v1, 1, 0);
@@ -65,15 +65,15 @@ CLinearEqu::CLinearEqu(QWidget* parent, std::string deviceName, int channelIndex
   grid->addWidget(phys2_, 2, 1);
   grid->addWidget(m2, 2, 2);
   grid->addWidget(meas2_, 2, 3);
-  auto* gl = Named(new QLabel("Gradient", this), 5019);
-  auto* il = Named(new QLabel("Intercept", this), 5020);
+  auto* gl = Named(new QLabel(UiText("Gradient"), this), 5019);
+  auto* il = Named(new QLabel(UiText("Intercept"), this), 5020);
   grad_ = Named(new QLineEdit(this), 5015);
   icpt_ = Named(new QLineEdit(this), 5016);
   grid->addWidget(gl, 3, 0);
   grid->addWidget(grad_, 3, 1);
   grid->addWidget(il, 4, 0);
   grid->addWidget(icpt_, 4, 1);
-  update_ = Named(new QPushButton("Update", this), 5048);
+  update_ = Named(new QPushButton(UiText("Update"), this), 5048);
   grid->addWidget(update_, 3, 3);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("id1");
@@ -186,14 +186,14 @@ void CLinearEqu::accept() {
 
 SelAdDevTypDlg::SelAdDevTypDlg(std::string current, std::vector<std::string> names, QWidget* parent)
     : QDialog(parent), chosen_(std::move(current)), names_(std::move(names)) {
-  setWindowTitle("Select Device Type");
+  setWindowTitle(UiText("Select Device Type"));
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QLabel("A different kind of input device was found.", this);
+  auto* head = new QLabel(UiText("A different kind of input device was found."), this);
   head->setAlignment(Qt::AlignCenter);
   layout->addWidget(head);
-  layout->addWidget(new QLabel("A different model cannot be used at the same time. \nPlease select either model. ", this));
-  auto* first = Named(new QRadioButton("Device 1", this), 5045);
-  auto* second = Named(new QRadioButton("Device 2", this), 5046);
+  layout->addWidget(new QLabel(UiText("A different model cannot be used at the same time. \nPlease select either model. "), this));
+  auto* first = Named(new QRadioButton(UiText("Device 1"), this), 5045);
+  auto* second = Named(new QRadioButton(UiText("Device 2"), this), 5046);
   layout->addWidget(first);
   layout->addWidget(second);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
