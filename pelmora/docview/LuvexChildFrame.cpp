@@ -4,8 +4,11 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitterHandle>
@@ -34,6 +37,52 @@ namespace pelmora {
 namespace pw = platform::window;
 
 namespace {
+
+// The graph tool bar's pictures (16 x 15): zoom to the playback range, reset the zoom, the three
+// cursor styles and the tick master.
+QIcon GraphToolIcon(int command) {
+  QPixmap picture(16, 15);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(Qt::black, 1));
+  switch (command) {
+    case 33016:  // a magnifier with a plus
+    case 33017:  // a magnifier with a minus
+      p.drawEllipse(1, 1, 9, 9);
+      p.drawLine(9, 9, 14, 14);
+      p.drawLine(10, 9, 14, 13);
+      p.drawLine(3, 5, 8, 5);
+      if (command == 33016) p.drawLine(5, 3, 5, 8);
+      break;
+    case 33018:  // a vertical line across a curve
+      p.setPen(QPen(Qt::blue, 1));
+      p.drawLine(1, 11, 5, 4);
+      p.drawLine(5, 4, 10, 10);
+      p.drawLine(10, 10, 14, 3);
+      p.setPen(QPen(Qt::black, 1));
+      p.drawLine(8, 0, 8, 14);
+      break;
+    case 33019:  // a cross on a data point
+      p.drawLine(7, 1, 7, 13);
+      p.drawLine(1, 7, 13, 7);
+      p.setPen(QPen(Qt::red, 1));
+      p.drawRect(6, 6, 2, 2);
+      break;
+    case 33020:  // a square on a data point
+      p.drawRect(3, 3, 8, 8);
+      p.setPen(QPen(Qt::red, 1));
+      p.drawRect(6, 6, 2, 2);
+      break;
+    default:  // the tick master: a clock
+      p.drawEllipse(1, 1, 12, 12);
+      p.drawLine(7, 7, 7, 3);
+      p.drawLine(7, 7, 10, 9);
+      break;
+  }
+  p.end();
+  return QIcon(picture);
+}
 
 constexpr int kStringHandRefused = 619;
 
@@ -133,19 +182,21 @@ int CLuvexChildFrame::OnCreate(CCreateContext&) {
   rebarRow->addWidget(graphControlBar_);
   graphToolBar_ = new QToolBar(graphRebar_);
   graphToolBar_->setIconSize(QSize(16, 15));
-  auto addTool = [this](int id, const QString& text, bool checkable) {
-    QAction* action = graphToolBar_->addAction(text);
+  // Each button shows its picture; its command's text is the tool tip.
+  auto addTool = [this](int id, bool checkable) {
+    QAction* action = graphToolBar_->addAction(GraphToolIcon(id), QString());
+    action->setToolTip(QString::fromStdString(LoadString(id)));
     action->setObjectName(IdName(id));
     action->setCheckable(checkable);
     return action;
   };
-  addTool(33016, QStringLiteral("1"), false);
-  addTool(33017, QStringLiteral("2"), false);
+  addTool(33016, false);
+  addTool(33017, false);
   graphToolBar_->addSeparator();
   auto* group = new QActionGroup(graphToolBar_);
-  for (int id : {33018, 33019, 33020}) group->addAction(addTool(id, QString::number(id - 33015), true));
+  for (int id : {33018, 33019, 33020}) group->addAction(addTool(id, true));
   graphToolBar_->addSeparator();
-  addTool(33021, QStringLiteral("6"), true);
+  addTool(33021, true);
   rebarRow->addWidget(graphToolBar_);
   graphRebar_->hide();
   column->addWidget(graphRebar_);

@@ -161,9 +161,10 @@ CGraphCtrlBar::CGraphCtrlBar(std::unique_ptr<IGraphBarFrame> frame, QWidget* par
     button->onClick = [this](CMyFlatButton& b) { ShowMenu(b); };
     row->addWidget(button);
   };
-  add(new GGraphFlatBtn(QStringLiteral("Graph"), kGraphMenu, this), 1704);
-  add(new GSettingFlatBtn(QStringLiteral("View"), kSettingsMenu, this), 1707);
-  add(new GToolFlatBtn(QStringLiteral("Tool"), kToolMenu, this), 1706);
+  auto text = [](int id, const char* english) { return QString::fromStdString(DialogText(kTemplateId, id, english)); };
+  add(new GGraphFlatBtn(text(1704, "Graph"), kGraphMenu, this), 1704);
+  add(new GSettingFlatBtn(text(1707, "View"), kSettingsMenu, this), 1707);
+  add(new GToolFlatBtn(text(1706, "Tool"), kToolMenu, this), 1706);
 }
 
 CGraphCtrlBar::~CGraphCtrlBar() = default;

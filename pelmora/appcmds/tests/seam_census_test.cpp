@@ -58,7 +58,6 @@ const std::map<std::string, const char*> kLeftForRoads = {
 // Seams whose empty value is the behaviour itself (an optional callback, or a test seam whose
 // default the part runs in its own code), with that behaviour.
 const std::map<std::string, const char*> kOwnDefault = {
-    {"ZeloBarHosts.programFolder", "the program's own folder"},
     {"ZeloBarHosts.now", "the system clock"},
     {"ZeloBarHosts.choiceMessage", "the suite's message box with the choice's buttons"},
     {"CZeloBar.observer", "a diagnostics callback the bar makes optional"},

@@ -13,6 +13,7 @@
 
 #include "pelmora/appcmds/AboutDlg.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/WaveformSample.h"
 #include "pelmora/appcmds/tests/WindowCheck.h"
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
@@ -205,6 +206,19 @@ TEST_F(WindowsTest, SaveAsConversionAndOpenFileDialogs) {
     dialog->reject();
   });
   ASSERT_TRUE(ClickMenuItem(57601));
+}
+
+// A waveform file's window: its graph bar and tabs.
+TEST_F(WindowsTest, AWaveformWindow) {
+  const std::string path = (folder / "ramps.vwf").string();
+  ASSERT_TRUE(WriteWaveformSample(path));
+  Manager().runOpenFileDialog = [path](std::vector<std::string>& chosen) {
+    chosen = {path};
+    return true;
+  };
+  ASSERT_TRUE(ClickMenuItem(57601));
+  ASSERT_TRUE(WaitFor([] { return Manager().ActiveDocument() != nullptr; }));
+  ExpectProgramWhole("waveform_window");
 }
 
 TEST_F(WindowsTest, Options) {
