@@ -477,6 +477,10 @@ void CZeloResp::FireStocked() {
 }
 
 void CZeloResp::SuspendCurrentLiveNode() {
+  // The interval ends once: the next one is counted from here (and again from the next node's
+  // resume). Left expired, every record dispatched before the suspend's report would end it
+  // again: the node was suspended twice, both reports resumed a node, and two views stayed live.
+  StartInterval();
   FireStocked();
   const std::int32_t next = NextLiveNode(currentLiveNode_);
   ulvo::DebugOutput("%u:SuspendCurrentLiveNode() Suspend node = %d. Resume node = %d.\n", Tick(),
