@@ -39,6 +39,8 @@ class AutoDlDialog : public IAutoDownloadDialog {
     dialog_.OnDownloadProgress(ContDownloadReport{kind, scene, percent, text});
   }
   void EnableWithChildren(bool enable) override { dialog_.EnableWithChildren(enable); }
+  bool IsSceneListEmpty() const override { return dialog_.IsListEmpty(); }
+  void RefreshSceneList() override { dialog_.RefreshList(); }
   bool InterruptAfterScene() const override { return dialog_.InterruptAfterSceneRequested(); }
   IDownloadProgressOwner* ProgressOwner() override { return &dialog_; }
   void OnCameraStateChanged(CDevCtlDoc* document) override { dialog_.OnCameraStateChanged(document); }

@@ -156,8 +156,11 @@ void CZeloBar::EnableContDownloadDlg(bool enable) {
 }
 
 int CZeloBar::RefreshContDownloadDlg() {
-  // A dialog left without scenes (its cameras went) is given back to the user.
-  if (m_pAutoDownloadDlg && m_downloadParam.GetSceneCount() == 0) m_pAutoDownloadDlg->EnableWithChildren(true);
+  // A dialog whose list shows nothing yet is filled from its plan and given back to the user.
+  if (m_pAutoDownloadDlg && m_pAutoDownloadDlg->IsSceneListEmpty()) {
+    m_pAutoDownloadDlg->RefreshSceneList();
+    m_pAutoDownloadDlg->EnableWithChildren(true);
+  }
   return 1;
 }
 

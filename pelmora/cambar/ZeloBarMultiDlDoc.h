@@ -34,6 +34,9 @@ class IAutoDownloadDialog {
   // 6 failed) with its text.
   virtual void OnDownloadProgress(int kind, int scene, int percent, const std::string& text) = 0;
   virtual void EnableWithChildren(bool enable) = 0;
+  // Whether the dialog's own scene list shows nothing, and its refill from the plan.
+  virtual bool IsSceneListEmpty() const = 0;
+  virtual void RefreshSceneList() = 0;
   // The user asked to stop after the current scene.
   virtual bool InterruptAfterScene() const = 0;
   // What the camera frames' progress windows register with (null: none).

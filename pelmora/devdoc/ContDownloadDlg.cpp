@@ -372,6 +372,13 @@ void CContDownloadDlg::EnableWithChildren(bool enable) {
   if (warningDialog_) warningDialog_->setEnabled(enable);
 }
 
+bool CContDownloadDlg::IsListEmpty() const { return list_->rowCount() == 0; }
+
+void CContDownloadDlg::RefreshList() {
+  for (SceneParam& scene : plan_->scenes) scene.downloadableFramesText = ComputeDownloadableFrames(scene);
+  FillList();
+}
+
 void CContDownloadDlg::closeEvent(QCloseEvent* event) {
   // The close box is greyed while a download runs.
   event->ignore();

@@ -94,6 +94,10 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   std::string ComputeDownloadableFrames(const SceneParam& scene) const;
   std::string CellTip(int row, int column) const;
   void EnableWithChildren(bool enable);
+  // The list shows no row yet (the dialog was never set up with a main frame).
+  bool IsListEmpty() const;
+  // The list filled again from the plan, each scene's downloadable frames computed anew.
+  void RefreshList();
   bool IsSystemCloseEnabled() const { return systemCloseEnabled_; }
   void OnCancel();
 

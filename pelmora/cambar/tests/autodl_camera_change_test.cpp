@@ -9,6 +9,7 @@
 
 #include "pelmora/cambar/ZeloBarAutoDlDialog.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/ContDownloadDlg.h"
 #include "pelmora/devdoc/ContDownloadHosts.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "platform/window/MessageBox.h"
@@ -36,6 +37,8 @@ class CscDialog : public pelmora::IAutoDownloadDialog {
   void OnDownloadProgress(int, int, int, const std::string&) override {}
   void EnableWithChildren(bool) override {}
   bool InterruptAfterScene() const override { return false; }
+  bool IsSceneListEmpty() const override { return false; }
+  void RefreshSceneList() override {}
   void OnCameraStateChanged(CDevCtlDoc* document) override { taken.push_back(document); }
   std::vector<CDevCtlDoc*> taken;
 };
@@ -157,6 +160,41 @@ TEST(CambarAutoDlCameraChange, TheRealDialogDownloadsTheChangedCameraAgain) {
   PumpFor(20);
   EXPECT_EQ(f.downloadReports, 1) << "the bar started the download of the camera's scene";
   EXPECT_EQ(f.recordingsEnded, 0);
+}
+
+}  // namespace
+}  // namespace cambar_test
+
+namespace cambar_test {
+namespace {
+
+// The bar's refresh of its open Auto Download dialog: a dialog whose list shows nothing (it was
+// never set up) is filled from the plan, a row per scene after the collective row, and enabled;
+// a list that shows its rows is left as the user sees it.
+TEST(CambarAutoDlCameraChange, RefreshFillsAnEmptyDialogListAndEnablesTheDialog) {
+  CscFixture f;
+  pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+  ASSERT_EQ(f.bar->BuildScenesFromDocuments({f.cams[0], f.cams[1]}, plan, 0), 2);
+  struct Frame : pelmora::IContDownloadFrame {
+  } frame;
+  std::unique_ptr<pelmora::IAutoDownloadDialog> dialog = pelmora::MakeAutoDownloadDialog(*f.bar, plan, &frame);
+  auto* shown = dynamic_cast<pelmora::CContDownloadDlg*>(dialog->ProgressOwner());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->List()->rowCount(), 0);
+  EXPECT_EQ(f.bar->RefreshContDownloadDlg(), 1) << "no dialog open";
+  f.bar->SetAutoDownloadDlg(dialog.get());
+  shown->EnableWithChildren(false);
+
+  EXPECT_EQ(f.bar->RefreshContDownloadDlg(), 1);
+  EXPECT_EQ(shown->List()->rowCount(), 3);
+  EXPECT_TRUE(shown->isEnabled());
+
+  shown->List()->setRowCount(1);
+  shown->EnableWithChildren(false);
+  EXPECT_EQ(f.bar->RefreshContDownloadDlg(), 1);
+  EXPECT_EQ(shown->List()->rowCount(), 1) << "a list that shows rows is not filled again";
+  EXPECT_FALSE(shown->isEnabled());
+  f.bar->SetAutoDownloadDlg(nullptr);
 }
 
 }  // namespace

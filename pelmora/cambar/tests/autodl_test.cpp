@@ -40,6 +40,8 @@ class AdlDialog : public pelmora::IAutoDownloadDialog {
   void OnDownloadProgress(int, int, int, const std::string&) override {}
   void EnableWithChildren(bool) override {}
   bool InterruptAfterScene() const override { return false; }
+  bool IsSceneListEmpty() const override { return false; }
+  void RefreshSceneList() override {}
 
  private:
   int& runs_;
@@ -204,6 +206,8 @@ TEST(CambarAutoDl, TheBarsDialogRunsOnItsPlanWithTheCamerasDownloadedAtOnce) {
     void OnDownloadProgress(int, int, int, const std::string&) override {}
     void EnableWithChildren(bool enable) override { enables.push_back(enable); }
     bool InterruptAfterScene() const override { return false; }
+    bool IsSceneListEmpty() const override { return false; }
+    void RefreshSceneList() override {}
     std::vector<bool> enables;
 
    private:

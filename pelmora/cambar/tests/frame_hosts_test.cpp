@@ -56,6 +56,8 @@ class FhAutoDownloadDlg : public IAutoDownloadDialog {
   void OnDownloadProgress(int, int, int, const std::string&) override {}
   void EnableWithChildren(bool) override {}
   bool InterruptAfterScene() const override { return false; }
+  bool IsSceneListEmpty() const override { return false; }
+  void RefreshSceneList() override {}
 };
 
 // An offscreen main frame whose multi-camera bar is the fixture's real bar; the frame's creation
