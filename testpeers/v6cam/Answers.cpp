@@ -77,6 +77,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
       return true;
     }
     session = Session{};
+    session.stopsAtOpen = tt.Stops();
     session.recording = tt.Recording();
     session.size = session.recording ? session.recording->size() : 0;
     reply.bytes[4] = 'O';
@@ -91,8 +92,10 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     const uint32_t first = !session.answered && !session.frameAccess ? data.firstChunkBytes.load() : 0;
     const uint32_t chunk = session.frameAccess && data.mclWholeReplies ? 0 : first > 0 ? first : data.chunkBytes.load();
     session.answered = true;
-    const uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
-    if (n > 0) WaitWhileHeld(session.offset + n);
+    uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
+    if (n > 0) WaitWhileHeld(session, session.offset + n);
+    // A camera told to stop ends the download it serves: what remains comes without data.
+    if (Stopped(session)) n = 0;
     if (n == 0) ++data.emptyReplies;
     reply.bytes.assign(8, 0);
     std::memcpy(reply.bytes.data(), "PKVD", 4);

@@ -388,6 +388,7 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
   }
   if (type == 'S' || type == 'X') {
     if (refuse || !row.set) return Reply(row, type, seq, {"3", "\"refused\""});
+    if ((row.name == "L_MODE" && !params.empty() && params[0] == "READY") || row.name == "L_STOP") ++stops_;
     if (row.name == "L_MODE" && !params.empty()) {
       SetMode(params[0]);
       if (params[0] == "REC") {

@@ -4,6 +4,7 @@
 // runs a small mode machine that records synthetic blocks, and raises attention flags that the
 // server's poll reads.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -93,6 +94,8 @@ class TtCamera {
   // for an inquiry and 405 for a set. An empty name answers them normally again.
   void AnswerWithError(const std::string& name);
   int ErrorReplies() const;  // error replies AnswerWithError has sent
+  // Stops the camera was told (L_MODE READY, L_STOP): a download open when one comes ends.
+  int Stops() const { return stops_.load(); }
 
   // Answers of a device the camera relays (a remote-control pad) or of a behaviour put over the
   // tables: called for every known command before the tables answer it, with the camera's lock
@@ -116,6 +119,7 @@ class TtCamera {
   int recordedFrames = 0;
 
  private:
+  std::atomic<int> stops_{0};
   std::string Reply(const TtCommandRow& row, char type, int32_t seq,
                     const std::vector<std::string>& params);
   std::vector<std::pair<std::string, bool>> InquiryReply(TtCommandRow& row,

@@ -293,11 +293,15 @@ void V6Camera::Serve(int channel, int socket) {
   }
 }
 
-void V6Camera::WaitWhileHeld(uint64_t end) {
+bool V6Camera::Stopped(const Session& session) const {
+  return !session.frameAccess && tt.Stops() != session.stopsAtOpen;
+}
+
+void V6Camera::WaitWhileHeld(const Session& session, uint64_t end) {
   bool counted = false;
   for (;;) {
     const int64_t hold = data.holdAfter;
-    if (hold < 0 || end <= static_cast<uint64_t>(hold) || stopping_) return;
+    if (hold < 0 || end <= static_cast<uint64_t>(hold) || stopping_ || Stopped(session)) return;
     if (!counted) {
       ++data.heldReplies;
       counted = true;

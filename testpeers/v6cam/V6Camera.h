@@ -40,7 +40,8 @@ struct DataSwitches {
   std::atomic<uint32_t> announceExtra{0};   // OPEN announces that many bytes more than are served
   std::atomic<int64_t> damageAt{-1};        // the PKVD reply carrying this byte announces 16 less (once)
   // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
-  // to -1 (or the camera stops): a save held half-way, for a test to act on while it runs.
+  // to -1, the camera is told to stop or the stand-in stops: a save held half-way, for a test to
+  // act on while it runs.
   std::atomic<int64_t> holdAfter{-1};
   std::atomic<int> heldReplies{0};          // PKVD replies that have waited at the hold
   std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
@@ -152,6 +153,7 @@ class V6Camera {
     uint64_t offset = 0;          // fetched so far
     bool frameAccess = false;
     bool answered = false;        // a PKVD request has been answered
+    int stopsAtOpen = 0;          // the camera's stops when the download opened
   };
   // A reply: its bytes, then (for recorded data) a run of bytes that is sent where it lies.
   struct Reply {
@@ -168,8 +170,11 @@ class V6Camera {
   // MCLP, MCLI and MCLQ.
   bool AnswerFrameAccess(Session& session, const std::vector<uint8_t>& request, Reply& reply);
   bool AnswerLive(const std::vector<uint8_t>& request, Reply& reply);
-  // Returns once a reply whose data ends at `end` may go (see DataSwitches::holdAfter).
-  void WaitWhileHeld(uint64_t end);
+  // A download that the camera was told to stop after it opened (frame access never stops).
+  bool Stopped(const Session& session) const;
+  // Returns once a reply of the session whose data ends at `end` may go (see
+  // DataSwitches::holdAfter).
+  void WaitWhileHeld(const Session& session, uint64_t end);
 
   Options options_;
   std::atomic<bool> running_{false};

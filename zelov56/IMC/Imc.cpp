@@ -428,6 +428,7 @@ void CImc::PrepareSave(CMsgObject& m) {
     replyInProgress = replyLength = 0;
   }
   failStatus = 0;
+  cameraStopAsked = false;
   saving = false;
   file.reset();
   userBuffers = node->saveMethod == 1;
@@ -625,8 +626,8 @@ void CImc::OnStreamedData(ZeloBdpParam& r) {
       PostSelf(5, 0);
       break;
     case ZeloBdpStream::kEmptyReply:
-      failStatus = kImcEmptyReply;
-      PostSelf(5, kImcEmptyReply);
+      failStatus = EmptyReplyStatus();
+      PostSelf(5, failStatus);
       break;
     case ZeloBdpStream::kWriteFailed:
       // A failed write ends the download: after the error the channel closes.
@@ -664,8 +665,8 @@ void CImc::OnSaveData(ZeloBdpParam& r) {
     block.nCamHead = cameraHead;
     Post("API", 1014, node->AddReply(block));
   } else {
-    failStatus = kImcEmptyReply;
-    PostSelf(5, kImcEmptyReply);
+    failStatus = EmptyReplyStatus();
+    PostSelf(5, failStatus);
     ReleaseBuffer(&r);
   }
   if (!more) PostSelf(5, 0);
@@ -675,6 +676,8 @@ void CImc::OnCloseReply(ZeloBdpParam& r) {
   ReleaseBuffer(&r);
   if (HasTag(r, "CLOS")) PostSelf(6);
 }
+
+int32_t CImc::EmptyReplyStatus() const { return cameraStopAsked ? kImcUserStop : kImcEmptyReply; }
 
 void CImc::NoteStop(const CMsgObject& m) {
   if (m.id != 1015 || failStatus != 0) return;
@@ -705,7 +708,9 @@ void CImc::EndSave(const CMsgObject& m) {
   if (status == 0 && (!complete || failStatus != 0)) status = failStatus ? failStatus : kImcEmptyReply;
   if (!userBuffers) {
     if (file) {
-      if (status == 0) {
+      // A download stopped before its end keeps the part that came down under its name; a
+      // failed one leaves nothing.
+      if (status == 0 || status == kImcUserStop) {
         if (!file->Commit()) {
           errno = file->Error();
           status = kImcDiskFull;

@@ -4,6 +4,7 @@
 // container registered (Save), or hands it to a converter while it arrives (FcSave), and reports
 // start, progress and end to the API thread.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -135,6 +136,9 @@ class CImc : public CVeyTTThread {
   bool RequestNextData();
   // Gives a slot back.
   void ReleaseBuffer(const ZeloBdpParam* record);
+  // The camera was told to stop (its mode READY, L_STOP) while a download runs: the camera
+  // ends the download it serves, and its end is that stop, not a failure.
+  void NoteCameraStop() { cameraStopAsked = true; }
   // Whether a reply record is one of this channel's (its slots, its own record, the stream's
   // progress and end): a record of an earlier job that arrives late is left alone.
   bool KnowsRecord(const ZeloBdpParam* record) const;
@@ -261,6 +265,10 @@ class CImc : public CVeyTTThread {
   std::string fileName;
   std::unique_ptr<ulvo::ReplacingFile> file;
   int32_t failStatus = 0;  // why an unfinished download ended
+  std::atomic<bool> cameraStopAsked{false};  // see NoteCameraStop
+  // Why an empty data reply ended the download: the camera's stop, or a recording shorter than
+  // announced.
+  int32_t EmptyReplyStatus() const;
 
   // Download counters, guarded by counterLock.
   mutable std::mutex counterLock;

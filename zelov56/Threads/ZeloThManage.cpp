@@ -10,6 +10,7 @@
 #include "ulvolib/Utility/LocalTime.h"
 #include "zelov56/Commands/TtDb.h"
 #include "zelov56/IF2TT/AxIf2ttCmd.h"
+#include "zelov56/IMC/Imc.h"
 #include "zelov56/Threads/NodeThreads.h"
 #include "zelov56/Util/Registry.h"
 #include "zelov56/Util/Tick.h"
@@ -20,6 +21,7 @@ namespace zelov56 {
 namespace {
 
 constexpr const char* kSource = "Threads/ZeloThManage";
+constexpr int32_t kStopParameter = 1557;  // L_STOP
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -371,6 +373,11 @@ bool CZeloThreadManager::IsSaving() const {
   return saveActive;
 }
 
+void CZeloThreadManager::NoteCameraStop() {
+  if (!IsSaving()) return;
+  if (CImc* imc = Imc()) imc->NoteCameraStop();
+}
+
 void CZeloThreadManager::SetSaveMethod(int16_t method) {
   if (!IsSaving()) saveMethod = method;
 }
@@ -480,6 +487,7 @@ int32_t CZeloTcpThreadManager::Request(const std::string& name, const ZeloFuncPa
       case 1502: {
         const std::string& mode = record.GetText();  // a mode without a text is refused here
         if (mode == "READY" && m_config.readyStopsSave && IsSaving()) return stopSave(5006);
+        if (mode == "READY") NoteCameraStop();
         if ((mode == "PLAY" || mode == "LOOP") && head >= 1) selectHead(kRequestControl);
         break;
       }
@@ -503,6 +511,7 @@ int32_t CZeloTcpThreadManager::Request(const std::string& name, const ZeloFuncPa
   const bool inquiry = name == "INQ";
   if (!set && !inquiry) return -1;  // no request of that name: nothing is posted
   const int32_t id = record.nParamID;
+  if (set && id == kStopParameter) NoteCameraStop();
   if (head >= 1 && id != 1801 && id != 1802 && id != 1803) selectHead(kRequestSet);
   const int32_t seq = NextRequestNumber();
   PostApi(set ? 1005 : 1007, pending(record, set ? kRequestSet : kRequestInquiry, seq, true));

@@ -112,6 +112,9 @@ class CZeloThreadManager : public CThreadManager {
   // Services for the control.
   bool IsLive() const;
   bool IsSaving() const;
+  // A stop that goes to the camera (its mode READY, L_STOP) while a download runs: the
+  // recording-data channel takes the end of the camera's data as that stop.
+  void NoteCameraStop();
   void SetSaveMethod(int16_t method);
   void AddSaveBuffer(void* buffer, uint32_t size);
   void ClearAllSaveBuffers();

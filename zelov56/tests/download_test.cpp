@@ -1,14 +1,17 @@
 // Downloads of a recording from the camera stand-in: into a file (every chunk size the camera
 // may choose, continued reads included) and into the container's buffers; the file opens
 // through the recorded-file reader. Refusal, an empty recording, a camera that closes half-way,
-// a user stop, a full disk and a failing write end the save without a file under its name.
+// a full disk and a failing write end the save without a file under its name; a stop keeps the
+// part that came down.
 
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
@@ -305,20 +308,37 @@ TEST_F(ZeloDownload, ACameraThatClosesHalfWayLeavesNoFile) {
   EXPECT_EQ(ReadAll(folder + "/whole.pkv"), *camera->tt.Recording());
 }
 
-TEST_F(ZeloDownload, AStopEndsTheDownloadWithoutAFile) {
-  Record(30);
-  camera->data.chunkBytes = 2048;
-  camera->faults.slowMs = 40;
-  const size_t mark = log.Size();
-  int32_t status = -1, seq = 0;
-  ASSERT_EQ(control->Save(folder + "/stopped.pkv", &status), S_OK);
-  ASSERT_GE(log.WaitFor("Saving(", mark), 0);
-  ASSERT_EQ(control->Set(5006, "READY", &seq), S_OK);
-  ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60)), 0);
-  camera->faults.slowMs = 0;
-  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
-  EXPECT_TRUE(ErrorsBeforeEnd(mark).empty());  // a stop asked for is no failure
-  EXPECT_TRUE(Files().empty());
+// A stop asked for while the recording comes down: the server's own stop (5006), or the camera
+// told L_STOP, which ends the data it serves. The save ends without an error and the
+// file keeps, under its name, the part that came down before the stop.
+TEST_F(ZeloDownload, AStopKeepsThePartThatCameDown) {
+  const struct {
+    const char* name;
+    std::function<HRESULT(int32_t*)> stop;
+  } stops[] = {
+      {"server stop", [this](int32_t* seq) { return control->Set(5006, "READY", seq); }},
+      {"camera L_STOP", [this](int32_t* seq) { return control->Set(1557, "", seq); }},
+  };
+  for (const auto& row : stops) {
+    SCOPED_TRACE(row.name);
+    const std::vector<uint8_t> served = Record(30);
+    camera->data.chunkBytes = 2048;
+    camera->faults.slowMs = 40;
+    const size_t mark = log.Size();
+    const std::string path = folder + "/stopped-" + std::to_string(&row - stops) + ".pkv";
+    int32_t status = -1, seq = 0;
+    ASSERT_EQ(control->Save(path, &status), S_OK);
+    ASSERT_GE(log.WaitFor("Saving(", mark), 0);
+    ASSERT_EQ(row.stop(&seq), S_OK);
+    ASSERT_GE(log.WaitFor("SaveEnd()", mark, std::chrono::seconds(60)), 0);
+    camera->faults.slowMs = 0;
+    EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+    EXPECT_TRUE(ErrorsBeforeEnd(mark).empty()) << ::testing::PrintToString(Since(mark));  // a stop asked for is no failure
+    const std::vector<uint8_t> kept = ReadAll(path);
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), served.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), served.begin())) << "the recording's first bytes";
+  }
 }
 
 // A camera that announces more than it sends: the download ends early without any error of the

@@ -201,6 +201,47 @@ TEST(V6Camera, HoldsASaveHalfWayUntilReleased) {
   ::close(held);
 }
 
+// A camera told to stop (READY, or L_STOP) while it serves a download ends that download: the
+// reply held at the hold goes at once without data, and so does every later one; a download
+// opened after the stop is served whole.
+TEST(V6Camera, ADownloadEndsWhenTheCameraIsToldToStop) {
+  for (const char* stop : {"0 'L' 'S' 9 5 \"L_MODE\" 1502 \"READY\"", "0 'L' 'S' 9 5 \"L_STOP\" 1557 \"1\""}) {
+    SCOPED_TRACE(stop);
+    Options options;
+    options.ttdbFolder = TVX_TTDB_DIR;
+    V6Camera camera(options);
+    ASSERT_TRUE(camera.Start()) << camera.Error();
+    camera.tt.Record(5);
+    const auto recording = camera.tt.Recording();
+    ASSERT_TRUE(recording);
+    camera.data.chunkBytes = 4000;
+    camera.data.holdAfter = 6000;
+    const int fd = ConnectTo(camera.DataPort());
+    ASSERT_EQ(Exchange(fd, 2, std::string("OPEN\x01\0\0\0", 8)).size(), 16u);
+    ASSERT_EQ(Exchange(fd, 2, "PKVD").size(), 8u + 4000u);
+    auto held = std::async(std::launch::async, [&] { return Exchange(fd, 2, "PKVD"); });
+    for (int i = 0; i < 500 && camera.data.heldReplies < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(camera.data.heldReplies, 1);
+    EXPECT_NE(camera.tt.Answer(stop, false).find(" 0 \"OK\""), std::string::npos);
+    ASSERT_EQ(held.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const std::vector<uint8_t> cut = held.get();
+    ASSERT_EQ(cut.size(), 8u);
+    EXPECT_EQ(GetBE32(cut.data() + 4), 0u);
+    EXPECT_EQ(GetBE32(Exchange(fd, 2, "PKVD").data() + 4), 0u);
+    EXPECT_EQ(Exchange(fd, 2, "CLOS"), (std::vector<uint8_t>{'C', 'L', 'O', 'S'}));
+    camera.data.holdAfter = -1;
+    ASSERT_EQ(Exchange(fd, 2, std::string("OPEN\x01\0\0\0", 8)).size(), 16u);
+    std::vector<uint8_t> served;
+    for (int i = 0; i < 1000 && served.size() < recording->size(); ++i) {
+      const std::vector<uint8_t> reply = Exchange(fd, 2, "PKVD");
+      ASSERT_GT(reply.size(), 8u);
+      served.insert(served.end(), reply.begin() + 8, reply.end());
+    }
+    EXPECT_TRUE(served == *recording);
+    ::close(fd);
+  }
+}
+
 // A command the camera is told to refuse gets the reply a camera gives to a command it cannot
 // take now (category 'E' carrying the command's whole text); other commands are answered as before,
 // and an empty name answers it normally again.
