@@ -308,16 +308,27 @@ TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
     return used >= limit ? 0 : limit - used;
   });
   // The camera serves the recording in small pieces and holds the save past the limit until the
-  // watcher has had time to see it.
-  wk->data.chunkBytes = 4096;
+  // watcher has had time to see it; then one more piece comes down, whose progress finds the
+  // drive full and stops the camera, which ends the download it serves.
+  constexpr int kChunk = 4096;
+  wk->data.chunkBytes = kChunk;
   wk->data.holdAfter = recording * 3 / 5;
+  const int stops = wk->tt.Stops();
   const bool* saveAnswered = AnswerWkSaveDialog(file, recorded, [] {}, false);
   ASSERT_TRUE(ClickInFront(kDownloadCommand));
   ASSERT_TRUE(WaitFor([&] { return *saveAnswered && wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
   QTest::qWait(3 * std::max(10, App().options.zelo.diskCheckTime));
-  wk->data.holdAfter = -1;
+  wk->data.holdAfter = recording * 3 / 5 + kChunk;
+  ASSERT_TRUE(WaitFor([&] { return wk->tt.Stops() > stops; }, kStepLimit)) << BoxTexts();
   ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && Frame().isEnabled(); }, kStepLimit)) << BoxTexts();
+  wk->data.holdAfter = -1;
   watcher->SetFreeSpaceQuery({});
+  // Cut where the camera stopped, not the whole recording.
+  std::error_code missing;
+  const uintmax_t cutSize = fs::file_size(file, missing);
+  ASSERT_FALSE(missing) << BoxTexts();
+  EXPECT_LT(cutSize, static_cast<uintmax_t>(recording));
+  EXPECT_GE(cutSize, static_cast<uintmax_t>(recording / 2));
   // Why it stopped, and that the file holds only the part that came down.
   ASSERT_EQ(boxes.calls().size(), 2u) << BoxTexts();
   const std::string why = boxes.calls()[0].text, kept = boxes.calls()[1].text;
