@@ -149,6 +149,32 @@ TEST_F(Dialogs, RateLimitOverTwoDevicesAndTheOtherChecks) {
             "Please set the value of the Trigger Active Sample Count within the range from 1 to 999. ");
 }
 
+// The trigger edge and the sampling-time kind are separate choices: each shows its setting, and
+// choosing one leaves the other as it was (OK reads the sampling-time kind from its button).
+TEST_F(Dialogs, EdgeAndSamplingTimeChoicesStayApart) {
+  auto dialog = Both();
+  auto* rising = Find<QRadioButton>(dialog.get(), 5004);
+  auto* falling = Find<QRadioButton>(dialog.get(), 5005);
+  auto* byTime = Find<QRadioButton>(dialog.get(), 5028);
+  auto* byFrames = Find<QRadioButton>(dialog.get(), 5029);
+  EXPECT_TRUE(falling->isChecked()) << "TRIG_EDGE 1";
+  EXPECT_TRUE(byTime->isChecked()) << "PERIOD_TYP 0";
+  auto* trigger = Find<QComboBox>(dialog.get(), 5034);
+  trigger->setCurrentIndex(1);
+  emit trigger->textActivated(trigger->currentText());
+  struct Step {
+    QRadioButton* click;
+    QRadioButton* edge;
+    QRadioButton* period;
+  };
+  for (const Step& step : {Step{byFrames, falling, byFrames}, Step{rising, rising, byFrames},
+                           Step{byTime, rising, byTime}, Step{falling, falling, byTime}}) {
+    step.click->click();
+    EXPECT_TRUE(step.edge->isChecked()) << step.click->objectName().toStdString();
+    EXPECT_TRUE(step.period->isChecked()) << step.click->objectName().toStdString();
+  }
+}
+
 TEST_F(Dialogs, ConfigurationSetSavedAndLoaded) {
   auto dialog = Both();
   win::MessageBoxScript script;

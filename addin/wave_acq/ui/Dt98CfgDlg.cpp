@@ -1,5 +1,6 @@
 #include "addin/wave_acq/ui/Dt98CfgDlg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -186,6 +187,14 @@ void CDt98CfgDlg::Build() {
   periodTime_ = Place(new QLineEdit(this), 5030, Du(290, 59, 90, 13));
   byFrames_ = Place(new QRadioButton(UiText("Frames"), this), 5029, Du(222, 80, 60, 12));
   periodFrames_ = Place(new QLineEdit(this), 5035, Du(290, 79, 90, 13));
+  // The four radio buttons share the dialog as parent; each pair is a group of its own, or
+  // choosing an edge would clear the sampling-time choice (and OK then takes the time).
+  auto* edges = new QButtonGroup(this);
+  edges->addButton(rising_);
+  edges->addButton(falling_);
+  auto* periods = new QButtonGroup(this);
+  periods->addButton(byTime_);
+  periods->addButton(byFrames_);
 
   Place(new QGroupBox(UiText("Trigger Detection"), this), 0, Du(398, 4, 120, 98));
   noise_ = Place(new QCheckBox(UiText("Prevent Noise of Trigger Signal"), this), 5042, Du(404, 16, 112, 24));
