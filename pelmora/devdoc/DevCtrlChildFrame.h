@@ -160,6 +160,9 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   virtual void UpdateAllQuickSelects();
   virtual void UpdateQuickSelect(int controlId);
   virtual void RefreshCameraControls();
+  // The camera switched memory segments from the camera list: its list entry, and in the
+  // active window its controls and position, follow the segment now current.
+  virtual void UpdateSegmentDisplay();
   virtual void RefreshDetailSettings();
   virtual void GetLowLightRateKinds(int& recordingItem, int& playbackItem);
   virtual bool FillQuickSelectCombo(const std::string& current, const std::vector<std::string>& list,

@@ -5,10 +5,22 @@
 
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
+#include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 
 namespace pelmora {
 
 int CDevCtrlChildFrame::OnDetailSettings() { return 0; }
+
+void CDevCtrlChildFrame::UpdateSegmentDisplay() {
+  CDevCtlDoc* doc = GetDevDoc();
+  if (!doc) return;
+  if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) {
+    bar->UpdateDocLists(doc);
+    bar->RefreshSegmentDisplay(doc);
+  }
+  if (doc->IsActiveInFrame()) RefreshCamera(1);
+  doc->UpdateAllViews(nullptr);
+}
 void CDevCtrlChildFrame::OnViewArm() {}
 void CDevCtrlChildFrame::OnTrigger() {}
 void CDevCtrlChildFrame::GetLowLightRateKinds(int& recordingItem, int& playbackItem) {

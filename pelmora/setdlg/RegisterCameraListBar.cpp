@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/DocManager.h"
@@ -103,6 +104,9 @@ void RegisterCameraListBar() {
       if (doc.GetCurrentSegment() == segment) return true;
       IDevDocControlBar* bar = CurrentDevDocHosts().controlBar;
       return bar && bar->SelectDocSegment(doc, segment, true) != 0;
+    };
+    hosts.segmentChanged = [](CDevCtlDoc& doc) {
+      if (auto* frame = dynamic_cast<CDevCtrlChildFrame*>(doc.GetViewFrame())) frame->UpdateSegmentDisplay();
     };
     hosts.pumpMessages = CamListPump;
     hosts.setFrameRatePriority = [](int priority) {

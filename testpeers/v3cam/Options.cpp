@@ -37,6 +37,9 @@ std::string HelpText() {
          "  --jd-size WxH         frame size of the JD recording in pixels, W x H a multiple of\n"
          "                        32 (default 64x48)\n"
          "  --jd-record-bytes N   announce frame records of N bytes (0: the frames' own)\n"
+         "  --memory N            camera memory in MiB (default: the tables' 4096)\n"
+         "  --segments N          memory segments at start, 1 to 128, each holding the\n"
+         "                        recording (default: the tables' one)\n"
          "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
          "                        answered from (default: ttdb/v3 beside the program; without\n"
          "                        them the command pair echoes what it receives)\n"
@@ -281,6 +284,10 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
   }
   if (option == "--jd-record-bytes")
     return setting() && number(0xFFFFFFFFul, n) && ((options->jdRecordBytes = static_cast<std::uint32_t>(n)), true);
+  if (option == "--memory")
+    return setting() && number(0x7FFFFFFFul, n) && ((options->memoryMiB = static_cast<std::uint32_t>(n)), true);
+  if (option == "--segments")
+    return setting() && number(128, n) && n > 0 && ((options->memorySegments = static_cast<int>(n)), true);
   if (option == "--close-recorded-at")
     return number(0xFFFFFFFFul, n) && ((faults.closeRecordedAt = n), true);
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);

@@ -305,6 +305,8 @@ bool V3Camera::Start() {
   }
   served_ = recording_.size();
   tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(recording_.size()));
+  if (options_.memoryMiB > 0) tt_.SetValue("G_MEMTOTAL", 0, std::to_string(options_.memoryMiB));
+  if (options_.memorySegments > 0) tt_.SetValue("G_SEGCNT2", 0, std::to_string(options_.memorySegments));
   // The blocks the camera reports are those of the JD recording it serves, also after it
   // records again.
   if (options_.recordingFile.empty() && options_.jdBlocks > 0) {

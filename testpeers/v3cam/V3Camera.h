@@ -128,6 +128,11 @@ struct Options {
   // whose records are larger than the camera model's frame.
   std::uint32_t jdRecordBytes = 0;
   std::uint16_t liveWidth = 64, liveHeight = 48;
+  // The camera's memory in units of 2^20 bytes (0: the tables' value, 4096), and the number of
+  // segments it is divided into at start (0: the tables' value, one). Every segment holds the
+  // recording served.
+  std::uint32_t memoryMiB = 0;
+  int memorySegments = 0;
   // The folder of ttcmd.csv and ttprm.csv: tt commands are answered from them. Empty: the
   // command pair echoes every packet it receives.
   std::string ttdbFolder;

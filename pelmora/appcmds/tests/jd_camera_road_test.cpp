@@ -10,7 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -23,10 +25,15 @@
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
+#include "platform/registry/registry.h"
+#include "platform/scsi/ScsiTargetRegistry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
+#include "testpeers/v3cam/scsi/ScsiCamera.h"
 #include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
@@ -39,10 +46,11 @@ constexpr auto kCameraWait = std::chrono::seconds(60);
 // of an earlier test.
 constexpr auto kConnectionWait = std::chrono::seconds(150);
 constexpr int kRegistrationCommand = 32828, kOpenCameraCommand = 32823, kDetailCommand = 1090,
-              kDownloadCommand = 32824, kConvertCommand = 32827;
+              kDownloadCommand = 32824, kConvertCommand = 32827, kConnectFcAl = 32874;
 constexpr int kViewArmButton = 1042, kTriggerButton = 1044;
 constexpr int kDetailFrameRate = 1134, kDetailShutter = 1137, kDetailClose = 1162, kDetailEstMode = 1228;
-constexpr int kQuickRecRate = 1353, kQuickFrameSize = 1354;
+constexpr int kQuickSegment = 1352, kQuickRecRate = 1353, kQuickFrameSize = 1354, kQuickShutter = 1356,
+              kQuickLowLight = 1357;
 constexpr int kConvAvi = 1, kConvTiff = 2;
 
 std::string AddressText(std::uint32_t address) {
@@ -117,10 +125,34 @@ bool LiveImageShown(CZeloDoc& doc) {
   return false;
 }
 
+// The camera list bar's row of the camera's memory segment (-1: none).
+int SegmentRow(CDevCtlDoc& doc, int segment) {
+  auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+  return list ? list->FindDocumentRow(&doc, segment) : -1;
+}
+
+// Clicks the camera list bar's row of the camera's memory segment with the mouse.
+bool ClickSegmentRow(CDevCtlDoc& doc, int segment) {
+  auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+  const int row = SegmentRow(doc, segment);
+  if (!list || row < 0) return false;
+  CItemListCtrl* rows = list->List();
+  const QRect cell = rows->visualRect(rows->model()->index(row, 1));
+  if (!cell.isValid()) return false;
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+  return true;
+}
+
 class JdCameraRoad : public ::testing::Test {
  protected:
+  // The camera's memory in MiB and its segments at start (0: the stand-in's own).
+  std::uint32_t memoryMiB = 0;
+  int memorySegments = 0;
+
   void SetUp() override {
     v3cam::Options options;
+    options.memoryMiB = memoryMiB;
+    options.memorySegments = memorySegments;
     options.deviceType = "jdt4";
     options.jdBlocks = 1;
     options.jdFramesPerBlock = kJdFrames;
@@ -279,6 +311,17 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   Register("jd1", "T4", "1");
   CZeloDoc* doc = OpenCamera();
   ASSERT_NE(doc, nullptr);
+  // Once connected, the window's rate, size, shutter and low-light selects show the camera's
+  // values (greyed in READY, where the recording's values are shown).
+  auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  const auto select = [frame](int id) { return qobject_cast<QComboBox*>(frame->GetCameraControl(id)); };
+  for (const int id : {kQuickRecRate, kQuickFrameSize, kQuickShutter, kQuickLowLight}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(select(id), nullptr);
+    EXPECT_GT(select(id)->count(), 0);
+    EXPECT_FALSE(select(id)->currentText().isEmpty());
+  }
 
   // VIEW with the playback bar's View/ARM button, the first press: the camera's live image
   // shows.
@@ -288,6 +331,13 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   ASSERT_TRUE(WaitFor([&] { return camera->liveRequests.load() > liveBefore + 2 && LiveImageShown(*doc); },
                       kCameraWait));
   ScreenshotOfProgram("jd_road_live.png");
+  // In VIEW the rate and size selects can be used and show the camera's recording settings.
+  for (const auto& [id, current] : {std::pair{kQuickRecRate, doc->GetRecRateText()},
+                                    std::pair{kQuickFrameSize, doc->GetFrameSizeText()}}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(select(id)->isEnabled());
+    EXPECT_EQ(select(id)->currentText().toStdString(), current);
+  }
 
   // Detail settings (Control > Detail Settings...): a frame rate and a shutter chosen with the
   // keyboard reach the camera; Close ends the dialog. (The stand-in is a T4 with an image
@@ -363,6 +413,92 @@ TEST_F(JdCameraRoad, ConnectedCameraHasTheLensLinkAndFollowsTheProgramsSettings)
   Manager().OnCloseAll();
   EXPECT_TRUE(WaitFor([] { return LensLinkWindow() == nullptr; }, std::chrono::seconds(10)))
       << "the lens-control link stays after the camera went";
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// The camera seen through a SCSI host adapter (the stand-in's target in process): Connection
+// Type FC-AL chosen from the menu, the camera opened, armed and triggered, and its recording
+// downloaded with Camera > Download... as the very bytes the camera serves, in transfers no
+// longer than the adapter takes (its scatter-gather limit, as the machine's SCSI settings give
+// it).
+TEST_F(JdCameraRoad, CameraOverScsiRecordsAndDownloads) {
+  const fs::path sysfs = FreshFolder("jd_road_sysfs");
+  ::setenv("TORMAVEX_SYSFS_ROOT", sysfs.c_str(), 1);
+  {
+    namespace reg = platform::registry;
+    reg::Key key;
+    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3\\SCC", key), reg::kSuccess);
+    ASSERT_EQ(key.setDword("MaxSGSize", v3cam::kScatterGatherLimit / 4096), reg::kSuccess);
+  }
+  auto target = std::make_shared<v3cam::ScsiCamera>(*camera);
+  platform::scsi::ScsiPortAttachment port({{0, target}});
+  ASSERT_TRUE(ClickMenuItem(kConnectFcAl));
+  EXPECT_EQ(App().options.option.connectJdType, 1);
+
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_NE(target->Holder(), 0u) << "the camera was not reached over SCSI";
+  ArmAndTrigger(*doc);
+  CPkvdDoc* recording = Download(*doc);
+  ASSERT_NE(recording, nullptr);
+  std::ifstream in(recording->GetFullPath(), std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(bytes == camera->Recording()) << bytes.size() << " bytes of " << camera->Recording().size();
+  const std::vector<std::uint8_t> operations = target->Operations();
+  EXPECT_NE(std::find(operations.begin(), operations.end(), std::uint8_t{0xE8}), operations.end())
+      << "no recorded data was read over SCSI";
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+  Manager().OnCloseAll();
+  WaitFor([] { return !JdBar() || !JdBar()->HasConnectedCameras(); }, std::chrono::seconds(10));
+  App().options.option.connectJdType = 0;
+  ::unsetenv("TORMAVEX_SYSFS_ROOT");
+}
+
+// A camera whose memory is divided into four segments, each holding a recording.
+class JdSegmentedCameraRoad : public JdCameraRoad {
+ protected:
+  JdSegmentedCameraRoad() {
+    memoryMiB = 32768;
+    memorySegments = 4;
+  }
+};
+
+// The segment select of the camera's window switches the camera's memory segment, and the
+// camera list bar then holds a row for the segment left; a click on that row switches back, and
+// the window follows: its segment select shows the segment now current.
+TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheWindowFollows) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(ClickBarButton(kViewArmButton));
+  ASSERT_TRUE(WaitFor([&] { return doc->IsStateView(); }, kCameraWait)) << doc->m_strState;
+  ArmAndTrigger(*doc);
+  auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  auto* segment = qobject_cast<QComboBox*>(frame->GetCameraControl(kQuickSegment));
+  ASSERT_NE(segment, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return segment->isEnabled() && segment->count() == 4; }, std::chrono::seconds(10)))
+      << segment->count();
+  EXPECT_EQ(segment->currentText().toStdString(), "1");
+
+  segment->setFocus();
+  QTest::keyClick(segment, Qt::Key_Down);
+  ASSERT_TRUE(WaitFor([&] { return camera->Commands().Values("G_CURSEG") == std::vector<std::string>{"2"}; },
+                      kCameraWait))
+      << Joined(camera->Commands().Values("G_CURSEG")) << BoxTexts(boxes);
+  ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentSegment() == 2 && SegmentRow(*doc, 1) >= 0; }, kCameraWait))
+      << doc->GetCurrentSegment();
+  ScreenshotOfProgram("jd_road_segment_rows.png");
+
+  ASSERT_TRUE(ClickSegmentRow(*doc, 1));
+  ASSERT_TRUE(WaitFor([&] { return camera->Commands().Values("G_CURSEG") == std::vector<std::string>{"1"}; },
+                      kCameraWait))
+      << Joined(camera->Commands().Values("G_CURSEG")) << BoxTexts(boxes);
+  EXPECT_EQ(doc->GetCurrentSegment(), 1);
+  EXPECT_EQ(segment->currentText().toStdString(), "1");
+  EXPECT_LT(SegmentRow(*doc, 1), 0);
+  EXPECT_GE(SegmentRow(*doc, 2), 0);
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 

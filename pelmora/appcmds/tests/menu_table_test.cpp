@@ -6,6 +6,7 @@
 // enabled needs a connected camera, which the camera road named in the list below brings.
 #include <arpa/inet.h>
 
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include "pelmora/appcmds/tests/WaveformSample.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
@@ -41,18 +43,13 @@ namespace {
 // Items that stay greyed until a camera of the road named is connected in this walk: the camera
 // roads JD, QV/WK, VOKA Eye and downloads (downloads and many cameras).
 const std::map<int, const char*> kCameraRoad = {
-    // Memory segments: the JD stand-in's camera divides its memory in up to 16 parts; x512 and
-    // x1024 have no handler and stay greyed whenever the menu holds them.
-    {32933, "JD"},  // x32
-    {32934, "JD"},  // x64
-    {32935, "JD"},  // x128
-    {32936, "JD"},  // x512
-    {32937, "JD"},  // x1024
-    // A JD camera whose memory is divided into segments (the stand-in keeps one).
-    {32947, "JD"},  // Segment Scan
-    {32948, "JD"},  // Hide Segment
-    {32956, "JD"},  // Hide Segment of all cameras
-    {33053, "JD"},  // USB Save... (in the JD window's menu, it saves QV and WK cameras only)
+};
+
+// Items whose own update rule keeps them greyed in every window of this program, with the rule.
+const std::map<int, const char*> kGreyedByTheirRule = {
+    {32936, "x512: the memory-segment commands end at x128; a camera window has no command for x512"},
+    {32937, "x1024: the memory-segment commands end at x128; a camera window has no command for x1024"},
+    {33053, "USB Save... of a camera window: for a QV camera, or a WK camera while the bar is not locked"},
 };
 
 // A window of each camera template: the JD, the QV kinds (QV, DE-5, DA-8, QV-2), the WK-1 and
@@ -283,8 +280,12 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
 
   // A JD camera (a T4 with an image intensifier) from the V3 stand-in on a loopback address of
   // its own, registered and opened from File > Open Camera; walked READY, live in VIEW, armed
-  // and with a recording in its memory, with the one-shot control's option on.
+  // and with a recording in its memory, with the one-shot control's option on. Its 32 GiB of
+  // memory can be divided in up to 128 segments and is divided in four, each with a recording;
+  // it is walked again with two of them shown as rows of the camera list.
   v3cam::Options jdOptions;
+  jdOptions.memoryMiB = 32768;
+  jdOptions.memorySegments = 4;
   jdOptions.deviceType = "jdt4";
   jdOptions.jdBlocks = 1;
   jdOptions.jdFramesPerBlock = 8;
@@ -333,6 +334,20 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
       << jdDoc->m_strState;
   Walk("JD recorded");
   ScreenshotWithMenu("camera_window_jd_connected.png", "popup.Control");
+  // The window's segment select moved on twice: the segments left show as rows of the list.
+  auto* jdFrame = dynamic_cast<CDevCtrlChildFrame*>(jdDoc->GetViewFrame());
+  ASSERT_NE(jdFrame, nullptr);
+  auto* segmentSelect = qobject_cast<QComboBox*>(jdFrame->GetCameraControl(1352));
+  ASSERT_NE(segmentSelect, nullptr);
+  for (int next : {2, 3}) {
+    ASSERT_TRUE(WaitFor([&] { return segmentSelect->isEnabled() && jdDoc->IsStateReady(); }, std::chrono::seconds(30)));
+    segmentSelect->setFocus();
+    QTest::keyClick(segmentSelect, Qt::Key_Down);
+    ASSERT_TRUE(WaitFor([&] { return jdDoc->GetCurrentSegment() == next && jdDoc->IsStateReady(); },
+                        std::chrono::seconds(30)))
+        << jdDoc->GetCurrentSegment();
+  }
+  Walk("JD with segment rows");
   o.tumbleVox.enable = 0;
   Manager().OnCloseAll();
   EXPECT_TRUE(WaitFor([] {
@@ -424,12 +439,16 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     if (everEnabled.count(id)) continue;
     std::string menusOf;
     for (int menu : shownIn[id]) menusOf += " " + std::to_string(menu);
-    EXPECT_TRUE(kCameraRoad.count(id)) << "item " << id << " (" << MenuCommandText(id) << ") is never enabled"
+    EXPECT_TRUE(kCameraRoad.count(id) || kGreyedByTheirRule.count(id)) << "item " << id << " (" << MenuCommandText(id) << ") is never enabled"
                                        << (bound.count(id) ? "" : " and has no handler") << "; windows' menus:" << menusOf;
   }
   for (const auto& [id, part] : kCameraRoad) {
     EXPECT_TRUE(seen.count(id)) << "item " << id << " is in no menu";
     EXPECT_FALSE(everEnabled.count(id)) << "item " << id << " (" << part << ") works now: take it off the list";
+  }
+  for (const auto& [id, rule] : kGreyedByTheirRule) {
+    EXPECT_TRUE(seen.count(id)) << "item " << id << " is in no menu";
+    EXPECT_FALSE(everEnabled.count(id)) << "item " << id << " is enabled against its rule (" << rule << ")";
   }
 }
 

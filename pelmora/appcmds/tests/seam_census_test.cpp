@@ -52,7 +52,6 @@ namespace {
 // The camera road that fills each seam the program still leaves empty: JD, QV/WK, VOKA Eye, or
 // downloads (downloads and many cameras).
 const std::map<std::string, const char*> kLeftForRoads = {
-    {"CamCtrlHosts.segmentChanged", "JD"},
 };
 
 // Seams whose empty value is the behaviour itself (an optional callback, or a test seam whose

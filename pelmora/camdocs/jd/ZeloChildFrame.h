@@ -91,6 +91,10 @@ class CZeloChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   // The base refresh, then the I.I. combo boxes and PLAY values of the active attached camera.
   void RefreshCameraControls() override;
   void RefreshDetailSettings() override;
+  // After a segment switch from the camera list: the recording of the segment now current
+  // (its no-recording flag and blocks), on the list and, for the active camera, on the slider,
+  // the counter and the setting controls.
+  void UpdateSegmentDisplay() override;
   // What the control bar calls to hand an event to the frame.
   void PostLiveImage(int node, intptr_t bitmap, uint32_t stamp);
   void SetLiveBitmap(int node, intptr_t bitmap, uint32_t stamp) override;

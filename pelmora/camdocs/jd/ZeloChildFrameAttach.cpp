@@ -173,8 +173,12 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
 int CZeloChildFrame::InitCameraFrame() {
   OnCameraAttached(GetDevDoc());
   // A window that was already the active one when its camera connected took its activation
-  // while detached, with the camera controls off: they come on now, with the live output.
-  if (IsActiveDoc() && IsAttached()) EnableCameraControls(true);
+  // while detached, with the camera controls off and empty: they come on now, with the live
+  // output, and show the camera's choices and settings.
+  if (IsActiveDoc() && IsAttached()) {
+    EnableCameraControls(true);
+    RefreshCameraControls();
+  }
   return 1;
 }
 

@@ -237,7 +237,17 @@ void CZeloChildFrame::GetWarningIconSize(int& cx, int& cy) const {
 }
 
 void CZeloChildFrame::RefreshCameraControls() {
-  CDevCtrlChildFrame::RefreshCameraControls();
+  // A camera document opens no file: the active window's attached camera is the open document
+  // whose choices and settings the shared controls show.
+  CZeloDoc* doc = GetZeloDoc();
+  if (doc && IsActiveDoc() && IsAttached() && doc->IsCameraConnected() && doc->ShowsImage()) {
+    UpdateAllQuickSelects();
+    ShowPlayRate();
+    IDevFrameBar* devBar = CurrentDevFrameHosts().bar;
+    if (!(devBar && devBar->IsControlsLocked())) EnablePriorityButtons(0);
+  } else {
+    CDevCtrlChildFrame::RefreshCameraControls();
+  }
   if (IsActiveDoc() && IsAttached()) {
     RefreshIIControls();
     ShowIIPlayValues();
@@ -246,6 +256,46 @@ void CZeloChildFrame::RefreshCameraControls() {
 
 void CZeloChildFrame::RefreshDetailSettings() {
   if (m_detailSink) m_detailSink(kMsgRefreshRequest, 0, 0);
+}
+
+void CZeloChildFrame::UpdateSegmentDisplay() {
+  CZeloDoc* doc = GetZeloDoc();
+  if (!doc || !IsAttached() || !doc->IsCameraConnected()) {
+    CDevCtrlChildFrame::UpdateSegmentDisplay();
+    return;
+  }
+  m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
+  doc->RefreshBlockInfo();
+  IZeloFrameBar* bar = ZfBar();
+  if (bar) {
+    bar->UpdateDocLists(doc);
+    bar->UpdateDocumentState(doc);
+  }
+  if (IDevFrameBar* devBar = CurrentDevFrameHosts().bar) devBar->RefreshSegmentDisplay(doc);
+  if (IsActiveDoc()) {
+    if (IZeloFrameMain* main = ZfMain()) {
+      main->SetSliderBlocks(doc->m_nRecordingKind, doc);
+      main->UpdateCounterDisplay();
+      if (doc->IsCompositeShown()) {
+        main->SetSliderBlocks(2, doc);
+      } else {
+        doc->SetEventFramesText(doc->GetEventFrameText());
+        main->SetSliderTimeText(doc->GetRecordTimeText());
+      }
+      if (doc->IsStateReady()) {
+        FramePos current = doc->GetCurrentPos();
+        current.block = static_cast<int16_t>(doc->GetPlayFrame());
+        FramePos start, end;
+        doc->ReadPlayRange(start, end);
+        main->SetSliderRange(doc->GetFirstPos(), doc->GetLastPos());
+        main->SetSliderSubRange(start, end);
+        main->SetSliderPos(current);
+      }
+    }
+    RefreshCameraControls();
+    RefreshDetailSettings();
+  }
+  doc->UpdateAllViews(nullptr);
 }
 
 void CZeloChildFrame::SetCurrentSegment(int segment) {
