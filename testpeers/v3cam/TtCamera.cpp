@@ -313,6 +313,13 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
   if (c.name == "L_RDBG_SEND" && type == 'S') console_ += RunConsole(args.empty() ? std::string() : args[0]);
   // A changed parameter is announced too.
   if (c.notification) notices_.push_back(NoticeOf(c, InquiryPieces(c, {})));
+  // A camera that moves to another memory segment, or divides its memory anew, reports READY
+  // once its memory is ready again.
+  if (c.name == "G_CURSEG" || c.name == "G_SEGCNT2") {
+    const auto mode = commands_.find("L_MODE");
+    if (mode != commands_.end() && !mode->second.reply.empty() && mode->second.reply[0].value == "READY")
+      notices_.push_back(NoticeOf(mode->second, {"\"READY\""}));
+  }
   return Reply(c, type, sequence, {"0", "\"OK\""});
 }
 

@@ -95,8 +95,8 @@ TEST(V3CamOptions, FaultsFromWords) {
   EXPECT_FALSE(ApplyOption({"--hold-mode", "maybe"}, i, nullptr, faults, error));
 }
 
-// A mode change on the command side: its notices, a play's positions, and a camera that holds
-// its mode.
+// A mode change on the command side: its notices, a play's positions, a camera that holds its
+// mode, and the READY a segment change reports.
 TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
   TtCamera tt;
   ASSERT_TRUE(tt.Load(TVX_V3_TTDB_SOURCE)) << tt.Error();
@@ -124,6 +124,14 @@ TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
   tt.SetHoldMode(false);
   mode("ARM");
   EXPECT_EQ(tt.Mode(), "ARM");
+
+  // A READY camera moved to another memory segment reports READY again.
+  mode("READY");
+  tt.TakeNotices();
+  const std::string segment = "'G' 'S' 8 1 \"G_CURSEG\" 48 2\n";
+  EXPECT_NE(tt.Answer(std::to_string(segment.size()) + " " + segment).find("\"OK\""), std::string::npos);
+  EXPECT_EQ(tt.Values("G_CURSEG"), std::vector<std::string>{"2"});
+  EXPECT_EQ(count(tt.TakeNotices(), "\"READY\""), 1);
 }
 
 // The debug console: a command line set with L_RDBG_SEND prints its answer and the prompt as
