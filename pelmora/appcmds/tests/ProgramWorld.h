@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -199,6 +201,33 @@ inline fs::path FreshFolder(const std::string& name) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
+}
+
+// Expert (or Basic) Mode chosen as a user does: the camera list bar's Option button, the mode's
+// radio on the Options sheet, OK.
+inline void SwitchBasicMode(bool basic) {
+  constexpr int kOptionButton = 1217, kBasicRadio = 1327, kExpertRadio = 1328;
+  bool answered = false;
+  WhenModal([&](QWidget* w) {
+    QWidget* radio = w->findChild<QWidget*>(QStringLiteral("id%1").arg(basic ? kBasicRadio : kExpertRadio));
+    ASSERT_NE(radio, nullptr) << w->metaObject()->className();
+    if (auto* tabs = w->findChild<QTabWidget*>()) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(radio))
+          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+    }
+    ASSERT_TRUE(radio->isVisible());
+    // On the radio's mark, which takes the click (its box is wider than its text).
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+    ASSERT_TRUE(ClickButton(w, 1));
+    answered = true;
+  });
+  QWidget* option = Frame().findChild<QWidget*>(QStringLiteral("id%1").arg(kOptionButton));
+  ASSERT_TRUE(option && option->isVisible());
+  QTest::mouseClick(option, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
+  ASSERT_EQ(App().options.option.basicMode, basic ? 1 : 0);
+  QApplication::processEvents();
 }
 
 }  // namespace pelmora::road

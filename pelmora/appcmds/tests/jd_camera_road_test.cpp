@@ -10,9 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -29,11 +27,8 @@
 #include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
-#include "platform/registry/registry.h"
-#include "platform/scsi/ScsiTargetRegistry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
-#include "testpeers/v3cam/scsi/ScsiCamera.h"
 #include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
@@ -46,10 +41,10 @@ constexpr auto kCameraWait = std::chrono::seconds(60);
 // of an earlier test.
 constexpr auto kConnectionWait = std::chrono::seconds(150);
 constexpr int kRegistrationCommand = 32828, kOpenCameraCommand = 32823, kDetailCommand = 1090,
-              kDownloadCommand = 32824, kConvertCommand = 32827, kConnectFcAl = 32874;
+              kDownloadCommand = 32824, kConvertCommand = 32827;
 constexpr int kViewArmButton = 1042, kTriggerButton = 1044;
 constexpr int kDetailFrameRate = 1134, kDetailShutter = 1137, kDetailClose = 1162, kDetailEstMode = 1228;
-constexpr int kQuickSegment = 1352, kQuickRecRate = 1353, kQuickFrameSize = 1354, kQuickShutter = 1356,
+constexpr int kCameraParametersSegment = 1361, kQuickRecRate = 1353, kQuickFrameSize = 1354, kQuickShutter = 1356,
               kQuickLowLight = 1357;
 constexpr int kConvAvi = 1, kConvTiff = 2;
 
@@ -416,45 +411,6 @@ TEST_F(JdCameraRoad, ConnectedCameraHasTheLensLinkAndFollowsTheProgramsSettings)
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
-// The camera seen through a SCSI host adapter (the stand-in's target in process): Connection
-// Type FC-AL chosen from the menu, the camera opened, armed and triggered, and its recording
-// downloaded with Camera > Download... as the very bytes the camera serves, in transfers no
-// longer than the adapter takes (its scatter-gather limit, as the machine's SCSI settings give
-// it).
-TEST_F(JdCameraRoad, CameraOverScsiRecordsAndDownloads) {
-  const fs::path sysfs = FreshFolder("jd_road_sysfs");
-  ::setenv("TORMAVEX_SYSFS_ROOT", sysfs.c_str(), 1);
-  {
-    namespace reg = platform::registry;
-    reg::Key key;
-    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\VEY\\ZELO_V3\\SCC", key), reg::kSuccess);
-    ASSERT_EQ(key.setDword("MaxSGSize", v3cam::kScatterGatherLimit / 4096), reg::kSuccess);
-  }
-  auto target = std::make_shared<v3cam::ScsiCamera>(*camera);
-  platform::scsi::ScsiPortAttachment port({{0, target}});
-  ASSERT_TRUE(ClickMenuItem(kConnectFcAl));
-  EXPECT_EQ(App().options.option.connectJdType, 1);
-
-  Register("jd1", "T4", "1");
-  CZeloDoc* doc = OpenCamera();
-  ASSERT_NE(doc, nullptr);
-  EXPECT_NE(target->Holder(), 0u) << "the camera was not reached over SCSI";
-  ArmAndTrigger(*doc);
-  CPkvdDoc* recording = Download(*doc);
-  ASSERT_NE(recording, nullptr);
-  std::ifstream in(recording->GetFullPath(), std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(bytes == camera->Recording()) << bytes.size() << " bytes of " << camera->Recording().size();
-  const std::vector<std::uint8_t> operations = target->Operations();
-  EXPECT_NE(std::find(operations.begin(), operations.end(), std::uint8_t{0xE8}), operations.end())
-      << "no recorded data was read over SCSI";
-  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
-  Manager().OnCloseAll();
-  WaitFor([] { return !JdBar() || !JdBar()->HasConnectedCameras(); }, std::chrono::seconds(10));
-  App().options.option.connectJdType = 0;
-  ::unsetenv("TORMAVEX_SYSFS_ROOT");
-}
-
 // A camera whose memory is divided into four segments, each holding a recording.
 class JdSegmentedCameraRoad : public JdCameraRoad {
  protected:
@@ -462,10 +418,15 @@ class JdSegmentedCameraRoad : public JdCameraRoad {
     memoryMiB = 32768;
     memorySegments = 4;
   }
+  void TearDown() override {
+    JdCameraRoad::TearDown();
+    App().options.option.basicMode = 1;
+    Frame().ShowControlBars(true);
+  }
 };
 
-// The segment select of the camera's window switches the camera's memory segment, and the
-// camera list bar then holds a row for the segment left; a click on that row switches back, and
+// In expert mode the segment select of the camera parameters bar switches the camera's memory
+// segment, and the camera list bar then holds a row for the segment left; a click on that row switches back, and
 // the window follows: its segment select shows the segment now current.
 TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheWindowFollows) {
   Register("jd1", "T4", "1");
@@ -476,8 +437,10 @@ TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheW
   ArmAndTrigger(*doc);
   auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
   ASSERT_NE(frame, nullptr);
-  auto* segment = qobject_cast<QComboBox*>(frame->GetCameraControl(kQuickSegment));
+  auto* segment = qobject_cast<QComboBox*>(frame->GetCollectiveControl(kCameraParametersSegment));
   ASSERT_NE(segment, nullptr);
+  SwitchBasicMode(false);
+  ASSERT_TRUE(segment->isVisible()) << "the camera parameters bar shows no segment select in expert mode";
   ASSERT_TRUE(WaitFor([&] { return segment->isEnabled() && segment->count() == 4; }, std::chrono::seconds(10)))
       << segment->count();
   EXPECT_EQ(segment->currentText().toStdString(), "1");

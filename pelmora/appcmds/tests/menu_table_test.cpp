@@ -334,11 +334,13 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
       << jdDoc->m_strState;
   Walk("JD recorded");
   ScreenshotWithMenu("camera_window_jd_connected.png", "popup.Control");
-  // The window's segment select moved on twice: the segments left show as rows of the list.
+  // In expert mode the camera parameters bar's segment select moved on twice: the segments
+  // left show as rows of the camera list.
+  SwitchBasicMode(false);
   auto* jdFrame = dynamic_cast<CDevCtrlChildFrame*>(jdDoc->GetViewFrame());
   ASSERT_NE(jdFrame, nullptr);
-  auto* segmentSelect = qobject_cast<QComboBox*>(jdFrame->GetCameraControl(1352));
-  ASSERT_NE(segmentSelect, nullptr);
+  auto* segmentSelect = qobject_cast<QComboBox*>(jdFrame->GetCollectiveControl(1361));
+  ASSERT_TRUE(segmentSelect && segmentSelect->isVisible());
   for (int next : {2, 3}) {
     ASSERT_TRUE(WaitFor([&] { return segmentSelect->isEnabled() && jdDoc->IsStateReady(); }, std::chrono::seconds(30)));
     segmentSelect->setFocus();
@@ -348,6 +350,8 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
         << jdDoc->GetCurrentSegment();
   }
   Walk("JD with segment rows");
+  o.option.basicMode = 1;
+  Frame().ShowControlBars(true);
   o.tumbleVox.enable = 0;
   Manager().OnCloseAll();
   EXPECT_TRUE(WaitFor([] {
