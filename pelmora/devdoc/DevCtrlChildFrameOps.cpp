@@ -21,6 +21,7 @@ void CDevCtrlChildFrame::UpdateSegmentDisplay() {
   if (doc->IsActiveInFrame()) RefreshCamera(1);
   doc->UpdateAllViews(nullptr);
 }
+
 void CDevCtrlChildFrame::OnViewArm() {}
 void CDevCtrlChildFrame::OnTrigger() {}
 void CDevCtrlChildFrame::GetLowLightRateKinds(int& recordingItem, int& playbackItem) {
