@@ -33,9 +33,8 @@ bool AddChecked(std::uint64_t a, std::uint64_t b, std::uint64_t& out) {
   return !__builtin_add_overflow(a, b, &out);
 }
 
-// Builds the kept block from its stored header and channel records. False when two records
-// carry the same channel number.
-bool BuildKeptBlock(const std::uint8_t* fileHeader, const std::uint8_t* header,
+// Builds the kept block from its stored header and channel records.
+void BuildKeptBlock(const std::uint8_t* fileHeader, const std::uint8_t* header,
                     const std::vector<std::uint8_t>& records, std::uint32_t channels, KeptBlock& block) {
   block.channels = channels;
   block.frequency = LoadU32(header + block_header::kFrequency);
@@ -61,17 +60,26 @@ bool BuildKeptBlock(const std::uint8_t* fileHeader, const std::uint8_t* header,
     return LoadS16(records.data() + std::size_t{i} * kChannelRecordSize + channel_record::kNumber);
   };
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t c) { return key(a) < key(c); });
-  for (std::uint32_t c = 0; c + 1 < channels; ++c) {
-    if (key(order[c]) == key(order[c + 1])) return false;
-  }
-  bool inOrder = true;
+  // A channel number stored twice: the later record replaces the earlier one, whose slot moves
+  // to the end and stays zero (its column keeps the earlier record's samples, read by nobody who
+  // goes by channel number).
+  std::vector<std::uint32_t> kept;
+  std::vector<std::uint32_t> replaced;
+  kept.reserve(channels);
   for (std::uint32_t c = 0; c < channels; ++c) {
-    std::memcpy(b + kChannelRecordsOffset + std::size_t{c} * kChannelRecordSize,
-                records.data() + std::size_t{order[c]} * kChannelRecordSize, kChannelRecordSize);
-    inOrder = inOrder && order[c] == c;
+    const bool laterFollows = c + 1 < channels && key(order[c]) == key(order[c + 1]);
+    (laterFollows ? replaced : kept).push_back(order[c]);
   }
-  if (!inOrder) block.storedColumn = std::move(order);
-  return true;
+  bool inOrder = replaced.empty();
+  for (std::uint32_t c = 0; c < kept.size(); ++c) {
+    std::memcpy(b + kChannelRecordsOffset + std::size_t{c} * kChannelRecordSize,
+                records.data() + std::size_t{kept[c]} * kChannelRecordSize, kChannelRecordSize);
+    inOrder = inOrder && kept[c] == c;
+  }
+  if (!inOrder) {
+    kept.insert(kept.end(), replaced.begin(), replaced.end());
+    block.storedColumn = std::move(kept);
+  }
 }
 
 }  // namespace
@@ -112,9 +120,7 @@ std::unique_ptr<WAFile> WAFile::Open(const std::string& path, std::string* why) 
     std::vector<std::uint8_t> records(static_cast<std::size_t>(recordBytes));
     if (!file.ReadAt(pos, records.data(), records.size())) return Fail(why, "short read"), nullptr;
     pos += recordBytes;
-    if (!BuildKeptBlock(header, blockHeader, records, channels, block)) {
-      return Fail(why, "a channel number repeats"), nullptr;
-    }
+    BuildKeptBlock(header, blockHeader, records, channels, block);
     const std::int64_t lastHeld = LoadS32(blockHeader + block_header::kLastHeld);
     if (block.held > 0 && std::int64_t{block.firstHeld} + block.held - 1 != lastHeld) {
       return Fail(why, "held samples disagree with the first and last held sample"), nullptr;

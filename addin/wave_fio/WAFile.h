@@ -4,10 +4,10 @@
 // to the close. Samples stay on disk; the file is opened again briefly for each sample read.
 //
 // Everything read from the file is checked before it is trusted: every count and size is
-// bounded by the file's length before anything is allocated or sought, a channel number may
-// not repeat within a block, a block's held samples must agree with its first and last held
-// sample numbers, and the property text must lie behind the items. A file that fails any
-// check does not open.
+// bounded by the file's length before anything is allocated or sought, a block's held samples
+// must agree with its first and last held sample numbers, and the property text must lie behind
+// the items. A file that fails any check does not open. A channel number stored twice in a
+// block keeps its later record; the earlier one's slot is left zero at the end of the block.
 
 #include <cstddef>
 #include <cstdint>

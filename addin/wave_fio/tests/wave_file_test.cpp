@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -193,9 +194,22 @@ TEST_F(WaveFile, ChannelRecordsStoredOutOfOrderTakeTheirSampleColumnsAlong) {
   }
   EXPECT_EQ(WioClose(h), 1);
 
+  // Channel 1 stored twice: its later record (column 2) replaces the earlier (column 0), whose
+  // slot is left zero after the others.
   const Bytes repeated = MakeBlock({0, 3, 100, 0, 4, "dev", {1, 2, 1}});
   WriteFile(path, MakeFile({repeated}, {}, ""));
-  EXPECT_EQ(WioOpen(path.c_str()), nullptr) << "a repeated channel number";
+  h = WioOpen(path.c_str());
+  ASSERT_NE(h, nullptr) << "a repeated channel number opens";
+  block.assign(static_cast<std::size_t>(WioGetBlockDataSize(h, 0)), 0xEE);
+  ASSERT_EQ(WioReadBlockData(h, 0, block.data()), 1);
+  const int keptColumn[2] = {2, 1};
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(Get32(block, 128 + 160 * c + 4), Get32(repeated, 128 + 160 * keptColumn[c] + 4)) << c;
+    EXPECT_EQ(ReadRange(h, 0, c, 0.0, 1.0), Expected(0, keptColumn[c], 0, 3)) << c;
+  }
+  EXPECT_TRUE(std::all_of(block.begin() + 128 + 320, block.begin() + 128 + 480, [](std::uint8_t v) { return v == 0; }))
+      << "the replaced record's slot";
+  EXPECT_EQ(WioClose(h), 1);
 }
 
 TEST_F(WaveFile, HostileFilesAreRefused) {
