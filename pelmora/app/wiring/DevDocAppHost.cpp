@@ -107,6 +107,13 @@ void DevDocAppAdapter::CloseAllCameras() {
       [] {
         CDocManager* manager = CDocManager::Get();
         if (manager == nullptr) return;
+        // The bar closes its cameras before their documents go, as Close All has it: closing
+        // only the documents left the cameras connected with no window, and the search that
+        // follows their disconnection (after a confirmed camera configuration) never started.
+        if (manager->closeCamerasForCloseAll) {
+          manager->closeCamerasForCloseAll();
+          return;
+        }
         if (manager->closeCameraDocuments) {
           manager->closeCameraDocuments();
           return;

@@ -114,10 +114,9 @@ void RegisterCamera(const std::string& type, const std::string& nickname, const 
   ASSERT_TRUE(fs::exists(ProgramRoot() / "prog" / "TORMAVEX.tbl"));
 }
 
-// Open Camera from the File menu. The "Attach the camera" selection, when it shows (one
-// registered camera that answers is taken without it), is answered OK with the mouse once it
-// lists the cameras.
-void OpenCameraFromMenu() {
+// The "Attach the camera" selection, when it shows (one registered camera that answers is taken
+// without it), is answered OK with the mouse once it lists the cameras.
+void AnswerCameraSelection() {
   auto* poll = new QTimer();
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, [poll] {
@@ -129,6 +128,11 @@ void OpenCameraFromMenu() {
   });
   poll->start();
   QTimer::singleShot(std::chrono::seconds(60), poll, [poll] { poll->deleteLater(); });
+}
+
+// Open Camera from the File menu.
+void OpenCameraFromMenu() {
+  AnswerCameraSelection();
   ASSERT_TRUE(ClickCommand(kOpenCameraCommand));
 }
 
@@ -392,6 +396,23 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
     for (CDevCtlDoc* head : CameraDocs(kTmplQV5)) EXPECT_TRUE(head->IsCameraConnected()) << head->GetDisplayName();
     NoBoxes("camera configuration");
   }
+  // Yes gives the camera its own configuration: its windows close and the search that follows
+  // connects both heads again.
+  WhenModal([&](QWidget* w) {
+    ASSERT_NE(dynamic_cast<CamCfgSetDlg*>(w), nullptr) << w->metaObject()->className();
+    EXPECT_TRUE(ClickButton(w, CamCfgSetDlg::kIdYes));
+  });
+  ASSERT_TRUE(ClickCommand(kCameraConfigCommand));
+  ASSERT_TRUE(WaitFor([] { return CameraDocs(kTmplQV5).empty(); }, kStepLimit)) << "the DE-5 windows stay open";
+  AnswerCameraSelection();
+  EXPECT_TRUE(WaitFor([] {
+    const std::vector<CDevCtlDoc*> heads = CameraDocs(kTmplQV5);
+    return heads.size() == 2 && Frame().isEnabled() && std::all_of(heads.begin(), heads.end(), [](CDevCtlDoc* head) {
+      return head->IsCameraConnected() && head->IsStateReady();
+    });
+  }, kConnectLimit)) << CameraDocs(kTmplQV5).size() << " DE-5 windows after the new configuration, "
+                      << camera->searchRequests.load() << " searches";
+  NoBoxes("reconnecting");
 }
 
 TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {
