@@ -105,8 +105,8 @@ int PkvdFileData::ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::s
   return 1;
 }
 
-bool PkvdFileData::ReadBlockLists(int timeAccuracy) {
-  if (!driver) return false;
+PkvdFileData::BuiltLists PkvdFileData::ReadBothLists(int timeAccuracy) {
+  if (!driver) return {};
   // A text the server could not give builds no list.
   auto read = [&](std::string (PkvdFileDriver::*text)(), SBILIST& target) {
     std::string blockText;
@@ -120,8 +120,16 @@ bool PkvdFileData::ReadBlockLists(int timeAccuracy) {
     target = built;
     return true;
   };
-  read(&PkvdFileDriver::BlockInfo, blockList);
-  return read(&PkvdFileDriver::BlockPlayRange, playRangeList);
+  BuiltLists result;
+  result.blockList = read(&PkvdFileDriver::BlockInfo, blockList);
+  result.playRangeList = read(&PkvdFileDriver::BlockPlayRange, playRangeList);
+  return result;
 }
+
+bool PkvdFileData::ReadBlockLists(int timeAccuracy) {
+  return ReadBothLists(timeAccuracy).playRangeList;
+}
+
+bool PkvdFileData::LoadBlockLists(int timeMode) { return ReadBothLists(timeMode).blockList; }
 
 }  // namespace pelmora

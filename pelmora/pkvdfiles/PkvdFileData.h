@@ -74,8 +74,10 @@ class PkvdFileData {
     return ReadBlockList(driver, timeMode, std::move(blockText), list) == 1;
   }
   // Reads the block list (BlockInfo) and the play-range list (BlockPlayRange); each list is
-  // replaced only when it was built. True only when the play-range list was built.
+  // replaced only when it was built. ReadBlockLists tells whether the play-range list was built
+  // (what the reader of unreadable files asks), LoadBlockLists whether the block list was.
   bool ReadBlockLists(int timeAccuracy);
+  bool LoadBlockLists(int timeMode);
 
   std::string path;
   PkvdFileDriver* driver = nullptr;           // not owned
@@ -85,6 +87,13 @@ class PkvdFileData {
   int32_t state = kNotOpen;
   uint32_t cookie = 0;
   int32_t convertedOnce = 0;
+
+ private:
+  struct BuiltLists {
+    bool blockList = false;
+    bool playRangeList = false;
+  };
+  BuiltLists ReadBothLists(int timeAccuracy);
 };
 
 // The driver's record mode text (see PkvdFileData::GetRecordModeText).

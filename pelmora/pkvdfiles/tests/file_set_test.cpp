@@ -171,6 +171,18 @@ TEST(PkvdFileData, BlockListsFromTheServer) {
   EXPECT_EQ(f.blockList.blocks[0].recEnd, 5);
   EXPECT_EQ(f.playRangeList.blocks[0].recStart, 10);
 
+  // LoadBlockLists reads the same two lists but tells whether the block list was built.
+  d.playRange = "1/0 091011123456 789 420 20..80";
+  d.blockInfo = std::nullopt;
+  EXPECT_FALSE(f.LoadBlockLists(0));
+  EXPECT_EQ(f.blockList.blocks[0].recEnd, 5);
+  EXPECT_EQ(f.playRangeList.blocks[0].recStart, 20);
+  d.blockInfo = "1/0 091011123456 789 420 0..7";
+  d.playRange = std::nullopt;
+  EXPECT_TRUE(f.LoadBlockLists(0));
+  EXPECT_EQ(f.blockList.blocks[0].recEnd, 7);
+  EXPECT_EQ(f.playRangeList.blocks[0].recStart, 20);
+
   f.path = "/data/rec.pkv";
   f.state = PkvdFileData::kOpen;
   f.Reset();
