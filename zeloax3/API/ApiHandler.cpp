@@ -12,22 +12,39 @@ using S = ApiState;
 struct StateInfo {
   ApiState id;
   const char* name;
+  std::unique_ptr<CApiState> (*make)(CApi*, CThreadManager*);
 };
+
+template <class State>
+std::unique_ptr<CApiState> Make(CApi* api, CThreadManager* owner) {
+  return std::make_unique<State>(api, owner);
+}
 
 // Construction order of the state objects.
 constexpr StateInfo kStates[] = {
-    {S::RMCConnect, "RMCConnect"},   {S::IMCConnect, "IMCConnect"},
-    {S::YCConnect, "YCConnect"},     {S::Ready, "Ready"},
-    {S::LiveStart, "LiveStart"},     {S::Live, "Live"},
-    {S::LiveStop, "LiveStop"},       {S::SaveInit, "SaveInit"},
-    {S::ImcOpen, "ImcOpen"},         {S::SaveStart, "SaveStart"},
-    {S::Save, "Save"},               {S::SaveAbort, "SaveAbort"},
-    {S::ImcClose, "ImcClose"},       {S::YCDisconnect, "YCDisconnect"},
-    {S::IMCDisconnect, "IMCDisconnect"}, {S::RMCDisconnect, "RMCDisconnect"},
-    {S::Term, "Term"},               {S::LiveSuspend, "LiveSuspend"},
-    {S::FcSaveInit, "FcSaveInit"},   {S::FcSaveStart, "FcSaveStart"},
-    {S::FcSave, "FcSave"},           {S::FcSaveAbort, "SaveAbort"},
-    {S::FcImcClose, "FcImcClose"},
+    {S::RMCConnect, "RMCConnect", Make<CApiStateRMCConnect>},
+    {S::IMCConnect, "IMCConnect", Make<CApiStateIMCConnect>},
+    {S::YCConnect, "YCConnect", Make<CApiStateYCConnect>},
+    {S::Ready, "Ready", Make<CApiStateReady>},
+    {S::LiveStart, "LiveStart", Make<CApiStateLiveStart>},
+    {S::Live, "Live", Make<CApiStateLive>},
+    {S::LiveStop, "LiveStop", Make<CApiStateLiveStop>},
+    {S::SaveInit, "SaveInit", Make<CApiStateSaveInit>},
+    {S::ImcOpen, "ImcOpen", Make<CApiStateImcOpen>},
+    {S::SaveStart, "SaveStart", Make<CApiStateSaveStart>},
+    {S::Save, "Save", Make<CApiStateSave>},
+    {S::SaveAbort, "SaveAbort", Make<CApiStateSaveAbort>},
+    {S::ImcClose, "ImcClose", Make<CApiStateImcClose>},
+    {S::YCDisconnect, "YCDisconnect", Make<CApiStateYCDisconnect>},
+    {S::IMCDisconnect, "IMCDisconnect", Make<CApiStateIMCDisconnect>},
+    {S::RMCDisconnect, "RMCDisconnect", Make<CApiStateRMCDisconnect>},
+    {S::Term, "Term", Make<CApiStateTerm>},
+    {S::LiveSuspend, "LiveSuspend", Make<CApiStateLiveSuspend>},
+    {S::FcSaveInit, "FcSaveInit", Make<CApiStateOf<S::FcSaveInit>>},
+    {S::FcSaveStart, "FcSaveStart", Make<CApiStateOf<S::FcSaveStart>>},
+    {S::FcSave, "FcSave", Make<CApiStateOf<S::FcSave>>},
+    {S::FcSaveAbort, "SaveAbort", Make<CApiStateOf<S::FcSaveAbort>>},
+    {S::FcImcClose, "FcImcClose", Make<CApiStateOf<S::FcImcClose>>},
 };
 
 CApi* ApiOf(ulvo::CxState* state) { return static_cast<CApiState*>(state)->api; }
@@ -40,42 +57,42 @@ void RunAction(ulvo::CxState* state, const char* label, Op&& op) {
   s->api->Guard(s->GetTracePrefix() + label, op);
 }
 
-void ActIdleToReady(ulvo::CxState* s, void*) {
+void CApiActionIdleToReady(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionIdleToReady ", [&] { ApiOf(s)->OnConnected(); });
 }
-void ActReadyToIdle(ulvo::CxState* s, void*) {
+void CApiActionReadyToIdle(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionReadyToIdle ", [&] { ApiOf(s)->OnDisconnected(); });
 }
-void ActAbortConnect(ulvo::CxState* s, void* d) {
+void CApiActionAbortConnect(ulvo::CxState* s, void* d) {
   RunAction(s, "CApiActionAbortConnect ", [&] { ApiOf(s)->OnConnectAborted(MessageOf(d)); });
 }
-void ActCmdNotConnected(ulvo::CxState* s, void* d) {
+void CApiActionCmdNotConnected(ulvo::CxState* s, void* d) {
   RunAction(s, "CApiActionCmdNotConnected ",
             [&] { ApiOf(s)->RejectCommandNotConnected(MessageOf(d)); });
 }
-void ActInqNotConnected(ulvo::CxState* s, void*) {
+void CApiActionInqNotConnected(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionInqNotConnected ", [&] { ApiOf(s)->RejectInquireAllNotConnected(); });
 }
-void ActNotConnected(ulvo::CxState* s, void*) {
+void CApiActionNotConnected(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionNotConnected ", [&] { ApiOf(s)->RejectDisconnectNotConnected(); });
 }
-void ActLiveToReady(ulvo::CxState* s, void*) {
+void CApiActionLiveToReady(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionLiveToReady ", [&] { ApiOf(s)->OnLiveStopped(); });
 }
-void ActSuspendToReady(ulvo::CxState* s, void*) {
+void CApiActionSuspendToReady(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionSuspendToReady ", [&] { ApiOf(s)->ResumeYcLive(); });
 }
-void ActSaveOpenReply(ulvo::CxState* s, void*) {
+void CApiActionSaveOpenReply(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionSaveOpenReply ", [&] { ApiOf(s)->OnSaveStarted(); });
 }
-void ActSaveInitFail(ulvo::CxState* s, void*) {
+// On SaveInit and FcSaveInit the mode was refused; on ImcOpen the file.
+void CApiActSaveOpenFailReply(ulvo::CxState* s, void* d) {
   RunAction(s, "CApiActSaveOpenFailReply ", [&] {
-    const bool conversion = static_cast<CApiState*>(s)->id == S::FcSaveInit;
-    ApiOf(s)->FailSaveInit(conversion ? 7000 : 5004, CApi::kStatusSaveRefused);
-  });
-}
-void ActSaveOpenFail(ulvo::CxState* s, void* d) {
-  RunAction(s, "CApiActSaveOpenFailReply ", [&] {
+    const S id = static_cast<CApiState*>(s)->id;
+    if (id != S::ImcOpen) {
+      ApiOf(s)->FailSaveInit(id == S::FcSaveInit ? 7000 : 5004, CApi::kStatusSaveRefused);
+      return;
+    }
     CMsgObject* m = MessageOf(d);
     ZeloFuncParam value;
     std::int32_t status = CApi::kStatusSaveRefused;
@@ -86,10 +103,10 @@ void ActSaveOpenFail(ulvo::CxState* s, void* d) {
     ApiOf(s)->FailSaveOpen(status);
   });
 }
-void ActSaveEnded(ulvo::CxState* s, void*) {
+void CApiActionSaveEnded(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActionSaveEnded ", [&] { ApiOf(s)->OnSaveEnded(false); });
 }
-void ActFcSaveEnded(ulvo::CxState* s, void*) {
+void CApiActFcSaveEnded(ulvo::CxState* s, void*) {
   RunAction(s, "CApiActFcSaveEnded ", [&] { ApiOf(s)->OnFcSaveEnded(); });
 }
 void ActOpenDownloadFile(ulvo::CxState* s, void*) {
@@ -140,7 +157,7 @@ const std::vector<std::pair<std::int32_t, std::int32_t>>& CApiHandler::EventMap(
 CApiHandler::CApiHandler(CApi* api, CThreadManager* owner) : CVeyTTHandler("API", owner), api_(api) {
   for (const auto& [id, event] : EventMap()) translation.emplace(id, event);
   idleState_ = std::make_unique<CApiState>(S::Idle, api, owner);
-  for (const StateInfo& info : kStates) states_.push_back(std::make_unique<CApiState>(info.id, api, owner));
+  for (const StateInfo& info : kStates) states_.push_back(info.make(api, owner));
   BuildTransitions();
 }
 
@@ -167,19 +184,19 @@ void CApiHandler::Link(ApiState from, std::initializer_list<std::int32_t> events
 
 void CApiHandler::BuildTransitions() {
   Link(S::Idle, {1}, S::RMCConnect);
-  Link(S::Idle, {28}, S::Idle, ActNotConnected);
-  Link(S::Idle, {33}, S::Idle, ActInqNotConnected);
-  Link(S::Idle, {3, 4, 5, 6, 7, 8, 11}, S::Idle, ActCmdNotConnected);
+  Link(S::Idle, {28}, S::Idle, CApiActionNotConnected);
+  Link(S::Idle, {33}, S::Idle, CApiActionInqNotConnected);
+  Link(S::Idle, {3, 4, 5, 6, 7, 8, 11}, S::Idle, CApiActionCmdNotConnected);
 
   Link(S::RMCConnect, {2}, S::IMCConnect);
   Link(S::RMCConnect, {28}, S::RMCDisconnect);
-  Link(S::RMCConnect, {29}, S::RMCDisconnect, ActAbortConnect);
+  Link(S::RMCConnect, {29}, S::RMCDisconnect, CApiActionAbortConnect);
   Link(S::IMCConnect, {2}, S::YCConnect);
   Link(S::IMCConnect, {28}, S::IMCDisconnect);
-  Link(S::IMCConnect, {29}, S::IMCDisconnect, ActAbortConnect);
-  Link(S::YCConnect, {2}, S::Ready, ActIdleToReady);
+  Link(S::IMCConnect, {29}, S::IMCDisconnect, CApiActionAbortConnect);
+  Link(S::YCConnect, {2}, S::Ready, CApiActionIdleToReady);
   Link(S::YCConnect, {28}, S::YCDisconnect);
-  Link(S::YCConnect, {29}, S::YCDisconnect, ActAbortConnect);
+  Link(S::YCConnect, {29}, S::YCDisconnect, CApiActionAbortConnect);
 
   Link(S::Ready, {8}, S::LiveStart);
   Link(S::Ready, {50}, S::SaveInit);
@@ -188,57 +205,57 @@ void CApiHandler::BuildTransitions() {
 
   Link(S::LiveStart, {11}, S::LiveStop);
   Link(S::LiveStart, {9}, S::LiveSuspend);
-  Link(S::LiveStart, {12}, S::Ready, ActLiveToReady);
+  Link(S::LiveStart, {12}, S::Ready, CApiActionLiveToReady);
   Link(S::LiveStart, {28}, S::LiveStop, ActMarkDisconnectAfterLive);
   Link(S::LiveStart, {29}, S::YCDisconnect);
   Link(S::Live, {11}, S::LiveStop);
   Link(S::Live, {40}, S::LiveSuspend);
   Link(S::Live, {28}, S::LiveStop, ActMarkDisconnectAfterLive);
   Link(S::Live, {29}, S::YCDisconnect);
-  Link(S::LiveSuspend, {11}, S::LiveStop, ActSuspendToReady);
+  Link(S::LiveSuspend, {11}, S::LiveStop, CApiActionSuspendToReady);
   Link(S::LiveSuspend, {41}, S::Live);
   Link(S::LiveSuspend, {28}, S::LiveStop, ActMarkDisconnectAfterLive);
   Link(S::LiveSuspend, {29}, S::YCDisconnect);
-  Link(S::LiveStop, {12}, S::Ready, ActLiveToReady);
+  Link(S::LiveStop, {12}, S::Ready, CApiActionLiveToReady);
   Link(S::LiveStop, {9}, S::Live);
   Link(S::LiveStop, {28, 29}, S::YCDisconnect);
 
   Link(S::SaveInit, {36}, S::ImcOpen, ActOpenDownloadFile);
-  Link(S::SaveInit, {37}, S::Ready, ActSaveInitFail);
+  Link(S::SaveInit, {37}, S::Ready, CApiActSaveOpenFailReply);
   Link(S::SaveInit, {28, 29}, S::YCDisconnect);
   Link(S::ImcOpen, {15}, S::SaveStart);
-  Link(S::ImcOpen, {16}, S::Ready, ActSaveOpenFail);
+  Link(S::ImcOpen, {16}, S::Ready, CApiActSaveOpenFailReply);
   Link(S::ImcOpen, {17}, S::SaveAbort);
   Link(S::ImcOpen, {18, 19}, S::ImcClose);
   Link(S::ImcOpen, {28, 29}, S::YCDisconnect);
-  Link(S::SaveStart, {13}, S::Save, ActSaveOpenReply);
+  Link(S::SaveStart, {13}, S::Save, CApiActionSaveOpenReply);
   Link(S::SaveStart, {18, 19}, S::ImcClose);
   Link(S::SaveStart, {28, 29}, S::YCDisconnect);
   Link(S::Save, {17}, S::SaveAbort);
   Link(S::Save, {18, 19}, S::ImcClose);
-  Link(S::Save, {28, 29}, S::YCDisconnect, ActSaveEnded);
+  Link(S::Save, {28, 29}, S::YCDisconnect, CApiActionSaveEnded);
   Link(S::SaveAbort, {18, 19}, S::ImcClose);
-  Link(S::SaveAbort, {28, 29}, S::YCDisconnect, ActSaveEnded);
-  Link(S::ImcClose, {20}, S::Ready, ActSaveEnded);
-  Link(S::ImcClose, {28, 29}, S::YCDisconnect, ActSaveEnded);
+  Link(S::SaveAbort, {28, 29}, S::YCDisconnect, CApiActionSaveEnded);
+  Link(S::ImcClose, {20}, S::Ready, CApiActionSaveEnded);
+  Link(S::ImcClose, {28, 29}, S::YCDisconnect, CApiActionSaveEnded);
 
   Link(S::YCDisconnect, {29}, S::IMCDisconnect);
   Link(S::IMCDisconnect, {29}, S::RMCDisconnect);
-  Link(S::RMCDisconnect, {29}, S::Idle, ActReadyToIdle);
+  Link(S::RMCDisconnect, {29}, S::Idle, CApiActionReadyToIdle);
 
   Link(S::FcSaveInit, {36}, S::FcSaveStart);
-  Link(S::FcSaveInit, {37}, S::Ready, ActSaveInitFail);
+  Link(S::FcSaveInit, {37}, S::Ready, CApiActSaveOpenFailReply);
   Link(S::FcSaveInit, {28, 29}, S::YCDisconnect);
   Link(S::FcSaveStart, {43}, S::FcSave);
   Link(S::FcSaveStart, {14, 18, 19}, S::FcImcClose);
   Link(S::FcSaveStart, {28, 29}, S::YCDisconnect);
   Link(S::FcSave, {17}, S::FcSaveAbort);
   Link(S::FcSave, {18, 19}, S::FcImcClose);
-  Link(S::FcSave, {28, 29}, S::YCDisconnect, ActFcSaveEnded);
+  Link(S::FcSave, {28, 29}, S::YCDisconnect, CApiActFcSaveEnded);
   Link(S::FcSaveAbort, {18, 19}, S::FcImcClose);
-  Link(S::FcSaveAbort, {28, 29}, S::YCDisconnect, ActFcSaveEnded);
-  Link(S::FcImcClose, {45}, S::Ready, ActFcSaveEnded);
-  Link(S::FcImcClose, {28, 29}, S::YCDisconnect, ActFcSaveEnded);
+  Link(S::FcSaveAbort, {28, 29}, S::YCDisconnect, CApiActFcSaveEnded);
+  Link(S::FcImcClose, {45}, S::Ready, CApiActFcSaveEnded);
+  Link(S::FcImcClose, {28, 29}, S::YCDisconnect, CApiActFcSaveEnded);
 }
 
 }  // namespace zeloax3

@@ -113,6 +113,31 @@ class CApiState : public CVeyTTStateBase {
   CApi* const api;
 };
 
+// Each state as the class that names it (the id tells them apart).
+template <ApiState Id>
+class CApiStateOf : public CApiState {
+ public:
+  CApiStateOf(CApi* api, CThreadManager* owner) : CApiState(Id, api, owner) {}
+};
+using CApiStateRMCConnect = CApiStateOf<ApiState::RMCConnect>;
+using CApiStateIMCConnect = CApiStateOf<ApiState::IMCConnect>;
+using CApiStateYCConnect = CApiStateOf<ApiState::YCConnect>;
+using CApiStateReady = CApiStateOf<ApiState::Ready>;
+using CApiStateLiveStart = CApiStateOf<ApiState::LiveStart>;
+using CApiStateLive = CApiStateOf<ApiState::Live>;
+using CApiStateLiveStop = CApiStateOf<ApiState::LiveStop>;
+using CApiStateSaveInit = CApiStateOf<ApiState::SaveInit>;
+using CApiStateImcOpen = CApiStateOf<ApiState::ImcOpen>;
+using CApiStateSaveStart = CApiStateOf<ApiState::SaveStart>;
+using CApiStateSave = CApiStateOf<ApiState::Save>;
+using CApiStateSaveAbort = CApiStateOf<ApiState::SaveAbort>;
+using CApiStateImcClose = CApiStateOf<ApiState::ImcClose>;
+using CApiStateYCDisconnect = CApiStateOf<ApiState::YCDisconnect>;
+using CApiStateIMCDisconnect = CApiStateOf<ApiState::IMCDisconnect>;
+using CApiStateRMCDisconnect = CApiStateOf<ApiState::RMCDisconnect>;
+using CApiStateTerm = CApiStateOf<ApiState::Term>;
+using CApiStateLiveSuspend = CApiStateOf<ApiState::LiveSuspend>;
+
 class CApiHandler : public CVeyTTHandler {
  public:
   CApiHandler(CApi* api, CThreadManager* owner);

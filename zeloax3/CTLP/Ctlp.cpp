@@ -174,8 +174,8 @@ CCtlpHandler::CCtlpHandler(const char* name, CThreadManager* owner)
   start.SetTransition(kEvStarted, &started);
   started.SetTransition(kEvStop, &stop);
   stop.SetTransition(kEvStopped, &stoped, CCtlpActionStopToStoped);
-  for (CCtlpState* working :
-       {&connect, &stoped, &getConf, &setConf, &chkRedy, &start, &started, &stop}) {
+  for (CCtlpState* working : std::initializer_list<CCtlpState*>{
+           &connect, &stoped, &getConf, &setConf, &chkRedy, &start, &started, &stop}) {
     working->SetTransition(kEvDisconnect, &disconnect);
     working->SetTransition(kEvError, &error);
   }

@@ -44,12 +44,67 @@ class CCtlpState : public CVeyTTStateBase {
   CCtlp& Ctlp() const;
 };
 
+// Each state of the channel as the class that names it (the kind tells them apart).
+class CCtlpStateConnect : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateStoped : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateGetConf : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateSetConf : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateChkRedy : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateStart : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateStarted : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateStop : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateDisconnect : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateError : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+class CCtlpStateTerm : public CCtlpState {
+ public:
+  using CCtlpState::CCtlpState;
+};
+
 class CCtlpHandler : public CVeyTTHandler {
  public:
   CCtlpHandler(const char* name, CThreadManager* owner);
 
-  CCtlpState connect, stoped, getConf, setConf, chkRedy, start, started, stop, disconnect, error,
-      term;
+  CCtlpStateConnect connect;
+  CCtlpStateStoped stoped;
+  CCtlpStateGetConf getConf;
+  CCtlpStateSetConf setConf;
+  CCtlpStateChkRedy chkRedy;
+  CCtlpStateStart start;
+  CCtlpStateStarted started;
+  CCtlpStateStop stop;
+  CCtlpStateDisconnect disconnect;
+  CCtlpStateError error;
+  CCtlpStateTerm term;
 };
 
 class CCtlp : public CVeyTTThread {

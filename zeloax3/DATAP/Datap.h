@@ -53,6 +53,28 @@ class CDatapState : public CVeyTTStateBase {
   const Kind kind;
 };
 
+// Each state of the channel as the class that names it (the kind tells them apart).
+class CDatapStateConnect : public CDatapState {
+ public:
+  using CDatapState::CDatapState;
+};
+class CDatapStateReady : public CDatapState {
+ public:
+  using CDatapState::CDatapState;
+};
+class CDatapStateDisconnect : public CDatapState {
+ public:
+  using CDatapState::CDatapState;
+};
+class CDatapStateStop : public CDatapState {
+ public:
+  using CDatapState::CDatapState;
+};
+class CDatapStateTerm : public CDatapState {
+ public:
+  using CDatapState::CDatapState;
+};
+
 class CDatapHandler : public CVeyTTHandler {
  public:
   // The event number of a message: its id looked up in the handler's map (an id not in the map
@@ -60,7 +82,12 @@ class CDatapHandler : public CVeyTTHandler {
   std::int32_t MapEvent(const CMsgObject& message) { return CVeyTTHandler::TranslateMessage(message); }
   std::int32_t TranslateMessage(const CMsgObject& message) override { return MapEvent(message); }
   CDatapHandler(const char* name, CThreadManager* owner);
-  CDatapState idleState, connect, ready, disconnect, stop, term;
+  CDatapState idleState;
+  CDatapStateConnect connect;
+  CDatapStateReady ready;
+  CDatapStateDisconnect disconnect;
+  CDatapStateStop stop;
+  CDatapStateTerm term;
 
  protected:
   CxState* InitialState() override { return &idleState; }

@@ -54,10 +54,51 @@ class CImcState : public CVeyTTStateBase {
   const Kind kind;
 };
 
+// Each state of the channel as the class that names it (the kind tells them apart).
+class CImcStateConnect : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateReady : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateFileOpen : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStatePkvdSave : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateFileClose : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateDisconnect : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateTerm : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+class CImcStateError : public CImcState {
+ public:
+  using CImcState::CImcState;
+};
+
 class CImcHandler : public CVeyTTHandler {
  public:
   CImcHandler(const char* name, CThreadManager* owner);
-  CImcState connect, ready, fileOpen, pkvdSave, fileClose, disconnect, term, error;
+  CImcStateConnect connect;
+  CImcStateReady ready;
+  CImcStateFileOpen fileOpen;
+  CImcStatePkvdSave pkvdSave;
+  CImcStateFileClose fileClose;
+  CImcStateDisconnect disconnect;
+  CImcStateTerm term;
+  CImcStateError error;
   StFcOpen fcOpen;
   StFcClose fcClose;
   StFcRdHead fcRdHead;

@@ -23,38 +23,38 @@ void GuardAction(CxState* state, const char* label, Op&& operation) {
 
 CRmc& RmcOf(CxState* state) { return static_cast<CRmcState*>(state)->Rmc(); }
 
-void ActionAlreadyDisconnect(CxState* state, void* data) {
+void CRmcActionAlreadyDisconnect(CxState* state, void* data) {
   GuardAction(state, "CRmcActionAlreadyDisconnect ",
               [&] { RmcOf(state).NotifyAllDisconnected(Msg(data)); });
 }
 
-void ActionConnectToInqAll(CxState* state, void*) {
+void CRmcActionConnectToInqAll(CxState* state, void*) {
   GuardAction(state, "CRmcActionConnectToInqAll ", [&] { RmcOf(state).CreateBuffers(); });
 }
 
-void ActionReadyToIdle(CxState* state, void*) {
+void CRmcActionReadyToIdle(CxState* state, void*) {
   GuardAction(state, "CRmcActionReadyToIdle ", [&] { RmcOf(state).ReturnToIdle(); });
 }
 
-void ActionIdleToReady(CxState* state, void*) {
+void CRmcActionIdleToReady(CxState* state, void*) {
   GuardAction(state, "CRmcActionIdleToReady ", [&] { RmcOf(state).CompleteInqAll(); });
 }
 
-void ActionReadyToConnect(CxState* state, void* data) {
+void CRmcActionReadyToConnect(CxState* state, void* data) {
   GuardAction(state, "CRmcActionReadyToConnect ",
               [&] { RmcOf(state).RegisterNode(NodeOf(data)); });
 }
 
-void ActionRecToReady(CxState* state, void*) {
+void CRmcActionRecToReady(CxState* state, void*) {
   GuardAction(state, "CRmcActionRecToReady ", [&] { RmcOf(state).FinishPlayInqAll(); });
 }
 
-void ActionSaveInqAllToReady(CxState* state, void* data) {
+void CRmcActionSaveInqAllToReady(CxState* state, void* data) {
   GuardAction(state, "CRmcActionSaveInqAllToReady ",
               [&] { RmcOf(state).FinishSaveInqAll(Msg(data)); });
 }
 
-void ActionInqAll2ToReady(CxState* state, void*) {
+void CRmcActionInqAll2ToReady(CxState* state, void*) {
   GuardAction(state, "CRmcActionInqAll2ToReady ", [&] { RmcOf(state).FinishInqAll2(); });
 }
 
@@ -349,16 +349,16 @@ CRmcHandler::CRmcHandler(const char* name, CThreadManager* owner)
 
   idleState.SetTransition(1, &datapConnect);
   idleState.SetTransition(10, &term);
-  idleState.SetTransition(8, &idleState, ActionAlreadyDisconnect);
+  idleState.SetTransition(8, &idleState, CRmcActionAlreadyDisconnect);
 
-  datapConnect.SetTransition(2, &inqAll, ActionConnectToInqAll);
+  datapConnect.SetTransition(2, &inqAll, CRmcActionConnectToInqAll);
   datapConnect.SetTransition(25, &datapDisconnect);
-  datapConnect.SetTransition(9, &idleState, ActionReadyToIdle);
+  datapConnect.SetTransition(9, &idleState, CRmcActionReadyToIdle);
   datapConnect.SetTransition(11, &connectError);
 
-  inqAll.SetTransition(23, &ready, ActionIdleToReady);
+  inqAll.SetTransition(23, &ready, CRmcActionIdleToReady);
   inqAll.SetTransition(25, &datapDisconnect);
-  inqAll.SetTransition(9, &idleState, ActionReadyToIdle);
+  inqAll.SetTransition(9, &idleState, CRmcActionReadyToIdle);
   inqAll.SetTransition(11, &error);
 
   ready.SetTransition(6, &ctrl);
@@ -369,15 +369,15 @@ CRmcHandler::CRmcHandler(const char* name, CThreadManager* owner)
   ready.SetTransition(13, &inqAll2);
   ready.SetTransition(26, &setAll);
   ready.SetTransition(1, &datapConnect);
-  ready.SetTransition(25, &datapDisconnect, ActionReadyToConnect);
-  ready.SetTransition(9, &idleState, ActionReadyToIdle);
+  ready.SetTransition(25, &datapDisconnect, CRmcActionReadyToConnect);
+  ready.SetTransition(9, &idleState, CRmcActionReadyToIdle);
 
-  for (CRmcState* s : {&ctrl, &set, &inq}) {
+  for (CRmcState* s : std::initializer_list<CRmcState*>{&ctrl, &set, &inq}) {
     s->SetTransition(18, &playAll);
     s->SetTransition(19, &saveAll);
     s->SetTransition(26, &setAll);
     s->SetTransition(25, &datapDisconnect);
-    s->SetTransition(9, &idleState, ActionReadyToIdle);
+    s->SetTransition(9, &idleState, CRmcActionReadyToIdle);
   }
   // A reply's kind, not the request, decides its completion: a control the camera answers as
   // a set, or a set answered as a control, still ends the state.
@@ -387,17 +387,18 @@ CRmcHandler::CRmcHandler(const char* name, CThreadManager* owner)
   set.SetTransition(15, &ready);
   inq.SetTransition(17, &ready);
 
-  datapDisconnect.SetTransition(9, &idleState, ActionReadyToIdle);
+  datapDisconnect.SetTransition(9, &idleState, CRmcActionReadyToIdle);
 
   error.SetTransition(25, &datapDisconnect);
-  error.SetTransition(9, &idleState, ActionReadyToIdle);
+  error.SetTransition(9, &idleState, CRmcActionReadyToIdle);
 
-  playAll.SetTransition(23, &ready, ActionRecToReady);
-  saveAll.SetTransition(14, &ready, ActionSaveInqAllToReady);
-  inqAll2.SetTransition(23, &ready, ActionInqAll2ToReady);
-  for (CRmcState* s : {&playAll, &saveAll, &inqAll2, &connectError, &setAll}) {
+  playAll.SetTransition(23, &ready, CRmcActionRecToReady);
+  saveAll.SetTransition(14, &ready, CRmcActionSaveInqAllToReady);
+  inqAll2.SetTransition(23, &ready, CRmcActionInqAll2ToReady);
+  for (CRmcState* s :
+       std::initializer_list<CRmcState*>{&playAll, &saveAll, &inqAll2, &connectError, &setAll}) {
     s->SetTransition(25, &datapDisconnect);
-    s->SetTransition(9, &idleState, ActionReadyToIdle);
+    s->SetTransition(9, &idleState, CRmcActionReadyToIdle);
   }
   setAll.SetTransition(29, &ready);
   setAll.SetTransition(11, &error);

@@ -105,6 +105,64 @@ class CRmcState : public CVeyTTStateBase {
   const Kind kind;
 };
 
+// Each state of the channel as the class that names it (the kind tells them apart).
+class CRmcStateDatapConnect : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateInqAll : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateReady : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateCtrl : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateSet : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateInq : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateDatapDisconnect : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateError : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateTerm : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStatePlayAll : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateSaveAll : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateInqAll2 : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateConnectError : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+class CRmcStateSetAll : public CRmcState {
+ public:
+  using CRmcState::CRmcState;
+};
+
 class CRmcHandler : public CVeyTTHandler {
  public:
   // The event number of a message: its id looked up in the handler's map (an id not in the map
@@ -123,8 +181,21 @@ class CRmcHandler : public CVeyTTHandler {
   // The current state of the machine (for the channel's own operations).
   CRmcState* Current() const { return static_cast<CRmcState*>(current_); }
 
-  CRmcState idleState, datapConnect, inqAll, ready, ctrl, set, inq, datapDisconnect, error,
-      term, playAll, saveAll, inqAll2, connectError, setAll;
+  CRmcState idleState;
+  CRmcStateDatapConnect datapConnect;
+  CRmcStateInqAll inqAll;
+  CRmcStateReady ready;
+  CRmcStateCtrl ctrl;
+  CRmcStateSet set;
+  CRmcStateInq inq;
+  CRmcStateDatapDisconnect datapDisconnect;
+  CRmcStateError error;
+  CRmcStateTerm term;
+  CRmcStatePlayAll playAll;
+  CRmcStateSaveAll saveAll;
+  CRmcStateInqAll2 inqAll2;
+  CRmcStateConnectError connectError;
+  CRmcStateSetAll setAll;
 
  protected:
   CxState* InitialState() override { return &idleState; }

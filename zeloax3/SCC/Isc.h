@@ -15,6 +15,9 @@ inline constexpr int kSccIScsiLoginError = 806;
 
 class CZeloIScsiThreadManager;
 
+// The iSCSI channel changes nothing of the SCSI channel's handler.
+using CIscHandler = CSccHandler;
+
 class CIsc : public CScc {
  public:
   explicit CIsc(CZeloThreadManager* owner);

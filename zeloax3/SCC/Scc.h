@@ -29,6 +29,9 @@ namespace zeloax3 {
 
 using CScsiTokenPool = ulvo::CRingBuffer<v3link::CScsiToken>;
 
+// The SCSI channel runs the transport's state machine as it is.
+using CSccHandler = CSioHandler;
+
 class CScc : public CSio {
  public:
   explicit CScc(CZeloThreadManager* owner);

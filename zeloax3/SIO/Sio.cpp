@@ -46,9 +46,9 @@ bool SenderIs(const CMsgObject* message, const char* name) {
   return message && message->sender && std::strcmp(message->sender, name) == 0;
 }
 
-void ActionConnectToReady(CxState* state, void* data);
-void ActionDisconnectToIdle(CxState* state, void* data);
-void ActionAbortConnect(CxState* state, void* data);
+void CSioActionConnectToReady(CxState* state, void* data);
+void CSioActionDisconnectToIdle(CxState* state, void* data);
+void CSioActionAbortConnect(CxState* state, void* data);
 
 }  // namespace
 
@@ -170,16 +170,16 @@ void GuardAction(CxState* state, const char* label, Op&& operation) {
              [&](const ulvoException& e) { sio.RaiseError(e); });
 }
 
-void ActionConnectToReady(CxState* state, void* data) {
+void CSioActionConnectToReady(CxState* state, void* data) {
   GuardAction(state, "CSioActionConnectToReady ", [&] { SioOf(state).OnAllConnected(Msg(data)); });
 }
 
-void ActionDisconnectToIdle(CxState* state, void* data) {
+void CSioActionDisconnectToIdle(CxState* state, void* data) {
   GuardAction(state, "CSioActionDisconnectToIdle ",
               [&] { SioOf(state).OnAllDisconnected(Msg(data)); });
 }
 
-void ActionAbortConnect(CxState* state, void* data) {
+void CSioActionAbortConnect(CxState* state, void* data) {
   GuardAction(state, "CSioActionAbortConnect ",
               [&] { SioOf(state).OnSocketDisconnected(Msg(data)); });
 }
@@ -211,23 +211,23 @@ CSioHandler::CSioHandler(const char* name, CThreadManager* owner)
   comStart.SetTransition(kEvControlStarted, &connect);
   comStart.SetTransition(kEvDisconnect, &disconnect);
   comStart.SetTransition(kEvError, &error);
-  comStart.SetTransition(kEvClosed, &idle, ActionDisconnectToIdle);
-  connect.SetTransition(kEvAllConnected, &ready, ActionConnectToReady);
+  comStart.SetTransition(kEvClosed, &idle, CSioActionDisconnectToIdle);
+  connect.SetTransition(kEvAllConnected, &ready, CSioActionConnectToReady);
   connect.SetTransition(kEvDisconnect, &disconnect);
   connect.SetTransition(kEvError, &error);
-  connect.SetTransition(kEvClosed, &disconnect, ActionAbortConnect);
+  connect.SetTransition(kEvClosed, &disconnect, CSioActionAbortConnect);
   ready.SetTransition(kEvDisconnect, &comStop);
   ready.SetTransition(kEvError, &error2);
-  ready.SetTransition(kEvClosed, &disconnect, ActionAbortConnect);
+  ready.SetTransition(kEvClosed, &disconnect, CSioActionAbortConnect);
   comStop.SetTransition(kEvControlStopped, &disconnect);
   comStop.SetTransition(kEvError, &error);
-  comStop.SetTransition(kEvClosed, &disconnect, ActionAbortConnect);
-  disconnect.SetTransition(kEvAllClosed, &idle, ActionDisconnectToIdle);
+  comStop.SetTransition(kEvClosed, &disconnect, CSioActionAbortConnect);
+  disconnect.SetTransition(kEvAllClosed, &idle, CSioActionDisconnectToIdle);
   disconnect.SetTransition(kEvError, &error);
   error.SetTransition(kEvDisconnect, &disconnect);
-  error.SetTransition(kEvAllClosed, &idle, ActionDisconnectToIdle);
+  error.SetTransition(kEvAllClosed, &idle, CSioActionDisconnectToIdle);
   error2.SetTransition(kEvDisconnect, &disconnect);
-  error2.SetTransition(kEvAllClosed, &idle, ActionDisconnectToIdle);
+  error2.SetTransition(kEvAllClosed, &idle, CSioActionDisconnectToIdle);
 }
 
 void CSioHandler::OnWaitTimeout() {

@@ -67,11 +67,57 @@ class CSioState : public CVeyTTStateBase {
   void Guard(Op&& operation, const char* label = "");
 };
 
+// Each state of the channel as the class that names it (the kind tells them apart).
+class CSioStateCtlpConnect : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateComStart : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateConnect : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateReady : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateComStop : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateDisconnect : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateError : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateError2 : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+class CSioStateTerm : public CSioState {
+ public:
+  using CSioState::CSioState;
+};
+
 class CSioHandler : public CVeyTTHandler {
  public:
   CSioHandler(const char* name, CThreadManager* owner);
 
-  CSioState ctlpConnect, comStart, connect, ready, comStop, disconnect, error, error2, term;
+  CSioStateCtlpConnect ctlpConnect;
+  CSioStateComStart comStart;
+  CSioStateConnect connect;
+  CSioStateReady ready;
+  CSioStateComStop comStop;
+  CSioStateDisconnect disconnect;
+  CSioStateError error;
+  CSioStateError2 error2;
+  CSioStateTerm term;
 
  protected:
   // The wait ran out: event 19 with an empty message.

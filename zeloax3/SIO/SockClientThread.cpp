@@ -315,7 +315,7 @@ void CSockClientThread::ReadEmptyToken() {
 
 CCmdTxClientThread::CCmdTxClientThread(CZeloThreadManager* owner)
     : CSockClientThread("CmdTxSock", &handlerObject_, owner),
-      handlerObject_("CmdTxSock", owner, true) {
+      handlerObject_(owner) {
   AttachHandler();
 }
 
@@ -340,7 +340,7 @@ void CCmdTxClientThread::Send(CMsgObject& message) {
 
 CCmdRxClientThread::CCmdRxClientThread(CZeloThreadManager* owner)
     : CSockClientThread("CmdRxSock", &handlerObject_, owner),
-      handlerObject_("CmdRxSock", owner, false) {
+      handlerObject_(owner) {
   AttachHandler();
 }
 
@@ -367,12 +367,12 @@ void CCmdRxClientThread::Receive(CMsgObject& message) {
 
 // ---- recorded-data and live-image pairs ----
 
-CRequestTxClientThread::CRequestTxClientThread(const char* name, CZeloThreadManager* owner,
+CRequestTxClientThread::CRequestTxClientThread(const char* name, CSockClientHandler* handler,
+                                               CZeloThreadManager* owner,
                                                const char* keepAliveValue)
-    : CSockClientThread(name, &handlerObject_, owner), handlerObject_(name, owner, true) {
+    : CSockClientThread(name, handler, owner) {
   keepAliveInterval = ReadKeepAliveInterval(keepAliveValue);
   m_dwRecvTimeout = kDataReadTimeoutMs;
-  AttachHandler();
 }
 
 void CRequestTxClientThread::Send(CMsgObject& message) {
@@ -389,14 +389,20 @@ void CRequestTxClientThread::Send(CMsgObject& message) {
 }
 
 CPkvdTxClientThread::CPkvdTxClientThread(CZeloThreadManager* owner)
-    : CRequestTxClientThread("PKVDTxSock", owner, "PkvdKeepAliveInterval") {}
+    : CRequestTxClientThread("PKVDTxSock", &handlerObject_, owner, "PkvdKeepAliveInterval"),
+      handlerObject_(owner) {
+  AttachHandler();
+}
 
 CYcTxClientThread::CYcTxClientThread(CZeloThreadManager* owner)
-    : CRequestTxClientThread("YcTxSock", owner, "YcKeepAliveInterval") {}
+    : CRequestTxClientThread("YcTxSock", &handlerObject_, owner, "YcKeepAliveInterval"),
+      handlerObject_(owner) {
+  AttachHandler();
+}
 
 CPkvdRxClientThread::CPkvdRxClientThread(CZeloThreadManager* owner)
     : CSockClientThread("PKVDRxSock", &handlerObject_, owner),
-      handlerObject_("PKVDRxSock", owner, false) {
+      handlerObject_(owner) {
   keepAliveInterval = ReadKeepAliveInterval("PkvdKeepAliveInterval");
   m_dwRecvTimeout = kDataReadTimeoutMs;
   AttachHandler();
@@ -431,7 +437,7 @@ void CPkvdRxClientThread::BindChannels() {
 
 CYcRxClientThread::CYcRxClientThread(CZeloThreadManager* owner)
     : CSockClientThread("YcRxSock", &handlerObject_, owner),
-      handlerObject_("YcRxSock", owner, false) {
+      handlerObject_(owner) {
   keepAliveInterval = ReadKeepAliveInterval("YcKeepAliveInterval");
   m_dwRecvTimeout = kDataReadTimeoutMs;
   AttachHandler();

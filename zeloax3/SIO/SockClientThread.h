@@ -37,11 +37,37 @@ class CSockState : public CVeyTTStateBase {
   CSockClientThread& Thread() const;
 };
 
+// Each state of the connection as the class that names it (the kind tells them apart).
+class CSockStateConnect : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateReady : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateDisconnect : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateError : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+class CSockStateTerm : public CSockState {
+ public:
+  using CSockState::CSockState;
+};
+
 class CSockClientHandler : public CVeyTTHandler {
  public:
   CSockClientHandler(const char* name, CThreadManager* owner, bool transmit);
 
-  CSockState connect, ready, disconnect, error, term;
+  CSockStateConnect connect;
+  CSockStateReady ready;
+  CSockStateDisconnect disconnect;
+  CSockStateError error;
+  CSockStateTerm term;
 
  protected:
   std::string StartLine() const override { return std::string(name) + "  start !"; }
@@ -110,6 +136,32 @@ class CSockClientThread : public CVeyTTThread, public CTokenSocket {
   void ReadEmptyToken();
 };
 
+// The handler of each connection under its own name.
+class CCmdTxHandler final : public CSockClientHandler {
+ public:
+  explicit CCmdTxHandler(CThreadManager* owner) : CSockClientHandler("CmdTxSock", owner, true) {}
+};
+class CCmdRxHandler final : public CSockClientHandler {
+ public:
+  explicit CCmdRxHandler(CThreadManager* owner) : CSockClientHandler("CmdRxSock", owner, false) {}
+};
+class CPkvdTxHandler final : public CSockClientHandler {
+ public:
+  explicit CPkvdTxHandler(CThreadManager* owner) : CSockClientHandler("PKVDTxSock", owner, true) {}
+};
+class CPkvdRxHandler final : public CSockClientHandler {
+ public:
+  explicit CPkvdRxHandler(CThreadManager* owner) : CSockClientHandler("PKVDRxSock", owner, false) {}
+};
+class CYcTxHandler final : public CSockClientHandler {
+ public:
+  explicit CYcTxHandler(CThreadManager* owner) : CSockClientHandler("YcTxSock", owner, true) {}
+};
+class CYcRxHandler final : public CSockClientHandler {
+ public:
+  explicit CYcRxHandler(CThreadManager* owner) : CSockClientHandler("YcRxSock", owner, false) {}
+};
+
 // "CmdTxSock": a packet list as its block in a command token.
 class CCmdTxClientThread : public CSockClientThread {
  public:
@@ -119,7 +171,7 @@ class CCmdTxClientThread : public CSockClientThread {
   void KeepAlive() override { WriteEmptyToken(); }
 
  private:
-  CSockClientHandler handlerObject_;
+  CCmdTxHandler handlerObject_;
   std::vector<char> block_;
 };
 
@@ -131,28 +183,33 @@ class CCmdRxClientThread : public CSockClientThread {
   void KeepAlive() override { ReadEmptyToken(); }
 
  private:
-  CSockClientHandler handlerObject_;
+  CCmdRxHandler handlerObject_;
 };
 
 // "PKVDTxSock" and "YcTxSock": a request token asking for at most the record's room.
 class CRequestTxClientThread : public CSockClientThread {
  public:
-  CRequestTxClientThread(const char* name, CZeloThreadManager* owner, const char* keepAliveValue);
+  // The subclass owns the handler and attaches it once it is built.
+  CRequestTxClientThread(const char* name, CSockClientHandler* handler, CZeloThreadManager* owner,
+                         const char* keepAliveValue);
   void Send(CMsgObject& message) override;
   void KeepAlive() override { WriteEmptyToken(); }
-
- private:
-  CSockClientHandler handlerObject_;
 };
 
 class CPkvdTxClientThread : public CRequestTxClientThread {
  public:
   explicit CPkvdTxClientThread(CZeloThreadManager* owner);
+
+ private:
+  CPkvdTxHandler handlerObject_;
 };
 
 class CYcTxClientThread : public CRequestTxClientThread {
  public:
   explicit CYcTxClientThread(CZeloThreadManager* owner);
+
+ private:
+  CYcTxHandler handlerObject_;
 };
 
 // "PKVDRxSock": recorded data into the request record's buffer. The block goes from here to
@@ -166,7 +223,7 @@ class CPkvdRxClientThread : public CSockClientThread {
   void KeepAlive() override { ReadEmptyToken(); }
 
  private:
-  CSockClientHandler handlerObject_;
+  CPkvdRxHandler handlerObject_;
 };
 
 // "YcRxSock": a piece of a live image into the request record's buffer, with its kind.
@@ -177,7 +234,7 @@ class CYcRxClientThread : public CSockClientThread {
   void KeepAlive() override;
 
  private:
-  CSockClientHandler handlerObject_;
+  CYcRxHandler handlerObject_;
 };
 
 }  // namespace zeloax3

@@ -62,10 +62,36 @@ class CYcState : public CVeyTTStateBase {
   const Kind kind;
 };
 
+// Each state of the channel as the class that names it (the kind tells them apart).
+class CYcStateReady : public CYcState {
+ public:
+  using CYcState::CYcState;
+};
+class CYcStateLiveOpen : public CYcState {
+ public:
+  using CYcState::CYcState;
+};
+class CYcStateLive : public CYcState {
+ public:
+  using CYcState::CYcState;
+};
+class CYcStateLiveClose : public CYcState {
+ public:
+  using CYcState::CYcState;
+};
+class CYcStateTerm : public CYcState {
+ public:
+  using CYcState::CYcState;
+};
+
 class CYcHandler : public CVeyTTHandler {
  public:
   CYcHandler(const char* name, CThreadManager* owner);
-  CYcState ready, liveOpen, live, liveClose, term;
+  CYcStateReady ready;
+  CYcStateLiveOpen liveOpen;
+  CYcStateLive live;
+  CYcStateLiveClose liveClose;
+  CYcStateTerm term;
 
  protected:
   // The poll period ran out: event 10 with an empty message.
