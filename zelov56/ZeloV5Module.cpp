@@ -14,11 +14,14 @@ namespace zelov56 {
 
 namespace {
 
-platform::com::ServerModule& Module() {
+// The library's module object: its class objects, registration and lock count.
+using CZeloV5Module = platform::com::ServerModule;
+
+CZeloV5Module& Module() {
   // FcSave converts QV recordings with the converter of the camera's model and head.
   static const bool converters = (SetImcConverterFactory(QvFcDlConverterFactory(ServerConfig::V5())), true);
   (void)converters;
-  static platform::com::ServerModule module = MakeZeloServerModule<CZeloV5Ctrl>(
+  static CZeloV5Module module = MakeZeloServerModule<CZeloV5Ctrl>(
       ServerConfig::V5(), {ZeloTypeLibrary::V5(), APPID_ZeloV5, "ZeloV5Ctrl Class"});
   return module;
 }

@@ -13,11 +13,14 @@ namespace zelov56 {
 
 namespace {
 
-platform::com::ServerModule& Module() {
+// The library's module object: its class objects, registration and lock count.
+using CZeloV6Module = platform::com::ServerModule;
+
+CZeloV6Module& Module() {
   // FcSave converts WK recordings with the WK-1 converters.
   static const bool converters = (SetImcConverterFactory(FcDlConverterFactory(ServerConfig::V6())), true);
   (void)converters;
-  static platform::com::ServerModule module = MakeZeloServerModule<CZeloV6Ctrl>(
+  static CZeloV6Module module = MakeZeloServerModule<CZeloV6Ctrl>(
       ServerConfig::V6(), {ZeloTypeLibrary::V6(), APPID_ZeloV6, "ZeloV6Ctrl Class"});
   return module;
 }

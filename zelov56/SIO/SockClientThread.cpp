@@ -396,7 +396,7 @@ size_t CSockClientThread::ReadPacket(CVeyTTPacketV6& packet, int& error) {
 
 CCmdClientThread::CCmdClientThread(CZeloThreadManager* manager)
     : CSockClientThread(&handlerObject, "CmdSock", manager),
-      handlerObject("CmdSock", manager, false),
+      handlerObject(manager),
       reply_(kReplyBufferSize) {
   handlerObject.thread = this;
 }
@@ -441,7 +441,7 @@ void CCmdClientThread::Exchange(CMsgObject& message) {
 
 CPkvdClientThread::CPkvdClientThread(CZeloThreadManager* manager)
     : CSockClientThread(&handlerObject, "PKVDSock", manager),
-      handlerObject("PKVDSock", manager, true) {
+      handlerObject(manager) {
   handlerObject.thread = this;
 }
 
@@ -640,7 +640,7 @@ void CPkvdClientThread::Stream(CMsgObject& message) {
 
 CLiveClientThread::CLiveClientThread(CZeloThreadManager* manager)
     : CSockClientThread(&handlerObject, "LiveSock", manager),
-      handlerObject("LiveSock", manager, false) {
+      handlerObject(manager) {
   handlerObject.thread = this;
 }
 

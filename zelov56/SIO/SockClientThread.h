@@ -169,6 +169,20 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
   std::vector<uint8_t> sendBuffer_;
 };
 
+// The handler of each connection under its own name.
+class CCmdHandler final : public CSockClientHandler {
+ public:
+  explicit CCmdHandler(CZeloThreadManager* manager) : CSockClientHandler("CmdSock", manager, false) {}
+};
+class CPkvdHandler final : public CSockClientHandler {
+ public:
+  explicit CPkvdHandler(CZeloThreadManager* manager) : CSockClientHandler("PKVDSock", manager, true) {}
+};
+class CLiveSockHandler final : public CSockClientHandler {
+ public:
+  explicit CLiveSockHandler(CZeloThreadManager* manager) : CSockClientHandler("LiveSock", manager, false) {}
+};
+
 // "CmdSock": a tt command text for its reply text (packet types 0 and 0).
 class CCmdClientThread : public CSockClientThread {
  public:
@@ -181,7 +195,7 @@ class CCmdClientThread : public CSockClientThread {
   void Exchange(CMsgObject& message) override;
 
  private:
-  CSockClientHandler handlerObject;
+  CCmdHandler handlerObject;
   std::vector<uint8_t> reply_;
 };
 
@@ -197,7 +211,7 @@ class CPkvdClientThread : public CSockClientThread {
   void Stream(CMsgObject& message) override;
 
  private:
-  CSockClientHandler handlerObject;
+  CPkvdHandler handlerObject;
 };
 
 // "LiveSock": a live request for a live image (types 4 and 5).
@@ -207,7 +221,7 @@ class CLiveClientThread : public CSockClientThread {
   void Exchange(CMsgObject& message) override;
 
  private:
-  CSockClientHandler handlerObject;
+  CLiveSockHandler handlerObject;
 };
 
 }  // namespace zelov56
