@@ -89,6 +89,53 @@ class CCudaProxy : public ulvo::MyThreadHandler {
                                            float* r, float* g, float* b);
   CCudaProxyMsg& SendSelectFpnSet(CCudaProxyMsg& reply, int32_t index);
   CCudaProxyMsg& SendReadLineCorrection(CCudaProxyMsg& reply, void* buffer, uint32_t bytes);
+  // The same requests under the names the V3 control's converters call them by.
+  CCudaProxyMsg& SetLutYRGB(CCudaProxyMsg& reply, const void* table, uint32_t bytes) {
+    return SendLutYRGB(reply, table, bytes);
+  }
+  CCudaProxyMsg& SetEnhCoeffH(CCudaProxyMsg& reply, const void* values, uint32_t bytes) {
+    return SendEnhCoefH(reply, values, bytes);
+  }
+  CCudaProxyMsg& SetEnhCoeffV(CCudaProxyMsg& reply, const void* values, uint32_t bytes) {
+    return SendEnhCoefV(reply, values, bytes);
+  }
+  CCudaProxyMsg& SetLutU(CCudaProxyMsg& reply, const void* table, uint32_t bytes) {
+    return SendLutU(reply, table, bytes);
+  }
+  CCudaProxyMsg& SetLutV(CCudaProxyMsg& reply, const void* table, uint32_t bytes) {
+    return SendLutV(reply, table, bytes);
+  }
+  CCudaProxyMsg& SetFpnImage(CCudaProxyMsg& reply, const void* data, int32_t width, int32_t height) {
+    return SendFpn(reply, data, width, height);
+  }
+  CCudaProxyMsg& SetFrame(CCudaProxyMsg& reply, const void* frame, uint32_t bytes) {
+    return SendFrame(reply, frame, bytes);
+  }
+  CCudaProxyMsg& Convert(CCudaProxyMsg& reply, void* buffer, uint32_t bytes) {
+    return SendDevelop(reply, buffer, bytes);
+  }
+  CCudaProxyMsg& GetCorrectedRaw(CCudaProxyMsg& reply, void* buffer, uint32_t bytes) {
+    return SendGetCorrectedRaw(reply, buffer, bytes);
+  }
+  CCudaProxyMsg& GetRaw(CCudaProxyMsg& reply, void* buffer, uint32_t bytes) {
+    return SendGetUncorrectedRaw(reply, buffer, bytes);
+  }
+  CCudaProxyMsg& GetGreenPlane(CCudaProxyMsg& reply, void* buffer, uint32_t bytes) {
+    return SendGetLuminance(reply, buffer, bytes);
+  }
+  CCudaProxyMsg& SetDefectList(CCudaProxyMsg& reply, const uint32_t* list, uint32_t count) {
+    return SendDefectList(reply, list, count);
+  }
+  CCudaProxyMsg& MeasureWBAuto(CCudaProxyMsg& reply, float* r, float* g, float* b) {
+    return SendMeasureWB(reply, r, g, b);
+  }
+  CCudaProxyMsg& MeasureWBSearch(CCudaProxyMsg& reply, float* r, float* g, float* b) {
+    return SendMeasureWB2(reply, r, g, b);
+  }
+  CCudaProxyMsg& MeasureWBRect(CCudaProxyMsg& reply, int32_t x, int32_t y, int32_t w, int32_t h, float* r,
+                               float* g, float* b) {
+    return SendMeasureWBRect(reply, x, y, w, h, r, g, b);
+  }
   // Any id (tests; 9999 and ids outside 1 to 17 end the worker).
   CCudaProxyMsg& Send(CCudaProxyMsg& reply, int32_t requestId, uint32_t value, void* data);
 

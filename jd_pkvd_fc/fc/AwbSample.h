@@ -40,6 +40,7 @@ class AwbSample {
   // edges, and sets red and blue gains so that they match green: gain = gainG * green / colour.
   // False (gains unchanged) when no pixel lies in the planes or the red or blue average is 0.
   bool Sample(int x0, int y0);
+  bool CalWBParam(int x0, int y0) { return Sample(x0, y0); }
 
   int32_t x = -1;
   int32_t y = -1;

@@ -57,8 +57,10 @@ class BaseFc {
   virtual int GetAlignment() const { return alignment; }
   virtual int SetConvOffs(int x, int y);
   virtual void SetFullConvSize();
+  void ResetConvSize() { SetFullConvSize(); }
   virtual void SetConvSize(int w, int h);
   virtual bool SetBaseRotate(int angle);
+  bool SetBaseRotation(int angle) { return SetBaseRotate(angle); }
   virtual bool SetRotate(int angle);
   virtual void UpdateOutputSize() {}
 
@@ -165,6 +167,8 @@ class BaseFc {
   // Copies `count` entries into the client look-up table; 0 (refused) when count exceeds
   // 4096, is negative or there is no table, else 1.
   virtual int SetLutTable(int count, const uint16_t* entries);
+  int SetUserLut(int count, const uint16_t* entries) { return SetLutTable(count, entries); }
+  uint16_t* GetUserLut() { return GetLutTable(); }
   virtual void CreateLutTables() {}
   virtual bool SetKneeParams(int, int, int) { return false; }
   virtual bool ApplyRecordedKnee() { return false; }
@@ -189,12 +193,14 @@ class BaseFc {
   // the bytes after each row's pixels become zero (black pixels, then the padding).
   static void SpreadRows(uint8_t* bits, int rows, size_t from, size_t pixelBytes, int width);
   bool IsMonochrome() const;
+  bool IsMono() const { return IsMonochrome(); }
   // Fills `buffer` with the fixed-pattern frame of the stored frame (width × height, which
   // must be the frame's) as the converter's FPN filter corrects it (FpnFilter::PatternFrame).
   // False, buffer untouched, when the converter has no such frame or the sizes do not fit.
   bool GetFpnFrame(std::span<uint16_t> buffer, int width, int height) const;
   // Rotates a developed bitmap of `rows` rows of `width` pixels by (rotate + baseRotate).
   void RotateInPlace(uint8_t* bits, int width, int rows) const;
+  void RotateOutput(uint8_t* bits, int width, int rows) const { RotateInPlace(bits, width, rows); }
   // Where a back end that develops upright and turns afterwards (Develix, the board) puts an
   // upright bitmap of `bytes`: `bits` itself when the bitmap stays upright, else the
   // converter's own buffer (kept for the next frames). A bitmap turned by 90 or 270 degrees can
@@ -206,6 +212,7 @@ class BaseFc {
   void TurnUpright(uint8_t* bits, const uint8_t* upright, int width, int rows) const;
   // Vertical stretch by 1.6 of convHeight rows of `src` into `bits`, turned by `rotate`.
   void StretchVertically(uint8_t* bits, const uint8_t* src) const;
+  void StretchRowsTo(uint8_t* bits, const uint8_t* src) const { StretchVertically(bits, src); }
   // Row doubling of convHeight rows of `src` into `bits`, turned by `rotate`.
   void DoubleRows(uint8_t* bits, const uint8_t* src) const;
   // Registry "MaxOpenCount"; 16 when missing or not positive.

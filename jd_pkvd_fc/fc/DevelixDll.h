@@ -108,6 +108,8 @@ class DevelixDll : public VeyFcDll {
   // Looks up every name in binding order through Symbol.
   void Bind() override;
   void Clear() override;
+  // Every bound function back to null.
+  void ResetFunctions() { Clear(); }
   // The first export the converters call without testing that the library lacks; empty when
   // it has them all.
   std::string MissingRequired() const;

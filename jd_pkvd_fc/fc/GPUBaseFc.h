@@ -94,6 +94,19 @@ class GPUBaseFc {
   void PutContrast(int value);
   void PutBrightness(int value);
 
+  // The worker requests under the names of the converter's table of operations.
+  void Start() { InitGpu(); }
+  void SetFrame(const uint8_t* frame, uint32_t bytes) { UploadImage(frame, bytes); }
+  void Convert(void* buffer, uint32_t bytes) { ConvImage(buffer, bytes); }
+  void GetRawData(void* buffer, uint32_t bytes, bool corrected) { GetRawImage(buffer, bytes, corrected); }
+  void GetGreenPlane(void* buffer, uint32_t bytes) { GetLuminanceImage(buffer, bytes); }
+  int SetDefectList(const std::vector<DefectPoint>& points) { return SetDefectPoints(points); }
+  void SetFpnImage(const void* image, int width, int height) { SetFpnTable(image, width, height); }
+  void MeasureWB(float& r, float& g, float& b) { MeasureAwb(r, g, b); }
+  void MeasureWBRect(int x, int y, int w, int h, float& r, float& g, float& b) {
+    MeasureAwbRect(x, y, w, h, r, g, b);
+  }
+
   gpulib::CCudaProxy* GetProxy() const { return proxy.get(); }
   // The conversion object; null before InitGpu or after a failed start-up.
   gpulib::CCudaFc* Fc() const { return proxy ? proxy->GetFc() : nullptr; }

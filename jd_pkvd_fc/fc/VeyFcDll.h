@@ -42,6 +42,7 @@ class VeyFcDll {
   // names no usable folder.
   static std::string LibraryPath(const std::string& name);
   bool FreeModule();
+  void Unload() { FreeModule(); }
   bool IsLoaded() const { return module.isLoaded(); }
   const std::string& GetModulePath() const { return modulePath; }
 
