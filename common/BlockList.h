@@ -179,6 +179,8 @@ class SBILIST {
   // --- text forms (empty unless every announced block is held) ---
   std::string ToText() const;
   std::string ToTextNs() const;
+  std::string GetText() const { return ToText(); }
+  std::string GetNsText() const { return ToTextNs(); }
   std::string ToDownloadText() const;
   std::string ToTextInUnit(int unit) const;
 

@@ -38,6 +38,21 @@ bool IsZrCode(const std::string& code);
 std::string GetCameraModelText(const std::string& code);
 std::string GetCameraModelTextHyphen(const std::string& code);
 
+// The same look-ups under the names the program's parts call them by.
+inline std::string ModelNameOfCode(const std::string& code, CameraModelSet set = CameraModelSet::kMain) {
+  return ModelNameFromCode(code, set);
+}
+inline std::string DeviceCodeToModelName(const std::string& code) { return ModelNameFromCode(code); }
+inline std::string GetModelNameOfCode(const std::string& code) { return ModelNameFromCode(code); }
+inline std::string HeadTypeDisplayName(const std::string& code) { return ModelNameFromCode(code); }
+inline std::string CodeOfModelName(const std::string& name, CameraModelSet set = CameraModelSet::kMain) {
+  return CodeFromModelName(name, set);
+}
+inline std::string ModelNameToDeviceCode(const std::string& name) { return CodeFromModelName(name); }
+inline std::string GetCodeOfModelName(const std::string& name) { return CodeFromModelName(name); }
+inline bool IsJdUnitCode(const std::string& code) { return IsZr5UnitCode(code); }
+inline bool IsJdUnitOrZrCode(const std::string& code) { return IsZrCode(code); }
+
 // Copy without white space at either end.
 std::string TrimText(const std::string& text);
 

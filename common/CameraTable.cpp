@@ -110,7 +110,7 @@ void CTormavexJdtblParam::SetHeadKindFromText(const std::string& text) {
   else if (text == "B1S4") headKind = 4;
 }
 
-std::string CTormavexJdtblParam::GetHeadKindText() const {
+std::string HeadModelCode(int32_t headKind) {
   switch (headKind) {
     case 2: return "P1V1";
     case 3: return "P2V2";
@@ -118,6 +118,8 @@ std::string CTormavexJdtblParam::GetHeadKindText() const {
     default: return std::string();
   }
 }
+
+std::string CTormavexJdtblParam::GetHeadKindText() const { return HeadModelCode(headKind); }
 
 std::string CTormavexJdtblParam::ToLine() const {
   std::string line = name + "," + (ipAddress.empty() ? std::string(" ") : ipAddress) + "," +

@@ -11,6 +11,9 @@
 
 namespace pelmora {
 
+// The head model code of a head kind: 2 "P1V1", 3 "P2V2", 4 "B1S4", else empty.
+std::string HeadModelCode(int32_t headKind);
+
 class CTormavexJdtblParam {
  public:
   CTormavexJdtblParam() = default;
@@ -31,6 +34,13 @@ class CTormavexJdtblParam {
   virtual bool IsQvHeadP1V1() const;
   virtual bool IsQvHeadP2V2() const;
   virtual bool IsQvHeadB1S4() const;
+  // The same questions as the camera-table entry's users ask them.
+  bool IsQv5() const { return IsQv5Model(); }
+  bool IsQvHeadKind() const { return IsQvWithHead(); }
+  bool IsHeadKind1() const { return IsBodyModel(); }
+  bool IsHeadKind2() const { return IsQvHeadP1V1(); }
+  bool IsHeadKind3() const { return IsQvHeadP2V2(); }
+  bool IsHeadKind4() const { return IsQvHeadB1S4(); }
   bool IsVokaModel() const;  // contains "voka"
   bool IsVokaEye() const { return IsVokaModel(); }
   bool IsVokaDevice() const { return IsVokaModel(); }

@@ -36,6 +36,8 @@ int ToTwoDigitYear(int fourDigitYear);
 
 int TicksToMicroseconds(int ticks);        // (t * 100 + 42) / 84
 int MicrosecondsToTicks(int microseconds);  // (u * 84 + 50) / 100
+inline int CountToMicroseconds(int count) { return TicksToMicroseconds(count); }
+inline int MicrosecondsToCount(int microseconds) { return MicrosecondsToTicks(microseconds); }
 
 // Ticks per frame at a frame rate (840 000 / rate, truncated); 0 for a rate of 0 or below.
 int TickPeriod(int rate);
@@ -156,6 +158,7 @@ struct TimeOffset {
   int32_t ToCount() const;
   int32_t ToFrames() const { return ToCount(); }
   int32_t ToFrameCount() const { return ToCount(); }
+  int32_t ToUnits() const { return ToCount(); }
   // a - b, signed.
   static TimeOffset Between(const AbsTime& a, const AbsTime& b) { return AbsTime::Difference(a, b); }
 
@@ -163,6 +166,8 @@ struct TimeOffset {
   bool operator>(const TimeOffset& o) const { return ToNanoseconds() > o.ToNanoseconds(); }
   bool operator==(const TimeOffset& o) const { return ToNanoseconds() == o.ToNanoseconds(); }
   bool operator<=(const TimeOffset& o) const { return ToNanoseconds() <= o.ToNanoseconds(); }
+  static bool IsLess(const TimeOffset& a, const TimeOffset& b) { return a < b; }
+  static bool IsGreater(const TimeOffset& a, const TimeOffset& b) { return a > b; }
 
   static TimeOffset AbsoluteDifference(const TimeOffset& a, const TimeOffset& b);
   static TimeOffset AbsoluteSum(const TimeOffset& a, const TimeOffset& b);

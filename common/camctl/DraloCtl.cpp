@@ -265,6 +265,10 @@ bool CDraloCtl::InqAllAndWait(int16_t node) {
                            [&] { return m_manager->Command(node, kZeloInqAll) != 0; });
 }
 
+std::string CDraloCtl::GetServerVersion(std::string& text) {
+  return m_manager ? m_manager->GetVersion(text) : std::string();
+}
+
 bool CDraloCtl::ServerStopAndWait(int16_t node) {
   return RunManagerCommand(node, kCodeServerStop,
                            [&] { return m_manager->Command(node, kZeloSet1557) != 0; });

@@ -81,6 +81,11 @@ class CDraloCtl : public CCamCtlBase {
   virtual bool SetBooleanAndWait(int16_t node, int id, bool value);
   // Sets one parameter of one camera head of the node and waits for it.
   virtual bool SetForHeadAndWait(int16_t node, int head, int id, const std::string& value);
+  bool SetHeadParameter(int16_t node, int head, int id, const std::string& value) {
+    return SetForHeadAndWait(node, head, id, value);
+  }
+  // The Version text of the camera server (a temporary server object when there is no node).
+  std::string GetServerVersion(std::string& text);
   // The head's parameter text, empty when it cannot be read.
   virtual std::string GetString(int16_t node, int head, int id);
   virtual int ConnectedCount() = 0;
@@ -103,6 +108,7 @@ class CDraloCtl : public CCamCtlBase {
   // Waits with the InqAll time-out instead of the command time-out.
   bool InqAllAndWait(int16_t node);
   bool ServerStopAndWait(int16_t node);
+  bool StopCommandAndWait(int16_t node) { return ServerStopAndWait(node); }
   bool FcSaveAndWait(int16_t node, const std::string& folder, const std::string& fileName);
   // Ends the running wait (command or attention wait) with false.
   void CancelWait();
@@ -121,6 +127,12 @@ class CDraloCtl : public CCamCtlBase {
   bool WaitAttentionIfPrepared() { return m_attention.WaitAttentionIfPrepared(); }
   bool PrepareAndWaitAttention(int16_t node, const std::vector<long>& eventIds) {
     return m_attention.PrepareAndWaitAttention(node, eventIds);
+  }
+  bool CreateWaitEvent(int16_t node, const std::vector<long>& eventIds) {
+    return CreateAttentionEvents(node, eventIds);
+  }
+  bool CreateWaitEventsAndWait(int16_t node, const std::vector<long>& eventIds) {
+    return PrepareAndWaitAttention(node, eventIds);
   }
   void CloseAttentionEvents() { m_attention.CloseAttentionEvents(); }
   void OnAttentionInqEnd(int16_t node, long eventId) { m_attention.OnAttentionInqEnd(node, eventId); }
@@ -146,6 +158,13 @@ class CDraloCtl : public CCamCtlBase {
   }
   bool WaitFor(int16_t node, int id, int value, int count) {
     return m_waitParams.WaitFor(node, id, value, count);
+  }
+  bool WaitEvent(int16_t node, int id, int value, int count) { return WaitFor(node, id, value, count); }
+  bool AddFrameWait(int16_t node, int16_t block, int32_t frame, uint32_t timeoutMs) {
+    return RegisterFrameWait(node, block, frame, timeoutMs);
+  }
+  bool WaitFrame(int16_t node, int16_t block, int32_t frame, int count) {
+    return WaitForFrame(node, block, frame, count);
   }
   bool WaitForFrame(int16_t node, int16_t frameKey, int32_t frameTag, int count) {
     return m_waitParams.WaitForFrame(node, frameKey, frameTag, count);
