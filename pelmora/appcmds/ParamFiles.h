@@ -45,6 +45,7 @@ class CAppParamFiles : public IAutoConvParam {
   bool CanApplyConvParamFile() const { return convParam.loaded; }
   // The file-type text of DEFCONVTYPE ("avi", "tif", "bmp", "jpg", ...).
   std::string GetDefaultConvFileType() const;
+  std::string GetDefaultTypeExtension() const { return GetDefaultConvFileType(); }
 
   bool SelectCameraParamFile(QWidget* parent = nullptr);
   bool LoadCameraParamFile(const std::string& path, QWidget* parent = nullptr);

@@ -45,7 +45,7 @@ VolumeQueries DefaultVolumeQueries() {
   VolumeQueries q;
   q.freeSpace = [](const std::string& folder) { return CDiskCheck::StatvfsFreeSpace(folder); };
   q.fileSystemName = [](const std::string& path) -> std::optional<std::string> {
-    const std::string existing = CDiskCheck::DriveRoot(path);
+    const std::string existing = CDiskCheck::GetRootPath(path);
     struct statfs info {};
     if (existing.empty() || ::statfs(existing.c_str(), &info) != 0) return std::nullopt;
     if (static_cast<long>(info.f_type) == kMsdosMagic) return std::string("FAT32");
@@ -145,7 +145,7 @@ bool CheckFreeSpace(const SizeMap& folders, std::string& message, std::vector<st
 void SplitSizeKeys(const std::string& path, std::string& folder, std::string& drive) {
   const size_t slash = path.rfind('/');
   folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-  drive = CDiskCheck::DriveRoot(folder);
+  drive = CDiskCheck::GetRootPath(folder);
   if (drive.empty()) drive = folder;
 }
 

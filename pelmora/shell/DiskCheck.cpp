@@ -15,7 +15,7 @@ CDiskCheck::CDiskCheck(int marginMb, int intervalMs, FreeSpaceFn freeSpace)
     : marginBytes_(static_cast<std::uint64_t>(std::max(marginMb, 0)) * 1024u * 1024u),
       intervalMs_(std::max(intervalMs, 10)),
       freeSpace_(freeSpace ? std::move(freeSpace) : FreeSpaceFn(&StatvfsFreeSpace)) {
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] { ThreadProc(); });
 }
 
 CDiskCheck::~CDiskCheck() {
@@ -53,7 +53,7 @@ void CDiskCheck::SetFreeSpaceQuery(FreeSpaceFn freeSpace) {
 }
 
 ulvo::HANDLE CDiskCheck::AddFolder(const std::string& path) {
-  const std::string root = DriveRoot(path);
+  const std::string root = GetRootPath(path);
   if (root.empty()) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
   auto& event = drives_[root];
@@ -62,7 +62,7 @@ ulvo::HANDLE CDiskCheck::AddFolder(const std::string& path) {
 }
 
 ulvo::HANDLE CDiskCheck::FindFolder(const std::string& path) const {
-  const std::string root = DriveRoot(path);
+  const std::string root = GetRootPath(path);
   std::lock_guard<std::mutex> guard(lock_);
   auto it = drives_.find(root);
   return it == drives_.end() ? nullptr : it->second->handle;
@@ -73,7 +73,7 @@ size_t CDiskCheck::DriveCount() const {
   return drives_.size();
 }
 
-std::string CDiskCheck::DriveRoot(const std::string& path) {
+std::string CDiskCheck::GetRootPath(const std::string& path) {
   if (path.empty()) return {};
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(path), ec);
@@ -112,7 +112,12 @@ bool CDiskCheck::GetFreeSpace(const std::string& folder, std::uint64_t& free, st
     free = static_cast<std::uint64_t>(sv.f_bavail) * static_cast<std::uint64_t>(sv.f_frsize);
     return true;
   }
-  const std::string root = DriveRoot(folder);
+  GetRootFreeSpace(GetRootPath(folder), free, total);
+  return false;
+}
+
+void CDiskCheck::GetRootFreeSpace(const std::string& root, std::uint64_t& free, std::uint64_t& total) {
+  struct statvfs sv {};
   if (!root.empty() && ::statvfs(root.c_str(), &sv) == 0) {
     free = static_cast<std::uint64_t>(sv.f_bavail) * static_cast<std::uint64_t>(sv.f_frsize);
     total = static_cast<std::uint64_t>(sv.f_blocks) * static_cast<std::uint64_t>(sv.f_frsize);
@@ -120,10 +125,9 @@ bool CDiskCheck::GetFreeSpace(const std::string& folder, std::uint64_t& free, st
     free = 4294967295ull;
     total = 0;
   }
-  return false;
 }
 
-void CDiskCheck::Run() {
+void CDiskCheck::ThreadProc() {
   std::unique_lock<std::mutex> guard(lock_);
   while (!quit_) {
     if (!running_) {

@@ -56,11 +56,14 @@ class CDiskCheck {
 
   // The mount point that holds `path` (the path itself need not exist yet: its nearest existing
   // parent counts); empty when none can be found.
-  static std::string DriveRoot(const std::string& path);
+  static std::string GetRootPath(const std::string& path);
+  // Free and total bytes of the volume mounted at `root`; 4294967295 and 0 when it cannot be
+  // asked.
+  static void GetRootFreeSpace(const std::string& root, std::uint64_t& free, std::uint64_t& total);
   static std::optional<std::uint64_t> StatvfsFreeSpace(const std::string& path);
 
  private:
-  void Run();
+  void ThreadProc();
   void CheckDrives();
 
   const std::uint64_t marginBytes_;

@@ -76,6 +76,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   // Bar layout.
   void ShowControlBars(bool redock);
   void RestoreDefaultBarLayout();
+  void ResetToolBarLayout() { RestoreDefaultBarLayout(); }
   void ShowFloatingParamList(bool show);
   void PlaceFloatingParamList(bool item);
   void ShowIIToolBar(bool show);
@@ -100,6 +101,8 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   // Status bar.
   void SetCursorPosition(double x, double y) override;
   void SetPixelColor(std::uint32_t rgb) override;
+  void SetCursorCoordinates(double x, double y) { SetCursorPosition(x, y); }
+  void SetPixelColour(std::uint32_t rgb) { SetPixelColor(rgb); }
   // Runs the update rules of the image-position and pixel-colour panes.
   void UpdateStatusPanes();
 
@@ -107,6 +110,9 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   CLuvexDoc* GetActiveDoc() const;
   int BeginWaitCursor() override;
   int EndWaitCursor() override;
+  // The wait counter under its other name: the first level shows the wait cursor, zero the arrow.
+  int BeginWaitLock() { return BeginWaitCursor(); }
+  int EndWaitLock() { return EndWaitCursor(); }
   void EndAllWaitCursors();
   bool IsWaitCursorShown() const { return waitCursorShown_; }
   int WaitCursorDepth() const { return waitCursorDepth_; }
@@ -144,6 +150,10 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   ulvo::HANDLE GetDiskEvent(const std::string& path) const;
   void ResumeDiskCheck();
   void StopDiskCheck();
+  // The disk-space watcher: watches the free space of a save path's drive; paused and resumed.
+  ulvo::HANDLE WatchSaveDrive(const std::string& path) { return WatchDisk(path); }
+  void ResumeDiskWatcher() { ResumeDiskCheck(); }
+  void SuspendDiskWatcher() { StopDiskCheck(); }
   CDiskCheck* DiskCheck() const { return diskCheck_.get(); }
 
   // The Recording Status window: made once at start-up (hidden), shown with its option
@@ -158,6 +168,11 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   // Enables or disables one control of the window; while the control bar is busy the window
   // refreshes itself instead.
   void EnableSensorGainItem(bool enable, int id);
+  void EnableBBSensorGainItem(bool enable, int id) { EnableSensorGainItem(enable, id); }
+  // Lets the open window re-read its state; nothing when it is not open.
+  void RefreshBBSensorGainDialog(CLuvexDoc* = nullptr) {
+    if (sensorGainWindow_) sensorGainWindow_->Refresh();
+  }
   using SensorGainWindowFactory = std::function<std::unique_ptr<ISensorGainWindow>(CMainFrame&, CLuvexDoc*)>;
   static SensorGainWindowFactory& SensorGainWindowMaker();
   // --- end of sensor-gain window ---
@@ -168,6 +183,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   CStateDispDlg* StateDisplay() const { return stateDisplay_; }
 
   QWidget* GetBusyWindowOwner() const;
+  QWidget* GetBusyParent() const { return GetBusyWindowOwner(); }
   bool IsBusy() const override;
 
   // Start-up hand-ins (the application calls them while it starts).

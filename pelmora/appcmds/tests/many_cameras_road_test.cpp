@@ -295,7 +295,7 @@ TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
   const fs::path file = folder / "wk-full.pkv";
   const int64_t recording = wk->tt.RecordingBytes();
   const uint64_t margin = static_cast<uint64_t>(std::max(0, App().options.zelo.dloadMargin)) * 1024 * 1024;
-  const std::string drive = CDiskCheck::DriveRoot(folder.string());
+  const std::string drive = CDiskCheck::GetRootPath(folder.string());
   CDiskCheck* watcher = Frame().DiskCheck();
   ASSERT_NE(watcher, nullptr);
   watcher->SetFreeSpaceQuery([=](const std::string& root) -> std::optional<uint64_t> {

@@ -49,15 +49,15 @@ dev_t DeviceOf(const fs::path& p) {
 
 TEST(DiskCheck, DriveRootIsTheMountPointOfTheNearestExistingFolder) {
   const fs::path root = TempRoot();
-  const std::string drive = CDiskCheck::DriveRoot((root / "not/yet/there.pkv").string());
+  const std::string drive = CDiskCheck::GetRootPath((root / "not/yet/there.pkv").string());
   ASSERT_FALSE(drive.empty());
   EXPECT_EQ(DeviceOf(drive), DeviceOf(root));
   // The mount point's parent lies on another device, or it is the file-system root.
   if (drive != "/") {
     EXPECT_NE(DeviceOf(fs::path(drive).parent_path()), DeviceOf(drive));
   }
-  EXPECT_EQ(CDiskCheck::DriveRoot(""), "");
-  EXPECT_EQ(CDiskCheck::DriveRoot("/"), "/");
+  EXPECT_EQ(CDiskCheck::GetRootPath(""), "");
+  EXPECT_EQ(CDiskCheck::GetRootPath("/"), "/");
 }
 
 TEST(DiskCheck, OneEventPerDriveAndStopForgetsThem) {
