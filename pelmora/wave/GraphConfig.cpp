@@ -254,6 +254,36 @@ int LoadGraphSettings(const std::string& path, GraphConfig& config) {
   return ReadSgcSettings(path, config) ? 1 : 0;
 }
 
+namespace {
+
+// The seven GRD_GCHC keys, each one field of every channel record; true when all were written.
+bool WriteGchcSettings(const std::string& path, const GraphConfig& config) {
+  const auto& ch = config.Channels();
+  auto num = [](int v) { return std::to_string(v); };
+  bool ok = Write(path, kGchc, "GCHC_IDXDEV", JoinField(ch, [&](const GchcEntry& e) { return num(e.blockIndex); }));
+  ok = Write(path, kGchc, "GCHC_IDXCH_", JoinField(ch, [&](const GchcEntry& e) { return num(e.channelIndex); })) && ok;
+  ok = Write(path, kGchc, "GCHC_IDXSGC", JoinField(ch, [&](const GchcEntry& e) { return num(e.yAxisIndex); })) && ok;
+  ok = Write(path, kGchc, "GCHC_TYPLINE", JoinField(ch, [&](const GchcEntry& e) { return num(e.lineStyle); })) && ok;
+  ok = Write(path, kGchc, "GCHC_COLLINE",
+             JoinField(ch, [&](const GchcEntry& e) { return num(static_cast<int>(e.colour)); })) && ok;
+  ok = Write(path, kGchc, "GCHC_ONOFF", JoinField(ch, [&](const GchcEntry& e) { return num(e.shown); })) && ok;
+  ok = Write(path, kGchc, "GCHC_ONOFF_LE", JoinField(ch, [&](const GchcEntry& e) { return num(e.applyEquation); })) && ok;
+  return ok;
+}
+
+// The four GRD_SGC keys, each one field of every Y-axis record; true when all were written.
+bool WriteSgcSettings(const std::string& path, const GraphConfig& config) {
+  const auto& ax = config.YAxes();
+  auto num = [](int v) { return std::to_string(v); };
+  bool ok = Write(path, kSgc, "SGC_TYPMINMAX", JoinField(ax, [&](const SgcEntry& e) { return num(e.scaleType); }));
+  ok = Write(path, kSgc, "SGC_YMIN", JoinField(ax, [](const SgcEntry& e) { return Printf("%f", e.minimum); })) && ok;
+  ok = Write(path, kSgc, "SGC_YMAX", JoinField(ax, [](const SgcEntry& e) { return Printf("%f", e.maximum); })) && ok;
+  ok = Write(path, kSgc, "SGC_NAMYAXIS", JoinField(ax, [](const SgcEntry& e) { return e.Name(); })) && ok;
+  return ok;
+}
+
+}  // namespace
+
 int SaveGraphSettings(const std::string& path, const GraphConfig& config) {
   const GscSettings& g = config.Gsc();
   bool ok = Write(path, kGsc, "GSC_COLBK1", std::to_string(static_cast<int>(g.insideBackground)));
@@ -264,23 +294,10 @@ int SaveGraphSettings(const std::string& path, const GraphConfig& config) {
   ok = Write(path, kGsc, "GSC_INTERVALGRID_H", Printf("%f", g.yGridSpacing)) && ok;
   ok = Write(path, kGsc, "GSC_TITLE", g.Title()) && ok;
   ok = Write(path, kGsc, "GSC_SUBTITLE", g.Subtitle()) && ok;
-  const auto& ch = config.Channels();
-  if (ch.empty()) return 0;
-  auto num = [](int v) { return std::to_string(v); };
-  ok = Write(path, kGchc, "GCHC_IDXDEV", JoinField(ch, [&](const GchcEntry& e) { return num(e.blockIndex); })) && ok;
-  ok = Write(path, kGchc, "GCHC_IDXCH_", JoinField(ch, [&](const GchcEntry& e) { return num(e.channelIndex); })) && ok;
-  ok = Write(path, kGchc, "GCHC_IDXSGC", JoinField(ch, [&](const GchcEntry& e) { return num(e.yAxisIndex); })) && ok;
-  ok = Write(path, kGchc, "GCHC_TYPLINE", JoinField(ch, [&](const GchcEntry& e) { return num(e.lineStyle); })) && ok;
-  ok = Write(path, kGchc, "GCHC_COLLINE",
-             JoinField(ch, [&](const GchcEntry& e) { return num(static_cast<int>(e.colour)); })) && ok;
-  ok = Write(path, kGchc, "GCHC_ONOFF", JoinField(ch, [&](const GchcEntry& e) { return num(e.shown); })) && ok;
-  ok = Write(path, kGchc, "GCHC_ONOFF_LE", JoinField(ch, [&](const GchcEntry& e) { return num(e.applyEquation); })) && ok;
-  const auto& ax = config.YAxes();
-  if (ax.empty()) return 0;
-  ok = Write(path, kSgc, "SGC_TYPMINMAX", JoinField(ax, [&](const SgcEntry& e) { return num(e.scaleType); })) && ok;
-  ok = Write(path, kSgc, "SGC_YMIN", JoinField(ax, [](const SgcEntry& e) { return Printf("%f", e.minimum); })) && ok;
-  ok = Write(path, kSgc, "SGC_YMAX", JoinField(ax, [](const SgcEntry& e) { return Printf("%f", e.maximum); })) && ok;
-  ok = Write(path, kSgc, "SGC_NAMYAXIS", JoinField(ax, [](const SgcEntry& e) { return e.Name(); })) && ok;
+  if (config.Channels().empty()) return 0;
+  ok = WriteGchcSettings(path, config) && ok;
+  if (config.YAxes().empty()) return 0;
+  ok = WriteSgcSettings(path, config) && ok;
   return ok ? 1 : 0;
 }
 
