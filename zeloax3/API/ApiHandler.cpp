@@ -40,11 +40,11 @@ constexpr StateInfo kStates[] = {
     {S::RMCDisconnect, "RMCDisconnect", Make<CApiStateRMCDisconnect>},
     {S::Term, "Term", Make<CApiStateTerm>},
     {S::LiveSuspend, "LiveSuspend", Make<CApiStateLiveSuspend>},
-    {S::FcSaveInit, "FcSaveInit", Make<CApiStateOf<S::FcSaveInit>>},
-    {S::FcSaveStart, "FcSaveStart", Make<CApiStateOf<S::FcSaveStart>>},
-    {S::FcSave, "FcSave", Make<CApiStateOf<S::FcSave>>},
-    {S::FcSaveAbort, "SaveAbort", Make<CApiStateOf<S::FcSaveAbort>>},
-    {S::FcImcClose, "FcImcClose", Make<CApiStateOf<S::FcImcClose>>},
+    {S::FcSaveInit, "FcSaveInit", Make<StApiFcSaveInit>},
+    {S::FcSaveStart, "FcSaveStart", Make<StApiFcSaveStart>},
+    {S::FcSave, "FcSave", Make<StApiFcSave>},
+    {S::FcSaveAbort, "SaveAbort", Make<StApiFcSaveAbort>},
+    {S::FcImcClose, "FcImcClose", Make<StApiFcImcClose>},
 };
 
 CApi* ApiOf(ulvo::CxState* state) { return static_cast<CApiState*>(state)->api; }

@@ -137,6 +137,13 @@ using CApiStateIMCDisconnect = CApiStateOf<ApiState::IMCDisconnect>;
 using CApiStateRMCDisconnect = CApiStateOf<ApiState::RMCDisconnect>;
 using CApiStateTerm = CApiStateOf<ApiState::Term>;
 using CApiStateLiveSuspend = CApiStateOf<ApiState::LiveSuspend>;
+// The format-conversion download states, on the same base.
+using StFcApiBase = CApiState;
+using StApiFcSaveInit = CApiStateOf<ApiState::FcSaveInit>;
+using StApiFcSaveStart = CApiStateOf<ApiState::FcSaveStart>;
+using StApiFcSave = CApiStateOf<ApiState::FcSave>;
+using StApiFcSaveAbort = CApiStateOf<ApiState::FcSaveAbort>;
+using StApiFcImcClose = CApiStateOf<ApiState::FcImcClose>;
 
 class CApiHandler : public CVeyTTHandler {
  public:

@@ -150,10 +150,12 @@ void CSockState::OnEvent(std::int32_t event, void* data) {
 
 // ---- handler ----
 
-CSockClientHandler::CSockClientHandler(const char* name, CThreadManager* owner, bool transmit)
+CSockClientHandler::CSockClientHandler(const char* name, CThreadManager* owner, bool transmit,
+                                       ReadyStateMaker makeReady)
     : CVeyTTHandler(name, owner),
       connect(CSockState::Connect, name, "Connect", owner),
-      ready(CSockState::Ready, name, "Ready", owner),
+      readyState_(makeReady(name, owner)),
+      ready(*readyState_),
       disconnect(CSockState::Disconnect, name, "Disconnect", owner),
       error(CSockState::Error, name, "Error", owner),
       term(CSockState::Term, name, "Term", owner) {

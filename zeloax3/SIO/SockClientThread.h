@@ -10,6 +10,7 @@
 // keep-alive interval ran out (9); to itself 2 connected, 6 error (data: the code), 8 closed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,19 @@ class CSockStateTerm : public CSockState {
 
 class CSockClientHandler : public CVeyTTHandler {
  public:
-  CSockClientHandler(const char* name, CThreadManager* owner, bool transmit);
+  // Each connection's handler brings its own Ready state (made with the channel name).
+  using ReadyStateMaker = std::unique_ptr<CSockStateReady> (*)(const char* channel,
+                                                               CThreadManager* owner);
+  CSockClientHandler(const char* name, CThreadManager* owner, bool transmit,
+                     ReadyStateMaker makeReady);
 
   CSockStateConnect connect;
-  CSockStateReady ready;
+
+ private:
+  std::unique_ptr<CSockStateReady> readyState_;
+
+ public:
+  CSockStateReady& ready;
   CSockStateDisconnect disconnect;
   CSockStateError error;
   CSockStateTerm term;
@@ -136,30 +146,65 @@ class CSockClientThread : public CVeyTTThread, public CTokenSocket {
   void ReadEmptyToken();
 };
 
-// The handler of each connection under its own name.
+template <class State>
+std::unique_ptr<CSockStateReady> MakeSockReady(const char* channel, CThreadManager* owner) {
+  return std::make_unique<State>(CSockState::Ready, channel, "Ready", owner);
+}
+
+// The handler of each connection and its Ready state under their own names.
+class CCmdTxStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
+};
 class CCmdTxHandler final : public CSockClientHandler {
  public:
-  explicit CCmdTxHandler(CThreadManager* owner) : CSockClientHandler("CmdTxSock", owner, true) {}
+  explicit CCmdTxHandler(CThreadManager* owner)
+      : CSockClientHandler("CmdTxSock", owner, true, &MakeSockReady<CCmdTxStateReady>) {}
+};
+class CCmdRxStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CCmdRxHandler final : public CSockClientHandler {
  public:
-  explicit CCmdRxHandler(CThreadManager* owner) : CSockClientHandler("CmdRxSock", owner, false) {}
+  explicit CCmdRxHandler(CThreadManager* owner)
+      : CSockClientHandler("CmdRxSock", owner, false, &MakeSockReady<CCmdRxStateReady>) {}
+};
+class CPkvdTxStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CPkvdTxHandler final : public CSockClientHandler {
  public:
-  explicit CPkvdTxHandler(CThreadManager* owner) : CSockClientHandler("PKVDTxSock", owner, true) {}
+  explicit CPkvdTxHandler(CThreadManager* owner)
+      : CSockClientHandler("PKVDTxSock", owner, true, &MakeSockReady<CPkvdTxStateReady>) {}
+};
+class CPkvdRxStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CPkvdRxHandler final : public CSockClientHandler {
  public:
-  explicit CPkvdRxHandler(CThreadManager* owner) : CSockClientHandler("PKVDRxSock", owner, false) {}
+  explicit CPkvdRxHandler(CThreadManager* owner)
+      : CSockClientHandler("PKVDRxSock", owner, false, &MakeSockReady<CPkvdRxStateReady>) {}
+};
+class CYcTxStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CYcTxHandler final : public CSockClientHandler {
  public:
-  explicit CYcTxHandler(CThreadManager* owner) : CSockClientHandler("YcTxSock", owner, true) {}
+  explicit CYcTxHandler(CThreadManager* owner)
+      : CSockClientHandler("YcTxSock", owner, true, &MakeSockReady<CYcTxStateReady>) {}
+};
+class CYcRxStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CYcRxHandler final : public CSockClientHandler {
  public:
-  explicit CYcRxHandler(CThreadManager* owner) : CSockClientHandler("YcRxSock", owner, false) {}
+  explicit CYcRxHandler(CThreadManager* owner)
+      : CSockClientHandler("YcRxSock", owner, false, &MakeSockReady<CYcRxStateReady>) {}
 };
 
 // "CmdTxSock": a packet list as its block in a command token.

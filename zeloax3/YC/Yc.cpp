@@ -59,17 +59,17 @@ void ActionConnect(CxState* s, void* data) {
   // The download channel's label: both channels attach their first node alike.
   RunAction(s, "CImcActionConnectToReady ", [&](CYc& yc) { yc.Open(Msg(data)); });
 }
-void ActionReadyToIdle(CxState* s, void*) {
+void YcActionReadyToIdle(CxState* s, void*) {
   RunAction(s, "YcActionReadyToIdle ", [](CYc& yc) { yc.FreeBuffers(); });
 }
-void ActionLiveToIdle(CxState* s, void* data) {
+void YcActionLiveToIdle(CxState* s, void* data) {
   RunAction(s, "YcActionLiveToIdle ", [&](CYc& yc) {
     yc.CheckDrained(Msg(data));
     yc.CloseLive();
     yc.FreeBuffers();
   });
 }
-void ActionLiveStop(CxState* s, void*) {
+void YcActionLiveStop(CxState* s, void*) {
   RunAction(s, "YcActionLiveStop ", [](CYc& yc) { yc.CloseLive(); });
 }
 
@@ -169,16 +169,16 @@ CYcHandler::CYcHandler(const char* name, CThreadManager* owner)
   idle.SetTransition(kEvAttach, &ready, ActionConnect);
   idle.SetTransition(kEvTerm, &term);
   ready.SetTransition(kEvLive, &liveOpen);
-  ready.SetTransition(kEvNoNode, &idle, ActionReadyToIdle);
+  ready.SetTransition(kEvNoNode, &idle, YcActionReadyToIdle);
   liveOpen.SetTransition(kEvHeaderRead, &live);
   liveOpen.SetTransition(kEvClose, &liveClose);
-  liveOpen.SetTransition(kEvNoNode, &idle, ActionLiveToIdle);
+  liveOpen.SetTransition(kEvNoNode, &idle, YcActionLiveToIdle);
   liveOpen.SetTransition(kEvError, &ready);
   live.SetTransition(kEvClose, &liveClose);
-  live.SetTransition(kEvNoNode, &idle, ActionLiveToIdle);
+  live.SetTransition(kEvNoNode, &idle, YcActionLiveToIdle);
   live.SetTransition(kEvError, &ready);
-  liveClose.SetTransition(kEvDrained, &ready, ActionLiveStop);
-  liveClose.SetTransition(kEvNoNode, &idle, ActionLiveToIdle);
+  liveClose.SetTransition(kEvDrained, &ready, YcActionLiveStop);
+  liveClose.SetTransition(kEvNoNode, &idle, YcActionLiveToIdle);
   liveClose.SetTransition(kEvError, &ready);
 }
 
