@@ -141,10 +141,11 @@ void CSockState::OnEvent(int32_t event, void* data) {
 // ---- handler ----
 
 CSockClientHandler::CSockClientHandler(const char* name, CZeloThreadManager* manager,
-                                       bool readsMore)
+                                       bool readsMore, ReadyStateMaker makeReady)
     : CVeyTTHandler(name, manager),
       connect(CSockState::Connect, name, "Connect", manager),
-      ready(CSockState::Ready, name, "Ready", manager),
+      readyState_(makeReady(name, manager)),
+      ready(*readyState_),
       disconnect(CSockState::Disconnect, name, "Disconnect", manager),
       error(CSockState::Error, name, "Error", manager),
       term(CSockState::Term, name, "Term", manager),

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,12 +83,21 @@ class CSockStateTerm : public CSockState {
 
 class CSockClientHandler : public CVeyTTHandler {
  public:
-  CSockClientHandler(const char* name, CZeloThreadManager* manager, bool readsMore);
+  // Each connection's handler brings its own Ready state (made with the channel name).
+  using ReadyStateMaker = std::unique_ptr<CSockStateReady> (*)(const char* channel,
+                                                               CZeloThreadManager* manager);
+  CSockClientHandler(const char* name, CZeloThreadManager* manager, bool readsMore,
+                     ReadyStateMaker makeReady);
   int32_t EventOf(const CMsgObject& message) override;
 
   CSockClientThread* thread = nullptr;
   CSockStateConnect connect;
-  CSockStateReady ready;
+
+ private:
+  std::unique_ptr<CSockStateReady> readyState_;
+
+ public:
+  CSockStateReady& ready;
   CSockStateDisconnect disconnect;
   CSockStateError error;
   CSockStateTerm term;
@@ -169,18 +179,38 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
   std::vector<uint8_t> sendBuffer_;
 };
 
-// The handler of each connection under its own name.
+template <class State>
+std::unique_ptr<CSockStateReady> MakeSockReady(const char* channel, CZeloThreadManager* manager) {
+  return std::make_unique<State>(CSockState::Ready, channel, "Ready", manager);
+}
+
+// The handler of each connection and its Ready state under their own names.
+class CCmdStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
+};
 class CCmdHandler final : public CSockClientHandler {
  public:
-  explicit CCmdHandler(CZeloThreadManager* manager) : CSockClientHandler("CmdSock", manager, false) {}
+  explicit CCmdHandler(CZeloThreadManager* manager)
+      : CSockClientHandler("CmdSock", manager, false, &MakeSockReady<CCmdStateReady>) {}
+};
+class CPkvdStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CPkvdHandler final : public CSockClientHandler {
  public:
-  explicit CPkvdHandler(CZeloThreadManager* manager) : CSockClientHandler("PKVDSock", manager, true) {}
+  explicit CPkvdHandler(CZeloThreadManager* manager)
+      : CSockClientHandler("PKVDSock", manager, true, &MakeSockReady<CPkvdStateReady>) {}
+};
+class CLiveSockStateReady final : public CSockStateReady {
+ public:
+  using CSockStateReady::CSockStateReady;
 };
 class CLiveSockHandler final : public CSockClientHandler {
  public:
-  explicit CLiveSockHandler(CZeloThreadManager* manager) : CSockClientHandler("LiveSock", manager, false) {}
+  explicit CLiveSockHandler(CZeloThreadManager* manager)
+      : CSockClientHandler("LiveSock", manager, false, &MakeSockReady<CLiveSockStateReady>) {}
 };
 
 // "CmdSock": a tt command text for its reply text (packet types 0 and 0).
