@@ -218,12 +218,10 @@ void FillCloseAllCameraHooks(CDocManager& manager, CMainFrame& frame, CZeloBar& 
 
 void RegisterMainFrameCameraHooks() {
   ShellServices& services = shellServices();
-  auto previousHosts = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
-    if (previousHosts) previousHosts(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     hosts.isOneShotRunning = [] { return IsOneShotControlRunning(); };
     hosts.setOneShotRunning = [](bool running) { SetOneShotControlRunning(running); };
-  };
+  });
   services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CDocManager* manager = CDocManager::Get()) AttachCameraHooksToMainFrame(*manager, frame);
   });

@@ -351,15 +351,13 @@ void RegisterMainFrameDownloadLinks() {
     }
   });
   // The control bar's scenes reach the main frame's conversion after the download.
-  auto previousHosts = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
-    if (previousHosts) previousHosts(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     hosts.registerConversionScene = [](CDevCtlDoc& doc, const SceneParam& scene) {
       CMainFrame* frame = GetMainFrame();
       if (CMainFrameDownloadLinks* links = frame ? CMainFrameDownloadLinks::Of(*frame) : nullptr)
         links->Conversion().RegisterConversionScene(doc, scene);
     };
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -14,14 +14,12 @@ namespace pelmora {
 
 void RegisterCamCfgDialogs() {
   ShellServices& services = shellServices();
-  auto previousHosts = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
-    if (previousHosts) previousHosts(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     hosts.cameraHeadCheck = [](const std::vector<CDevCtlDoc*>& docs) { return camcfg::GetHeadConnectionState(docs); };
     hosts.createBBCalc = [](const std::vector<CDevCtlDoc*>& docs, int timeoutMs) -> std::unique_ptr<IBBCalcRun> {
       return std::make_unique<CBBCalcDlg>(docs, timeoutMs, GetMainFrame());
     };
-  };
+  });
   services.WhenMainFrameCreated([](CMainFrame& frame) {
     auto* bar = dynamic_cast<CZeloBar*>(frame.ZeloBar());
     if (bar == nullptr) return;

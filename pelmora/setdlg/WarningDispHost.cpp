@@ -57,14 +57,12 @@ WarningDispHosts ProgramWarningDispHosts() {
 
 void InstallWarningDisp() {
   ShellServices& services = shellServices();
-  auto previousHosts = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
-    if (previousHosts) previousHosts(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     auto* window = new CWarningDisp(nullptr);
     window->hosts = ProgramWarningDispHosts();
     hosts.warningLog = window;
     WarningDispAwaitingBar() = window;
-  };
+  });
   services.WhenMainFrameCreated([](CMainFrame& frame) {
     QPointer<CWarningDisp>& awaiting = WarningDispAwaitingBar();
     CWarningDisp* window = awaiting.data();

@@ -29,6 +29,13 @@ void ShellServices::WhenMainFrameCreated(std::function<void(CMainFrame&)> step) 
   };
 }
 
+void ShellServices::AddCameraBarHosts(std::function<void(ZeloBarHosts&)> extend) {
+  extendCameraBarHosts = [previous = std::move(extendCameraBarHosts), extend = std::move(extend)](ZeloBarHosts& hosts) {
+    if (previous) previous(hosts);
+    if (extend) extend(hosts);
+  };
+}
+
 ShellServices& shellServices() {
   static ShellServices services;
   return services;

@@ -154,6 +154,8 @@ struct ShellServices {
   // Called with the multi-camera bar's hosts before the bar is made: parts of the program that
   // the bar reaches through its hosts (the camera grid, the sequence window and log) add theirs.
   std::function<void(ZeloBarHosts&)> extendCameraBarHosts;
+  // Adds a part's hosts to extendCameraBarHosts: they are set after those set or added before.
+  void AddCameraBarHosts(std::function<void(ZeloBarHosts&)> extend);
 };
 
 // The process-wide slots.

@@ -32,9 +32,7 @@ void RefreshActiveFrameRateControls() {
 
 void RegisterJdProgramHosts() {
   ShellServices& services = shellServices();
-  auto previousHosts = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& hosts) {
-    if (previousHosts) previousHosts(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     hosts.connectionMade = [] {
       CQuorvelApp* app = CQuorvelApp::Get();
       return app != nullptr && app->connectionMade;
@@ -42,7 +40,7 @@ void RegisterJdProgramHosts() {
     hosts.setConnectionMade = [](bool made) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->connectionMade = made;
     };
-  };
+  });
   services.WhenMainFrameCreated([](CMainFrame& frame) {
     if (CQuorvelApp* app = CQuorvelApp::Get()) app->settings.refreshFrameRateControls = RefreshActiveFrameRateControls;
   });

@@ -238,9 +238,7 @@ COpenCameraProgram& AttachOpenCamera(CMainFrame& frame, CDocManager& manager, Op
 
 void RegisterOpenCamera(OpenCameraProgramHooks hooks) {
   ShellServices& services = shellServices();
-  auto previousHosts = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previousHosts](ZeloBarHosts& barHosts) {
-    if (previousHosts) previousHosts(barHosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& barHosts) {
     barHosts.startCameraSearch = [] {
       if (COpenCameraProgram* program = CurrentOpenCamera()) program->Search().StartCameraSearch();
     };
@@ -248,7 +246,7 @@ void RegisterOpenCamera(OpenCameraProgramHooks hooks) {
       if (COpenCameraProgram* program = CurrentOpenCamera()) program->OnBarSearchEnded(qv);
     };
     barHosts.loadCameraTable = [](CTormavexJdTbl& table) { return table.Load(CurrentCamSelSettings().cameraTablePath); };
-  };
+  });
   if (!std::dynamic_pointer_cast<OpenCameraAutoSequence>(services.autoSequence))
     services.autoSequence = std::make_shared<OpenCameraAutoSequence>(services.autoSequence);
   services.WhenMainFrameCreated([hooks](CMainFrame& frame) {

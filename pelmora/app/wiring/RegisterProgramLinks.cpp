@@ -71,9 +71,7 @@ CFileCtrlChildFrame::MeasurementParamsWriter ProgramLinksMeasurementParams(CFile
 void RegisterProgramLinks() {
   CFileCtrlChildFrame::MeasurementParams() = ProgramLinksMeasurementParams;
   ShellServices& services = shellServices();
-  auto previous = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previous](ZeloBarHosts& hosts) {
-    if (previous) previous(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     static ProgramLinksShellBar shellBar;
     // Lives as long as the program; its window goes with the cameras.
     static CDBGShellLink* link = new CDBGShellLink(shellBar, ProgramLinksOptionsPath(), [] {
@@ -85,7 +83,7 @@ void RegisterProgramLinks() {
     // Lives as long as the program; its window is made when the JD cameras have connected.
     static CLensCtrlLink* lens = new CLensCtrlLink(lensBar);
     hosts.auxPort = lens;
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -61,9 +61,7 @@ void RegisterAutoSequence() {
   if (!services.autoSequence) services.autoSequence = std::make_shared<AutoSeqService>();
   // The control bar's sequence window (owned by the bar, posting its stop request to it) and its
   // lines of the log.
-  auto previous = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previous](ZeloBarHosts& hosts) {
-    if (previous) previous(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     hosts.createAutoSeq = []() -> std::unique_ptr<IAutoSeqWindow> {
       CMainFrame* frame = GetMainFrame();
       auto* bar = frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
@@ -71,7 +69,7 @@ void RegisterAutoSequence() {
     };
     hosts.autoSeqLog = [](const std::string& line) { AutoSeqLogLine(line); };
     hosts.autoSequenceEnded = [] { ProgramAutoSeqLog().WriteEnd(); };
-  };
+  });
 }
 
 }  // namespace pelmora

@@ -103,12 +103,10 @@ void InstallCameraGridOptions(CameraGridHosts& hosts, std::function<const AppOpt
 void RegisterCameraGrid() {
   InstallProgramGridHosts();
   ShellServices& services = shellServices();
-  auto previous = services.extendCameraBarHosts;
-  services.extendCameraBarHosts = [previous](ZeloBarHosts& hosts) {
-    if (previous) previous(hosts);
+  services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
     hosts.createCameraGrid = [] { return MakeCameraGridWindow(); };
     hosts.runCameraGrid = [](const std::vector<CDevCtlDoc*>& docs, int mode) { RunCameraGridModal(docs, mode); };
-  };
+  });
 }
 
 }  // namespace pelmora
