@@ -332,6 +332,7 @@ void RegisterCameraBar() {
       else
         owner->OpenSensorGainWindow(&doc);
     };
+    bar->closeSensorGainWindow = [owner = &frame] { owner->CloseSensorGainWindow(); };
     bar->sortCameraList = [](int mode) {
       if (CDocManager* manager = CDocManager::Get(); manager && manager->resortDocumentList)
         manager->resortDocumentList(mode);

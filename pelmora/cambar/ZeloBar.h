@@ -444,6 +444,8 @@ class CZeloBar : public MultiCameraBar {
   // The main window's modeless BB/SensorGain window for a VOKA Eye camera, opened unless one is
   // open, and brought up.
   std::function<void(CDevCtlDoc& doc)> openSensorGainWindow;
+  // That window closed when every camera has closed: it serves a connected camera only.
+  std::function<void()> closeSensorGainWindow;
   // The camera list sorted (mode 5 after connecting) and the main window's Close command
   // enabled once the cameras are connected.
   std::function<void(int mode)> sortCameraList;

@@ -28,18 +28,22 @@ TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
     f.frame.alarm = true;
     int cursorsEnded = 0;  // the main window's every nested wait cursor, whoever took it
     f.bar->endAllWaitCursors = [&] { ++cursorsEnded; };
+    int sensorGainClosed = 0;  // the BB/SensorGain window goes with the last camera
+    f.bar->closeSensorGainWindow = [&] { ++sensorGainClosed; };
     for (size_t i = 0; i + 1 < order.size(); ++i) {
       f.bar->CloseStepDone(order[i]);
       EXPECT_EQ(CloseMessagesShown(f.frame), 0u);
       EXPECT_FALSE(f.frame.controlsEnabled);
     }
     EXPECT_EQ(cursorsEnded, 0);
+    EXPECT_EQ(sensorGainClosed, 0);
     // A second report of a generation already closed changes nothing.
     f.bar->CloseStepDone(order[0]);
     EXPECT_EQ(CloseMessagesShown(f.frame), 0u);
     f.bar->CloseStepDone(order.back());
     EXPECT_EQ(CloseMessagesShown(f.frame), 1u);
     EXPECT_EQ(cursorsEnded, 1);
+    EXPECT_EQ(sensorGainClosed, 1);
     EXPECT_EQ(f.bar->CloseDoneMask(), 0);
     EXPECT_TRUE(f.frame.controlsEnabled);
     EXPECT_TRUE(f.frame.listEnabled);
