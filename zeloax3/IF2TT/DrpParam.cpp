@@ -19,6 +19,21 @@ constexpr const char* kSource = "IF2TT/DrpParam";
 // Error code of an inquire mark for an id the catalogue does not hold.
 constexpr int kInqEnableNotFound = 19;
 
+// Ids a full marking leaves out.
+const std::vector<std::int32_t> kFullExceptions = {
+    1001, 1002, 1009, 1011, 1012, 1018, 1019, 1020, 1021, 1022, 1031, 1039, 1040, 1046, 1059, 1058,
+    1053, 1052, 1054, 1055, 1061, 1069, 1072, 1073, 1074, 1076, 1078, 1079, 1080, 1081, 1083, 5012,
+    2009, 2057, 2999, 3016, 3017, 3018, 3019, 3021, 3039, 3044, 3045, 3046, 3056, 3057, 3065, 4001,
+    4002, 4003, 4004, 4006, 4008, 4010, 4011, 4012, 5002, 5003, 5001, 5004, 5005, 5006, 7000};
+// Ids a play marking leaves out.
+const std::vector<std::int32_t> kPlayExceptions = {3016, 3017, 3018, 3019, 3021, 3039,
+                                                   3044, 3045, 3046, 3056, 3057, 3065};
+// The catalogue's ids lie in this range.
+constexpr std::int32_t kIdFirst = 1000;
+constexpr std::int32_t kIdLast = 7999;
+constexpr std::int32_t kFszChoice = 2029;
+constexpr std::int32_t kSegmentCount = 3040;
+
 bool OneOf(std::int32_t id, std::initializer_list<std::int32_t> ids) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -282,6 +297,38 @@ void CDrpParameter::SetInqEnable(std::int32_t id, bool on) {
     throw ulvoException(kSource, __LINE__, kInqEnableNotFound, 0,
                         "InqEnable not found ZeloFuncParam. id = " + std::to_string(id));
   it->second.status = on ? kStatusNew : 0;
+}
+
+bool CDrpParameter::PrepareFullInq(std::vector<std::int32_t>& ids) {
+  ClearReceivedTables();
+  ClearBlockInfo(true);
+  ids = HeldIds(kIdFirst, kIdLast, kFullExceptions);
+  return true;
+}
+
+bool CDrpParameter::PreparePlayInq(std::vector<std::int32_t>& ids) {
+  ClearBlockInfo(true);
+  ids.clear();
+  if (Contains(kFszChoice)) ids.push_back(kFszChoice);
+  const std::vector<std::int32_t> play = HeldIds(3001, 3099, kPlayExceptions);
+  ids.insert(ids.end(), play.begin(), play.end());
+  return true;
+}
+
+bool CDrpParameter::PrepareSegmentCountInq(std::vector<std::int32_t>& ids) {
+  ClearBlockInfo(true);
+  ids.clear();
+  if (Contains(kSegmentCount)) ids.push_back(kSegmentCount);
+  return true;
+}
+
+std::vector<std::int32_t> CDrpParameter::HeldIds(std::int32_t first, std::int32_t last,
+                                                 const std::vector<std::int32_t>& left) const {
+  std::lock_guard guard(lock_);
+  std::vector<std::int32_t> ids;
+  for (auto it = entries_.lower_bound(first); it != entries_.end() && it->first <= last; ++it)
+    if (std::find(left.begin(), left.end(), it->first) == left.end()) ids.push_back(it->first);
+  return ids;
 }
 
 void CDrpParameter::SetFlag(std::int32_t id, bool on) {

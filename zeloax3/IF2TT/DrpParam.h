@@ -50,6 +50,16 @@ class CDrpParameter {
   // The inquire mark of an entry: status -1 (inquire in the next pass) when `on`, else 0.
   // ulvoException code 19 for an id not held.
   void SetInqEnable(std::int32_t id, bool on);
+  // The three markings of an inquiry pass. Each clears what the pass reads again and fills
+  // `ids` with the catalogue's ids the pass inquires, in sending order; each answers true.
+  // Full (an inquiry-all again, or the play inquiry of kind 0): the received tables and the
+  // recorded blocks are cleared; every id but the fixed exceptions.
+  bool PrepareFullInq(std::vector<std::int32_t>& ids);
+  // Play: the recorded blocks are cleared; the frame-size choice (2029) and the play
+  // parameters 3001 to 3099 but the exceptions.
+  bool PreparePlayInq(std::vector<std::int32_t>& ids);
+  // Segment count: the recorded blocks are cleared; the segment count (3040) alone.
+  bool PrepareSegmentCountInq(std::vector<std::int32_t>& ids);
   // Live images of the node (1021) and their transfer (1080) on or off.
   void SetLiveOn() { SetFlag(kLiveId, true); }
   void SetLiveOff() { SetFlag(kLiveId, false); }
@@ -127,6 +137,9 @@ class CDrpParameter {
   void UpdatePlayRange(const ZeloFuncParam& value);
   void UpdateFlagWord(const ZeloFuncParam& value, std::int32_t flagId);
   std::string List(bool play) const;
+  // The ids held from `first` to `last`, without those in `left`.
+  std::vector<std::int32_t> HeldIds(std::int32_t first, std::int32_t last,
+                                    const std::vector<std::int32_t>& left) const;
   std::int32_t Selected() const;
   // Inside Update: an illegal computed range ends the update.
   static void Must(bool computed) {

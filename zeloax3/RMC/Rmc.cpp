@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -40,17 +39,6 @@ constexpr std::int32_t kCurrentFrame = 3045;
 constexpr std::int32_t kNotSupportedNotice = 1020;
 constexpr std::int32_t kNotice = 1040;
 
-// Ids a full marking leaves out.
-constexpr std::int32_t kFullExceptions[] = {
-    1001, 1002, 1009, 1011, 1012, 1018, 1019, 1020, 1021, 1022, 1031, 1039, 1040, 1046, 1059, 1058,
-    1053, 1052, 1054, 1055, 1061, 1069, 1072, 1073, 1074, 1076, 1078, 1079, 1080, 1081, 1083, 5012,
-    2009, 2057, 2999, 3016, 3017, 3018, 3019, 3021, 3039, 3044, 3045, 3046, 3056, 3057, 3065, 4001,
-    4002, 4003, 4004, 4006, 4008, 4010, 4011, 4012, 5002, 5003, 5001, 5004, 5005, 5006, 7000};
-constexpr std::int32_t kPlayExceptions[] = {3016, 3017, 3018, 3019, 3021, 3039,
-                                            3044, 3045, 3046, 3056, 3057, 3065};
-// The catalogue's ids lie in these ranges.
-constexpr std::int32_t kIdFirst = 1000;
-constexpr std::int32_t kIdLast = 7999;
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {}) {
   const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
@@ -1226,26 +1214,6 @@ std::int16_t CRmc::ReadReplyStatus(const std::string& text) {
 
 // ---- passes ----
 
-std::vector<std::int32_t> CRmc::MarkedIds(std::int32_t node, std::int32_t kind) const {
-  const CDrpParameter& catalogue = Catalogue(node);
-  std::vector<std::int32_t> ids;
-  if (kind == 2) {
-    if (catalogue.Contains(kSegmentCount)) ids.push_back(kSegmentCount);
-    return ids;
-  }
-  std::set<std::int32_t> left;
-  if (kind == 0)
-    left.insert(std::begin(kFullExceptions), std::end(kFullExceptions));
-  else
-    left.insert(std::begin(kPlayExceptions), std::end(kPlayExceptions));
-  const std::int32_t first = kind == 0 ? kIdFirst : 3001;
-  const std::int32_t last = kind == 0 ? kIdLast : 3099;
-  if (kind == 1 && catalogue.Contains(2029)) ids.push_back(2029);
-  for (std::int32_t id = first; id <= last; ++id)
-    if (!left.count(id) && catalogue.Contains(id)) ids.push_back(id);
-  return ids;
-}
-
 void CRmc::SetNodeIdentity(std::int32_t node) {
   CZeloThreadManager* manager = NodeManager(node);
   const ZeloConnectParam& record = manager->connectRequest;
@@ -1461,12 +1429,16 @@ void CRmc::StartPlayInqAll(CMsgObject* message) {
   for (auto& [node, phase] : nodePhases_) {
     if (phase != kPhaseReady || !HasSlot(node)) continue;
     CDrpParameter& catalogue = Catalogue(node);
-    // A full inquiry reads the frame sizes again.
-    if (kind == 0) catalogue.ClearReceivedTables();
-    catalogue.ClearBlockInfo(true);
+    std::vector<std::int32_t> ids;
+    if (kind == 0)
+      catalogue.PrepareFullInq(ids);
+    else if (kind == 2)
+      catalogue.PrepareSegmentCountInq(ids);
+    else
+      catalogue.PreparePlayInq(ids);
     CTtInqAllManage& list = inqAllLists_.at(node);
     list.clear();
-    for (std::int32_t id : MarkedIds(node, kind)) {
+    for (std::int32_t id : ids) {
       ZeloFuncParam value = catalogue.Find(id);
       value.status = kStatusNew;
       value.timeStamp = 0;  // not sent yet
@@ -1499,11 +1471,11 @@ void CRmc::StartInqAll2(CMsgObject* message) {
   const std::int32_t node = NodeOfMessage(message);
   if (!HasSlot(node)) return;
   CDrpParameter& catalogue = Catalogue(node);
-  catalogue.ClearReceivedTables();
-  catalogue.ClearBlockInfo(true);
+  std::vector<std::int32_t> ids;
+  catalogue.PrepareFullInq(ids);
   CTtInqAllManage& list = inqAllLists_.at(node);
   list.clear();
-  for (std::int32_t id : MarkedIds(node, 0)) {
+  for (std::int32_t id : ids) {
     ZeloFuncParam value = catalogue.Find(id);
     value.status = kStatusNew;
     value.timeStamp = 0;  // not sent yet

@@ -192,10 +192,7 @@ class CRmc : public CVeyTTThread {
   // (a reservation waits for it).
   bool AnswersReservation(std::int32_t node, const ZeloFuncParam& value) const;
 
-  // ---- marking a pass (the node's catalogue) ----
-  // The catalogue's ids of a marking kind: 0 every id but the fixed exceptions, 1 the play
-  // parameters, 2 the segment count.
-  std::vector<std::int32_t> MarkedIds(std::int32_t node, std::int32_t kind) const;
+  // ---- the node's catalogue ----
   // Writes the node's network identity from its connect request into its catalogue.
   void SetNodeIdentity(std::int32_t node);
 

@@ -419,9 +419,23 @@ TEST_F(ChannelFixture, ARefusedValueIsAnsweredUnderTheWaitingRequest) {
 TEST_F(ChannelFixture, QueueingMaximumAndFolding) {
   // Two items that share a command fold into one line; the rest waits for free slots.
   EXPECT_EQ(rmc.QueueingMax(), 64);
-  const std::vector<std::int32_t> ids = rmc.MarkedIds(0, 0);
+  std::vector<std::int32_t> ids;
+  EXPECT_TRUE(node.catalogue.PrepareFullInq(ids));
   ASSERT_GT(ids.size(), 50u);
   for (std::int32_t left : {1001, 1020, 4010, 7000}) EXPECT_EQ(std::count(ids.begin(), ids.end(), left), 0) << left;
+}
+
+TEST_F(ChannelFixture, PlayAndSegmentMarkingsInquireTheirOwnIds) {
+  std::vector<std::int32_t> ids;
+  EXPECT_TRUE(node.catalogue.PreparePlayInq(ids));
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), 2029);  // the frame-size choice goes first
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    EXPECT_TRUE(ids[i] >= 3001 && ids[i] <= 3099) << ids[i];
+    EXPECT_TRUE(ids[i] != 3016 && ids[i] != 3045 && ids[i] != 3065) << ids[i];
+  }
+  EXPECT_TRUE(node.catalogue.PrepareSegmentCountInq(ids));
+  EXPECT_EQ(ids, std::vector<std::int32_t>{3040});
 }
 
 TEST_F(ChannelFixture, TheNodeIdentityComesFromTheConnectionRecord) {
