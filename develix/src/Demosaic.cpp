@@ -420,11 +420,13 @@ void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], in
 }
 
 void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3], int16_t* outR,
-                           int16_t* outB, int width, int y, bool sites, int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 3}, {b, 3}, {g, 3}}))
-        colourByDifferenceRowVector(r, b, g, outR, outB, width, y, scratch);
-    else
+                           int16_t* outB, int width, int y, bool sites, int limit, int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 3}, {b, 3}, {g, 3}})) {
+        colourByDifferenceRowVector(r, b, g, outR, outB, width, y, limit, scratch);
+    } else {
         colourByDifferenceRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
+        holdRowsPortable(outR, outB, width, limit);
+    }
 }
 
 void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y, bool sites,
@@ -444,11 +446,25 @@ void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], con
 }
 
 void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
-                       int16_t* outB, int width, int y, bool sites, int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 5}, {b, 5}, {g, 5}}))
-        orthogonalPassRowVector(r, b, g, outR, outB, width, y, scratch);
-    else
+                       int16_t* outB, int width, int y, bool sites, int limit, int16_t* scratch) {
+    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 5}, {b, 5}, {g, 5}})) {
+        orthogonalPassRowVector(r, b, g, outR, outB, width, y, limit, scratch);
+    } else {
         orthogonalPassRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
+        holdRowsPortable(outR, outB, width, limit);
+    }
+}
+
+DEVELIX_HOT void holdRow(const int16_t* in, int16_t* out, int n, int limit) {
+    // In 16 bits, which keeps the loop in the vector unit's 16-bit lanes.
+    const int16_t hi = static_cast<int16_t>(std::min(limit, 32767));
+    for (int x = 0; x < n; ++x) out[x] = std::min(std::max(in[x], int16_t{0}), hi);
+}
+
+void holdRowsPortable(int16_t* a, int16_t* b, int n, int limit) {
+    if (limit < 0) return;
+    holdRow(a, a, n, limit);
+    holdRow(b, b, n, limit);
 }
 
 DEVELIX_HOT void binRow(const int16_t* __restrict a, const int16_t* __restrict b, int16_t* __restrict out, int half) {

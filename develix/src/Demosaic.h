@@ -37,9 +37,10 @@ void greenBalanceRow(const int16_t* const g[5], int16_t* out, int width, bool si
 void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y, bool sites,
                         int16_t* scratch);
 // R and B at every other site of the row (columns 2 .. W - 3) by colour differences from the
-// split R and B rows y - 1 .. y + 1 and the G rows y - 1 .. y + 1.
+// split R and B rows y - 1 .. y + 1 and the G rows y - 1 .. y + 1. With `limit` not negative
+// both outputs are then held to 0 .. limit (a unit colour matrix's clamp).
 void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
-                           int16_t* outR, int16_t* outB, int width, int y, bool sites, int16_t* scratch);
+                           int16_t* outR, int16_t* outB, int width, int y, bool sites, int limit, int16_t* scratch);
 // G at the R and B sites by four directional estimates (type 2): g = G rows y - 2 .. y + 2,
 // x = the site colour's rows y - 2 .. y + 2.
 void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y, bool sites,
@@ -50,9 +51,12 @@ void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], i
 void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
                      int16_t* out, int width, int y, bool sites, int16_t* scratch);
 // Type 2 second pass: R and B at the G sites from the orthogonal neighbours. r, b: rows
-// y - 2 .. y + 2 after the first pass; g: G rows y - 2 .. y + 2.
+// y - 2 .. y + 2 after the first pass; g: G rows y - 2 .. y + 2. `limit` as for
+// colourByDifferenceRow.
 void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
-                       int16_t* outB, int width, int y, bool sites, int16_t* scratch);
+                       int16_t* outB, int width, int y, bool sites, int limit, int16_t* scratch);
+// n levels of `in` held to 0 .. limit (limit not negative) into `out`, which may be `in`.
+void holdRow(const int16_t* in, int16_t* out, int n, int limit);
 
 // ---- binning ----
 // 2 x 2 binning of rows a and b into `half` samples: sum of four - 384.

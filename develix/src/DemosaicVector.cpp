@@ -27,8 +27,9 @@ void GreenByGradientRowV(const int16_t* const x[5], const int16_t* const g[3], i
     greenByGradientRowPortable(x, g, out, width, y, true, scratch);
 }
 void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
-                            int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
+                            int16_t* outR, int16_t* outB, int width, int y, int limit, int16_t* scratch) {
     colourByDifferenceRowPortable(r, b, g, outR, outB, width, y, true, scratch);
+    holdRowsPortable(outR, outB, width, limit);
 }
 void GreenDirectionalRowV(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
                           int16_t* scratch) {
@@ -39,8 +40,9 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     diagonalPassRowPortable(g, own, other, out, width, y, true, scratch);
 }
 void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
-                        int16_t* outB, int width, int y, int16_t* scratch) {
+                        int16_t* outB, int width, int y, int limit, int16_t* scratch) {
     orthogonalPassRowPortable(r, b, g, outR, outB, width, y, true, scratch);
+    holdRowsPortable(outR, outB, width, limit);
 }
 void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out, int n,
                     bool doubled) {
@@ -70,14 +72,37 @@ HWY_INLINE V32 every2(const int16_t* row, int col) {
     return hn::ShiftRight<16>(hn::BitCast(D32(), hn::LoadU(D16(), row + col - 1)));
 }
 
-// The columns x0 .. x0 + Lanes - 1 of `out`: at parity `parity` the low 16 bits of the lanes of
+// The range a kernel holds what it writes to: 0 .. limit for a limit that is not negative
+// (a unit colour matrix's clamp, taken in the same pass), the whole 16-bit range otherwise.
+struct Held {
+    int16_t lo = -32768, hi = 32767;
+    explicit Held(int limit) {
+        if (limit >= 0) {
+            lo = 0;
+            hi = static_cast<int16_t>(limit < 32767 ? limit : 32767);
+        }
+    }
+    HWY_INLINE V16 operator()(V16 v) const {
+        const D16 d16;
+        return hn::Min(hn::Max(v, hn::Set(d16, lo)), hn::Set(d16, hi));
+    }
+    int16_t operator()(int16_t v) const { return v < lo ? lo : v > hi ? hi : v; }
+};
+
+// The columns x0 .. x0 + Lanes - 1 of a row: at parity `parity` the low 16 bits of the lanes of
 // `sites`, at the other columns the row `keep`.
-HWY_INLINE void storeSites(int16_t* out, const int16_t* keep, int x0, int parity, V32 sites) {
+HWY_INLINE V16 sitesAmong(const int16_t* keep, int x0, int parity, V32 sites) {
     const D16 d16;
     const V16 kept = hn::LoadU(d16, keep + x0);
-    const V16 v = parity == 0 ? pairLanes(hn::BitCast(d16, sites), kept)
-                              : pairLanes(kept, hn::BitCast(d16, hn::ShiftLeft<16>(sites)));
-    hn::StoreU(v, d16, out + x0);
+    return parity == 0 ? pairLanes(hn::BitCast(d16, sites), kept) : pairLanes(kept, hn::BitCast(d16, hn::ShiftLeft<16>(sites)));
+}
+
+// sitesAmong stored to the columns x0 .. x0 + Lanes - 1 of `out`, held to `held` if given.
+HWY_INLINE void storeSites(int16_t* out, const int16_t* keep, int x0, int parity, V32 sites) {
+    hn::StoreU(sitesAmong(keep, x0, parity, sites), D16(), out + x0);
+}
+HWY_INLINE void storeSites(int16_t* out, const int16_t* keep, int x0, int parity, V32 sites, const Held& held) {
+    hn::StoreU(held(sitesAmong(keep, x0, parity, sites)), D16(), out + x0);
 }
 
 HWY_INLINE V32 absd(V32 a, V32 b) { return hn::Abs(hn::Sub(a, b)); }
@@ -86,10 +111,10 @@ HWY_INLINE V32 twice(V32 a) { return hn::Add(a, a); }
 // Runs step(rows, x0) over the columns 2 .. W - 3 of a row in steps of Lanes columns (x0 even),
 // the steps that would read a column before `reachBefore` columns ahead of theirs or `reachAfter`
 // past their last outside the row through a Window; the columns outside 2 .. W - 3 of every
-// output keep their rows (keep[k] of out[k]).
+// output keep their rows (keep[k] of out[k]), held to `held` as the steps hold theirs.
 template <class Step>
 HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int reachBefore, int reachAfter,
-                         const Step& step) {
+                         const Step& step, const Held& held = Held(-1)) {
     const int lanes = static_cast<int>(hn::Lanes(D16()));
     const int end = width - 3;  // the last column of the sites
     const int outputs = rows.out[1] ? 2 : 1;
@@ -111,8 +136,8 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
             std::memcpy(rows.out[k] + x0, outs[k] + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
     }
     for (int k = 0; k < outputs; ++k) {
-        for (int x = 0; x < 2 && x < width; ++x) rows.out[k][x] = rows.in[keep[k]][x];
-        for (int x = end + 1 > 2 ? end + 1 : 2; x < width; ++x) rows.out[k][x] = rows.in[keep[k]][x];
+        for (int x = 0; x < 2 && x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
+        for (int x = end + 1 > 2 ? end + 1 : 2; x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
     }
 }
 
@@ -288,7 +313,7 @@ void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], 
 }
 
 void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
-                            int16_t* outR, int16_t* outB, int width, int y, int16_t*) {
+                            int16_t* outR, int16_t* outB, int width, int y, int limit, int16_t*) {
     // The colour sampled on this row (R on even rows) is found at the G sites from its left and
     // right samples; the other from the samples above and below, and at this row's own sites
     // from the four diagonal ones.
@@ -303,7 +328,8 @@ void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3]
     rows.out[1] = even ? outB : outR;
     const int keep[2] = {1, 4};
     const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
-    runSites(rows, keep, width, 3, 3, [p, q](const SiteRows& w, int x0) {
+    const Held held(limit);
+    runSites(rows, keep, width, 3, 3, [p, q, &held](const SiteRows& w, int x0) {
         const D16 d16;
         const V32 zero = hn::Zero(D32());
         auto H = [&](int dx, int at) { return every2(w.in[1], at + dx); };
@@ -319,11 +345,12 @@ void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3]
         const V32 Vd = hn::Add(hn::Add(V(0, -1, xo), V(0, 1, xo)), hn::Add(V(2, -1, xo), V(2, 1, xo)));
         const V32 Gd = hn::Add(hn::Add(G(0, -1, xo), G(0, 1, xo)), hn::Add(G(2, -1, xo), G(2, 1, xo)));
         const V32 vQ = hn::Max(hn::Sub(hn::Add(hn::ShiftRight<2>(Vd), G(1, 0, xo)), hn::ShiftRight<2>(Gd)), zero);
-        storeSites(w.out[0], w.in[1], x0, p, hn::Max(hG, zero));
+        storeSites(w.out[0], w.in[1], x0, p, hn::Max(hG, zero), held);
         // Both parities of the vertical colour: the even columns from the lanes of parity 0.
         const V32 evenCols = p == 0 ? vG : vQ, oddCols = p == 0 ? vQ : vG;
-        hn::StoreU(pairLanes(hn::BitCast(d16, evenCols), hn::BitCast(d16, hn::ShiftLeft<16>(oddCols))), d16, w.out[1] + x0);
-    });
+        hn::StoreU(held(pairLanes(hn::BitCast(d16, evenCols), hn::BitCast(d16, hn::ShiftLeft<16>(oddCols)))), d16,
+                   w.out[1] + x0);
+    }, held);
 }
 
 void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5], int16_t* out, int width, int y,
@@ -392,7 +419,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
 }
 
 void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const gr[5], int16_t* outR,
-                        int16_t* outB, int width, int y, int16_t*) {
+                        int16_t* outB, int width, int y, int limit, int16_t*) {
     const bool even = (y & 1) == 0;
     const int16_t* const* hr = even ? r : b;  // samples left and right
     const int16_t* const* vr = even ? b : r;  // samples above and below
@@ -404,7 +431,8 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     rows.out[1] = even ? outB : outR;
     const int keep[2] = {2, 7};
     const int p = (y + 1) & 1;  // G sites
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+    const Held held(limit);
+    runSites(rows, keep, width, 3, 3, [p, &held](const SiteRows& w, int x0) {
         const int x = x0 + p;
         auto H = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto V = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
@@ -429,9 +457,9 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
         };
         V32 t[2];
         weighted<2>(grad, est, true, gc, t);
-        storeSites(w.out[0], w.in[2], x0, p, t[0]);
-        storeSites(w.out[1], w.in[7], x0, p, t[1]);
-    });
+        storeSites(w.out[0], w.in[2], x0, p, t[0], held);
+        storeSites(w.out[1], w.in[7], x0, p, t[1], held);
+    }, held);
 }
 
 void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out, int n,
@@ -485,8 +513,8 @@ void greenByGradientRowVector(const int16_t* const x[5], const int16_t* const g[
 }
 
 void colourByDifferenceRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
-                                 int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
-    HWY_DYNAMIC_DISPATCH(ColourByDifferenceRowV)(r, b, g, outR, outB, width, y, scratch);
+                                 int16_t* outR, int16_t* outB, int width, int y, int limit, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(ColourByDifferenceRowV)(r, b, g, outR, outB, width, y, limit, scratch);
 }
 
 void greenDirectionalRowVector(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
@@ -500,8 +528,8 @@ void diagonalPassRowVector(const int16_t* const g[3], const int16_t* const own[5
 }
 
 void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
-                             int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch) {
-    HWY_DYNAMIC_DISPATCH(OrthogonalPassRowV)(r, b, g, outR, outB, width, y, scratch);
+                             int16_t* outR, int16_t* outB, int width, int y, int limit, int16_t* scratch) {
+    HWY_DYNAMIC_DISPATCH(OrthogonalPassRowV)(r, b, g, outR, outB, width, y, limit, scratch);
 }
 
 void weightedMeansVector(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,

@@ -28,19 +28,24 @@ void diagonalPassRowPortable(const int16_t* const g[3], const int16_t* const own
 void orthogonalPassRowPortable(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
                                int16_t* outR, int16_t* outB, int width, int y, bool sites, int16_t* scratch);
 
+// Holds the first n levels of rows a and b to 0 .. limit; nothing for a negative limit.
+void holdRowsPortable(int16_t* a, int16_t* b, int n, int limit);
+
 // The vector forms of the rows with sites (`sites` set; the portable forms' scratch, which they
-// do not need). They write the output rows as they go: no output may be an input row.
+// do not need). They write the output rows as they go: no output may be an input row. The
+// colour passes hold what they write to 0 .. limit where limit is not negative (the portable
+// form followed by holdRowsPortable).
 void greenBalanceRowVector(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch);
 void greenByGradientRowVector(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y,
                               int16_t* scratch);
 void colourByDifferenceRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3],
-                                 int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch);
+                                 int16_t* outR, int16_t* outB, int width, int y, int limit, int16_t* scratch);
 void greenDirectionalRowVector(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y,
                                int16_t* scratch);
 void diagonalPassRowVector(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3],
                            int16_t* out, int width, int y, int16_t* scratch);
 void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5],
-                             int16_t* outR, int16_t* outB, int width, int y, int16_t* scratch);
+                             int16_t* outR, int16_t* outB, int width, int y, int limit, int16_t* scratch);
 
 // The weighting of the type 2 passes over arrays of lanes, for the tests: out[i] = centre[i] +
 // the weighted mean of the estimates e[k][i] by the products of the other gradients g[j][i]

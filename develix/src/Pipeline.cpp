@@ -134,8 +134,7 @@ struct Finish {
 
 DEVELIX_HOT void Finish::apply(int16_t* r, int16_t* g, int16_t* b, int n) const {
     if (matrix && unit) {
-        for (int16_t* p : {r, g, b})
-            for (int i = 0; i < n; ++i) p[i] = static_cast<int16_t>(std::clamp<int>(p[i], 0, limit));
+        for (int16_t* p : {r, g, b}) holdRow(p, p, n, limit);
     } else if (matrix) {
         if (pow2 && narrow)
             matrixPrimary<true, int32_t>(mat, sf, r, g, b, n, limit);
@@ -611,9 +610,15 @@ protected:
         window(split_->R, r, reach, rr);
         window(split_->B, r, reach, bb);
         window(s_.ring, r, reach, ss);
-        colourByDifferenceRow(rr, bb, ss, R[r], B[r], g_.W, r, sites, scratch_);
-        copyRow(s_[r], G[r], g_.W);
-        finish(r);
+        // A clamp alone is taken as the rows are written.
+        const int limit = clampLimit();
+        colourByDifferenceRow(rr, bb, ss, R[r], B[r], g_.W, r, sites, limit, scratch_);
+        if (limit >= 0) {
+            holdRow(s_[r], G[r], g_.W, limit);
+        } else {
+            copyRow(s_[r], G[r], g_.W);
+            finish(r);
+        }
     }
 
 private:
@@ -683,9 +688,14 @@ protected:
         window(p_->R, r, reach / 2, rr);
         window(p_->B, r, reach / 2, bb);
         window(s_.ring, r, reach / 2, gg);
-        orthogonalPassRow(rr, bb, gg, R[r], B[r], g_.W, r, sites, scratch_);
-        copyRow(s_[r], G[r], g_.W);
-        finish(r);
+        const int limit = clampLimit();
+        orthogonalPassRow(rr, bb, gg, R[r], B[r], g_.W, r, sites, limit, scratch_);
+        if (limit >= 0) {
+            holdRow(s_[r], G[r], g_.W, limit);
+        } else {
+            copyRow(s_[r], G[r], g_.W);
+            finish(r);
+        }
     }
 
 private:

@@ -109,8 +109,18 @@ const std::vector<KernelCase>& kernels() {
          }},
         {"colour by difference",
          [](Rows& r, int f, int w, int y) {
-             f ? colourByDifferenceRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, r.s())
+             f ? colourByDifferenceRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, -1, r.s())
                : colourByDifferenceRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
+         }},
+        // Held to a limit inside the levels of most patterns, so that both ends clamp.
+        {"colour by difference, held to 0 .. 1000",
+         [](Rows& r, int f, int w, int y) {
+             if (f) {
+                 colourByDifferenceRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, 1000, r.s());
+                 return;
+             }
+             colourByDifferenceRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
+             holdRowsPortable(r.o(f, 0), r.o(f, 1), w, 1000);
          }},
         {"green by directional estimates",
          [](Rows& r, int f, int w, int y) {
@@ -124,8 +134,17 @@ const std::vector<KernelCase>& kernels() {
          }},
         {"orthogonal pass",
          [](Rows& r, int f, int w, int y) {
-             f ? orthogonalPassRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, r.s())
+             f ? orthogonalPassRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, -1, r.s())
                : orthogonalPassRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
+         }},
+        {"orthogonal pass, held to 0 .. 1000",
+         [](Rows& r, int f, int w, int y) {
+             if (f) {
+                 orthogonalPassRowVector(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, 1000, r.s());
+                 return;
+             }
+             orthogonalPassRowPortable(r.a, r.b, r.c, r.o(f, 0), r.o(f, 1), w, y, true, r.s());
+             holdRowsPortable(r.o(f, 0), r.o(f, 1), w, 1000);
          }},
     };
     return cases;
