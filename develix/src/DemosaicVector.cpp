@@ -48,6 +48,9 @@ void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const 
                     bool doubled) {
     weightedMeansPortable(g, e, centre, out, n, doubled);
 }
+void TruncatedQuotientsV(const int32_t* num, const int32_t* den, int32_t* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = num[i] / den[i];
+}
 
 #else
 
@@ -229,6 +232,21 @@ HWY_INLINE void weighted(const V32 (&g)[4], const V32 (&e)[Sets][4], bool double
     }
 }
 
+// The quotient n / d truncated toward zero, for |n| < 2^31 and 0 < d <= 2^18 whose quotient is
+// below 2^13 in size: a single-precision quotient of |n| lies within 2^-10 of the exact one, so
+// its truncation is the exact floor or one off, which the remainder |n| - t d tells (taken
+// modulo 2^32: it lies within -d .. 2 d, so its signed value is exact even where t d is not).
+HWY_INLINE V32 truncatedQuotient(V32 n, V32 d) {
+    const D32 d32;
+    const hn::Rebind<float, D32> df;
+    const V32 a = hn::Abs(n);
+    V32 t = hn::ConvertTo(d32, hn::Div(hn::ConvertTo(df, a), hn::ConvertTo(df, d)));
+    const V32 rest = hn::Sub(a, hn::Mul(t, d));
+    t = hn::Add(t, hn::VecFromMask(d32, hn::Lt(rest, hn::Zero(d32))));       // one less
+    t = hn::Sub(t, hn::VecFromMask(d32, hn::Not(hn::Lt(rest, d))));          // one more
+    return hn::IfThenElse(hn::Lt(n, hn::Zero(d32)), hn::Neg(t), t);
+}
+
 // A float quotient 65536 / (d + 1), truncated, as the portable rule takes it.
 HWY_INLINE V32 balanceWeight(V32 d) {
     const D32 d32;
@@ -272,17 +290,21 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
         // fits 32 bits and is taken there.
         const V32 eBits = hn::Or(hn::Or(hn::Abs(eNW), hn::Abs(eSE)), hn::Or(hn::Abs(eNE), hn::Abs(eSW)));
         const bool narrow = hn::AllTrue(d32, hn::Lt(eBits, hn::Set(d32, 1 << 13)));
-        const V32 sum32 = hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW)));
-        hn::Vec<decltype(dh)> means[2];
-        for (int half = 0; half < 2; ++half) {
-            auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
-            const auto num = narrow ? wide(sum32)
-                                    : hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
-                                                      hn::Mul(wide(wNE), wide(eNE))),
-                                              hn::Mul(wide(wSW), wide(eSW)));
-            means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
+        V32 mean;
+        if (narrow) {
+            const V32 sum32 = hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW)));
+            mean = truncatedQuotient(sum32, den);
+        } else {
+            hn::Vec<decltype(dh)> means[2];
+            for (int half = 0; half < 2; ++half) {
+                auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
+                const auto num = hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
+                                                 hn::Mul(wide(wNE), wide(eNE))),
+                                         hn::Mul(wide(wSW), wide(eSW)));
+                means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
+            }
+            mean = hn::Combine(d32, means[1], means[0]);
         }
-        const V32 mean = hn::Combine(d32, means[1], means[0]);
         // u mean / 256 rounds toward zero, as the integer division does.
         const V32 q = divPow2<8>(hn::Mul(u, mean));
         storeSites(w.out[0], w.in[2], x0, 1, hn::Add(c, hn::ShiftRight<2>(hn::Add(q, hn::Set(d32, 2)))));
@@ -462,6 +484,23 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     }, held);
 }
 
+void TruncatedQuotientsV(const int32_t* num, const int32_t* den, int32_t* out, int n) {
+    const D32 d32;
+    const int lanes = static_cast<int>(hn::Lanes(d32));
+    for (int i = 0; i < n; i += lanes) {
+        // The last step on copies padded with 0 / 1.
+        HWY_ALIGN int32_t pad[2][kMaxLanes16 / 2];
+        const int m = n - i < lanes ? n - i : lanes;
+        for (int j = 0; j < lanes; ++j) {
+            pad[0][j] = j < m ? num[i + j] : 0;
+            pad[1][j] = j < m ? den[i + j] : 1;
+        }
+        HWY_ALIGN int32_t res[kMaxLanes16 / 2];
+        hn::Store(truncatedQuotient(hn::Load(d32, pad[0]), hn::Load(d32, pad[1])), d32, res);
+        std::memcpy(out + i, res, sizeof(int32_t) * static_cast<size_t>(m));
+    }
+}
+
 void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out, int n,
                     bool doubled) {
     const D32 d32;
@@ -502,6 +541,7 @@ HWY_EXPORT(GreenDirectionalRowV);
 HWY_EXPORT(DiagonalPassRowV);
 HWY_EXPORT(OrthogonalPassRowV);
 HWY_EXPORT(WeightedMeansV);
+HWY_EXPORT(TruncatedQuotientsV);
 
 void greenBalanceRowVector(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch) {
     HWY_DYNAMIC_DISPATCH(GreenBalanceRowV)(g, out, width, depthScale, scratch);
@@ -535,6 +575,10 @@ void orthogonalPassRowVector(const int16_t* const r[5], const int16_t* const b[5
 void weightedMeansVector(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,
                          int n, bool doubled) {
     HWY_DYNAMIC_DISPATCH(WeightedMeansV)(g, e, centre, out, n, doubled);
+}
+
+void truncatedQuotientsVector(const int32_t* num, const int32_t* den, int32_t* out, int n) {
+    HWY_DYNAMIC_DISPATCH(TruncatedQuotientsV)(num, den, out, n);
 }
 
 }  // namespace develix

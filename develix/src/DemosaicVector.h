@@ -54,5 +54,9 @@ void weightedMeansPortable(const int32_t* const g[4], const int32_t* const e[4],
                            int n, bool doubled);
 void weightedMeansVector(const int32_t* const g[4], const int32_t* const e[4], const int32_t* centre, int32_t* out,
                          int n, bool doubled);
+// The green balance's mean where its sum fits 32 bits, over arrays of lanes, for the tests:
+// out[i] = num[i] / den[i] truncated toward zero, for |num| < 2^31, 0 < den <= 2^18 and a
+// quotient below 2^13 in size.
+void truncatedQuotientsVector(const int32_t* num, const int32_t* den, int32_t* out, int n);
 
 }  // namespace develix

@@ -249,3 +249,34 @@ TEST(DemosaicVector, WeightingGivesThePortableQuotientsOnBothSidesOfTheExactLimi
         lanes.expectPortable("random");
     }
 }
+
+// The green balance's mean where its weighted sum fits 32 bits, taken from a single-precision
+// quotient corrected by its remainder: every sum near a multiple of the weight total (where the
+// single-precision quotient lands on the wrong side), at the ends of the ranges and at random.
+TEST(DemosaicVector, BalanceMeanIsTheTruncatedQuotient) {
+    std::vector<int32_t> num, den;
+    auto add = [&](int64_t n, int32_t d) {
+        if (n <= -(int64_t{1} << 31) || n >= (int64_t{1} << 31)) return;
+        if (n / d <= -(1 << 13) || n / d >= (1 << 13)) return;
+        num.push_back(static_cast<int32_t>(n));
+        den.push_back(d);
+    };
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int32_t> anyDen(1, 1 << 18), quotient(-(1 << 13) + 1, (1 << 13) - 1);
+    for (const int32_t d : {1, 2, 3, 7, 9, 65535, 65536, 65537, 262143, 262144})
+        for (const int32_t q : {-8191, -8190, -4097, -1, 0, 1, 4097, 8190, 8191})
+            for (const int64_t r : {-1, 0, 1}) add(int64_t{q} * d + (q < 0 ? -1 : 1) * r, d);
+    for (int i = 0; i < 1 << 20; ++i) {
+        const int32_t d = anyDen(rng), q = quotient(rng);
+        // Just below, on and just above a multiple, either sign, and anywhere between.
+        const int64_t r = i % 4 == 3 ? static_cast<int64_t>(rng() % static_cast<uint32_t>(d)) : (i % 4) - 1;
+        add(int64_t{q} * d + (q < 0 ? -r : r), d);
+    }
+    std::vector<int32_t> got(num.size());
+    ulvo_test::forEachVectorTarget([&] {
+        std::fill(got.begin(), got.end(), 0x5a5a5a5a);
+        develix::truncatedQuotientsVector(num.data(), den.data(), got.data(), static_cast<int>(num.size()));
+        for (std::size_t i = 0; i < num.size(); ++i)
+            ASSERT_EQ(got[i], num[i] / den[i]) << num[i] << " / " << den[i];
+    });
+}
