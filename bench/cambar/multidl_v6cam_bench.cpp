@@ -9,6 +9,11 @@
 // after the other whatever MULTI_DL_CNT says: their aggregate rate is one camera's rate less the
 // gaps. QV cameras are cameras of their own: with MULTI_DL_CNT 4 the four download at once
 // (ZeloV5.so, QV documents), which gives the side-by-side figure.
+//
+// Each round also copies as many bytes raw, in turn with the downloads: every camera's
+// recording sent over a loopback connection and written, in blocks of the cameras' default
+// 64 KiB replies, to a file of its own, one camera after the other. Reported beside the rates:
+// the raw copy's MB/s and the median of the rounds' download / raw-copy ratios.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/PlainCopy.h"
 #include "common/camctl/ZeloManage.h"
 #include "common/camctl/ZeloV5Ctl.h"
 #include "common/camctl/ZeloV6Ctl.h"
@@ -68,6 +74,8 @@ constexpr int kMvbDownloadWaitMs = 120000;
 constexpr uint32_t kMvbCommandTimeoutMs = 60000;
 constexpr uint32_t kMvbInqAllTimeoutMs = 5000;
 constexpr uint32_t kMvbAttentionTimeoutMs = 3000;
+// The blocks of the raw copy: the cameras' default PKVD reply.
+constexpr size_t kMvbRawBlock = 64 * 1024;
 // Attention flags of a stand-in that has recorded: mode changed, recording started and ended,
 // blocks changed.
 constexpr uint64_t kMvbRecordingAttention = 0x1 | 0x4 | 0x8 | 0x20;
@@ -126,7 +134,28 @@ class MvbRig {
     double seconds = 0;
     int64_t bytes = 0;
     std::vector<double> toFirstCommand, toSaveStarted;
+    std::vector<int64_t> fileBytes;  // each camera's recording, in plan order
   };
+
+  // As many bytes as the download of `run`'s cameras, copied raw, one file a camera in turn: the
+  // seconds, or -1.
+  double RawCopy(const Run& run) {
+    const std::filesystem::path folder = std::filesystem::path(root_) / "raw";
+    std::filesystem::create_directories(folder);
+    double seconds = 0;
+    for (size_t i = 0; i < run.fileBytes.size(); ++i) {
+      const auto size = static_cast<size_t>(run.fileBytes[i]);
+      if (rawBytes_.size() < size) {
+        rawBytes_.resize(size);
+        for (size_t k = 0; k < size; ++k) rawBytes_[k] = static_cast<uint8_t>(k * 131 + (k >> 12));
+      }
+      const double s = bench::PlainCopy(rawBytes_.data(), size, kMvbRawBlock,
+                                        (folder / ("camera" + std::to_string(i + 1) + ".raw")).string());
+      if (s < 0) return -1;
+      seconds += s;
+    }
+    return seconds;
+  }
 
   // Downloads the recordings of the first `count` cameras as one plan (one scene each).
   Run Download(int count) {
@@ -146,6 +175,7 @@ class MvbRig {
       scene.saveRange = pelmora::TimeRange{pelmora::kOpenStartTime, pelmora::kOpenEndTime};
       plan.scenes.push_back(scene);
       run.bytes += cameras_[i]->tt.RecordingBytes();
+      run.fileBytes.push_back(cameras_[i]->tt.RecordingBytes());
     }
     bar_->AssignCameraIds(plan.scenes);
     {
@@ -337,6 +367,7 @@ class MvbRig {
   std::vector<std::unique_ptr<v6cam::V6Camera>> cameras_;
   std::mutex lock_;
   std::vector<Clock::time_point> saveEnds_, saveStarts_, rangeSets_;
+  std::vector<uint8_t> rawBytes_;
   std::atomic<int> serversConnected_{0};
   pelmora::testing::QuietBarFrame barFrame_;
   std::unique_ptr<pelmora::CZeloBar> bar_;
@@ -377,7 +408,7 @@ void BM_MultiCameraDownload(benchmark::State& state) {
     return;
   }
   const int count = static_cast<int>(state.range(0));
-  std::vector<double> rates, toCommand, toStarted;
+  std::vector<double> rates, rawRates, ratios, toCommand, toStarted;
   for (auto _ : state) {
     const MvbRig::Run run = rig.Download(count);
     if (!run.ok) {
@@ -385,12 +416,21 @@ void BM_MultiCameraDownload(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(run.seconds);
+    const double raw = rig.RawCopy(run);
+    if (raw <= 0) {
+      state.SkipWithError("the raw copy failed");
+      return;
+    }
     rates.push_back(static_cast<double>(run.bytes) / run.seconds / 1e6);
+    rawRates.push_back(static_cast<double>(run.bytes) / raw / 1e6);
+    ratios.push_back(raw / run.seconds);
     toCommand.insert(toCommand.end(), run.toFirstCommand.begin(), run.toFirstCommand.end());
     toStarted.insert(toStarted.end(), run.toSaveStarted.begin(), run.toSaveStarted.end());
   }
   state.counters["cameras"] = count;
   state.counters["MBps"] = MvbMedian(rates);
+  state.counters["raw_copy_MBps"] = MvbMedian(rawRates);
+  state.counters["x_raw_copy"] = MvbMedian(ratios);
   if (!toCommand.empty()) {
     state.counters["end_to_next_cmd_ms"] = MvbMedian(toCommand);
     state.counters["end_to_next_cmd_max_ms"] = *std::max_element(toCommand.begin(), toCommand.end());

@@ -12,11 +12,7 @@
 // empty and asked again 200 ms later. The camera's end notice after the last block is not
 // counted either.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -29,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/PlainCopy.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/window/MessageBox.h"
@@ -148,44 +145,6 @@ struct ControlRig {
   bool connected = false;
 };
 
-// The same bytes over one loopback connection into a file, read in blocks of `block` bytes:
-// the seconds from the connect to the file's close.
-double PlainSocketCopy(const std::vector<std::uint8_t>& recording, std::size_t block, const std::string& path) {
-  std::vector<std::uint8_t> buffer(block);
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(listener, 1);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
-  std::thread server([&] {
-    const int peer = ::accept(listener, nullptr, nullptr);
-    for (std::size_t sent = 0; sent < recording.size();) {
-      const ssize_t w = ::send(peer, recording.data() + sent, recording.size() - sent, MSG_NOSIGNAL);
-      if (w <= 0) break;
-      sent += static_cast<std::size_t>(w);
-    }
-    ::close(peer);
-  });
-  const auto begin = std::chrono::steady_clock::now();
-  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-  ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  for (;;) {
-    const ssize_t r = ::recv(client, buffer.data(), buffer.size(), MSG_WAITALL);
-    if (r <= 0) break;
-    std::fwrite(buffer.data(), 1, static_cast<std::size_t>(r), out);
-  }
-  std::fclose(out);
-  ::close(client);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  server.join();
-  ::close(listener);
-  return seconds;
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -211,7 +170,12 @@ void BM_DownloadAgainstPlainCopy(benchmark::State& state) {
         return;
       }
       download.push_back(d);
-      copy.push_back(static_cast<double>(recording.size()) / PlainSocketCopy(recording, token, folder + "/plain.bin"));
+      const double seconds = bench::PlainCopy(recording, token, folder + "/plain.bin");
+      if (seconds <= 0) {
+        state.SkipWithError("the plain copy failed");
+        return;
+      }
+      copy.push_back(static_cast<double>(recording.size()) / seconds);
     }
     state.SetIterationTime(static_cast<double>(recording.size()) / Median(download));
   }

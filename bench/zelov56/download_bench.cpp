@@ -10,12 +10,7 @@
 // timed from its connect to the close of its file. The V6 server downloads from the stand-in's
 // WK profile, the V5 server from its QV profile.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/PlainCopy.h"
 #include "platform/com/activation.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_driver.h"
@@ -94,46 +90,6 @@ std::unique_ptr<v6cam::V6Camera> TheCamera(const Server& server) {
   return camera;
 }
 
-// The plain copy: the bytes sent as one stream over a loopback connection, read in blocks of
-// `block` bytes and each written to the file. Its time in seconds, or -1.
-double PlainCopy(const std::vector<uint8_t>& bytes, size_t block, const std::string& path) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0) return -1;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
-  std::thread sender([&] {
-    const int peer = ::accept(listener, nullptr, nullptr);
-    for (size_t sent = 0; peer >= 0 && sent < bytes.size();) {
-      const ssize_t w = ::send(peer, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (w <= 0) break;
-      sent += static_cast<size_t>(w);
-    }
-    if (peer >= 0) ::close(peer);
-  });
-  std::vector<uint8_t> buffer(block);
-  const auto start = Clock::now();
-  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-  bool ok = ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  size_t copied = 0;
-  while (ok && out >= 0) {
-    const ssize_t r = ::recv(client, buffer.data(), buffer.size(), MSG_WAITALL);
-    if (r <= 0) break;
-    ok = ::write(out, buffer.data(), static_cast<size_t>(r)) == r;
-    copied += static_cast<size_t>(r);
-  }
-  ok = out >= 0 && ::close(out) == 0 && ok && copied == bytes.size();
-  ::close(client);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  sender.join();
-  ::close(listener);
-  std::remove(path.c_str());
-  return ok ? seconds : -1;
-}
-
 // The server's Save from the call to SaveEnd; its time in seconds, or -1 when it failed or the
 // file does not hold the recording's size.
 double ServerSave(const DispatchDriver& control, EventLog& log, const std::string& path, uint64_t size) {
@@ -191,7 +147,7 @@ void BM_DownloadAgainstPlainCopy(benchmark::State& state, const Server& server) 
   const double bytes = static_cast<double>(recording->size());
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const double c = PlainCopy(*recording, reply, folder + "/plain.bin");
+      const double c = bench::PlainCopy(*recording, reply, folder + "/plain.bin");
       const double d = ServerSave(control, log, folder + "/download.pkv", recording->size());
       if (c <= 0 || d <= 0) {
         state.SkipWithError(c <= 0 ? "the plain copy failed" : "the download failed");
