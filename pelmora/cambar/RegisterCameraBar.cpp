@@ -198,6 +198,8 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.frameDisp = a.option.frameDisp;
   o.downloadPrefix = a.option.dloadPrefix;
   o.jdSyncSignal = a.zelo.jdSyncSignal;
+  o.jdIrigUse = a.zelo.jdIrigUse;
+  o.chgIrigBoxMaster = a.zelo.chgIrigBoxMaster;
   o.qvSyncTimeEstView = a.zelo.qvSyncTimeEstView;
   o.sinkRetry = a.zelo.sinkRetry;
   o.connectParamSet = a.option.connectParamSet;

@@ -1012,6 +1012,32 @@ TEST(SyncRoles, MasksRolesAndTheHubDrivenCamera) {
   EXPECT_EQ(g.bar->HubTriggerNodes(), std::vector<int16_t>{1});
 }
 
+// JD_IRIGUSE and CHG_IRIGBOX_MASTER of the options file reach the roles: with CHG_IRIGBOX_MASTER
+// on, the camera behind the IRIG box gets a mask and roles of its own, the mask's request taken
+// from JD_IRIGUSE; with it off the box drives the camera and nothing is written.
+TEST(SyncRoles, IrigOptionsOfTheOptionsFile) {
+  const struct {
+    int jdIrigUse, chgIrigBoxMaster;
+    std::vector<std::string> writes;
+  } rows[] = {{0, 0, {}},
+              {1, 0, {}},
+              {1, 1, {"Role=Slave", "Role=Master"}},
+              {0, 1, {"1043=00011", "Role=Slave", "Role=Master"}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.jdIrigUse) + " " + std::to_string(row.chgIrigBoxMaster));
+    AppOptions app;
+    app.zelo.jdIrigUse = row.jdIrigUse;
+    app.zelo.chgIrigBoxMaster = row.chgIrigBoxMaster;
+    UnitFixture f;
+    f.options = BarOptionsFrom(app);
+    UnitDoc& boxed = f.Doc(kDocTypeJd, 1, "jdk4", "1");
+    boxed.paramTexts[1027] = "M.0001/F.C/F.D";
+    boxed.paramTexts[1043] = "11011";
+    f.bar->UpdateSyncRoles(1);
+    EXPECT_EQ(boxed.writes, row.writes);
+  }
+}
+
 TEST(SyncRoles, FrameTimeForAllJdCamerasAndItsReport) {
   UnitFixture f;
   UnitDoc& a = f.Doc(kDocTypeJd, 1, "jdk4", "1", "Alpha");

@@ -452,6 +452,14 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   void RefreshDocument() override {}
   void RefreshRecordingInfo() override {}
   int OnCopyData(const CopyDataBlock&) override { return 0; }
+  // The compatibility mode of the options is the camera's exposure timing, by its label.
+  int SetCompatibilityModeText(const std::string& label) override { return SetExposureModeCaption(label); }
+  std::string GetCompatibilityModeText() override {
+    return IsCameraConnected() ? GetRecExposureModeCaption() : std::string();
+  }
+  int GetCompatibilityModeChoices(std::vector<std::string>& labels) override {
+    return GetExposureModeChoices(labels);
+  }
   std::span<uint8_t> LiveImageBuffer() override { return {}; }
   void ProcessLiveImage() override {}
 

@@ -92,15 +92,14 @@ class ZeloFrameBarLink : public IZeloFrameBar {
     CZeloBar* bar = ZdBar();
     return bar && !bar->IsBusy();
   }
+  // VIEW and ARM go to every connected camera of every generation, as from any camera window.
   int ViewAll() override {
     CZeloBar* bar = ZdBar();
-    return bar && bar->ZeloCtl().View2(0) ? 1 : 0;
+    return bar && bar->ViewAll() ? 1 : 0;
   }
   int ArmAll() override {
     CZeloBar* bar = ZdBar();
-    if (!bar) return 0;
-    const bool armed = bar->ArmJd() == 1 && bar->ArmV5() == 1 && bar->ArmV6() == 1;
-    return armed ? 1 : 2;
+    return bar ? bar->ArmAll() : 0;
   }
   int RecAll() override {
     CZeloBar* bar = ZdBar();

@@ -169,6 +169,25 @@ TEST_F(JdFixture, ExposureTimingLabelsByDeviceType) {
   EXPECT_EQ(camera->sets.back(), "2064=LEGACY2");
 }
 
+// The bar puts the options' compatibility mode on every JD camera and reads it back through
+// the document: the camera's exposure timing, by its label.
+TEST_F(JdFixture, CompatibilityModeOfTheBarIsTheExposureTiming) {
+  pelmora::IBarCameraDoc& bar = doc;
+  camera->texts[jdid::kDeviceType] = "jdt4";
+  camera->texts[jdid::kRecExposureTiming] = "LEGACY";
+  EXPECT_EQ(bar.GetCompatibilityModeText(), "T3 Compatible");
+  Strings offered;
+  EXPECT_EQ(bar.GetCompatibilityModeChoices(offered), 1);
+  EXPECT_EQ(offered, (Strings{"T3 Compatible", "T4 Compatible"}));
+  EXPECT_EQ(bar.SetCompatibilityModeText("T4 Compatible"), 1);
+  EXPECT_EQ(bar.SetCompatibilityModeText("T5 Compatible"), 0);  // no such mode: nothing sent
+  EXPECT_EQ(camera->sets, Strings{"2064=STANDARD"});
+  Disconnect();
+  EXPECT_EQ(bar.GetCompatibilityModeText(), "");
+  EXPECT_EQ(bar.SetCompatibilityModeText("T3 Compatible"), 0);
+  EXPECT_EQ(camera->sets.size(), 1u);
+}
+
 TEST_F(JdFixture, FrameTimeBasisTakesTheDisplayTextOfTheLanguage) {
   pelmora::SetCurrentLanguage(pelmora::kLangJapanese);
   EXPECT_EQ(doc.SetFrameTimeDisplay("露光時刻"), 1);
