@@ -31,6 +31,5 @@ inline constexpr int kStrCamera = 516;
 inline constexpr int kStrAddressAndCidOverlap = 887;
 inline constexpr int kStrCidOverlaps = 888;
 inline constexpr int kStrCannotOpenType = 889;
-inline constexpr int kStrInvalidAddress = 890;
 
 }  // namespace pelmora

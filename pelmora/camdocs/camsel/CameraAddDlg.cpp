@@ -38,9 +38,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Types whose cameras are reached by an address of their own.
-bool UsesAddress(const CTormavexJdtblParam& e) { return e.IsJdSeries() || e.IsVokaModel(); }
-
 }  // namespace
 
 std::vector<CAddDevParam> CCameraAddDlg::CameraTypes(bool withWk1) {
@@ -63,7 +60,8 @@ bool CCameraAddDlg::NormalizeIpText(std::string& text) {
     if (dot == std::string::npos) break;
     start = dot + 1;
   }
-  if (parts.size() != 4) return false;
+  // Only four numbers are rewritten; any other text stays as typed (a host name, say).
+  if (parts.size() != 4 || !IsDottedNumbers(text)) return false;
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += '.';
@@ -81,22 +79,6 @@ bool CCameraAddDlg::IsDottedNumbers(const std::string& text) {
     const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return false;
-    ++parts;
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return parts == 4;
-}
-
-bool CCameraAddDlg::IsIpAddressText(const std::string& text) {
-  int parts = 0;
-  size_t start = 0;
-  for (;;) {
-    const size_t dot = text.find('.', start);
-    const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    if (std::stoi(part) > 255) return false;
     ++parts;
     if (dot == std::string::npos) break;
     start = dot + 1;
@@ -289,7 +271,6 @@ void CCameraAddDlg::OnListClick() {
 bool CCameraAddDlg::ValidateInput(int changedRow) {
   CTormavexJdtblParam input(nickname_, CodeFromModelName(TypeText()), ipAddress_, cid_, 1, 0, -1, "");
   if (input.IsQvSeries() || input.IsWkSeries() || input.IsHeadModel()) ipAddress_ = "0.0.0.0";
-  const std::string typedIp = ipAddress_;
   NormalizeIpText(ipAddress_);
   if (nickname_.empty() || cid_.empty() || ipAddress_.empty()) {
     win::messageBox(LoadString(kStrVacantField), {}, win::MB_OK, static_cast<QWidget*>(this));
@@ -297,13 +278,6 @@ bool CCameraAddDlg::ValidateInput(int changedRow) {
   }
   if (!ulvo::IsValidBaseName(nickname_)) {
     win::messageBox(LoadString(kStrInvalidName), {}, win::MB_OK, static_cast<QWidget*>(this));
-    return false;
-  }
-  // A camera reached by its address needs a real one: four numbers as typed (the
-  // normalisation makes "0" of a part that is no number), each 0 to 255.
-  if (UsesAddress(input) && (!IsDottedNumbers(typedIp) || !IsIpAddressText(ipAddress_))) {
-    win::messageBox(CamSelFormat(LoadString(kStrInvalidAddress), {typedIp}), {}, win::MB_OK | win::MB_ICONWARNING,
-                    static_cast<QWidget*>(this));
     return false;
   }
   return CheckDuplicates(changedRow);

@@ -48,8 +48,6 @@ class CCameraAddDlg : public CBaseDialog {
   static bool NormalizeIpText(std::string& text);
   // Four dot-separated parts of digits only, of any value.
   static bool IsDottedNumbers(const std::string& text);
-  // Four dot-separated numbers of 0 to 255 (after NormalizeIpText).
-  static bool IsIpAddressText(const std::string& text);
 
   bool OnInitDialog() override;
   void OnOK() override;

@@ -98,7 +98,6 @@ int64_t CLensCtrlIfDlg::OnCopyData(const std::string& data) {
       break;
     case LensCommandKind::kAux:
       for (const std::string& word : command.words) {
-        AddLog("AUX[" + word + "]");
         if (bar_.SendAuxPortWord(word) == 0) {
           PostResult(kResultError);
           break;

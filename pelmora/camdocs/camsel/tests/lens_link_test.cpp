@@ -104,9 +104,9 @@ TEST_F(CamSelLensLink, InitIsAnsweredOkAndAuxWordsGoToThePortInOrder) {
   dialog.Reply("F2.8");
   EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"F2.8"});
   const std::vector<std::string> log = dialog.LogLines();
-  const std::vector<std::string> expected = {"OnRecvData[INIT]", "OK", "OnRecvData[AUX A B]", "AUX[A]", "AUX[B]",
-                                             "OnRecvData[AUX]", "OnRecvData[LENS 1]", "OnRecvData[AUX X Y]",
-                                             "AUX[X]", "ERROR", "F2.8"};
+  // The log holds what came and what went, nothing else.
+  const std::vector<std::string> expected = {"OnRecvData[INIT]", "OK", "OnRecvData[AUX A B]", "OnRecvData[AUX]",
+                                             "OnRecvData[LENS 1]", "OnRecvData[AUX X Y]", "ERROR", "F2.8"};
   EXPECT_EQ(log, expected);
 }
 

@@ -102,7 +102,6 @@ TEST_F(CamSelRegistration, InputChecksAndDuplicateMessages) {
     const char* storedIp;
     const char* storedCid;
   };
-  auto invalidIp = [](const char* typed) { return CamSelFormat(LoadString(kStrInvalidAddress), {typed}); };
   const Case cases[] = {
       {"QV types store no address", "QV-1", "new", "1.2.3.4", "77", win::IDOK, true, "", "0.0.0.0", "77"},
       {"WK types store no address", "WK-1", "wk2", "1.2.3.4", "78", win::IDOK, true, "", "0.0.0.0", "78"},
@@ -119,11 +118,12 @@ TEST_F(CamSelRegistration, InputChecksAndDuplicateMessages) {
        CamSelFormat(LoadString(kStrSameName), {"alpha"}), "192.168.0.50", "12"},
       {"file-name characters", "ZR-5", "cam.1", "192.168.0.51", "51", win::IDOK, false, LoadString(kStrInvalidName), "", ""},
       {"vacant field", "ZR-5", "", "192.168.0.52", "52", win::IDOK, false, LoadString(kStrVacantField), "", ""},
-      {"no address", "ZR-5", "epsilon", "abc", "53", win::IDOK, false, invalidIp("abc"), "", ""},
-      // Four parts that are not all numbers are refused as typed, not stored as zeros.
-      {"letters in four parts", "ZR-5", "zeta", "a.b.c.d", "54", win::IDOK, false, invalidIp("a.b.c.d"), "", ""},
-      {"a part missing", "voka", "eta", "192.168.0.", "0", win::IDOK, false, invalidIp("192.168.0."), "", ""},
-      {"a part over 255", "ZR-5", "theta", "192.168.0.256", "56", win::IDOK, false, invalidIp("192.168.0.256"), "", ""},
+      // An address that is not four numbers is stored as typed (the control also takes a host
+      // name); four numbers are written as their values.
+      {"no address", "ZR-5", "epsilon", "abc", "53", win::IDOK, true, "", "abc", "53"},
+      {"letters in four parts", "ZR-5", "zeta", "a.b.c.d", "54", win::IDOK, true, "", "a.b.c.d", "54"},
+      {"a part missing", "voka", "eta", "192.168.0.", "0", win::IDOK, true, "", "192.168.0.", "0"},
+      {"a part over 255", "ZR-5", "theta", "192.168.0.256", "56", win::IDOK, true, "", "192.168.0.256", "56"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
