@@ -81,8 +81,9 @@ int CZeloDoc::LookupValue(TextTable table, const std::string& text) {
 // ---- recording settings ----
 
 int CZeloDoc::SetGainText(const std::string& text) {
+  // A text without a gain ("---" of a camera without one) leaves the gain as it is.
   const auto value = JdParseGain(text);
-  return value ? JdSetShortIfDifferent(*this, jdid::kRecGain, *value) : 0;
+  return value ? JdSetShortIfDifferent(*this, jdid::kRecGain, *value) : 1;
 }
 
 std::string CZeloDoc::GetRecGainText() {
@@ -293,7 +294,7 @@ std::string CZeloDoc::GetBlockCountText() {
 int CZeloDoc::SetPlayGainText(const std::string& text) {
   if (IsMemoryEmpty()) return 0;
   const auto value = JdParseGain(text);
-  return value ? JdSetShortIfDifferent(*this, jdid::kPlayGain, *value) : 0;
+  return value ? JdSetShortIfDifferent(*this, jdid::kPlayGain, *value) : 1;
 }
 
 std::string CZeloDoc::GetPlayGainText() {

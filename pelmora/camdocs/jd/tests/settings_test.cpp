@@ -28,8 +28,9 @@ TEST_F(JdFixture, GainTextsBothWays) {
   camera->numbers[jdid::kRecGain] = 0;
   EXPECT_EQ(doc.SetGainText(" +6db "), 1);
   EXPECT_EQ(doc.SetGainText("+6db"), 1);  // equal: nothing sent
-  EXPECT_EQ(doc.SetGainText("6"), 0);     // not a gain text: refused, nothing sent
-  EXPECT_EQ(doc.SetPlayGainText("12"), 0);
+  EXPECT_EQ(doc.SetGainText("6"), 1);     // no gain in the text: nothing to set, nothing sent
+  EXPECT_EQ(doc.SetGainText("---"), 1);
+  EXPECT_EQ(doc.SetPlayGainText("12"), 1);
   EXPECT_EQ(camera->sets, Strings{"2010=6"});
 }
 
