@@ -10,6 +10,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "develix/src/Hot.h"
 #include "develix/src/VectorOps-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -261,7 +262,7 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
     for (int k = 0; k < 5; ++k) rows.add(g[k]);
     rows.out[0] = out;
     const int keep[2] = {2, 2};
-    runSites(rows, keep, width, 3, 3, [depthScale](const SiteRows& w, int x0) {
+    runSites(rows, keep, width, 3, 3, [depthScale](const SiteRows& w, int x0) DEVELIX_STEP {
         const D32 d32;
         const hn::Rebind<float, D32> df;
         const hn::Half<D32> dh;
@@ -319,7 +320,7 @@ void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], 
     rows.out[0] = out;
     const int keep[2] = {6, 6};
     const int p = y & 1;
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto X = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto G = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
@@ -351,7 +352,7 @@ void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3]
     const int keep[2] = {1, 4};
     const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
     const Held held(limit);
-    runSites(rows, keep, width, 3, 3, [p, q, &held](const SiteRows& w, int x0) {
+    runSites(rows, keep, width, 3, 3, [p, q, &held](const SiteRows& w, int x0) DEVELIX_STEP {
         const D16 d16;
         const V32 zero = hn::Zero(D32());
         auto H = [&](int dx, int at) { return every2(w.in[1], at + dx); };
@@ -383,7 +384,7 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
     rows.out[0] = out;
     const int keep[2] = {2, 2};
     const int p = y & 1;  // the R or B sites
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto X = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
@@ -415,7 +416,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     rows.out[0] = out;
     const int keep[2] = {9, 9};
     const int p = y & 1;  // the sites of the row's own colour
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) {
+    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto X = [&](int row, int dx) { return every2(w.in[3 + row], x + dx); };
@@ -454,7 +455,7 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     const int keep[2] = {2, 7};
     const int p = (y + 1) & 1;  // G sites
     const Held held(limit);
-    runSites(rows, keep, width, 3, 3, [p, &held](const SiteRows& w, int x0) {
+    runSites(rows, keep, width, 3, 3, [p, &held](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto H = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto V = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };

@@ -19,6 +19,9 @@
 #endif
 
 #define DEVELIX_INLINE inline __attribute__((always_inline))
+// After the parameters of a lambda that a vector loop runs for each of its steps: the step is
+// taken into the loop (unrolled steps then overlap, and its constants are set once a row).
+#define DEVELIX_STEP __attribute__((always_inline))
 
 // Before a loop whose arrays never overlap (the compiler cannot always tell).
 #if defined(__clang__)

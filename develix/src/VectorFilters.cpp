@@ -9,6 +9,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "develix/src/Hot.h"
 #include "develix/src/VectorOps-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -154,7 +155,7 @@ HWY_INLINE hn::Vec<D> verticalEnhancement(D d, const int16_t* a, const int16_t* 
 template <int Type>
 void detailAndEnhancement(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                           const Enhancement& e, const int32_t* sums) {
-    eachColumn(out, x0, x1, [&](auto d, int x) {
+    eachColumn(out, x0, x1, [&](auto d, int x) DEVELIX_STEP {
         auto v = low16(hn::Sub(loadWide(d, b + x), lowPass(d, sums, x)));
         const auto h = divPow2<14>(hn::Mul(hn::Set(d, e.gainH), horizontalTaps<Type>(d, b, x)));
         v = low16(hn::Add(v, cored(h, hn::Set(d, e.coringH))));
@@ -164,7 +165,7 @@ void detailAndEnhancement(const int16_t* a, const int16_t* b, const int16_t* c, 
 
 template <int Type>
 void addHorizontal(const int16_t* b, int16_t* out, int h0, int h1, int gain, int coring) {
-    eachColumn(out, h0, h1, [&](auto d, int x) {
+    eachColumn(out, h0, h1, [&](auto d, int x) DEVELIX_STEP {
         const auto t = divPow2<14>(hn::Mul(hn::Set(d, gain), horizontalTaps<Type>(d, b, x)));
         return hn::Add(loadWide(d, out + x), cored(t, hn::Set(d, coring)));
     });
@@ -275,7 +276,7 @@ void enhancementOnly(const int16_t* a, const int16_t* b, const int16_t* c, int16
                      const Enhancement& e) {
     const int16_t* const rows[3] = {a, b, c};
     const int32_t* const none[3] = {nullptr, nullptr, nullptr};
-    eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) {
+    eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
         hn::StoreU(detailStep<Type, false>(none, none, i, r[0], r[1], r[2], x, e), D16(), to);
     });
 }
@@ -285,7 +286,7 @@ void detailFromSums(const int32_t* const (&even)[3], const int32_t* const (&odd)
                     const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
     const int16_t* const rows[3] = {a, b, c};
     // The rows are read within x0 - 5 .. x1 + 5 only: the Window's width stops there.
-    eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) {
+    eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
         hn::StoreU(detailStep<Type>(even, odd, i, r[0], r[1], r[2], x, e), D16(), to);
     });
 }
