@@ -296,6 +296,16 @@ bool CImc::AllocSaveBuffers() {
 
 void CImc::FreeSaveBuffers() { ResetRing(); }
 
+ZeloBdpParam* CImc::GetRequest() {
+  ZeloBdpParam* record;
+  {
+    std::lock_guard guard(ringLock);
+    record = ring.Acquire();
+  }
+  if (!record) ulvo::DebugOutput("Imc::GetRequest() == NULL !\n");
+  return record;
+}
+
 void CImc::ReleaseBuffer(const ZeloBdpParam* record) {
   std::lock_guard guard(ringLock);
   ring.Release(record);
@@ -317,15 +327,8 @@ uint64_t CImc::RemainingBytes() const {
 
 bool CImc::RequestNextData() {
   if (RemainingBytes() == 0) return false;
-  ZeloBdpParam* record;
-  {
-    std::lock_guard guard(ringLock);
-    record = ring.Acquire();
-  }
-  if (!record) {
-    ulvo::DebugOutput("Imc::GetRequest() == NULL !\n");
-    return false;
-  }
+  ZeloBdpParam* record = GetRequest();
+  if (!record) return false;
   record->nStatus = 1;
   record->nCamHead = cameraHead;
   record->receivedLength = 0;
@@ -568,11 +571,7 @@ void CImc::BeginSave() {
 }
 
 void CImc::BeginStream() {
-  ZeloBdpParam* buffer;
-  {
-    std::lock_guard guard(ringLock);
-    buffer = ring.Acquire();
-  }
+  ZeloBdpParam* buffer = GetRequest();
   if (!buffer || !file) {
     failStatus = kImcNoMemory;
     PostSelf(5, kImcNoMemory);

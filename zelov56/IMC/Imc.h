@@ -134,6 +134,9 @@ class CImc : public CVeyTTThread {
   void ClearSaveBuffers();
   // Sends the next data request when bytes remain and a slot is free; whether one went out.
   bool RequestNextData();
+  // A free slot (now in use), under the ring's lock; null, with a line to the debugger output,
+  // when every slot is in use.
+  ZeloBdpParam* GetRequest();
   // Gives a slot back.
   void ReleaseBuffer(const ZeloBdpParam* record);
   // The camera was told to stop (its mode READY, L_STOP) while a download runs: the camera

@@ -159,7 +159,7 @@ void CMclAccess::Refuse(int32_t message, const void* data) {
   done_.notify_all();
 }
 
-bool CMclAccess::Prepare() {
+bool CMclAccess::PrepareFrameAccess() {
   total = received = 0;
   const int32_t head = imc_.node->nCamHead;
   cameraHead = imc_.GetCameraHead(head > 0 ? head - 1 : 0);
@@ -169,21 +169,10 @@ bool CMclAccess::Prepare() {
     return false;
   }
   SetResult(0);
-  const ServerConfig& config = imc_.node->Config();
-  if (config.qvConverters) {
-    // The QV cameras have a reader per model and, for the DE-5, per head (P_CAMINFO).
-    const int32_t h = cameraHead > 0 ? cameraHead : 1;
-    const std::string headType = HeadTypeText(imc_.node->HeadStore(h)->Text(3073), h);
-    fc_ = MakeMclQvFc(imc_.node->fcParams, imc_.node->deviceText, headType, config);
-    if (!fc_) {
-      ulvo::DebugOutput("No frame reader for camera model [%.40s] head [%.40s]\n", imc_.node->deviceText.c_str(),
-                        headType.c_str());
-      imc_.FreeSaveBuffers();
-      SetResult(kMclNoQvReader);
-      return false;
-    }
-  } else {
-    fc_ = MakeMclFc(imc_.node->fcParams, config);
+  if (!CreateFrameConverter()) {
+    imc_.FreeSaveBuffers();
+    SetResult(kMclNoQvReader);
+    return false;
   }
   incoming_ = NewHeader();
   partial_ = 0;
@@ -191,7 +180,23 @@ bool CMclAccess::Prepare() {
   return true;
 }
 
-void CMclAccess::Release() {
+bool CMclAccess::CreateFrameConverter() {
+  const ServerConfig& config = imc_.node->Config();
+  if (!config.qvConverters) {
+    fc_ = MakeMclFc(imc_.node->fcParams, config);
+    return true;
+  }
+  // The QV cameras have a reader per model and, for the DE-5, per head (P_CAMINFO).
+  const int32_t h = cameraHead > 0 ? cameraHead : 1;
+  const std::string headType = HeadTypeText(imc_.node->HeadStore(h)->Text(3073), h);
+  fc_ = MakeMclQvFc(imc_.node->fcParams, imc_.node->deviceText, headType, config);
+  if (!fc_)
+    ulvo::DebugOutput("No frame reader for camera model [%.40s] head [%.40s]\n", imc_.node->deviceText.c_str(),
+                      headType.c_str());
+  return fc_ != nullptr;
+}
+
+void CMclAccess::ReleaseFrameAccess() {
   fc_.reset();
   incoming_.reset();
   std::vector<uint8_t>().swap(work_);
@@ -204,15 +209,8 @@ void CMclAccess::Release() {
 
 bool CMclAccess::RequestData() {
   if (received >= total) return false;
-  ZeloBdpParam* r;
-  {
-    std::lock_guard guard(imc_.ringLock);
-    r = imc_.ring.Acquire();
-  }
-  if (r == nullptr) {
-    ulvo::DebugOutput("Imc::GetRequest() == NULL !\n");
-    return false;
-  }
+  ZeloBdpParam* r = imc_.GetRequest();
+  if (r == nullptr) return false;
   std::memcpy(r->buffer, "PKVD", 4);
   r->requestLength = 4;
   r->receivedLength = 0;

@@ -65,10 +65,14 @@ class CMclAccess {
   int32_t Result() const;
   // A request that arrives where frame access cannot take it ends at once with result 5.
   void Refuse(int32_t message, const void* data);
-  // Slots, converter and work buffer for an open; false (result 26) when the slots cannot be had.
-  bool Prepare();
+  // Slots, converter and work buffer for an open; false (result 26) when the slots cannot be had,
+  // or the no-reader result when no frame converter serves the camera.
+  bool PrepareFrameAccess();
+  // The frame converter of the node's conversion settings (for QV cameras the reader of its
+  // model and head); false when none serves it.
+  bool CreateFrameConverter();
   // Everything of an open let go; the open flag cleared.
-  void Release();
+  void ReleaseFrameAccess();
   void MarkClosed() { open_ = false; }
   void MarkOpen() { open_ = true; }
 

@@ -37,7 +37,7 @@ void MclToIdle(CxState* state, void*) {
   CImc& imc = *static_cast<CImc*>(s->GetThread());
   RunGuarded(s->LogPrefix() + "MclActToIdle ", 201, kSource, "os error occurred.",
              [&] {
-               imc.mcl->Release();
+               imc.mcl->ReleaseFrameAccess();
                imc.mcl->Finish(CMclAccess::kConnectDone);
                imc.mcl->Finish(CMclAccess::kOperationDone);
                imc.mcl->Finish(CMclAccess::kDisconnectDone);
@@ -119,7 +119,7 @@ int32_t MclState::on_event(int32_t event, CMsgObject& m) {
 void MclStConnecct::on_send(CMsgObject& m) {
   Access().Serve(m.data);
   // An open that waited for a disconnection whose caller has given up opens nothing.
-  if (!Access().Waited(m.data) || !Access().Prepare()) {
+  if (!Access().Waited(m.data) || !Access().PrepareFrameAccess()) {
     Imc().PostSelf(kMclPrepareFailed);
     return;
   }
@@ -152,7 +152,7 @@ int32_t MclStReady::on_event(int32_t event, CMsgObject& m) {
 
 void MclStDisconnecct::on_send(CMsgObject& m) {
   if (IsRequest(m)) Access().Serve(m.data);
-  Access().Release();
+  Access().ReleaseFrameAccess();
   Imc().Post("SIO", 1022);
 }
 

@@ -53,4 +53,8 @@ class CVeyTTPacketV6 : public CVeyTTPacketV6Head {
   uint8_t* data = nullptr;  // not owned
 };
 
+// The V5 build speaks the same packet: its classes are these under their V5 names.
+using CVeyTTPacketV5Head = CVeyTTPacketV6Head;
+using CVeyTTPacketV5 = CVeyTTPacketV6;
+
 }  // namespace zelov56

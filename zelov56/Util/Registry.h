@@ -22,6 +22,8 @@ class CZeloV6LiveReg : public CZeloV6Reg {
  public:
   using CZeloV6Reg::CZeloV6Reg;
 };
+// The V5 build's name of the live channel's reader (the key differs, the reader does not).
+using CZeloLiveReg = CZeloV6LiveReg;
 
 // Reads a 32-bit value of a machine key into `value`; a missing key or value leaves it. True
 // when the value was read.
