@@ -50,10 +50,10 @@ std::string CJdPkvdFc::BlockList(bool playRange, bool ns) {
   const BasePlay* play = CurrentPlay();
   const PlayTextContext ctx = BlockTextContext();
   if (IsFamily(Family::Qv))
-    return playRange ? m_reader->GetQvBlockPlayRange(m_frameTime) : m_reader->GetQvBlockInfo(m_frameTime);
+    return playRange ? m_reader->GetBlockPlayRangeQv(m_frameTime) : m_reader->GetBlockInfoQv(m_frameTime);
   if (IsFamily(Family::Wk))
-    return playRange ? m_reader->GetWkBlockPlayRange(m_frameTime, ns)
-                     : m_reader->GetWkBlockInfo(m_frameTime, ns);
+    return playRange ? m_reader->GetBlockPlayRangeWk(m_frameTime, ns)
+                     : m_reader->GetBlockInfoWk(m_frameTime, ns);
   if (IsFamily(Family::F2)) {
     const auto& f2 = static_cast<const F2Play&>(*play);
     return playRange ? f2.GetFtimPlayRange(m_reader->GetFTime(), ctx.frameRate, m_frameTime)
@@ -62,7 +62,7 @@ std::string CJdPkvdFc::BlockList(bool playRange, bool ns) {
   if (IsFamily(Family::V4)) return play->GetOffsetRangeText(ctx);
   if (!playRange) return m_timeAccuracy ? play->GetBlockInfoTextExact(ctx) : play->GetBlockInfoText(ctx);
   if (const auto* jd = dynamic_cast<const JdPlay*>(play); jd && m_timeAccuracy)
-    return jd->GetPlayRangeTextExact(ctx);
+    return jd->GetBlockPlayRangeAccurate(ctx);
   return play->GetPlayRangeText(ctx);
 }
 
@@ -99,7 +99,7 @@ HRESULT CJdPkvdFc::get_BlockOffsetRange(std::string* value) {
 HRESULT CJdPkvdFc::get_BlockOffsetRange_ns(std::string* value) {
   RequireOpen(__LINE__);
   const auto* wk = IsFamily(Family::Wk) ? dynamic_cast<const WkBasePlay*>(CurrentPlay()) : nullptr;
-  *value = wk ? wk->GetOffsetRangeTextNs(BlockTextContext())
+  *value = wk ? wk->GetBlockOffsetRangeNs(BlockTextContext())
               : CurrentPlay()->GetOffsetRangeText(BlockTextContext());
   return S_OK;
 }
@@ -307,7 +307,7 @@ HRESULT CJdPkvdFc::GetTimeStampStatus(int16_t nBlk, int32_t nFrame, int16_t* pnS
   uint16_t w = 0;
   if (GetTimeStampWord(*m_reader, nBlk, nFrame, w) < 0) return S_OK;
   const uint8_t* record = m_reader->GetFrameInfo(nBlk, nFrame);
-  if (!record || m_reader->GetFrameInfoSize() < TimeStampRecord::kMinSize) return S_OK;
+  if (!record || m_reader->GetTimeStampRecordSize() < TimeStampRecord::kMinSize) return S_OK;
   const bool locked = CurrentPlay()->GetTimeStampStatus() != 0;
   const bool phase = (w >> 2) & 1;
   const int quality = (LoadBE16(record + 22) >> 8) & 0xF;
@@ -336,7 +336,7 @@ HRESULT CJdPkvdFc::GetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t* pBu
     *pBufLen = 0;
     return S_OK;
   }
-  const uint16_t size = m_reader->GetFrameInfoSize();
+  const uint16_t size = m_reader->GetTimeStampRecordSize();
   if (!pTimeStamp) {
     *pBufLen = static_cast<int16_t>(size);
     return S_OK;
@@ -352,9 +352,9 @@ HRESULT CJdPkvdFc::GetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t* pBu
 HRESULT CJdPkvdFc::SetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t nBufLen,
                                     uint8_t* pTimeStamp) {
   if (!m_open || !m_reader || m_reader->HasFrameInfo() <= 0) return S_OK;
-  if (!pTimeStamp || nBufLen != static_cast<int16_t>(m_reader->GetFrameInfoSize()))
+  if (!pTimeStamp || nBufLen != static_cast<int16_t>(m_reader->GetTimeStampRecordSize()))
     RaiseServerError(__LINE__, kErrNotInitialized, "Time stamp data size error.");
-  m_reader->SetFrameInfo(nBlock, TimeStampFrame(nBlock, nFrame), nBufLen, pTimeStamp);
+  m_reader->SetTimeStampRecord(nBlock, TimeStampFrame(nBlock, nFrame), nBufLen, pTimeStamp);
   return S_OK;
 }
 

@@ -39,7 +39,7 @@ HRESULT CJdPkvdFc::WritePkvd(const std::string& path, int32_t nBeg, int32_t nEnd
 HRESULT CJdPkvdFc::WritePkvd2(const std::string& path, int16_t nBegBlk, int32_t nBegFrm,
                               int16_t nEndBlk, int32_t nEndFrm) {
   RequireOpen(__LINE__);
-  if (!m_media && m_reader) m_reader->ClampRange(nBegBlk, nBegFrm, nEndBlk, nEndFrm);
+  if (!m_media && m_reader) m_reader->NormalizeRange(nBegBlk, nBegFrm, nEndBlk, nEndFrm);
   const BasePlay* play = CurrentPlay();
   const int n = play->GetBlockCount();
   if (nBegBlk < 0 || nBegBlk > n - 1 || nEndBlk < nBegBlk || nEndBlk > n - 1)

@@ -102,6 +102,20 @@ class JdIPKVD : public IPKVD {
   std::string GetWkBlockPlayRange(int32_t timeMode, bool ns);
   void SetWkTimeRounding(int digits);
 
+  // ---- the operations under the names the conversion server's callers use ----
+  std::string GetBlockInfoQv(int32_t timeMode) { return GetQvBlockInfo(timeMode); }
+  std::string GetBlockPlayRangeQv(int32_t timeMode) { return GetQvBlockPlayRange(timeMode); }
+  std::string GetBlockInfoWk(int32_t timeMode, bool ns) { return GetWkBlockInfo(timeMode, ns); }
+  std::string GetBlockPlayRangeWk(int32_t timeMode, bool ns) { return GetWkBlockPlayRange(timeMode, ns); }
+  bool NormalizeRange(int16_t& firstBlock, int32_t& firstFrame, int16_t& lastBlock,
+                      int32_t& lastFrame) const {
+    return ClampRange(firstBlock, firstFrame, lastBlock, lastFrame);
+  }
+  uint16_t GetTimeStampRecordSize() const { return GetFrameInfoSize(); }
+  int SetTimeStampRecord(int16_t block, int32_t frame, int32_t length, const uint8_t* bytes) {
+    return SetFrameInfo(block, frame, length, bytes);
+  }
+
   // ---- what the open file holds ----
   Family GetFamily() const { return m_family; }
   bool IsOpen() const { return m_open; }

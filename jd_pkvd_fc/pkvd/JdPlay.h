@@ -154,6 +154,8 @@ class JdPlay : public GnComPlay {
   // play-range list through the exact time form.
   virtual std::string GetOffsetRangeTextAlt(const PlayTextContext& ctx, int32_t ignored) const;
   virtual std::string GetPlayRangeTextExact(const PlayTextContext& ctx) const;
+  // The same under the name the conversion server's callers use.
+  std::string GetBlockPlayRangeAccurate(const PlayTextContext& ctx) const { return GetPlayRangeTextExact(ctx); }
 
   // The play words as the V3 control names them (16-bit unless stated).
   int32_t TotalFrames() const { return GetTotalFrames(); }

@@ -227,6 +227,8 @@ class WkBasePlay : public BasePlay {
   bool IsWindowBit2() const;
   uint8_t GetConditionByte385() const;
   std::string GetOffsetRangeTextNs(const PlayTextContext& ctx) const;
+  // The same under the name the conversion server's callers use.
+  std::string GetBlockOffsetRangeNs(const PlayTextContext& ctx) const { return GetOffsetRangeTextNs(ctx); }
   std::string GetTriggerTimeListNs() const;
   int16_t GetRecMethodCode() const;
   bool IsModeFlag0() const;
