@@ -42,6 +42,17 @@ inline constexpr uint64_t kPlaySegmentAttention = 0x80;
 // The attention flag of a changed block status: a camera that took a save range
 // (P_SAVEFRMRANGE) raises it, and the server reads the blocks' ranges again (attention event 14).
 inline constexpr uint64_t kBlockStatusAttention = 0x100000;
+// The attention flags of the other settings a controller waits on after a set: the segment count
+// (G_SEGCNT, event 2), a white balance being taken (R_WB "SET", event 5), the low-light mode
+// (G_LOWLIGHT or R_LOWLIGHT, event 13), the sync mode (G_SYNCMODE, event 16), a driver update
+// (L_UPDTDRV, event 17) and a reset of the recording settings (R_RESET, event 18). A camera
+// raises each once it has taken the set, and the server then inquires what changed.
+inline constexpr uint64_t kSegmentCountAttention = 0x20;
+inline constexpr uint64_t kWhiteBalanceAttention = 0x100;
+inline constexpr uint64_t kLowLightAttention = 0x40000;
+inline constexpr uint64_t kSyncModeAttention = 0x400000;
+inline constexpr uint64_t kDriverUpdateAttention = 0x800000;
+inline constexpr uint64_t kResetAttention = 0x4000000;
 // What the camera offers before a test sets its own: the recording shutters (G_SHUTLST, each a
 // rate, "OPEN" first) and the one in use, and the black-balance state.
 inline constexpr const char* kDefaultShutterList = "OPEN 1000 2000 4000 8000";

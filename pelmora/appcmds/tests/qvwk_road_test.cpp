@@ -26,6 +26,7 @@
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/setdlg/CamCfgSetDlg.h"
+#include "pelmora/setdlg/WarningDisp.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v5cam/QvRecording.h"
@@ -165,6 +166,7 @@ class QvWkRoad : public ::testing::Test {
 
   // Open Camera; the camera's window connects and the program is usable again.
   void Connect(std::initializer_list<int> templates) {
+    ClearWarnings();
     OpenCameraFromMenu();
     ASSERT_TRUE(WaitFor([&] {
       std::vector<CDevCtlDoc*> docs;
@@ -180,6 +182,17 @@ class QvWkRoad : public ::testing::Test {
       return all;
     }();
     NoBoxes("connecting");
+  }
+
+  // A camera that takes every setting the bar makes at the connection leaves the program's
+  // warning log (dialog template 446) empty: a set the camera never confirms ends in a line there.
+  static void NoWarnings(const char* step) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* log = qobject_cast<CWarningDisp*>(w)) EXPECT_EQ(log->LogText(), "") << step;
+  }
+  static void ClearWarnings() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* log = qobject_cast<CWarningDisp*>(w)) log->SetLogText("");
   }
 
   void NoBoxes(const char* step) {
@@ -347,6 +360,7 @@ TEST_F(QvWkRoad, WkCamera) {
   options.cameraId = 7;
   ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
+  NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
@@ -360,6 +374,7 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-road", "5"));
   ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
+  NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
