@@ -187,10 +187,10 @@ bool ConverterToAvi::WriteFrame(int32_t n, const uint8_t* dib, uint32_t size) {
         if (avi2_) {
           ok = avi2_->AddFrame(pixels, count) != 0;
         } else if (compressed_) {
-          detail = compressed_->Write(n - firstOutput, pixels, static_cast<int32_t>(count), vfw::AVIIF_KEYFRAME);
+          detail = WriteCompressedFrame(n, pixels, count);
           ok = detail == vfw::AVIERR_OK;
         } else if (mjpeg_) {
-          detail = mjpeg_->WriteDib(n - firstOutput, pixels, nullptr);
+          detail = WriteMjpegFrame(n, pixels);
           ok = detail == vfw::AVIERR_OK;
         }
       } catch (const movie::CMovieException& e) {
@@ -201,6 +201,14 @@ bool ConverterToAvi::WriteFrame(int32_t n, const uint8_t* dib, uint32_t size) {
   }
   if (!ok) ErrorList().Set(kErrImageWrite, detail, path);
   return ok;
+}
+
+int32_t ConverterToAvi::WriteCompressedFrame(int32_t n, const uint8_t* pixels, uint32_t count) {
+  return compressed_->Write(n - firstOutput, pixels, static_cast<int32_t>(count), vfw::AVIIF_KEYFRAME);
+}
+
+int32_t ConverterToAvi::WriteMjpegFrame(int32_t n, const uint8_t* pixels) {
+  return mjpeg_->WriteDib(n - firstOutput, pixels, nullptr);
 }
 
 bool ConverterToAvi::Close() {

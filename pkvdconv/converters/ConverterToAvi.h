@@ -51,6 +51,10 @@ class ConverterToAvi : public ConverterToBase {
  private:
   bool OpenCompressed(const std::string& path);
   bool OpenMjpeg(const std::string& path);
+  // One output frame's pixels through the compressor's stream or the motion-JPEG writer; the
+  // writer's result (AVIERR_OK when written). May throw CMovieException.
+  int32_t WriteCompressedFrame(int32_t n, const uint8_t* pixels, uint32_t count);
+  int32_t WriteMjpegFrame(int32_t n, const uint8_t* pixels);
   void DeleteWriters();
   platform::vfw::AVISTREAMINFO StreamInfo(uint32_t fccHandler) const;
   uint32_t ExpectedFrames() const;

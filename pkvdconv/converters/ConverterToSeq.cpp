@@ -18,11 +18,15 @@ namespace gdi = platform::gdi;
 
 bool ConverterToSeq::Open(const std::string& p) {
   ConverterToBase::Open(p);
+  extension = fixedExtension_;
+  return SplitBaseName(p);
+}
+
+bool ConverterToSeq::SplitBaseName(const std::string& p) {
   folder_ = p;
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   const size_t slash = p.rfind('/');
   baseName_ = slash == std::string::npos ? p : p.substr(slash + 1);
-  extension = fixedExtension_;
   errno = 0;
   if (!MakeDirectoryPath(folder_)) {
     const int error = errno != 0 ? errno : ENOTDIR;

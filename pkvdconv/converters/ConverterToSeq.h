@@ -42,6 +42,10 @@ class ConverterToSeq : public ConverterToBase {
   // cannot. May throw FileException, which WriteFrame records.
   virtual bool WriteImageFile(const std::string& file, const uint8_t* dib, uint32_t size) = 0;
 
+  // The destination folder and its last component as the frames' base name; every missing
+  // folder along the path is made (error 202 with the system's text when it cannot be).
+  bool SplitBaseName(const std::string& path);
+
   std::string fixedExtension_;
   std::string folder_;    // the destination path without a trailing '/'
   std::string baseName_;  // its last component
