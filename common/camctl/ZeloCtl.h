@@ -111,6 +111,24 @@ class CZeloCtl : public CZeloAx3 {
   bool WaitFor(int16_t node, int id, int value, int count);
   bool Signal(int16_t node, int id, int value);
 
+  // ---- the operations under the names the camera documents and the control bar use ----
+  void CompleteCommand(int16_t node, int code, int32_t status) { Complete(node, code, status); }
+  bool IsSuccessStatus(int32_t status) { return IsStatusOk(status); }
+  bool LPlayAndWait(int16_t node) { return LPlay2AndWait(node); }
+  bool KHubTrigAndWait(int16_t node) { return KHubTrig2AndWait(node); }
+  bool SyncStartAndWait(int16_t node) { return SyncStart2AndWait(node); }
+  bool SetCurrentFrameNoWait(int16_t node, int32_t frame) { return SetCurrentFrame(node, frame); }
+  bool AddAwaitedEvent(int16_t node, int id, int value, uint32_t timeoutMs) {
+    return RegisterWait(node, id, value, timeoutMs);
+  }
+  bool RearmAwaitedEvent(int16_t node, int id, int value, uint32_t timeoutMs) {
+    return RestartWait(node, id, value, timeoutMs);
+  }
+  bool WaitAwaitedEvents(int16_t node, int id, int value, int count) { return WaitFor(node, id, value, count); }
+  bool CompleteAwaitedEvent(int16_t node, int id, int value) { return Signal(node, id, value); }
+  // 1 when a registered wait of the node and id was marked, else 0.
+  int MarkEventArrived(int16_t node, int id, int value) { return Signal(node, id, value) ? 1 : 0; }
+
   void SetOwnerWindow(platform::window::TargetRef owner) { m_owner = std::move(owner); }
   int PendingCode() const { return m_pendingCode.load(); }
   int16_t LastRejectedStatus() const { return m_lastRejected; }
