@@ -128,12 +128,7 @@ void DevFrameBarAdapter::PostLoopInterrupt() {
 
 int DevFrameBarAdapter::StartOneShot() { return bar_ ? bar_->StartOneShot() : 0; }
 
-bool DevFrameBarAdapter::AskEditComment(const std::string& text) {
-  if (!bar_) return false;
-  if (bar_->Hosts().customMessage) return bar_->Hosts().customMessage("Pelmora", text, 2, "YES", "NO") == 1;
-  return pw::messageBox(text, "Pelmora", pw::MB_YESNO | pw::MB_ICONWARNING, static_cast<QWidget*>(bar_.data())) ==
-         pw::IDYES;
-}
+bool DevFrameBarAdapter::AskEditComments() { return bar_ && bar_->AskEditComments(); }
 
 void DevFrameBarAdapter::ShowMultiCameraSettings(bool) {
   if (bar_) bar_->ShowCameraGrid();

@@ -39,7 +39,7 @@ class DevFrameBarAdapter : public IDevFrameBar {
   bool IsAutoRecordLoopInStartSteps() override;
   void PostLoopInterrupt() override;
   int StartOneShot() override;
-  bool AskEditComment(const std::string& text) override;
+  bool AskEditComments() override;
   void ShowMultiCameraSettings(bool selectTab) override;
   void SelectCamera(CDevCtlDoc* doc) override;
   void ActivateCamera(CDevCtlDoc* doc) override;

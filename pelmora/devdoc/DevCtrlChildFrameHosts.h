@@ -42,8 +42,9 @@ class IDevFrameBar {
   // Posts the loop interruption (WM_APP+0x10) to the bar's window.
   virtual void PostLoopInterrupt() = 0;
   virtual int StartOneShot() = 0;
-  // The comment question before ARM; true when the user chose YES.
-  virtual bool AskEditComment(const std::string& text) = 0;
+  // The comment question before ARM: the bar asks when its comment warning applies and, on
+  // YES, opens the camera grid's comment page; true when the user chose YES (no ARM then).
+  virtual bool AskEditComments() = 0;
   virtual void ShowMultiCameraSettings(bool selectTab) = 0;
   // The camera list: makes the document the selected camera.
   virtual void SelectCamera(CDevCtlDoc* doc) = 0;

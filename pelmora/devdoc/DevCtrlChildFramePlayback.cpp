@@ -449,16 +449,7 @@ bool CDevCtrlChildFrame::StartArm() {
   IDevFrameBar* bar = CurrentDevFrameHosts().bar;
   const bool oneShot = bar && bar->IsOneShotRunning();
   const bool loop = bar && bar->IsAutoRecordLoopActive();
-  if (options && options->option.warnCommentEdit && !oneShot && !loop && bar) {
-    std::string text = "Do you edit comment?";
-    for (CDevCtlDoc* camera : bar->GetCameraDocs()) {
-      if (camera && camera->IsCameraConnected()) text += "\n" + camera->GetDisplayName() + " : " + camera->GetRecMessageText();
-    }
-    if (bar->AskEditComment(text)) {
-      bar->ShowMultiCameraSettings(false);
-      return false;
-    }
-  }
+  if (bar && bar->AskEditComments()) return false;
   if (options && options->option.imgProtect && !options->zelo.autoDload && !oneShot && !loop &&
       !doc->IsMemoryEmpty() && doc->IsSegmentUnsaved()) {
     const int answer = platform::window::messageBox(

@@ -165,7 +165,8 @@ class RecordingFrameBar : public IDevFrameBar {
   bool IsAutoRecordLoopInStartSteps() override { return false; }
   void PostLoopInterrupt() override { events.push_back("PostLoopInterrupt"); }
   int StartOneShot() override { return 0; }
-  bool AskEditComment(const std::string&) override { return false; }
+  bool editComments = false;  // the answer to the bar's comment question before ARM
+  bool AskEditComments() override { return editComments; }
   void ShowMultiCameraSettings(bool) override { events.push_back("ShowMultiCameraSettings"); }
   void SelectCamera(CDevCtlDoc*) override {}
   void ActivateCamera(CDevCtlDoc*) override {}

@@ -290,6 +290,16 @@ TEST(ChildFrameCommands, StepsAndKeysWaitForRunningWork) {
   world.frame->armHook = nullptr;
 }
 
+// ARM asks the bar's comment question first; YES (edit the comments) stops the ARM.
+TEST(ChildFrameCommands, ArmStopsWhenTheCommentQuestionIsAnsweredYes) {
+  for (const bool edit : {false, true}) {
+    FrameWorld world;
+    SetState(world.doc, "VIEW");
+    world.bar.editComments = edit;
+    EXPECT_EQ(world.frame->StartArm(), !edit) << edit;
+  }
+}
+
 // The fast run of a held step button: it runs until the button is released, also when the
 // release arrives while the run still waits for the camera's play mode.
 TEST(ChildFrameCommands, FastRunEndsWhenTheStepButtonIsReleased) {

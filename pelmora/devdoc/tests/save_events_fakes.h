@@ -147,7 +147,7 @@ class FakeFrameBar : public IDevFrameBar {
   bool IsAutoRecordLoopInStartSteps() override { return false; }
   void PostLoopInterrupt() override {}
   int StartOneShot() override { return 0; }
-  bool AskEditComment(const std::string&) override { return false; }
+  bool AskEditComments() override { return false; }
   void ShowMultiCameraSettings(bool) override {}
   void SelectCamera(CDevCtlDoc*) override {}
   void ActivateCamera(CDevCtlDoc*) override {}
