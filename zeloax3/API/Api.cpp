@@ -94,19 +94,6 @@ bool IsChanged(const CDrpParameter& catalogue, const ZeloFuncParam& value) {
   return !SameValue(value, held);
 }
 
-// True unless some recorded block is in one of the states COMP, ABORT, REC and ARM.
-bool AllBlocksIdle(const CDrpParameter& catalogue) {
-  const std::size_t count = catalogue.SegmentCount();
-  std::size_t seen = 0;
-  for (std::int32_t block = 0; seen < count && block < 4096; ++block) {
-    SegmentInfo info;
-    if (!catalogue.FindSegment(block, info)) continue;
-    ++seen;
-    if (!info.IsRecordingState()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // ---- construction ----
@@ -785,7 +772,7 @@ void CApi::OnInquiryReply(CMsgObject* message, bool saving) {
     ZeloFuncParam stored = reply;
     node_->catalogue.Update(stored);
     if (reply.funcId == kSegmentInfo) {
-      const bool idle = AllBlocksIdle(node_->catalogue);
+      const bool idle = node_->catalogue.AllBlocksIdle();
       if (idle != CatalogueBool(kBlocksIdle)) {
         StoreBool(kBlocksIdle, idle);
         ReportParameterChanged(kBlocksIdle);

@@ -49,6 +49,18 @@ bool CDrpParameter::IsMultiSegment() const {
   return !burst_ && Entry(3040).shortValue >= 2 && Entry(3047).longValue >= 2;
 }
 
+bool CDrpParameter::AllBlocksIdle() const {
+  const std::size_t count = SegmentCount();
+  std::size_t seen = 0;
+  for (std::int32_t block = 0; seen < count && block < 4096; ++block) {
+    SegmentInfo info;
+    if (!FindSegment(block, info)) continue;
+    ++seen;
+    if (!info.IsRecordingState()) return false;
+  }
+  return true;
+}
+
 void CDrpParameter::ClearBlockInfo(bool events) {
   std::lock_guard guard(lock_);
   ulvo::DebugOutput("ClearBlockInfo()\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ulvolib/Utility/DebugOutput.h"
+#include "zeloax3/Threads/ZeloThManage.h"
 
 namespace zeloax3 {
 
@@ -297,6 +298,24 @@ void CDrpParameter::SetInqEnable(std::int32_t id, bool on) {
     throw ulvoException(kSource, __LINE__, kInqEnableNotFound, 0,
                         "InqEnable not found ZeloFuncParam. id = " + std::to_string(id));
   it->second.status = on ? kStatusNew : 0;
+}
+
+void CDrpParameter::SetNodeIdentity(const ZeloConnectParam& record) {
+  std::lock_guard guard(lock_);
+  char text[64];
+  const auto& a = record.linkAddress;
+  std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[3], a[2], a[1], a[0]);
+  Update(ZeloFuncParamS(1052, std::string(text), 0, -1));
+  const auto& u = record.linkUla;
+  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", u[0], u[1], u[2], u[3], u[4], u[5]);
+  Update(ZeloFuncParamS(1053, std::string(text), 0, -1));
+  Update(ZeloFuncParamL(1054, static_cast<std::int32_t>(record.linkWord), 0, -1));
+  const auto& s = record.secondUla;
+  std::snprintf(text, sizeof text, "21:00:%02x:%02x:%02x:%02x:%02x:%02x", s[0], s[1], s[2], s[3], s[4], s[5]);
+  Update(ZeloFuncParamS(1055, std::string(text), 0, -1));
+  std::snprintf(text, sizeof text, "20:00:%02x:%02x:%02x:%02x:%02x:%02x", s[0], s[1], s[2], s[3], s[4], s[5]);
+  Update(ZeloFuncParamS(1061, std::string(text), 0, -1));
+  Update(ZeloFuncParamW(1078, static_cast<std::int16_t>(record.number1), 0, -1));
 }
 
 bool CDrpParameter::PrepareFullInq(std::vector<std::int32_t>& ids) {

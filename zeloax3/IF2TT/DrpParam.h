@@ -20,6 +20,8 @@
 
 namespace zeloax3 {
 
+class ZeloConnectParam;
+
 class CDrpParameter {
  public:
   static constexpr std::size_t kEntryCount = 202;
@@ -50,6 +52,9 @@ class CDrpParameter {
   // The inquire mark of an entry: status -1 (inquire in the next pass) when `on`, else 0.
   // ulvoException code 19 for an id not held.
   void SetInqEnable(std::int32_t id, bool on);
+  // The node's network identity from its connection record: its address (1052), hardware
+  // address (1053), loop number (1054), port and node names (1055, 1061) and number (1078).
+  void SetNodeIdentity(const ZeloConnectParam& record);
   // The three markings of an inquiry pass. Each clears what the pass reads again and fills
   // `ids` with the catalogue's ids the pass inquires, in sending order; each answers true.
   // Full (an inquiry-all again, or the play inquiry of kind 0): the received tables and the
@@ -97,6 +102,8 @@ class CDrpParameter {
   void SelectSegment(std::int32_t block);
   // A copy of a held block; false when it is not held.
   bool FindSegment(std::int32_t block, SegmentInfo& out) const;
+  // True unless some recorded block is in one of the states COMP, ABORT, REC and ARM.
+  bool AllBlocksIdle() const;
   std::size_t SegmentCount() const;
   bool Burst() const;
 

@@ -1216,22 +1216,7 @@ std::int16_t CRmc::ReadReplyStatus(const std::string& text) {
 
 void CRmc::SetNodeIdentity(std::int32_t node) {
   CZeloThreadManager* manager = NodeManager(node);
-  const ZeloConnectParam& record = manager->connectRequest;
-  CDrpParameter& catalogue = manager->catalogue;
-  char text[64];
-  const auto& a = record.linkAddress;
-  std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[3], a[2], a[1], a[0]);
-  catalogue.Update(ZeloFuncParamS(1052, std::string(text), 0, -1));
-  const auto& u = record.linkUla;
-  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", u[0], u[1], u[2], u[3], u[4], u[5]);
-  catalogue.Update(ZeloFuncParamS(1053, std::string(text), 0, -1));
-  catalogue.Update(ZeloFuncParamL(1054, static_cast<std::int32_t>(record.linkWord), 0, -1));
-  const auto& s = record.secondUla;
-  std::snprintf(text, sizeof text, "21:00:%02x:%02x:%02x:%02x:%02x:%02x", s[0], s[1], s[2], s[3], s[4], s[5]);
-  catalogue.Update(ZeloFuncParamS(1055, std::string(text), 0, -1));
-  std::snprintf(text, sizeof text, "20:00:%02x:%02x:%02x:%02x:%02x:%02x", s[0], s[1], s[2], s[3], s[4], s[5]);
-  catalogue.Update(ZeloFuncParamS(1061, std::string(text), 0, -1));
-  catalogue.Update(ZeloFuncParamW(1078, static_cast<std::int16_t>(record.number1), 0, -1));
+  manager->catalogue.SetNodeIdentity(manager->connectRequest);
 }
 
 void CRmc::StartInqAll() {
