@@ -86,6 +86,10 @@ class CRmc : public CVeyTTThread {
   std::uint32_t NextRequestTag() { return sequence_.Next(); }
   // The line of a value for a node (its catalogue and database, the control's table).
   void MakeTTCommand(std::int32_t node, std::string& text, int form, ZeloFuncParam& value);
+  // The same under the name the channel threads know it by (the line from the node's database).
+  void CmndDb(std::int32_t node, std::string& text, int form, ZeloFuncParam& value) {
+    MakeTTCommand(node, text, form, value);
+  }
   // The line of parameter 4010 (target selection) with the node as its value.
   std::string MakeTargetCommand(std::int32_t node, int form);
   // For an inquiry reply or a notice: the 16-bit value of the last value of 4010 or 4011 it
