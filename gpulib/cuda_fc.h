@@ -78,6 +78,11 @@ class CCudaFc : public CCuda2DBase {
   // The colour and monochrome pipelines over the raw plane; the runtime's last error.
   virtual int DevelopColour();
   virtual int DevelopMono();
+  // The same and the output's copy to the host under the names the V3 control's converter
+  // uses.
+  int ConvertColour() { return DevelopColour(); }
+  int ConvertMono() { return DevelopMono(); }
+  int ReadBack(void* host, size_t length) { return DownloadBitmap(host, length); }
   // Table uploads: `size` may not exceed the table (Y/RGB) or must equal it (the others).
   virtual int UploadLutYRGB(const void* data, size_t size);
   virtual int UploadEnhCoefH(const void* data, size_t size);
