@@ -51,6 +51,14 @@ class CiSCSIControl {
   bool FindSession(const std::string& address, std::string& cameraAddress, std::string& targetName,
                   std::string& sessionId);
 
+  // The same under the names the V3 control's transports use.
+  bool LoginPortal(const std::string& address) { return LoginTarget(address); }
+  bool LogoutPortal(const std::string& address) { return LogoutTarget(address); }
+  bool FindRecord(const std::string& address, std::string& cameraAddress, std::string& targetName,
+                  std::string& sessionId) {
+    return FindSession(address, cameraAddress, targetName, sessionId);
+  }
+
   const std::string& LastFailure() const { return failure_; }
   const std::map<std::string, Record>& Sessions() const { return sessions_; }
 
