@@ -102,11 +102,11 @@ std::string CFcDst::InFolder(const std::string& file) const {
   return m_folder + "/" + file;
 }
 
-std::string CFcDst::GetInfoTextPath() const { return InFolder(GetInfoTextFileName()); }
+std::string CFcDst::InfoPath() const { return InFolder(InfoName()); }
 
 void CFcDst::WriteInfoText(const std::string& text) {
   m_infoText = text;
-  const std::string path = GetInfoTextPath();
+  const std::string path = InfoPath();
   std::string cause;
   if (!WriteWholeFile(path, text.data(), text.size(), cause))
     ThrowFcDstError(__LINE__, errno, "Text write failed !" + path + " " + cause);

@@ -49,8 +49,8 @@ class CFcDst {
   // One frame; the bytes written. The first two values are the converter's and not used.
   virtual int64_t WriteFrame(int32_t block, int32_t frame, const FrameHeader& header, const void* pixels) = 0;
 
-  virtual std::string GetInfoTextPath() const;
-  virtual std::string GetInfoTextFileName() const = 0;
+  virtual std::string InfoPath() const;
+  virtual std::string InfoName() const = 0;
   // 1 with the description of the AVI codec; 0 for writers without one.
   virtual int GetCodecDescription(std::string& text) const { return (void)text, 0; }
   // 1 with the quality of writers that have one; 0 for the others.

@@ -42,7 +42,7 @@ std::unique_ptr<ulvo::AVI2> CFcDstAvi::MakeAviFile(const std::string& path) {
 
 std::string CFcDstAvi::GetOutputPath() const { return InFolder(m_name); }
 
-std::string CFcDstAvi::GetInfoTextFileName() const {
+std::string CFcDstAvi::InfoName() const {
   const size_t dot = m_name.rfind('.');
   const std::string base = dot == std::string::npos ? m_name : m_name.substr(0, dot);
   return base + "_" + m_extension + "." + m_infoTextExtension;

@@ -35,7 +35,7 @@ class CFcDstAvi : public CFcDst {
   // rows whose length is no multiple of four are spread to the bitmap rows an AVI frame holds.
   // A frame that cannot be written raises "CFcDstAvi::Add flame failed !".
   int64_t WriteFrame(int32_t block, int32_t frame, const FrameHeader& header, const void* pixels) override;
-  std::string GetInfoTextFileName() const override;
+  std::string InfoName() const override;
   int GetCodecDescription(std::string& text) const override;
   int GetQuality(long& quality) const override;
   int GetFourCC(std::string& text) const override;

@@ -62,7 +62,7 @@ CFcDstSeq::CFcDstSeq(const FcDstParams& params, std::string extension, InfoTextF
                      const FcDstInfoTextProvider& provider)
     : CFcDst(params, std::move(extension), form, provider) {}
 
-std::string CFcDstSeq::GetInfoTextFileName() const { return m_name + "_" + m_extension + "." + m_infoTextExtension; }
+std::string CFcDstSeq::InfoName() const { return m_name + "_" + m_extension + "." + m_infoTextExtension; }
 
 int CFcDstSeq::Open(int32_t, int32_t, int32_t) {
   namespace fs = std::filesystem;
@@ -85,7 +85,7 @@ int CFcDstSeq::Open(int32_t, int32_t, int32_t) {
   return 1;
 }
 
-std::string CFcDstSeq::NextPath() {
+std::string CFcDstSeq::NextFileName() {
   char number[24];
   std::snprintf(number, sizeof number, "%08ld", static_cast<long>(m_sequence));
   if (m_sequence < INT32_MAX) ++m_sequence;
@@ -99,7 +99,7 @@ CFcDstTif::CFcDstTif(const FcDstParams& params, const FcDstInfoTextProvider& pro
 
 int64_t CFcDstTif::WriteFrame(int32_t, int32_t, const FrameHeader& header, const void* pixels) {
   const SeqFrame f = SeqFrameOf(header);
-  const std::string path = NextPath();
+  const std::string path = NextFileName();
   ulvo::VeyTiffFile tiff;
   if (!Usable(f, pixels) || !tiff.WriteBits(header, pixels) || !tiff.Save(path))
     ThrowFcDstError(__LINE__, errno, "Tiff write failed !" + path);
@@ -111,7 +111,7 @@ CFcDstTif8::CFcDstTif8(const FcDstParams& params, const FcDstInfoTextProvider& p
 
 int64_t CFcDstTif8::WriteFrame(int32_t, int32_t, const FrameHeader& header, const void* pixels) {
   const SeqFrame f = SeqFrameOf(header);
-  const std::string path = NextPath();
+  const std::string path = NextFileName();
   FrameHeader colour = header;
   colour.biBitCount = 24;
   ulvo::VeyTiff8File tiff;
@@ -127,7 +127,7 @@ template <class Form>
 int64_t WriteWide(CFcDstSeq& writer, const FrameHeader& header, const void* pixels, int samples, int bits,
                   const char* failure, int line) {
   const SeqFrame f = SeqFrameOf(header);
-  const std::string path = writer.NextPath();
+  const std::string path = writer.NextFileName();
   Form tiff;
   if (!Usable(f, pixels) || !tiff.SetImage(static_cast<uint32_t>(f.width), static_cast<uint32_t>(f.height), samples,
                                            bits, pixels) ||
@@ -167,7 +167,7 @@ namespace {
 int64_t WriteBitmap(CFcDstSeq& writer, const FrameHeader& header, const void* pixels, int bits,
                     const char* failure, int line) {
   const SeqFrame f = SeqFrameOf(header);
-  const std::string path = writer.NextPath();
+  const std::string path = writer.NextFileName();
   if (!Usable(f, pixels) || header.biBitCount != 24) ThrowFcDstError(line, EINVAL, std::string(failure) + "not a 24-bit frame");
   gdi::BmpStatus status;
   try {
@@ -222,7 +222,7 @@ int CFcDstJpg::GetQuality(long& quality) const {
 
 int64_t CFcDstJpg::WriteFrame(int32_t, int32_t, const FrameHeader& header, const void* pixels) {
   const SeqFrame f = SeqFrameOf(header);
-  const std::string path = NextPath();
+  const std::string path = NextFileName();
   if (!m_jpegReady) ThrowFcDstError(__LINE__, EINVAL, "Jpeg write failed !the coder could not be set up");
   if (!Usable(f, pixels) || header.biBitCount != 24 || f.width != m_width || f.height != m_height)
     ThrowFcDstError(__LINE__, EINVAL, "Jpeg write failed !the frame does not match the coder");

@@ -30,10 +30,10 @@ class CFcDstSeq : public CFcDst {
  public:
   int Open(int32_t width, int32_t height, int32_t frames) override;
   bool Close() override { return true; }
-  std::string GetInfoTextFileName() const override;
+  std::string InfoName() const override;
 
   // The next file's path; the number grows by one with each path made.
-  std::string NextPath();
+  std::string NextFileName();
   int32_t GetSequenceNumber() const { return m_sequence; }
 
  protected:

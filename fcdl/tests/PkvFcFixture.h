@@ -55,7 +55,7 @@ class CaptureDst : public CFcDst {
     out_.frames.push_back({h, std::vector<uint8_t>(p, p + bytes)});
     return static_cast<int64_t>(bytes);
   }
-  std::string GetInfoTextFileName() const override { return "capture.txt"; }
+  std::string InfoName() const override { return "capture.txt"; }
 
  private:
   Captured& out_;

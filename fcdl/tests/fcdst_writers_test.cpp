@@ -147,19 +147,19 @@ TEST_F(FcDstWriters, WriterExtensionAndTextFormOfEveryOutputType) {
 TEST_F(FcDstWriters, OutputAndInformationTextNames) {
   CFcDstAvi avi(Params("a.avi"));
   EXPECT_EQ(avi.GetOutputPath(), (dir_ / "a.avi").string());
-  EXPECT_EQ(avi.GetInfoTextPath(), (dir_ / "a_avi.txt").string());
+  EXPECT_EQ(avi.InfoPath(), (dir_ / "a_avi.txt").string());
   CFcDstBmp bmp(Params("seq"));
-  EXPECT_EQ(bmp.GetInfoTextPath(), (dir_ / "seq_bmp.txt").string());
+  EXPECT_EQ(bmp.InfoPath(), (dir_ / "seq_bmp.txt").string());
   // A folder without its closing separator gets one; a name without a dot keeps all of it.
   FcDstParams bare = Params("movie", 0);
   bare.outputFolder = dir_.string();
   CFcDstAvi plain(bare);
   EXPECT_EQ(plain.GetOutputPath(), (dir_ / "movie").string());
-  EXPECT_EQ(plain.GetInfoTextFileName(), "movie_avi.txt");
+  EXPECT_EQ(plain.InfoName(), "movie_avi.txt");
   CFcDstTif tif(bare);
   tif.Open(kW, kH, 1);
-  EXPECT_EQ(tif.NextPath(), (dir_ / "movie_00000000.tif").string());
-  EXPECT_EQ(tif.NextPath(), (dir_ / "movie_00000001.tif").string());
+  EXPECT_EQ(tif.NextFileName(), (dir_ / "movie_00000000.tif").string());
+  EXPECT_EQ(tif.NextFileName(), (dir_ / "movie_00000001.tif").string());
 
   // Quality, handler and codec texts each writer reports.
   long quality = 0;
@@ -427,12 +427,12 @@ TEST_F(FcDstWriters, AviFilesOfEveryKindReadBack) {
   // The information text beside the output, from the writer's builder.
   CFcDstAvi withText(Params("texted.avi"), [](InfoTextForm) { return std::make_unique<RecordingBuilder>(); });
   ASSERT_TRUE(withText.WriteInfoText());
-  const std::vector<uint8_t> text = FileBytes(withText.GetInfoTextPath());
+  const std::vector<uint8_t> text = FileBytes(withText.InfoPath());
   EXPECT_EQ(std::string(text.begin(), text.end()), "File Type : .avi\n");
   EXPECT_EQ(withText.GetInfoText(), "File Type : .avi\n");
   CFcDstBmp noBuilder(Params("seq"));
   EXPECT_FALSE(noBuilder.WriteInfoText());
-  EXPECT_FALSE(fs::exists(noBuilder.GetInfoTextPath()));
+  EXPECT_FALSE(fs::exists(noBuilder.InfoPath()));
 }
 
 TEST_F(FcDstWriters, GreyAndMotionJpegFramesAreWrittenUnderTheWriterLock) {

@@ -435,7 +435,7 @@ TEST_F(FcdlPkvFc, WritesAviAndTiffOutputsWithTheirInformationText) {
     Captured result;
     RunConversion(*made.converter, result, r.file);
     CPkvFcBase& c = *made.converter;
-    const std::string textPath = c.Writer()->GetInfoTextPath();
+    const std::string textPath = c.Writer()->InfoPath();
     ASSERT_TRUE(std::filesystem::exists(textPath)) << textPath;
     std::ifstream in(textPath);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -49,7 +49,7 @@ class CFcDstFile {
   // keeps its first text) for another length or when the rewrite fails. True for the others.
   bool ReplaceText(const std::string& text);
 
-  std::string InfoPath() const { return dst_->GetInfoTextPath(); }
+  std::string InfoPath() const { return dst_->InfoPath(); }
   const std::string& Extension() const { return dst_->GetExtension(); }
   const std::string& Text() const { return text_; }
   bool IsAvi() const;
