@@ -281,7 +281,7 @@ HRESULT CJdPkvdFc::put_JdTimeAccuracy(int16_t value) {
 
 HRESULT CJdPkvdFc::put_FrameTimeRound(uint16_t value) {
   if (!m_open || !IsFamily(Family::Wk)) return S_OK;
-  if (auto* wk = dynamic_cast<WkFc*>(m_converter.get())) wk->SetPlayTimeParam(value);
+  if (auto* wk = dynamic_cast<WkFc*>(m_converter.get())) wk->SetFrameTimeRound(value);
   m_reader->SetWkTimeRounding(value);
   return S_OK;
 }

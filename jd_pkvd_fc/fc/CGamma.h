@@ -55,6 +55,14 @@ class CGamma {
   bool SetKneeSegment(uint16_t kneeInMax, uint16_t kneeOutMax, float kneeSlope) {
     return SetKneeParams(kneeInMax, kneeOutMax, kneeSlope);
   }
+  // The same under the names the conversion server's settings use.
+  bool SetCurve(uint16_t inMin, uint16_t inMax, uint16_t outMin, uint16_t outMax, float gamma) {
+    return SetGammaParams(inMin, inMax, outMin, outMax, gamma);
+  }
+  bool SetKnee(uint16_t kneeInMax, uint16_t kneeOutMax, float kneeSlope) {
+    return SetKneeParams(kneeInMax, kneeOutMax, kneeSlope);
+  }
+  bool Calc() { return Build(); }
   void GetGammaParams(uint16_t& inMax, uint16_t& outMin, uint16_t& outMax, float& gamma) const;
   void GetKneeParams(uint16_t& kneeInMax, uint16_t& kneeOutMax, float& kneeSlope) const;
 

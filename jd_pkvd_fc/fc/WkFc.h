@@ -33,6 +33,8 @@ class WkFc : public QvFc {
   virtual int SetFullFrame(int value);
   virtual int IsFullFrame() const;
   virtual int SetPlayTimeParam(int value);
+  // The same under the name the conversion server uses.
+  int SetFrameTimeRound(int value) { return SetPlayTimeParam(value); }
 
   // The optical-black columns left of the image area.
   int ObColumns() const;

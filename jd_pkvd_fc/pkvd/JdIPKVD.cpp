@@ -343,8 +343,8 @@ void JdIPKVD::OpenV4Sections() {
 }
 
 void JdIPKVD::SetWkTimeRounding(int digits) {
-  if (auto* wk = dynamic_cast<WkBasePlay*>(m_play.get())) wk->SetTimeRounding(digits);
-  if (auto* wk = dynamic_cast<WkBasePlay*>(m_ply0.get())) wk->SetTimeRounding(digits);
+  if (auto* wk = dynamic_cast<WkBasePlay*>(m_play.get())) wk->SetFrameTimeRound(digits);
+  if (auto* wk = dynamic_cast<WkBasePlay*>(m_ply0.get())) wk->SetFrameTimeRound(digits);
 }
 
 // ---- frames present and block index ----

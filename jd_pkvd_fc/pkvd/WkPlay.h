@@ -250,6 +250,8 @@ class WkBasePlay : public BasePlay {
   uint16_t GetTimeRounding() const { return m_timeRounding; }
   // Stores 10 - digits (10 for a negative count or one above 10) and answers it.
   uint16_t SetTimeRounding(int digits);
+  // The same under the name the conversion server uses.
+  uint16_t SetFrameTimeRound(int digits) { return SetTimeRounding(digits); }
   uint32_t GetFirmwareWord() const { return m_firmware; }
   void SetFirmwareWord(uint32_t word) { m_firmware = word; }
 
