@@ -184,7 +184,7 @@ bool V2sConv::frameSize(const V2sObject& scene, int32_t& width, int32_t& height)
   return true;
 }
 
-std::unique_ptr<RGBObject> V2sConv::decodeJpeg(const V2sObject& scene, int32_t width, int32_t height, bool reverse,
+std::unique_ptr<RGBObject> V2sConv::DecodeJpeg(const V2sObject& scene, int32_t width, int32_t height, bool reverse,
                                                int scale) const {
   const Block* frame = scene.CurrentFrame();
   if (!frame) return nullptr;
@@ -203,7 +203,7 @@ std::unique_ptr<RGBObject> V2sConv::decodeJpeg(const V2sObject& scene, int32_t w
   return DecodeStream(stream, width, height);
 }
 
-std::unique_ptr<RGBObject> V2sConv::decodeYuv422(const Block& frame, int64_t pixels, int64_t rows, bool bgr,
+std::unique_ptr<RGBObject> V2sConv::DecodeYuv422(const Block& frame, int64_t pixels, int64_t rows, bool bgr,
                                                  bool v3Order, int16_t rowOrder) const {
   if (pixels < 2 || rows < 1 || pixels > kMaxSide || rows > kMaxSide || pixels * rows * 2 > int64_t(frame.size()))
     return nullptr;
@@ -260,11 +260,11 @@ int V2sConv::Decode(const V2sObject& scene, bool grey, bool bgr) {
       pixels *= 2;
       rows /= 2;
     }
-    m_result = decodeYuv422(*scene.CurrentFrame(), pixels, rows, bgr, false, 1);
+    m_result = DecodeYuv422(*scene.CurrentFrame(), pixels, rows, bgr, false, 1);
   } else {
     FrameSpot spot;
     const int scale = scene.LookupFrame(0, spot) ? spot.tag : 0;
-    m_result = decodeJpeg(scene, width, height, true, scale);
+    m_result = DecodeJpeg(scene, width, height, true, scale);
     if (m_result && scene.FieldPairs()) m_result = fieldHalf(*m_result, scene.IsSecondField(scene.CurrentFrameNumber()));
   }
   finish(grey, bgr, 5, 8);
@@ -295,10 +295,10 @@ int V3Conv::Decode(const V2sObject& object, bool grey, bool bgr) {
   int32_t width = 0, height = 0;
   if (!scene || !frameSize(*scene, width, height) || !scene->CurrentFrame()) return 0;
   if (!scene->Compressed()) {
-    m_result = decodeYuv422(*scene->CurrentFrame(), width, height, bgr, true, -1);
+    m_result = DecodeYuv422(*scene->CurrentFrame(), width, height, bgr, true, -1);
   } else {
     const int32_t streamHeight = scene->FieldPairs() ? 2 * height : height;
-    m_result = decodeJpeg(*scene, width, streamHeight, false, scene->GetTagPosition());
+    m_result = DecodeJpeg(*scene, width, streamHeight, false, scene->GetTagPosition());
     if (m_result && scene->FieldPairs())
       m_result = fieldHalf(*m_result, scene->GetFieldParity(scene->CurrentFrameNumber()) != 0);
   }

@@ -43,9 +43,9 @@ class V2sConv {
   void YccToRgb(int y, int cb, int cr, uint8_t* out, bool bgr) const;
 
  protected:
-  std::unique_ptr<RGBObject> decodeJpeg(const V2sObject& scene, int32_t width, int32_t height, bool reverse,
+  std::unique_ptr<RGBObject> DecodeJpeg(const V2sObject& scene, int32_t width, int32_t height, bool reverse,
                                         int scale) const;
-  std::unique_ptr<RGBObject> decodeYuv422(const Block& frame, int64_t pixels, int64_t rows, bool bgr, bool v3Order,
+  std::unique_ptr<RGBObject> DecodeYuv422(const Block& frame, int64_t pixels, int64_t rows, bool bgr, bool v3Order,
                                           int16_t rowOrder) const;
   static bool frameSize(const V2sObject& scene, int32_t& width, int32_t& height);
   void finish(bool grey, bool bgr, int a, int b);
