@@ -507,6 +507,7 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
   if (!doc || !IsAttached()) return;
   IZeloFrameBar* bar = ZfBar();
   IZeloFrameMain* main = ZfMain();
+  bool memoryChanged = false;
   // 1. The first reaction.
   switch (id) {
     case 69:
@@ -546,9 +547,12 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
         if (!doc->IsCompositeShown()) doc->SetEventFramesText(doc->GetEventFrameText());
       }
       break;
-    default:
+    default: {
+      const int before = m_bCamBusy;
       m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
+      memoryChanged = m_bCamBusy != before;
       break;
+    }
   }
   // 2. The playback frame rate of a recording.
   if (!m_bCamBusy) {
@@ -610,6 +614,10 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
         }
       }
     }
+    // The selects show the recording's values only while the memory holds one. After a
+    // recording the camera reports its memory after READY (the control inquires it then), so
+    // they are filled again when the memory's state changes.
+    if (memoryChanged) UpdateAllQuickSelects();
   }
   // 5. The open windows that follow the camera.
   ForwardToIIInfo(kMsgParameterChanged, node, id);

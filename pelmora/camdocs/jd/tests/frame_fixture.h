@@ -169,6 +169,10 @@ class TestZeloFrame : public pelmora::CZeloChildFrame {
     calls.push_back("Refresh " + std::to_string(controlId));
     CZeloChildFrame::RefreshParamControl(controlId);
   }
+  void UpdateAllQuickSelects() override {
+    calls.push_back("UpdateAllQuickSelects");
+    CZeloChildFrame::UpdateAllQuickSelects();
+  }
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
 

@@ -258,6 +258,16 @@ TEST_F(FrameFixture, TheActiveCameraRefreshesWhatShowsTheChangedParameter) {
   }
   doc.m_bPlayRangeBusy = 0;
 
+  // The memory's state reported after READY (a recording's inquiry) fills the selects again;
+  // a report that leaves it as it was refreshes nothing more.
+  for (const auto& [empty, refreshed] : {std::pair{1, true}, std::pair{1, false}, std::pair{0, true}}) {
+    camera->numbers[jdid::kMemoryEmpty] = empty;
+    frame->calls.clear();
+    Deliver(CZeloChildFrame::kMsgParameterChanged, 1, jdid::kMemoryEmpty);
+    EXPECT_EQ(frame->m_bCamBusy, empty);
+    EXPECT_EQ(frame->Called("UpdateAllQuickSelects"), refreshed) << empty;
+  }
+
   // A camera whose frame is not the active one refreshes no control.
   doc.SetActiveInFrame(false);
   frame->calls.clear();
