@@ -74,7 +74,9 @@ bool CZeloBar::FetchLiveImage(CDevCtlDoc* doc) {
 
 bool CZeloBar::FetchMultiHeadLiveImages(CDevCtlDoc* doc) {
   if (doc == nullptr) return false;
-  CDevCtlDoc* owner = FindConnectedDoc(doc->m_tableEntry.devType, doc->m_tableEntry.cid);
+  // The table's code may carry the blank that pads it to four characters ("qv5 "); the finder
+  // compares the code itself.
+  CDevCtlDoc* owner = FindConnectedDoc(TrimLiveText(doc->m_tableEntry.devType), doc->m_tableEntry.cid);
   if (owner == nullptr || !IsMultiHeadDoc(owner)) return false;
   const auto node = static_cast<int16_t>(owner->m_nNode);
   CDraloCtl* ctl = FindDoc(m_qvCameras, node) == owner ? m_pV5Ctl.get() : m_pV6Ctl.get();

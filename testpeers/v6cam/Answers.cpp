@@ -333,7 +333,11 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   std::memcpy(h, "DREP", 4);
   h[4] = 'O';
   const LiveHeaderState shown = CameraLiveHeaderState(tt);
-  PutBE16(h + 8, static_cast<uint16_t>(live.head));
+  // A QV camera of several heads streams each head's picture in turn (heads 1, 2, ...); the
+  // two parts of a split picture belong to one head.
+  const size_t heads = qv ? options_.headKinds.size() : 0;
+  const int head = heads > 1 ? 1 + static_cast<int>(liveHeadTurn_ % heads) : live.head.load();
+  PutBE16(h + 8, static_cast<uint16_t>(head));
   PutBE16(h + 10, static_cast<uint16_t>(shown.block));
   PutBE32(h + 12, static_cast<uint32_t>(shown.frame));
   PutBE16(h + 16, 2024);
@@ -350,7 +354,7 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   PutBE32(v + 28, static_cast<uint32_t>(pixels.size() + (live.badLengths ? 100000 : 0)));
   reply.bytes.insert(reply.bytes.end(), headerPart.begin(), headerPart.end());
   reply.bytes.insert(reply.bytes.end(), pixels.begin(), pixels.end());
-  if (wholePicture) ++live.images;
+  if (wholePicture) ++live.images, ++liveHeadTurn_;
   return true;
 }
 

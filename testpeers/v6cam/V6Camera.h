@@ -69,7 +69,7 @@ struct LiveSettings {
   std::atomic<int> width{64};
   std::atomic<int> height{48};
   std::atomic<int> bits{24};            // of the bitmap (8 or 24)
-  std::atomic<int> head{1};             // the head number in the live header
+  std::atomic<int> head{1};             // the head number in the live header (one head)
   std::atomic<bool> refuseOpen{false};
   std::atomic<bool> noPicture{false};   // pixel length 0
   std::atomic<bool> badLengths{false};  // lengths that reach beyond the reply
@@ -180,6 +180,7 @@ class V6Camera {
   std::atomic<bool> running_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> liveSecondPart_{false};  // the next live reply carries the rest of a split picture
+  std::atomic<unsigned> liveHeadTurn_{0};    // pictures sent: a QV camera of several heads takes them in turn
   std::string error_;
   int stopPipe_[2] = {-1, -1};
   int searchSocket_ = -1;

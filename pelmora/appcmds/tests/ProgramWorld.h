@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,16 @@ inline CMainFrame& Frame() { return *App().MainFrame(); }
 inline CDocManager& Manager() { return *CDocManager::Get(); }
 
 // Runs the event loop until `done` or the limit; false on the limit.
+// The number of different colours inside a part of an image: a flat background gives one or
+// two, a camera's live picture many.
+inline size_t ColoursIn(const QImage& image, const QRect& part) {
+  std::set<QRgb> colours;
+  const QRect inside = part & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); y += 2)
+    for (int x = inside.left(); x <= inside.right(); x += 2) colours.insert(image.pixel(x, y));
+  return colours.size();
+}
+
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   QElapsedTimer timer;
   timer.start();

@@ -5,8 +5,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <set>
-
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -20,16 +18,6 @@ namespace {
 
 constexpr int kViewArmCommand = 1042;
 constexpr auto kStepLimit = std::chrono::seconds(30);
-
-// The number of different colours inside a part of an image: a flat background gives one or
-// two, a camera's live picture many.
-size_t ColoursIn(const QImage& image, const QRect& part) {
-  std::set<QRgb> colours;
-  const QRect inside = part & image.rect();
-  for (int y = inside.top(); y <= inside.bottom(); y += 2)
-    for (int x = inside.left(); x <= inside.right(); x += 2) colours.insert(image.pixel(x, y));
-  return colours.size();
-}
 
 class CameraWindowsRoad : public ThreeCameraRoad {
  protected:

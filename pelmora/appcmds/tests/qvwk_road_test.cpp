@@ -428,6 +428,28 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
   }, kConnectLimit)) << CameraDocs(kTmplQV5).size() << " DE-5 windows after the new configuration, "
                       << camera->searchRequests.load() << " searches";
   NoBoxes("reconnecting");
+
+  // VIEW: each head's window shows its live picture.
+  QMdiArea* area = Frame().MdiArea();
+  const std::vector<CDevCtlDoc*> heads = CameraDocs(kTmplQV5);
+  ASSERT_EQ(heads.size(), 2u);
+  area->setActiveSubWindow(heads.front()->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == heads.front(); }, kStepLimit));
+  ASSERT_TRUE(ClickCommand(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] {
+    return std::all_of(heads.begin(), heads.end(), [](CDevCtlDoc* head) { return head->IsStateView(); });
+  }, kStepLimit)) << heads.front()->m_strState << " " << heads.back()->m_strState;
+  for (CDevCtlDoc* head : heads) {
+    SCOPED_TRACE(head->GetDisplayName());
+    QMdiSubWindow* window = head->GetViewFrame();
+    ASSERT_NE(window, nullptr);
+    area->setActiveSubWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return area->activeSubWindow() == window && window->isVisible(); }, kStepLimit));
+    EXPECT_TRUE(WaitFor([&] {
+      return ColoursIn(area->viewport()->grab().toImage(), window->geometry()) > 32;
+    }, kStepLimit)) << "no live picture in the window";
+  }
+  NoBoxes("VIEW");
 }
 
 TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {

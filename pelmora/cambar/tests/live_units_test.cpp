@@ -515,11 +515,12 @@ TEST(MultiHead, KeptChipSelectionsGoBackOncePerBodyToOpenConnectedHeads) {
 // Two heads of a DE-5 body (camera numbers 1 and 2) with their channel table and selection.
 struct De5Body {
   explicit De5Body(UnitFixture& f)
-      : one(f.Doc(kDocTypeQv, 1, "qv5", "7", "head one")), two(f.Doc(kDocTypeQv, 2, "qv5", "7", "head two")) {
+      // The device type as the camera table holds a DE-5's: padded to four characters.
+      : one(f.Doc(kDocTypeQv, 1, "qv5 ", "7", "head one")), two(f.Doc(kDocTypeQv, 2, "qv5 ", "7", "head two")) {
     CTormavexJdTbl channels;
     for (int head : {1, 2}) {
       CTormavexJdtblParam entry;
-      entry.devType = "qv5", entry.cid = "7", entry.name = "qv5 0007";
+      entry.devType = "qv5 ", entry.cid = "7", entry.name = "qv5 0007";
       entry.camNo = head, entry.headKind = 2;
       channels.entries.push_back(entry);
     }
