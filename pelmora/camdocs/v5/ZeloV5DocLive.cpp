@@ -22,8 +22,9 @@ int16_t LiveNode(uint16_t node) { return static_cast<int16_t>(node); }
 }  // namespace
 
 int CZeloV5Doc::SetLiveImage(bool on) {
-  // Nothing to show it in: switching on is left undone, and that is no failure.
-  if (on && (!Options().liveDisplay || !ShowsImage())) return 1;
+  // Nothing to show it in, or black balance running on the camera: switching on is left
+  // undone, and that is no failure.
+  if (on && (!Options().liveDisplay || !ShowsImage() || IsBlackBalanceBusy())) return 1;
   CDraloCtl* ctl = Ctl();
   if (ctl == nullptr) return 0;
   if (GetParamBool(v5id::kLiveSensor) == on || !IsLiveState(GetParamText(kParamMode))) return 1;
@@ -47,7 +48,7 @@ bool CZeloV5Doc::IsPkvdLive() {
 int CZeloV5Doc::SetPkvdLive(bool on, bool wait, int count) {
   const ZeloV5DocOptions options = Options();
   if (on && !options.recordedFrameLive) return 0;
-  if (on && !ShowsImage()) return 1;
+  if (on && (!ShowsImage() || IsBlackBalanceBusy())) return 1;
   CDraloCtl* ctl = Ctl();
   if (ctl == nullptr) return 0;
   if (on && wait && IsSplitDisplayCamera() && !IsMultiChipSelect())

@@ -185,6 +185,18 @@ TEST_F(LiveDoc, ADocumentShowingNoImageSwitchesNoLiveImageOn) {
   EXPECT_EQ(doc.ShowPositionLiveOnce({1, 9}), 0);
 }
 
+// Black balance running on the camera (G_BB "BUSY") keeps both live images off until it ends.
+TEST_F(LiveDoc, NoLiveImageIsSwitchedOnWhileBlackBalanceRuns) {
+  cam().values[1090] = "BUSY";
+  EXPECT_EQ(doc.SetLiveImage(true), 1);
+  EXPECT_EQ(doc.SetPkvdLive(true, true, 1), 1);
+  EXPECT_EQ(cam().liveStarts, 0);
+  EXPECT_FALSE(cam().live);
+  cam().values[1090] = "VALID";
+  EXPECT_EQ(doc.SetLiveImage(true), 1);
+  EXPECT_EQ(cam().liveStarts, 1);
+}
+
 TEST_F(LiveDoc, APositionShownOnceLeavesTheLiveImageOffAndRefreshesTheBar) {
   std::vector<FramePos> slider;
   int activeRefreshes = 0;
