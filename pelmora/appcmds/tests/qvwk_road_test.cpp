@@ -395,6 +395,7 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
       return head->IsCameraConnected() && head->IsStateReady() && head->IsSplitDisplayCamera();
     });
   }, kConnectLimit)) << CameraDocs(kTmplQV5).size() << " DE-5 windows";
+  NoWarnings("connecting");
   // Camera Configuration Setting shows the heads' configuration; No leaves the cameras as they
   // are, connected.
   for (int command : {kCameraConfigCommand, kAllCameraConfigCommand}) {
