@@ -47,6 +47,8 @@ class ConverterBase {
 
   // Hands the parameters to the source and the destination.
   virtual bool SetParameters();
+  // The same under the name the engine's job steps use.
+  bool SetParam() { return SetParameters(); }
   // Geometry, frame list and frame buffer; false refuses the job.
   virtual bool Prepare();
   virtual void ReleaseBuffer();

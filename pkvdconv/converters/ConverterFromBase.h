@@ -44,6 +44,9 @@ class ConverterFromBase {
   virtual std::string ReadInfoText() const;
   // Takes the recording information back from an information text.
   virtual void ParseInfoText(const std::string& text);
+  // The same two steps under the names the conversion's opening steps give them.
+  std::string ReadInfoFile() const { return ReadInfoText(); }
+  void ReadInfo(const std::string& text) { ParseInfoText(text); }
   // Keeps T0_OFFSET as the frame offset.
   virtual bool SetParameters(const CConvParam& param);
   // The source part of the information text.

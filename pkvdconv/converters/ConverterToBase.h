@@ -33,6 +33,10 @@ class ConverterToBase {
     firstOutput = first;
     lastOutput = last;
   }
+  // The same three under the names the engine's job steps use.
+  bool SetParam(const CConvParam& param) { return SetParameters(param); }
+  void SetRange(int32_t first, int32_t last) { SetOutputRange(first, last); }
+  void WriteInfoFile() { BeginWrite(); }
 
   // "CONV_TYPE_TARGET=%d\nCONV_TYPE_ACTUAL=%d\n\n".
   std::string GetConvTypeText() const;
