@@ -53,8 +53,14 @@ void CZeloBar::FillSceneRanges(const SBILIST& blocks, int rate, SceneParam& scen
   const ZeloBarOptions options = Opt();
   const bool continuous = blocks.kind == SBILIST::kBurst;
   scene.blockCount = continuous ? 1 : blocks.GetCount();
+  // The frames go with the ranges: a scene filled again from a new recording must not keep the
+  // frames of the last one (the frame setters widen what they hold).
   scene.recordedRanges.clear();
-  if (withSave) scene.saveRanges.clear();
+  scene.recordedFrames = FrameRange{};
+  if (withSave) {
+    scene.saveRanges.clear();
+    scene.saveFrames = FrameRange{};
+  }
   const auto addSave = [&](double recStart, double recEnd, double saveStart, double saveEnd) {
     if (options.pkvdDownloadRange != 0) ClipToOptionRange(options, recStart, recEnd, saveStart, saveEnd);
     scene.AddSaveRange(TimeRange{saveStart, saveEnd});
@@ -109,6 +115,12 @@ int CZeloBar::OpenAutoDownloadDialog() {
       ClipToOptionRange(options, recorded.start, recorded.end, start, end);
       scene.saveRanges.clear();
       scene.AddSaveRange(TimeRange{start, end});
+      // An end the option does not give stays on the recorded frame; one it gives is converted.
+      scene.saveFrames = FrameRange{};
+      scene.SetSaveFrames(start == recorded.start ? scene.recordedFrames.start
+                                                  : SecondsToFrame(scene.blocks, scene.recordRate, start),
+                          end == recorded.end ? scene.recordedFrames.end
+                                              : SecondsToFrame(scene.blocks, scene.recordRate, end));
       scene.saveRange = TimeRange{start, end};
       scene.saveRangeSet = 1;
       if (scene.blocks.kind == SBILIST::kBurst) timeBased = true;

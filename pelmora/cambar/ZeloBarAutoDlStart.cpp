@@ -216,9 +216,11 @@ int CZeloBar::AutoDownloadAfterRecording() {
     scene.saveRangeSet = 1;
   }
   AssignCameraIds(m_downloadParam.scenes);
-  for (SceneParam& scene : m_downloadParam.scenes)
+  for (SceneParam& scene : m_downloadParam.scenes) {
+    scene.saveFrames = FrameRange{};
     scene.SetSaveFrames(SecondsToFrame(scene.blocks, scene.recordRate, scene.saveRange.start),
                         SecondsToFrame(scene.blocks, scene.recordRate, scene.saveRange.end));
+  }
 
   if (m_downloadParam.GetSceneCount() > 1 || options.downloadDisplayType == 1) {
     m_singleSceneDownload = 0;

@@ -19,6 +19,7 @@ namespace cambar_test {
 namespace {
 
 using pelmora::SceneParam;
+using pelmora::SBILIST;
 namespace cb = pelmora::cambar;
 
 class AdlDoc : public FakeBarDoc {
@@ -192,6 +193,35 @@ TEST(CambarAutoDl, AutoDownloadAfterARecording) {
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
   EXPECT_FALSE(f.bar->IsPlanActive());
+}
+
+// With the options' download range kept, the dialog opens on every scene's recording clipped to
+// that range: times and frames, an end the option does not give staying on the recorded frame.
+TEST(CambarAutoDl, TheDialogOpensOnTheOptionRangeInTimesAndFrames) {
+  AdlFixture f;
+  AdlDoc& doc = f.AddAdl(1, "1");
+  f.options.pkvdDownloadRange = 1;
+  f.options.invalidDloadRangeBeg = 0;
+  f.options.invalidDloadRangeEnd = 0;
+  f.options.downloadRangeBegin = 1.0;
+  f.options.downloadRangeEnd = 5.0;  // after the recorded end
+  SceneParam scene;
+  scene.SetDocument(&doc, false);
+  scene.recordRate = 100;
+  scene.blocks = SBILIST(SBILIST::kSingle, "1/0 240115103000 000 000 -200..300", 1);
+  scene.AddRecordedRange({-2.0, 3.0});
+  scene.SetRecordedFrames(-200, 300);
+  scene.AddSaveRange({-2.0, 3.0});
+  scene.SetSaveFrames(-200, 300);
+  f.bar->DownloadParam().scenes = {scene};
+  f.bar->OpenAutoDownloadDialog();
+  EXPECT_EQ(f.dialogRuns, 1);
+  const SceneParam& opened = f.bar->DownloadParam().GetScene(0);
+  ASSERT_EQ(opened.saveRanges.size(), 1u);
+  EXPECT_DOUBLE_EQ(opened.saveRanges[0].start, 1.0);
+  EXPECT_DOUBLE_EQ(opened.saveRanges[0].end, 3.0);
+  EXPECT_EQ(opened.saveFrames.start, 100);
+  EXPECT_EQ(opened.saveFrames.end, 300);
 }
 
 // The bar's own dialog: made on the plan with the number of cameras downloaded at once from the

@@ -10,6 +10,7 @@ namespace cambar_test {
 namespace {
 
 using pelmora::SceneParam;
+using pelmora::SBILIST;
 namespace cb = pelmora::cambar;
 
 class SegDoc : public FakeBarDoc {
@@ -46,6 +47,26 @@ TEST(CambarSegments, OptionRangeClippedToTheRecording) {
     pelmora::CZeloBar::ClipToOptionRange(options, -2.0, 3.0, start, end);
     EXPECT_DOUBLE_EQ(start, c.start) << c.begin << ".." << c.end;
     EXPECT_DOUBLE_EQ(end, c.finish) << c.begin << ".." << c.end;
+  }
+}
+
+// A scene kept between recordings (the Auto Download dialog's list) is filled again from each
+// new recording: its frames are the new recording's, not the union with the last one's.
+TEST(CambarSegments, ASceneFilledAgainTakesTheNewRecordingsFrames) {
+  for (int optionRange : {0, 1}) {
+    SCOPED_TRACE(optionRange);
+    BarFixture f;
+    f.options.pkvdDownloadRange = optionRange;  // both ends ignored: the whole recording
+    SceneParam scene;
+    f.bar->FillSceneRanges(SBILIST(SBILIST::kBurst, "1/0 240115103000 000 000 0..999", 1), 100, scene, true);
+    EXPECT_EQ(scene.recordedFrames.start, 0);
+    EXPECT_EQ(scene.recordedFrames.end, 999);
+    f.bar->FillSceneRanges(SBILIST(SBILIST::kBurst, "1/0 240115103100 000 000 100..199", 1), 100, scene, true);
+    EXPECT_EQ(scene.recordedFrames.start, 100);
+    EXPECT_EQ(scene.recordedFrames.end, 199);
+    EXPECT_EQ(scene.saveFrames.start, 100);
+    EXPECT_EQ(scene.saveFrames.end, 199);
+    EXPECT_EQ(scene.saveRanges.size(), 1u);
   }
 }
 
