@@ -140,7 +140,7 @@ HRESULT CJdPkvdFc::get_RecordedTime_ns(std::string* value) {
   RequireOpen(__LINE__);
   const auto* wk = m_reader ? dynamic_cast<const WkBasePlay*>(RecordedPlay()) : nullptr;
   if (!wk) return get_RecordedTime(value);
-  *value = wk->GetBlockTimeTextShortNs(TextContext(0, 0), InformationBlock());
+  *value = wk->GetBlockTimeTextNs(TextContext(0, 0), InformationBlock());
   return S_OK;
 }
 
@@ -261,7 +261,7 @@ HRESULT CJdPkvdFc::get_DualRecFrameRate(double* value) {
   *value = -1.0;
   const auto* gen = dynamic_cast<const WkGen*>(CurrentGen());
   const auto* wk = dynamic_cast<const WkBasePlay*>(CurrentPlay());
-  if (gen && wk) *value = wk->GetDualRecRate(gen->GetDualRecMode());
+  if (gen && wk) *value = wk->GetDualRecFrameRate(gen->GetDualRecMode());
   return S_OK;
 }
 

@@ -319,7 +319,7 @@ JDPKVDFC_STRADDLING_TEXT(VariableFrameRate, GetVariableFrameRateText)
 HRESULT CJdPkvdFc::get_WindwoMovePos(std::string* value) {
   RequireOpen(__LINE__);
   const auto* wk = dynamic_cast<const WkBasePlay*>(CurrentPlay());
-  *value = wk ? wk->GetWindowPositionText(*CurrentFsz()) : std::string();
+  *value = wk ? wk->GetWindowMoveText(*CurrentFsz()) : std::string();
   return S_OK;
 }
 

@@ -238,6 +238,11 @@ class WkBasePlay : public BasePlay {
   std::string GetBlockTimeTextShortNs(const PlayTextContext& ctx, int16_t block) const;
   std::string GetEventInfoNs() const;
   std::string GetWindowPositionText(const BaseFsz& fsz) const;
+  // The same two under the names the conversion server uses.
+  std::string GetBlockTimeTextNs(const PlayTextContext& ctx, int16_t block) const {
+    return GetBlockTimeTextShortNs(ctx, block);
+  }
+  std::string GetWindowMoveText(const BaseFsz& fsz) const { return GetWindowPositionText(fsz); }
 
   // Subtracts `delta` from the block's six frame numbers and stores `stampBytes` (16 bytes in
   // file form) as its trigger stamp.
@@ -267,6 +272,7 @@ class WkBasePlay : public BasePlay {
   bool IsAEActive() const;
   int64_t GetTriggerPosition() const;
   double GetDualRecRate(int channel) const;
+  double GetDualRecFrameRate(int channel) const { return GetDualRecRate(channel); }
   // Whether frames carry usable frame information, given the WK general record.
   bool HasFrameInfoData(const BaseGen& gen) const;
 
