@@ -27,8 +27,12 @@ int OpenSocket(int type, uint32_t address, uint16_t port, uint16_t& bound, std::
     error = std::strerror(errno);
     return -1;
   }
+  // A port given is joined: the stand-ins of one test share a search port. A port of our own
+  // (0) is taken alone and opened to sharers only once it is bound: a datagram socket that
+  // allows reuse while it binds may be given a port other reusing sockets already hold, so a
+  // stand-in of another test program could land on this search port and answer its searches.
   const int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(address);
@@ -39,6 +43,7 @@ int OpenSocket(int type, uint32_t address, uint16_t port, uint16_t& bound, std::
     ::close(fd);
     return -1;
   }
+  if (port == 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   socklen_t n = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
   bound = ntohs(a.sin_port);

@@ -185,7 +185,9 @@ TEST(ScsiNode, FindsTheCameraAndCarriesEveryKindOfToken) {
   ASSERT_TRUE(rig.StartNode());
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
-  EXPECT_EQ(rig.node->StateName("CTLP"), "Started");
+  // The Started state's entry is what reports the start to the transport channel, and a
+  // state becomes current once its entry is done: the name can still read "Start" here.
+  EXPECT_TRUE(rig.WaitState("CTLP", "Started"));
   EXPECT_TRUE(rig.camera->started);
   CScc& scc = rig.Scc();
   EXPECT_TRUE(scc.DeviceControl().IsOpen());

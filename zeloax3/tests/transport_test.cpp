@@ -67,7 +67,9 @@ TEST(TcpNode, ConnectsCarriesEveryKindOfTokenAndDisconnects) {
   ASSERT_TRUE(rig.node->tknLog.IsOpen());
   ASSERT_TRUE(rig.Connect());
   ASSERT_TRUE(rig.WaitState("SIO", "Ready"));
-  EXPECT_EQ(rig.node->StateName("CTLP"), "Started");
+  // The Started state's entry is what reports the start to the transport channel, and a
+  // state becomes current once its entry is done: the name can still read "Start" here.
+  EXPECT_TRUE(rig.WaitState("CTLP", "Started"));
   EXPECT_TRUE(rig.api.WaitFor(1002, 10s, nullptr, 3));  // from RMC, IMC and YC, one after another
   EXPECT_EQ(rig.node->connected.load(), 1);
 
