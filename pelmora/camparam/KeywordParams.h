@@ -30,6 +30,8 @@ class CAESettingParam {
   void Parse(std::string_view text);
   // "%s %s", "%s %s %s" (a level) or "%s %s %s %ld" (a value other than -1).
   std::string Format() const;
+  // The same under the name the setting dialogs use.
+  std::string GetTextForm() const { return Format(); }
   void Reset();
 
   // Area codes 0..6: FULL, CENTER, UPPER, LOWER, LEFT, RIGHT, CUSTOM; level codes 0..2: LOW,
