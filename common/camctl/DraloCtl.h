@@ -89,6 +89,8 @@ class CDraloCtl : public CCamCtlBase {
   // The head's parameter text, empty when it cannot be read.
   virtual std::string GetString(int16_t node, int head, int id);
   virtual int ConnectedCount() = 0;
+  // The same under the name the camera documents use.
+  int CountConnected() { return ConnectedCount(); }
   virtual int NodeCount() = 0;
   // Connected records counted once per camera (device text and camera id).
   virtual int DistinctConnectedCount() = 0;
