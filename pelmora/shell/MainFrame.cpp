@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -103,6 +104,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
   setWindowTitle(Q(LoadString(120)));
+  qApp->installEventFilter(this);
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(mdiArea_);
@@ -522,6 +524,26 @@ void CMainFrame::LoadMenu(int resourceId) {
   currentMenuId_ = resourceId;
   PruneMenu();
   emit menuLoaded(resourceId);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride || currentMenu_ == nullptr)
+    return QMainWindow::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget == this) return QMainWindow::eventFilter(watched, event);
+  // A floating bar is a window of its own but still one of the frame's.
+  QWidget* top = widget->window();
+  if (auto* dock = qobject_cast<QDockWidget*>(top); dock && dock->parentWidget()) top = dock->parentWidget()->window();
+  if (top != this) return QMainWindow::eventFilter(watched, event);
+  const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+  for (QAction* key : currentMenu_->keys) {
+    if (key->shortcut() == pressed) {
+      // Not taken by the control: the shortcut map then sends the frame's command.
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnAccelerator(int id) {

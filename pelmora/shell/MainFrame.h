@@ -236,6 +236,10 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void frameDestroying();
 
  protected:
+  // The accelerator keys of the frame's menu come before what a control of the frame's own
+  // windows (its bars, the document windows) would make of them: Ctrl+C in the playback bar's
+  // frame box opens a camera as it does anywhere else in the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -342,6 +342,33 @@ TEST_F(RoadTest, PlaybackBarEditsSetTheRecordingsRange) {
   EXPECT_EQ(doc->GetCurrentPos().frame, 1);
 }
 
+// A key of the window's menu does its command while a frame box of the playback bar has the
+// focus (the box has it when the program starts): Ctrl+V, which a text box would take as paste,
+// opens the conversion window, and digits still go into the box (above).
+TEST_F(RoadTest, MenuKeysWorkWhileAPlaybackBarBoxHasTheFocus) {
+  const std::string path = testkit::WriteJdRecording((folder / "keys.pkv").string(), {.blocks = {{-5, 4}}});
+  ASSERT_NE(OpenThroughMenu(path), nullptr);
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_NE(bar, nullptr);
+  auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_CURRENT_FRAME));
+  ASSERT_NE(edit, nullptr);
+  if (QApplication::activeWindow() != &Frame()) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  }
+  edit->setFocus();
+  ASSERT_TRUE(WaitFor([edit] { return edit->hasFocus(); }, std::chrono::seconds(5)));
+  bool opened = false;
+  WhenModal([&opened](QWidget* w) {
+    auto* dialog = qobject_cast<CFormatConvDlg*>(w);
+    ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
+    opened = true;
+    ASSERT_TRUE(ClickButton(dialog, 2));
+  });
+  TypeKey(Qt::Key_V);
+  EXPECT_TRUE(opened);
+}
+
 // The sync display gives its members' waveforms the channel line colours of the options in turn.
 TEST_F(RoadTest, SyncDisplayWaveformsTakeTheChannelLineColours) {
   const std::string path = testkit::WriteJdRecording((folder / "sync.pkv").string(), {.blocks = {{-5, 4}}});
