@@ -40,6 +40,9 @@ std::string HelpText() {
          "  --memory N            camera memory in MiB (default: the tables' 4096)\n"
          "  --segments N          memory segments at start, 1 to 128, each holding the\n"
          "                        recording (default: the tables' one)\n"
+         "  --segment-frames N    with --jd-blocks and --segments: each segment after the\n"
+         "                        first holds a JD recording of N more frames a block than\n"
+         "                        the segment before it (default 0: all the same)\n"
          "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
          "                        answered from (default: ttdb/v3 beside the program; without\n"
          "                        them the command pair echoes what it receives)\n"
@@ -288,6 +291,8 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     return setting() && number(0x7FFFFFFFul, n) && ((options->memoryMiB = static_cast<std::uint32_t>(n)), true);
   if (option == "--segments")
     return setting() && number(128, n) && n > 0 && ((options->memorySegments = static_cast<int>(n)), true);
+  if (option == "--segment-frames")
+    return setting() && number(1000, n) && ((options->segmentFramesStep = static_cast<int>(n)), true);
   if (option == "--close-recorded-at")
     return number(0xFFFFFFFFul, n) && ((faults.closeRecordedAt = n), true);
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);

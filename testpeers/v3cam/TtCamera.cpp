@@ -313,6 +313,12 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
   if (c.name == "L_RDBG_SEND" && type == 'S') console_ += RunConsole(args.empty() ? std::string() : args[0]);
   // A changed parameter is announced too.
   if (c.notification) notices_.push_back(NoticeOf(c, InquiryPieces(c, {})));
+  // A move to another segment is announced (L_SEGCHG): the segment's recording is another.
+  if (c.name == "G_CURSEG" && !c.reply.empty()) {
+    EnterSegment(std::atoi(c.reply[0].value.c_str()));
+    const auto change = commands_.find("L_SEGCHG");
+    if (change != commands_.end()) notices_.push_back(NoticeOf(change->second, InquiryPieces(change->second, {})));
+  }
   // A camera that moves to another memory segment, or divides its memory anew, reports READY
   // once its memory is ready again.
   if (c.name == "G_CURSEG" || c.name == "G_SEGCNT2") {
@@ -452,6 +458,26 @@ void TtCamera::SetBlocks(std::vector<Block> blocks) {
 void TtCamera::SetRecordedBlocks(std::vector<Block> blocks) {
   std::lock_guard guard(lock_);
   recordedBlocks_ = std::move(blocks);
+}
+
+void TtCamera::SetSegmentBlocks(std::vector<std::vector<Block>> segments) {
+  std::lock_guard guard(lock_);
+  segmentBlocks_ = std::move(segments);
+  const auto current = commands_.find("G_CURSEG");
+  EnterSegment(current == commands_.end() || current->second.reply.empty()
+                   ? 1
+                   : std::atoi(current->second.reply[0].value.c_str()));
+}
+
+void TtCamera::EnterSegment(int segment) {
+  if (segmentBlocks_.empty()) return;
+  const int last = static_cast<int>(segmentBlocks_.size());
+  blocks_ = recordedBlocks_ = segmentBlocks_[static_cast<std::size_t>(std::clamp(segment, 1, last) - 1)];
+  for (const char* count : {"P_SEGCNTSTS", "P_SEGCNT"}) {
+    const auto it = commands_.find(count);
+    if (it != commands_.end() && !it->second.reply.empty())
+      it->second.reply[0].value = Number(static_cast<int>(blocks_.size()));
+  }
 }
 
 void TtCamera::EnterMode(const std::string& mode) {

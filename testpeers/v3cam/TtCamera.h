@@ -87,6 +87,10 @@ class TtCamera {
   // after the last one instead).
   void SetBlocks(std::vector<Block> blocks);
   void SetRecordedBlocks(std::vector<Block> blocks);
+  // The recordings of the memory segments, the first segment's first: a move to another
+  // segment (G_CURSEG) makes its recording the blocks reported and the blocks a recording
+  // leaves. Empty: the segments share the blocks above.
+  void SetSegmentBlocks(std::vector<std::vector<Block>> segments);
 
   // The current values of a command's reply (for tests and the program).
   std::vector<std::string> Values(const std::string& name) const;
@@ -112,6 +116,9 @@ class TtCamera {
   std::vector<FrameSize> frameSizes_;
   std::vector<Block> blocks_;
   std::vector<Block> recordedBlocks_;
+  std::vector<std::vector<Block>> segmentBlocks_;
+  // The blocks of the segment `segment` (1 the first) become the camera's.
+  void EnterSegment(int segment);
   int currentSize_ = 2;      // R_CFSZ
   int playbackSize_ = 2;     // P_CFSZ
   int selectedBlock_ = 0;    // P_SEGMENT_INFO

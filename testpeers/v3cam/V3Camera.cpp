@@ -312,6 +312,18 @@ bool V3Camera::Start() {
   if (options_.recordingFile.empty() && options_.jdBlocks > 0) {
     tt_.SetBlocks(JdRecordingBlocks(options_));
     tt_.SetRecordedBlocks(JdRecordingBlocks(options_));
+    if (options_.segmentFramesStep > 0 && options_.memorySegments > 1) {
+      std::vector<std::vector<TtCamera::Block>> segmentBlocks;
+      Options segment = options_;
+      for (int n = 0; n < options_.memorySegments; ++n) {
+        segment.jdFramesPerBlock = options_.jdFramesPerBlock + n * options_.segmentFramesStep;
+        segmentRecordings_.push_back(JdRecording(segment));
+        segmentBlocks.push_back(JdRecordingBlocks(segment));
+      }
+      tt_.SetSegmentBlocks(std::move(segmentBlocks));
+      served_ = segmentRecordings_.front().size();
+      tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(served_.load()));
+    }
   }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);
@@ -610,7 +622,7 @@ void V3Camera::ServeRequests(int pair, int socket) {
         tt_.EnterMode("READY");
         std::this_thread::sleep_for(std::chrono::milliseconds(overtaken));
       }
-      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), recording_.data() + at, n,
+      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), ServedRecording().data() + at, n,
                   head.dataSize, pair);
       if (go && downloading && recordedOffset_ >= served_) {
         // The last byte is out: the camera reports the end and returns to READY.
@@ -710,7 +722,15 @@ std::vector<std::string> V3Camera::ReceivedCommands() const {
 
 namespace v3cam {
 
+void V3Camera::ChooseSegmentRecording() {
+  if (segmentRecordings_.empty()) return;
+  const std::vector<std::string> current = tt_.Values("G_CURSEG");
+  const int segment = current.empty() ? 1 : std::atoi(current[0].c_str());
+  servedSegment_ = static_cast<std::size_t>(std::clamp(segment, 1, static_cast<int>(segmentRecordings_.size())) - 1);
+}
+
 std::size_t V3Camera::ServedSize() const {
+  if (!segmentRecordings_.empty()) return ServedRecording().size();
   if (!options_.recordingFile.empty() || options_.jdBlocks > 0 || !tt_.Loaded()) return recording_.size();
   return static_cast<std::size_t>(std::min<std::uint64_t>(recording_.size(), tt_.PlayRangeBytes()));
 }
@@ -719,6 +739,7 @@ bool V3Camera::Intercept(const std::string& text) {
   const auto names = [&](const char* name) { return text.find(std::string("\"") + name + "\"") != std::string::npos; };
   const bool set = text.find("'S'") != std::string::npos || text.find("'X'") != std::string::npos;
   if (names("L_BDP_TTLSIZ")) {
+    if (!downloading) ChooseSegmentRecording();
     const std::int64_t reported = faults.reportedTotal;
     served_ = ServedSize();
     tt_.SetValue("L_BDP_TTLSIZ", 0,
@@ -728,6 +749,7 @@ bool V3Camera::Intercept(const std::string& text) {
   if (!set) return true;
   if (names("L_MODE") && text.find("SAVE") != std::string::npos && faults.refuseSaveMode) return false;
   if (names("L_BDP_START")) {
+    ChooseSegmentRecording();
     served_ = ServedSize();
     recordedOffset_ = 0;
     downloading = true;

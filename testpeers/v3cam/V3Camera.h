@@ -133,6 +133,10 @@ struct Options {
   // recording served.
   std::uint32_t memoryMiB = 0;
   int memorySegments = 0;
+  // With a JD recording and segments: each segment after the first holds a JD recording of this
+  // many more frames a block than the segment before it, reported and downloaded while that
+  // segment is the current one (0: every segment holds the same recording).
+  int segmentFramesStep = 0;
   // The folder of ttcmd.csv and ttprm.csv: tt commands are answered from them. Empty: the
   // command pair echoes every packet it receives.
   std::string ttdbFolder;
@@ -160,7 +164,8 @@ class V3Camera {
   // for the port the requests arrive on, true for the one the answers leave.
   std::uint16_t DataPort(int pair, bool answers) const { return ports_[1 + 2 * pair + answers]; }
   std::uint16_t ControlPort() const { return ports_[0]; }
-  const std::vector<std::uint8_t>& Recording() const { return recording_; }
+  // The recording of the current segment as the last download (or the start) chose it.
+  const std::vector<std::uint8_t>& Recording() const { return ServedRecording(); }
   // The record the workstation wrote back last (empty before).
   std::vector<std::uint8_t> WrittenRecord() const;
   // The command side (loaded at Start when the options name the tables).
@@ -228,6 +233,15 @@ class V3Camera {
   std::mutex clientLock_;
   std::vector<int> clients_;
   std::vector<std::uint8_t> recording_;
+  // The recordings of the segments (segmentFramesStep; empty: every segment serves recording_),
+  // and the segment whose recording a download serves, chosen when it starts.
+  std::vector<std::vector<std::uint8_t>> segmentRecordings_;
+  std::atomic<std::size_t> servedSegment_{0};
+  const std::vector<std::uint8_t>& ServedRecording() const {
+    return segmentRecordings_.empty() ? recording_ : segmentRecordings_[servedSegment_];
+  }
+  // Chooses the current segment's recording for the next download.
+  void ChooseSegmentRecording();
   // The bytes a download serves: the whole recording, or of the synthetic pattern only the
   // frames of the play ranges set (as a camera sends the frames asked for).
   std::size_t ServedSize() const;

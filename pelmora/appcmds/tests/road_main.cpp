@@ -120,9 +120,16 @@ int main(int argc, char** argv) {
   ::setenv("TORMAVEX_REGISTRY_DIR", (ProgramRoot() / "registry").c_str(), 1);
 
   if (!pelmora::road::InstallProgramFolder(ProgramRoot() / "prog")) return EXIT_FAILURE;
-  // The language of the run, as a user chooses it in the options file.
-  if (pelmora::road::RoadLanguage() == pelmora::kLangJapanese) {
-    std::ofstream((ProgramRoot() / "prog" / "Pelmora.ini").string()) << "[PROGRAM]\nLocalizationUS=2\n";
+  // The language of the run and, with TORMAVEX_ROAD_JD_LAYOUT=1, the JD-compatible user
+  // interface, as a user chooses them in the options file.
+  const char* jdLayout = std::getenv("TORMAVEX_ROAD_JD_LAYOUT");
+  const bool japanese = pelmora::road::RoadLanguage() == pelmora::kLangJapanese;
+  const bool jdCompatible = jdLayout && std::string(jdLayout) == "1";
+  if (japanese || jdCompatible) {
+    std::ofstream options((ProgramRoot() / "prog" / "Pelmora.ini").string());
+    options << "[PROGRAM]\n";
+    if (japanese) options << "LocalizationUS=2\n";
+    if (jdCompatible) options << "JD_GUI_COMPATI=1\n";
   }
   // The program as main() builds it, run from that folder.
   pelmora::ProgramPeers peers;

@@ -60,7 +60,7 @@ TEST(V3CamOptions, FaultsFromWords) {
   // The JD recording's settings; frames must be whole groups of 32 pixels.
   const std::vector<std::string> jd = {"--jd-mode", "burst", "--jd-size", "1024x1024", "--jd-frames", "3",
                                        "--jd-record-bytes", "2000000", "--close-recorded-at", "5000",
-                                       "--memory", "32768", "--segments", "4"};
+                                       "--memory", "32768", "--segments", "4", "--segment-frames", "10"};
   for (i = 0; i < jd.size(); ++i) ASSERT_TRUE(ApplyOption(jd, i, &options, faults, error)) << error;
   EXPECT_EQ(options.jdMode, JdMode::kBurst);
   EXPECT_EQ(options.jdWidth, 1024);
@@ -70,6 +70,7 @@ TEST(V3CamOptions, FaultsFromWords) {
   EXPECT_EQ(faults.closeRecordedAt, 5000u);
   EXPECT_EQ(options.memoryMiB, 32768u);
   EXPECT_EQ(options.memorySegments, 4);
+  EXPECT_EQ(options.segmentFramesStep, 10);
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"--jd-size", "33x3"},
                                               std::vector<std::string>{"--jd-mode", "loop"},
                                               std::vector<std::string>{"--jd-frames", "0"},
@@ -96,7 +97,8 @@ TEST(V3CamOptions, FaultsFromWords) {
 }
 
 // A mode change on the command side: its notices, a play's positions, a camera that holds its
-// mode, and the READY a segment change reports.
+// mode, and what a segment change reports: the change (L_SEGCHG), READY again, and the blocks
+// of the recording the segment holds.
 TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
   TtCamera tt;
   ASSERT_TRUE(tt.Load(TVX_V3_TTDB_SOURCE)) << tt.Error();
@@ -125,13 +127,32 @@ TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
   mode("ARM");
   EXPECT_EQ(tt.Mode(), "ARM");
 
-  // A READY camera moved to another memory segment reports READY again.
+  // A READY camera moved to another memory segment reports the change and READY again, and
+  // reports the blocks of that segment's recording; a recording there leaves them.
   mode("READY");
   tt.TakeNotices();
-  const std::string segment = "'G' 'S' 8 1 \"G_CURSEG\" 48 2\n";
-  EXPECT_NE(tt.Answer(std::to_string(segment.size()) + " " + segment).find("\"OK\""), std::string::npos);
+  const TtCamera::Block first{0, 0, 19, 0, 19, "2024/01/02", "03:00:00", "COMP"};
+  const TtCamera::Block second{0, 0, 29, 0, 29, "2024/01/02", "03:00:00", "COMP"};
+  tt.SetSegmentBlocks({{first}, {second}});
+  ASSERT_EQ(tt.Blocks().size(), 1u);
+  EXPECT_EQ(tt.Blocks()[0].recordedEnd, 19);
+  const auto toSegment = [&](int n) {
+    const std::string text = "'G' 'S' 8 1 \"G_CURSEG\" 48 " + std::to_string(n) + "\n";
+    return tt.Answer(std::to_string(text.size()) + " " + text);
+  };
+  EXPECT_NE(toSegment(2).find("\"OK\""), std::string::npos);
   EXPECT_EQ(tt.Values("G_CURSEG"), std::vector<std::string>{"2"});
-  EXPECT_EQ(count(tt.TakeNotices(), "\"READY\""), 1);
+  const std::vector<std::string> moved = tt.TakeNotices();
+  EXPECT_EQ(count(moved, "\"L_SEGCHG\""), 1);
+  EXPECT_EQ(count(moved, "\"READY\""), 1);
+  ASSERT_EQ(tt.Blocks().size(), 1u);
+  EXPECT_EQ(tt.Blocks()[0].recordedEnd, 29);
+  mode("REC");
+  ASSERT_EQ(tt.Blocks().size(), 1u);
+  EXPECT_EQ(tt.Blocks()[0].recordedEnd, 29);
+  toSegment(1);
+  ASSERT_EQ(tt.Blocks().size(), 1u);
+  EXPECT_EQ(tt.Blocks()[0].recordedEnd, 19);
 }
 
 // The debug console: a command line set with L_RDBG_SEND prints its answer and the prompt as
