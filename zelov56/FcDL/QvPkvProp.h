@@ -65,6 +65,10 @@ class CPkvPropQv : public fcdl::CPkvProp {
   // The base list of the V5 build (no "BlockInfoUS:"; "ImageTrigger:  " before "AEC: ").
   virtual void BuildBaseEntries();
   void GetValues() override;
+  // The two steps under the names the V5 build's property text uses (each class's own
+  // MakeItemList and GetValues).
+  void BuildEntries() { MakeItemList(); }
+  void FillValues() { GetValues(); }
 
   // "%s(%ldus)" of a shutter code (0 open for `openNs` nanoseconds, -1 custom, -9999 none,
   // else 1/code s).

@@ -40,6 +40,9 @@ class CPkvProp : public fcdl::CPkvProp {
 
   void MakeItemList() override;
   void GetValues() override;
+  // The two steps under the names the server's property text uses.
+  void RegisterLabels() { MakeItemList(); }
+  void CollectValues() { GetValues(); }
 
   // Recording rate, at most the conversion rate when one is set.
   virtual int32_t FrameRateValue() const;
