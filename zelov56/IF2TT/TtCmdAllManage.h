@@ -32,6 +32,7 @@ class CTtCmdAllManage : public std::list<ZeloFuncParam> {
   bool CheckTimeouts(uint32_t timeoutMs, std::vector<ZeloFuncParam>& expired);
   bool Collect(int32_t id, std::vector<ZeloFuncParam>& out) const;
   // The V5 build's names of the same operations.
+  void Add(const ZeloFuncParam& value) { AddUnique(value); }
   bool IsAllAnswered() const { return AllAnswered(); }
   bool HasTimeout() const { return AnyTimedOut(); }
   bool HasFailure() const { return AnyFailed(); }
