@@ -389,6 +389,26 @@ std::vector<QAbstractButton*> CToolBarjd::CommandButtons() const {
   return list;
 }
 
+std::vector<std::pair<int, bool>> CToolBarjd::LockPlayButtons() {
+  static constexpr int kPlayButtons[] = {IDC_JUMP_START, IDC_STEP_BACK,    IDC_STOP,         IDC_PLAY,
+                                         IDC_STEP_FORWARD, IDC_JUMP_END,   IDC_VIEW_ARM,     IDC_JUMP_TRIGGER,
+                                         IDC_SET_START,    IDC_SET_END};
+  std::vector<std::pair<int, bool>> states;
+  for (int id : kPlayButtons) {
+    QWidget* w = Control(id);
+    if (!w) continue;
+    states.emplace_back(id, w->isEnabled());
+    w->setEnabled(false);
+  }
+  return states;
+}
+
+void CToolBarjd::RestorePlayButtons(const std::vector<std::pair<int, bool>>& states) {
+  for (const auto& [id, enabled] : states) {
+    if (QWidget* w = Control(id)) w->setEnabled(enabled);
+  }
+}
+
 void CToolBarjd::EnableControl(int id, bool enable) {
   if (id == IDC_SLIDER) {
     SetSliderEnable(enable);

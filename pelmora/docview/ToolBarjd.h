@@ -140,6 +140,10 @@ class CToolBarjd : public PlaybackBar {
 
   // Every command control of the bar (buttons and check boxes).
   std::vector<QAbstractButton*> CommandButtons() const;
+  // The play-related buttons (jumps, steps, stop, play, view/arm, trigger jump and the range
+  // marks) disabled; answers each one's state before, for RestorePlayButtons.
+  std::vector<std::pair<int, bool>> LockPlayButtons();
+  void RestorePlayButtons(const std::vector<std::pair<int, bool>>& states);
 
   // --- positions shown and typed for the main frame ---
   // Where the bar's changes go (the main frame applies them to the active document); an unset

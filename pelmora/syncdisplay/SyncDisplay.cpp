@@ -3,12 +3,15 @@
 #include <QMdiArea>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/DocumentFrame.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/syncdisplay/ThmbLayoutSetDlg.h"
@@ -26,12 +29,37 @@ namespace {
 constexpr int kMinAreaWidth = 160;
 constexpr int kMinAreaHeight = 120;
 
+// The play buttons of the playback bar of the manager's main frame (none without a bar).
+class BarPlayButtons : public ISyncPlayButtons {
+ public:
+  explicit BarPlayButtons(CDocManager& manager) : manager_(manager) {}
+  void Lock() override {
+    if (depth_++ > 0) return;
+    IDocumentFrame* frame = manager_.Frame();
+    bar_ = frame ? dynamic_cast<CToolBarjd*>(frame->ToolBar()) : nullptr;
+    if (bar_) states_ = bar_->LockPlayButtons();
+  }
+  void Unlock() override {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (bar_) bar_->RestorePlayButtons(states_);
+    bar_ = nullptr;
+    states_.clear();
+  }
+
+ private:
+  CDocManager& manager_;
+  int depth_ = 0;
+  QPointer<CToolBarjd> bar_;
+  std::vector<std::pair<int, bool>> states_;
+};
+
 }  // namespace
 
-DocKind ThumbnailKind() {
+DocKind ThumbnailKind(CDocManager& manager) {
   DocKind kind;
-  kind.createDocument = [] {
-    auto doc = std::make_unique<CThumbnailDoc>();
+  CDocManager* m = &manager;
+  kind.createDocument = [m] {
+    auto doc = std::make_unique<CThumbnailDoc>(std::make_unique<BarPlayButtons>(*m));
     // The members' waveforms take the application's channel line colours in turn.
     doc->waveColour = [](int index) -> pg::COLORREF {
       const CQuorvelApp* app = CQuorvelApp::Get();
@@ -120,7 +148,7 @@ bool RunSyncLayoutSetting(CDocManager& manager) {
 }
 
 void InstallSyncDisplay(CDocManager& manager) {
-  manager.SetDocumentKind(kTmplThumbnail, ThumbnailKind());
+  manager.SetDocumentKind(kTmplThumbnail, ThumbnailKind(manager));
   if (auto* commands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {
     CDocManager* m = &manager;
     commands->openSyncDisplay = [m](const SyncGrid& grid, const std::vector<CLuvexDoc*>& docs) {

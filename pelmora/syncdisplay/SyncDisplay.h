@@ -14,8 +14,9 @@ class CThumbnailDoc;
 struct DocKind;
 struct SyncGrid;
 
-// CThumbnailDoc with CThumbnailChildFrame and CThumbnailView.
-DocKind ThumbnailKind();
+// CThumbnailDoc with CThumbnailChildFrame and CThumbnailView; the documents lock the play
+// buttons of the manager's main frame while they move their members.
+DocKind ThumbnailKind(CDocManager& manager);
 
 // Makes the sync display of the documents (in grid order) with the grid; the composite fills
 // the active document's view. Null when the template has no kind or no document was given.

@@ -24,4 +24,16 @@ class ISyncDisplayCamera {
   virtual void DiscardLiveFrames(int timeoutMs, int count) = 0;
 };
 
+// The main frame's play buttons. A move of the members outside playback can pump messages (a
+// camera member waits for its live image), so the buttons are locked until the move ends.
+// Lock and Unlock come in pairs; an inner pair leaves the outer lock in place.
+class ISyncPlayButtons {
+ public:
+  virtual ~ISyncPlayButtons() = default;
+  // Disables the play buttons and remembers their states.
+  virtual void Lock() = 0;
+  // Gives the buttons back the states Lock found.
+  virtual void Unlock() = 0;
+};
+
 }  // namespace pelmora

@@ -48,7 +48,7 @@ AppOptions* Options() {
 
 ISyncDisplayCamera* CThumbnailDoc::CameraOf(CLuvexDoc* member) { return dynamic_cast<ISyncDisplayCamera*>(member); }
 
-CThumbnailDoc::CThumbnailDoc() {
+CThumbnailDoc::CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons) : playButtons_(std::move(playButtons)) {
   frameDisplayMode = 1;
   if (AppOptions* options = Options()) {
     stretchMode_ = options->option.thumbImagePri != 0 ? pg::HALFTONE : pg::COLORONCOLOR;
@@ -305,6 +305,12 @@ int CThumbnailDoc::SetCurrentPos(const FramePos& pos) {
     return r;
   }
   const double t = FrameToTime(pos.frame, GetRecordRate());
+  // A member may pump messages while it moves: no play click may start meanwhile.
+  struct ButtonLock {
+    ISyncPlayButtons& buttons;
+    explicit ButtonLock(ISyncPlayButtons& b) : buttons(b) { buttons.Lock(); }
+    ~ButtonLock() { buttons.Unlock(); }
+  } lock(*playButtons_);
   const bool shown = ShowAtTime(pos, t);
   FramePos pending;
   {

@@ -31,7 +31,8 @@ class CThumbnailDoc : public CLuvexDoc {
   static constexpr int kPlaceholderLong = 640;
   static constexpr int kPlaceholderShort = 480;
 
-  CThumbnailDoc();
+  // `playButtons`: the main frame's play buttons (never null).
+  explicit CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons);
   ~CThumbnailDoc() override;
 
   // --- the base document's interface ---
@@ -139,6 +140,7 @@ class CThumbnailDoc : public CLuvexDoc {
   void RefreshFrame();
   const FramePos* StoreForPlayer(const FramePos& pos);
 
+  std::unique_ptr<ISyncPlayButtons> playButtons_;
   std::vector<Member> members_;
   std::vector<std::pair<const CLuvexDoc*, platform::gdi::COLORREF>> waveColours_;
   int columns_ = 4;

@@ -14,6 +14,7 @@
 
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
@@ -40,12 +41,14 @@ class CameraBlockDoc : public BlockDoc, public ISyncDisplayCamera {
   bool IsPlaybackUnavailable() override { return false; }
   int SetPkvdLive(bool on, bool) override {
     (on ? liveOn : liveOff)++;
+    if (onLive) onLive();
     return 1;
   }
   bool NeedsLiveThinning() override { return thinning; }
   void DiscardLiveFrames(int, int count) override { discarded += count; }
 
   std::string state = "VIEW";
+  std::function<void()> onLive;
   bool thinning = false;
   int liveOn = 0, liveOff = 0, discarded = 0;
 };
@@ -225,6 +228,50 @@ TEST_F(SyncDisplayTest, RequestsDuringAMoveAreAskedAgainAndTheLastOneWins) {
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->OnLButtonDblClk(0, pg::POINT{-50, -50}));
   EXPECT_EQ(sync->memberToRestore, nullptr);
+}
+
+TEST_F(SyncDisplayTest, PlayButtonsAreLockedWhileTheMembersMove) {
+  BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 99);
+  DocKind cameras = testkit::BlockDocKind();
+  cameras.createDocument = [] { return std::make_unique<CameraBlockDoc>(); };
+  world_->manager->SetDocumentKind(kTmplPkvd, cameras);
+  auto* camera = dynamic_cast<CameraBlockDoc*>(OpenDoc("camera.pkv", 1000, 0, 99));
+  ASSERT_NE(camera, nullptr);
+  camera->docType = 6;
+  camera->state = "READY";
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
+  ASSERT_NE(sync, nullptr);
+  auto* bar = dynamic_cast<CToolBarjd*>(world_->frame->ToolBar());
+  ASSERT_NE(bar, nullptr);
+  const int locked[] = {CToolBarjd::IDC_JUMP_START, CToolBarjd::IDC_STEP_BACK,    CToolBarjd::IDC_STOP,
+                        CToolBarjd::IDC_PLAY,       CToolBarjd::IDC_STEP_FORWARD, CToolBarjd::IDC_JUMP_END,
+                        CToolBarjd::IDC_VIEW_ARM,   CToolBarjd::IDC_JUMP_TRIGGER, CToolBarjd::IDC_SET_START,
+                        CToolBarjd::IDC_SET_END};
+  for (int id : locked) bar->EnableControl(id, true);
+  // One button was disabled before the move: it must stay so afterwards.
+  bar->EnableControl(CToolBarjd::IDC_JUMP_END, false);
+  // The camera member waits for its live image and pumps messages meanwhile.
+  std::vector<int> enabledDuringMove;
+  int moves = 0;
+  camera->onLive = [&] {
+    ++moves;
+    QApplication::processEvents();
+    for (int id : locked) {
+      if (bar->IsControlEnabled(id)) enabledDuringMove.push_back(id);
+    }
+  };
+  sync->SetCurrentPos({0, 40});
+  EXPECT_GT(moves, 0);
+  EXPECT_TRUE(enabledDuringMove.empty()) << "first button left enabled: " << enabledDuringMove.front();
+  EXPECT_EQ(camera->GetCurrentPos().frame, 40);
+  for (int id : locked) EXPECT_EQ(bar->IsControlEnabled(id), id != CToolBarjd::IDC_JUMP_END) << id;
+  // A request turned away while busy locks nothing.
+  camera->onLive = nullptr;
+  sync->busy.store(true);
+  bar->EnableControl(CToolBarjd::IDC_PLAY, true);
+  sync->SetCurrentPos({0, 50});
+  EXPECT_TRUE(bar->IsControlEnabled(CToolBarjd::IDC_PLAY));
+  sync->busy.store(false);
 }
 
 TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
