@@ -296,6 +296,8 @@ bool CImc::AllocSaveBuffers() {
 
 void CImc::FreeSaveBuffers() { ResetRing(); }
 
+const char* CImc::FrameTypeName(int kind) { return CZeloThreadManager::FrameTypeName(kind); }
+
 ZeloBdpParam* CImc::GetRequest() {
   ZeloBdpParam* record;
   {

@@ -223,6 +223,8 @@ class CImc : public CVeyTTThread {
   // The status a message that ends a job carries: the data of the channel's own events, 16 for
   // the API's stop, the data of the others.
   static int32_t StatusOf(const CMsgObject& message);
+  // The name of a frame kind of frame access (Raw ... DIB), as the thread manager gives it.
+  static const char* FrameTypeName(int kind);
   void PostSelf(int32_t event, int32_t status = 0, int32_t priority = kNormalPriority) {
     Post("IMC", event, IntData(status), priority);
   }
