@@ -35,6 +35,10 @@ class AutoDlDialog : public IAutoDownloadDialog {
   }
   int DoModal() override { return dialog_.exec(); }
   int RunAndStart() override { return dialog_.RunAndStart(); }
+  void Activate() override {
+    dialog_.raise();
+    dialog_.activateWindow();
+  }
   void OnDownloadProgress(int kind, int scene, int percent, const std::string& text) override {
     dialog_.OnDownloadProgress(ContDownloadReport{kind, scene, percent, text});
   }

@@ -96,7 +96,11 @@ int CZeloBar::BuildScenesFromDocuments(const std::vector<CDevCtlDoc*>& docs, Con
 }
 
 int CZeloBar::StartAutoDownload() {
-  if (m_pAutoDownloadDlg) return 0;
+  if (m_pAutoDownloadDlg) {
+    // The dialog open already takes the request: the user is sent back to it.
+    m_pAutoDownloadDlg->Activate();
+    return 0;
+  }
   m_downloadParamSaved = 0;
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
   const ZeloBarOptions options = Opt();

@@ -30,6 +30,8 @@ class IAutoDownloadDialog {
   virtual ~IAutoDownloadDialog() = default;
   virtual int DoModal() = 0;
   virtual int RunAndStart() = 0;
+  // Brings the open dialog to the front with the focus (a new download was asked for meanwhile).
+  virtual void Activate() {}
   // A progress report of a scene (index in the plan) of a kind (1 started, 4 stopped, 5 saved,
   // 6 failed) with its text.
   virtual void OnDownloadProgress(int kind, int scene, int percent, const std::string& text) = 0;

@@ -38,11 +38,13 @@ class AdlDialog : public pelmora::IAutoDownloadDialog {
   explicit AdlDialog(int& runs) : runs_(runs) {}
   int DoModal() override { return ++runs_, 1; }
   int RunAndStart() override { return ++runs_, 1; }
+  void Activate() override { ++activations; }
   void OnDownloadProgress(int, int, int, const std::string&) override {}
   void EnableWithChildren(bool) override {}
   bool InterruptAfterScene() const override { return false; }
   bool IsSceneListEmpty() const override { return false; }
   void RefreshSceneList() override {}
+  int activations = 0;
 
  private:
   int& runs_;
@@ -144,6 +146,29 @@ TEST(CambarAutoDl, SeveralCamerasGoThroughTheDialogAndNoCameraStartsNothing) {
   EXPECT_EQ(plan.GetScene(0).convType.type, 2) << "the default output type";
   EXPECT_EQ(plan.GetScene(1).convType.type, 5) << "a camera without conversions saves the recorded file";
   EXPECT_EQ(plan.GetScene(0).fileName.rfind("Shot002_", 0), 0u) << plan.GetScene(0).fileName;
+}
+
+// A download asked for while the Auto Download dialog is open only brings the dialog forward:
+// nothing is planned or started and the plan the dialog works on stays as it is.
+TEST(CambarAutoDl, AStartWhileTheDialogIsOpenGivesTheDialogTheFocus) {
+  AdlFixture f;
+  f.AddAdl(1, "1");
+  f.AddAdl(2, "2");
+  f.options.downloadDisplayType = 1;
+  f.bar->SetDownloadName("Shot001");
+  int runs = 0;
+  AdlDialog open(runs);
+  f.bar->SetAutoDownloadDlg(&open);
+  EXPECT_EQ(f.bar->StartAutoDownload(), 0);
+  EXPECT_EQ(open.activations, 1);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(f.dialogRuns, 0) << "no second dialog";
+  EXPECT_EQ(f.bar->DownloadParam().GetSceneCount(), 0);
+  EXPECT_EQ(*f.bar->GetDownloadName(), "Shot001") << "no name taken";
+  f.bar->SetAutoDownloadDlg(nullptr);
+  EXPECT_EQ(f.bar->StartAutoDownload(), 1);
+  EXPECT_EQ(open.activations, 1);
+  EXPECT_EQ(f.dialogRuns, 1);
 }
 
 TEST(CambarAutoDl, TheAutoDownloadDialogReachesTheBarAndTakesItsReports) {
