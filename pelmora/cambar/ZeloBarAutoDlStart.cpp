@@ -242,7 +242,8 @@ int CZeloBar::AutoDownloadAfterRecording() {
   SceneParam& scene = m_downloadParam.GetScene(0);
   CDevCtlDoc* doc = scene.document;
   FramePos begin{0, 0}, end{0, 0};
-  if (!ClipRangeToBlocks(scene.blocks, doc->GetDownloadStartPos(scene.recordRate), doc->GetDownloadEndPos(scene.recordRate),
+  if (!ClipRangeToBlocks(scene.blocks, doc->GetConvertStartPos(scene.recordRate, false),
+                         doc->GetConvertEndPos(scene.recordRate, false),
                          begin, end, false, options.pkvdDownloadRange != 0)) {
     platform::window::messageBox(FormatText(LoadString(kAdsStringDownloadFailed).c_str(), doc->GetDisplayName().c_str()),
                                  {}, platform::window::MB_OK | platform::window::MB_ICONERROR, BoxOwner());

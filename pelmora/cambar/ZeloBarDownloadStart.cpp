@@ -124,21 +124,40 @@ struct DlsDocRange {
   int startBlock = 0, endBlock = 0;
   FramePos first{0, 0}, last{0, -1};
 
-  static DlsDocRange Of(CDevCtlDoc& doc) {
+  bool autoRange = false;
+
+  // autoRange: the camera's Auto Download range (the second pair of times), else its download range.
+  static DlsDocRange Of(CDevCtlDoc& doc, bool autoRange) {
     DlsDocRange r;
-    r.startTime = doc.GetDownloadStartTime();
-    r.endTime = doc.GetDownloadEndTime();
-    r.startBlock = doc.GetDownloadStartBlock();
-    r.endBlock = doc.GetDownloadEndBlock();
+    r.autoRange = autoRange;
+    if (autoRange) {
+      r.startTime = doc.m_convertStartMark.time;
+      r.endTime = doc.m_convertEndMark.time;
+      r.startBlock = doc.m_convertStartMark.block;
+      r.endBlock = doc.m_convertEndMark.block;
+    } else {
+      r.startTime = doc.GetDownloadStartTime();
+      r.endTime = doc.GetDownloadEndTime();
+      r.startBlock = doc.GetDownloadStartBlock();
+      r.endBlock = doc.GetDownloadEndBlock();
+    }
     r.first = doc.GetDownloadRangeStart();
     r.last = doc.GetDownloadRangeEnd();
     return r;
   }
   void RestoreTo(CDevCtlDoc& doc) const {
-    doc.SetDownloadStartTime(startTime, startBlock);
-    doc.SetDownloadEndTime(endTime, endBlock);
+    SetTimes(doc, autoRange, startTime, startBlock, endTime, endBlock);
     doc.SetDownloadRangeStart(first);
     doc.SetDownloadRangeEnd(last);
+  }
+  static void SetTimes(CDevCtlDoc& doc, bool autoRange, double start, int startBlock, double end, int endBlock) {
+    if (autoRange) {
+      doc.SetConvertStartTime(start, startBlock);
+      doc.SetConvertEndTime(end, endBlock);
+    } else {
+      doc.SetDownloadStartTime(start, startBlock);
+      doc.SetDownloadEndTime(end, endBlock);
+    }
   }
 };
 
@@ -184,17 +203,18 @@ int CZeloBar::ChooseSceneFile(QWidget* owner, SceneParam* scene, int autoMode, s
   if (options.pkvdDownloadRange != 0 && burst)
     pw::messageBox(LoadString(kDlsStringKeepRangeOption), {}, pw::MB_OK, BoxOwner());
 
-  // The range shown: the document's download range, or the options' range when it is kept apart
-  // from the playback range.
+  // The range shown: the camera's Auto Download range in autoMode; else its download range, or
+  // the options' range when it is kept apart from the playback range.
+  const DlsDocRange kept = DlsDocRange::Of(*doc, autoMode != 0);
   PkvdSaveRange range;
-  range.startTime = doc->GetDownloadStartTime();
-  range.endTime = doc->GetDownloadEndTime();
+  range.startTime = kept.startTime;
+  range.endTime = kept.endTime;
   if (!autoMode && options.pkvdDownloadRange != 0) {
     if (options.invalidDloadRangeBeg == 0) range.startTime = options.downloadRangeBegin;
     if (options.invalidDloadRangeEnd == 0) range.endTime = options.downloadRangeEnd;
   }
-  range.startBlock = DlsBlockIndex(copy.blocks, doc->GetDownloadStartBlock());
-  range.endBlock = DlsBlockIndex(copy.blocks, doc->GetDownloadEndBlock());
+  range.startBlock = DlsBlockIndex(copy.blocks, kept.startBlock);
+  range.endBlock = DlsBlockIndex(copy.blocks, kept.endBlock);
   DlsRangeEnd(copy.blocks, rate, range.startTime, true, range.startFrame);
   DlsRangeEnd(copy.blocks, rate, range.endTime, false, range.endFrame);
   dialog.range = range;
@@ -247,8 +267,7 @@ int CZeloBar::ChooseSceneFile(QWidget* owner, SceneParam* scene, int autoMode, s
     copy.SetFilePath((std::filesystem::path(folder) / stem / stem).string());
   }
   doc->SetSaveFolder(copy.GetFilePath());
-  doc->SetDownloadStartTime(chosen.startTime, first.block);
-  doc->SetDownloadEndTime(chosen.endTime, last.block);
+  DlsDocRange::SetTimes(*doc, autoMode != 0, chosen.startTime, first.block, chosen.endTime, last.block);
   copy.saveRanges.clear();
   copy.saveFrames = FrameRange{0, -1};
   copy.AddSaveRange(TimeRange{chosen.startTime, chosen.endTime});
@@ -268,7 +287,7 @@ int CZeloBar::PrepareDownload(ContDownloadParam& plan, int mode) {
   }
   CDevCtlDoc* doc = plan.GetScene(0).document;
   IContDownloadFrame& frame = DownloadFrame();
-  const DlsDocRange keptRange = DlsDocRange::Of(*doc);
+  const DlsDocRange keptRange = DlsDocRange::Of(*doc, mode == 1);
   const ContDownloadParam keptPlan = plan;
   const int keptChoice = frame.GetAutoConvChoice();
   const auto refuse = [&] {
@@ -326,7 +345,10 @@ int CZeloBar::PrepareDownload(ContDownloadParam& plan, int mode) {
   }
 
   const int rate = doc->GetRecordRateNumber();
-  ApplySingleSceneRange(doc->GetDownloadStartPos(rate), doc->GetDownloadEndPos(rate), plan, mode);
+  if (mode == 1)
+    ApplySingleSceneRange(doc->GetConvertStartPos(rate, false), doc->GetConvertEndPos(rate, false), plan, mode);
+  else
+    ApplySingleSceneRange(doc->GetDownloadStartPos(rate), doc->GetDownloadEndPos(rate), plan, mode);
   return 1;
 }
 

@@ -495,8 +495,9 @@ int CZeloBar::ApplySingleSceneRange(const FramePos& begin, const FramePos& end, 
   const double start = scene.saveRange.start;
   const double stop = scene.saveRange.end;
   if (mode == 1) {
-    doc->SetDownloadStartTime(start, begin.block);
-    doc->SetDownloadEndTime(stop, end.block);
+    // The camera's Auto Download range, kept apart from the range a manual download starts from.
+    doc->SetConvertStartTime(start, begin.block);
+    doc->SetConvertEndTime(stop, end.block);
     if (storeSceneRange) storeSceneRange(true, start, stop);
     return 1;
   }

@@ -175,9 +175,64 @@ TEST(CambarDownloadStart, TheAutoDownloadSettingsOfACameraWithAutoViewOnAskFirst
     EXPECT_EQ(title, "Auto Download Settings");
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_NE(boxes.calls()[0].text.find("\"Auto View\" cannot be used simultaneously"), std::string::npos);
-    EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), answer == pw::IDOK ? 0.1 : 0.3);
+    EXPECT_DOUBLE_EQ(f.doc->m_convertStartMark.time, answer == pw::IDOK ? 0.1 : 0.0);
+    EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.3) << "the manual download's range is not the automatic one";
     EXPECT_EQ(plan.GetScene(0).filePath, answer == pw::IDOK ? (f.folder / "auto.pkv").string() : before);
   }
+}
+
+// A camera keeps two ranges: the one its manual download starts from and its Auto Download range.
+// Setting either up leaves the other alone, each dialog opens on its own, and the download after
+// a recording takes the automatic one.
+TEST(CambarDownloadStart, TheManualAndTheAutomaticRangeOfACameraStayApart) {
+  DstFixture f;
+  f.doc->SetConvertStartTime(0.2, 0);
+  f.doc->SetConvertEndTime(0.7, 0);
+  pelmora::PkvdSaveRange shown;
+  pelmora::PkvdSaveRange answer;
+  f.bar->runSceneFileDialog = [&](pelmora::CPkvdFileSelect& dialog, std::string& path) {
+    shown = dialog.range;
+    dialog.range = answer;
+    path = (f.folder / "shot.pkv").string();
+    return pw::IDOK;
+  };
+  // The Auto Download set-up: opens on the automatic range and changes only that one.
+  pelmora::ContDownloadParam plan{std::string(), 0};
+  f.bar->BuildScenesFromDocuments({f.doc}, plan, 1);
+  answer = pelmora::PkvdSaveRange{0, 20, 0, 79, 0.2, 0.79};
+  ASSERT_EQ(f.bar->PrepareDownload(plan, 1), 1);
+  EXPECT_DOUBLE_EQ(shown.startTime, 0.2);
+  EXPECT_DOUBLE_EQ(shown.endTime, 0.7);
+  EXPECT_DOUBLE_EQ(f.doc->m_convertEndMark.time, 0.79);
+  EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.3);
+  EXPECT_DOUBLE_EQ(f.doc->GetDownloadEndTime(), 0.4);
+  // A manual download: opens on the manual range and changes only that one.
+  f.bar->SetCommandDoc(f.doc);
+  answer = pelmora::PkvdSaveRange{0, 10, 0, 59, 0.1, 0.59};
+  ASSERT_EQ(f.bar->StartAutoDownload(), 1);
+  EXPECT_DOUBLE_EQ(shown.startTime, 0.3);
+  EXPECT_DOUBLE_EQ(shown.endTime, 0.4);
+  EXPECT_DOUBLE_EQ(f.doc->GetDownloadEndTime(), 0.59);
+  EXPECT_DOUBLE_EQ(f.doc->m_convertStartMark.time, 0.2);
+  EXPECT_DOUBLE_EQ(f.doc->m_convertEndMark.time, 0.79);
+  PumpFor(1);
+  // The download after a recording takes the automatic range (frames 20 to 79 at 100 per second).
+  pelmora::SBIITEM recorded;
+  recorded.blockNo = 0;
+  recorded.recStart = 0;
+  recorded.recEnd = 99;
+  f.doc->GetBlockList().kind = pelmora::SBILIST::kSingle;
+  f.doc->GetBlockList().blocks = {recorded};
+  std::vector<SceneParam> list(1);
+  list[0].SetDocument(f.doc, false);
+  f.bar->SceneList() = list;
+  f.options.autoDownload = 1;
+  pw::MessageBoxScript boxes;
+  EXPECT_EQ(f.bar->AutoDownloadAfterRecording(), 1);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_EQ(f.doc->GetDownloadRangeStart().frame, 20);
+  EXPECT_EQ(f.doc->GetDownloadRangeEnd().frame, 79);
+  EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.1);
 }
 
 TEST(CambarDownloadStart, AnAutomaticDownloadThatDoesNotFitInterruptsTheLoop) {
