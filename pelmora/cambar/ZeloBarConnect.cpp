@@ -128,6 +128,11 @@ int CZeloBar::Connect(int all) {
   }
   CTormavexJdTbl jdTable;
   bool anyServerCamera = false, anyJd = false;
+  // The V3 control numbers its cameras by their lines in the camera list file, which holds the
+  // JD cameras alone in this order: the JD documents take those numbers (a document opened after
+  // a camera of another kind had a number of the whole batch).
+  CameraMap jdCameras;
+  int16_t jdNode = 0;
   for (CDevCtlDoc* doc : docs) {
     doc->m_nModeSteps = 128;
     const CTormavexJdtblParam& entry = doc->m_tableEntry;
@@ -141,13 +146,15 @@ int CZeloBar::Connect(int all) {
       RegisterWkDoc(doc);
       anyServerCamera = true;
     } else if (entry.IsJdSeries()) {
-      RegisterJdDoc(doc);
+      doc->m_nNode = ++jdNode;
+      RegisterIn(jdCameras, doc, &m_zeloCtl, nullptr);
       jdTable.entries.push_back(entry);
       anyJd = true;
     } else {
       RegisterCameraDoc(doc);
     }
   }
+  if (anyJd) m_jdCameras = std::move(jdCameras);
   if (anyJd && !WriteJdCameraListFile(jdTable) && m_qvCameras.empty() && m_wkCameras.empty()) {
     // Nothing was started: the camera controls locked above are given back.
     LockCameraControls(true, true);

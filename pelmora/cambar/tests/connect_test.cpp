@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "pelmora/cambar/tests/connect_fakes.h"
 #include "platform/window/MessageBox.h"
@@ -104,6 +105,22 @@ TEST(ZeloBarConnect, ConnectingTextNamesTheLinksOnce) {
     EXPECT_NE(std::find(f.frame.messages.begin(), f.frame.messages.end(), text), f.frame.messages.end());
     f.bar->DisconnectAll();
   }
+}
+
+// The JD cameras take the V3 control's numbers, those of their lines in the camera list file
+// (JD cameras only, 1, 2 ...), whatever number their documents had among cameras of every kind.
+TEST(ZeloBarConnect, JdDocumentsTakeTheNumbersOfTheCameraListFile) {
+  pw::MessageBoxScript boxes;
+  BarFixture f(false);
+  AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+  ConnectDoc& first = AddConnectDoc(f, kDocTypeJd, 2, "jd4", "1");
+  ConnectDoc& second = AddConnectDoc(f, kDocTypeJd, 3, "jd4", "2");
+  f.bar->Connect(1);
+  EXPECT_EQ(std::set<int>({first.m_nNode, second.m_nNode}), std::set<int>({1, 2}));
+  EXPECT_EQ(f.bar->FindJdDoc(first.m_nNode), &first);
+  EXPECT_EQ(f.bar->FindJdDoc(second.m_nNode), &second);
+  EXPECT_EQ(f.bar->FindJdDoc(3), nullptr);
+  f.bar->DisconnectAll();
 }
 
 // Phase messages outside a connection (a synchronisation started elsewhere ending) change
