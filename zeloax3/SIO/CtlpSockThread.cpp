@@ -55,7 +55,14 @@ CTLPCheckReadyException::CTLPCheckReadyException(int line)
 CCtlpSockHandler::CCtlpSockHandler(const char* name, CThreadManager* owner)
     : CCtlpHandler(name, owner) {}
 
+std::uint32_t CCtlpSockHandler::NextWaitTimeout() const {
+  if (!replyDeadline) return waitTimeout;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*replyDeadline - std::chrono::steady_clock::now());
+  return left.count() <= 0 ? 0 : static_cast<std::uint32_t>(left.count());
+}
+
 void CCtlpSockHandler::OnWaitTimeout() {
+  replyDeadline.reset();  // told once; a state that does not take it waits as before
   queue.Post(CMsgObject(name, 1041, 0, nullptr), kNormalPriority, true, false);
 }
 
@@ -87,11 +94,13 @@ void CCtlpSockThread::SignalStop() {
 void CCtlpSockThread::Arm() {
   awaiting_ = true;
   handlerObject_.waitTimeout = replyTimeout;
+  handlerObject_.replyDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeout);
 }
 
 void CCtlpSockThread::Disarm() {
   awaiting_ = false;
   handlerObject_.waitTimeout = ulvo::INFINITE;
+  handlerObject_.replyDeadline.reset();
 }
 
 void CCtlpSockThread::TraceToken(const char* what, std::uint8_t type, std::size_t bytes) {

@@ -12,7 +12,9 @@
 // every keep-alive interval (registry "KeepAliveInterval", minutes; none by default).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "v3link/Token.h"
 #include "zeloax3/CTLP/Ctlp.h"
@@ -34,10 +36,16 @@ class CCtlpSockHandler : public CCtlpHandler {
  public:
   CCtlpSockHandler(const char* name, CThreadManager* owner);
 
+  // The end of the reply time-out of the request that is out; none while no answer is awaited.
+  std::optional<std::chrono::steady_clock::time_point> replyDeadline;
+
  protected:
   bool SignalStartedFirst() const override { return true; }
   std::string StartLine() const override { return std::string(name) + "  start !"; }
   std::string DoneLine() const override { return std::string(name) + "  Done !"; }
+  // While an answer is awaited, what is left of its reply time-out: the step ends that long after
+  // its request, however often the loop wakes for something else meanwhile.
+  std::uint32_t NextWaitTimeout() const override;
   void OnWaitTimeout() override;
   void OnHandle(std::uint32_t index) override;
 };

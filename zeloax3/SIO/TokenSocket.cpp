@@ -56,6 +56,10 @@ void CTokenSocket::CloseConnection() {
 }
 
 std::size_t CTokenSocket::WriteToken(const v3link::CToken& token) {
+  // An answer to this token is reported when it arrives. Armed before the token goes out: armed
+  // after it, an answer already reported and not yet read would be reported a second time, and
+  // that second report's read would wait for a token that never comes.
+  socketEvent.RearmRead();
   const std::size_t head = Send(token.head.Bytes(), token.head.HeadLength());
   if (head == 0) throw SockOSException(__LINE__, "Write token header ", LastError());
   std::size_t payload = 0;
@@ -63,7 +67,6 @@ std::size_t CTokenSocket::WriteToken(const v3link::CToken& token) {
     payload = Send(token.data, token.dataLength);
     if (payload == 0) throw SockOSException(__LINE__, "Write token ", LastError());
   }
-  socketEvent.RearmRead();  // an answer to this token is reported when it arrives
   return head + payload;
 }
 

@@ -90,7 +90,7 @@ std::uint32_t CVeyTTHandler::Run() {
   if (!SignalStartedFirst()) startedEvent.Set();
   while (!stopFlag) {
     if (waitSet.Count() == 0) continue;
-    const std::uint32_t result = waitSet.Wait(false, waitTimeout);
+    const std::uint32_t result = waitSet.Wait(false, NextWaitTimeout());
     if (result == ulvo::WAIT_OBJECT_0) {
       DrainQueue();
     } else if (result == ulvo::WAIT_OBJECT_0 + 1) {

@@ -110,6 +110,9 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
   virtual std::string StartLine() const;
   virtual std::string DoneLine() const;
   virtual bool SignalStartedFirst() const { return false; }
+  // The time the loop's next wait may take: the wait time-out, unless the channel counts down to
+  // a deadline of its own.
+  virtual std::uint32_t NextWaitTimeout() const { return waitTimeout; }
   // The wait ran out (only with a wait time-out other than INFINITE).
   virtual void OnWaitTimeout() {}
   // A handle the channel added to the wait set (index 2 and up) was signalled.

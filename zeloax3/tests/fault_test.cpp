@@ -101,6 +101,29 @@ std::string CaseName(const ::testing::TestParamInfo<ConnectFault>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ConnectionFaults, ::testing::ValuesIn(kConnectFaults), CaseName);
 
+// The reply time-out counts from the request: messages that wake the control connection while it
+// waits for a silent camera do not put the end of the step off.
+TEST(ConnectionFaults, TheReplyTimeOutCountsFromTheRequestHoweverOftenTheChannelWakes) {
+  NodeRig rig;
+  ASSERT_TRUE(rig.Start());
+  rig.camera->faults.silent = v3cam::kControl;
+  const auto begin = std::chrono::steady_clock::now();
+  rig.node->Request("CONNECT");
+  Recorder::Entry failed;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() - begin < kReplyBound) {
+    rig.Post("CTLP", "TEST", 9999, nullptr);  // an id no state takes
+    ended = rig.datap.WaitFor(1005, 300ms, &failed);
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, 4900ms);
+  EXPECT_EQ(DataInt(failed.data), 13);
+  ulvoException error("", 0, 0, 0, "");
+  ASSERT_TRUE(rig.WaitError(705, 1s, &error));
+  EXPECT_EQ(error.message, "CTLP:[GetConf] CTLP reply time out (request 2).");
+  ASSERT_TRUE(rig.Disconnect(5s));
+}
+
 // A node brought to Ready (its error log on), then a transfer under a fault.
 class TransferFault : public ::testing::Test {
  protected:
