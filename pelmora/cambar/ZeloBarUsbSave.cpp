@@ -61,6 +61,14 @@ std::vector<std::string> UsbFields(const std::string& text) {
 
 int64_t UsbNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
+// The one-camera dialog's free-space figures from the camera's answer: the drive's free bytes,
+// then the frames that still fit.
+void SetUsbFreeTexts(USBSaveSingleDlg& dialog, const std::string& savable) {
+  const std::vector<std::string> fields = UsbFields(savable);
+  if (!fields.empty()) dialog.SetFreeBytesText(fields[0]);
+  if (fields.size() > 1) dialog.SetFreeFramesText(fields[1]);
+}
+
 // A scene's save range as frame positions of its blocks; open ends become the extreme frames.
 void UsbSceneSavePositions(const SceneParam& scene, int rate, FramePos& begin, FramePos& end) {
   const SBIITEM* first = scene.blocks.FirstValidBlock();
@@ -150,11 +158,7 @@ void CZeloBar::StartUsbSave() {
     if (const SBIITEM* bottom = scene.blocks.LastValidBlock()) dialog.m_bottomPos = FramePos{bottom->blockNo, bottom->recEnd};
     dialog.m_frameRate = doc->GetRecordRateNumber();
     dialog.m_totalFrames = doc->CountRangeFrames();
-    if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) {
-      const std::vector<std::string> fields = UsbFields(ops->GetSavableFramesText());
-      if (!fields.empty()) dialog.SetFreeFramesText(fields[0]);
-      if (fields.size() > 1) dialog.SetFreeBytesText(fields[1]);
-    }
+    if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) SetUsbFreeTexts(dialog, ops->GetSavableFramesText());
     CheckRangeForBurst(nullptr, &scene);
     RunUsbSaveModal(dialog);
     m_pUsbSaveSingleDlg.reset();
@@ -349,9 +353,8 @@ void CZeloBar::FinishUsbSaveIfDone() {
     CDevCtlDoc* doc = m_downloadParam.GetScene(0).document;
     auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
     if (m_pUsbSaveSingleDlg && ops) {
-      const std::vector<std::string> fields = UsbFields(ops->GetSavableFramesText());
-      if (!fields.empty()) m_pUsbSaveSingleDlg->SetFreeFramesText(fields[0]);
-      if (fields.size() > 1) m_pUsbSaveSingleDlg->SetFreeBytesText(fields[1]);
+      SetUsbFreeTexts(*m_pUsbSaveSingleDlg, ops->GetSavableFramesText());
+      m_pUsbSaveSingleDlg->FillRange();
       m_pUsbSaveSingleDlg->EndSave();
     }
   } else {

@@ -2,18 +2,22 @@
 #include "pelmora/cambar/ZeloBarUsbSaveLink.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
 #include "pelmora/devdoc/USBSaveSingleDlg.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora::cambar {
 
 namespace {
 // The row value of a failed drive check.
 constexpr int64_t kUsbLinkDriveCheckFailed = -10;
+// "USB Save was interrupted. "
+constexpr int kUsbLinkStringInterrupted = 272;
 }  // namespace
 
 UsbSaveOptions UsbSaveLink::Options() {
@@ -51,6 +55,15 @@ bool UsbSaveLink::HasDocument(const CDevCtlDoc* doc) {
   return false;
 }
 
+std::string UsbSaveLink::GetDriveFreeText(CDevCtlDoc& doc) {
+  auto* ops = dynamic_cast<IBarCameraDoc*>(&doc);
+  if (ops == nullptr) return "---";
+  std::istringstream in(ops->GetSavableFramesText());
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields.size() == 2 ? fields[1] : std::string("---");
+}
+
 bool UsbSaveLink::HasSingle() const { return bar_.UsbSaveSingleDlg() != nullptr; }
 
 bool UsbSaveLink::HasMulti() const { return bar_.UsbSaveDlg() != nullptr; }
@@ -67,8 +80,16 @@ void UsbSaveLink::SingleMessage(const std::string& text) {
   if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->SetStatusLine(text);
 }
 
-void UsbSaveLink::SingleProgress(int64_t value, const std::string&) {
-  if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->ShowProgress(value);
+void UsbSaveLink::SingleProgress(int64_t value, const std::string& text) {
+  USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg();
+  if (dialog == nullptr) return;
+  if (!text.empty()) dialog->SetSaveFileName(text);
+  // A save the camera ended before its last frame (stopped from here or from its remote
+  // control, or failed) counts no frames: the state line says it was interrupted.
+  if (value < 0)
+    dialog->SetStatusLine(LoadString(kUsbLinkStringInterrupted));
+  else
+    dialog->ShowProgress(value);
 }
 
 void UsbSaveLink::RowRunning(int node, int segment, int kind) {
@@ -78,8 +99,9 @@ void UsbSaveLink::RowRunning(int node, int segment, int kind) {
 void UsbSaveLink::RowValue(int node, int segment, int kind, int64_t value, const std::string& text) {
   USBSaveDlg* dialog = bar_.UsbSaveDlg();
   if (dialog == nullptr) return;
-  const int code = value == kUsbLinkDriveCheckFailed ? std::atoi(text.c_str()) : 0;
-  dialog->ShowRowProgress(node, segment, kind, value, code);
+  const bool checkFailed = value == kUsbLinkDriveCheckFailed;
+  if (!checkFailed && !text.empty()) dialog->SetRowFileName(node, segment, kind, text);
+  dialog->ShowRowProgress(node, segment, kind, value, checkFailed ? std::atoi(text.c_str()) : 0);
 }
 
 }  // namespace pelmora::cambar

@@ -28,6 +28,9 @@ class UsbSaveLink : public IUsbSaveBar, public IUsbSaveWindows {
   void StartSaves(ContDownloadParam& plan) override;
   void StartSingleSave(CDevCtlDoc& doc) override;
   bool HasDocument(const CDevCtlDoc* doc) override;
+  // The frames the camera's drive can still take (the second field of its savable-frames
+  // answer, asked afresh); "---" when the camera does not answer it.
+  std::string GetDriveFreeText(CDevCtlDoc& doc) override;
 
   // ---- IUsbSaveWindows ----
   bool HasSingle() const override;
@@ -35,10 +38,13 @@ class UsbSaveLink : public IUsbSaveBar, public IUsbSaveWindows {
   void EnableSingle(bool enable) override;
   void EnableMulti(bool enable) override;
   void SingleMessage(const std::string& text) override;
+  // The save's remaining count with the name of the file the camera writes (kept when empty); a
+  // negative count (the save ended early) shows the interruption in the state line.
   void SingleProgress(int64_t value, const std::string& text) override;
   void RowRunning(int node, int segment, int kind) override;
   // A row's value: the save's remaining count (negative: stopped or failed). For -10 (the drive
-  // check failed) the text carries the check's code.
+  // check failed) the text carries the check's code, otherwise the name of the file the camera
+  // writes (kept when empty).
   void RowValue(int node, int segment, int kind, int64_t value, const std::string& text) override;
 
  private:

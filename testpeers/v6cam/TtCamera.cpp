@@ -1,7 +1,10 @@
 #include "testpeers/v6cam/TtCamera.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -386,9 +389,16 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
     std::vector<std::string> pieces;
     if (relay(row.name, type, params, pieces)) return Reply(row, type, seq, pieces);
   }
+  if (std::vector<std::string> pieces; AnswerUsbLocked(row, type, params, pieces)) return Reply(row, type, seq, pieces);
   if (type == 'S' || type == 'X') {
     if (refuse || !row.set) return Reply(row, type, seq, {"3", "\"refused\""});
-    if ((row.name == "L_MODE" && !params.empty() && params[0] == "READY") || row.name == "L_STOP") ++stops_;
+    if ((row.name == "L_MODE" && !params.empty() && params[0] == "READY") || row.name == "L_STOP") {
+      ++stops_;
+      if (usbSaving_) {
+        usbStop_ = true;  // the save on the drive ends too
+        usbWake_.notify_all();
+      }
+    }
     if (row.name == "L_MODE" && !params.empty()) {
       SetMode(params[0]);
       if (params[0] == "REC") {
@@ -445,6 +455,141 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
     return Reply(row, 'I', seq, pieces);
   }
   return WithLength("'E' 98 \"ERROR\" \"" + Escaped(command) + "\"");
+}
+
+// ---- the USB drive ----
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
+
+}  // namespace
+
+TtCamera::~TtCamera() { StopUsbSave(); }
+
+void TtCamera::SetUsbDrive(const UsbDrive& drive) {
+  std::lock_guard guard(lock_);
+  usb_ = drive;
+}
+
+UsbDrive TtCamera::GetUsbDrive() const {
+  std::lock_guard guard(lock_);
+  return usb_;
+}
+
+bool TtCamera::UsbSaving() const {
+  std::lock_guard guard(lock_);
+  return usbSaving_;
+}
+
+int TtCamera::UsbSavesFinished() const {
+  std::lock_guard guard(lock_);
+  return usbFinished_;
+}
+
+void TtCamera::StopUsbSave() {
+  {
+    std::lock_guard guard(lock_);
+    if (usbSaving_) usbStop_ = true;
+    usbWake_.notify_all();
+  }
+  if (usbSaver_.joinable()) usbSaver_.join();
+}
+
+int64_t TtCamera::UsbFreeBytesLocked() const {
+  namespace fs = std::filesystem;
+  int64_t used = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(usb_.folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const uintmax_t size = it->is_regular_file(ec) ? it->file_size(ec) : 0;
+    if (!ec) used += static_cast<int64_t>(size);
+  }
+  return std::max<int64_t>(0, usb_.capacityBytes - used);
+}
+
+int64_t TtCamera::BytesPerFrameLocked() const {
+  if (recording_ && recordedFrames > 0)
+    return std::max<int64_t>(1, (static_cast<int64_t>(recording_->size()) + recordedFrames - 1) / recordedFrames);
+  return std::max<int64_t>(1, static_cast<int64_t>(frameWidth) * frameHeight * std::max(1, frameBits / 8));
+}
+
+void TtCamera::SetDownloadFramesLocked(long remaining, long total) {
+  rows_["L_DLFRM"].values = {std::to_string(remaining) + " " + std::to_string(total)};
+  rows_["L_DLFRM"].numeric = {false};
+  RaiseAttentionLocked(kDownloadFrameAttention);
+}
+
+bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::vector<std::string>&,
+                               std::vector<std::string>& reply) {
+  const bool detected = !usb_.folder.empty() && usb_.state != UsbDriveState::NotDetected;
+  const std::vector<std::string> missing = {"115", Quoted("no drive detected")};
+  const std::vector<std::string> inUse = {"114", Quoted("the drive is in use")};
+  if (row.name == "L_DLFREE" && type == 'I') {
+    if (!detected) reply = {Quoted("@ERR"), missing[0], missing[1]};
+    else if (usb_.state == UsbDriveState::InUse) reply = {Quoted("@ERR"), inUse[0], inUse[1]};
+    else {
+      const int64_t free = UsbFreeBytesLocked();
+      reply = {Quoted(std::to_string(free) + " " + std::to_string(free / BytesPerFrameLocked()))};
+    }
+    return true;
+  }
+  if (row.name != "L_DOWNLOAD" || (type != 'S' && type != 'X')) return false;
+  if (!detected) reply = missing;
+  else if (usb_.state == UsbDriveState::InUse || usbSaving_) reply = inUse;
+  else if (!recording_ || recordedFrames <= 0) reply = {"2", Quoted("no recording")};
+  else if (UsbFreeBytesLocked() < static_cast<int64_t>(recording_->size())) reply = {"116", Quoted("the drive is full")};
+  if (!reply.empty()) return true;
+  // The camera's whole recording goes onto the drive under a name of the camera's own.
+  std::string type4 = deviceType;
+  type4.erase(std::remove(type4.begin(), type4.end(), ' '), type4.end());
+  std::string name;
+  for (int n = 1;; ++n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s_%03d.pkv", type4.c_str(), n);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(usb_.folder) / text, ec)) {
+      name = text;
+      break;
+    }
+  }
+  rows_["L_SAVEFILE"].values = {name};
+  rows_["L_SAVEFILE"].numeric = {false};
+  SetDownloadFramesLocked(recordedFrames, recordedFrames);
+  if (usbSaver_.joinable()) usbSaver_.join();  // the last save has ended: it only returns
+  usbSaving_ = true;
+  usbStop_ = false;
+  usbSaver_ = std::thread(&TtCamera::UsbSaveLoop, this, recording_,
+                          (std::filesystem::path(usb_.folder) / name).string(), recordedFrames);
+  reply = {"0", Quoted("OK")};
+  return true;
+}
+
+void TtCamera::UsbSaveLoop(std::shared_ptr<const std::vector<uint8_t>> data, std::string path, int frames) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  size_t written = 0;
+  long saved = 0;
+  bool stopped = false;
+  std::unique_lock guard(lock_);
+  while (saved < frames) {
+    const auto step = std::chrono::milliseconds(std::max(1, usb_.stepMs));
+    if (usbWake_.wait_for(guard, step, [this] { return usbStop_; })) {
+      stopped = true;
+      break;
+    }
+    saved = std::min<long>(frames, saved + std::max(1, usb_.framesPerStep));
+    const size_t upTo = static_cast<size_t>(static_cast<uint64_t>(data->size()) * saved / frames);
+    guard.unlock();
+    out.write(reinterpret_cast<const char*>(data->data()) + written, static_cast<std::streamsize>(upTo - written));
+    written = upTo;
+    if (saved == frames) out.close();
+    else out.flush();
+    guard.lock();
+    SetDownloadFramesLocked(frames - saved, frames);
+  }
+  if (stopped) SetDownloadFramesLocked(-1, frames);
+  else ++usbFinished_;
+  usbSaving_ = false;
+  usbStop_ = false;
 }
 
 }  // namespace v6cam

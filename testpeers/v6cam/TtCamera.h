@@ -5,12 +5,14 @@
 // server's poll reads.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testpeers/v6cam/Recording.h"
@@ -59,11 +61,36 @@ inline constexpr const char* kDefaultShutterList = "OPEN 1000 2000 4000 8000";
 inline constexpr const char* kDefaultShutter = "1000";
 inline constexpr const char* kDefaultBlackBalance = "None";
 
+// The attention flag of a changed download-frame report (L_DLFRM): the server inquires it again
+// and tells the program, whose camera window hands it to the control bar as save progress.
+inline constexpr uint64_t kDownloadFrameAttention = 0x200;
+
+// The drive plugged into the camera, which the camera saves its memory onto when told
+// (L_DOWNLOAD): a folder of the test's or the user's, with a size. The save runs inside the
+// camera, a few frames at a time; L_DLFRM reports "remaining total" (the frames still to save
+// and the frames of the save; remaining 0 at the end, -1 when the save was stopped by L_STOP or
+// L_MODE READY), L_SAVEFILE the name of the file being written. L_DLFREE answers the drive's
+// free bytes and the frames that still fit, or the camera's error 114 (the drive is in use) or
+// 115 (no drive detected).
+enum class UsbDriveState { Ready, InUse, NotDetected };
+struct UsbDrive {
+  std::string folder;  // empty: no drive plugged in
+  int64_t capacityBytes = int64_t{1} << 30;
+  UsbDriveState state = UsbDriveState::Ready;
+  int framesPerStep = 2;  // frames saved at each step of the save
+  int stepMs = 40;        // time between two steps
+};
+
 // The 32 camera-order bytes of the time stamp the stand-in answers for a block and frame.
 std::vector<uint8_t> TimeStampBytes(int block, long frame);
 
 class TtCamera {
  public:
+  TtCamera() = default;
+  ~TtCamera();
+  TtCamera(const TtCamera&) = delete;
+  TtCamera& operator=(const TtCamera&) = delete;
+
   // Reads "ttcmd.csv" and "ttprm.csv" of the folder; false (with Error()) when it cannot.
   bool Load(const std::string& folder);
   const std::string& Error() const { return error_; }
@@ -108,6 +135,15 @@ class TtCamera {
   // Stops the camera was told (L_MODE READY, L_STOP): a download open when one comes ends.
   int Stops() const { return stops_.load(); }
 
+  // The USB drive (see UsbDrive), changed at any time; a save that runs goes on with the new
+  // pacing. UsbSaving: a save runs; UsbSavesFinished: saves that ended with every frame saved.
+  void SetUsbDrive(const UsbDrive& drive);
+  UsbDrive GetUsbDrive() const;
+  bool UsbSaving() const;
+  int UsbSavesFinished() const;
+  // Ends a save that runs (as a stop would) and waits for it.
+  void StopUsbSave();
+
   // Answers of a device the camera relays (a remote-control pad) or of a behaviour put over the
   // tables: called for every known command before the tables answer it, with the camera's lock
   // held (it must not call back into the camera). True when it answered: `reply` then holds the
@@ -143,6 +179,14 @@ class TtCamera {
   // Raises attention flags in the camera's word and in the entry of each head it lists.
   void RaiseAttentionLocked(uint64_t bits);
   void RecordLocked(int frames);
+  // The USB drive's answers (called with the lock held; false when the command is not one of
+  // the drive's).
+  bool AnswerUsbLocked(const TtCommandRow& row, char type, const std::vector<std::string>& params,
+                       std::vector<std::string>& reply);
+  int64_t UsbFreeBytesLocked() const;
+  int64_t BytesPerFrameLocked() const;
+  void UsbSaveLoop(std::shared_ptr<const std::vector<uint8_t>> data, std::string path, int frames);
+  void SetDownloadFramesLocked(long remaining, long total);
 
   mutable std::mutex lock_;
   std::map<std::string, TtCommandRow> rows_;
@@ -156,6 +200,12 @@ class TtCamera {
   std::string unanswered_;
   std::string errorReplyName_;
   int errorReplies_ = 0;
+  UsbDrive usb_;
+  bool usbSaving_ = false;
+  bool usbStop_ = false;
+  int usbFinished_ = 0;
+  std::condition_variable usbWake_;
+  std::thread usbSaver_;
 };
 
 }  // namespace v6cam

@@ -25,6 +25,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "pelmora/docview/DocManager.h"
@@ -156,6 +157,28 @@ inline void WhenModal(std::function<void(QWidget*)> action, std::chrono::millise
       });
     watchdog->start();
     action(modal);
+  });
+  timer->start();
+}
+
+// Runs `action` on the next modal dialog of kind T once it shows (another modal dialog still
+// open before it is passed over).
+template <class T>
+inline void WhenModalOf(std::function<void(T&)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  auto waiting = std::make_shared<QElapsedTimer>();
+  waiting->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit] {
+    T* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (dialog == nullptr && waiting->elapsed() < limit.count()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no " << typeid(T).name() << " showed within " << limit.count() << " ms";
+      return;
+    }
+    action(*dialog);
   });
   timer->start();
 }

@@ -67,28 +67,6 @@ void ActivateWindowOf(CDevCtlDoc* doc) {
     if (Manager().DocumentOf(window) == doc) Frame().MdiArea()->setActiveSubWindow(window);
 }
 
-// Runs `action` on the next modal dialog of kind T once it shows (another modal dialog still
-// open before it is passed over).
-template <class T>
-void WhenModalOf(std::function<void(T&)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-  auto* timer = new QTimer();
-  timer->setInterval(10);
-  auto waiting = std::make_shared<QElapsedTimer>();
-  waiting->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, action, waiting, limit] {
-    T* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
-    if (dialog == nullptr && waiting->elapsed() < limit.count()) return;
-    timer->stop();
-    timer->deleteLater();
-    if (dialog == nullptr) {
-      ADD_FAILURE() << "no " << typeid(T).name() << " showed within " << limit.count() << " ms";
-      return;
-    }
-    action(*dialog);
-  });
-  timer->start();
-}
-
 class ManyCamerasRoad : public ThreeCameraRoad {
  protected:
   ManyCamerasRoad() : ThreeCameraRoad("ManyCamerasRoad", 0x62) {}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 
 #include "addin/common/AddinContract.h"
 #include "common/FrameTime.h"
@@ -382,6 +383,62 @@ TEST(UsbSave, RequestsDuringAStepAreReplayedOnceAndAStopEndsAFinishedSaveAsStopp
   EXPECT_EQ(std::count_if(u.steps.begin(), u.steps.end(), [](const auto& s) { return s.kind == 7; }), 0);
   EXPECT_EQ(u.f.bar->DownloadParam().GetScene(0).usbSaveState, 9);
   EXPECT_FALSE(u.f.bar->InUsbSaveUpdate());
+}
+
+std::string UsbLabel(QWidget& dialog, int id) {
+  auto* label = dialog.findChild<QLabel*>(QStringLiteral("id%1").arg(id));
+  return label ? label->text().toStdString() : "no label";
+}
+
+// The dialogs show what the camera answers: its savable-frames answer is the drive's free bytes,
+// then the frames that still fit; a progress report brings the file the camera writes (kept
+// when a report has none) and, when it ends the save early, the interruption in the one-camera
+// dialog's state line; the several-camera rows take the file and the frames that fit.
+TEST(UsbSave, TheDialogsShowTheDrivesFreeSpaceAndTheFileTheCameraWrites) {
+  {
+    UsbFixture u;
+    UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1});
+    qv.savable = "123456789 420";
+    std::map<std::string, std::string> seen;
+    u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+      auto& single = dynamic_cast<USBSaveSingleDlg&>(dialog);
+      seen["bytes"] = single.m_freeBytesText;
+      seen["frames"] = single.m_freeFramesText;
+      single.m_totalFrames = 100;
+      IUsbSaveWindows& windows = *u.f.bar->Hosts().usbSave;
+      windows.SingleProgress(40, "qv_001.pkv");
+      seen["file"] = UsbLabel(single, USBSaveSingleDlg::kFileId);
+      seen["remaining"] = UsbLabel(single, USBSaveSingleDlg::kRemainFramesId);
+      windows.SingleProgress(-1, std::string());
+      seen["state"] = UsbLabel(single, USBSaveSingleDlg::kStateId);
+      seen["file kept"] = UsbLabel(single, USBSaveSingleDlg::kFileId);
+      return 0;
+    };
+    u.f.bar->StartUsbSave();
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"bytes", "123456789"},
+                                                        {"frames", "420"},
+                                                        {"file", "qv_001.pkv"},
+                                                        {"remaining", "40 frames remaining"},
+                                                        {"state", "USB Save was interrupted. "},
+                                                        {"file kept", "qv_001.pkv"}}));
+  }
+  {
+    UsbFixture u;
+    u.Add(kDocTypeQv, 1, "1", {1}).savable = "123456789 420";
+    u.Add(kDocTypeWk, 2, "2", {1}).savable = "---";
+    std::vector<std::string> cells;
+    pw::MessageBoxScript boxes;  // the WK camera's drive answers nothing: reported at the start
+    u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+      auto& multi = dynamic_cast<USBSaveDlg&>(dialog);
+      u.f.bar->Hosts().usbSave->RowValue(1, 1, kDocTypeQv, 50, "qv_001.pkv");
+      multi.RefreshFreeSpace();
+      for (int row : {1, 2})
+        for (int column : {8, 10}) cells.push_back(multi.List()->GetItemText(row, column));
+      return 0;
+    };
+    u.f.bar->StartUsbSave();
+    EXPECT_EQ(cells, (std::vector<std::string>{"qv_001.pkv", "420", "", "---"}));
+  }
 }
 
 // An acquisition add-in with one device, and a waveform attached to the cameras: the waveform

@@ -66,6 +66,7 @@ inline constexpr int kSaveFrameRange = 3047;   // P_SAVEFRMRANGE
 inline constexpr int kPlaySegmentRate = 3502;  // recording rate of the play segment
 inline constexpr int kRecFrameCount = 2512;    // frames of the current recording segment
 inline constexpr int kDownloadFree = 1539;     // L_DLFREE
+inline constexpr int kSaveFile = 1567;         // L_SAVEFILE: the file the camera saves onto its drive
 inline constexpr int kPlayMode = 1558;         // L_PLAYMODE
 inline constexpr int kTimeStampData = 3070;    // P_TMSDAT
 inline constexpr int kLiveSensor = 1900;
@@ -637,8 +638,11 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int RecordCamera() override { return 0; }
   int StopCamera() override { return 0; }
   int SetVokaLive(bool) override { return 0; }
-  int StartUsbSave() override { return 0; }
-  int64_t GetUsbSaveProgress(std::string&) override { return -1; }
+  // The save of the camera's memory onto its own drive: started with L_DOWNLOAD; its progress
+  // is the first field of L_DLFRM (the frames still to save; 0 at the end, negative when the
+  // camera ended it), its text the file the camera writes (L_SAVEFILE).
+  int StartUsbSave() override { return StartCameraDownload(); }
+  int64_t GetUsbSaveProgress(std::string& text) override;
   std::string GetRecordModeText() override { return {}; }
   // The bar's save-range job: phase 0 switches the live image off, phase 1 back on.
   int EditDownloadRange(int phase) override { return SetLiveImage(phase != 0); }

@@ -79,6 +79,13 @@ int CZeloV5Doc::StartCameraDownload() {
   return IsCameraConnected() ? SetParamText(v5id::kDownloadCommand, {}) : 0;
 }
 
+int64_t CZeloV5Doc::GetUsbSaveProgress(std::string& text) {
+  text.clear();
+  if (!IsCameraConnected()) return GetDownloadFrame();
+  if (InquireParam(v5id::kSaveFile, std::string())) text = GetParamText(v5id::kSaveFile);
+  return GetDownloadFrame();
+}
+
 int CZeloV5Doc::UpdateDriveInfo() {
   return IsCameraConnected() ? SetParamText(v5id::kUpdateDrive, {}) : 0;
 }

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -279,6 +281,92 @@ TEST(V6Camera, LockCommandsChangeTheLockState) {
     EXPECT_NE(reply.find(c.status), std::string::npos) << reply;
     EXPECT_EQ(tt.Value("L_LOCK"), c.after);
   }
+}
+
+// The text of a command's reply after the command number ("0 \"OK\"", "\"@ERR\" 115 ...").
+std::string ReplyTail(const std::string& reply, const std::string& number) {
+  const size_t at = reply.find(" " + number + " ");
+  return at == std::string::npos ? reply : reply.substr(at + number.size() + 2);
+}
+
+// The USB drive: the drive's state in L_DLFREE and L_DOWNLOAD; a save that counts its frames
+// down in L_DLFRM (with the attention that makes the server read it), names its file in
+// L_SAVEFILE and leaves the whole recording in the drive's folder; a stop that ends it at -1
+// with part of the file; a drive too small for the recording.
+TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / "v6cam-usb";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  TtCamera tt;
+  ASSERT_TRUE(tt.Load(TVX_TTDB_DIR)) << tt.Error();
+  const std::string free = "0 'L' 'I' 11 5 \"L_DLFREE\" 1539";
+  const std::string start = "0 'L' 'S' 12 5 \"L_DOWNLOAD\" 1537";
+  const std::string stop = "0 'L' 'S' 13 5 \"L_STOP\" 1557";
+  tt.Record(30);
+  const int64_t bytes = tt.RecordingBytes();
+  const int64_t perFrame = (bytes + 29) / 30;
+
+  const struct {
+    const char* what;
+    std::string folder;
+    UsbDriveState state;
+    int64_t capacity;
+    std::string freeReply, startReply;
+  } drives[] = {
+      {"no drive", "", UsbDriveState::Ready, 1 << 30, "\"@ERR\" 115", "115 "},
+      {"not detected", folder.string(), UsbDriveState::NotDetected, 1 << 30, "\"@ERR\" 115", "115 "},
+      {"in use", folder.string(), UsbDriveState::InUse, 1 << 30, "\"@ERR\" 114", "114 "},
+      {"too small", folder.string(), UsbDriveState::Ready, bytes - 1,
+       "\"" + std::to_string(bytes - 1) + " " + std::to_string((bytes - 1) / perFrame) + "\"", "116 "},
+  };
+  for (const auto& d : drives) {
+    SCOPED_TRACE(d.what);
+    tt.SetUsbDrive({d.folder, d.capacity, d.state, 2, 1});
+    EXPECT_EQ(ReplyTail(tt.Answer(free, false), "1539").rfind(d.freeReply, 0), 0u) << tt.Answer(free, false);
+    EXPECT_EQ(ReplyTail(tt.Answer(start, false), "1537").rfind(d.startReply, 0), 0u) << tt.Answer(start, false);
+    EXPECT_FALSE(tt.UsbSaving());
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  // A save of every frame, two at a time.
+  tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 2, 5});
+  EXPECT_NE(tt.Answer(free, false).find("\"" + std::to_string((1 << 30)) + " "), std::string::npos);
+  EXPECT_EQ(ReplyTail(tt.Answer(start, false), "1537"), "0 \"OK\"\r");
+  EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_001.pkv");
+  std::vector<long> seen;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((tt.UsbSaving() || seen.empty() || seen.back() != 0) && std::chrono::steady_clock::now() < limit) {
+    const long remaining = std::atol(tt.Value("L_DLFRM").c_str());
+    if (seen.empty() || seen.back() != remaining) seen.push_back(remaining);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 0);
+  EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "the frames still to save only go down";
+  EXPECT_EQ(tt.Value("L_DLFRM"), "0 30");
+  EXPECT_NE(tt.Attention() & kDownloadFrameAttention, 0u);
+  EXPECT_EQ(tt.UsbSavesFinished(), 1);
+  {
+    std::ifstream in(folder / "wk3_001.pkv", std::ios::binary);
+    const std::vector<uint8_t> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(saved == *tt.Recording());
+  }
+  // The drive holds the file: its free space is less by that much.
+  EXPECT_NE(tt.Answer(free, false).find("\"" + std::to_string((1 << 30) - bytes) + " "), std::string::npos);
+
+  // A stop half-way: the save ends at -1 and the second file stays short.
+  tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 1, 20});
+  ASSERT_EQ(ReplyTail(tt.Answer(start, false), "1537"), "0 \"OK\"\r");
+  EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_002.pkv");
+  while (std::atol(tt.Value("L_DLFRM").c_str()) > 25 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_NE(tt.Answer(stop, false).find(" 0 \"OK\""), std::string::npos);
+  while (tt.UsbSaving() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(tt.Value("L_DLFRM"), "-1 30");
+  EXPECT_EQ(tt.UsbSavesFinished(), 1);
+  EXPECT_LT(fs::file_size(folder / "wk3_002.pkv"), static_cast<uintmax_t>(bytes));
+  fs::remove_all(folder);
 }
 
 }  // namespace

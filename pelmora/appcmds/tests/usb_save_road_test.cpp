@@ -1,0 +1,267 @@
+// USB Save of QV and WK camera memory onto the drives plugged into the cameras (folders of the
+// stand-ins), through the program as main() builds it: Camera > USB Save... for every camera in
+// the several-camera dialog, and a camera's context menu in the camera list for that camera alone
+// in the one-camera dialog; the progress, the end texts, Cancel interrupting a save, and a drive
+// the camera does not detect.
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/USBSaveDlg.h"
+#include "pelmora/devdoc/USBSaveSingleDlg.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/ItemListCtrl.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kUsbSaveCommand = 33052;
+constexpr int kUsbSaveThisCameraCommand = 33053;
+constexpr int kRecordedFrames = 30;
+// The several-camera dialog's list: the collective row, then the QV and the WK camera.
+constexpr int kQvRow = 1, kWkRow = 2;
+constexpr int kFileColumn = 8, kStateColumn = 9;
+constexpr auto kConnectedLimit = std::chrono::seconds(30);
+constexpr auto kSaveLimit = std::chrono::seconds(60);
+// Saves slow enough for Cancel to come while they run, and saves that end soon.
+constexpr int kSlowFrames = 1, kSlowStepMs = 150;
+constexpr int kFastFrames = 5, kFastStepMs = 20;
+
+std::vector<uint8_t> Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string LabelText(QWidget& dialog, int id) {
+  auto* label = dialog.findChild<QLabel*>(QStringLiteral("id%1").arg(id));
+  return label ? label->text().toStdString() : "no label " + std::to_string(id);
+}
+
+bool ButtonEnabled(QWidget& dialog, int id) {
+  auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
+  return button && button->isEnabled();
+}
+
+class UsbSaveRoad : public ThreeCameraRoad {
+ protected:
+  UsbSaveRoad() : ThreeCameraRoad("UsbSaveRoad", 0x64) {}
+
+  // Both cameras hold a recording and have a drive; every camera is opened.
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ThreeCameraRoad::SetUp());
+    qvDrive = folder / "qv-drive";
+    wkDrive = folder / "wk-drive";
+    for (auto [camera, drive] : {std::pair{qv.get(), qvDrive}, std::pair{wk.get(), wkDrive}}) {
+      fs::create_directories(drive);
+      camera->tt.Record(kRecordedFrames);
+      camera->tt.SetUsbDrive({drive.string(), v6cam::UsbDrive{}.capacityBytes, v6cam::UsbDriveState::Ready,
+                              kFastFrames, kFastStepMs});
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+    ASSERT_TRUE(WaitFor([&] { return !qvDoc->IsMemoryEmpty() && !wkDoc->IsMemoryEmpty(); }, kConnectedLimit))
+        << States();
+    ASSERT_TRUE(boxes.calls().empty()) << BoxTexts();
+  }
+
+  static void Pace(v6cam::V6Camera& camera, int frames, int stepMs) {
+    v6cam::UsbDrive drive = camera.tt.GetUsbDrive();
+    drive.framesPerStep = frames;
+    drive.stepMs = stepMs;
+    camera.tt.SetUsbDrive(drive);
+  }
+
+  // Camera > USB Save... from the WK camera's window, with the mouse.
+  void UsbSaveFromMenu() {
+    for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
+      if (Manager().DocumentOf(window) == wkDoc) Frame().MdiArea()->setActiveSubWindow(window);
+    Frame().activateWindow();
+    (void)QTest::qWaitForWindowActive(&Frame());
+    ASSERT_TRUE(WaitFor([] { return MenuItem(kUsbSaveCommand) && MenuItem(kUsbSaveCommand)->isEnabled(); }, kConnectedLimit))
+        << "USB Save... stays disabled" << States();
+    ASSERT_TRUE(ClickMenuItem(kUsbSaveCommand));
+  }
+
+  // The camera's row in the camera list clicked, its context menu opened there and "&USB
+  // Save..." chosen in it with the mouse.
+  void UsbSaveFromContextMenu(CDevCtlDoc& doc) {
+    auto* cameras = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+    ASSERT_NE(cameras, nullptr);
+    CItemListCtrl* rows = cameras->List();
+    int row = -1;
+    for (int r = 0; r < rows->rowCount() && row < 0; ++r)
+      if (cameras->GetItemDocument(r) == &doc) row = r;
+    ASSERT_GE(row, 0) << doc.GetDisplayName() << " has no row in the camera list";
+    const QPoint at = rows->visualRect(rows->model()->index(row, 1)).center();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(WaitFor([&] { return cameras->GetSelectedDocument() == &doc; }, kConnectedLimit));
+    QPointer<QTimer> poll = new QTimer();
+    auto chosen = std::make_shared<bool>(false);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, chosen] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* item : menu->actions()) {
+        if (item->objectName() != QStringLiteral("id%1").arg(kUsbSaveThisCameraCommand)) continue;
+        poll->stop();
+        poll->deleteLater();
+        EXPECT_TRUE(item->isEnabled());
+        *chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        return;
+      }
+    });
+    poll->start();
+    // The event a right-click on the row sends.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, rows->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(rows->viewport(), &click);
+    if (poll) poll->deleteLater();
+    ASSERT_TRUE(*chosen) << "no context menu with USB Save... for " << doc.GetDisplayName();
+  }
+
+  std::string NoBoxes(const char* step) {
+    const std::string texts = BoxTexts();
+    boxes.clear();
+    return texts.empty() ? std::string() : std::string(step) + ":" + texts;
+  }
+
+  fs::path qvDrive, wkDrive;
+};
+
+// Camera > USB Save... with a QV and a WK camera connected: the several-camera dialog lists both
+// (the VOKA Eye saves to no drive); Save starts both saves, Cancel interrupts them ("Interrupt"),
+// a second Save saves both to the end ("Saved", the whole progress), and each drive holds the
+// camera's recording byte for byte beside the part the interrupted save left.
+TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsTheSaves) {
+  Pace(*qv, kSlowFrames, kSlowStepMs);
+  Pace(*wk, kSlowFrames, kSlowStepMs);
+  bool closed = false;
+  WhenModalOf<USBSaveDlg>([&](USBSaveDlg& dialog) {
+    CSceneListCtrl* list = dialog.List();
+    const auto state = [list](int row) { return list->GetItemText(row, kStateColumn); };
+    ASSERT_EQ(list->rowCount(), 3) << "the collective row and one row per camera";
+    EXPECT_TRUE(ButtonEnabled(dialog, USBSaveDlg::kSaveId));
+    EXPECT_FALSE(ButtonEnabled(dialog, USBSaveDlg::kInterruptId));
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
+    ASSERT_TRUE(WaitFor([&] {
+      return qv->tt.UsbSaving() && wk->tt.UsbSaving() && state(kQvRow).find('%') != std::string::npos &&
+             state(kWkRow).find('%') != std::string::npos;
+    }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
+    EXPECT_FALSE(ButtonEnabled(dialog, USBSaveDlg::kSaveId));
+    EXPECT_FALSE(dialog.IsCloseEnabled());
+    EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_001.pkv");
+    EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_001.pkv");
+    Screenshot(dialog, "usb_save_cameras_saving.png");
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kInterruptId));
+    ASSERT_TRUE(WaitFor([&] {
+      return state(kQvRow) == "Interrupt" && state(kWkRow) == "Interrupt" && dialog.IsCloseEnabled();
+    }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
+    EXPECT_FALSE(qv->tt.UsbSaving());
+    EXPECT_FALSE(wk->tt.UsbSaving());
+
+    Pace(*qv, kFastFrames, kFastStepMs);
+    Pace(*wk, kFastFrames, kFastStepMs);
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
+    ASSERT_TRUE(WaitFor([&] {
+      return state(kQvRow) == "Saved" && state(kWkRow) == "Saved" && dialog.IsCloseEnabled();
+    }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
+    EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
+    EXPECT_EQ(dialog.Progress()->maximum(), 200);
+    EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_002.pkv");
+    EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_002.pkv");
+    Screenshot(dialog, "usb_save_cameras_saved.png");
+    EXPECT_TRUE(ClickButton(&dialog, USBSaveDlg::kCloseId));
+    closed = true;
+  });
+  ASSERT_NO_FATAL_FAILURE(UsbSaveFromMenu());
+  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
+  EXPECT_EQ(NoBoxes("USB save"), "");
+  for (auto [camera, drive, name] : {std::tuple{qv.get(), qvDrive, "qv5"}, std::tuple{wk.get(), wkDrive, "wk1"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(camera->tt.UsbSavesFinished(), 1);
+    EXPECT_TRUE(Bytes(drive / (std::string(name) + "_002.pkv")) == *camera->tt.Recording());
+    EXPECT_LT(fs::file_size(drive / (std::string(name) + "_001.pkv")), camera->tt.Recording()->size());
+  }
+  EXPECT_TRUE(Frame().isEnabled());
+}
+
+// A camera's context menu in the camera list saves that camera alone in the one-camera dialog.
+// A drive the camera does not detect gives its message and a dialog that cannot save; with the
+// drive there, the dialog shows the file and the frames remaining while the camera saves, Cancel
+// interrupts it ("USB Save was interrupted. "), and a second Save runs to the end.
+TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
+  v6cam::UsbDrive drive = wk->tt.GetUsbDrive();
+  drive.state = v6cam::UsbDriveState::NotDetected;
+  wk->tt.SetUsbDrive(drive);
+  bool closed = false;
+  WhenModalOf<USBSaveSingleDlg>([&](USBSaveSingleDlg& dialog) {
+    EXPECT_FALSE(ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId));
+    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kStateId), "The preserved drive was not able to be detected. \n\n");
+    EXPECT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kCloseId));
+    closed = true;
+  });
+  ASSERT_NO_FATAL_FAILURE(UsbSaveFromContextMenu(*wkDoc));
+  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kSaveLimit));
+  const auto calls = boxes.calls();
+  ASSERT_EQ(calls.size(), 1u) << BoxTexts();
+  EXPECT_EQ(calls.front().text, "The preserved drive was not able to be detected. \n\nCamera:" + wkDoc->GetDisplayName() +
+                                    "\n\n\nCID:7");
+  boxes.clear();
+  EXPECT_TRUE(fs::is_empty(wkDrive));
+
+  drive.state = v6cam::UsbDriveState::Ready;
+  drive.framesPerStep = kSlowFrames;
+  drive.stepMs = kSlowStepMs;
+  wk->tt.SetUsbDrive(drive);
+  closed = false;
+  WhenModalOf<USBSaveSingleDlg>([&](USBSaveSingleDlg& dialog) {
+    const auto stateLine = [&] { return LabelText(dialog, USBSaveSingleDlg::kStateId); };
+    EXPECT_EQ(dialog.windowTitle().toStdString().rfind("USB Save", 0), 0u) << dialog.windowTitle().toStdString();
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
+    ASSERT_TRUE(WaitFor([&] {
+      return wk->tt.UsbSaving() &&
+             LabelText(dialog, USBSaveSingleDlg::kRemainFramesId).find("frames remaining") != std::string::npos;
+    }, kSaveLimit)) << stateLine() << BoxTexts();
+    EXPECT_EQ(stateLine(), "It is preserving in USB. ");
+    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_001.pkv");
+    EXPECT_FALSE(ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId));
+    Screenshot(dialog, "usb_save_one_camera_saving.png");
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kInterruptId));
+    ASSERT_TRUE(WaitFor([&] {
+      return !wk->tt.UsbSaving() && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
+    }, kSaveLimit)) << stateLine() << BoxTexts();
+    EXPECT_EQ(stateLine(), "USB Save was interrupted. ");
+
+    Pace(*wk, kFastFrames, kFastStepMs);
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
+    ASSERT_TRUE(WaitFor([&] {
+      return wk->tt.UsbSavesFinished() == 1 && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
+    }, kSaveLimit)) << stateLine() << BoxTexts();
+    EXPECT_EQ(stateLine(), "The preserved drive ended preservation ahead. ");
+    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_002.pkv");
+    Screenshot(dialog, "usb_save_one_camera_saved.png");
+    EXPECT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kCloseId));
+    closed = true;
+  });
+  ASSERT_NO_FATAL_FAILURE(UsbSaveFromContextMenu(*wkDoc));
+  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
+  EXPECT_EQ(NoBoxes("USB save of one camera"), "");
+  EXPECT_TRUE(Bytes(wkDrive / "wk1_002.pkv") == *wk->tt.Recording());
+  EXPECT_LT(fs::file_size(wkDrive / "wk1_001.pkv"), wk->tt.Recording()->size());
+  // The QV camera took no part.
+  EXPECT_TRUE(fs::is_empty(qvDrive));
+  EXPECT_TRUE(Frame().isEnabled());
+}
+
+}  // namespace
+}  // namespace pelmora::road
