@@ -257,6 +257,10 @@ int CZeloBar::AutoDownloadAfterRecording() {
 }
 
 void CZeloBar::InterruptUsbSave() {
+  // The stop is noted before the cameras are told: each camera's wait pumps messages, and the
+  // report of a save a camera ends meanwhile is this stop, not one from its remote control.
+  m_usbSaveStopRequest = 1;
+  m_usbSaveFailed = 0;
   if (m_downloadParam.GetSceneCount() == 1) {
     if (m_hosts.usbSave && m_hosts.usbSave->HasSingle())
       m_hosts.usbSave->SingleMessage(LoadString(kAdsStringUsbInterrupted));
@@ -264,8 +268,6 @@ void CZeloBar::InterruptUsbSave() {
   } else {
     StopPlanCameras(true);
   }
-  m_usbSaveStopRequest = 1;
-  m_usbSaveFailed = 0;
 }
 
 }  // namespace pelmora

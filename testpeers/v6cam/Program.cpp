@@ -88,6 +88,13 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  (--chunk splits the frame-access data as it splits downloads; --close-after closes the\n"
       "  connection in the middle of it)\n"
       "\n"
+      "USB drive (the camera saves its memory onto it when told: Camera > USB Save...):\n"
+      "  --usb-drive FOLDER  the drive: the camera writes its saved recordings into FOLDER\n"
+      "  --usb-size BYTES    the drive's size (default 1073741824)\n"
+      "  --usb-in-use        the drive answers that it is in use\n"
+      "  --usb-not-detected  the camera detects no drive\n"
+      "  --usb-pace N,MS     the save goes N frames every MS milliseconds (default 2,40)\n"
+      "\n"
       "Live images:\n"
       "  --live-mode N       0 YC words, 4 YC words in the other byte order, 1 a bitmap, 2 a bitmap\n"
       "                      sent upside down, 3 no picture (default 0)\n"
@@ -126,6 +133,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   v6cam::WkRecordingOptions wk;
   int mclRefuse = 0, mclRefuseQuery = 0, mclMaxWidth = 0, mclMaxHeight = 0;
   bool mclEmpty = false, mclWhole = false;
+  v6cam::UsbDrive usb;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -246,6 +254,24 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       mclWhole = true;
     } else if (a == "--mcl-max") {
       size(value("--mcl-max"), mclMaxWidth, mclMaxHeight);
+    } else if (a == "--usb-drive") {
+      usb.folder = value("--usb-drive");
+    } else if (a == "--usb-size") {
+      usb.capacityBytes = std::strtoll(value("--usb-size"), nullptr, 10);
+      if (usb.capacityBytes < 0) {
+        std::fprintf(stderr, "%s: --usb-size must not be negative\n", profile.program);
+        return 2;
+      }
+    } else if (a == "--usb-in-use") {
+      usb.state = v6cam::UsbDriveState::InUse;
+    } else if (a == "--usb-not-detected") {
+      usb.state = v6cam::UsbDriveState::NotDetected;
+    } else if (a == "--usb-pace") {
+      if (std::sscanf(value("--usb-pace"), "%d,%d", &usb.framesPerStep, &usb.stepMs) != 2 || usb.framesPerStep < 1 ||
+          usb.stepMs < 1 || usb.stepMs > 60000) {
+        std::fprintf(stderr, "%s: --usb-pace takes frames and milliseconds, e.g. 2,40\n", profile.program);
+        return 2;
+      }
     } else if (a == "--live-mode") {
       liveMode = static_cast<int>(std::strtol(value("--live-mode"), nullptr, 10));
     } else if (a == "--live-size") {
@@ -292,6 +318,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   camera.tt.frameWidth = frameWidth;
   camera.tt.frameHeight = frameHeight;
   camera.tt.LeaveUnanswered(unanswered);
+  camera.tt.SetUsbDrive(usb);
   if (!camera.Start()) {
     std::fprintf(stderr, "%s: %s\n", profile.program, camera.Error().c_str());
     return 1;

@@ -533,7 +533,13 @@ bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::ve
     }
     return true;
   }
-  if (row.name != "L_DOWNLOAD" || (type != 'S' && type != 'X')) return false;
+  if (type != 'S' && type != 'X') return false;
+  if (row.name == "L_UPDTDRV") {
+    RaiseAttentionLocked(kDriveInfoAttention);
+    reply = {"0", Quoted("OK")};
+    return true;
+  }
+  if (row.name != "L_DOWNLOAD") return false;
   if (!detected) reply = missing;
   else if (usb_.state == UsbDriveState::InUse || usbSaving_) reply = inUse;
   else if (!recording_ || recordedFrames <= 0) reply = {"2", Quoted("no recording")};

@@ -64,6 +64,10 @@ inline constexpr const char* kDefaultBlackBalance = "None";
 // The attention flag of a changed download-frame report (L_DLFRM): the server inquires it again
 // and tells the program, whose camera window hands it to the control bar as save progress.
 inline constexpr uint64_t kDownloadFrameAttention = 0x200;
+// The attention flag of refreshed drive information: a camera told to refresh it (L_UPDTDRV)
+// raises it, and the server reads L_DLFREE again and reports the end of that (attention event
+// 17), which a controller waiting on the command waits for.
+inline constexpr uint64_t kDriveInfoAttention = 0x800000;
 
 // The drive plugged into the camera, which the camera saves its memory onto when told
 // (L_DOWNLOAD): a folder of the test's or the user's, with a size. The save runs inside the

@@ -175,7 +175,9 @@ inline void WhenModalOf(std::function<void(T&)> action, std::chrono::millisecond
     timer->stop();
     timer->deleteLater();
     if (dialog == nullptr) {
-      ADD_FAILURE() << "no " << typeid(T).name() << " showed within " << limit.count() << " ms";
+      QWidget* other = QApplication::activeModalWidget();
+      ADD_FAILURE() << "no " << typeid(T).name() << " showed within " << limit.count() << " ms (active modal: "
+                    << (other ? other->metaObject()->className() : "none") << ")";
       return;
     }
     action(*dialog);

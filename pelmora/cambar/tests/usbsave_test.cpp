@@ -45,6 +45,10 @@ class UsbDoc : public FakeBarDoc {
   int64_t CountRangeFrames() override { return 100; }
   std::string GetCidText() override { return m_tableEntry.cid; }
   int UpdateDriveInfo() override { return ++driveQueries; }
+  int StopAndWait() override {
+    if (onStop) onStop();
+    return 1;
+  }
   int SetDownloadRange(const FramePos& begin, const FramePos& end, bool byOption) override {
     cameraRanges.emplace_back(begin, end);
     return FakeBarDoc::SetDownloadRange(begin, end, byOption);
@@ -58,6 +62,7 @@ class UsbDoc : public FakeBarDoc {
   int lastStatus = 0, current = 1, driveQueries = 0;
   std::vector<int> moves;
   std::vector<std::pair<FramePos, FramePos>> cameraRanges;  // the ranges set on the camera
+  std::function<void()> onStop;  // while the bar waits for the camera to stop
 };
 
 struct UsbFixture {
@@ -430,6 +435,7 @@ TEST(UsbSave, TheDialogsShowTheDrivesFreeSpaceAndTheFileTheCameraWrites) {
     pw::MessageBoxScript boxes;  // the WK camera's drive answers nothing: reported at the start
     u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
       auto& multi = dynamic_cast<USBSaveDlg&>(dialog);
+      multi.OnInitDialog();  // what showing it does
       u.f.bar->Hosts().usbSave->RowValue(1, 1, kDocTypeQv, 50, "qv_001.pkv");
       multi.RefreshFreeSpace();
       for (int row : {1, 2})
@@ -437,8 +443,36 @@ TEST(UsbSave, TheDialogsShowTheDrivesFreeSpaceAndTheFileTheCameraWrites) {
       return 0;
     };
     u.f.bar->StartUsbSave();
-    EXPECT_EQ(cells, (std::vector<std::string>{"qv_001.pkv", "420", "", "---"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"qv_001.pkv", "420", "---", "---"}));
   }
+}
+
+// A camera reports the save it ended because it was told to stop while the bar still waits for
+// it to stop (the wait pumps messages): that is the stop asked for, with no remote-control box
+// and no failure, and every camera's save ends stopped.
+TEST(UsbSave, ASaveEndedWhileTheBarStopsTheCamerasCountsAsStopped) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1});
+  UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {1});
+  for (auto [doc, message] : {std::pair{&qv, kMsgV5UsbSaveStep}, std::pair{&wk, kMsgV6UsbSaveStep}}) {
+    doc->usbProgress = 40;  // saving
+    doc->onStop = [&u, doc, message] {
+      doc->usbProgress = -1;
+      u.f.bar->RunUsbSaveStep(message, doc, UsbW(doc->m_nNode, 1), 6);
+    };
+  }
+  pw::MessageBoxScript boxes;
+  u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+    u.f.bar->StartUsbSaveSteps();
+    RunSavesUntil(u, [&] { return u.KindsOf("qv").size() >= 5 && u.KindsOf("wk").size() >= 5; });
+    u.f.bar->Window().post(kMsgUsbSaveStop);
+    PumpFor(50);
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+  EXPECT_FALSE(u.f.bar->UsbSaveFailed());
+  for (const SceneParam& scene : u.f.bar->DownloadParam().scenes) EXPECT_EQ(scene.usbSaveState, 9);
 }
 
 // An acquisition add-in with one device, and a waveform attached to the cameras: the waveform

@@ -283,13 +283,16 @@ TEST(V6Camera, LockCommandsChangeTheLockState) {
   }
 }
 
-// The text of a command's reply after the command number ("0 \"OK\"", "\"@ERR\" 115 ...").
-std::string ReplyTail(const std::string& reply, const std::string& number) {
-  const size_t at = reply.find(" " + number + " ");
-  return at == std::string::npos ? reply : reply.substr(at + number.size() + 2);
+// The text of a command's reply after the command's name and number ("0 \"OK\"\r",
+// "\"@ERR\" 115 ...").
+std::string ReplyTail(const std::string& reply, const std::string& name) {
+  const size_t at = reply.find("\"" + name + "\" ");
+  const size_t number = at == std::string::npos ? at : reply.find(' ', at + name.size() + 3);
+  return number == std::string::npos ? reply : reply.substr(number + 1);
 }
 
-// The USB drive: the drive's state in L_DLFREE and L_DOWNLOAD; a save that counts its frames
+// The USB drive: the drive's state in L_DLFREE and L_DOWNLOAD; a refresh of the drive
+// information (L_UPDTDRV) raising its attention; a save that counts its frames
 // down in L_DLFRM (with the attention that makes the server read it), names its file in
 // L_SAVEFILE and leaves the whole recording in the drive's folder; a stop that ends it at -1
 // with part of the file; a drive too small for the recording.
@@ -323,16 +326,21 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   for (const auto& d : drives) {
     SCOPED_TRACE(d.what);
     tt.SetUsbDrive({d.folder, d.capacity, d.state, 2, 1});
-    EXPECT_EQ(ReplyTail(tt.Answer(free, false), "1539").rfind(d.freeReply, 0), 0u) << tt.Answer(free, false);
-    EXPECT_EQ(ReplyTail(tt.Answer(start, false), "1537").rfind(d.startReply, 0), 0u) << tt.Answer(start, false);
+    EXPECT_EQ(ReplyTail(tt.Answer(free, false), "L_DLFREE").rfind(d.freeReply, 0), 0u) << tt.Answer(free, false);
+    EXPECT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD").rfind(d.startReply, 0), 0u) << tt.Answer(start, false);
     EXPECT_FALSE(tt.UsbSaving());
   }
   EXPECT_TRUE(fs::is_empty(folder));
 
+  // Told to refresh its drive information, the camera says so in its attention flags.
+  EXPECT_EQ(tt.Attention() & kDriveInfoAttention, 0u);
+  EXPECT_NE(tt.Answer("0 'L' 'S' 14 5 \"L_UPDTDRV\" 1562", false).find(" 0 \"OK\""), std::string::npos);
+  EXPECT_NE(tt.Attention() & kDriveInfoAttention, 0u);
+
   // A save of every frame, two at a time.
   tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 2, 5});
   EXPECT_NE(tt.Answer(free, false).find("\"" + std::to_string((1 << 30)) + " "), std::string::npos);
-  EXPECT_EQ(ReplyTail(tt.Answer(start, false), "1537"), "0 \"OK\"\r");
+  EXPECT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD"), "0 \"OK\"\r");
   EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_001.pkv");
   std::vector<long> seen;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -357,7 +365,7 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
 
   // A stop half-way: the save ends at -1 and the second file stays short.
   tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 1, 20});
-  ASSERT_EQ(ReplyTail(tt.Answer(start, false), "1537"), "0 \"OK\"\r");
+  ASSERT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD"), "0 \"OK\"\r");
   EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_002.pkv");
   while (std::atol(tt.Value("L_DLFRM").c_str()) > 25 && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
