@@ -522,8 +522,9 @@ void TtCamera::SetDownloadFramesLocked(long remaining, long total) {
 bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::vector<std::string>&,
                                std::vector<std::string>& reply) {
   const bool detected = !usb_.folder.empty() && usb_.state != UsbDriveState::NotDetected;
-  const std::vector<std::string> missing = {"115", Quoted("no drive detected")};
-  const std::vector<std::string> inUse = {"114", Quoted("the drive is in use")};
+  // The camera's codes; the server adds 100 (114 in use, 115 no drive, 116 too small).
+  const std::vector<std::string> missing = {"15", Quoted("no drive detected")};
+  const std::vector<std::string> inUse = {"14", Quoted("the drive is in use")};
   if (row.name == "L_DLFREE" && type == 'I') {
     if (!detected) reply = {Quoted("@ERR"), missing[0], missing[1]};
     else if (usb_.state == UsbDriveState::InUse) reply = {Quoted("@ERR"), inUse[0], inUse[1]};
@@ -543,7 +544,7 @@ bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::ve
   if (!detected) reply = missing;
   else if (usb_.state == UsbDriveState::InUse || usbSaving_) reply = inUse;
   else if (!recording_ || recordedFrames <= 0) reply = {"2", Quoted("no recording")};
-  else if (UsbFreeBytesLocked() < static_cast<int64_t>(recording_->size())) reply = {"116", Quoted("the drive is full")};
+  else if (UsbFreeBytesLocked() < static_cast<int64_t>(recording_->size())) reply = {"16", Quoted("the drive is full")};
   if (!reply.empty()) return true;
   // The camera's whole recording goes onto the drive under a name of the camera's own.
   std::string type4 = deviceType;

@@ -74,8 +74,9 @@ inline constexpr uint64_t kDriveInfoAttention = 0x800000;
 // camera, a few frames at a time; L_DLFRM reports "remaining total" (the frames still to save
 // and the frames of the save; remaining 0 at the end, -1 when the save was stopped by L_STOP or
 // L_MODE READY), L_SAVEFILE the name of the file being written. L_DLFREE answers the drive's
-// free bytes and the frames that still fit, or the camera's error 114 (the drive is in use) or
-// 115 (no drive detected).
+// free bytes and the frames that still fit, or the camera's error 14 (the drive is in use) or
+// 15 (no drive detected), which the server reports as 114 and 115; L_DOWNLOAD is refused with
+// them, or with 16 when the recording does not fit.
 enum class UsbDriveState { Ready, InUse, NotDetected };
 struct UsbDrive {
   std::string folder;  // empty: no drive plugged in

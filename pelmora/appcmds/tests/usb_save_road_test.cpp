@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -227,6 +228,14 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   WhenModalOf<USBSaveSingleDlg>([&](USBSaveSingleDlg& dialog) {
     const auto stateLine = [&] { return LabelText(dialog, USBSaveSingleDlg::kStateId); };
     EXPECT_EQ(dialog.windowTitle().toStdString().rfind("USB Save", 0), 0u) << dialog.windowTitle().toStdString();
+    // The whole recording: its first and last frame typed into the range edits.
+    for (auto [id, frame] : {std::pair{USBSaveSingleDlg::kStartFrameId, 0}, std::pair{USBSaveSingleDlg::kEndFrameId, kRecordedFrames - 1}}) {
+      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+      ASSERT_NE(edit, nullptr) << id;
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::number(frame));
+    }
     ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
       return wk->tt.UsbSaving() &&

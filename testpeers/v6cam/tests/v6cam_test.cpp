@@ -284,7 +284,7 @@ TEST(V6Camera, LockCommandsChangeTheLockState) {
 }
 
 // The text of a command's reply after the command's name and number ("0 \"OK\"\r",
-// "\"@ERR\" 115 ...").
+// "\"@ERR\" 15 ...").
 std::string ReplyTail(const std::string& reply, const std::string& name) {
   const size_t at = reply.find("\"" + name + "\" ");
   const size_t number = at == std::string::npos ? at : reply.find(' ', at + name.size() + 3);
@@ -317,11 +317,11 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
     int64_t capacity;
     std::string freeReply, startReply;
   } drives[] = {
-      {"no drive", "", UsbDriveState::Ready, 1 << 30, "\"@ERR\" 115", "115 "},
-      {"not detected", folder.string(), UsbDriveState::NotDetected, 1 << 30, "\"@ERR\" 115", "115 "},
-      {"in use", folder.string(), UsbDriveState::InUse, 1 << 30, "\"@ERR\" 114", "114 "},
+      {"no drive", "", UsbDriveState::Ready, 1 << 30, "\"@ERR\" 15", "15 "},
+      {"not detected", folder.string(), UsbDriveState::NotDetected, 1 << 30, "\"@ERR\" 15", "15 "},
+      {"in use", folder.string(), UsbDriveState::InUse, 1 << 30, "\"@ERR\" 14", "14 "},
       {"too small", folder.string(), UsbDriveState::Ready, bytes - 1,
-       "\"" + std::to_string(bytes - 1) + " " + std::to_string((bytes - 1) / perFrame) + "\"", "116 "},
+       "\"" + std::to_string(bytes - 1) + " " + std::to_string((bytes - 1) / perFrame) + "\"", "16 "},
   };
   for (const auto& d : drives) {
     SCOPED_TRACE(d.what);
