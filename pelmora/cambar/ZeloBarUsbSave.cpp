@@ -356,6 +356,8 @@ void CZeloBar::FinishUsbSaveIfDone() {
       SetUsbFreeTexts(*m_pUsbSaveSingleDlg, ops->GetSavableFramesText());
       m_pUsbSaveSingleDlg->FillRange();
       m_pUsbSaveSingleDlg->EndSave();
+      // A save that failed leaves only Cancel, which clears the failure.
+      if (m_usbSaveFailed) m_pUsbSaveSingleDlg->EnableControls(false);
     }
   } else {
     std::vector<CDevCtlDoc*> docs;
@@ -373,6 +375,7 @@ void CZeloBar::FinishUsbSaveIfDone() {
     if (m_pUsbSaveDlg) {
       m_pUsbSaveDlg->RefreshFreeSpace();
       m_pUsbSaveDlg->EndSave();
+      if (m_usbSaveFailed) m_pUsbSaveDlg->EnableControls(false);
     }
   }
   m_usbSaveStopRequest = 0;

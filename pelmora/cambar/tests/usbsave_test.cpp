@@ -475,6 +475,35 @@ TEST(UsbSave, ASaveEndedWhileTheBarStopsTheCamerasCountsAsStopped) {
   for (const SceneParam& scene : u.f.bar->DownloadParam().scenes) EXPECT_EQ(scene.usbSaveState, 9);
 }
 
+// A camera that abandons its save (remaining -1 with no stop asked: its remote control) is told
+// once with the remote-control message; the dialog ends the save failed, with only Cancel
+// usable, and Cancel clears the failure and gives the controls back.
+TEST(UsbSave, ASaveTheCameraAbandonsEndsFailedUntilCancel) {
+  UsbFixture u;
+  UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1});
+  qv.usbProgress = -1;
+  pw::MessageBoxScript boxes;
+  std::map<std::string, bool> seen;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+    auto& single = dynamic_cast<USBSaveSingleDlg&>(dialog);
+    const auto enabled = [&](int id) { return single.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(); };
+    u.f.bar->Window().post(kMsgV5UsbSaveStep, UsbW(1, 1), 2);  // the one-camera Save
+    RunSavesUntil(u, [&] { return !u.KindsOf("qv").empty() && u.KindsOf("qv").back() == 6; });
+    seen["failed"] = u.f.bar->UsbSaveFailed();
+    seen["save"] = enabled(USBSaveSingleDlg::kSaveId);
+    seen["cancel"] = enabled(USBSaveSingleDlg::kInterruptId);
+    single.OnInterrupt();
+    seen["failed after cancel"] = u.f.bar->UsbSaveFailed();
+    seen["save after cancel"] = enabled(USBSaveSingleDlg::kSaveId);
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  EXPECT_EQ(seen, (std::map<std::string, bool>{{"failed", true}, {"save", false}, {"cancel", true},
+                                              {"failed after cancel", false}, {"save after cancel", true}}));
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("operation from remote control"), std::string::npos) << boxes.calls()[0].text;
+}
+
 // An acquisition add-in with one device, and a waveform attached to the cameras: the waveform
 // acquisition is in use.
 int UsbAcqInit() { return 1; }
