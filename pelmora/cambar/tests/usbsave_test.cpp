@@ -504,6 +504,34 @@ TEST(UsbSave, ASaveTheCameraAbandonsEndsFailedUntilCancel) {
   EXPECT_NE(boxes.calls()[0].text.find("operation from remote control"), std::string::npos) << boxes.calls()[0].text;
 }
 
+// The same in the several-camera dialog, both cameras abandoning their saves (no saved block's
+// step comes after the end to disable the dialog by the way): only Cancel is usable at the end,
+// and Cancel gives the dialog back.
+TEST(UsbSave, SavesSeveralCamerasAbandonEndFailedUntilCancel) {
+  UsbFixture u;
+  u.Add(kDocTypeQv, 1, "1", {1}).usbProgress = -1;
+  u.Add(kDocTypeWk, 2, "2", {1}).usbProgress = -1;
+  pw::MessageBoxScript boxes;
+  std::map<std::string, bool> seen;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+    auto& multi = dynamic_cast<USBSaveDlg&>(dialog);
+    const auto enabled = [&](int id) { return multi.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(); };
+    u.f.bar->StartUsbSaveSteps();  // the dialog's Save
+    RunSavesUntil(u, [&] { return u.KindsOf("wk").size() >= 5 && u.KindsOf("qv").size() >= 5; });
+    seen["save"] = enabled(USBSaveDlg::kSaveId);
+    seen["cancel"] = enabled(USBSaveDlg::kInterruptId);
+    multi.OnInterrupt();
+    seen["failed after cancel"] = u.f.bar->UsbSaveFailed();
+    seen["save after cancel"] = enabled(USBSaveDlg::kSaveId);
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  EXPECT_EQ(seen, (std::map<std::string, bool>{
+                      {"save", false}, {"cancel", true}, {"failed after cancel", false}, {"save after cancel", true}}));
+  ASSERT_EQ(boxes.calls().size(), 2u);  // once for each camera
+  for (const auto& box : boxes.calls()) EXPECT_NE(box.text.find("operation from remote control"), std::string::npos) << box.text;
+}
+
 // An acquisition add-in with one device, and a waveform attached to the cameras: the waveform
 // acquisition is in use.
 int UsbAcqInit() { return 1; }
