@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "common/ui/PropertyDlg.h"
@@ -19,6 +20,7 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/tests/TypeFileName.h"
+#include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
@@ -367,6 +369,71 @@ TEST_F(RoadTest, MenuKeysWorkWhileAPlaybackBarBoxHasTheFocus) {
   });
   TypeKey(Qt::Key_V);
   EXPECT_TRUE(opened);
+}
+
+// The playback slider's range marks dragged with the mouse: the recording's playback range
+// follows each mark where it is let go, and the start and end edits show the new frames.
+TEST_F(RoadTest, DraggingTheSlidersRangeMarksSetsTheRecordingsRange) {
+  const std::string path = testkit::WriteJdRecording((folder / "marks.pkv").string(), {.blocks = {{-5, 4}}});
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->Slider(), nullptr);
+  QWidget* face = bar->Slider()->Widget();
+  ASSERT_NE(face, nullptr);
+  ASSERT_TRUE(WaitFor([face] { return face->isVisible() && face->width() > 50; }, std::chrono::seconds(5)));
+  // The marks as the slider draws them: the range start's mark has its blue edge on its right,
+  // the range end's on its left (the only upright runs of that blue on the slider).
+  struct Edge {
+    int x, y;
+  };
+  const auto markEdges = [face] {
+    const QImage image = face->grab().toImage();
+    std::vector<Edge> edges;
+    for (int x = 0; x < image.width(); ++x) {
+      int first = -1, count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) == qRgb(0, 0, 255)) {
+          if (first < 0) first = y;
+          ++count;
+        }
+      if (count >= 6 && (edges.empty() || edges.back().x != x - 1)) edges.push_back({x, first + count / 2});
+    }
+    return edges;
+  };
+  const std::vector<Edge> edges = markEdges();
+  ASSERT_EQ(edges.size(), 2u) << "the slider shows no range marks";
+  const Edge start = edges.front(), end = edges.back();
+  // The marks stand at the recording's first and last frame (-5 and 4): a frame is a ninth of
+  // the distance between them, and the slider takes a point up to a frame's width past a frame
+  // as that frame (half way is aimed at).
+  const auto xOfFrame = [&](int frame) { return start.x + (end.x - start.x) * (2 * (frame + 5) + 1) / 18; };
+  const auto drag = [face](QPoint from, QPoint to) {
+    QWidget* target = face->childAt(from);
+    if (target == nullptr) target = face;
+    const QPoint a = target->mapFrom(face, from), b = target->mapFrom(face, to);
+    QTest::mousePress(target, Qt::LeftButton, {}, a);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(target, a + (b - a) * step / 4, 20);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, b, 20);
+  };
+  const auto editFrame = [bar](int id) {
+    auto* edit = qobject_cast<QLineEdit*>(bar->Control(id));
+    bool number = false;
+    const int frame = edit ? edit->text().toInt(&number) : 0;
+    return number ? std::optional<int>(frame) : std::nullopt;
+  };
+  // Each mark is taken just inside its blue edge and let go over the frame it is to mark.
+  drag(QPoint(start.x - 3, start.y), QPoint(xOfFrame(-2), start.y));
+  EXPECT_TRUE(WaitFor([&] { return doc->GetRangeStart().frame == -2; }, std::chrono::seconds(5)))
+      << doc->GetRangeStart().frame;
+  EXPECT_EQ(editFrame(CToolBarjd::IDC_START_FRAME), -2);
+  drag(QPoint(end.x + 3, end.y), QPoint(xOfFrame(2), end.y));
+  EXPECT_TRUE(WaitFor([&] { return doc->GetRangeEnd().frame == 2; }, std::chrono::seconds(5)))
+      << doc->GetRangeEnd().frame;
+  EXPECT_EQ(editFrame(CToolBarjd::IDC_END_FRAME), 2);
+  EXPECT_EQ(doc->GetRangeStart().frame, -2);
+  Screenshot(Frame(), "road_range_marks.png");
 }
 
 // The sync display gives its members' waveforms the channel line colours of the options in turn.
