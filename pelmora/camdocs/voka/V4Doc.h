@@ -17,6 +17,7 @@
 #include "common/camctl/VokaEvents.h"
 #include "pelmora/cambar/CameraBarHosts.h"
 #include "pelmora/cambar/ZeloBarConnectDoc.h"
+#include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/PlayRate.h"
 #include "platform/gdi/Bitmap.h"
@@ -124,7 +125,11 @@ struct V4DocHosts {
 };
 V4DocHosts& CurrentV4DocHosts();
 
-class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, public IBarConnectDoc {
+class CV4Doc : public CDevCtlDoc,
+               public IBarCameraDoc,
+               public IVokaStateTexts,
+               public IBarConnectDoc,
+               public ISceneDownloadDoc {
  public:
   static constexpr int kDocTypeVoka = 0;
   static constexpr int kPlayRateListKind = 5;
@@ -188,6 +193,11 @@ class CV4Doc : public CDevCtlDoc, public IBarCameraDoc, public IVokaStateTexts, 
   // ---- saving ----
   int SaveFrameRange(const std::string& path, const FramePos& first, const FramePos& last);
   int SaveSceneBlocks(const FCParam& record, int ignored);
+  // The multi-camera download's save of one scene: the scene's file over its save times (or the
+  // times the automatic sequence chooses), through SaveSceneBlocks; and of the range the
+  // document keeps.
+  int StartSceneDownload(SceneParam& scene) override;
+  int StartRangeDownload(const FramePos& begin, const FramePos& end) override;
   bool IsSaveAbortRequested() const { return m_saveAbort != 0; }
   // True once after the document started a save that the camera took: the next save report
   // of the camera is that save's start.

@@ -3,6 +3,7 @@
 // writes changes straight back. The block list is rebuilt from the camera's texts.
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/BlockList.h"
 #include "common/FrameTime.h"
@@ -11,6 +12,7 @@
 #include "pelmora/camdocs/voka/VokaTexts.h"
 #include "pelmora/conversion/FcParam.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
+#include "pelmora/devdoc/SceneParam.h"
 
 namespace pelmora {
 
@@ -200,6 +202,22 @@ int CV4Doc::SaveSceneBlocks(const FCParam& record, int) {
   SetSaveFolder(path);
   return RunSave(path);
 }
+
+int CV4Doc::StartSceneDownload(SceneParam& scene) {
+  const std::filesystem::path path(scene.filePath.empty() ? scene.fileName : scene.filePath);
+  if (path.empty()) return 0;
+  FCParam record;
+  record.SetOutputFolder(path.parent_path().string());
+  record.SetSaveName(path.filename().string());
+  record.frameRate = scene.recordRate > 0 ? scene.recordRate : GetRecordRateNumber();
+  record.rangeBeginTime = scene.saveRange.start;
+  record.rangeEndTime = scene.saveRange.end;
+  record.firstTime = scene.recordedRange.start;
+  record.lastTime = scene.recordedRange.end;
+  return SaveSceneBlocks(record, 0);
+}
+
+int CV4Doc::StartRangeDownload(const FramePos& begin, const FramePos& end) { return DownloadRange(begin, end); }
 
 int CV4Doc::SaveAndWait(const std::string& path, int) {
   if (m_pCtl == nullptr) return 0;

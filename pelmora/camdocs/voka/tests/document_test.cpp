@@ -11,6 +11,7 @@
 #include "pelmora/camdocs/voka/VokaLiveBlock.h"
 #include "pelmora/camdocs/voka/tests/ScriptedVokaCtl.h"
 #include "pelmora/conversion/FcParam.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "ulvolib/image/BitmapUtil.h"
 
 namespace pelmora {
@@ -283,6 +284,41 @@ TEST_F(V4Fixture, SaveSceneBlocksTurnsTheRecordsTimesIntoTheSaveRange) {
   // Without a controller nothing is sent.
   CV4Doc unbound;
   EXPECT_EQ(unbound.SaveSceneBlocks(record, 0), 0);
+}
+
+// A scene of the bar's multi-camera download saves the scene's file over the scene's times;
+// while the automatic sequence runs, over the times it chooses instead (the common window).
+TEST_F(V4Fixture, ASceneOfTheBarsDownloadSavesItsTimesOrTheSequencesWindow) {
+  ctl.values[3046] = "1/0 261218031502 0 0";
+  doc.RefreshBlockInfo();
+  SceneParam scene;
+  scene.filePath = "/data/cam/261229101500_voka1.pkv";
+  scene.recordRate = 1000;
+  scene.saveRange = TimeRange{0.100, 0.200};
+  const struct {
+    bool sequence;
+    const char* range;
+  } rows[] = {{false, "0 100 200"}, {true, "0 50 300"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.range);
+    CurrentV4DocHosts().sequenceTimes = nullptr;
+    if (row.sequence)
+      CurrentV4DocHosts().sequenceTimes = [](CV4Doc&, const FCParam&, double& start, double& end) {
+        start = 0.050;
+        end = 0.300;
+      };
+    ctl.sets.clear();
+    ctl.commands.clear();
+    ISceneDownloadDoc& starter = doc;
+    EXPECT_EQ(starter.StartSceneDownload(scene), 1);
+    EXPECT_EQ(ctl.sets, (Sets{{3047, row.range}}));
+    EXPECT_EQ(ctl.commands, std::vector<std::string>{"Save /data/cam/261229101500_voka1.pkv"});
+  }
+  // A scene without a file saves nothing.
+  ctl.commands.clear();
+  SceneParam unnamed;
+  EXPECT_EQ(doc.StartSceneDownload(unnamed), 0);
+  EXPECT_TRUE(ctl.commands.empty());
 }
 
 TEST_F(V4Fixture, ListsAndContextMenu) {
