@@ -6,6 +6,7 @@
 #include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
+#include "pelmora/conversion/FcParam.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
@@ -39,14 +40,15 @@ void RegisterLoopDownloadTimes() {
   ZeloV5DocHosts& qv = CurrentZeloV5DocHosts();
   qv.syncDownloadTimes = [](CZeloV5Doc& doc, double& start, double& end) { LdtSyncTimes(doc, start, end); };
 
-  CurrentV4DocHosts().sequenceTimes = [](CV4Doc& doc, const FCParam&, double& start, double& end) {
+  // While the bar's automatic sequence runs, the VOKA Eye's save of a scene takes the
+  // sequence's times: the whole recording (the record's times of it) in one-shot control, which
+  // converts every recording whole, and with ALLRANGE; else the cycle's common window.
+  CurrentV4DocHosts().sequenceTimes = [](CV4Doc& doc, const FCParam& record, double& start, double& end) {
     CZeloBar* bar = LdtBar();
     if (bar == nullptr || !bar->IsAutoSequence()) return;
-    if (IsOneShotControlRunning()) {
-      start = end = 0.0;
-    } else if (LdtAllRange()) {
-      start = kRangeOpenStart;
-      end = kRangeOpenEnd;
+    if (IsOneShotControlRunning() || LdtAllRange()) {
+      start = record.firstTime;
+      end = record.lastTime;
     } else {
       bar->ComputeSyncTimes(doc, start, end);
     }

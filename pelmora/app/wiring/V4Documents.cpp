@@ -95,20 +95,6 @@ void InstallV4Hosts() {
     ICameraChildFrame* frame = bar && bar->Hosts().frameOf ? bar->Hosts().frameOf(d) : nullptr;
     return frame != nullptr && frame->PostFrameMessage(message, wParam, lParam);
   };
-  // While the bar's automatic sequence runs, the save of each camera takes the sequence's
-  // times: the one-shot control's whole recording (0 to 0), the whole recording with ALLRANGE,
-  // or else the range the bar's plan gave the record.
-  doc.sequenceTimes = [](CV4Doc&, const FCParam& record, double& start, double& end) {
-    CZeloBar* bar = V4Bar();
-    if (bar == nullptr || !bar->IsAutoSequence()) return;
-    const AppOptions* options = DocOptions();
-    if (bar->IsOneShot()) {
-      start = end = 0.0;
-    } else if (options != nullptr && options->zelo.allRange != 0) {
-      start = record.firstTime;
-      end = record.lastTime;
-    }
-  };
   doc.commandLocked = [] {
     CZeloBar* bar = V4Bar();
     return bar && bar->IsControlsLocked();
