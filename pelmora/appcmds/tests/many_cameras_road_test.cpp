@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <typeinfo>
@@ -22,6 +23,9 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
@@ -31,6 +35,7 @@
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/image/TiffFile.h"
 
 namespace pelmora::road {
 namespace {
@@ -169,12 +174,33 @@ TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSy
 // The automatic record loop (AUTOSEQ, three cycles, recording at once) started by the end of
 // the connection: every cycle downloads each camera into the user's data folder, one file per
 // camera and cycle named with the cycle's time stamp, each of which opens as a recording; the
-// loop ends with its completion message.
+// loop ends with its completion message. The download range of the options (frames 40 to 80 at
+// the stand-ins' 1000 fps) lies beyond the QV and WK recordings (frames 0 to 29), which therefore
+// save whole, and inside the VOKA Eye's (0 to 119): the cycle's common window then runs from the
+// start of the QV and WK recordings to frame 80, and every camera's download covers that window
+// of its recording, the VOKA Eye's too (its own range alone would begin at frame 40).
 TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycles) {
-  constexpr int kCycles = 3;
-  App().options.zelo.autoSeq = 1;
-  App().options.zelo.autoSeqCount = kCycles;
-  App().options.debug.autoSeqAutoTrig = 1;
+  constexpr int kCycles = 3, kDownloadStep = 5;
+  struct Restore {
+    ~Restore() {
+      AppOptions& o = App().options;
+      o.zelo.autoSeq = 0;
+      o.zelo.autoSeqCount = 1;
+      o.debug.autoSeqAutoTrig = 0;
+      o.option.pkvdDownloadRange = 0;
+      o.zelo.invalidDloadRangeBeg = o.zelo.invalidDloadRangeEnd = 1;
+      o.zelo.dloadRangeBeg.clear();
+      o.zelo.dloadRangeEnd.clear();
+    }
+  } restore;
+  AppOptions& o = App().options;
+  o.zelo.autoSeq = 1;
+  o.zelo.autoSeqCount = kCycles;
+  o.debug.autoSeqAutoTrig = 1;
+  o.option.pkvdDownloadRange = 1;
+  o.zelo.invalidDloadRangeBeg = o.zelo.invalidDloadRangeEnd = 0;
+  o.zelo.dloadRangeBeg = "0.040";
+  o.zelo.dloadRangeEnd = "0.080";
   auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
   ASSERT_NE(bar, nullptr);
   bar->SetAutoSequence(true);
@@ -182,45 +208,171 @@ TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycl
   ASSERT_FALSE(folder.empty());
   fs::create_directories(folder);
   for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  // Each cycle's download as it runs: the common window the bar computes for each camera and
+  // the frames of the camera's recording that window covers, by camera name.
+  struct Window {
+    double start = std::nan(""), end = std::nan("");
+    int32_t first = 0, last = -1;
+  };
+  std::vector<std::map<std::string, Window>> windows;
+  bar->observer = [&](platform::window::UINT message, platform::window::WPARAM, platform::window::LPARAM) {
+    if (message != cambar::kMsgMultiDownload || bar->LoopStep() != kDownloadStep || windows.size() > bar->LoopCount())
+      return;
+    std::map<std::string, Window>& cycle = windows.emplace_back();
+    for (CDevCtlDoc* doc : CameraDocs()) {
+      Window w;
+      bar->ComputeSyncTimes(*doc, w.start, w.end);
+      TimesToFrameRange(doc->GetBlockList(), doc->GetRecordRateNumber(), 0, w.start, w.end, w.first, w.last);
+      cycle[doc->GetDisplayName()] = w;
+    }
+  };
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
-  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && !bar->IsAutoSequence(); }, std::chrono::seconds(300)))
-      << "cycle " << bar->LoopCount() << " step " << bar->LoopStep() << States();
+  const bool ended = WaitFor([&] { return !boxes.calls().empty() && !bar->IsAutoSequence(); }, std::chrono::seconds(300));
+  bar->observer = nullptr;
+  ASSERT_TRUE(ended) << "cycle " << bar->LoopCount() << " step " << bar->LoopStep() << States();
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts();
   EXPECT_EQ(boxes.calls().front().text, "Auto Record/Download has been completed.");
   boxes.clear();
+  ASSERT_EQ(windows.size(), static_cast<size_t>(kCycles));
+  for (const auto& cycle : windows) {
+    ASSERT_EQ(cycle.size(), 3u);
+    // One window for all cameras: from the QV and WK recordings' start to the range's end.
+    for (const auto& [name, w] : cycle) {
+      EXPECT_NEAR(w.start, 0.0, 1e-6) << name;
+      EXPECT_NEAR(w.end, 0.080, 1e-6) << name;
+    }
+  }
 
-  // "<cycle stamp>_<camera name>.pkv": every camera in every cycle.
-  std::map<std::string, std::set<std::string>> cycles;
-  std::vector<fs::path> files;
+  // "<cycle stamp>_<camera name>.pkv": every camera in every cycle, the stamps in cycle order.
+  std::map<std::string, std::map<std::string, fs::path>> cycles;
   for (const auto& e : fs::directory_iterator(folder)) {
     const std::string name = e.path().filename().string();
     const size_t cut = name.find('_');
     ASSERT_NE(cut, std::string::npos) << name;
     ASSERT_EQ(e.path().extension(), ".pkv") << name;
-    cycles[name.substr(0, cut)].insert(e.path().stem().string().substr(cut + 1));
-    files.push_back(e.path());
+    cycles[name.substr(0, cut)][e.path().stem().string().substr(cut + 1)] = e.path();
   }
   ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
   const std::set<std::string> cameras{qvDoc->GetDisplayName(), wkDoc->GetDisplayName(), vokaDoc->GetDisplayName()};
-  for (const auto& [stamp, names] : cycles) EXPECT_EQ(names, cameras) << stamp;
-  for (const fs::path& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    // The QV stand-in's recording comes down whole, and opens like the others.
-    if (file.stem().string().ends_with("_" + qvDoc->GetDisplayName()))
-      EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(qv->tt.RecordingBytes()));
-    ASSERT_TRUE(Manager().OpenDocumentFile(file.string())) << BoxTexts();
-    CLuvexDoc* opened = nullptr;
-    for (CLuvexDoc* d : Manager().AllDocuments())
-      if (d->GetFullPath() == file.string()) opened = d;
-    ASSERT_NE(opened, nullptr);
-    EXPECT_GE(opened->GetBlockList().GetCount(), 1);
-    opened->OnCloseDocument();
-    QApplication::processEvents();
+  size_t index = 0;
+  for (const auto& [stamp, files] : cycles) {
+    const std::map<std::string, Window>& cycle = windows[index++];
+    std::set<std::string> names;
+    for (const auto& [camera, file] : files) {
+      names.insert(camera);
+      SCOPED_TRACE(file.filename().string());
+      // The QV stand-in's recording comes down whole, and opens like the others.
+      if (camera == qvDoc->GetDisplayName())
+        EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(qv->tt.RecordingBytes()));
+      ASSERT_TRUE(Manager().OpenDocumentFile(file.string())) << BoxTexts();
+      CLuvexDoc* opened = nullptr;
+      for (CLuvexDoc* d : Manager().AllDocuments())
+        if (d->GetFullPath() == file.string()) opened = d;
+      ASSERT_NE(opened, nullptr);
+      ASSERT_EQ(opened->GetBlockList().GetCount(), 1);
+      const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
+      const auto w = cycle.find(camera);
+      ASSERT_NE(w, cycle.end());
+      EXPECT_EQ(saved.recStart, w->second.first);
+      EXPECT_EQ(saved.recEnd, w->second.last);
+      opened->OnCloseDocument();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(names, cameras) << stamp;
   }
+  // The window reaches frame 80 of the VOKA Eye's recording and the ends of the others'.
+  EXPECT_EQ(windows.front().at(vokaDoc->GetDisplayName()).first, 0);
+  EXPECT_EQ(windows.front().at(vokaDoc->GetDisplayName()).last, 80);
+  EXPECT_EQ(windows.front().at(wkDoc->GetDisplayName()).last, 29);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
-  App().options.zelo.autoSeq = 0;
-  App().options.zelo.autoSeqCount = 1;
-  App().options.debug.autoSeqAutoTrig = 0;
+}
+
+// One-shot control over the three cameras: started from a camera window's menu, every cycle
+// records each camera, downloads its recording into the one-shot folder, converts it to the
+// TIFF sequence the options name and records again, until the user stops it from the loop's
+// window. Every cycle converts the whole recording of every camera anew.
+TEST_F(ManyCamerasRoad, OneShotControlConvertsEveryCamerasRecordingInEachCycleUntilStopped) {
+  constexpr int kCycles = 3, kOneShotCommand = 33071, kTiffType = 2, kRestartStep = 8;
+  const fs::path oneShot = FreshFolder("one-shot");
+  // The options go back however the test ends.
+  struct Restore {
+    ~Restore() {
+      App().options.tumbleVox.enable = 0;
+      App().options.debug.autoSeqAutoTrig = 0;
+    }
+  } restore;
+  App().options.tumbleVox.enable = 1;
+  App().options.tumbleVox.saveFolder = oneShot.string();
+  App().options.tumbleVox.convType = kTiffType;
+  App().options.debug.autoSeqAutoTrig = 1;
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  // Each cycle as the loop reaches its restart: the TIFFs written since the cycle before, by the
+  // name they begin with ("<camera>_<number>_<frame>.tif").
+  std::vector<std::map<std::string, int>> cycles;
+  auto since = fs::file_time_type::clock::now();
+  bar->observer = [&](platform::window::UINT message, platform::window::WPARAM step, platform::window::LPARAM) {
+    if (message != cambar::kMsgAutoSequence || step != kRestartStep) return;
+    std::map<std::string, int> written;
+    for (const auto& e : fs::directory_iterator(oneShot)) {
+      const std::string stem = e.path().stem().string();
+      if (e.path().extension() == ".tif" && stem.size() > 18 && fs::last_write_time(e.path()) >= since)
+        ++written[stem.substr(0, stem.size() - 18)];
+    }
+    cycles.push_back(written);
+    since = fs::file_time_type::clock::now();
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ActivateWindowOf(wkDoc);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
+  ASSERT_TRUE(ClickInFront(kOneShotCommand));
+  ASSERT_TRUE(WaitFor([&] { return bar->IsAutoSequence(); }, kStepLimit)) << BoxTexts();
+  auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), "One-shot control...");
+  EXPECT_TRUE(window->CountLabel().empty());
+  EXPECT_TRUE(window->CountText().empty());
+  const bool cycled = WaitFor([&] { return cycles.size() >= static_cast<size_t>(kCycles) || !bar->IsAutoSequence(); },
+                              std::chrono::seconds(300));
+  bar->observer = nullptr;
+  ASSERT_TRUE(cycled) << "cycles " << cycles.size() << ", step " << bar->LoopStep() << States() << BoxTexts();
+  // Stopped from the loop's window: the loop ends and every camera is back in READY.
+  window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
+  ASSERT_TRUE(WaitFor([&] { return !bar->IsAutoSequence() && bar->AllDocsInState("READY", -1) && Frame().isEnabled(); },
+                      kStepLimit)) << "step " << bar->LoopStep() << States() << BoxTexts();
+  EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+
+  // Every cycle wrote one TIFF per recorded frame of every camera (the stand-ins record the same
+  // each time), each a colour picture of the camera's frame size.
+  struct Camera {
+    int frames = 0;
+    uint32_t width = 0, height = 0;
+  };
+  std::map<std::string, Camera> cameras;
+  std::map<std::string, int> frames;
+  for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc}) {
+    const std::string name = fs::path(doc->m_tumbleVox.text6).stem().string();
+    ASSERT_GT(name.size(), 9u) << doc->GetDisplayName();
+    Camera& camera = cameras[name.substr(0, name.size() - 9)];
+    const SBILIST& blocks = doc->GetBlockList();
+    for (int i = 0; i < blocks.GetCount(); ++i) camera.frames += blocks.GetBlock(i).recEnd - blocks.GetBlock(i).recStart + 1;
+    camera.width = doc == vokaDoc ? voka.model().switches().frameWidth.load() : kRecordedWidth;
+    camera.height = doc == vokaDoc ? voka.model().switches().frameHeight.load() : kRecordedHeight;
+    frames[name.substr(0, name.size() - 9)] = camera.frames;
+  }
+  for (size_t c = 0; c < cycles.size(); ++c) EXPECT_EQ(cycles[c], frames) << "cycle " << c + 1;
+  for (const fs::path& tif : FilesWith(oneShot, ".tif")) {
+    const std::string stem = tif.stem().string();
+    const Camera& camera = cameras[stem.substr(0, stem.size() - 18)];
+    ulvo::TiffFile tiff;
+    ASSERT_EQ(tiff.Read(tif.string(), 0), 1) << tif;
+    EXPECT_EQ(tiff.GetImageWidth(), camera.width) << tif;
+    EXPECT_EQ(tiff.GetImageLength(), camera.height) << tif;
+    EXPECT_EQ(tiff.GetSamplesPerPixel(), 3u) << tif;
+  }
 }
 
 // The WK camera's own download, with "Automatic format conversion" ticked in its save dialog:
