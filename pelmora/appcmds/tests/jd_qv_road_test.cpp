@@ -1,8 +1,6 @@
 // A JD and a QV camera opened together with File > Open Camera: the JD camera's window sends
 // VIEW and ARM to every connected camera, the QV camera as well as its own, as the other camera
 // windows do. The cameras are the V3 stand-in and the V5 stand-in on loopback.
-#include <arpa/inet.h>
-
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,9 +8,9 @@
 
 #include <fstream>
 #include <memory>
-#include <random>
 
 #include "common/ui/CustomMsgDlg.h"
+#include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
@@ -20,27 +18,15 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "platform/registry/registry.h"
-#include "platform/window/MessageBox.h"
-#include "testpeers/v3cam/V3Camera.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora::road {
 namespace {
 
-constexpr int kOpenCameraCommand = 32823;
-constexpr int kViewArmButton = 1042;
+constexpr int kOpenCameraMenuItem = 32823;
 constexpr uint16_t kQvCid = 5;
-constexpr auto kConnectionWait = std::chrono::seconds(150);
 constexpr auto kModeWait = std::chrono::seconds(60);
-
-std::string AddressText(std::uint32_t address) {
-  in_addr a{};
-  a.s_addr = htonl(address);
-  char text[INET_ADDRSTRLEN];
-  inet_ntop(AF_INET, &a, text, sizeof text);
-  return text;
-}
 
 CDevCtlDoc* DocOf(std::initializer_list<int> templates) {
   for (int t : templates)
@@ -49,31 +35,11 @@ CDevCtlDoc* DocOf(std::initializer_list<int> templates) {
   return nullptr;
 }
 
-// Clicks a button of the playback tool bar with the mouse; false when it is missing or greyed.
-bool ClickBarButton(int id) {
-  QWidget* button = Frame().findChild<QWidget*>(QStringLiteral("id%1").arg(id));
-  if (!button || !button->isEnabled() || !button->isVisible()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
-  return true;
-}
-
-class JdAndQvRoad : public ::testing::Test {
+class JdAndQvRoad : public JdCameraRoad {
  protected:
   void SetUp() override {
-    v3cam::Options jdOptions;
-    jdOptions.deviceType = "jdt4";
-    jdOptions.jdBlocks = 1;
-    jdOptions.jdFramesPerBlock = 10;
-    jdOptions.jdWidth = 320;
-    jdOptions.jdHeight = 256;
-    jdOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v3").string();
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 50 && !jd; ++attempt) {
-      jdOptions.address = 0x7F000000u | (std::uint32_t{0x3B} << 16) | (random() % 0xFFFE + 1);
-      jd = std::make_unique<v3cam::V3Camera>(jdOptions);
-      if (!jd->Start()) jd.reset();
-    }
-    ASSERT_TRUE(jd);
+    // The JD camera of the JD road's fixture, on an address of its own.
+    ASSERT_NO_FATAL_FAILURE(JdCameraRoad::SetUp());
     v6cam::Options qvOptions;
     qvOptions.family = v6cam::Family::V5;
     qvOptions.deviceType = "qv5 ";
@@ -91,25 +57,18 @@ class JdAndQvRoad : public ::testing::Test {
     ASSERT_EQ(key.setDword("FindUDPPort", qv->SearchPort()), reg::kSuccess);
     ASSERT_EQ(key.setDword("FindWait", 300), reg::kSuccess);
     std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
-        << "jd1," << AddressText(jd->Settings().address) << ",jdt4,1\nqv1,127.0.0.1,qv5,5\n";
+        << "jd1," << address << ",jdt4,1\nqv1,127.0.0.1,qv5,5\n";
   }
   void TearDown() override {
     if (answering) answering->deleteLater();
     fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
-    Manager().OnCloseAll();
     if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
+    JdCameraRoad::TearDown();
     WaitFor([] { return DocOf({kTmplZelo, kTmplZeloV5, kTmplQV5}) == nullptr; }, std::chrono::seconds(20));
     EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
-    QApplication::processEvents();
-    jd.reset();
     qv.reset();
   }
 
-  std::string BoxTexts() const {
-    std::string texts;
-    for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
-    return texts;
-  }
   std::string States() const {
     std::string all;
     for (CDevCtlDoc* doc : {jdDoc, qvDoc})
@@ -138,14 +97,14 @@ class JdAndQvRoad : public ::testing::Test {
       EXPECT_TRUE(ClickButton(select, 1));
     });
     poll->start();
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
+    ASSERT_TRUE(ClickMenuItem(kOpenCameraMenuItem));
     ASSERT_TRUE(WaitFor([&] {
       jdDoc = DocOf({kTmplZelo});
       qvDoc = DocOf({kTmplZeloV5, kTmplQV5});
       for (CDevCtlDoc* doc : {jdDoc, qvDoc})
         if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
       return Frame().isEnabled();
-    }, kConnectionWait)) << States() << BoxTexts();
+    }, kConnectionWait)) << States() << BoxTexts(boxes);
     answering = poll;
   }
   // Goes on answering the timing report (VIEW shows it again) until the test ends.
@@ -153,8 +112,6 @@ class JdAndQvRoad : public ::testing::Test {
 
   std::vector<std::string> timingReports;
 
-  platform::window::MessageBoxScript boxes;
-  std::unique_ptr<v3cam::V3Camera> jd;
   std::unique_ptr<v6cam::V6Camera> qv;
   CDevCtlDoc* jdDoc = nullptr;
   CDevCtlDoc* qvDoc = nullptr;
@@ -167,10 +124,10 @@ TEST_F(JdAndQvRoad, ViewAndArmFromTheJdWindowReachEveryCamera) {
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == jdDoc; }, std::chrono::seconds(30)));
   ASSERT_TRUE(WaitFor([] { return ClickBarButton(kViewArmButton); }, std::chrono::seconds(10)));
   ASSERT_TRUE(WaitFor([&] { return jdDoc->IsStateView() && qvDoc->IsStateView(); }, kModeWait)) << States()
-                                                                                                 << BoxTexts();
+                                                                                                 << BoxTexts(boxes);
   ASSERT_TRUE(WaitFor([] { return ClickBarButton(kViewArmButton); }, std::chrono::seconds(10)));
   ASSERT_TRUE(WaitFor([&] { return jdDoc->IsStateArm() && qvDoc->IsStateArm(); }, kModeWait)) << States()
-                                                                                               << BoxTexts();
+                                                                                               << BoxTexts(boxes);
   // The only message is the timing report (the cameras expose with different timings: at the
   // connection's end, before VIEW and before ARM), and it names both cameras.
   std::vector<std::string> reports = timingReports;
