@@ -483,6 +483,17 @@ protected:
     }
     // The limit the stage's kernel may hold its levels to itself in place of finish(), or -1.
     int clampLimit() const { return finish_ && finish_->clampOnly() ? finish_->limit : -1; }
+    // Row r's G from `green`, after a kernel that wrote R and B and held them to `limit` (the
+    // result of clampLimit()): G is held as it is copied, or, without a limit, copied and the
+    // finish run over the three rows.
+    void takeGreen(const int16_t* green, int r, int width, int limit) {
+        if (limit >= 0) {
+            holdRow(green, G[r], width, limit);
+        } else {
+            copyRow(green, G[r], width);
+            finish(r);
+        }
+    }
     const Finish* finish_ = nullptr;
     int width_ = 0;
 };
@@ -613,12 +624,7 @@ protected:
         // A clamp alone is taken as the rows are written.
         const int limit = clampLimit();
         colourByDifferenceRow(rr, bb, ss, R[r], B[r], g_.W, r, sites, limit, scratch_);
-        if (limit >= 0) {
-            holdRow(s_[r], G[r], g_.W, limit);
-        } else {
-            copyRow(s_[r], G[r], g_.W);
-            finish(r);
-        }
+        takeGreen(s_[r], r, g_.W, limit);
     }
 
 private:
@@ -690,12 +696,7 @@ protected:
         window(s_.ring, r, reach / 2, gg);
         const int limit = clampLimit();
         orthogonalPassRow(rr, bb, gg, R[r], B[r], g_.W, r, sites, limit, scratch_);
-        if (limit >= 0) {
-            holdRow(s_[r], G[r], g_.W, limit);
-        } else {
-            copyRow(s_[r], G[r], g_.W);
-            finish(r);
-        }
+        takeGreen(s_[r], r, g_.W, limit);
     }
 
 private:
