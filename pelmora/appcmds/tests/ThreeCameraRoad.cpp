@@ -8,7 +8,6 @@
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "qvutility/core/VokaWhiteBalance.h"
-#include "testpeers/v5cam/QvRecording.h"
 
 namespace pelmora::road {
 
@@ -42,13 +41,7 @@ ThreeCameraRoad::~ThreeCameraRoad() = default;
 
 void ThreeCameraRoad::SetUp() {
   folder = FreshFolder(name_);
-  v6cam::Options qvOptions;
-  qvOptions.family = v6cam::Family::V5;
-  qvOptions.deviceType = "qv5 ";
-  qvOptions.cameraId = kQvCid;
-  qvOptions.recording = v5cam::BuildQvFile;
-  qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
-  qv = std::make_unique<v6cam::V6Camera>(qvOptions);
+  qv = std::make_unique<v6cam::V6Camera>(QvStandInOptions(kQvCid));
   v6cam::Options wkOptions;
   wkOptions.deviceType = "wk1 ";
   wkOptions.cameraId = kWkCid;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
-#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "testpeers/vokacam/VokaCamera.h"
@@ -23,15 +23,6 @@ class CDevCtlDoc;
 }
 
 namespace pelmora::road {
-
-// The server's search goes to the stand-in's port and waits briefly for answers.
-inline void PointServerAt(const char* key, uint16_t port) {
-  namespace reg = platform::registry;
-  reg::Key k;
-  ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
-  ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
-}
 
 // The open camera documents, and the first of some templates' (null without one).
 std::vector<CDevCtlDoc*> CameraDocs();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/ui/CustomMsgDlg.h"
+#include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -17,9 +18,6 @@
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
-#include "platform/registry/registry.h"
-#include "testpeers/v5cam/QvRecording.h"
-#include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora::road {
 namespace {
@@ -40,22 +38,11 @@ class JdAndQvRoad : public JdCameraRoad {
   void SetUp() override {
     // The JD camera of the JD road's fixture, on an address of its own.
     ASSERT_NO_FATAL_FAILURE(JdCameraRoad::SetUp());
-    v6cam::Options qvOptions;
-    qvOptions.family = v6cam::Family::V5;
-    qvOptions.deviceType = "qv5 ";
-    qvOptions.cameraId = kQvCid;
-    qvOptions.recording = v5cam::BuildQvFile;
-    qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
-    qv = std::make_unique<v6cam::V6Camera>(qvOptions);
+    qv = std::make_unique<v6cam::V6Camera>(QvStandInOptions(kQvCid));
     qv->live.width = 320;
     qv->live.height = 240;
     ASSERT_TRUE(qv->Start()) << qv->Error();
-    // The V5 server's search goes to the stand-in's port and waits briefly for answers.
-    namespace reg = platform::registry;
-    reg::Key key;
-    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, "SOFTWARE\\vey\\ZELO_V5", key), reg::kSuccess);
-    ASSERT_EQ(key.setDword("FindUDPPort", qv->SearchPort()), reg::kSuccess);
-    ASSERT_EQ(key.setDword("FindWait", 300), reg::kSuccess);
+    ASSERT_NO_FATAL_FAILURE(PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort()));
     std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
         << "jd1," << address << ",jdt4,1\nqv1,127.0.0.1,qv5,5\n";
   }

@@ -19,6 +19,7 @@
 #include <set>
 
 #include "pelmora/app/wiring/OpenCameraProgram.h"
+#include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/WaveformSample.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
@@ -30,10 +31,8 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MenuResources.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
-#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
-#include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
@@ -365,13 +364,8 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   // A DE-5 camera with two heads (a split-display camera) and a WK camera from the V5/V6
   // stand-in, registered and opened from File > Open Camera; the QV heads' keypad is free, the
   // WK camera's keypad and PC are locked, so that every lock command has a camera to act on.
-  v6cam::Options qvOptions;
-  qvOptions.family = v6cam::Family::V5;
-  qvOptions.deviceType = "qv5 ";
-  qvOptions.cameraId = 5;
+  v6cam::Options qvOptions = QvStandInOptions(5);
   qvOptions.headKinds = {2, 4};
-  qvOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
-  qvOptions.recording = v5cam::BuildQvFile;
   v6cam::V6Camera qv(qvOptions);
   v6cam::Options wkOptions;
   wkOptions.deviceType = "wk1 ";
@@ -381,13 +375,8 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   ASSERT_TRUE(qv.Start()) << qv.Error();
   ASSERT_TRUE(wk.Start()) << wk.Error();
   wk.tt.SetValue("L_LOCK", {"BOTH"});
-  for (auto [key, port] : {std::pair{"SOFTWARE\\vey\\ZELO_V5", qv.SearchPort()}, std::pair{"SOFTWARE\\vey\\ZELO_V6", wk.SearchPort()}}) {
-    namespace reg = platform::registry;
-    reg::Key k;
-    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, key, k), reg::kSuccess);
-    ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
-    ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
-  }
+  ASSERT_NO_FATAL_FAILURE(PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv.SearchPort()));
+  ASSERT_NO_FATAL_FAILURE(PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk.SearchPort()));
   std::ofstream(table) << "qv-heads,0.0.0.0,qv5,5\nwk-one,0.0.0.0,wk1,7\n";
   // Connecting asks whether to unlock the WK camera's PC lock: No keeps it locked.
   boxes.clear();
