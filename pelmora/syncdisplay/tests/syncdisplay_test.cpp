@@ -73,6 +73,16 @@ class SyncDisplayTest : public ::testing::Test {
     doc->SetBlocks(SBILIST::kSingle, {{0, start, end}}, rate);
     return doc;
   }
+  // A camera document (kind 6) of frames 0 .. 99 at 1000 fps, opened after the file documents.
+  CameraBlockDoc* OpenCameraDoc() {
+    DocKind cameras = testkit::BlockDocKind();
+    cameras.createDocument = [] { return std::make_unique<CameraBlockDoc>(); };
+    world_->manager->SetDocumentKind(kTmplPkvd, cameras);
+    auto* camera = dynamic_cast<CameraBlockDoc*>(OpenDoc("camera.pkv", 1000, 0, 99));
+    EXPECT_NE(camera, nullptr);
+    if (camera) camera->docType = 6;
+    return camera;
+  }
   void Activate(CLuvexDoc* doc) {
     world_->frame->MdiArea()->setActiveSubWindow(doc->GetViewFrame());
     QApplication::processEvents();
@@ -232,12 +242,8 @@ TEST_F(SyncDisplayTest, RequestsDuringAMoveAreAskedAgainAndTheLastOneWins) {
 
 TEST_F(SyncDisplayTest, PlayButtonsAreLockedWhileTheMembersMove) {
   BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 99);
-  DocKind cameras = testkit::BlockDocKind();
-  cameras.createDocument = [] { return std::make_unique<CameraBlockDoc>(); };
-  world_->manager->SetDocumentKind(kTmplPkvd, cameras);
-  auto* camera = dynamic_cast<CameraBlockDoc*>(OpenDoc("camera.pkv", 1000, 0, 99));
+  CameraBlockDoc* camera = OpenCameraDoc();
   ASSERT_NE(camera, nullptr);
-  camera->docType = 6;
   camera->state = "READY";
   CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
   ASSERT_NE(sync, nullptr);
@@ -276,12 +282,8 @@ TEST_F(SyncDisplayTest, PlayButtonsAreLockedWhileTheMembersMove) {
 
 TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
   BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 99);
-  DocKind cameras = testkit::BlockDocKind();
-  cameras.createDocument = [] { return std::make_unique<CameraBlockDoc>(); };
-  world_->manager->SetDocumentKind(kTmplPkvd, cameras);
-  auto* camera = dynamic_cast<CameraBlockDoc*>(OpenDoc("camera.pkv", 1000, 0, 99));
+  CameraBlockDoc* camera = OpenCameraDoc();
   ASSERT_NE(camera, nullptr);
-  camera->docType = 6;
   CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
   ASSERT_NE(sync, nullptr);
   auto* frame = dynamic_cast<CThumbnailChildFrame*>(sync->GetViewFrame());
