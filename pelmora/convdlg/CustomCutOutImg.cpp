@@ -432,16 +432,15 @@ void CCustomCutOutImg::OnLButtonDown(int mx, int my) {
   dragging_ = true;
   EnsureShape();
   const ShapePoint p = MouseToShape(mx, my);
-  auto* square = static_cast<SquareFrame*>(shape_.get());
-  if (square->HitTest(p) == -1) {
+  if (shape_->HitsNothing(p)) {
     shape_ = NewShape();
     shape_->HandleMouse(kShapeBegin, p);
-    shape_->HandleMouse(kShapePress, p);
-    shape_->HandleMouse(kShapeMove, p);
+    shape_->OnMouse(kShapePress, p);
+    shape_->OnMouse(kShapeMove, p);
   } else {
     // The hover state first, as the pointer arriving there would have set it.
-    shape_->HandleMouse(kShapeMove, p);
-    shape_->HandleMouse(kShapePress, p);
+    shape_->OnMouse(kShapeMove, p);
+    shape_->OnMouse(kShapePress, p);
     const CutRect image = ImageRect();
     const bool inside = cut_.left >= image.left - 1 && cut_.top >= image.top - 1 && cut_.right <= image.right + 1 &&
                         cut_.bottom <= image.bottom + 1;
@@ -457,7 +456,7 @@ void CCustomCutOutImg::OnLButtonDown(int mx, int my) {
 void CCustomCutOutImg::OnMouseMove(int mx, int my) {
   cursorPoint_ = ShapePoint{mx, my};
   if (!shape_) return;
-  shape_->HandleMouse(kShapeMove, MouseToShape(mx, my));
+  shape_->OnMouse(kShapeMove, MouseToShape(mx, my));
   previewWidget_->setCursor(static_cast<Qt::CursorShape>(CursorShape()));
   if (shape_->IsDragging()) Redraw();
 }
@@ -465,7 +464,7 @@ void CCustomCutOutImg::OnMouseMove(int mx, int my) {
 void CCustomCutOutImg::OnLButtonUp(int mx, int my) {
   if (!dragging_) return;
   if (shape_) {
-    shape_->HandleMouse(kShapeRelease, MouseToShape(mx, my));
+    shape_->OnMouse(kShapeRelease, MouseToShape(mx, my));
     ShapeRect r = shape_->GetRect();
     NormaliseDrawnRect(r);
     if (bounded_) {

@@ -64,6 +64,8 @@ class ShapeCtrl : public Shape {
  public:
   // Returns whether the geometry changed.
   bool HandleMouse(int event, const ShapePoint& point);
+  // A press (3), move (4) or release (5) of the mouse, as the hosts pass it on.
+  bool OnMouse(int event, const ShapePoint& point) { return HandleMouse(event, point); }
   virtual void Dispatch(int event);
   virtual void SetState(int state) { this->state = state; }
   // The handlers of states 1..13: each answers the next state.
@@ -83,6 +85,8 @@ class ShapeCtrl : public Shape {
   virtual ShapeRect GetRect() const { return rect; }
   virtual ShapeRect GetDragRect() const;
   virtual bool IsOutside(const ShapePoint& p) { return true; }
+  // Whether a point misses the shape and every handle of it.
+  bool HitsNothing(const ShapePoint& p) { return IsOutside(p); }
   virtual void SetRect(const ShapeRect& r) {}
   virtual int SetRectIfIdle(const ShapeRect& r) { return state; }
   virtual void SetBounds(const ShapePoint& topLeft, const ShapePoint& bottomRight);
