@@ -205,6 +205,9 @@ CPkvdParamSave::CPkvdParamSave(int boxState, QWidget* parent) : QFileDialog(pare
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(box_, grid->rowCount(), 0, 1, -1);
 }
 
+// The check box is a child of the dialog and goes with it.
+CPkvdParamSave::~CPkvdParamSave() = default;
+
 int CPkvdParamSave::DoModal() { return exec() == QDialog::Accepted ? kIdOk : kIdCancel; }
 
 std::string CPkvdParamSave::GetPathName() const {

@@ -130,6 +130,7 @@ class CPkvdParamSave : public QFileDialog {
   Q_OBJECT
  public:
   CPkvdParamSave(int boxState, QWidget* parent = nullptr);
+  ~CPkvdParamSave() override;
   int DoModal();
   std::string GetPathName() const;
   int BoxState() const { return boxState_; }

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // DownloadOverheadBytes: the bytes a recording's header and correction data add to a download.
@@ -113,10 +114,14 @@ class CFileSizeChk {
   int CheckMsg(int divisor, const std::vector<FileSizeChkParam>& params, std::string& message);
   uint64_t GetFitFrames(int divisor, const FileSizeChkParam& param);
 
-  // The conversion dialogs' names for the same operations.
+  // The conversion and download dialogs' names for the same operations.
   int64_t EstimateSize(int divisor, const FileSizeChkParam& param) { return GetFileSize(divisor, param); }
+  int64_t EstimateFileSize(int divisor, const FileSizeChkParam& param) { return GetFileSize(divisor, param); }
   int CheckJobs(int divisor, const std::vector<FileSizeChkParam>& params, std::string& message) {
     return CheckMsg(divisor, params, message);
+  }
+  int CheckOutputs(int divisor, const std::vector<FileSizeChkParam>& params, Lists& lists) {
+    return Check(divisor, params, lists);
   }
 
  protected:
@@ -147,6 +152,20 @@ class CDLFileSizeChk : public CFileSizeChk {
       : CFileSizeChk(folderMarginMb, fileMarginMb), recordedFileSave_(recordedFileSave) {}
   int32_t GetExtraSize(SizeCheckDocument* document) override {
     return recordedFileSave_ ? GetRecordingOverhead(document) : 0;
+  }
+  // The check of the files a download makes, and of the files its conversion makes afterwards.
+  int CheckDownload(int divisor, const std::vector<FileSizeChkParam>& params, Lists& lists) {
+    return Check(divisor, params, lists);
+  }
+  int CheckConversion(int divisor, const std::vector<FileSizeChkParam>& params, Lists& lists) {
+    return Check(divisor, params, lists);
+  }
+  // True when some of the files would pass their volume's file-size limit; `names` gets them.
+  bool FindOversizedFiles(int divisor, const std::vector<FileSizeChkParam>& params, std::vector<std::string>& names) {
+    Lists lists;
+    const bool over = (Check(divisor, params, lists) & kSizeFileSystemLimit) != 0;
+    names = std::move(lists.fileSystem);
+    return over;
   }
 
  private:

@@ -206,7 +206,7 @@ void CZeloBarOptionCameras::AppendDiskSpaceReport(const std::string& folder, std
     item.frames = doc->GetDownloadFrameCount(allRanges);
     sources.push_back(std::make_unique<OptionCameraSizeSource>(doc));
     item.document = sources.back().get();
-    const std::int64_t bytes = check.GetFileSize(divisor, item);
+    const std::int64_t bytes = check.EstimateFileSize(divisor, item);
     needed += bytes * std::max<std::int64_t>(1, repetitions);
     files[item.path] = bytes;
   }
