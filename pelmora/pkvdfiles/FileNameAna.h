@@ -19,6 +19,8 @@ class FileNameAna {
   // The path of file n of the recording: n = 0 "folder/base.pkv", n >= 1 "folder/base-V(n+1).pkv";
   // empty for a negative n or when the folder or the base name is empty.
   std::string GetFileName(int n) const;
+  // The same path under the name the document's callers use.
+  std::string GetSplitPath(int n) const { return GetFileName(n); }
 
   std::string baseName;  // the file name without extension and sequence suffix
   std::string path;      // as given

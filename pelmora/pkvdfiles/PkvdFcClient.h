@@ -79,6 +79,7 @@ class CPkvdFcClient {
   // --- the recording ---
   std::string GetPrimaryPath() const;
   std::vector<std::string> GetFilePaths() const;
+  std::vector<std::string> GetFileNames() const { return GetFilePaths(); }
   int GetFileCount() const { return static_cast<int>(files_.size()); }
   const std::vector<PkvdFileData>& Files() const { return files_; }
   const SBILIST& GetMergedList() const { return merged_; }
@@ -87,6 +88,9 @@ class CPkvdFcClient {
   int GetStatus() const { return status_; }
   int32_t GetFirstPlayFrame();
   int32_t GetLastPlayFrame();
+  // The same frames as the documents and writers that read a recording ask for them.
+  int32_t GetFirstFrame() { return GetFirstPlayFrame(); }
+  int32_t GetLastFrame() { return GetLastPlayFrame(); }
   // Reads every file's block lists and merges the play ranges into the recording's list;
   // false (the list left as it was) when a file's lists could not be read.
   bool MergeBlockLists();
@@ -351,5 +355,11 @@ class CPkvdFcClient {
   std::vector<std::string> unreadableLists_;
   ObjectFactory factory_;
 };
+
+// The first file of every recording among the paths (CPkvdFcClient::ReduceToRecordings), as the
+// file-open step of the application asks for it.
+inline void ReduceToFirstRecordingFiles(const std::vector<std::string>& paths, std::vector<std::string>& kept) {
+  CPkvdFcClient::ReduceToRecordings(paths, kept);
+}
 
 }  // namespace pelmora

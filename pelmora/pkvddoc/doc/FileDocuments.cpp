@@ -25,7 +25,7 @@ void RegisterFileDocuments(CDocManager& manager) {
   RegisterImageDocuments(manager);
   manager.reduceSplitRecordings = [](std::vector<std::string>& paths) {
     std::vector<std::string> kept;
-    CPkvdFcClient::ReduceToRecordings(paths, kept);
+    ReduceToFirstRecordingFiles(paths, kept);
     paths = std::move(kept);
   };
 }

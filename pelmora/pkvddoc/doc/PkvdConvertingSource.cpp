@@ -156,7 +156,7 @@ void CPkvdConvertingSource::SetConvertRect(int16_t left, int16_t top, int16_t ri
 }
 
 void CPkvdConvertingSource::SetConvertAngle(int16_t angle) { document_.GetClient()->SetConvertAngle(angle); }
-std::vector<std::string> CPkvdConvertingSource::GetFileNames() { return document_.GetClient()->GetFilePaths(); }
+std::vector<std::string> CPkvdConvertingSource::GetFileNames() { return document_.GetClient()->GetFileNames(); }
 
 void CPkvdConvertingSource::WritePkvd2(const std::string& path, int16_t startBlock, int32_t startFrame,
                                        int16_t endBlock, int32_t endFrame) {
