@@ -74,6 +74,9 @@ class CDecimalComboBase : public QComboBox {
   // The combo takes the edit over as its edit part (it becomes the edit's owner).
   explicit CDecimalComboBase(CDecimalEdit* edit, QWidget* parent = nullptr);
   CDecimalEdit* Edit() const { return edit_; }
+  // The bounds and the digits after the point are the edit part's.
+  void SetValueRange(double minimum, double maximum) { edit_->SetRange(minimum, maximum); }
+  void SetDecimals(int digits) { edit_->SetDigits(digits); }
 
  private:
   CDecimalEdit* edit_;

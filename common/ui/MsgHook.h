@@ -64,6 +64,7 @@ class CPalMsgHandler : public CMsgHook {
  public:
   // The number of palette colours changed: always 0 on a true-colour display.
   virtual int DoRealizePalette(bool foreground) { return 0; }
+  int RealizePalette(bool foreground) { return DoRealizePalette(foreground); }
 };
 
 }  // namespace pelmora
