@@ -57,6 +57,9 @@ class CAddinFiles {
   void Compact();
   // AITermProc of each entry, then its library is released; the list is emptied.
   void UnloadAll();
+  // The start and the end of the list under the names the host's start-up and exit use.
+  int Start(addin::AIHFT hostTable) { return Load(hostTable); }
+  void ExitAll() { UnloadAll(); }
 
   const std::string& Folder() const { return folder_; }
   int Count() const { return static_cast<int>(entries_.size()); }

@@ -36,4 +36,17 @@ int AIShowMessage(const char* text);
 // The host table with the eleven operations; null without memory. Freed with AIFreeHFT.
 addin::AIHFT HostFunctionTable_Build();
 
+// The operations under the names the add-ins give the entries of the host table.
+inline addin::AIHFT AINewHFT(int n) { return HostFunctionTable_Create(n); }
+inline addin::AIWord AISetHFTProc(addin::AIHFT table, int i, addin::AIWord procedure) {
+  return HostFunctionTable_SetEntry(table, i, procedure);
+}
+inline addin::AIWord AIGetHFTProc(addin::AIHFT table, int i) { return HostFunctionTable_GetEntry(table, i); }
+inline int AIValidateHFT(addin::AIHFT table) { return HostFunctionTable_Validate(table); }
+inline void AISetHFTTag(addin::AIHFT table, addin::AIWord tag) { HostFunctionTable_SetTag(table, tag); }
+inline void AISetHFTKind(addin::AIHFT table, addin::AIWord kind) { HostFunctionTable_SetKind(table, kind); }
+inline void AISetHFTVersion(addin::AIHFT table, addin::AIWord version) {
+  HostFunctionTable_SetInterfaceVersion(table, version);
+}
+
 }  // namespace pelmora
