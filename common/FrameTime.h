@@ -26,6 +26,25 @@ double FrameToSecondsInList(const SBILIST& list, int rate, int32_t frame);
 // The frame at a time; with no rate the seconds truncated.
 int32_t SecondsToFrame(const SBILIST& list, int rate, double seconds);
 
+// The same conversions under the names the conversion dialogs and the parameter handlers use
+// (BlockFrameToTime's third argument is always 0 and is not read).
+inline double BlockFrameToSeconds(const SBILIST& list, int rate, int32_t frame) {
+  return FrameToSecondsInList(list, rate, frame);
+}
+inline double BlockFrameToTime(const SBILIST& list, int rate, int /*reserved*/, int32_t frame) {
+  return FrameToSecondsInList(list, rate, frame);
+}
+inline double RateFrameToTime(int rate, int32_t frame) { return FrameToSeconds(rate, frame); }
+inline int32_t BlockSecondsToFrame(const SBILIST& list, int rate, double seconds) {
+  return SecondsToFrame(list, rate, seconds);
+}
+inline int32_t BlockTimeToFrame(const SBILIST& list, int rate, double seconds) {
+  return SecondsToFrame(list, rate, seconds);
+}
+inline int32_t TimeToFrameNo(const SBILIST& list, int rate, double seconds) {
+  return SecondsToFrame(list, rate, seconds);
+}
+
 std::string FormatFrameOffset(const SBILIST& list, int rate, int number, int32_t frame,
                               int layout);
 void FormatRelativeTime(int rate, const FramePos& pos, const SBILIST& list, std::string& out);
