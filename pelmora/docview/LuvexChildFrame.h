@@ -80,6 +80,11 @@ class CLuvexChildFrame : public CMDIChildWnd {
   virtual void RefreshDocument(CLuvexDoc* document);
   virtual void PlayTickUpdate(CLuvexDoc* document, double timeMs);
   virtual FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos);
+  // The same steps under the names the sync display uses for them.
+  void OnDocumentActivated(bool state) { OnActivateDocument(state); }
+  void RefreshDocumentDisplay(CLuvexDoc* document) { RefreshDocument(document); }
+  void ShowFramePosition(CLuvexDoc* document, double timeMs) { PlayTickUpdate(document, timeMs); }
+  FramePos SeekTo(const FramePos& pos, CLuvexDoc* document) { return ShowFrameAt(document, pos); }
   virtual bool IsBusy() const;
   virtual void SetFitMode(bool on, CLuvexDoc* document);
   virtual void DisableCommand(CCmdUI* ui) { ui->Enable(false); }

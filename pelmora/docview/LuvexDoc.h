@@ -75,6 +75,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   void DeleteFrameBitmap();
   void SetFrameDisplayMode(int mode);
   void SetPlayRequested(bool flag);
+  // The loop-play flag is the play request that the loop commands set.
+  void SetLoopPlaying(bool flag) { SetPlayRequested(flag); }
   void GetPlayRateParts(int16_t& numerator, int16_t& denominator) const;
   float GetPlayPeriodMs() const;
   int GetPlayRateIndex() const;
@@ -143,6 +145,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual std::string GetTypeText() const { return typeText; }
   virtual void SetTypeText(const std::string& text) { typeText = text; }
   virtual bool IsFileOpened() const { return fileOpened != 0; }
+  // The document has data to show (its file, or the sync display's members, are open).
+  bool IsDataReady() const { return IsFileOpened(); }
   virtual void GetFileTitle(std::string& out) const { out = fileTitle; }
   virtual int32_t TimeToFrame(double ms, int rate) const;
   virtual double FrameToTime(int32_t frame, int rate) const;
@@ -162,6 +166,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual int SetLastPos(const FramePos& pos) { lastPos.store(pos); return 1; }
   virtual int SetRangeStart(const FramePos& pos) { rangeStart.store(pos); return 1; }
   virtual int SetRangeEnd(const FramePos& pos) { rangeEnd.store(pos); return 1; }
+  int SetRangeStartPos(const FramePos& pos) { return SetRangeStart(pos); }
+  int SetRangeEndPos(const FramePos& pos) { return SetRangeEnd(pos); }
   virtual void SetFrameRate(int rate) { frameRate.store(rate); }
   virtual platform::gdi::HBITMAP GetFrameBitmap() const;
   virtual int GetFrameByteSize() const;
@@ -170,6 +176,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual std::string GetDeviceText() const = 0;
   virtual std::string GetExtensionNoDot() const { return extensionNoDot; }
   virtual std::string GetFullPath() const { return fullPath; }
+  std::string GetFullName() const { return GetFullPath(); }
   virtual int GetFrameTag() const { return frameTag; }
   virtual int GetKindValue() const = 0;
   virtual FramePos GetMarkPos() const { return markPos; }
@@ -206,7 +213,13 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual void LockFrame(const FramePos& pos) { frameLock.Enter(); }
   virtual void LockFrameAt(const FramePos& pos, double time) { frameLock.Enter(); }
   virtual void ReadFrameAt(const FramePos& pos) {}
+  // The playback thread's read of the frame at a position.
+  void PrepareFrame(const FramePos& pos) { ReadFrameAt(pos); }
   virtual void UnlockFrame(const FramePos& pos) { frameLock.Leave(); }
+  // The frame lock around a read at a position, as the sync display takes it for its members
+  // (the time is the caller's record of where it reads; the lock is the position's).
+  void BeginFrameAccess(const FramePos& pos, double /*timeMs*/) { LockFrame(pos); }
+  void EndFrameAccess(const FramePos& pos, double /*timeMs*/) { UnlockFrame(pos); }
   virtual void GetInformation(std::string& out) const;
   virtual void GetExtraInformation(std::string& out) const;
   virtual void BuildInformation(std::string& out) { GetInformation(out); }
@@ -241,6 +254,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   // empty); the empty time when neither reads.
   AbsTime GetBlockDateTime(int block) const;
   virtual bool ListFiles(std::vector<std::string>& list) const;
+  bool GetFileList(std::vector<std::string>& list) const { return ListFiles(list); }
   virtual int GetNextPlayPos(FramePos& pos, double& time);
   virtual bool RebuildEventMarksFromOffsets(const SBILIST& list);
   virtual int IsSourceReady() const { return 1; }
@@ -254,6 +268,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual std::string GetPathWithoutExtension() const;
   virtual bool GetFileOffset(int16_t index, int32_t& out) const;
   virtual int32_t GetBlockShift(int16_t block) const { return blockList.GetBlockShift(block); }
+  int32_t GetBlockBaseFrame(int16_t block) const { return GetBlockShift(block); }
   virtual bool SaveImageAs();
   // How SaveImageAs saves the current image (installed by the image writers); unset, nothing is
   // saved.
@@ -319,6 +334,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   // Splits the path into its parts; the base name drops a trailing frame number with `derive`.
   // 0 (only the parts stored) when the path has no file title.
   int SetFileName(const std::string& path, bool derive);
+  int SetPathParts(const std::string& path, bool stripNumber) { return SetFileName(path, stripNumber); }
   std::string GetInfoFilePath() const;
   // Writes the information text beside the recording; 0 (after telling the user) on failure.
   int WriteInfoFile();
@@ -354,6 +370,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   std::string GetColorModeText(const std::string& text) const;
   static bool FindKeyValue(const std::string& line, const std::string& key, std::string* value);
   static std::string LookupValue(const std::vector<std::string>& lines, const std::string& key);
+  static std::string GetInfoValue(const std::vector<std::string>& lines, const std::string& key) {
+    return LookupValue(lines, key);
+  }
   static bool IsQvFamilyType(const std::vector<std::string>& lines);
   static bool HasMicrosecondBlocks(const std::vector<std::string>& lines, int mode);
   static int ParseTriggerMode(const std::string& text);

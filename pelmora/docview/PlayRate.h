@@ -35,6 +35,7 @@ class CPlayRate {
   // The first entry whose numerator equals the speed rounded half away from zero; the last
   // entry when none does.
   int FindIndexOfRate(double speed) const;
+  int FindIndex(double framesPerSecond) const { return FindIndexOfRate(framesPerSecond); }
   std::string GetRateText() const;
   std::string GetSlowRateText() const;
   std::string GetFractionText() const;

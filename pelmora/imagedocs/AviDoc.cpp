@@ -67,7 +67,7 @@ CAviDoc::~CAviDoc() {
 
 bool CAviDoc::OnOpenDocument(const std::string& path) {
   fileOpened = 0;
-  SetFileName(path, false);
+  SetPathParts(path, false);
   if (!ulvo::FileExistsByPattern(path)) {
     ReportMissingFile(path);
     return false;
@@ -95,7 +95,7 @@ bool CAviDoc::OpenAvi(const std::string& path) {
     aviFirstFrame_ = begin;
     {
       std::lock_guard lock(rateLock);
-      playRate.SetIndex(playRate.FindIndexOfRate(rate));
+      playRate.SetIndex(playRate.FindIndex(rate));
     }
     if (size <= 0 || size > kMaxFrameBytes) throw com::OleException(com::E_OUTOFMEMORY);
     frameBuffer_.assign(static_cast<size_t>(size), 0);

@@ -53,7 +53,7 @@ bool CBmpDoc::OnOpenDocument(const std::string& path) {
     full = (std::filesystem::current_path(ec) / path).string();
   }
   fileOpened = 0;
-  SetFileName(full, true);
+  SetPathParts(full, true);
   if (!TestLoad(full)) return false;
   ReadFileInformation();
   std::vector<std::string> names;

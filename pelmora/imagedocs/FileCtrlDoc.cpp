@@ -17,36 +17,36 @@ namespace pw = platform::window;
 
 void CFileCtrlDoc::GetDisabledMenuItems(std::vector<int>& list) const {
   list.clear();
-  const std::string mode = LookupValue(infoLines, "Rec Trigger Mode: ");
+  const std::string mode = GetInfoValue(infoLines, "Rec Trigger Mode: ");
   if (!(mode.empty() || mode == "NORMAL" || mode == "EVENT")) list.push_back(1);
   if (!CanMakeConvSettingFile()) list.push_back(2);
 }
 
 std::string CFileCtrlDoc::InformationBlockText() const {
-  const std::string us = LookupValue(infoLines, "BlockInfoUS:");
-  return us.empty() || blockTextUnit == 0 ? LookupValue(infoLines, "BlockInfo:") : us;
+  const std::string us = GetInfoValue(infoLines, "BlockInfoUS:");
+  return us.empty() || blockTextUnit == 0 ? GetInfoValue(infoLines, "BlockInfo:") : us;
 }
 
 void CFileCtrlDoc::ParseInformationLines(const std::vector<std::string>& lines, std::string& recTimeText,
                                          bool typeLast) {
   auto positiveRate = [&](const std::string& key) {
-    const std::string value = LookupValue(lines, key);
+    const std::string value = GetInfoValue(lines, key);
     const long rate = value.empty() ? 0 : std::strtol(value.c_str(), nullptr, 10);
     if (rate > 0 && rate <= INT32_MAX) SetFrameRate(static_cast<int>(rate));
   };
   positiveRate("Frame_Rate:");
-  const std::string type = LookupValue(lines, "Type: ");
+  const std::string type = GetInfoValue(lines, "Type: ");
   positiveRate("FRAME_RATE=");
-  const std::string trigger = LookupValue(lines, "Rec Trigger Mode: ");
-  recTimeText = LookupValue(lines, "Rec_Time:");
+  const std::string trigger = GetInfoValue(lines, "Rec Trigger Mode: ");
+  recTimeText = GetInfoValue(lines, "Rec_Time:");
   ApplyInformationLines(lines);
   if (!blockList.HasBlocks()) BuildDefaultBlocks();
   if (!typeLast) SetTypeText(type);
   recordMode = trigger.empty() ? "NORMAL" : trigger;
-  if (const std::string est = LookupValue(lines, "ESTMode:"); !est.empty())
+  if (const std::string est = GetInfoValue(lines, "ESTMode:"); !est.empty())
     estMode = static_cast<int16_t>(ParseEstMode(est));
   RebuildInfoText();
-  if (const std::string filter = LookupValue(lines, "Sensor Filter: "); !filter.empty()) sensorType = filter;
+  if (const std::string filter = GetInfoValue(lines, "Sensor Filter: "); !filter.empty()) sensorType = filter;
   if (typeLast) SetTypeText(type);
 }
 
@@ -132,8 +132,8 @@ void CFileCtrlDoc::ShowDefaultRange() {
   GetDefaultRange(first, last);
   SetFirstPos(first);
   SetLastPos(last);
-  SetRangeStart(first);
-  SetRangeEnd(last);
+  SetRangeStartPos(first);
+  SetRangeEndPos(last);
   SetCurrentPos(first);
 }
 

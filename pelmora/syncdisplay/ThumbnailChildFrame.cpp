@@ -51,7 +51,7 @@ void CThumbnailChildFrame::RegisterThumbnailCommands() {
   OnUpdateCommand(kSyncDisplay, [this](CCmdUI& ui) {
     ui.SetCheck(1);
     CThumbnailDoc* doc = GetThumbnailDoc();
-    ui.Enable(doc && doc->IsFileOpened() && !doc->IsPlayActive() && !doc->busy.load());
+    ui.Enable(doc && doc->IsDataReady() && !doc->IsPlayActive() && !doc->busy.load());
   });
   for (int id : kPlayCommands) {
     OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(CanPlay()); });
@@ -67,7 +67,7 @@ bool CThumbnailChildFrame::CanPlay() const {
   CThumbnailDoc* doc = GetThumbnailDoc();
   if (!doc) return false;
   if (!CameraMembersReady()) return false;
-  return doc->playRequested.load() == 0 && !doc->IsPlayActive() && doc->IsFileOpened() &&
+  return doc->playRequested.load() == 0 && !doc->IsPlayActive() && doc->IsDataReady() &&
          !doc->HasNoImageData() && !doc->busy.load();
 }
 
@@ -165,7 +165,7 @@ bool CThumbnailChildFrame::RefreshCameraMembers() {
   doc->liveRefreshRunning.store(false);
   if (!doc->stopRequested.load()) {
     StartRefreshTimer();
-  } else if (doc->IsFileOpened()) {
+  } else if (doc->IsDataReady()) {
     // A close of the sync display waited for this refresh: it goes on now.
     QMetaObject::invokeMethod(manager, [manager] { manager->RouteCommand(kSyncDisplay); }, Qt::QueuedConnection);
     result = false;

@@ -128,7 +128,7 @@ void CThumbnailDoc::Setup(CLuvexDoc* active, const std::vector<CLuvexDoc*>& docu
       m.cell.right = m.cell.left + cellWidth_;
       m.cell.bottom = m.cell.top + cellHeight_;
       m.start = d->GetCurrentPos();
-      m.baseFrame = d->GetBlockShift(m.start.block);
+      m.baseFrame = d->GetBlockBaseFrame(m.start.block);
       m.camera = IsCameraType(d->GetDocType());
       if (d == active) {
         activeIndex = static_cast<int>(members_.size());
@@ -185,7 +185,7 @@ void CThumbnailDoc::MergeBlockLists(bool syncRate, int rate) {
     CLuvexDoc* d = m.doc;
     const int memberRate = d->GetFrameRate();
     if (rate == 0) e = std::max(e, memberRate);
-    if (!d->IsFileOpened() || d->HasNoImageData()) continue;
+    if (!d->IsDataReady() || d->HasNoImageData()) continue;
     if (m.camera && !IsCameraMemberReady(d)) continue;
     const SBILIST list = d->GetBlockList();
     const bool running = list.kind == SBILIST::kBurst;
@@ -267,7 +267,7 @@ void CThumbnailDoc::RefreshRange() {
   MergeBlockLists(false, 0);
   for (Member& m : members_) {
     if (!m.Alive() || m.camera) continue;
-    const int32_t base = m.doc->GetBlockShift(m.start.block);
+    const int32_t base = m.doc->GetBlockBaseFrame(m.start.block);
     m.start.frame += base - m.baseFrame;
     m.baseFrame = base;
   }
@@ -352,12 +352,12 @@ bool CThumbnailDoc::StepAllTo(const FramePos& pos) {
 }
 
 void CThumbnailDoc::RefreshFrame() {
-  if (CLuvexChildFrame* frame = GetViewFrame()) frame->RefreshDocument(this);
+  if (CLuvexChildFrame* frame = GetViewFrame()) frame->RefreshDocumentDisplay(this);
 }
 
 bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
   busy.store(true);
-  LockFrame(pos);
+  BeginFrameAccess(pos, timeMs);
   bool result = true;
   try {
     for (const Member& m : members_) {
@@ -367,7 +367,7 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
       const int rate = d->GetFrameRate();
       int32_t frame = d->TimeToFrame(timeMs, rate);
       FramePos used{block, frame};
-      d->LockFrame(used);
+      d->BeginFrameAccess(used, timeMs);
       bool outOfRange = false;
       try {
         if (!d->HasNoImageData()) {
@@ -398,10 +398,10 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
           if (camera) camera->SetPkvdLive(false, true);
         }
       } catch (...) {
-        d->UnlockFrame(used);
+        d->EndFrameAccess(used, timeMs);
         throw;
       }
-      d->UnlockFrame(used);
+      d->EndFrameAccess(used, timeMs);
       if (stopRequested.load()) {
         result = false;
         break;
@@ -414,7 +414,7 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
   } catch (...) {
     result = false;
   }
-  UnlockFrame(pos);
+  EndFrameAccess(pos, timeMs);
   PublishComposite();
   busy.store(false);
   return result;
