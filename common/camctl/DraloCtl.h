@@ -172,6 +172,9 @@ class CDraloCtl : public CCamCtlBase {
     return m_waitParams.WaitForFrame(node, frameKey, frameTag, count);
   }
   bool EndWait(int16_t node, int id, int value) { return m_waitParams.EndWait(node, id, value); }
+  bool EndFrameWait(int16_t node, int16_t frameKey, int32_t frameTag) {
+    return m_waitParams.EndFrameWait(node, frameKey, frameTag);
+  }
   bool Signal(int16_t node, int id, int value) { return m_waitParams.Signal(node, id, value); }
   bool SignalFrame(int16_t node, int16_t frameKey, int32_t frameTag) {
     return m_waitParams.SignalFrame(node, frameKey, frameTag);

@@ -117,7 +117,14 @@ bool CWaitEventList::SignalRecord(const CWaitEventParam& keys) {
 }
 
 bool CWaitEventList::EndWait(int16_t node, int id, int value) {
-  const CWaitEventParam keys(node, id, value, 0, 0);
+  return EndRecord(CWaitEventParam(node, id, value, 0, 0));
+}
+
+bool CWaitEventList::EndFrameWait(int16_t node, int16_t frameKey, int32_t frameTag) {
+  return EndRecord(FrameKeys(node, frameKey, frameTag, 0));
+}
+
+bool CWaitEventList::EndRecord(const CWaitEventParam& keys) {
   for (CWaitEventParam& record : m_records) {
     if (!record.Matches(keys) || record.armed == 0) continue;
     record.armed = 0;

@@ -61,6 +61,7 @@ class CWaitEventList {
   // Disarms the matching record whose wait will not run (the awaited image was refused), so
   // that the next registration starts a new wait; false when none is armed.
   bool EndWait(int16_t node, int id, int value);
+  bool EndFrameWait(int16_t node, int16_t frameKey, int32_t frameTag);
   // Marks the first matching record occurred; true when one matched.
   bool Signal(int16_t node, int id, int value);
   bool SignalFrame(int16_t node, int16_t frameKey, int32_t frameTag);
@@ -71,6 +72,7 @@ class CWaitEventList {
   bool Register(const CWaitEventParam& record, bool restart);
   bool Wait(const CWaitEventParam& keys, int count);
   bool SignalRecord(const CWaitEventParam& keys);
+  bool EndRecord(const CWaitEventParam& keys);
 
   CCamCtlBase& m_host;
   std::vector<CWaitEventParam> m_records;

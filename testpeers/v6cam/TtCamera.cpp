@@ -439,7 +439,8 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
       if (row.name == "P_SAVEFRMRANGE") RaiseAttentionLocked(kBlockStatusAttention);
       if (row.name == "G_SEGCNT") RaiseAttentionLocked(kSegmentCountAttention);
       if (row.name == "R_WB" && !params.empty() && params[0] == "SET") RaiseAttentionLocked(kWhiteBalanceAttention);
-      if (row.name == "G_LOWLIGHT" || row.name == "R_LOWLIGHT") RaiseAttentionLocked(kLowLightAttention);
+      if (row.name == "G_LOWLIGHT" || row.name == "R_LOWLIGHT" || row.name == "G_LLSW")
+        RaiseAttentionLocked(kLowLightAttention);
       if (row.name == "G_SYNCMODE") RaiseAttentionLocked(kSyncModeAttention);
       if (row.name == "L_UPDTDRV") RaiseAttentionLocked(kDriverUpdateAttention);
       if (row.name == "R_RESET") RaiseAttentionLocked(kResetAttention);

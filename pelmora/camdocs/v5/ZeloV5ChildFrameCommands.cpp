@@ -19,6 +19,7 @@ namespace {
 constexpr int kV5cStringZoomMeasuring = 328;
 constexpr int kV5cStringHandMeasuring = 4024;
 constexpr int kV5cStringMeasureMeasuring = 4025;
+constexpr int kV5cStringFullScreenMeasuring = 4026;
 
 }  // namespace
 
@@ -110,10 +111,14 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
   });
   OnUpdateCommand(32956, [=](CCmdUI& ui) {
     if (!gate(ui)) return;
+    // Some camera of the bar, of whatever kind, shows segment rows: its documents have more rows
+    // in the camera list than there are documents.
     IZeloV5FrameBar* bar = V5Bar();
-    const std::vector<CDevCtlDoc*> docs = bar ? bar->GetV5Docs() : std::vector<CDevCtlDoc*>{};
-    ui.Enable(bar && !docs.empty() && !bar->IsSegmentScanOfAllRunning() &&
-              bar->SegmentRowCount(nullptr) > static_cast<int>(docs.size()));
+    IDevFrameBar* devBar = CurrentDevFrameHosts().bar;
+    const std::vector<CDevCtlDoc*> docs = devBar ? devBar->GetCameraDocs() : std::vector<CDevCtlDoc*>{};
+    int rows = 0;
+    for (CDevCtlDoc* d : docs) rows += bar && d ? bar->SegmentRowCount(d) : 0;
+    ui.Enable(bar && !docs.empty() && !bar->IsSegmentScanOfAllRunning() && rows > static_cast<int>(docs.size()));
   });
   OnCommandRange(32928, 32935, [this](int id) { OnSegmentCount(id); });
   OnUpdateCommandRange(32928, 32935, [this](CCmdUI& ui) { OnUpdateSegmentCount(&ui); });
@@ -145,6 +150,7 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
   };
   refuseWhileAoi(CToolBarjd::IDC_HAND, kV5cStringHandMeasuring, "A Hand Tool Cannot be used during Measurement");
   refuseWhileAoi(CToolBarjd::IDC_ZOOM_TOOL, kV5cStringZoomMeasuring, "A Zoom Tool Cannot be used during Measurement");
+  refuseWhileAoi(CToolBarjd::IDC_FIT, kV5cStringFullScreenMeasuring, "A Full Screen Tool Cannot be used during Measurement");
   refuseWhileAoi(CToolBarjd::IDC_MEASURE, kV5cStringMeasureMeasuring,
                  "A Measurement Cannot be used during Measurement( Custom AOI )");
 

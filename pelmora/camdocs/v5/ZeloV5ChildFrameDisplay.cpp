@@ -284,7 +284,13 @@ void CZeloV5ChildFrame::LoadRecordSettings() {
   if (main) {
     main->ShowMessageWindow(Fill(Text(kV5dStringSettingParameters, "Setting parameters to '%s' ..."), doc->GetDisplayName()));
   }
-  const int applied = doc->ApplyRecParam(path);
+  // The record read above is the one applied (the file is not read again), and only to the
+  // camera it names: the document's own record, shown while the camera is away, stays otherwise.
+  int applied = CZeloV5Doc::kRejectedRecParam;
+  if (doc->IsOwnRecParam(loaded)) {
+    doc->RecParam() = loaded;
+    applied = doc->ApplyRecParam(std::string());
+  }
   RefreshCameraControls();
   RefreshMainImageInfo();
   EndWait();

@@ -162,7 +162,11 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     if (!list) return 0;
     if (doc) return list->CountSubRows(*doc);
     int rows = 0;
-    for (CDevCtlDoc* each : GetV5Docs()) rows += each ? list->CountSubRows(*each) : 0;
+    if (CZeloBar* bar = V5lBar()) {
+      std::vector<CDevCtlDoc*> docs;
+      bar->GetCameraDocs(docs);
+      for (CDevCtlDoc* each : docs) rows += each ? list->CountSubRows(*each) : 0;
+    }
     return rows;
   }
   void RemoveSegmentRows(CDevCtlDoc* doc) override {

@@ -15,6 +15,8 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camparam/KeywordParams.h"
+#include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -275,6 +277,15 @@ void CZeloV5ChildFrame::OnCustomAoi() {
                    pw::MB_ICONWARNING, this);
     button->setChecked(false);
     return;
+  }
+  // The area is drawn with the plain pointer on the whole image: the view's tool and full screen
+  // go off first, each through its own command.
+  if (CLuvexView* view = GetLuvexView()) {
+    if (view->toolMode == CPosInView::kToolZoom)
+      OnCmdMsg(CToolBarjd::IDC_ZOOM_TOOL, nullptr);
+    else if (view->toolMode == CPosInView::kToolHand || view->toolMode == CPosInView::kToolHandDragging)
+      OnCmdMsg(CToolBarjd::IDC_HAND, nullptr);
+    if (view->displayMode == CPosInView::kDisplayFit) OnCmdMsg(CToolBarjd::IDC_FIT, nullptr);
   }
   doc->ShowAEAreaDialog();
 }

@@ -97,8 +97,14 @@ int CZeloV5Doc::LiveAtPosition(const FramePos& requested, bool) {
   SendPlayPosition(requested);
   const int16_t node = LiveNode(m_nNode);
   ctl->RegisterFrameWait(node, target.block, target.frame, options.liveTimeoutMs);
-  const bool shownNow = SwitchRecordedLive(true) != 0 &&
-                        ctl->WaitForFrame(node, target.block, target.frame, 1);
+  bool shownNow = false;
+  if (SwitchRecordedLive(true) != 0) {
+    shownNow = ctl->WaitForFrame(node, target.block, target.frame, 1);
+  } else {
+    // Refused: that frame will not come, and a wait left armed for it would make the next one
+    // for the same position a mere renewal.
+    ctl->EndFrameWait(node, target.block, target.frame);
+  }
   if (!shownNow) CLuvexDoc::SetCurrentPos(before);
   return shownNow ? 1 : 0;
 }

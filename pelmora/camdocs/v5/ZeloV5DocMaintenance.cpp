@@ -13,6 +13,9 @@
 namespace pelmora {
 namespace {
 
+// The attention event of the camera's low-light inquiry.
+constexpr long kLowLightAttentionEvent = 13;
+
 std::vector<std::string> Fields(const std::string& text) {
   std::vector<std::string> fields;
   std::istringstream in(text);
@@ -135,9 +138,19 @@ std::string CZeloV5Doc::GetLowLightSwitchText() {
 int CZeloV5Doc::SetLowLightSwitch(const std::string& text) {
   if (!IsCameraConnected()) return 0;
   if (text == GetParamText(v5id::kLowLightSwitch)) return 1;
-  // The controller awaits the camera's low-light attention (event 13) with the write of the
-  // low-light value itself, so the switch needs no wait of its own.
-  return SetParamText(v5id::kLowLightSwitch, text);
+  const int result = SetParamText(v5id::kLowLightSwitch, text);
+  if (result == 0) return 0;
+  // The camera inquires its low-light settings again after the switch (attention event 13). The
+  // controller's write of the switch does not wait for that; this does, unless the bar applies
+  // the setting to several cameras and waits for all of them afterwards.
+  if (CDraloCtl* ctl = Ctl()) {
+    const int16_t node = static_cast<int16_t>(m_nNode);
+    if (m_bBatchSetting != 0)
+      ctl->CreateWaitEvent(node, {kLowLightAttentionEvent});
+    else
+      ctl->CreateWaitEventsAndWait(node, {kLowLightAttentionEvent});
+  }
+  return result;
 }
 
 int CZeloV5Doc::SetLowLightText(const std::string& request) {

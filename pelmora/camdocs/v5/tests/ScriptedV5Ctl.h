@@ -4,6 +4,9 @@
 // test lists), mode commands and inquiries complete at once. Every set is recorded in order.
 // Its parameter table and controller shell serve the other families' scripted cameras too.
 
+#include <QObject>
+#include <QTimer>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,8 +48,21 @@ class ScriptedParameterTable : public Manage {
     // The camera's attention after a change (segments, sizes ...) ends the second wait.
     if (!refuse)
       if (const int kind = ctl->EventKindOf(node, id, text); kind != 0) ctl->OnAttentionInqEnd(node, kind);
+    // The low-light switch's inquiry ends later, as the camera's does, once the writer waits.
+    if (!refuse && id == kLowLightSwitchId && answersLowLightSwitch)
+      QTimer::singleShot(0, &events_, [this, node] {
+        ++lowLightAnswers;
+        ctl->OnAttentionInqEnd(node, kLowLightAttention);
+      });
     return 1;
   }
+  bool answersLowLightSwitch = true;
+  int lowLightAnswers = 0;
+
+ private:
+  static constexpr int16_t kLowLightSwitchId = 1097;  // G_LLSW
+  static constexpr long kLowLightAttention = 13;
+  QObject events_;  // its pending answers go with the camera
 };
 
 // A controller of a family (`Ctl`) that owns a scripted camera (`Manage`) as its manager.

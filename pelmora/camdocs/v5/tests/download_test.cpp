@@ -2,6 +2,9 @@
 // maintenance values and the control bar's jobs that reach the document.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,6 +249,45 @@ TEST_F(DownloadDoc, CameraCommandsAndMaintenanceValues) {
   EXPECT_EQ(doc.StartCameraDownload(), 0);
   EXPECT_EQ(doc.GetFrameTimeText(true), "---");
   EXPECT_EQ(doc.GetCameraTemperatureText(), "");
+}
+
+// After the low-light switch the camera inquires its low-light settings again (attention 13):
+// the writer waits for that, or only prepares the wait while the bar applies the setting to
+// several cameras and waits for all of them afterwards.
+TEST_F(DownloadDoc, LowLightSwitchWaitsForTheCamerasInquiryUnlessTheBarWaits) {
+  using Clock = std::chrono::steady_clock;
+  const auto millisecondsOf = [](const std::function<void()>& step) {
+    const auto start = Clock::now();
+    step();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  };
+  cam().values[1097] = "OFF";
+  ctl.SetLowLightTimeout(5000);
+  const auto answered = millisecondsOf([&] { EXPECT_EQ(doc.SetLowLightSwitch("ON"), 1); });
+  EXPECT_EQ(cam().lowLightAnswers, 1);
+  EXPECT_LT(answered, 2000);
+  EXPECT_FALSE(ctl.Attention().IsPrepared());
+
+  // A camera that never answers holds the switch for the low-light time-out; the write stands.
+  cam().answersLowLightSwitch = false;
+  ctl.SetLowLightTimeout(150);
+  const auto silent = millisecondsOf([&] { EXPECT_EQ(doc.SetLowLightSwitch("OFF"), 1); });
+  EXPECT_GE(silent, 150);
+  EXPECT_FALSE(ctl.Attention().IsPrepared());
+
+  // Batch: prepared only; the bar's wait takes the camera's answer.
+  cam().answersLowLightSwitch = true;
+  doc.m_bBatchSetting = 1;
+  EXPECT_EQ(doc.SetLowLightSwitch("ON"), 1);
+  EXPECT_EQ(ctl.Attention().Keys(), (std::vector<std::string>{"0,0", "1,13"}));
+  EXPECT_TRUE(ctl.WaitAttentionIfPrepared());
+  doc.m_bBatchSetting = 0;
+
+  // Unchanged or refused: nothing to wait for.
+  EXPECT_EQ(doc.SetLowLightSwitch("ON"), 1);
+  cam().refused.insert(1097);
+  EXPECT_EQ(doc.SetLowLightSwitch("OFF"), 0);
+  EXPECT_FALSE(ctl.Attention().IsPrepared());
 }
 
 TEST_F(DownloadDoc, ChipSelectionOfASplitCameraDropsTheB1S4Chips) {

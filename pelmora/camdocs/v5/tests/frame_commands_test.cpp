@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "pelmora/camdocs/v5/tests/frame_fixture.h"
+#include "pelmora/docview/LuvexView.h"
 
 namespace camdocs_test {
 namespace {
@@ -220,6 +221,20 @@ TEST_F(V5FrameCommands, RecordSettingsOfAnotherCameraAreReported) {
   Run(32900);
   EXPECT_TRUE(boxes.calls().empty());
   EXPECT_TRUE(cam().sets.empty());
+  EXPECT_TRUE(doc.recParamFiles.empty());
+
+  // A file of this camera: the record read once is applied (no file name goes to the document)
+  // and its settings reach the camera.
+  doc.m_strState = "READY";
+  doc.m_tableEntry.ipAddress = "192.168.0.10";
+  cam().values[2014] = "old";
+  ASSERT_TRUE(doc.StoreRecParam(path.string()));
+  cam().values[2014] = "new";
+  doc.RecParam() = pelmora::CRecParam{};
+  Run(32900);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_EQ(doc.recParamFiles, (std::vector<std::string>{""}));
+  EXPECT_EQ(SetsOf(2014), (std::vector<std::pair<int, std::string>>{{2014, "old"}}));
   pelmora::CurrentDevFrameHosts().main = &devMain;
   std::filesystem::remove(path);
 }
@@ -280,6 +295,82 @@ TEST_F(V5FrameCommands, CustomAoiMeasurementIsTheOpenAreaDialog) {
   cam().connected = false;
   frame->OnCameraModeChanged(1, 0);
   EXPECT_EQ(doc.m_bAeAreaDlgShown, 0);
+}
+
+// The area is drawn with the plain pointer: the view's tool and full screen go off before the
+// area dialog opens, and while it is open full screen is refused like the other tools.
+TEST_F(V5FrameCommands, CustomAoiSwitchesTheViewToolsOffBeforeItsDialogOpens) {
+  using pelmora::CPosInView;
+  struct ToolsAtShow : pelmora::IAeAreaDialog {
+    pelmora::CLuvexView* view = nullptr;
+    std::vector<std::pair<int, int>>* seen = nullptr;
+    void Show() override { seen->emplace_back(view->toolMode, view->displayMode); }
+    void Hide() override {}
+    void Reload() override {}
+    void SetValue(int) override {}
+    bool HasWindow() const override { return true; }
+    void DestroyWindow() override {}
+  };
+  pelmora::CLuvexView luvex;
+  doc.AddView(&luvex);
+  std::vector<std::pair<int, int>> seen;
+  pelmora::CurrentZeloV5DocHosts().createAeAreaDialog = [&](pelmora::CZeloV5Doc&) {
+    auto dialog = std::make_unique<ToolsAtShow>();
+    dialog->view = &luvex;
+    dialog->seen = &seen;
+    return std::unique_ptr<pelmora::IAeAreaDialog>(std::move(dialog));
+  };
+  QCheckBox* button = AddCheck(cameraBar, 1799);
+  struct Row {
+    int tool, display;
+  } rows[] = {
+      {CPosInView::kToolZoom, CPosInView::kDisplayNormal},
+      {CPosInView::kToolHand, CPosInView::kDisplayNormal},
+      {CPosInView::kToolHandDragging, CPosInView::kDisplayNormal},
+      {CPosInView::kToolPointer, CPosInView::kDisplayFit},
+  };
+  for (const Row& row : rows) {
+    seen.clear();
+    doc.DestroyAEAreaDialog();
+    luvex.toolMode = row.tool;
+    luvex.displayMode = row.display;
+    button->setChecked(true);
+    Run(1799);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{CPosInView::kToolPointer, CPosInView::kDisplayNormal}}))
+        << "tool " << row.tool << " display " << row.display;
+  }
+  EXPECT_TRUE(boxes.calls().empty());
+  Run(32973);
+  EXPECT_EQ(boxes.calls().size(), 1u);
+  if (!boxes.calls().empty())
+    EXPECT_EQ(boxes.calls()[0].text, "A Full Screen Tool Cannot be used during Measurement");
+  EXPECT_EQ(luvex.displayMode, CPosInView::kDisplayNormal);
+
+  doc.DestroyAEAreaDialog();
+  pelmora::CurrentZeloV5DocHosts() = pelmora::ZeloV5DocHosts{};
+  doc.RemoveView(&luvex);
+}
+
+// "Hide Segment of all cameras" looks at every camera of the bar, not only the QV ones: it is
+// usable while some camera's documents have more rows in the camera list than documents.
+TEST_F(V5FrameCommands, HideSegmentOfAllCamerasCountsEveryCameraDocument) {
+  SplitV5Doc wk;  // a camera of the bar that is not among its QV cameras
+  bar.v5Docs = {&doc};
+  devBar.docs = {&doc, &wk};
+  struct Row {
+    int qvRows, wkRows;
+    bool enabled;
+  } rows[] = {
+      {1, 1, false},  // one row each: no segment rows shown
+      {1, 3, true},   // only the other camera shows its segments
+      {2, 1, true},
+  };
+  for (const Row& row : rows) {
+    bar.rowsOf = {{&doc, row.qvRows}, {&wk, row.wkRows}};
+    EXPECT_EQ(Update(32956).IsEnabled(), row.enabled) << row.qvRows << " " << row.wkRows;
+  }
+  devBar.docs.clear();
+  EXPECT_FALSE(Update(32956).IsEnabled());
 }
 
 TEST_F(V5FrameCommands, FrameCounterItemsFollowTheRangeZoomLockAndTheDisplayMode) {

@@ -40,6 +40,7 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
   bool warningShown = true;
   int armResult = 1;
   int segmentRows = 0;
+  std::map<CDevCtlDoc*, int> rowsOf;  // the camera list's rows of a document (else segmentRows)
   bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
 
   void UpdateDocStates(CDevCtlDoc* doc) override { events.push_back(doc ? "UpdateDocStates" : "UpdateDocStates all"); }
@@ -83,7 +84,10 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
   void CompleteArmStep(CDevCtlDoc*) override { events.push_back("CompleteArmStep"); }
   bool IsAutoRecordLoopRunning() override { return false; }
   void LogModeChanged(CDevCtlDoc*) override {}
-  int SegmentRowCount(CDevCtlDoc*) override { return segmentRows; }
+  int SegmentRowCount(CDevCtlDoc* doc) override {
+    const auto it = rowsOf.find(doc);
+    return it != rowsOf.end() ? it->second : segmentRows;
+  }
   void RemoveSegmentRows(CDevCtlDoc*) override { events.push_back("RemoveSegmentRows"); }
   bool IsSegmentScanOfAllRunning() override { return false; }
   void RefreshSplitComposer(CDevCtlDoc*) override { events.push_back("RefreshSplitComposer"); }
@@ -178,6 +182,11 @@ class SplitV5Doc : public pelmora::CZeloV5Doc {
  public:
   bool split = false;
   bool IsSplitDisplayCamera() override { return split; }
+  std::vector<std::string> recParamFiles;  // the file name of each ApplyRecParam
+  int ApplyRecParam(const std::string& fileName) override {
+    recParamFiles.push_back(fileName);
+    return CZeloV5Doc::ApplyRecParam(fileName);
+  }
 };
 
 // The hosts of a QV-family camera frame installed for a test: recording fakes for the device

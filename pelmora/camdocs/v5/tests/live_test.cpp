@@ -94,6 +94,12 @@ TEST_F(LiveDoc, LiveAtPositionWaitsForThatExactFrame) {
   EXPECT_EQ(doc.GetCurrentPos(), before);
   options.liveDisplay = false;
   EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
+  // A refused start ends the wait noted for that frame: the next one for it is a new wait.
+  options.liveDisplay = true;
+  cam().refuseLive = true;
+  EXPECT_EQ(doc.LiveAtPosition({4, 9}, true), 0);
+  EXPECT_EQ(doc.GetCurrentPos(), before);
+  EXPECT_TRUE(ctl.RegisterFrameWait(1, 4, 9, options.liveTimeoutMs));
 }
 
 TEST_F(LiveDoc, TheMainFrameMarksEveryRecordedFrameLiveStartWhileItIsWritten) {
@@ -224,9 +230,16 @@ TEST_F(LiveDoc, APositionShownOnceLeavesTheLiveImageOffAndRefreshesTheBar) {
   EXPECT_EQ(during, (std::vector<int>{0, 0}));
   EXPECT_EQ(refreshed, (std::vector<CZeloV5Doc*>{&doc}));
   EXPECT_EQ(slider.size(), 1u);
+  // A frame that never comes stays a failure though the live image goes off again.
+  cam().onLiveStart = shows;
+  frameOffset = 1;
+  EXPECT_EQ(doc.ShowPositionLiveOnce({2, 50}), 0);
+  EXPECT_FALSE(cam().live);
+  frameOffset = 0;
+  refreshed.clear();
   cam().connected = false;
   EXPECT_EQ(doc.ShowPositionLiveOnce({2, 41}), 0);
-  EXPECT_EQ(refreshed.size(), 1u);
+  EXPECT_TRUE(refreshed.empty());
 }
 
 TEST_F(LiveDoc, WaitLiveFramesGivesUpOnAMissedFrame) {
