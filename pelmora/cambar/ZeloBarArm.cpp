@@ -102,6 +102,9 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
       if (m_window) m_window->post(kMsgAutoSequence, kArmStepRecording, 0);
     }
   }
+  // The document takes its camera's new mode as the end of its pending mode request (a camera
+  // back in READY after its recording); only then can every recording count as ended.
+  document->NoteCommandEndEvent(1);
   if (AllRecEnded()) {
     BeginBarWaitCursor();
     // An open Auto Download dialog takes the camera's new recordings and downloads them itself;
@@ -113,6 +116,8 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
 
 int CZeloBar::CollectOneShotConversions() {
   if (!(m_hosts.isOneShotRunning && m_hosts.isOneShotRunning())) return 0;
+  // A walk of an earlier collection that was cut short leaves its index behind.
+  m_tumbleVoxIndex = 0;
   m_tumbleVoxParams.clear();
   std::vector<CDevCtlDoc*> docs;
   GetCameraDocs(docs);

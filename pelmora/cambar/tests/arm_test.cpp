@@ -96,6 +96,35 @@ TEST(ZeloBarArm, JdViewInPlaceOfArmRepeatsTheArmOnce) {
   EXPECT_EQ(CountPosted(seen, App(0xF), kArmStepArmForTest), 1u);
 }
 
+// After a recording on a JD and a QV camera: the QV camera's READY was noted by the bar's event
+// handler; the JD camera's comes only through its window's mode report, which must count it
+// before the bar asks whether every recording has ended.
+TEST(ZeloBarArm, AJdCameraBackInReadyEndsTheRecordingsOfAllCameras) {
+  const struct {
+    const char* jdMode;
+    size_t ended;  // WM_APP+0xE posted
+  } rows[] = {{"READY", 1}, {"REC", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.jdMode);
+    BarFixture f;
+    ConnectDoc& jd = AddConnectDoc(f, kDocTypeJd, 1, "jd4");
+    ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+    for (ConnectDoc* doc : {&jd, &qv}) doc->SetConnected(true);
+    f.bar->SetConnectedCounts(1, 1, 0, 0);
+    f.bar->SetConnectionComplete(true);
+    ASSERT_TRUE(f.bar->ArmRecEndTracking(1));
+    for (ConnectDoc* doc : {&jd, &qv}) doc->NoteCommandEndEvent(0);  // both recordings ended
+    qv.m_strState = "READY";
+    qv.NoteCommandEndEvent(1);
+    std::vector<Posted> seen;
+    f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { seen.push_back({m, w, l}); };
+    jd.m_strState = row.jdMode;
+    f.bar->OnCameraModeChanged(&jd);
+    PumpFor(5);
+    EXPECT_EQ(CountPosted(seen, App(0xE), 0), row.ended);
+  }
+}
+
 // Outside a finished connection only the common mode is kept.
 TEST(ZeloBarArm, NoFollowUpBeforeTheConnectionIsComplete) {
   BarFixture f;

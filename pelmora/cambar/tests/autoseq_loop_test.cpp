@@ -246,6 +246,37 @@ TEST(AutoSeqLoop, OneShotControlConvertsEachRecordingAndStartsOver) {
   for (const auto& r : rows) EXPECT_EQ(CZeloBar::OneShotRotation(r.angle, r.m1, r.m2), r.expected) << r.angle;
 }
 
+// The loop stops while the first of two recordings converts; the next one-shot collection
+// converts both, from the first.
+TEST(AutoSeqLoop, OneShotCollectionAfterAWalkCutShortStartsAtTheFirstRecording) {
+  LoopFixture l;
+  bool oneShot = true;
+  l.f.oneShotRunning = [&] { return oneShot; };
+  l.qv->m_tumbleVox.tempFile = "a.pkv";
+  l.wk->m_tumbleVox.tempFile = "b.pkv";
+  for (FakeBarDoc* doc : {l.qv, l.wk}) doc->m_tumbleVox.text6 = "jpg";
+  std::vector<std::string> opened;
+  bool stopAtFirst = true;
+  l.f.bar->openOneShotRecording = [&](const CTumbleVoxParam& entry, int) -> std::unique_ptr<CZeloBar::IOneShotRecording> {
+    opened.push_back(entry.tempFile);
+    if (stopAtFirst) l.f.bar->SetAutoSequence(false);
+    stopAtFirst = false;
+    return nullptr;
+  };
+  l.Post(kMsgAutoSequence, 6);  // the download has ended: collect and convert
+  PumpFor(50);
+  ASSERT_EQ(l.f.bar->TumbleVoxParams().size(), 2u);
+  const std::string first = l.f.bar->TumbleVoxParams()[0].tempFile;
+  const std::string second = l.f.bar->TumbleVoxParams()[1].tempFile;
+  EXPECT_EQ(opened, (std::vector<std::string>{first}));
+
+  opened.clear();
+  l.f.bar->SetAutoSequence(true);
+  l.Post(kMsgAutoSequence, 6);
+  PumpFor(50);
+  EXPECT_EQ(opened, (std::vector<std::string>{first, second}));
+}
+
 // The conversion of one recording posts itself for the next: a copy that arrives while a camera
 // command of the bar still waits runs once the wait has ended, like any other held step.
 TEST(AutoSeqLoop, OneShotConversionHeldByABusyControllerRunsWhenItIsFree) {
