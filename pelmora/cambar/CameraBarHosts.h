@@ -136,6 +136,12 @@ class IZeloBarFrame {
   virtual void CloseStateMessage() = 0;
   // Enables or disables the camera controls of the camera list and parameter list bars.
   virtual void EnableCameraControls(bool enable, bool all) = 0;
+  // The lock of the main window's camera controls while a multi-camera operation runs: the
+  // frame-rate and frame-size priority buttons of the camera list bar and the floating
+  // parameter list, with `all` also the camera list and its Close, Close All, FileOpen and
+  // CamSet buttons, then the floating parameter list as a whole. Unlocking gives the main
+  // frame the focus.
+  virtual void LockCameraControls(bool enable, bool all) = 0;
   // Enables or disables the camera list alone.
   virtual void EnableCameraList(bool enable) = 0;
   // Selects the document's row of the camera list without activating it.

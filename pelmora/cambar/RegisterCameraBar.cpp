@@ -34,6 +34,12 @@ namespace pelmora {
 
 namespace {
 
+// What the lock of the camera controls switches: " Frame Rate" and " Frame Size" of the camera
+// list bar and of the floating parameter list; with all of them also the camera list (1019)
+// and the bar's Close, Close All, FileOpen and CamSet buttons.
+constexpr int kLockedPriorityButtons[] = {1580, 1579};
+constexpr int kLockedCameraListControls[] = {1019, 57602, 32871, 57601, 32823};
+
 class MainFrameHost : public IZeloBarFrame {
  public:
   void BeginWaitCursor() override {
@@ -67,6 +73,30 @@ class MainFrameHost : public IZeloBarFrame {
     if (f == nullptr || f->CamCtrl() == nullptr) return;
     if (all) f->CamCtrl()->setEnabled(enable);
     if (enable) f->setFocus();
+  }
+  void LockCameraControls(bool enable, bool all) override {
+    CMainFrame* f = GetMainFrame();
+    if (f == nullptr) return;
+    QWidget* cameraList = f->CamCtrl();
+    QDockWidget* dock = f->BarDock(kBarParamListFloating);
+    QWidget* paramList = dock ? dock->widget() : nullptr;
+    const auto enableControl = [enable](QWidget* bar, int id) {
+      if (QWidget* control = bar ? bar->findChild<QWidget*>(QStringLiteral("id%1").arg(id)) : nullptr)
+        control->setEnabled(enable);
+    };
+    for (QWidget* bar : {cameraList, paramList})
+      for (int id : kLockedPriorityButtons) enableControl(bar, id);
+    if (all) {
+      for (int id : kLockedCameraListControls) enableControl(cameraList, id);
+      // A camera window may have disabled the camera list bar as a whole (in VIEW, ARM or REC);
+      // the list and its buttons come back with it.
+      if (enable && cameraList) cameraList->setEnabled(true);
+    }
+    if (paramList) paramList->setEnabled(enable);
+    if (enable) {
+      f->setFocus();
+      f->update();
+    }
   }
   void EnableCameraList(bool enable) override {
     CMainFrame* f = GetMainFrame();

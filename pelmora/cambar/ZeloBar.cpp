@@ -199,7 +199,7 @@ std::string CZeloBar::GetV5VersionText() const {
 
 int CZeloBar::LockCameraControls(bool enable, bool all) {
   if (m_hosts.frame == nullptr) return 0;
-  m_hosts.frame->EnableCameraControls(enable, all);
+  m_hosts.frame->LockCameraControls(enable, all);
   m_controlsLocked = enable ? 0 : 1;
   return 1;
 }

@@ -256,6 +256,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   void ShowStateMessage(const std::string& text) override { messages.push_back(text); }
   void CloseStateMessage() override { messages.emplace_back("<closed>"); }
   void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
+  void LockCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
   void EnableCameraList(bool enable) override { listEnabled = enable; }
   void SelectCameraRow(CDevCtlDoc& doc) override { selected = &doc; }
   bool IsAutoView() const override { return autoView; }

@@ -91,6 +91,7 @@ class MdsBarFrame : public pelmora::IZeloBarFrame {
   void ShowStateMessage(const std::string&) override {}
   void CloseStateMessage() override {}
   void EnableCameraControls(bool, bool) override {}
+  void LockCameraControls(bool, bool) override {}
   void EnableCameraList(bool) override {}
   void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
   void ShowCurrentFrame(int, int32_t) override {}

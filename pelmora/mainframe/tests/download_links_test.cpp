@@ -270,6 +270,7 @@ class DltBarFrame : public IZeloBarFrame {
   void ShowStateMessage(const std::string&) override {}
   void CloseStateMessage() override {}
   void EnableCameraControls(bool, bool) override {}
+  void LockCameraControls(bool, bool) override {}
   void EnableCameraList(bool) override {}
   void SelectCameraRow(CDevCtlDoc&) override {}
   void ShowCurrentFrame(int, int32_t) override {}
