@@ -182,6 +182,7 @@ ZeloBarOptions BarOptionsFrom(AppOptions& a) {
   o.livePollIntervalMs = a.program.appLivePolingTimer;
   o.lensCtlTimeoutMs = a.zelo.lensCtlTimeout;
   o.lensCtlRetryCount = a.zelo.lensCtlRetryCount;
+  o.lensControlCommand = a.zelo.lensCtlCmdLine;
   o.liveEnable = a.liveEnableStored;
   // The live-display switch of the running program (the Options dialog turns it off), not
   // LIVE_ENABLE as stored.

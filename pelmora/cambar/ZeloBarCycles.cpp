@@ -1,14 +1,10 @@
-// The cycles across cameras: the end of a recording of every camera, the synchronisation of
-// the JD cameras, and the lens-control mode sent to every JD camera before the lens-control
-// program starts.
-#include <QElapsedTimer>
-
+// The cycles across cameras: the end of a recording of every camera and the synchronisation of
+// the JD cameras.
 #include <algorithm>
 #include <exception>
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
-#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
@@ -16,7 +12,6 @@ using namespace cambar;
 
 namespace {
 
-constexpr int kStringPleaseWait = 63;
 constexpr int kParamLiveRefresh = 3026;
 
 bool CycleDocNotReady(CDevCtlDoc& doc) {
@@ -160,67 +155,6 @@ CZeloBar::LRESULT CZeloBar::OnJdSyncStarted(WPARAM wParam, LPARAM lParam) {
     }
   }
   return 0;
-}
-
-// ---- lens control ----
-
-bool CZeloBar::SendLensModeAndWait(const std::string& value, bool keep) {
-  if (m_inLensWait) return false;
-  m_inLensWait = true;
-  std::vector<CDevCtlDoc*> all, jd;
-  AllRegisteredDocs(all);
-  if (!keep)
-    for (CDevCtlDoc* d : all)
-      if (auto* ops = dynamic_cast<IBarCameraDoc*>(d)) ops->SetLensConfirmed(false);
-  GetJdDocs(jd);
-  for (CDevCtlDoc* d : jd)
-    if (d->IsCameraConnected()) d->SetParamText(kParamLensMode, value);
-  QElapsedTimer clock;
-  clock.start();
-  const qint64 timeout = std::max(0, Opt().lensCtlTimeoutMs);
-  bool confirmed = false;
-  for (;;) {
-    PumpFor(1);
-    if (clock.elapsed() > timeout) break;
-    GetJdDocs(jd = {});
-    if (!jd.empty() && std::all_of(jd.begin(), jd.end(), [](CDevCtlDoc* d) {
-          auto* ops = dynamic_cast<IBarCameraDoc*>(d);
-          return ops && ops->IsLensConfirmed();
-        })) {
-      confirmed = true;
-      break;
-    }
-  }
-  m_inLensWait = false;
-  return confirmed;
-}
-
-bool CZeloBar::IsLensControlOn() {
-  std::vector<CDevCtlDoc*> jd;
-  GetJdDocs(jd);
-  return std::any_of(jd.begin(), jd.end(), [](CDevCtlDoc* d) {
-    auto* ops = dynamic_cast<IBarCameraDoc*>(d);
-    return ops && ops->IsLensConfirmed();
-  });
-}
-
-bool CZeloBar::StartLensControl() {
-  if (m_hosts.frame == nullptr) return false;
-  m_hosts.frame->ShowStateMessage(LoadString(kStringPleaseWait));
-  std::vector<CDevCtlDoc*> jd;
-  GetJdDocs(jd);
-  const bool allConfirmed = !jd.empty() && std::all_of(jd.begin(), jd.end(), [](CDevCtlDoc* d) {
-    auto* ops = dynamic_cast<IBarCameraDoc*>(d);
-    return ops && ops->IsLensConfirmed();
-  });
-  if (!allConfirmed && !SendLensModeAndWait("W", false)) {
-    const int retries = Opt().lensCtlRetryCount;
-    for (int i = 0; i < retries; ++i) SendLensModeAndWait("W", true);
-  }
-  const std::string command = Opt().lensControlCommand;
-  if (!command.empty()) StartExternalProgram(command);
-  m_hosts.frame->CloseStateMessage();
-  return true;
 }
 
 }  // namespace pelmora

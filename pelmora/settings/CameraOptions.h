@@ -19,6 +19,10 @@ struct ZeloSettings {
   int jdIrigUse = 0;                  // JD_IRIGUSE
   int lensCtlTimeout = 2000;          // LENSCTLTIMEOUT
   int lensCtlRetryCount = 0;          // LENSCTLRETRYCOUNT
+  // LENSCTL_CMDLINE: the lens-control program and its arguments, split at blanks (quotes keep
+  // a blank in a word) and started without a shell; empty: no lens-control program (not
+  // written).
+  std::string lensCtlCmdLine;
   int timeTrigTimeout = 1;            // TIMETRIG_TIMEOUT
   int timeTrig = 1;                   // TIMETRIG
   int viewDelay = 1;                  // VIEW_DELAY

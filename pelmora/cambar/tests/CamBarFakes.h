@@ -20,6 +20,7 @@
 
 #include "common/camctl/ZeloManage.h"
 #include "pelmora/cambar/JdEventSink.h"
+#include "pelmora/cambar/LensModeDoc.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "platform/com/connection_point.h"
@@ -135,7 +136,7 @@ class FakeFrame : public pelmora::ICameraChildFrame {
 };
 
 // A camera document of one generation (its type code) with the bar-side operations.
-class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCameraDoc {
+class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCameraDoc, public pelmora::ILensModeDoc {
  public:
   FakeBarDoc(int typeCode, uint16_t node, const std::string& devType = {}) {
     m_nDocType = typeCode;
@@ -150,6 +151,8 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   void SetAuxReplyFlag(int flag) override { auxReply = flag; }
   bool IsLensConfirmed() const override { return lensConfirmed; }
   void SetLensConfirmed(bool c) override { lensConfirmed = c; }
+  // The write goes out as parameter 1011; a test confirms it from onSetParam, as its camera.
+  int SetLensMode(const std::string& value) override { return SetParamText(1011, value); }
   std::string GetLockText(bool fresh) override {
     lockReads += fresh ? 1 : 0;
     if (fresh && controller) return controller->GetText(static_cast<int16_t>(m_nNode), pelmora::cambar::kParamLock);

@@ -409,6 +409,16 @@ TEST(ZeloBarCycles, LensControlWaitsForEveryJdConfirmation) {
   EXPECT_TRUE(f.bar->StartLensControl());
   EXPECT_TRUE(a.params.empty());
   EXPECT_NE(f.log.back().find("/bin/true started"), std::string::npos);
+
+  // A connected JD camera that never confirms: the mode goes out once, then once per retry,
+  // and the program is started all the same.
+  a.lensConfirmed = false;
+  a.onSetParam = nullptr;
+  a.params.clear();
+  EXPECT_TRUE(f.bar->StartLensControl());
+  EXPECT_EQ(a.params, (std::vector<std::pair<int, std::string>>{{1011, "W"}, {1011, "W"}, {1011, "W"}}));
+  EXPECT_FALSE(f.bar->IsLensControlOn());
+  EXPECT_NE(f.log.back().find("/bin/true started"), std::string::npos);
 }
 
 }  // namespace

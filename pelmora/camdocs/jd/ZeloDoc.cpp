@@ -67,6 +67,14 @@ int CZeloDoc::SendRs232c(const std::string& text) {
   return SetParamText(jdid::kSerialPort, text);
 }
 
+int CZeloDoc::SetLensMode(const std::string& value) {
+  // The mode goes out of the camera's serial port to the lens controller; the camera's
+  // acceptance of the write is the confirmation the lens-control start waits for.
+  const int result = SetParamText(jdid::kSerialPort, value);
+  if (result == 1) m_bLensConfirmed = true;
+  return result;
+}
+
 int32_t CZeloDoc::GetPlayFrame() { return GetParamLong(jdid::kPlayFrame); }
 
 int32_t CZeloDoc::GetCurrentBlock() { return GetParamLong(jdid::kCurrentBlock); }

@@ -21,6 +21,7 @@
 #include "common/FramePos.h"
 #include "common/TrigTimeList.h"
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/cambar/LensModeDoc.h"
 #include "pelmora/cambar/ZeloBarMultiDlDoc.h"
 #include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -47,7 +48,7 @@ struct ZeloDocOptions {
 };
 ZeloDocOptions& CurrentZeloDocOptions();
 
-class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadDoc {
+class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadDoc, public ILensModeDoc {
  public:
   static constexpr int kDocTypeJd = 6;
   static constexpr int kDocKind = 5;
@@ -423,6 +424,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   void SetAuxReplyFlag(int flag) override { m_nAuxReplyFlag = flag; }
   bool IsLensConfirmed() const override { return m_bLensConfirmed; }
   void SetLensConfirmed(bool confirmed) override { m_bLensConfirmed = confirmed; }
+  // ---- ILensModeDoc: the lens-control mode, confirmed by the camera's acceptance ----
+  int SetLensMode(const std::string& value) override;
   std::string GetLockText(bool) override { return "---"; }
   void SetLiveDisplay(bool) override {}
   int MoveToPosition(const FramePos& pos) override { return SetCameraPos(pos); }

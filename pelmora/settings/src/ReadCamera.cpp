@@ -69,6 +69,7 @@ void ReadZelo(AppOptions& o, const OptionsReader& r) {
   r.Int(kZelo, "JD_IRIGUSE", z.jdIrigUse);
   r.Int(kZelo, "LENSCTLTIMEOUT", z.lensCtlTimeout);
   r.Int(kZelo, "LENSCTLRETRYCOUNT", z.lensCtlRetryCount);
+  r.Text(kZelo, "LENSCTL_CMDLINE", z.lensCtlCmdLine);
   r.Int(kZelo, "TIMETRIG_TIMEOUT", z.timeTrigTimeout);
   r.Int(kZelo, "TIMETRIG", z.timeTrig);
   r.Int(kZelo, "VIEW_DELAY", z.viewDelay);

@@ -98,6 +98,7 @@ TEST_F(OptionsRules, TextSwitches) {
   EXPECT_EQ(Read("[OPTION]\nFRAME_TIME=1\nCAM_FRAME_TIME=0\n").option.camFrameTime, 0);
   EXPECT_EQ(Read("[ZELO]\nPKVD_CORRESPOND_VER=\n").zelo.pkvdCorrespondVer, "3.2.0.2");
   EXPECT_EQ(Read("[ZELO]\nR_CAMSEL_ENB=5\n").zelo.rCamSelDisabled, false);
+  EXPECT_EQ(Read("[ZELO]\nLENSCTL_CMDLINE=\"/opt/lens ctl/run\" -p 2\n").zelo.lensCtlCmdLine, "\"/opt/lens ctl/run\" -p 2");
 }
 
 TEST_F(OptionsRules, JdCompatibilityFollowsTheRegistryOnlyWithoutTheKey) {

@@ -67,6 +67,24 @@ TEST_F(JdFixture, SettersAnswerTheCamerasResult) {
   EXPECT_EQ(camera->sets.size(), 6u);
 }
 
+// The lens-control mode goes out as the serial-port text; only the camera's acceptance confirms
+// it, and a refusal or a missing connection leaves the confirmation as it was.
+TEST_F(JdFixture, LensModeIsConfirmedByTheCamerasAcceptance) {
+  EXPECT_EQ(doc.SetLensMode("W"), 1);
+  EXPECT_EQ(camera->sets, std::vector<std::string>{"1011=W"});
+  EXPECT_TRUE(doc.IsLensConfirmed());
+  camera->refused = {jdid::kSerialPort};
+  EXPECT_EQ(doc.SetLensMode("W"), 0);
+  EXPECT_TRUE(doc.IsLensConfirmed());
+  doc.SetLensConfirmed(false);
+  EXPECT_EQ(doc.SetLensMode("W"), 0);
+  EXPECT_FALSE(doc.IsLensConfirmed());
+  camera->refused.clear();
+  Disconnect();
+  EXPECT_EQ(doc.SetLensMode("W"), 0);
+  EXPECT_FALSE(doc.IsLensConfirmed());
+}
+
 TEST_F(JdFixture, CommandsWalkTheModeTextsBackToReady) {
   struct Row {
     int (CZeloDoc::*command)();
