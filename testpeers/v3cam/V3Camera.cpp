@@ -718,6 +718,19 @@ std::vector<std::string> V3Camera::ReceivedCommands() const {
   return received_;
 }
 
+std::vector<std::string> V3Camera::ReceivedTexts(const std::string& name) const {
+  const std::string quotedName = "\"" + name + "\"";
+  std::vector<std::string> texts;
+  for (const std::string& line : ReceivedCommands()) {
+    const std::size_t at = line.find(quotedName);
+    if (at == std::string::npos) continue;
+    const std::size_t open = line.find('"', at + quotedName.size());
+    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (close != std::string::npos) texts.push_back(line.substr(open + 1, close - open - 1));
+  }
+  return texts;
+}
+
 }  // namespace v3cam
 
 namespace v3cam {

@@ -178,6 +178,9 @@ class V3Camera {
   void QueueNotice(const std::string& text);
   // The tt command lines received so far, in order (the "<length> " in front taken off).
   std::vector<std::string> ReceivedCommands() const;
+  // The first quoted value of every command of that name received so far, in order (the texts
+  // sent out of the serial port for "L_RS232C", the debug lines for "L_RDBG_SEND").
+  std::vector<std::string> ReceivedTexts(const std::string& name) const;
 
   Faults faults;
   std::atomic<int> controlConnections{0};

@@ -32,19 +32,6 @@ std::string LensReportText(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The texts the camera was asked to send out of its serial port, in order.
-std::vector<std::string> SerialPortTexts(v3cam::V3Camera& camera) {
-  std::vector<std::string> texts;
-  for (const std::string& line : camera.ReceivedCommands()) {
-    const auto at = line.find("\"L_RS232C\"");
-    if (at == std::string::npos) continue;
-    const auto open = line.find('"', at + 10);
-    const auto close = open == std::string::npos ? open : line.find('"', open + 1);
-    if (close != std::string::npos) texts.push_back(line.substr(open + 1, close - open - 1));
-  }
-  return texts;
-}
-
 class JdLensControlRoad : public JdCameraRoad {
  protected:
   void TearDown() override {
@@ -67,7 +54,7 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
   Register("jd1", "T4", "1");
   CZeloDoc* doc = OpenCamera();
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(SerialPortTexts(*camera), std::vector<std::string>{"W"});
+  EXPECT_EQ(camera->ReceivedTexts("L_RS232C"), std::vector<std::string>{"W"});
   EXPECT_TRUE(doc->IsLensConfirmed());
 
   auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
@@ -89,7 +76,7 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
       << LensReportText(ReportLines(report));
   // The camera's port echoes what it sends: each word comes back as the port's reply.
   EXPECT_EQ(ReportLines(report), (std::vector<std::string>{"started", "OK", "F1", "Z2"}));
-  EXPECT_EQ(SerialPortTexts(*camera), (std::vector<std::string>{"W", "F1", "Z2"}));
+  EXPECT_EQ(camera->ReceivedTexts("L_RS232C"), (std::vector<std::string>{"W", "F1", "Z2"}));
   EXPECT_TRUE(WaitFor([&] { return !button->isEnabled(); }, std::chrono::seconds(5)))
       << "LensControl can be clicked again while the program runs";
 

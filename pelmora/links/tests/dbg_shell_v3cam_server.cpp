@@ -68,17 +68,7 @@ class DbgShellOnV3Camera : public JdOnV3CameraBase {
     return lines;
   }
   // The debug command lines the camera received.
-  std::vector<std::string> CameraDebugCommands() const {
-    std::vector<std::string> found;
-    for (const std::string& line : camera->ReceivedCommands()) {
-      const size_t name = line.find("\"L_RDBG_SEND\"");
-      if (name == std::string::npos) continue;
-      const size_t open = line.find('"', name + 13);
-      const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-      if (close != std::string::npos) found.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return found;
-  }
+  std::vector<std::string> CameraDebugCommands() const { return camera->ReceivedTexts("L_RDBG_SEND"); }
 
   V3ShellBarSide side;
   std::unique_ptr<CDBGShellLink> link;
