@@ -39,10 +39,21 @@ constexpr const char* kZelo = "ZELO";
 constexpr const char* kConversion = "CONVERSION";
 constexpr const char* kProgram = "PROGRAM";
 
+// A folder key as the file keeps it. The data folder is each user's own, and the file beside the
+// program may serve several users: a folder that is the writing user's data folder is written
+// empty (read back as the reader's own data folder); a folder the user chose is written as it is.
+std::string FolderText(const AppOptions& o, const std::string& folder) {
+  const auto bare = [](std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  };
+  return !o.dataFolder.empty() && bare(folder) == bare(o.dataFolder) ? std::string() : folder;
+}
+
 void WriteOptionFirstPart(const AppOptions& o, OptionsWriter& w) {
   const OptionSettings& p = o.option;
-  w.Text(kOption, "ROOT_FOLDER", p.rootFolder);
-  w.Text(kOption, "BATCH_CONV_FOLDER", p.batchConvFolder);
+  w.Text(kOption, "ROOT_FOLDER", FolderText(o, p.rootFolder));
+  w.Text(kOption, "BATCH_CONV_FOLDER", FolderText(o, p.batchConvFolder));
   w.Int(kOption, "CONNECT_JD_TYPE", p.connectJdType);
   w.Int(kOption, "CONNECT_QV_TYPE", p.connectQvType);
   w.Int(kOption, "CONVERT_TYPE", p.convertType);
@@ -51,8 +62,8 @@ void WriteOptionFirstPart(const AppOptions& o, OptionsWriter& w) {
   w.Text(kOption, "DEF_AUTO_CONV_FILE", p.defAutoConvFile);
   w.Int(kOption, "AUTO_CONV", p.autoConv);
   w.Text(kOption, "DataCartridge", p.dataCartridge);
-  w.Text(kOption, "INPUT_FOLDER", p.inputFolder);
-  w.Text(kOption, "SNAP_ROOT_FOLDER", p.snapRootFolder);
+  w.Text(kOption, "INPUT_FOLDER", FolderText(o, p.inputFolder));
+  w.Text(kOption, "SNAP_ROOT_FOLDER", FolderText(o, p.snapRootFolder));
   w.Int(kOption, "FRAME_DISP", p.frameDisp);
   w.Int(kOption, "BASIC_MODE", p.basicMode);
   w.Text(kOption, "ONE_CONNECT_SETTING_DLG", p.oneConnectSettingDlg);
@@ -241,7 +252,9 @@ void WriteWindowSections(const AppOptions& o, OptionsWriter& w) {
   w.Int("WAVE_VIEW", "LGND_DISP", v.lgndDisp);
   w.Int("WAVE_VIEW", "DISP_NSEC", v.dispNsec);
   w.Int(kOption, "CONV_IMG_WAVE", o.option.convImgWave ? 1 : 0);
-  w.Text("TUMBLEVOX", "SAVEFOLDER", o.tumbleVox.saveFolder);
+  // An empty SAVEFOLDER reads as ROOT_FOLDER: written empty only when that gives the same folder.
+  w.Text("TUMBLEVOX", "SAVEFOLDER",
+         FolderText(o, o.option.rootFolder).empty() ? FolderText(o, o.tumbleVox.saveFolder) : o.tumbleVox.saveFolder);
   w.Int("TUMBLEVOX", "CONVTYPE", o.tumbleVox.convType);
   w.Int("TUMBLEVOX", "QUALITY", o.tumbleVox.quality);
   w.Int("ATTENTION", "UPDTDRV_TIME_OUT", o.attention.updtDrvTimeout);

@@ -50,6 +50,34 @@ TEST_F(OptionsFile, UserFolderIsCreatedOnTheFirstWrite) {
   EXPECT_TRUE(std::filesystem::is_regular_file(Path("config/tormavex/Pelmora.ini")));
 }
 
+// One program folder, two users: the folders that were the first user's own data folder are not
+// written as if the options named them, so the second user's recordings go to the second user's
+// data folder; a folder the first user chose stays chosen.
+TEST_F(OptionsFile, TheDataFolderOfOneUserIsNotWrittenForTheNext) {
+  pelmora::OptionsReadHooks hooks;
+  hooks.programFolder = ProgramFolder();
+  const std::string file = Path("app/bin/Pelmora.ini");
+  ::setenv("XDG_DATA_HOME", Path("first").c_str(), 1);
+  {
+    AppOptions first;
+    first.ReadOptions(file, hooks);
+    ASSERT_EQ(first.option.rootFolder, Path("first/tormavex/qvData"));
+    first.option.snapRootFolder = Path("pictures");
+    std::string error;
+    ASSERT_TRUE(first.WriteOptions({}, &error)) << error;
+  }
+  ::setenv("XDG_DATA_HOME", Path("second").c_str(), 1);
+  AppOptions second;
+  second.ReadOptions(file, hooks);
+  const std::string own = Path("second/tormavex/qvData");
+  EXPECT_EQ(second.dataFolder, own);
+  for (const std::string* folder : {&second.option.rootFolder, &second.option.batchConvFolder,
+                                    &second.option.inputFolder, &second.tumbleVox.saveFolder})
+    EXPECT_EQ(*folder, own);
+  for (const std::string& folder : second.option.workingFolders) EXPECT_EQ(folder, own);
+  EXPECT_EQ(second.option.snapRootFolder, Path("pictures"));
+}
+
 TEST_F(OptionsFile, FailedWriteAtExitIsReportedAndLogged) {
   std::filesystem::create_directories(Path("blocked.ini"));
   AppOptions o;
