@@ -676,8 +676,9 @@ class CZeloBar : public MultiCameraBar {
   // cameras' timing (frame rate, frame size, shutter, exposure timing) and the cameras no
   // longer go together, the explanation in a message box.
   void CheckParamConsistency(CDevCtlDoc* doc, int item);
-  // Thins a camera list to one document per (device type, CID) among the QV-series p5/q5/u5
-  // cameras with the STANDARD exposure timing; the other documents stay, in their order.
+  // Thins a camera list whose cameras take one setting together (custom shutter, low light):
+  // the heads of one multi-head QV camera at the STANDARD exposure timing share it, so one of
+  // them stands for the camera (KeepOneStandardHead); the other documents stay, in their order.
   static void CheckSameSettings(std::vector<CDevCtlDoc*>& docs);
   bool ClassifyWkSyncCameras();
   bool AnyJdSyncMaskSet();
@@ -708,7 +709,7 @@ class CZeloBar : public MultiCameraBar {
   // document of a multi-head model.
   static bool IsMultiHeadDoc(CDevCtlDoc* doc);
   static std::string BodyKey(CDevCtlDoc* doc);
-  void KeepOneStandardHead(std::vector<CDevCtlDoc*>& docs);
+  static void KeepOneStandardHead(std::vector<CDevCtlDoc*>& docs);
   void KeepOneHead(std::vector<CDevCtlDoc*>& docs);
   int HasHeadPair(const std::vector<CDevCtlDoc*>& docs, const std::string& tableKey);
   void RedrawCameraHeads(const std::string& devType, const std::string& tableKey);

@@ -170,19 +170,7 @@ void CZeloBar::CheckParamConsistency(CDevCtlDoc*, int item) {
     pw::messageBox(report, "Pelmora", pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
 }
 
-void CZeloBar::CheckSameSettings(std::vector<CDevCtlDoc*>& docs) {
-  std::set<std::pair<std::string, std::string>> seen;
-  std::vector<CDevCtlDoc*> kept;
-  for (CDevCtlDoc* doc : docs) {
-    const std::string code = doc ? doc->GetDeviceTypeText() : std::string();
-    const bool unit = code.size() >= 4 && code[3] == '5' && (code[2] == 'p' || code[2] == 'q' || code[2] == 'u');
-    if (doc && doc->m_tableEntry.IsQvSeries() && unit && doc->GetRecExposureModeText() == "STANDARD" &&
-        !seen.insert({code, doc->GetCidText()}).second)
-      continue;
-    kept.push_back(doc);
-  }
-  docs = std::move(kept);
-}
+void CZeloBar::CheckSameSettings(std::vector<CDevCtlDoc*>& docs) { KeepOneStandardHead(docs); }
 
 void CZeloBar::CheckSyncCompatibility() {
   std::vector<CDevCtlDoc*> connected;

@@ -350,25 +350,28 @@ TEST(CrossCameraChecks, SyncCompatibilityReportsOnlyMixedTimingsOfSeveralCameras
   EXPECT_EQ(shown.size(), 5u);
 }
 
-TEST(CrossCameraChecks, SameSettingsKeepsOneStandardUnitPerTypeAndCid) {
+// The heads of one multi-head QV camera at the STANDARD timing take a shared setting through the
+// first of them; single-head cameras and JD units each stay.
+TEST(CrossCameraChecks, SameSettingsKeepsOneStandardHeadPerCamera) {
   CrossFixture f;
   struct Row {
     const char* devType;
     const char* cid;
+    int headKind;
     const char* exposure;
     bool kept;
   };
   const Row rows[] = {
-      {"qvp5", "A", "STANDARD", true},  {"qvp5", "A", "STANDARD", false}, {"qvp5", "B", "STANDARD", true},
-      {"qvq5", "A", "STANDARD", true},  {"qvu5", "A", "LEGACY2", true},   {"qvu5", "A", "LEGACY2", true},
-      {"qvx5", "A", "STANDARD", true},  {"qvx5", "A", "STANDARD", true},  {"jdp5", "A", "STANDARD", true},
-      {"jdp5", "A", "STANDARD", true},  {"qvq5", "A", "STANDARD", false},
+      {"qv5 ", "A", 2, "STANDARD", true}, {"qv5 ", "A", 4, "STANDARD", false}, {"qv5 ", "B", 4, "STANDARD", true},
+      {"qv5 ", "C", 2, "LEGACY1", true},  {"qv5 ", "C", 4, "LEGACY1", true},   {"qv8 ", "D", 1, "STANDARD", true},
+      {"qv8 ", "D", 1, "STANDARD", true}, {"jdp5", "E", -1, "STANDARD", true}, {"jdp5", "E", -1, "STANDARD", true},
   };
   std::vector<CDevCtlDoc*> docs, expected;
   uint16_t node = 1;
   for (const Row& r : rows) {
     CrossCameraDoc& doc = f.Doc(r.devType[0] == 'q' ? kDocTypeQv : kDocTypeJd, node++, r.devType, "cam");
-    doc.values["Cid"] = r.cid;
+    doc.m_tableEntry.cid = r.cid;
+    doc.m_tableEntry.headKind = r.headKind;
     doc.values["ExpMode"] = r.exposure;
     docs.push_back(&doc);
     if (r.kept) expected.push_back(&doc);

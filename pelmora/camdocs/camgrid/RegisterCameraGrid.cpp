@@ -69,9 +69,7 @@ void InstallProgramGridHosts() {
   };
   // The heads of one QV camera at the standard exposure timing share the low-light setting:
   // one of them stands for the camera.
-  hosts.checkSameSettings = [](std::vector<CDevCtlDoc*>& docs) {
-    if (CZeloBar* bar = ProgramZeloBar()) bar->KeepOneStandardHead(docs);
-  };
+  hosts.checkSameSettings = &CZeloBar::CheckSameSettings;
   hosts.postToFrame = [](CDevCtlDoc& doc, platform::window::UINT message, platform::window::WPARAM wParam,
                          platform::window::LPARAM lParam) {
     auto* frame = dynamic_cast<ICameraChildFrame*>(doc.GetViewFrame());
