@@ -68,6 +68,9 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
     UpdateStateDisplay();
     if (AllDocsInState("READY", kArmAllGenerations)) {
       EndBarWaitCursor();
+      // Every camera is idle again: the camera list, greyed while the cameras were live, is the
+      // user's again, unless an operation of the bar holds the camera controls.
+      if (!m_controlsLocked) LockCameraListOnly(true);
       ConnectNotifyAcq(kArmAcqReady);
       if (m_autoSequence && m_loopStep == 1) {
         m_downloadStopRequest = 1;

@@ -267,7 +267,8 @@ int CDevCtlDoc::SetPlayRangeMarks(const FramePos& first, const FramePos& last) {
   CLuvexDoc::SetRangeEnd(last);
   DevDocHosts& hosts = CurrentDevDocHosts();
   if (hosts.cameraList != nullptr) hosts.cameraList->RenewDocumentItem(*this);
-  if (hosts.mainFrame != nullptr && GetLuvexView() != nullptr)
+  // The playback tool bar is the active window's: another camera's window keeps its range.
+  if (hosts.mainFrame != nullptr && GetLuvexView() != nullptr && IsActiveInFrame())
     hosts.mainFrame->ShowRangeTexts(std::to_string(first.frame), std::to_string(last.frame));
   return 1;
 }
@@ -276,7 +277,7 @@ int CDevCtlDoc::SetViewRange(const FramePos& first, const FramePos& last) {
   SetFirstPos(first);
   SetLastPos(last);
   IDevDocMainFrame* frame = CurrentDevDocHosts().mainFrame;
-  if (frame != nullptr && GetLuvexView() != nullptr) {
+  if (frame != nullptr && GetLuvexView() != nullptr && IsActiveInFrame()) {
     frame->SetSliderBlocks(blockList);
     std::string firstText, lastText;
     GetPositionTimeText(first, GetFrameRate(), firstText);

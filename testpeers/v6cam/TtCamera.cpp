@@ -402,7 +402,7 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
     if (row.name == "L_MODE" && !params.empty()) {
       SetMode(params[0]);
       if (params[0] == "REC") {
-        RecordLocked(30);  // the recording is made at once; the camera is ready again
+        RecordLocked(triggerFrames.load());  // the recording is made at once; the camera is ready again
         rows_["L_MODE"].values = {"READY"};
       }
     } else if (row.name == "R_CFSZ" && !params.empty()) {

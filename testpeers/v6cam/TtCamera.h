@@ -168,6 +168,7 @@ class TtCamera {
   int frameWidth = 64, frameHeight = 48, frameBits = 8;
   // What Record makes; null: a WK recording (BuildRecording).
   RecordingBuilder recordingBuilder = nullptr;
+  std::atomic<int> triggerFrames{30};  // the frames a recording started with REC holds
   int recordedFrames = 0;
 
  private:

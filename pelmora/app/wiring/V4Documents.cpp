@@ -63,8 +63,9 @@ void InstallV4Hosts() {
     const size_t last = path.find_last_of("/\\");
     if (frame && last != std::string::npos) frame->WatchDownloadFolder(path.substr(0, last));
   };
-  doc.showPosition = [](CV4Doc&, int32_t frame) {
-    if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(0, frame);
+  // The slider is the active window's: the position of a camera behind it stays its own.
+  doc.showPosition = [](CV4Doc& shown, int32_t frame) {
+    if (CMainFrame* main = DocMainFrame(); main && shown.IsActiveInFrame()) main->SetSliderPos(0, frame);
   };
   // The newest frame asked for while a request waited goes to the active document once the
   // running request has returned.

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <typeinfo>
@@ -24,12 +25,17 @@
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/docview/FrameSlider.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/DiskCheck.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/ItemListCtrl.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
@@ -70,6 +76,34 @@ bool ClickInFront(int id) {
 void ActivateWindowOf(CDevCtlDoc* doc) {
   for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
     if (Manager().DocumentOf(window) == doc) Frame().MdiArea()->setActiveSubWindow(window);
+}
+
+// What the playback bar and the camera list show: the slider's range and position, the range
+// edits, and whether the camera list can be used.
+struct BarsShown {
+  int32_t begin = 0, end = -1, position = 0;
+  std::string start, stop;
+  bool listEnabled = false;
+  bool operator==(const BarsShown&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const BarsShown& b) {
+  return out << "slider " << b.begin << ".." << b.end << " at " << b.position << ", range [" << b.start << ", " << b.stop
+             << "], list " << (b.listEnabled ? "enabled" : "greyed");
+}
+BarsShown Bars() {
+  BarsShown shown;
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  if (bar && bar->Slider()) {
+    bar->Slider()->GetRange(shown.begin, shown.end);
+    shown.position = bar->Slider()->GetCurrentFrame();
+  }
+  if (bar) {
+    if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_START_FRAME))) shown.start = edit->text().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_END_FRAME))) shown.stop = edit->text().toStdString();
+  }
+  auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+  shown.listEnabled = list && list->isEnabled() && list->List() && list->List()->isEnabled();
+  return shown;
 }
 
 class ManyCamerasRoad : public ThreeCameraRoad {
@@ -168,6 +202,78 @@ TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSy
   }, kStepLimit)) << "qv " << qv->live.images.load() - qvImages << ", wk " << wk->live.images.load() - wkImages;
   ShotOfProgram("many_cameras_sync_display.png");
   ASSERT_TRUE(WaitFor([] { return EndSyncDisplay(Manager()); }, kStepLimit));
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+}
+
+// A recording of all three cameras started from the QV window, the one in front: once every
+// camera is READY with its recording (the QV camera's 30 frames, the WK camera's 50 and the VOKA
+// Eye's 120), the playback bar shows the QV camera's recording, not that of a camera behind it
+// that reported its end later, and the camera list can be used, just as when the QV window is
+// brought to the front again.
+TEST_F(ManyCamerasRoad, ARecordingOfEveryCameraLeavesTheBarsWithTheWindowInFront) {
+  wk->tt.triggerFrames = 50;
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  ActivateWindowOf(qvDoc);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc && Frame().isEnabled(); }, kStepLimit));
+  ASSERT_TRUE(ClickInFront(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit)) << States();
+  ASSERT_TRUE(ClickInFront(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kStepLimit)) << States();
+  ASSERT_TRUE(ClickInFront(kTriggerCommand));
+  ASSERT_TRUE(WaitFor([&] {
+    for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
+      if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
+    return Frame().isEnabled();
+  }, kStepLimit)) << States();
+  // Everything the recording's end sets off has run.
+  QTest::qWait(500);
+  QApplication::processEvents();
+  ASSERT_EQ(Frame().GetActiveDoc(), qvDoc);
+  const BarsShown after = Bars();
+  ShotOfProgram("many_cameras_recorded.png");
+
+  // The same window brought to the front anew, as a user clicking it.
+  ActivateWindowOf(vokaDoc);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == vokaDoc && Frame().isEnabled(); }, kStepLimit));
+  ActivateWindowOf(qvDoc);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc && Frame().isEnabled(); }, kStepLimit));
+  QTest::qWait(200);
+  QApplication::processEvents();
+  const BarsShown again = Bars();
+  EXPECT_TRUE(again.listEnabled) << again;
+  EXPECT_EQ(again.end - again.begin + 1, 30) << again;
+  EXPECT_EQ(after, again);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+}
+
+// With the VOKA Eye camera alone in the camera table, Open Camera still has the QV and WK
+// cameras searched for; the only registered camera, found, is then chosen without the camera
+// selection being shown, and only its window opens.
+TEST_F(ManyCamerasRoad, OpenCameraWithOneRegisteredCameraSearchesAndChoosesItWithoutAsking) {
+  std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "voka1," << voka.Address() << ",voka,1\n";
+  const int qvAsked = qv->searchRequests.load(), wkAsked = wk->searchRequests.load();
+  bool shown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+    if (!select || !select->WasShown()) return;
+    shown = true;
+    select->reject();
+  });
+  watch.start(10);
+  ASSERT_TRUE(ClickMenuItem(32823));
+  const bool opened = WaitFor([&] {
+    vokaDoc = CameraDocOf({kTmplV4});
+    return vokaDoc && vokaDoc->IsCameraConnected() && vokaDoc->IsStateReady() && Frame().isEnabled();
+  }, std::chrono::seconds(150));
+  watch.stop();
+  ASSERT_TRUE(opened) << States() << BoxTexts();
+  EXPECT_FALSE(shown);
+  EXPECT_GT(qv->searchRequests.load(), qvAsked);
+  EXPECT_GT(wk->searchRequests.load(), wkAsked);
+  EXPECT_EQ(CameraDocs().size(), 1u) << States();
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
 }
 

@@ -117,16 +117,19 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
   if (bar && bar->IsAutoRecordLoopRunning()) bar->LogModeChanged(doc);
   // 3f.
   const bool hasView = !doc->Views().empty();
+  // The slider is the active window's: a camera behind it keeps its recording to itself, and its
+  // window shows it when it comes to the front.
+  IZeloV5FrameMain* slider = doc->IsActiveInFrame() ? main : nullptr;
   if (hasView) {
     if (readyOrView) {
-      if (main) main->SetSliderBlocks(doc, 0);
+      if (slider) slider->SetSliderBlocks(doc, 0);
       RefreshMainImageInfo();
     }
     EnableSegmentControl(readyOrView);
     if (main) main->EnablePlayToolBar(readyOrView);
     if (doc->GetFrameDisplayMode() == 2) {
       if (IDevFrameMain* devMain = V5DevMain()) devMain->RefreshBlockDisplay(doc);
-      if (main) main->SetSliderBlocks(doc, 2);
+      if (slider) slider->SetSliderBlocks(doc, 2);
     } else {
       doc->infoText = doc->GetEventFrameText();
       if (main) main->ShowCurrentBlockText(doc);
@@ -152,12 +155,12 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
       main->SetButtonIcon(kV5mControlRecord, kV5mIconActive);
     }
     ShowPlayButtonIcon(0);
-    if (main) {
-      main->SetSliderRange(first, last);
-      main->SetSliderMarks(rangeFirst, rangeLast);
-      main->SetSliderPos(current);
+    if (slider) {
+      slider->SetSliderRange(first, last);
+      slider->SetSliderMarks(rangeFirst, rangeLast);
+      slider->SetSliderPos(current);
       if (m_bControlsDisabled) {
-        main->SetSliderReference(current, rangeLast, current);
+        slider->SetSliderReference(current, rangeLast, current);
         m_bControlsDisabled = 0;
       }
     }

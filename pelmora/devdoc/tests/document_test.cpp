@@ -254,7 +254,7 @@ TEST(DevCtlDocBase, VideoSettingRecreatesTheFrameBitmapAtItsSize) {
   EXPECT_EQ(doc.GetFrameBitmap()->dib().width(), 320);  // kept
 }
 
-TEST(DevCtlDocBase, ViewRangeGoesToTheSliderWhenTheDocumentHasAView) {
+TEST(DevCtlDocBase, ViewRangeGoesToTheSliderWhenTheDocumentsWindowIsInFront) {
   RecordingHosts hosts;
   FakeCamDoc doc;
   doc.blockList.blocks.resize(2);
@@ -266,6 +266,9 @@ TEST(DevCtlDocBase, ViewRangeGoesToTheSliderWhenTheDocumentHasAView) {
   doc.AddView(&view);
   doc.frameRate = 1000;
   doc.blockList.declaredCount = 2;
+  EXPECT_EQ(doc.SetViewRange({1, -50}, {2, 49}), 1);
+  EXPECT_TRUE(hosts.events.empty());  // a window behind another: the slider is the other's
+  doc.SetActiveInFrame(true);
   EXPECT_EQ(doc.SetViewRange({1, -50}, {2, 49}), 1);
   ASSERT_EQ(hosts.events.size(), 3u);
   EXPECT_EQ(hosts.events[0], "sliderBlocks:2");
