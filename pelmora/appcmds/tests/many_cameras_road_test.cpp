@@ -79,10 +79,10 @@ void ActivateWindowOf(CDevCtlDoc* doc) {
 }
 
 // What the playback bar and the camera list show: the slider's range and position, the range
-// edits, and whether the camera list can be used.
+// edits' frames, and whether the camera list can be used.
 struct BarsShown {
   int32_t begin = 0, end = -1, position = 0;
-  std::string start, stop;
+  long start = -1, stop = -1;
   bool listEnabled = false;
   bool operator==(const BarsShown&) const = default;
 };
@@ -98,8 +98,9 @@ BarsShown Bars() {
     shown.position = bar->Slider()->GetCurrentFrame();
   }
   if (bar) {
-    if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_START_FRAME))) shown.start = edit->text().toStdString();
-    if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_END_FRAME))) shown.stop = edit->text().toStdString();
+    // The texts are the frames, with or without a sign and leading zeros.
+    if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_START_FRAME))) shown.start = edit->text().toLong();
+    if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(CToolBarjd::IDC_END_FRAME))) shown.stop = edit->text().toLong();
   }
   auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
   shown.listEnabled = list && list->isEnabled() && list->List() && list->List()->isEnabled();
@@ -205,18 +206,23 @@ TEST_F(ManyCamerasRoad, ThreeFamiliesConnectAtOnceAndTwoCameraWindowsMakeALiveSy
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
 }
 
-// A recording of all three cameras started from the QV window, the one in front: once every
-// camera is READY with its recording (the QV camera's 30 frames, the WK camera's 50 and the VOKA
-// Eye's 120), the playback bar shows the QV camera's recording, not that of a camera behind it
-// that reported its end later, and the camera list can be used, just as when the QV window is
-// brought to the front again.
-TEST_F(ManyCamerasRoad, ARecordingOfEveryCameraLeavesTheBarsWithTheWindowInFront) {
+// A recording of all three cameras started from the window in front (the QV window, or the VOKA
+// Eye's): once every camera is READY with its recording (the QV camera's 30 frames, the WK
+// camera's 50 and the VOKA Eye's 120), the playback bar shows the recording of the window in
+// front, not that of a camera behind it that reported its end later, and the camera list can be
+// used, just as when that window is brought to the front again.
+class BarsAfterRecording : public ManyCamerasRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BarsAfterRecording, ShowTheRecordingOfTheWindowInFront) {
   wk->tt.triggerFrames = 50;
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
   ASSERT_NE(bar, nullptr);
-  ActivateWindowOf(qvDoc);
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc && Frame().isEnabled(); }, kStepLimit));
+  const bool qvInFront = std::string(GetParam()) == "QV";
+  CDevCtlDoc* front = qvInFront ? qvDoc : vokaDoc;
+  const int frames = qvInFront ? 30 : 120;
+  ActivateWindowOf(front);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front && Frame().isEnabled(); }, kStepLimit));
   ASSERT_TRUE(ClickInFront(kViewArmCommand));
   ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit)) << States();
   ASSERT_TRUE(ClickInFront(kViewArmCommand));
@@ -230,23 +236,26 @@ TEST_F(ManyCamerasRoad, ARecordingOfEveryCameraLeavesTheBarsWithTheWindowInFront
   // Everything the recording's end sets off has run.
   QTest::qWait(500);
   QApplication::processEvents();
-  ASSERT_EQ(Frame().GetActiveDoc(), qvDoc);
+  ASSERT_EQ(Frame().GetActiveDoc(), front);
   const BarsShown after = Bars();
-  ShotOfProgram("many_cameras_recorded.png");
+  ShotOfProgram(qvInFront ? "many_cameras_recorded_qv.png" : "many_cameras_recorded_voka.png");
 
   // The same window brought to the front anew, as a user clicking it.
-  ActivateWindowOf(vokaDoc);
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == vokaDoc && Frame().isEnabled(); }, kStepLimit));
-  ActivateWindowOf(qvDoc);
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc && Frame().isEnabled(); }, kStepLimit));
+  ActivateWindowOf(wkDoc);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc && Frame().isEnabled(); }, kStepLimit));
+  ActivateWindowOf(front);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front && Frame().isEnabled(); }, kStepLimit));
   QTest::qWait(200);
   QApplication::processEvents();
   const BarsShown again = Bars();
   EXPECT_TRUE(again.listEnabled) << again;
-  EXPECT_EQ(again.end - again.begin + 1, 30) << again;
+  EXPECT_EQ(again.end - again.begin + 1, frames) << again;
   EXPECT_EQ(after, again);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, BarsAfterRecording, ::testing::Values("QV", "VOKA"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // With the VOKA Eye camera alone in the camera table, Open Camera still has the QV and WK
 // cameras searched for; the only registered camera, found, is then chosen without the camera

@@ -167,6 +167,12 @@ void CV4ChildFrame::OnMDIActivate(bool activate) {
   OnFrameActivate(activate);
 }
 
+void CV4ChildFrame::UpdatePlaybackBar(bool enable) {
+  CV4Doc* doc = GetV4Doc();
+  if (!enable && doc && doc->IsActiveInFrame() && doc->IsConnected()) enable = true;
+  CDevCtrlChildFrame::UpdatePlaybackBar(enable);
+}
+
 void CV4ChildFrame::OnFrameActivate(bool activate) {
   const V4FrameHosts& hosts = CurrentV4FrameHosts();
   if (activate && hosts.updateDocStates) hosts.updateDocStates();

@@ -85,6 +85,9 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
 
   void OnMDIActivate(bool activate) override;
   void OnFrameActivate(bool activate);
+  // The common activation fills the playback bar only for a document whose file is open, which
+  // a camera document never has: the window in front with its camera connected fills it too.
+  void UpdatePlaybackBar(bool enable) override;
   void OnLoopPlayback() override { OnPlayback(); }
   void OnViewArm() override;
   void OnTrigger() override;

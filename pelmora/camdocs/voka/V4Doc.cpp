@@ -81,8 +81,7 @@ void CV4Doc::UpdateCameraState() {
 int CV4Doc::RefreshAfterRecording() {
   if (m_pCtl == nullptr) return 0;
   RefreshBlockInfo();
-  SetFirstPos(GetFirstPos());
-  SetLastPos(GetLastPos());
+  SetViewRange(GetFirstPos(), GetLastPos());
   SetPlayRange(GetPlayStartPos(), GetPlayEndPos());
   const FramePos current = GetCurrentPos();
   m_pendingFrame = current.frame;
@@ -110,8 +109,7 @@ void CV4Doc::ResetPlayRange() {
   const FramePos first = GetFirstPos();
   const FramePos last = GetLastPos();
   RefreshBlockInfo();
-  SetFirstPos(first);
-  SetLastPos(last);
+  SetViewRange(first, last);
   SetPlayRange(start, end);
 }
 
