@@ -19,30 +19,29 @@ namespace {
 // The main frame's side of the playback bar: positions and ranges typed or dragged there go to
 // the active document (and the camera grid's row of it), the nested wait cursor, and the
 // main-frame message the bar held back while it committed a range edit.
-void JoinPlaybackBarToMainFrame(CDocManager& manager, CMainFrame& frame, CMainFrameCommands& commands) {
+void JoinPlaybackBarToMainFrame(CMainFrame& frame, CMainFrameCommands& commands) {
   auto* bar = dynamic_cast<CToolBarjd*>(frame.ToolBar());
   if (!bar) return;
-  // The active document moves (or only its position is noted), the camera grid shows its row
-  // again and the frame keeps the frame number.
-  auto atActive = [&manager, &frame](const FramePos& pos, bool move) {
-    CLuvexDoc* doc = manager.ActiveDocument();
-    if (!doc) return;
-    if (move) doc->SetCurrentPos(pos);
-    if (MultiCameraBar* cameras = frame.ZeloBar()) cameras->RefreshDocumentRow(doc);
-    frame.lastCurrentFrame = pos.frame;
-  };
-  bar->onMoveActiveDocTo = [atActive](const FramePos& pos) { atActive(pos, true); };
-  bar->onNoteActivePos = [atActive](const FramePos& pos) { atActive(pos, false); };
-  bar->onSetActiveRangeStart = [&manager](const FramePos& pos) {
-    if (CLuvexDoc* doc = manager.ActiveDocument()) doc->SetRangeStart(pos);
-  };
-  bar->onSetActiveRangeEnd = [&manager](const FramePos& pos) {
-    if (CLuvexDoc* doc = manager.ActiveDocument()) doc->SetRangeEnd(pos);
-  };
+  bar->onMoveActiveDocTo = [&frame](const FramePos& pos) { frame.MoveActiveDocTo(pos); };
+  bar->onNoteActivePos = [&frame](const FramePos& pos) { frame.NoteActivePos(pos); };
+  bar->onSetActiveRangeStart = [&frame](const FramePos& pos) { frame.SetActiveRangeStart(pos); };
+  bar->onSetActiveRangeEnd = [&frame](const FramePos& pos) { frame.SetActiveRangeEnd(pos); };
   IFrameServices& services = frame;
   bar->onBeginWaitCursor = [&services] { services.BeginWaitCursor(); };
   bar->onEndWaitCursor = [&services] { services.EndWaitCursor(); };
   bar->onPostFrameMessage = [&commands](int message) { commands.PostFrameMessage(message); };
+}
+
+// The bar outlives the command set by a little while the frame is destroyed: from then on its
+// positions go nowhere.
+void DetachPlaybackBarFromMainFrame(CMainFrame& frame) {
+  auto* bar = dynamic_cast<CToolBarjd*>(frame.ToolBar());
+  if (!bar) return;
+  bar->onMoveActiveDocTo = nullptr;
+  bar->onNoteActivePos = nullptr;
+  bar->onSetActiveRangeStart = nullptr;
+  bar->onSetActiveRangeEnd = nullptr;
+  bar->onPostFrameMessage = nullptr;
 }
 
 }  // namespace
@@ -53,8 +52,9 @@ void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   auto commands = std::make_unique<CMainFrameCommands>(manager, frame);
   CMainFrameCommands* raw = commands.get();
   manager.SetMainFrameCommands(std::move(commands));
+  frame.SetDocumentOperations(raw);
   frame.closeRequested = [raw] { return raw->OnClose(); };
-  JoinPlaybackBarToMainFrame(manager, frame, *raw);
+  JoinPlaybackBarToMainFrame(frame, *raw);
   raw->waveAddins = [] {
     const WaveLinkServices& services = waveLinkServices();
     return services.fileTypes ? services.fileTypes() : std::vector<std::pair<std::string, std::string>>{};
@@ -71,8 +71,10 @@ void AttachDocViewToMainFrame(CDocManager& manager, CMainFrame& frame) {
   QObject::connect(&frame, &CMainFrame::frameClosing, &manager, closeAll);
   // At the start of the frame's destruction, not at its destroyed signal: by then the frame is
   // only a QWidget, and the closing documents would still call into it.
-  QObject::connect(&frame, &CMainFrame::frameDestroying, &manager, [&manager, closeAll] {
+  QObject::connect(&frame, &CMainFrame::frameDestroying, &manager, [&manager, &frame, closeAll] {
     closeAll();
+    DetachPlaybackBarFromMainFrame(frame);
+    frame.SetDocumentOperations(nullptr);
     manager.SetMainFrameCommands(nullptr);
     manager.AttachMainFrame(nullptr);
   });

@@ -65,10 +65,7 @@ CMainFrameCommands::CMainFrameCommands(CDocManager& manager, CMainFrame& frame)
     : manager_(manager), frame_(frame) {
   target_ = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
     if (message == kMsgSyncDisplayToggle) OnSyncDisplay();
-    if (message == kMsgStartDownload) {
-      downloadRequested = false;
-      if (runCameraCommand) runCameraCommand(32824);
-    }
+    if (message == kMsgStartDownload) OnStartDownload();
     if (message == kMsgAskPosition) {
       if (CLuvexDoc* active = ActiveDoc())
         active->SetCurrentPos(FramePos{static_cast<int16_t>(wParam), static_cast<int32_t>(lParam)});
@@ -207,6 +204,33 @@ void CMainFrameCommands::SetCurrentFrame(int block, int frame) {
 }
 
 void CMainFrameCommands::SetCurrentFrameQuiet(int value) { frame_.lastCurrentFrame = value; }
+
+void CMainFrameCommands::MoveActiveDocTo(const FramePos& pos) {
+  CLuvexDoc* doc = ActiveDoc();
+  if (!doc) return;
+  doc->SetCurrentPos(pos);
+  NoteActivePos(pos);
+}
+
+void CMainFrameCommands::NoteActivePos(const FramePos& pos) {
+  CLuvexDoc* doc = ActiveDoc();
+  if (!doc) return;
+  if (MultiCameraBar* cameras = frame_.ZeloBar()) cameras->RefreshDocumentRow(doc);
+  frame_.lastCurrentFrame = pos.frame;
+}
+
+void CMainFrameCommands::SetActiveRangeStart(const FramePos& pos) {
+  if (CLuvexDoc* doc = ActiveDoc()) doc->SetRangeStart(pos);
+}
+
+void CMainFrameCommands::SetActiveRangeEnd(const FramePos& pos) {
+  if (CLuvexDoc* doc = ActiveDoc()) doc->SetRangeEnd(pos);
+}
+
+void CMainFrameCommands::OnStartDownload() {
+  downloadRequested = false;
+  if (runCameraCommand) runCameraCommand(32824);
+}
 
 void CMainFrameCommands::RefreshActiveIfArgument(int value) {
   CLuvexDoc* doc = ActiveDoc();

@@ -16,6 +16,7 @@
 #include "common/FramePos.h"
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/FrameCommands.h"
+#include "pelmora/shell/MainFrame.h"
 #include "platform/window/Messages.h"
 
 namespace platform::window {
@@ -48,28 +49,35 @@ struct SyncGrid {
 };
 SyncGrid ChooseSyncGrid(int documents, int custom, int customColumns, int customRows, int maximum);
 
-class CMainFrameCommands : public QObject, public CCmdTarget, public IFrameCommands {
+class CMainFrameCommands : public QObject, public CCmdTarget, public IFrameCommands, public IMainFrameDocuments {
   Q_OBJECT
  public:
   CMainFrameCommands(CDocManager& manager, CMainFrame& frame);
   ~CMainFrameCommands() override;
 
   void ApplyDisplaySettings(int flags, bool redraw) override;
-  void SetAllFrameDisplayModes(int mode);
-  void UpdateTitle(bool showLock);
+  void SetAllFrameDisplayModes(int mode) override;
+  void UpdateTitle(bool showLock) override;
   int CheckUnsavedCameraData();
   // The same question for an action that asks nothing again on its way (a detach, a camera
   // window's close): the user's OK covers that action only, so it is spent at once and the next
   // exit, Close All or detach asks about what is unsaved then. 0 lets the action go on.
   int CheckUnsavedCameraDataForAction();
-  void LockToolBarControls(bool enable, std::vector<bool>& states);
-  void SetStartFrame(const FramePos& pos);
-  void SetEndFrame(const FramePos& pos);
-  void SetCurrentFrame(int block, int frame);
-  void SetCurrentFrameQuiet(int value);
-  void RefreshActiveIfArgument(int value);
-  void RefreshAllIfArgument(int value);
-  void ShowPendingNotice();
+  void LockToolBarControls(bool enable, std::vector<bool>& states) override;
+  void SetStartFrame(const FramePos& pos) override;
+  void SetEndFrame(const FramePos& pos) override;
+  void SetCurrentFrame(int block, int frame) override;
+  void SetCurrentFrameQuiet(int value) override;
+  void RefreshActiveIfArgument(int value) override;
+  void RefreshAllIfArgument(int value) override;
+  void ShowPendingNotice() override;
+  // The playback tool bar's positions (see IMainFrameDocuments).
+  void MoveActiveDocTo(const FramePos& pos) override;
+  void NoteActivePos(const FramePos& pos) override;
+  void SetActiveRangeStart(const FramePos& pos) override;
+  void SetActiveRangeEnd(const FramePos& pos) override;
+  // Message 1124: the control bar's download, the request mark cleared.
+  void OnStartDownload() override;
   // The close sequence: false keeps the frame open (the user cancelled, or the sync display
   // ends first and closes again).
   bool OnClose();
@@ -80,7 +88,7 @@ class CMainFrameCommands : public QObject, public CCmdTarget, public IFrameComma
   void OnDropFiles(const std::vector<std::string>& files);
   // The active waveform document's link while dropped files open; null otherwise.
   IWaveLink* GetDropWaveLink() const override { return dropWaveLink_; }
-  void OnSyncDisplay();
+  void OnSyncDisplay() override;
   // Posts one of the main window's private messages (kMsgAskPosition: the active document is
   // asked again for the newest position it was given while it was moving).
   void PostToMainWindow(platform::window::UINT message, platform::window::WPARAM wParam,

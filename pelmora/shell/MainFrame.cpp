@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
@@ -672,6 +673,11 @@ QLabel* CMainFrame::StatusPane(int id) const {
 QDockWidget* CMainFrame::BarDock(int barId) const {
   auto it = docks_.find(barId);
   return it == docks_.end() ? nullptr : it->second;
+}
+
+IMainFrameDocuments& CMainFrame::DocumentOperations() const {
+  if (!documentOperations_) throw std::logic_error("CMainFrame: the document framework is not joined to the frame");
+  return *documentOperations_;
 }
 
 CLuvexDoc* CMainFrame::GetActiveDoc() const {

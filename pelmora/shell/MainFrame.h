@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/FramePos.h"
 #include "pelmora/shell/DocumentFrame.h"
 #include "pelmora/shell/src/BarLayout.h"
 #include "ulvolib/Utility/Handle.h"
@@ -36,6 +37,7 @@ class CDiskCheck;
 class CLuvexDoc;
 class CMsgDlg;
 class CStateDispDlg;
+class IWaveLink;
 class MultiCameraBar;
 class PlaybackBar;
 class SBILIST;
@@ -62,6 +64,36 @@ class ISensorGainWindow {
   virtual QWidget* Widget() = 0;
 };
 // --- end of sensor-gain window ---
+
+// The frame's operations on the open documents and the playback tool bar's positions. The
+// document framework's command set carries them out; it is joined to the frame once the frame
+// exists (CMainFrame::SetDocumentOperations).
+class IMainFrameDocuments {
+ public:
+  virtual ~IMainFrameDocuments() = default;
+  // The application's superimpose and font settings named by the flags go to the documents.
+  virtual void ApplyDisplaySettings(int flags, bool redraw) = 0;
+  virtual void SetAllFrameDisplayModes(int mode) = 0;
+  virtual void UpdateTitle(bool showLock) = 0;
+  virtual void LockToolBarControls(bool enable, std::vector<bool>& states) = 0;
+  virtual void SetStartFrame(const FramePos& pos) = 0;
+  virtual void SetEndFrame(const FramePos& pos) = 0;
+  virtual void SetCurrentFrame(int block, int frame) = 0;
+  virtual void SetCurrentFrameQuiet(int value) = 0;
+  virtual void RefreshActiveIfArgument(int value) = 0;
+  virtual void RefreshAllIfArgument(int value) = 0;
+  virtual void ShowPendingNotice() = 0;
+  virtual void OnSyncDisplay() = 0;
+  virtual void OnStartDownload() = 0;
+  virtual IWaveLink* GetDropWaveLink() const = 0;
+  // The active document goes to the position; its row of the camera grid is shown again and
+  // the frame number kept.
+  virtual void MoveActiveDocTo(const FramePos& pos) = 0;
+  // Only the grid row and the kept frame number: the document stays where it is.
+  virtual void NoteActivePos(const FramePos& pos) = 0;
+  virtual void SetActiveRangeStart(const FramePos& pos) = 0;
+  virtual void SetActiveRangeEnd(const FramePos& pos) = 0;
+};
 
 class CMainFrame : public QMainWindow, public IDocumentFrame {
   Q_OBJECT
@@ -208,6 +240,39 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   QLabel* StatusPane(int id) const;
   QMenu* FindPopup(const std::string& text) const;
 
+  // --- operations on the open documents ---
+  // Carried out by the document framework's command set (null lets it go); a call before it is
+  // joined is a fault of the program and throws std::logic_error.
+  void SetDocumentOperations(IMainFrameDocuments* operations) { documentOperations_ = operations; }
+  void ApplyViewSettings(int flags, bool redraw) { DocumentOperations().ApplyDisplaySettings(flags, redraw); }
+  void SetAllFrameDisplayModes(int mode) { DocumentOperations().SetAllFrameDisplayModes(mode); }
+  void UpdateTitle(bool showLock) { DocumentOperations().UpdateTitle(showLock); }
+  void LockToolBarControls(bool enable, std::vector<bool>& states) {
+    DocumentOperations().LockToolBarControls(enable, states);
+  }
+  void SetStartFrame(const FramePos& pos) { DocumentOperations().SetStartFrame(pos); }
+  void SetEndFrame(const FramePos& pos) { DocumentOperations().SetEndFrame(pos); }
+  void SetCurrentFrame(int block, int frame) { DocumentOperations().SetCurrentFrame(block, frame); }
+  void SetCurrentFrameQuiet(int value) { DocumentOperations().SetCurrentFrameQuiet(value); }
+  void RefreshActiveIfArgument(int value) { DocumentOperations().RefreshActiveIfArgument(value); }
+  void RefreshAllIfArgument(int value) { DocumentOperations().RefreshAllIfArgument(value); }
+  // A display mode (0 original, 1 over exposure, 2 exposure colour) shown anew by the active
+  // document, or by every document, whose mode it is.
+  void RefreshActiveDisplayMode(int mode) { DocumentOperations().RefreshActiveIfArgument(mode); }
+  void RefreshDisplayModeAll(int mode) { DocumentOperations().RefreshAllIfArgument(mode); }
+  void ShowPendingNotice() { DocumentOperations().ShowPendingNotice(); }
+  void OnSyncDisplay() { DocumentOperations().OnSyncDisplay(); }
+  // The download the frame's message 1124 asks for.
+  void OnStartDownload() { DocumentOperations().OnStartDownload(); }
+  IWaveLink* GetDropWaveLink() const { return DocumentOperations().GetDropWaveLink(); }
+  void MoveActiveDocTo(const FramePos& pos) { DocumentOperations().MoveActiveDocTo(pos); }
+  void NoteActivePos(const FramePos& pos) { DocumentOperations().NoteActivePos(pos); }
+  void SetActiveRangeStart(const FramePos& pos) { DocumentOperations().SetActiveRangeStart(pos); }
+  void SetActiveRangeEnd(const FramePos& pos) { DocumentOperations().SetActiveRangeEnd(pos); }
+  void SetActiveDocumentPos(int block, int frame) {
+    MoveActiveDocTo(FramePos{static_cast<int16_t>(block), static_cast<int32_t>(frame)});
+  }
+
   // Last positions entered through the playback tool bar.
   int lastStartFrame = 0;
   int lastEndFrame = 0;
@@ -265,6 +330,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void OnCommand(int id);
   void OnAccelerator(int id);
   BuiltMenu& BuildMenu(int resourceId);
+  IMainFrameDocuments& DocumentOperations() const;
 
   AppOptions& options_;
   QMdiArea* mdiArea_ = nullptr;
@@ -298,6 +364,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   int currentMenuId_ = 0;
   std::map<std::pair<int, int>, BuiltMenu> builtMenus_;
   BuiltMenu* currentMenu_ = nullptr;
+  IMainFrameDocuments* documentOperations_ = nullptr;
 };
 
 }  // namespace pelmora

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
@@ -204,6 +205,28 @@ TEST_F(CommandsTest, DisplaySwitchesReachEveryDocument) {
   Run(32919);
   EXPECT_EQ(b_->GetFrameDisplayMode(), 0);
   EXPECT_EQ(Update(32919).GetCheck(), 1);
+}
+
+TEST_F(CommandsTest, TheFramesPositionOperationsReachTheActiveDocumentThroughTheCommandSet) {
+  CMainFrame& frame = *world_->frame;
+  const FramePos other = a_->GetCurrentPos();
+  frame.MoveActiveDocTo(FramePos{0, 7});
+  EXPECT_EQ(b_->GetCurrentPos().frame, 7);
+  EXPECT_EQ(frame.lastCurrentFrame, 7);
+  frame.NoteActivePos(FramePos{0, 9});
+  EXPECT_EQ(b_->GetCurrentPos().frame, 7) << "noting a position moves no document";
+  EXPECT_EQ(frame.lastCurrentFrame, 9);
+  frame.SetActiveDocumentPos(0, 11);
+  EXPECT_EQ(b_->GetCurrentPos().frame, 11);
+  frame.SetActiveRangeStart(FramePos{0, 2});
+  frame.SetActiveRangeEnd(FramePos{0, 50});
+  EXPECT_EQ(b_->GetRangeStart().frame, 2);
+  EXPECT_EQ(b_->GetRangeEnd().frame, 50);
+  EXPECT_EQ(a_->GetCurrentPos(), other) << "only the active document moves";
+
+  // A frame that no document framework joined has nobody to carry them out.
+  CMainFrame lone(O());
+  EXPECT_THROW(lone.MoveActiveDocTo(FramePos{0, 1}), std::logic_error);
 }
 
 TEST_F(CommandsTest, SuperimposeSettingsAndTheirTicks) {
