@@ -243,6 +243,26 @@ class WkBasePlay : public BasePlay {
     return GetBlockTimeTextShortNs(ctx, block);
   }
   std::string GetWindowMoveText(const BaseFsz& fsz) const { return GetWindowPositionText(fsz); }
+  // The ranges, modes and texts under the names the conversion's information texts use: the
+  // second range is the current one, the save range the play range.
+  bool IsDualRecording() const { return IsDual(); }
+  int16_t GetRecordingMode() const { return GetTriggerMode(); }
+  int32_t GetSecondFirstFrame(int16_t block) const { return GetFirstFrame(block); }
+  int32_t GetSecondLastFrame(int16_t block) const { return GetLastFrame(block); }
+  int32_t GetSaveFirstFrame(int16_t block) const { return GetPlayFirst(block); }
+  int32_t GetSaveLastFrame(int16_t block) const { return GetPlayLast(block); }
+  std::string GetBlockListText(const PlayTextContext& ctx) const { return GetOffsetRangeText(ctx); }
+  std::string GetBlockDateListText() const { return GetTriggerTimeList(); }
+  std::string GetBlockDateTimeText(int16_t block) const { return GetTriggerTimeText(block); }
+  std::string GetSyncSourceText() const { return GetCameraSyncText(); }
+  std::string GetEstText() const { return GetFrameRateText(); }
+  std::string GetHeadTypeText() const { return GetCamHeadTypeText(); }
+  std::string GetHeadNumberText() const { return GetCamHeadDrpPortText(); }
+  std::string GetHeadIndexText() const { return GetCamHeadNoText(); }
+  std::string GetPpsText() const { return GetVariableFrameRateText(); }
+  std::string GetLevelText() const { return GetDresModeText(); }
+  std::string GetSignedText(int32_t value) const { return GetRecOffsetText(0, value); }
+  std::string GetEventListText() const { return GetEventInfo(); }
 
   // Subtracts `delta` from the block's six frame numbers and stores `stampBytes` (16 bytes in
   // file form) as its trigger stamp.
