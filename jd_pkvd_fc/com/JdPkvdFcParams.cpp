@@ -63,7 +63,7 @@ JDPKVDFC_PLAIN(Hue, int16_t, hue, SetHue)
 JDPKVDFC_PLAIN(Contrast, int16_t, contrast, SetContrast)
 JDPKVDFC_PLAIN(Brightness, int16_t, brightness, SetBrightness)
 JDPKVDFC_PLAIN(InterpolateType, int32_t, GetInterpolateType(), SetInterpolateType)
-JDPKVDFC_PLAIN(EnableDefect, int32_t, GetDefectMode(), SetDefectMode)
+JDPKVDFC_PLAIN(EnableDefect, int32_t, GetEnableDefect(), SetEnableDefect)
 #undef JDPKVDFC_PLAIN
 
 HRESULT CJdPkvdFc::get_EnableLPF(int32_t* value) {
@@ -145,8 +145,8 @@ HRESULT CJdPkvdFc::GetInputGain(float* r, float* g, float* b) {
 
 HRESULT CJdPkvdFc::SetInputGain(float r, float g, float b) {
   RequireOpen(__LINE__);
-  m_converter->SetInputGain(static_cast<int>(r * 1024), static_cast<int>(g * 1024),
-                            static_cast<int>(b * 1024), 1024);
+  m_converter->SetInputGains(static_cast<int>(r * 1024), static_cast<int>(g * 1024),
+                             static_cast<int>(b * 1024), 1024);
   return S_OK;
 }
 
@@ -266,12 +266,12 @@ WkFc* CJdPkvdFc::WkConverter() const {
 
 HRESULT CJdPkvdFc::get_EnableOBCorrect(int32_t* value) {
   const WkFc* wk = WkConverter();
-  *value = wk ? wk->IsObCorrection() : 0;
+  *value = wk ? wk->GetOBCorrect() : 0;
   return S_OK;
 }
 
 HRESULT CJdPkvdFc::put_EnableOBCorrect(int32_t value) {
-  if (WkFc* wk = WkConverter()) wk->SetObCorrection(value);
+  if (WkFc* wk = WkConverter()) wk->SetOBCorrect(value);
   return S_OK;
 }
 

@@ -296,13 +296,13 @@ HRESULT CJdPkvdFc::get_NumDefectPoints(int16_t* value) {
 
 HRESULT CJdPkvdFc::get_EnableFPN(int32_t* value) {
   RequireOpen(__LINE__);
-  *value = m_converter->IsFpnEnabled() ? 1 : 0;
+  *value = m_converter->IsEnableFPN() ? 1 : 0;
   return S_OK;
 }
 
 HRESULT CJdPkvdFc::put_EnableFPN(int32_t value) {
   RequireOpen(__LINE__);
-  m_converter->SetFpnEnabled(value != 0);
+  m_converter->SetEnableFPN(value != 0);
   return S_OK;
 }
 

@@ -86,6 +86,8 @@ class BaseFc {
   virtual void CreateEnhancer() = 0;
   virtual void InitWBPresets();
   virtual int16_t* GetWorkFrame();
+  // The first pixel of the frame SetImage decompressed, inside the work buffer.
+  int16_t* GetImageBuffer() { return GetWorkFrame(); }
   // Bytes of the work image GetWorkFrame points to (16-bit values, row after row).
   virtual size_t GetWorkFrameBytes() const {
     return 2 * static_cast<size_t>(std::max(frameWidth, 0)) * static_cast<size_t>(std::max(frameHeight, 0));
@@ -108,6 +110,7 @@ class BaseFc {
   virtual void SetInGainB(int v);
   virtual void SetInGainDenom(int v);
   virtual void SetInputGain(int r, int g, int b, int d);
+  void SetInputGains(int r, int g, int b, int d) { SetInputGain(r, g, b, d); }
   virtual int SetDbGainNum(int v);
   virtual void SetDbGainDenom(int v) { dbGainDenom = static_cast<int16_t>(v); }
   virtual void SetGainY(int v) { tuning.yGain = v; }
@@ -141,6 +144,11 @@ class BaseFc {
   virtual void SetDefectMode(int mode) { defect.mode = mode; }
   virtual bool IsFpnEnabled() { return fpnEnabled; }
   virtual void SetFpnEnabled(bool on) { fpnEnabled = on; }
+  // The same switches under the names of the server's properties.
+  int GetEnableDefect() const { return GetDefectMode(); }
+  void SetEnableDefect(int mode) { SetDefectMode(mode); }
+  bool IsEnableFPN() { return IsFpnEnabled(); }
+  void SetEnableFPN(bool on) { SetFpnEnabled(on); }
   virtual bool IsEnableLPF() { return lpfEnabled; }
   virtual void SetEnableLPF(uint8_t on) { lpfEnabled = on != 0; }
   virtual bool IsBayerEnabled() const { return bayerEnabled; }

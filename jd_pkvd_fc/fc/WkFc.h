@@ -28,6 +28,8 @@ class WkFc : public QvFc {
 
   virtual void SetObCorrection(int value) { obCorrection = value; }
   virtual int IsObCorrection() const { return obCorrection; }
+  int GetOBCorrect() const { return IsObCorrection(); }
+  void SetOBCorrect(int value) { SetObCorrection(value); }
   // Sets the full-frame switch and makes the conversion size the display size it gives; 0, or
   // the library's answer to the new rectangle.
   virtual int SetFullFrame(int value);

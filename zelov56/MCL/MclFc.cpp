@@ -99,7 +99,7 @@ const int16_t* CMclFc::unpack_raw(size_t count) {
     if (engine->conv2(0, raw_.data()) != 0) return nullptr;
     return reinterpret_cast<const int16_t*>(raw_.data());
   }
-  const int16_t* samples = engine->GetWorkFrame();
+  const int16_t* samples = engine->GetImageBuffer();
   if (samples == nullptr || engine->GetWorkFrameBytes() < count * 2) return nullptr;
   return samples;
 }
