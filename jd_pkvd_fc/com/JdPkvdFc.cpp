@@ -135,7 +135,7 @@ bool CJdPkvdFc::IsLayout30000() const { return m_reader && m_reader->IsLayout300
 bool CJdPkvdFc::IsLayout30000Only() const { return m_reader && m_reader->IsLayout30000Only(); }
 bool CJdPkvdFc::IsLayout40000() const { return m_reader && m_reader->IsLayout40000(); }
 bool CJdPkvdFc::IsLayout5() const {
-  return m_reader && (m_reader->IsLayout50000() || m_reader->IsLayout50001());
+  return m_reader && m_reader->IsWkFamily();
 }
 bool CJdPkvdFc::IsLayoutOther() const {
   return m_reader && !m_reader->IsLayout3200() && !m_reader->IsLayout20000() &&

@@ -290,13 +290,7 @@ HRESULT CJdPkvdFc::put_FrameTimeRound(uint16_t value) {
 
 HRESULT CJdPkvdFc::get_Flags_TimeStamp(int16_t* value) {
   RequireOpen(__LINE__);
-  // 0 for a file without time stamps (the reader's rules); else 1 for the flag word's bit 4,
-  // or the low 16 bits of the header version.
-  *value = 0;
-  if (m_reader && m_reader->GetFrameInfoCount() != 0) {
-    const PKVDHeadder& h = m_reader->GetHeader();
-    *value = (h.m_FrameInfoFlags & 0x10) != 0 ? int16_t{1} : static_cast<int16_t>(h.m_Version & 0xFFFF);
-  }
+  *value = m_reader ? m_reader->GetTimeStampFlags() : int16_t{0};
   return S_OK;
 }
 
@@ -341,7 +335,7 @@ HRESULT CJdPkvdFc::GetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t* pBu
     *pBufLen = static_cast<int16_t>(size);
     return S_OK;
   }
-  const uint8_t* record = m_reader->GetFrameInfo(nBlock, TimeStampFrame(nBlock, nFrame));
+  const uint8_t* record = m_reader->GetTimeStampRecord(nBlock, TimeStampFrame(nBlock, nFrame));
   // At most the record is copied, and the count copied reported.
   const size_t n = record && *pBufLen > 0 ? std::min<size_t>(static_cast<size_t>(*pBufLen), size) : 0;
   if (n) std::memcpy(pTimeStamp, record, n);

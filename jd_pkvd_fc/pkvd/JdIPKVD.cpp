@@ -50,7 +50,7 @@ JdIPKVD::JdIPKVD(const std::string& path, bool checkCrc, int openMode)
     m_family = Family::Qv;
     OpenWith(&JdIPKVD::OpenQvSections);
     m_qvHolder = std::make_unique<QvFrameInfoHolder>();
-  } else if (IsLayout50000() || IsLayout50001()) {
+  } else if (IsWkFamily()) {
     m_family = Family::Wk;
     OpenWith(&JdIPKVD::OpenWkSections);
     m_wkHolder = std::make_unique<WkFrameInfoHolder>();
@@ -531,6 +531,12 @@ bool JdIPKVD::ClampRange(int16_t& firstBlock, int32_t& firstFrame, int16_t& last
   lastBlock = lb;
   lastFrame = lf;
   return true;
+}
+
+int16_t JdIPKVD::GetTimeStampFlags() const {
+  if (GetFrameInfoCount() == 0) return 0;
+  const PKVDHeadder& h = GetHeader();
+  return (h.m_FrameInfoFlags & 0x10) != 0 ? int16_t{1} : static_cast<int16_t>(h.m_Version & 0xFFFF);
 }
 
 bool JdIPKVD::GetFirstBlock(int16_t& block, int32_t& frame) const {

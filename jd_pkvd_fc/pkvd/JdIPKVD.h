@@ -115,6 +115,13 @@ class JdIPKVD : public IPKVD {
   int SetTimeStampRecord(int16_t block, int32_t frame, int32_t length, const uint8_t* bytes) {
     return SetFrameInfo(block, frame, length, bytes);
   }
+  const uint8_t* GetTimeStampRecord(int16_t block, int32_t frame) { return GetFrameInfo(block, frame); }
+  // 0 for a file without time stamps (GetFrameInfoCount's rules); else 1 when bit 4 of the
+  // header's flag word is set, or the low 16 bits of the header version.
+  int16_t GetTimeStampFlags() const;
+  bool FindFirstBlock(int16_t& block, int32_t& frame) const { return GetFirstBlock(block, frame); }
+  // A WK recording: layout 0x50000 or 0x50001.
+  bool IsWkFamily() const { return IsLayout50000() || IsLayout50001(); }
 
   // ---- what the open file holds ----
   Family GetFamily() const { return m_family; }

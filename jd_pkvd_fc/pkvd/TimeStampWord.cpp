@@ -117,7 +117,7 @@ void TimeStampRecord::GetFrameWindow(const TimeStampTime& t, uint32_t rate, int3
 
 int GetTimeStampWord(JdIPKVD& reader, int16_t block, int32_t& frame, uint16_t& word) {
   const bool qv = reader.IsLayout30000();
-  const bool wk = reader.IsLayout50000() || reader.IsLayout50001();
+  const bool wk = reader.IsWkFamily();
   if (!qv && !wk) return -1;
   word = 0;
   const BasePlay* play = reader.GetPlay();
