@@ -81,6 +81,11 @@ void BuildDefaultGraphConfig(const std::vector<WaveBlockMemory>& blocks, GraphCo
 // written; with no channel record only GRD_GSC is written, with no Y-axis record no GRD_SGC.
 int LoadGraphSettings(const std::string& path, GraphConfig& config);
 int SaveGraphSettings(const std::string& path, const GraphConfig& config);
+// The same under the names the application's start and exit use.
+inline int ReadWaveGraphSettings(const std::string& path, GraphConfig& config) { return LoadGraphSettings(path, config); }
+inline int WriteWaveGraphSettings(const std::string& path, const GraphConfig& config) {
+  return SaveGraphSettings(path, config);
+}
 
 // The text of a Y scale: type 0, 1 and 2 give their texts (2 formatted with minimum and
 // maximum); any other "type:%d, min:%f, max:%f".

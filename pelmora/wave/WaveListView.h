@@ -60,6 +60,7 @@ class CWaveListView : public QTableView {
   void MoveToPosition(const FramePos& pos);
   // The document moved (OnUpdate).
   void OnDocumentUpdate();
+  void OnUpdate() { OnDocumentUpdate(); }
   bool SaveList(const std::string& path, char separator, std::string& error) const;
   // Repaints every row (after the nanosecond switch or new time texts).
   void RedrawAll();
