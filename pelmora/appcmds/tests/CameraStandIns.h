@@ -1,6 +1,6 @@
 #pragma once
-// What every road through the program gives the V5/V6 camera stand-ins: a QV camera's settings
-// and the servers' searches pointed at a stand-in's own port.
+// What every road through the program gives the V5/V6 camera stand-ins: a QV and a WK camera's
+// settings and the servers' searches pointed at a stand-in's own port.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,16 @@ inline v6cam::Options QvStandInOptions(uint16_t cid) {
   options.cameraId = cid;
   options.recording = v5cam::BuildQvFile;
   options.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v5").string();
+  return options;
+}
+
+// A WK-1 camera (device "wk1 ") of the V6 stand-in answering as camera `cid`, with the program's
+// command tables.
+inline v6cam::Options WkStandInOptions(uint16_t cid) {
+  v6cam::Options options;
+  options.deviceType = "wk1 ";
+  options.cameraId = cid;
+  options.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
   return options;
 }
 

@@ -13,7 +13,7 @@ namespace pelmora::road {
 
 namespace {
 
-constexpr int kOpenCameraCommand = 32823;
+constexpr int kOpenCameraItem = 32823;
 constexpr uint16_t kQvCid = 5, kWkCid = 7;
 // The VOKA Eye connection waits for the controller of an earlier connection to go first.
 constexpr auto kConnectLimit = std::chrono::seconds(150);
@@ -35,6 +35,18 @@ CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates) {
   return nullptr;
 }
 
+void StartVokaStandIn(vokacam::VokaCamera& voka, uint8_t macLast, const fs::path& folder, std::string& gainFile) {
+  std::string error;
+  voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, macLast});
+  ASSERT_TRUE(voka.Start(&error)) << error;
+  // The initial setting the QV Utility gives a new VOKA Eye camera (its white-balance presets
+  // beside the controller), so that opening it asks nothing, whatever ran before.
+  qvutility::CVokaWBSetting setting((folder / "QVUtility.ini").string());
+  const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());
+  ASSERT_TRUE(done.done);
+  gainFile = done.file;
+}
+
 ThreeCameraRoad::ThreeCameraRoad(std::string name, uint8_t macLast) : name_(std::move(name)), macLast_(macLast) {}
 
 ThreeCameraRoad::~ThreeCameraRoad() = default;
@@ -42,11 +54,7 @@ ThreeCameraRoad::~ThreeCameraRoad() = default;
 void ThreeCameraRoad::SetUp() {
   folder = FreshFolder(name_);
   qv = std::make_unique<v6cam::V6Camera>(QvStandInOptions(kQvCid));
-  v6cam::Options wkOptions;
-  wkOptions.deviceType = "wk1 ";
-  wkOptions.cameraId = kWkCid;
-  wkOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
-  wk = std::make_unique<v6cam::V6Camera>(wkOptions);
+  wk = std::make_unique<v6cam::V6Camera>(WkStandInOptions(kWkCid));
   for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
     camera->live.width = 320;
     camera->live.height = 240;
@@ -54,15 +62,7 @@ void ThreeCameraRoad::SetUp() {
   }
   PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
   PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
-  std::string error;
-  voka.model().SetMac({0x00, 0x1B, 0x2C, 0x3D, 0x4E, macLast_});
-  ASSERT_TRUE(voka.Start(&error)) << error;
-  // The initial setting the QV Utility gives a new VOKA Eye camera (its white-balance presets
-  // beside the controller), so that opening it asks nothing, whatever ran before.
-  qvutility::CVokaWBSetting setting((folder / "QVUtility.ini").string());
-  const qvutility::CVokaWBSetting::Outcome done = setting.Run(voka.Address());
-  ASSERT_TRUE(done.done) << BoxTexts();
-  gainFile = done.file;
+  ASSERT_NO_FATAL_FAILURE(StartVokaStandIn(voka, macLast_, folder, gainFile)) << BoxTexts();
   boxes.clear();
   // The registered cameras: the QV and the VOKA Eye camera (a WK camera is known from its
   // search).
@@ -93,7 +93,7 @@ void ThreeCameraRoad::OpenAllCameras() {
     EXPECT_TRUE(ClickButton(select, 1));
   });
   poll->start();
-  ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
+  ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
   ASSERT_TRUE(WaitFor([&] {
     qvDoc = CameraDocOf({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2});
     wkDoc = CameraDocOf({kTmplWK1});

@@ -28,6 +28,12 @@ namespace pelmora::road {
 std::vector<CDevCtlDoc*> CameraDocs();
 CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates);
 
+// Starts the VOKA Eye stand-in with an address ending in `macLast` and gives it the initial
+// setting the QV Utility gives a new camera (the QV Utility's settings file in `folder`), so that
+// opening it asks nothing. `gainFile` is the camera's white-balance file beside the controller,
+// which the road removes when it ends.
+void StartVokaStandIn(vokacam::VokaCamera& voka, uint8_t macLast, const fs::path& folder, std::string& gainFile);
+
 class ThreeCameraRoad : public ::testing::Test {
  protected:
   // `name` names the road's folder; `macLast` ends its VOKA Eye camera's address, so that the
