@@ -39,6 +39,9 @@ class CWaitEventParam {
   uint32_t start = 0;    // tick count of the registration
   int16_t frameKey = -1;
   int32_t frameTag = 0;
+  // The value the wait was ended with when it was completed rather than signalled by an image
+  // (0, or the controller's failure code when the switch that the image was to follow failed).
+  int32_t completion = 0;
 };
 
 class CWaitEventList {

@@ -392,6 +392,28 @@ bool CZeloCtl::Signal(int16_t node, int id, int value) {
   return false;
 }
 
+bool CZeloCtl::CompleteAwaitedEvent(int16_t node, int id, int32_t value) {
+  std::lock_guard guard(m_lock);
+  for (CWaitEventParam& record : m_rendezvous) {
+    if (record.node != node || record.id != id || record.frameKey != -1) continue;
+    record.completion = value;
+    if (record.occurred == 0) {
+      record.occurred = 1;
+      record.armed = 0;
+      if (ValidHandle(m_signalled)) ulvo::SetEvent(m_signalled);
+    }
+    return true;
+  }
+  return false;
+}
+
+int32_t CZeloCtl::AwaitedEventCompletion(int16_t node, int id) {
+  std::lock_guard guard(m_lock);
+  for (const CWaitEventParam& record : m_rendezvous)
+    if (record.node == node && record.id == id && record.frameKey == -1) return record.completion;
+  return 0;
+}
+
 bool CZeloCtl::WaitFor(int16_t node, int id, int value, int count) {
   const std::shared_ptr<std::atomic<bool>> alive = m_alive;
   const CWaitEventParam keys(node, id, value, 0, 0);

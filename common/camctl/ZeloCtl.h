@@ -125,7 +125,11 @@ class CZeloCtl : public CZeloAx3 {
     return RestartWait(node, id, value, timeoutMs);
   }
   bool WaitAwaitedEvents(int16_t node, int id, int value, int count) { return WaitFor(node, id, value, count); }
-  bool CompleteAwaitedEvent(int16_t node, int id, int value) { return Signal(node, id, value); }
+  // Ends the node's awaited event `id`, whatever value it awaits, as occurred with `value`; false
+  // when the node awaits no such event.
+  bool CompleteAwaitedEvent(int16_t node, int id, int32_t value);
+  // The value the node's awaited event `id` was last completed with (0 when it never was).
+  int32_t AwaitedEventCompletion(int16_t node, int id);
   // 1 when a registered wait of the node and id was marked, else 0.
   int MarkEventArrived(int16_t node, int id, int value) { return Signal(node, id, value) ? 1 : 0; }
 

@@ -80,8 +80,9 @@ int CZeloDoc::SetLive(bool on, int armWait, int waitCount) {
     ctl->RestartWait(node, kParamLiveStream, 0, LiveWaitMs(options));
     return ctl->WaitFor(node, kParamLiveStream, 0, waitCount < 1 ? 1 : waitCount) ? 1 : 0;
   }
-  // No image follows: the awaited event is completed so that it is not left armed.
-  ctl->Signal(node, kParamLiveStream, 0);
+  // No image follows: the awaited event is completed so that it is not left armed, with the
+  // controller's failure code when the switch failed.
+  ctl->CompleteAwaitedEvent(node, kParamLiveStream, result == 1 ? 0 : ctl->LastRejectedStatus());
   return result;
 }
 
@@ -101,7 +102,7 @@ int CZeloDoc::StartLiveAt(const FramePos& pos, int waitCount) {
     result = SetParamBool(kParamLiveDisplay, true);
   }
   if (result != 1) {
-    ctl->Signal(node, kParamLiveStream, 0);
+    ctl->CompleteAwaitedEvent(node, kParamLiveStream, ctl->LastRejectedStatus());
     return result;
   }
   SetCameraPos(pos);

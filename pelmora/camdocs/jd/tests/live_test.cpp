@@ -81,6 +81,26 @@ TEST_F(LiveTest, TheLiveDisplayWaitsForItsImagesUnderTheBarsIgnoreFlag) {
   EXPECT_EQ(camera->sets.size(), sent);
 }
 
+// A live switch that gets no image ends the awaited live event: with 0 after a switch-off, with
+// the controller's failure code after a switch the camera refused (also when the display was to
+// start at a position).
+TEST_F(LiveTest, ASwitchWithoutImagesEndsItsLiveWaitWithTheControllersCode) {
+  doc.SetCameraMode(5);
+  camera->numbers[kStream] = 1;
+  camera->refused = {kDisplay};
+  EXPECT_EQ(doc.SetLive(true, 1, 1), 0);
+  EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 103);
+  camera->refused.clear();
+  DeliverLiveImages(1);
+  EXPECT_EQ(doc.SetLive(true, 1, 1), 1);
+  EXPECT_EQ(doc.SetLive(false, 1, 1), 1);
+  EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 0);
+  camera->refused = {kDisplay};
+  doc.SetCameraMode(3);
+  EXPECT_EQ(doc.StartLiveAt(FramePos{0, 12}, 1), 0);
+  EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 103);
+}
+
 TEST_F(LiveTest, ABurstShowsTheFrameAndSwitchesTheDisplayOffAgain) {
   // The images come 20 and 40 ms after the wait begins; a loaded machine may hold the test's
   // thread longer than the fixture's 300 ms (the wait ends as soon as they are there).
