@@ -268,6 +268,9 @@ int CZeloDoc::SaveSceneBlocks(const SceneParam& scene, bool showProgress) {
     return 0;
   }
   const bool byTime = automatic || JdDlOption("OPTION", "FRAME_DISP", 0) != 0;
+  // The scene's own record of its blocks says how its frames map onto them: a burst scene is
+  // bounded by all valid blocks together, any other by each block's own recorded range.
+  const bool boundedByAll = scene.blocks.kind == SBILIST::kBurst;
   IDevDocMainFrame* frame = CurrentDevDocHosts().mainFrame;
   bool anyPrepared = false;
   bool anyRange = false;
@@ -281,7 +284,7 @@ int CZeloDoc::SaveSceneBlocks(const SceneParam& scene, bool showProgress) {
       if (!prepared) first = 0, last = -1;
     } else if (block.IsRangeValid()) {
       int32_t lower = block.recStart, upper = block.recEnd;
-      if (blocks.kind == SBILIST::kBurst) blocks.GetFrameBounds(lower, upper);
+      if (boundedByAll) blocks.GetFrameBounds(lower, upper);
       first = std::max(scene.saveFrames.start, lower);
       last = std::min(scene.saveFrames.end, upper);
       // The scene's frames miss this block: it saves nothing (a reversed range is no range).

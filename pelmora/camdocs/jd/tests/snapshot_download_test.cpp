@@ -411,6 +411,7 @@ TEST_F(DownloadTest, SceneBlocksSetEachBlockRangeThenSave) {
   pelmora::SBILIST burst = TwoBlocks();
   burst.kind = pelmora::SBILIST::kBurst;
   doc.SetBlockList(burst);
+  scene.blocks = burst;
   camera->sets.clear();
   camera->commands.clear();
   EXPECT_EQ(doc.SaveSceneBlocks(scene, false), 1);
@@ -420,6 +421,16 @@ TEST_F(DownloadTest, SceneBlocksSetEachBlockRangeThenSave) {
                           [](const std::string& s) { return s.rfind("3037=", 0) == 0; }),
             1);
   EXPECT_EQ(camera->commands, Strings{"Save2"});
+
+  // The bounds follow the scene's record of its blocks, not the document's list: a burst scene
+  // over a recording of separate blocks bounds every block by all of them.
+  doc.SetBlockList(TwoBlocks());
+  camera->sets.clear();
+  EXPECT_EQ(doc.SaveSceneBlocks(scene, false), 1);
+  ASSERT_GE(camera->sets.size(), 4u);
+  EXPECT_EQ(Strings(camera->sets.begin(), camera->sets.begin() + 4),
+            (Strings{"3044=1", "3037=-20 150", "3044=2", "3037=-20 150"}));
+  scene.blocks = {};
 
   // Converted from times (the automatic sequence), blocks without a recorded range give the
   // empty range: nothing is prepared and nothing saved.
