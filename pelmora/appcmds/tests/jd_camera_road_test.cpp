@@ -5,6 +5,11 @@
 // loopback address of its own; nothing of the registry or the options is set by hand.
 #include <QComboBox>
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "common/BlockList.h"
 #include "common/CameraModels.h"
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -223,7 +228,7 @@ class JdSegmentedCameraRoad : public JdCameraRoad {
 // In expert mode the segment select of the camera parameters bar switches the camera's memory
 // segment, and the camera list bar then holds a row for the segment left; a click on that row
 // switches back, and the window follows: its segment select shows the segment now current and
-// its slider that segment's recording.
+// its slider that segment's recording; the rows keep each segment's own recording.
 TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheWindowFollows) {
   Register("jd1", "T4", "1");
   CZeloDoc* doc = OpenCamera();
@@ -261,6 +266,21 @@ TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheW
   EXPECT_TRUE(WaitFor([] { return SliderFrames() == kJdFrames; }, std::chrono::seconds(10))) << SliderFrames();
   EXPECT_LT(SegmentRow(*doc, 1), 0);
   EXPECT_GE(SegmentRow(*doc, 2), 0);
+
+  // The camera's own row follows the switch too: moving on to segment 2 again with the select
+  // leaves a row for segment 1 that holds segment 1's recording (the rows a download of every
+  // segment takes), not the recording of the segment the row was clicked away from.
+  QTest::keyClick(segment, Qt::Key_Down);
+  ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentSegment() == 2 && SegmentRow(*doc, 1) >= 0; }, kCameraWait))
+      << doc->GetCurrentSegment() << BoxTexts(boxes);
+  std::vector<std::pair<int, SBILIST>> rows;
+  ASSERT_TRUE(dynamic_cast<CCamCtrl*>(Frame().CamCtrl())->GetSegmentRows(*doc, rows));
+  std::map<int, int> framesOfSegment;
+  for (const auto& [number, blocks] : rows) {
+    std::int32_t first = 0, last = -1;
+    if (blocks.GetFrameBounds(first, last)) framesOfSegment[number] = last - first + 1;
+  }
+  EXPECT_EQ(framesOfSegment, (std::map<int, int>{{1, kJdFrames}, {2, kJdFrames + kSegmentFramesStep}}));
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
