@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdint>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -43,5 +47,35 @@ inline void PointServerAt(const char* key, uint16_t port) {
   ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
   ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
 }
+
+// A search port where nothing answers, for a server whose cameras the road has none of: its
+// search then finds no camera of another program on the machine (the default port is shared).
+// A UDP socket of the road's own that takes the requests and never replies.
+class SilentSearchPort {
+ public:
+  SilentSearchPort() {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentSearchPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentSearchPort(const SilentSearchPort&) = delete;
+  SilentSearchPort& operator=(const SilentSearchPort&) = delete;
+
+  // 0 when no socket could be had.
+  uint16_t Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
 
 }  // namespace pelmora::road

@@ -98,6 +98,9 @@ void JdCameraRoad::SetUp() {
   }
   ASSERT_TRUE(camera);
   address = AddressText(camera->Settings().address);
+  ASSERT_NE(silentSearch.Port(), 0);
+  for (const char* server : {"SOFTWARE\\vey\\ZELO_V5", "SOFTWARE\\vey\\ZELO_V6"})
+    ASSERT_NO_FATAL_FAILURE(PointServerAt(server, silentSearch.Port()));
   // A new user: no camera table yet.
   fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
 }

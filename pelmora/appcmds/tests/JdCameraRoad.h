@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "platform/window/MessageBox.h"
 #include "testpeers/v3cam/V3Camera.h"
@@ -49,7 +50,9 @@ class JdCameraRoad : public ::testing::Test {
   ~JdCameraRoad() override;
 
   // Starts the camera of `options` (a free address of 127.58/16 chosen here); a fixture that
-  // changes the options does so in its constructor.
+  // changes the options does so in its constructor. The V5 and V6 servers search where nothing
+  // answers, so that no camera of another program on the machine joins the road; a fixture with
+  // a stand-in of those families points its server at it afterwards.
   void SetUp() override;
   void TearDown() override;
 
@@ -78,6 +81,7 @@ class JdCameraRoad : public ::testing::Test {
   void ConvertAndCheck(CPkvdDoc& recording);
 
   v3cam::Options options;
+  SilentSearchPort silentSearch;
   platform::window::MessageBoxScript boxes;
   std::unique_ptr<v3cam::V3Camera> camera;
   std::string address;

@@ -31,7 +31,8 @@ constexpr uint16_t kQvCameraId = 5, kWkCameraId = 7;
 constexpr auto kModeWait = std::chrono::seconds(60);
 
 // The JD camera of the JD road's fixture, on an address of its own, with the cameras a test adds
-// registered beside it (`table`: their rows of the camera table).
+// registered beside it (`table`: their rows of the camera table). A test points the server of
+// its stand-in's family at the stand-in.
 class JdWithOtherCamerasRoad : public JdCameraRoad {
  protected:
   void RegisterBesideJd(const std::string& table) {
