@@ -97,7 +97,8 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
     if (!gate(ui)) return;
     IZeloV5FrameBar* bar = V5Bar();
     CZeloV5Doc* d = doc();
-    ui.Enable(d && bar && bar->SegmentRowCount(d) >= 2 && !bar->IsSegmentScanOfAllRunning());
+    // The camera list shows the document's own row and at least one segment row below it.
+    ui.Enable(d && bar && bar->SegmentRowCount(d) >= 1 && !bar->IsSegmentScanOfAllRunning());
   });
   OnUpdateCommand(32955, [=](CCmdUI& ui) {
     if (!gate(ui)) return;
@@ -111,14 +112,14 @@ void CZeloV5ChildFrame::RegisterV5Commands() {
   });
   OnUpdateCommand(32956, [=](CCmdUI& ui) {
     if (!gate(ui)) return;
-    // Some camera of the bar, of whatever kind, shows segment rows: its documents have more rows
-    // in the camera list than there are documents.
+    // Some camera of the bar, of whatever kind, shows segment rows: the documents have more rows
+    // in the camera list than there are documents, one row each being the document's own.
     IZeloV5FrameBar* bar = V5Bar();
     IDevFrameBar* devBar = CurrentDevFrameHosts().bar;
     const std::vector<CDevCtlDoc*> docs = devBar ? devBar->GetCameraDocs() : std::vector<CDevCtlDoc*>{};
-    int rows = 0;
-    for (CDevCtlDoc* d : docs) rows += bar && d ? bar->SegmentRowCount(d) : 0;
-    ui.Enable(bar && !docs.empty() && !bar->IsSegmentScanOfAllRunning() && rows > static_cast<int>(docs.size()));
+    int segmentRows = 0;
+    for (CDevCtlDoc* d : docs) segmentRows += bar && d ? bar->SegmentRowCount(d) : 0;
+    ui.Enable(bar && !docs.empty() && !bar->IsSegmentScanOfAllRunning() && segmentRows > 0);
   });
   OnCommandRange(32928, 32935, [this](int id) { OnSegmentCount(id); });
   OnUpdateCommandRange(32928, 32935, [this](CCmdUI& ui) { OnUpdateSegmentCount(&ui); });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "pelmora/camdocs/v5/tests/frame_fixture.h"
 #include "pelmora/docview/LuvexView.h"
@@ -358,19 +359,30 @@ TEST_F(V5FrameCommands, HideSegmentOfAllCamerasCountsEveryCameraDocument) {
   bar.v5Docs = {&doc};
   devBar.docs = {&doc, &wk};
   struct Row {
-    int qvRows, wkRows;
+    int qvSegmentRows, wkSegmentRows;
     bool enabled;
   } rows[] = {
-      {1, 1, false},  // one row each: no segment rows shown
-      {1, 3, true},   // only the other camera shows its segments
+      {0, 0, false},  // only the documents' own rows
+      {0, 2, true},   // only the other camera shows its segments
+      {1, 0, true},   // one segment row is enough
       {2, 1, true},
   };
   for (const Row& row : rows) {
-    bar.rowsOf = {{&doc, row.qvRows}, {&wk, row.wkRows}};
-    EXPECT_EQ(Update(32956).IsEnabled(), row.enabled) << row.qvRows << " " << row.wkRows;
+    bar.rowsOf = {{&doc, row.qvSegmentRows}, {&wk, row.wkSegmentRows}};
+    EXPECT_EQ(Update(32956).IsEnabled(), row.enabled) << row.qvSegmentRows << " " << row.wkSegmentRows;
   }
+  devBar.docs = {&doc};
+  bar.rowsOf = {{&doc, 1}};
+  EXPECT_TRUE(Update(32956).IsEnabled()) << "one camera with one segment row";
   devBar.docs.clear();
   EXPECT_FALSE(Update(32956).IsEnabled());
+}
+
+TEST_F(V5FrameCommands, HideSegmentNeedsASegmentRowBelowTheDocumentsOwn) {
+  for (const auto& [segmentRows, enabled] : {std::pair{0, false}, {1, true}, {3, true}}) {
+    bar.segmentRows = segmentRows;
+    EXPECT_EQ(Update(32948).IsEnabled(), enabled) << segmentRows;
+  }
 }
 
 TEST_F(V5FrameCommands, FrameCounterItemsFollowTheRangeZoomLockAndTheDisplayMode) {

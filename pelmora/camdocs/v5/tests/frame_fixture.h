@@ -40,7 +40,7 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
   bool warningShown = true;
   int armResult = 1;
   int segmentRows = 0;
-  std::map<CDevCtlDoc*, int> rowsOf;  // the camera list's rows of a document (else segmentRows)
+  std::map<CDevCtlDoc*, int> rowsOf;  // the camera list's segment rows of a document (else segmentRows)
   bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
 
   void UpdateDocStates(CDevCtlDoc* doc) override { events.push_back(doc ? "UpdateDocStates" : "UpdateDocStates all"); }
