@@ -11,7 +11,9 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -49,9 +51,12 @@ constexpr int kConvertCommand = 32827;
 constexpr int kTiffType = 2;
 constexpr int kDetailGainCombo = 1135;
 constexpr int kDetailClose = 1162;
-// The stand-ins record 64 x 48 frames (their live pictures here are 320 x 240).
+// The stand-ins record 64 x 48 frames and, unless told otherwise, send live pictures of the
+// same size.
 constexpr int kRecordedWidth = 64;
 constexpr int kRecordedHeight = 48;
+// The stand-in's live picture as a colour bitmap.
+constexpr int kLiveColourBitmap = 1;
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 constexpr auto kStepLimit = std::chrono::seconds(30);
 // A camera that answers nothing: the server gives the connection up after its command time-out
@@ -83,6 +88,25 @@ std::string ViewArmLabel() {
   for (auto* button : Frame().findChildren<QAbstractButton*>(QStringLiteral("id%1").arg(kViewArmCommand)))
     if (button->isVisible()) return button->text().toStdString();
   return "no VIEW / ARM button";
+}
+
+// Whether the document's window shows the stand-in's live picture: its colours (red and green
+// apart) in many shades, where the recorded frames are grey. The magnification label covers the
+// top 30 rows of a small picture; the rows below it are enough.
+bool ShowsLivePicture(CDevCtlDoc& doc) {
+  for (CView* view : doc.Views()) {
+    QWidget* widget = view ? view->GetWidget() : nullptr;
+    if (widget == nullptr || !widget->isVisible()) continue;
+    const QImage shown = widget->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb pixel = shown.pixel(x, y);
+        if (std::abs(qRed(pixel) - qGreen(pixel)) > 8) colours.insert(pixel);
+      }
+    if (colours.size() > 32) return true;
+  }
+  return false;
 }
 
 // Camera > Camera Registration: the camera type chosen in the combo box, nickname and CID
@@ -151,11 +175,15 @@ class QvWkRoad : public ::testing::Test {
     camera.reset();
   }
 
-  void StartCamera(v6cam::Options options, const char* serverKey) {
+  // The stand-in with its live picture in colour, of the size given (its own when 0).
+  void StartCamera(v6cam::Options options, const char* serverKey, int liveWidth = 0, int liveHeight = 0) {
     options.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / (options.family == v6cam::Family::V5 ? "v5" : "")).string();
     camera = std::make_unique<v6cam::V6Camera>(options);
-    camera->live.width = 320;
-    camera->live.height = 240;
+    camera->live.mode = kLiveColourBitmap;
+    if (liveWidth > 0) {
+      camera->live.width = liveWidth;
+      camera->live.height = liveHeight;
+    }
     ASSERT_TRUE(camera->Start()) << camera->Error();
     PointServerAt(serverKey, camera->SearchPort());
     // The other family's search finds nothing: a stand-in another program runs on its default
@@ -210,6 +238,7 @@ class QvWkRoad : public ::testing::Test {
     ASSERT_TRUE(ClickCommand(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "VIEW"; }, kStepLimit)) << States();
     EXPECT_TRUE(WaitFor([&] { return camera->live.images > imagesBefore + 2; }, kStepLimit)) << camera->live.images;
+    EXPECT_TRUE(WaitFor([&] { return ShowsLivePicture(*doc); }, kStepLimit)) << "no live picture in the window";
     // While live the button offers ARM.
     EXPECT_TRUE(WaitFor([] { return ViewArmLabel() == "ARM"; }, kStepLimit)) << ViewArmLabel();
     NoBoxes("VIEW");
@@ -358,7 +387,8 @@ TEST_F(QvWkRoad, WkCamera) {
   v6cam::Options options;
   options.deviceType = "wk1 ";
   options.cameraId = 7;
-  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
+  // A live picture larger than the recorded frames.
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6", 320, 240));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
@@ -446,9 +476,7 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
     ASSERT_NE(window, nullptr);
     area->setActiveSubWindow(window);
     ASSERT_TRUE(WaitFor([&] { return area->activeSubWindow() == window && window->isVisible(); }, kStepLimit));
-    EXPECT_TRUE(WaitFor([&] {
-      return ColoursIn(area->viewport()->grab().toImage(), window->geometry()) > 32;
-    }, kStepLimit)) << "no live picture in the window";
+    EXPECT_TRUE(WaitFor([&] { return ShowsLivePicture(*head); }, kStepLimit)) << "no live picture in the window";
   }
   NoBoxes("VIEW");
 }
