@@ -388,7 +388,7 @@ TEST(DibRows, TopDownRgbForEveryWidthWithinTheRowsItWasGiven) {
       std::vector<uint8_t> bits(stride * h);
       for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 13 + 5);
       std::vector<uint8_t> out(size_t{w} * 3 * h + 16, 0xA5);
-      DibToTopDownRgb(bits.data(), w, h, stride, out.data());
+      ulvo::DibToTopDownRgb(bits.data(), w, h, stride, out.data());
       for (uint32_t r = 0; r < h; ++r)
         for (uint32_t x = 0; x < w; ++x)
           for (int c = 0; c < 3; ++c)
