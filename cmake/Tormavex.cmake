@@ -22,9 +22,10 @@
 # Every target sees the top of the source tree as its include root, so a header is included
 # by its path: #include "platform/registry/registry.h".
 #
-#   tvx_unity([TARGETS ...])
-#       Unity build: sources compile in batches of TORMAVEX_UNITY_BATCH, each batch as one
-#       source. Without TARGETS, for every target made after the call in the calling folder and
+#   tvx_unity([TARGETS ...] [BATCH <n>])
+#       Unity build: sources compile in batches of TORMAVEX_UNITY_BATCH (or of BATCH where that
+#       is smaller: folders whose sources share many local names keep small batches), each
+#       batch as one source. Without TARGETS, for every target made after the call in the calling folder and
 #       its sub-folders; with TARGETS, for those targets. For folders that change little (a
 #       change recompiles its whole batch). Names local to a source (anonymous namespaces,
 #       static functions) share the batch's scope: they must be unique within the target, or the
@@ -67,17 +68,30 @@ endfunction()
 
 # Unity builds (see tvx_unity above). The setting reaches the targets of the calling folder
 # through CMake's CMAKE_UNITY_BUILD, which initialises each new target's UNITY_BUILD.
+# Each batch reads the precompiled header and the folder's headers and generates their inline
+# code once: 32 sources a batch take about 30% less processor time than 8 (the larger batches
+# also have fewer steps to wait for one another), and a changed source recompiles its batch.
 option(TORMAVEX_UNITY "Compile the folders that call tvx_unity in batches of sources (unity build)" ON)
-set(TORMAVEX_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+set(TORMAVEX_UNITY_BATCH 32 CACHE STRING "Sources per batch of a unity build")
+# Trees configured when the batches held eight sources take the new size; a size given on the
+# command line afterwards stays.
+if(NOT TVX_UNITY_BATCH_32 AND TORMAVEX_UNITY_BATCH STREQUAL "8")
+  set(TORMAVEX_UNITY_BATCH 32 CACHE STRING "Sources per batch of a unity build" FORCE)
+endif()
+set(TVX_UNITY_BATCH_32 ON CACHE INTERNAL "")
 macro(tvx_unity)
   if(TORMAVEX_UNITY)
-    cmake_parse_arguments(_tvx_unity "" "" "TARGETS" ${ARGN})
+    cmake_parse_arguments(_tvx_unity "" "BATCH" "TARGETS" ${ARGN})
+    set(_tvx_unity_size ${TORMAVEX_UNITY_BATCH})
+    if(_tvx_unity_BATCH AND _tvx_unity_BATCH LESS TORMAVEX_UNITY_BATCH)
+      set(_tvx_unity_size ${_tvx_unity_BATCH})
+    endif()
     if(_tvx_unity_TARGETS)
       set_target_properties(${_tvx_unity_TARGETS} PROPERTIES
-        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TORMAVEX_UNITY_BATCH})
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_tvx_unity_size})
     else()
       set(CMAKE_UNITY_BUILD ON)
-      set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TORMAVEX_UNITY_BATCH})
+      set(CMAKE_UNITY_BUILD_BATCH_SIZE ${_tvx_unity_size})
     endif()
   endif()
 endmacro()
