@@ -658,6 +658,7 @@ void CMainFrameCommands::RegisterCommands() {
     OnCommand(id, [this](int command) { runCameraCommand(command); }, hookBound(runCameraCommand));
     OnUpdateCommand(id, [this](CCmdUI& ui) {
       ui.Enable(!BarBusy() && cameraCommandEnabled && cameraCommandEnabled(ui.GetID()));
+      if (ui.GetID() == 1423) ui.SetCheck(cameraCommandChecked && cameraCommandChecked(1423) ? 1 : 0);
     });
   }
   OnCommand(32828, [this](int command) { runCameraCommand(command); }, hookBound(runCameraCommand));

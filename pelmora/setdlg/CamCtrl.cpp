@@ -78,7 +78,7 @@ const CamCtrlControl kCamCtrlControls[] = {
     {1320, CamCtrlKind::CommandCheck, "Superimpose", {}},
     {1217, CamCtrlKind::Command, "Option", {}},
     {1224, CamCtrlKind::Icon, "", {}},
-    {1423, CamCtrlKind::Command, "LensControl", {}},
+    {1423, CamCtrlKind::CommandCheck, "LensControl", {}},
     {1421, CamCtrlKind::CommandCheck, "All Video ON", {}},
     {1126, CamCtrlKind::Command, "Sync Display", {}},
     {32824, CamCtrlKind::Command, "Download", {}},
@@ -209,7 +209,8 @@ void CCamCtrl::BuildControls() {
       if (hosts_.setFrameRatePriority) hosts_.setFrameRatePriority(id == 1579 ? 1 : 0);
     });
   }
-  // The command buttons follow the commands' enable rules.
+  // The command buttons follow the commands' enable rules, and the command check boxes their
+  // check rules.
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, [this] {
     CDocManager* manager = CDocManager::Get();
@@ -217,7 +218,10 @@ void CCamCtrl::BuildControls() {
     for (const CamCtrlControl& spec : kCamCtrlControls) {
       if (spec.kind != CamCtrlKind::Command && spec.kind != CamCtrlKind::CommandCheck) continue;
       CCmdUI ui(spec.id);
-      if (manager->UpdateCommand(spec.id, ui) && ui.IsEnableChanged()) controls_.at(spec.id)->setEnabled(ui.IsEnabled());
+      if (!manager->UpdateCommand(spec.id, ui)) continue;
+      QWidget* control = controls_.at(spec.id);
+      if (ui.IsEnableChanged()) control->setEnabled(ui.IsEnabled());
+      if (auto* box = qobject_cast<QCheckBox*>(control); box && ui.IsCheckSet()) box->setChecked(ui.GetCheck() != 0);
     }
   });
   timer->start(kCamCtrlCommandUpdateMs);

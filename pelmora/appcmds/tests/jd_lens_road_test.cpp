@@ -2,7 +2,7 @@
 // named in the options, the camera opened with File > Open Camera, LensControl clicked in the
 // camera list. The program talks to the camera's serial port through the lens-control link and
 // is told "EXIT" when the camera goes.
-#include <QPushButton>
+#include <QCheckBox>
 
 #include <cstdlib>
 #include <fstream>
@@ -59,11 +59,12 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
 
   auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
   ASSERT_NE(list, nullptr);
-  auto* button = qobject_cast<QPushButton*>(list->Control(kLensControlButton));
+  auto* button = qobject_cast<QCheckBox*>(list->Control(kLensControlButton));
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(WaitFor([&] { return button->isEnabled(); }, std::chrono::seconds(5)))
       << "LensControl stays greyed with the program set and a confirmed JD camera";
   ASSERT_TRUE(button->isVisible());
+  EXPECT_FALSE(button->isChecked());
   // The program's words go to the camera chosen in the camera list: its row is clicked first.
   const int row = list->FindDocumentRow(doc, 0);
   ASSERT_GE(row, 0);
@@ -79,12 +80,18 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
   EXPECT_EQ(camera->ReceivedTexts("L_RS232C"), (std::vector<std::string>{"W", "F1", "Z2"}));
   EXPECT_TRUE(WaitFor([&] { return !button->isEnabled(); }, std::chrono::seconds(5)))
       << "LensControl can be clicked again while the program runs";
+  // Ticked while the program runs, whatever the click did to the box itself.
+  button->setChecked(false);
+  EXPECT_TRUE(WaitFor([&] { return button->isChecked(); }, std::chrono::seconds(5)))
+      << "LensControl is not ticked while the program runs";
 
   Manager().OnCloseAll();
   EXPECT_TRUE(WaitFor([&] { return !ReportLines(report).empty() && ReportLines(report).back() == "EXIT"; },
                       std::chrono::seconds(20)))
       << LensReportText(ReportLines(report));
   EXPECT_TRUE(WaitFor([&] { return !CZeloBar::IsExternalProgramRunning(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return !button->isChecked(); }, std::chrono::seconds(5)))
+      << "LensControl stays ticked after the program ended";
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
