@@ -150,7 +150,11 @@ bool CZeloBar::ApplySettingToCameras(int kind, const std::string& value, CDevCtl
   std::vector<CDevCtlDoc*> lowLight;
   for (CDevCtlDoc* doc : targets) {
     if (!doc->IsCameraConnected()) continue;
+    // Marked as set by the bar: a low-light switch goes out without its own wait, the wait
+    // below takes every camera's at once.
+    doc->m_bBatchSetting = 1;
     const int result = doc->SetItemText(kind, value);
+    doc->m_bBatchSetting = 0;
     if (result == 0)
       AddWarnings({FormatBarText("[%s] %s %s was refused", {doc->GetDisplayName(), std::to_string(kind), value})});
     UpdateDocLists(doc);
@@ -158,7 +162,10 @@ bool CZeloBar::ApplySettingToCameras(int kind, const std::string& value, CDevCtl
   }
   for (CDevCtlDoc* doc : lowLight) {
     const std::string sw = value == "OFF" ? "OFF" : "ON";
-    if (doc->SetLowLightSwitch(sw) == 0)
+    doc->m_bBatchSetting = 1;
+    const int switched = doc->SetLowLightSwitch(sw);
+    doc->m_bBatchSetting = 0;
+    if (switched == 0)
       AddWarnings({FormatBarText("[%s] G_LLSW %s was refused", {doc->GetDisplayName(), sw})});
     UpdateDocLists(doc);
   }

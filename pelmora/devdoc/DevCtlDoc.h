@@ -312,6 +312,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   CFcParams m_fcParams;
   uint16_t m_nModeSteps = 128;
   int32_t m_bStepWaiting = 0;
+  // Set while one setting is applied to several cameras at once (the multi-camera bar, the
+  // low-light picker): the document writes a low-light rate without switching low light on or
+  // off itself, and a QV document sends the switch without waiting; the applier waits after.
+  int32_t m_bBatchSetting = 0;
   struct TimeMark {
     int16_t block = 0;
     double time = 0.0;

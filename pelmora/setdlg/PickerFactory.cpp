@@ -47,8 +47,11 @@ void PickerFactoryInstallHosts() {
   h.waitPendingCommands = [] {
     if (CZeloBar* bar = PickerFactoryBar()) bar->WaitPendingCommands();
   };
+  h.waitCameraEvents = [] {
+    if (CZeloBar* bar = PickerFactoryBar()) bar->WaitServerEvents();
+  };
   h.setLowLightBatch = [](CDevCtlDoc* doc, bool on) {
-    if (auto* v5 = dynamic_cast<CZeloV5Doc*>(doc)) v5->m_bBatchSetting = on ? 1 : 0;
+    if (doc != nullptr) doc->m_bBatchSetting = on ? 1 : 0;
   };
   h.removeSubRows = [](CDevCtlDoc* doc) {
     if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RemoveSubRows(*doc);

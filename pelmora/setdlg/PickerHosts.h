@@ -24,6 +24,9 @@ struct PickerHosts {
   std::function<void(CDevCtlDoc*)> updateDocStates;
   // Waits until the camera controllers have completed their pending commands.
   std::function<void()> waitPendingCommands;
+  // Waits for the camera events the controllers were prepared to await (the attention of a
+  // low-light switch sent in a batch).
+  std::function<void()> waitCameraEvents;
   // The low-light batch flag of a document: while it is set the document writes a rate without
   // switching low light on or off itself and sends the switch without waiting.
   std::function<void(CDevCtlDoc*, bool)> setLowLightBatch;

@@ -88,6 +88,9 @@ int CLowLightDlg::EndApply() {
     for (CDevCtlDoc* doc : m_docs)
       if (doc != nullptr) hosts.setLowLightBatch(doc, false);
   if (hosts.waitPendingCommands) hosts.waitPendingCommands();
+  // The switches went out without waiting for the cameras' low-light attention: it is awaited
+  // here, for every camera at once.
+  if (hosts.waitCameraEvents) hosts.waitCameraEvents();
   LockButtons(0);
   GridRefreshPage();
   return 1;

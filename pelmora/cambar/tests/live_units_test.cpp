@@ -43,6 +43,7 @@ class UnitDoc : public CrossCameraDoc {
   std::string GetItemText(int item) override { return items[item]; }
   int SetItemText(int item, const std::string& text) override {
     writes.push_back("item" + std::to_string(item) + "=" + text);
+    batchAtWrite.push_back(m_bBatchSetting != 0);
     items[item] = text;
     return setAnswer;
   }
@@ -76,6 +77,7 @@ class UnitDoc : public CrossCameraDoc {
   }
   int SetLowLightSwitch(const std::string& text) override {
     writes.push_back("LowLight=" + text);
+    batchAtWrite.push_back(m_bBatchSetting != 0);
     return 1;
   }
   std::string GetTrigIfTypeText() override { return Text("TrigSel"); }
@@ -123,6 +125,8 @@ class UnitDoc : public CrossCameraDoc {
   void RefreshVideoMagText() override { writes.push_back("Mag"); }
 
   std::vector<std::string> writes;
+  // Whether the bar had marked the document as set in a batch, per item and switch write.
+  std::vector<bool> batchAtWrite;
   std::map<int, std::string> items;
   std::map<int, std::vector<std::string>> choices;
   std::vector<std::string> liveInfo;
@@ -1107,6 +1111,9 @@ TEST(ApplySetting, WithoutAQuestionWhenOneCameraOrAllHoldTheValue) {
   only.items[24] = "OFF";
   EXPECT_TRUE(f.bar->ApplySettingToCameras(24, "LOW2", &only));
   EXPECT_EQ(only.writes, (std::vector<std::string>{"item24=LOW2", "LowLight=ON"}));
+  // Both writes run marked as a batch (the switch does not wait on its own), the mark is gone after.
+  EXPECT_EQ(only.batchAtWrite, (std::vector<bool>{true, true}));
+  EXPECT_EQ(only.m_bBatchSetting, 0);
   UnitDoc& second = f.Doc(kDocTypeWk, 1, "wk3", "2");
   second.items[24] = "LOW2";
   EXPECT_TRUE(f.bar->ApplySettingToCameras(24, "OFF", &only));

@@ -580,7 +580,6 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int SetFrameTimeDisplay(const std::string& text) override;
   std::string GetFrameTimeDisplayText() override;
   std::string GetCameraTemperatureText() override;
-  int32_t m_bBatchSetting = 0;  // the bar applies one setting to several cameras
   static constexpr long kLowLightPeriodNtsc = 33333;
   static constexpr long kLowLightPeriodPal = 40000;
   static constexpr int kStringFrameTimeTrigger = 832;

@@ -116,6 +116,8 @@ TEST(LowLightPicker, RatesInOrderAndTheSwitchFollowsEveryClick) {
   ScopedPickerHosts hosts;
   std::vector<std::string> batch;
   hosts->setLowLightBatch = [&batch](CDevCtlDoc*, bool on) { batch.push_back(on ? "on" : "off"); };
+  hosts->waitPendingCommands = [&batch] { batch.push_back("commands"); };
+  hosts->waitCameraEvents = [&batch] { batch.push_back("events"); };
   PickerDoc doc;
   doc.Camera(1, "qv5");
   doc.lists[24] = {"500pps", "333pps", "100pps", "CUSTOM", "250pps"};
@@ -133,7 +135,9 @@ TEST(LowLightPicker, RatesInOrderAndTheSwitchFollowsEveryClick) {
   picker.ClickValue(1);
   picker.ClickValue(0);
   EXPECT_EQ(doc.sets, (Texts{"24=100pps", "switch=ON", "24=OFF", "switch=OFF"}));
-  EXPECT_EQ(batch, (Texts{"on", "off", "on", "off"}));
+  // The switches went out in a batch without their own wait: the cameras' events are awaited
+  // after the pending commands.
+  EXPECT_EQ(batch, (Texts{"on", "off", "commands", "events", "on", "off", "commands", "events"}));
   EXPECT_EQ(grid.refreshes, 2);
 
   // "CUSTOM": the custom low-light dialog's rate goes to the QV camera.
