@@ -783,6 +783,9 @@ class CZeloBar : public MultiCameraBar {
   void SetJdOutputSelect(int value, int excluded);
   int SetQvVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV5Ctl.get(), on, node); }
   int SetWkVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV6Ctl.get(), on, node); }
+  // The video select of one QV or WK camera, through the controller of its document's series
+  // (a WK document's node is another camera, or none, of the V5 controller).
+  int SetVideoSelectFor(const CDevCtlDoc& doc, int on);
   void ClearHubMasters(int excluded);
   // The JD cameras' time-code source (0 all INT, 1 all IRIG) and external start-trigger mode (1 all
   // OFF, 4 all ON); -1 when they differ, -2 when no camera told. Both answer 1.

@@ -130,6 +130,10 @@ void CZeloBar::SetLiveOthersOf(CDraloCtl* ctl, const CameraMap& map, bool qv, in
     for (CDevCtlDoc* doc : docs) doc->ResetLiveTiming();
 }
 
+int CZeloBar::SetVideoSelectFor(const CDevCtlDoc& doc, int on) {
+  return doc.m_tableEntry.IsWkSeries() ? SetWkVideoSelect(on, doc.m_nNode) : SetQvVideoSelect(on, doc.m_nNode);
+}
+
 void CZeloBar::SetQvLiveOthers(int value, int excluded) { SetLiveOthersOf(m_pV5Ctl.get(), m_qvCameras, true, value, excluded); }
 void CZeloBar::SetWkLiveOthers(int value, int excluded) { SetLiveOthersOf(m_pV6Ctl.get(), m_wkCameras, false, value, excluded); }
 

@@ -131,6 +131,17 @@ TEST_F(BarWithV6Camera, LiveImagesArePolledIntoTheDocument) {
   bar->bar->StopLivePoll();
 }
 
+// A WK camera window switching its video output on: the select goes to the V6 controller's
+// node of the document (the V5 controller has no such camera).
+TEST_F(BarWithV6Camera, AWkDocumentsVideoSelectGoesThroughItsOwnController) {
+  camera->tt.SetValue("G_VIDEOSEL", {"OFF"});
+  ASSERT_TRUE(ctl->InquiryAndWait(1, 1026, ""));
+  EXPECT_EQ(bar->bar->SetVideoSelectFor(*doc, 1), 1);
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "ON");
+  EXPECT_EQ(bar->bar->SetVideoSelectFor(*doc, 0), 1);
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "OFF");
+}
+
 class BarWithTwoHeadV6Camera : public BarWithV6Camera {
  protected:
   void SetUp() override {

@@ -47,7 +47,7 @@ class IZeloV5FrameBar {
   // Video-output routing: the bar holds the live output on its current camera; the routing of
   // a node set or cleared.
   virtual bool IsLiveOutputHeld() = 0;
-  virtual void SetVideoOutRouting(int node, bool on) = 0;
+  virtual void SetVideoOutRouting(const CDevCtlDoc& doc, bool on) = 0;
   // The camera-configuration dialog over the documents.
   virtual void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>& docs) = 0;
   // Posts WM_APP+0x12 to the bar's window.

@@ -113,8 +113,8 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     return !bar || bar->FilterWarning(number, flags);
   }
   bool IsLiveOutputHeld() override { return false; }
-  void SetVideoOutRouting(int node, bool on) override {
-    if (CZeloBar* bar = V5lBar()) bar->SetQvVideoSelect(on ? 1 : 0, node);
+  void SetVideoOutRouting(const CDevCtlDoc& doc, bool on) override {
+    if (CZeloBar* bar = V5lBar()) bar->SetVideoSelectFor(doc, on ? 1 : 0);
   }
   void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>& docs) override {
     if (CZeloBar* bar = V5lBar(); bar && !docs.empty()) bar->RunCameraConfiguration(docs, true);

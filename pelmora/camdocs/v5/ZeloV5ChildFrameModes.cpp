@@ -381,7 +381,7 @@ int CZeloV5ChildFrame::SwitchLiveOutput(bool switchOutput, bool redraw) {
                                       doc->GetDisplayName()));
     }
     if (CurrentZeloV5FrameHosts().videoRouting && options.zelo.videoOut == 0 && bar) {
-      bar->SetVideoOutRouting(doc->m_nNode, false);
+      bar->SetVideoOutRouting(*doc, false);
     }
     if (doc->IsSplitDisplayCamera() && doc->GetChipSelection().chips.size() == 1) {
       const int32_t head = static_cast<int32_t>(std::strtol(doc->GetHeadNumberLabel().c_str(), nullptr, 10));
@@ -390,7 +390,7 @@ int CZeloV5ChildFrame::SwitchLiveOutput(bool switchOutput, bool redraw) {
                           options.zelo.qv5LiveThrowFrame);
     }
     doc->SetVideoOutput(true);
-    if (bar) bar->SetVideoOutRouting(doc->m_nNode, true);
+    if (bar) bar->SetVideoOutRouting(*doc, true);
     doc->SetPkvdLive(true, false, 1);
     EnableCommandWindow(0, window, true);
     if (devMain) devMain->CloseMessageWindow();

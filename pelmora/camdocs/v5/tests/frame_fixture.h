@@ -71,7 +71,7 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
     return warningShown;
   }
   bool IsLiveOutputHeld() override { return true; }
-  void SetVideoOutRouting(int, bool on) override { events.push_back(on ? "route on" : "route off"); }
+  void SetVideoOutRouting(const CDevCtlDoc&, bool on) override { events.push_back(on ? "route on" : "route off"); }
   void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>& docs) override {
     events.push_back("config " + std::to_string(docs.size()));
   }
