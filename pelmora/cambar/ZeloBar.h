@@ -784,7 +784,11 @@ class CZeloBar : public MultiCameraBar {
   int SetQvVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV5Ctl.get(), on, node); }
   int SetWkVideoSelect(int on, int node) { return SetVideoSelectOf(m_pV6Ctl.get(), on, node); }
   // The video select of one QV or WK camera, through the controller of its document's series
-  // (a WK document's node is another camera, or none, of the V5 controller).
+  // (a WK document's node is another camera, or none, of the V5 controller). A camera window
+  // switches it when it comes to the front, which may happen while the controller waits for one
+  // of its own commands (the wait runs the window events): the select, and every one after it,
+  // then follows once the controller is free, at most its command time-out later. 1 when sent
+  // or held, else SetVideoSelectOf's answer.
   int SetVideoSelectFor(const CDevCtlDoc& doc, int on);
   void ClearHubMasters(int excluded);
   // The JD cameras' time-code source (0 all INT, 1 all IRIG) and external start-trigger mode (1 all
@@ -1203,6 +1207,15 @@ class CZeloBar : public MultiCameraBar {
   // Windows and replies.
   std::string m_dbgText;
   int m_controlsLocked = 0;
+  // Video selects held while their controller waited for a command, in the order asked.
+  struct HeldVideoSelect {
+    bool wk;
+    int node;
+    int on;
+    uint32_t heldAt;
+  };
+  std::vector<HeldVideoSelect> m_heldVideoSelects;
+  void SendHeldVideoSelects();
   int m_armStarted = 0;
   uint32_t m_livePollInterval = 0;
   uint32_t m_livePollPausedAt = 0;

@@ -3,7 +3,10 @@
 // setting, inquiry, PC lock and frame-time kind reach each unit once. Every operation keeps its
 // own set of the units it handled.
 
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "common/camctl/CamDevice.h"
@@ -33,6 +36,14 @@ constexpr int kUnitParamJdSyncMask = 1043;  // G_MMHSYNC
 constexpr int kUnitParamSyncSetting = 1003;
 constexpr int kStringVideoSelecting = 64;
 constexpr int kStringPcLocked = 289;
+// How often a held video select looks whether its controller is free (milliseconds).
+constexpr int kHeldSelectRetryMs = 20;
+
+uint32_t HeldSelectClockMs() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 std::string TrimUnitText(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -131,7 +142,26 @@ void CZeloBar::SetLiveOthersOf(CDraloCtl* ctl, const CameraMap& map, bool qv, in
 }
 
 int CZeloBar::SetVideoSelectFor(const CDevCtlDoc& doc, int on) {
-  return doc.m_tableEntry.IsWkSeries() ? SetWkVideoSelect(on, doc.m_nNode) : SetQvVideoSelect(on, doc.m_nNode);
+  const bool wk = doc.m_tableEntry.IsWkSeries();
+  CDraloCtl* ctl = wk ? m_pV6Ctl.get() : m_pV5Ctl.get();
+  if (m_heldVideoSelects.empty() && (ctl == nullptr || ctl->PendingCode() == 0))
+    return SetVideoSelectOf(ctl, on, doc.m_nNode);
+  m_heldVideoSelects.push_back({wk, doc.m_nNode, on, HeldSelectClockMs()});
+  if (m_heldVideoSelects.size() == 1) QTimer::singleShot(kHeldSelectRetryMs, this, [this] { SendHeldVideoSelects(); });
+  return 1;
+}
+
+void CZeloBar::SendHeldVideoSelects() {
+  while (!m_heldVideoSelects.empty()) {
+    const HeldVideoSelect next = m_heldVideoSelects.front();
+    CDraloCtl* ctl = next.wk ? m_pV6Ctl.get() : m_pV5Ctl.get();
+    if (ctl != nullptr && ctl->PendingCode() != 0 && HeldSelectClockMs() - next.heldAt < ctl->CommandTimeout()) {
+      QTimer::singleShot(kHeldSelectRetryMs, this, [this] { SendHeldVideoSelects(); });
+      return;
+    }
+    m_heldVideoSelects.erase(m_heldVideoSelects.begin());
+    SetVideoSelectOf(ctl, next.on, next.node);
+  }
 }
 
 void CZeloBar::SetQvLiveOthers(int value, int excluded) { SetLiveOthersOf(m_pV5Ctl.get(), m_qvCameras, true, value, excluded); }

@@ -142,6 +142,23 @@ TEST_F(BarWithV6Camera, AWkDocumentsVideoSelectGoesThroughItsOwnController) {
   EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "OFF");
 }
 
+// The window comes to the front while the controller waits for a command of its own: its
+// selects (off, then on) follow in their order once the command has ended; sent at once they
+// would be refused as a second command.
+TEST_F(BarWithV6Camera, AVideoSelectAskedWhileTheControllerWaitsFollowsWhenItIsFree) {
+  camera->tt.SetValue("G_VIDEOSEL", {"OFF"});
+  ASSERT_TRUE(ctl->InquiryAndWait(1, 1026, ""));
+  ASSERT_TRUE(ctl->BeginCommand(5003));
+  EXPECT_EQ(bar->bar->SetVideoSelectFor(*doc, 0), 1);
+  EXPECT_EQ(bar->bar->SetVideoSelectFor(*doc, 1), 1);
+  PumpFor(60);
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "OFF");  // held while the command waits
+  ctl->CloseWaitEvents(true);
+  EXPECT_TRUE(PumpUntil([this] { return camera->tt.Value("G_VIDEOSEL") == "ON"; }));
+  PumpFor(60);
+  EXPECT_EQ(camera->tt.Value("G_VIDEOSEL"), "ON");  // "on" came last
+}
+
 class BarWithTwoHeadV6Camera : public BarWithV6Camera {
  protected:
   void SetUp() override {
