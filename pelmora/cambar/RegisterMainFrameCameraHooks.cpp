@@ -136,10 +136,8 @@ void FillMainFrameCameraHooks(CMainFrameCommands& commands, CZeloBar& bar, std::
   // between finds no bar and answers as without cameras.
   const QPointer<CZeloBar> live(&bar);
   commands.cameraCommandEnabled = [live](int id) { return live && MfhCommandEnabled(*live, id); };
-  // LensControl is ticked while the lens-control program it started runs.
-  commands.cameraCommandChecked = [live](int id) {
-    return live && id == kCmdLensControl && CZeloBar::IsExternalProgramRunning();
-  };
+  // LensControl is ticked while a JD camera has its lens control confirmed.
+  commands.cameraCommandChecked = [live](int id) { return live && id == kCmdLensControl && live->IsLensControlOn(); };
   commands.runCameraCommand = [&commands, live, registration = std::move(cameraRegistration)](int id) {
     if (live) MfhRunCommand(commands, *live, registration, id);
   };

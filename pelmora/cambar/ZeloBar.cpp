@@ -289,11 +289,16 @@ bool CZeloBar::StartExternalProgram(const std::string& commandLine) const {
   const QString program = words.takeFirst();
   qint64 pid = 0;
   // Detached: the bar neither waits for it nor keeps anything it uses.
-  const bool started = QProcess::startDetached(program, words, QString(), &pid);
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(words);
+  const bool started = process.startDetached(&pid);
   g_externalPid.store(started ? pid : 0);
+  // A program that cannot start is told with the system's reason.
+  const std::string reason = started ? std::string() : process.errorString().toStdString();
   Log("CZeloBar: lens-control program " + program.toStdString() +
-      (started ? " started, pid " + std::to_string(pid) : " failed to start"));
-  if (!started) platform::window::messageBox(program.toStdString() + " could not be started.", {}, platform::window::MB_OK);
+      (started ? " started, pid " + std::to_string(pid) : " failed to start: " + reason));
+  if (!started) platform::window::messageBox(reason, {}, platform::window::MB_OK);
   return started;
 }
 

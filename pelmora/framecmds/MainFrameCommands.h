@@ -124,7 +124,7 @@ class CMainFrameCommands : public QObject, public CCmdTarget, public IFrameComma
   std::function<bool()> cameraLockedByPc;   // a camera document's lock mode is "PC" or "BOTH"
   // Whether a command of the camera part is available (lens control, acquisition board, ...).
   std::function<bool(int)> cameraCommandEnabled;
-  // Whether a command of the camera part shows ticked (LensControl while its program runs).
+  // Whether a command of the camera part shows ticked (LensControl while a camera has lens control).
   std::function<bool(int)> cameraCommandChecked;
   std::function<void(int)> runCameraCommand;
   std::function<void()> closeCameraControllers;  // the last step of the close sequence

@@ -64,7 +64,9 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
   ASSERT_TRUE(WaitFor([&] { return button->isEnabled(); }, std::chrono::seconds(5)))
       << "LensControl stays greyed with the program set and a confirmed JD camera";
   ASSERT_TRUE(button->isVisible());
-  EXPECT_FALSE(button->isChecked());
+  // Ticked while a JD camera has its lens control confirmed.
+  EXPECT_TRUE(WaitFor([&] { return button->isChecked(); }, std::chrono::seconds(5)))
+      << "LensControl is not ticked with a confirmed JD camera";
   // The program's words go to the camera chosen in the camera list: its row is clicked first.
   const int row = list->FindDocumentRow(doc, 0);
   ASSERT_GE(row, 0);
@@ -80,10 +82,10 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
   EXPECT_EQ(camera->ReceivedTexts("L_RS232C"), (std::vector<std::string>{"W", "F1", "Z2"}));
   EXPECT_TRUE(WaitFor([&] { return !button->isEnabled(); }, std::chrono::seconds(5)))
       << "LensControl can be clicked again while the program runs";
-  // Ticked while the program runs, whatever the click did to the box itself.
+  // Still ticked, whatever the click did to the box itself.
   button->setChecked(false);
   EXPECT_TRUE(WaitFor([&] { return button->isChecked(); }, std::chrono::seconds(5)))
-      << "LensControl is not ticked while the program runs";
+      << "LensControl does not follow its check rule";
 
   Manager().OnCloseAll();
   EXPECT_TRUE(WaitFor([&] { return !ReportLines(report).empty() && ReportLines(report).back() == "EXIT"; },
@@ -91,7 +93,7 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
       << LensReportText(ReportLines(report));
   EXPECT_TRUE(WaitFor([&] { return !CZeloBar::IsExternalProgramRunning(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(WaitFor([&] { return !button->isChecked(); }, std::chrono::seconds(5)))
-      << "LensControl stays ticked after the program ended";
+      << "LensControl stays ticked after the JD camera went";
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 

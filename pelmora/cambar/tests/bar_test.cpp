@@ -458,10 +458,13 @@ TEST(ZeloBarStructure, LensControlProgramStartsDetachedFromItsArguments) {
   platform::window::MessageBoxScript boxes;
   boxes.answer(platform::window::IDOK);
   EXPECT_FALSE(f.bar->StartExternalProgram("/nonexistent/lens-control -x"));
-  EXPECT_EQ(boxes.calls().size(), 1u);
+  // The box and the log give the system's reason.
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("No such file or directory"), std::string::npos) << boxes.calls()[0].text;
   ASSERT_EQ(f.log.size(), 2u);
   EXPECT_NE(f.log[0].find("/bin/true started"), std::string::npos);
   EXPECT_NE(f.log[1].find("failed to start"), std::string::npos);
+  EXPECT_NE(f.log[1].find("No such file or directory"), std::string::npos) << f.log[1];
 }
 
 }  // namespace
