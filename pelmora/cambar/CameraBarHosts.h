@@ -144,6 +144,9 @@ class IZeloBarFrame {
   virtual void LockCameraControls(bool enable, bool all) = 0;
   // Enables or disables the camera list alone.
   virtual void EnableCameraList(bool enable) = 0;
+  // The same switch given back from a multi-camera operation: when enabling, the main frame
+  // also takes the focus and is redrawn.
+  virtual void EnableCameraListAndFocus(bool enable) = 0;
   // Selects the document's row of the camera list without activating it.
   virtual void SelectCameraRow(CDevCtlDoc& doc) = 0;
   // The current frame shown by the playback tool bar.

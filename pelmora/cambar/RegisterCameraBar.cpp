@@ -102,6 +102,14 @@ class MainFrameHost : public IZeloBarFrame {
     CMainFrame* f = GetMainFrame();
     if (f && f->CamCtrl()) f->CamCtrl()->setEnabled(enable);
   }
+  void EnableCameraListAndFocus(bool enable) override {
+    EnableCameraList(enable);
+    CMainFrame* f = GetMainFrame();
+    if (f && enable) {
+      f->setFocus();
+      f->update();
+    }
+  }
   void SelectCameraRow(CDevCtlDoc& doc) override {
     CMainFrame* f = GetMainFrame();
     if (f && f->CamCtrl()) f->CamCtrl()->SelectDocumentRow(doc);

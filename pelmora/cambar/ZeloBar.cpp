@@ -188,7 +188,7 @@ void CZeloBar::LockCameraList(bool enable) {
 }
 
 void CZeloBar::LockCameraListOnly(bool enable) {
-  if (m_hosts.frame) m_hosts.frame->EnableCameraList(enable);
+  if (m_hosts.frame) m_hosts.frame->EnableCameraListAndFocus(enable);
 }
 
 std::string CZeloBar::GetV5VersionText() const {

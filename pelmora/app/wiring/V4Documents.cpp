@@ -173,6 +173,7 @@ void InstallV4Hosts() {
     CMainFrame* main = DocMainFrame();
     if (ISensorGainWindow* window = main ? main->SensorGainWindow() : nullptr) window->Refresh();
   };
+  frame.checkSameSettings = &CZeloBar::CheckSameSettings;
   frame.runCustomShutter = [](std::vector<CDevCtlDoc*>& docs) {
     CCustomShtDlg dialog(docs);
     return dialog.DoModal() == platform::window::IDOK;

@@ -96,5 +96,23 @@ TEST_F(JdCameraRoad, CameraControlsAreLockedWhileTheCameraConnectsAndGivenBackAf
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
+// A camera window may have switched the camera list off (in VIEW, ARM or REC); the bar gives it
+// back when its operation ends and the main frame takes the focus from the control that held it.
+TEST_F(JdCameraRoad, CameraListGivenBackTakesTheFocus) {
+  Register("jd1", "T4", "1");
+  ASSERT_NE(OpenCamera(), nullptr);
+  QWidget* cameraList = Frame().CamCtrl();
+  QWidget* list = cameraList->findChild<QWidget*>(QStringLiteral("id1019"));
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  ASSERT_TRUE(WaitFor([list] { return list->hasFocus(); }, std::chrono::seconds(5)));
+  cameraList->setEnabled(false);
+  JdBar()->LockCameraListOnly(true);
+  EXPECT_TRUE(cameraList->isEnabled());
+  EXPECT_TRUE(list->isEnabled());
+  EXPECT_TRUE(WaitFor([] { return Frame().hasFocus(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
 }  // namespace
 }  // namespace pelmora::road

@@ -248,6 +248,7 @@ std::vector<Seam> ProgramSeams() {
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), sensorGainCombo),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), runCustomTrigger),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), connectedCameras),
+    SEAM(V4FrameHosts, CurrentV4FrameHosts(), checkSameSettings),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), runCustomShutter),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), message),
     SEAM(V4FrameHosts, CurrentV4FrameHosts(), frameOf),

@@ -57,6 +57,7 @@ class QuietBarFrame : public IZeloBarFrame {
   void EnableCameraControls(bool, bool) override {}
   void LockCameraControls(bool, bool) override {}
   void EnableCameraList(bool) override {}
+  void EnableCameraListAndFocus(bool) override {}
   void SelectCameraRow(CDevCtlDoc&) override {}
   void ShowCurrentFrame(int, int32_t) override {}
   bool IsAutoView() const override { return false; }

@@ -261,6 +261,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
   void LockCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
   void EnableCameraList(bool enable) override { listEnabled = enable; }
+  void EnableCameraListAndFocus(bool enable) override { listEnabled = enable; }
   void SelectCameraRow(CDevCtlDoc& doc) override { selected = &doc; }
   bool IsAutoView() const override { return autoView; }
   void ShowCurrentFrame(int block, int32_t frame) override { currentFrame = {static_cast<int16_t>(block), frame}; }

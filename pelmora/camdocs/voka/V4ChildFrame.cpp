@@ -408,6 +408,8 @@ bool CV4ChildFrame::OnCustomShutter(bool collective) {
   };
   std::vector<Kept> kept;
   for (CDevCtlDoc* d : docs) kept.push_back({d, d->GetRecShutterText(), d->GetRecCustomShutterText()});
+  // The heads of one camera at the STANDARD timing share the shutter: the dialog sets it once.
+  if (hosts.checkSameSettings) hosts.checkSameSettings(docs);
   if (hosts.runCustomShutter && hosts.runCustomShutter(docs)) {
     UpdateQuickSelect(kShutterCombo);
     UpdateQuickSelect(kShutterComboAll);

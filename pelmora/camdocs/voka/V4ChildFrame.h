@@ -42,9 +42,11 @@ struct V4FrameHosts {
   std::function<QComboBox*()> sensorGainCombo;
   // The custom trigger dialog; its result.
   std::function<int(CV4Doc&, CV4ChildFrame&)> runCustomTrigger;
-  // The custom shutter: the connected camera documents of the bar, the dialog over a list
-  // (true on OK) and a message box.
+  // The custom shutter: the connected camera documents of the bar, the bar's thinning of the
+  // list to the cameras that take one shared setting, the dialog over a list (true on OK) and a
+  // message box.
   std::function<std::vector<CDevCtlDoc*>()> connectedCameras;
+  std::function<void(std::vector<CDevCtlDoc*>&)> checkSameSettings;
   std::function<bool(std::vector<CDevCtlDoc*>&)> runCustomShutter;
   std::function<void(const std::string&)> message;
   // The child frame of a camera document (null: none).

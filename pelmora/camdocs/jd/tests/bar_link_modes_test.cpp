@@ -42,6 +42,7 @@ class BlmBarFrame : public pelmora::IZeloBarFrame {
   void EnableCameraControls(bool, bool) override {}
   void LockCameraControls(bool, bool) override {}
   void EnableCameraList(bool) override {}
+  void EnableCameraListAndFocus(bool) override {}
   void SelectCameraRow(pelmora::CDevCtlDoc&) override {}
   void ShowCurrentFrame(int, int32_t) override {}
   bool IsAutoView() const override { return false; }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
 #include "pelmora/camdocs/voka/V4View.h"
@@ -381,6 +382,35 @@ TEST_F(V4FrameWorld, CustomShutterCancelRestoresEveryCamera) {
   EXPECT_EQ(dialogs, 1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("cannot use a custom-shutter."), std::string::npos);
+}
+
+// A head of a multi-head QV camera at the STANDARD timing.
+class QvHeadDoc : public testing::FrameTestDoc {
+ public:
+  QvHeadDoc(uint16_t node, int headKind) {
+    m_nNode = node;
+    m_tableEntry.devType = "qv5 ";
+    m_tableEntry.cid = "A";
+    m_tableEntry.headKind = headKind;
+  }
+  std::string GetRecExposureModeText() override { return "STANDARD"; }
+};
+
+// The collective custom shutter goes to the dialog through the bar's thinning: the two heads of
+// one camera at STANDARD take it once, through the first head.
+TEST_F(V4FrameWorld, CollectiveCustomShutterSetsOneHeadPerCamera) {
+  QvHeadDoc head2(8, 2), head4(9, 4);
+  std::vector<CDevCtlDoc*> shown;
+  V4FrameHosts& hosts = CurrentV4FrameHosts();
+  hosts.connectedCameras = [&] { return std::vector<CDevCtlDoc*>{&doc, &head2, &head4}; };
+  hosts.checkSameSettings = &CZeloBar::CheckSameSettings;
+  hosts.runCustomShutter = [&](std::vector<CDevCtlDoc*>& docs) {
+    shown = docs;
+    return true;
+  };
+  toolBar.findChild<QCheckBox*>("id1375")->setChecked(true);
+  EXPECT_TRUE(frame->OnCustomShutter(true));
+  EXPECT_EQ(shown, (std::vector<CDevCtlDoc*>{&doc, &head2}));
 }
 
 TEST_F(V4FrameWorld, LiveRateSwitchSendsFifteenOrOffToAllCameras) {
