@@ -104,6 +104,10 @@ TEST_F(JdCameraRoad, CameraListGivenBackTakesTheFocus) {
   QWidget* cameraList = Frame().CamCtrl();
   QWidget* list = cameraList->findChild<QWidget*>(QStringLiteral("id1019"));
   ASSERT_NE(list, nullptr);
+  if (QApplication::activeWindow() != &Frame()) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  }
   list->setFocus();
   ASSERT_TRUE(WaitFor([list] { return list->hasFocus(); }, std::chrono::seconds(5)));
   cameraList->setEnabled(false);
