@@ -18,6 +18,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/filedialogs/FileDialog.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/settings/PlayRecParam.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "platform/window/MessageBox.h"
@@ -288,21 +289,25 @@ void DevFrameMainAdapter::RefreshBlockDisplay(CDevCtlDoc* doc) {
   if (frame_->GetActiveDoc() == doc) frame_->SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
 }
 
+// The open dialog starts at the last used recording-setting file and folder (the folder is shared
+// with saving); the folder is kept only once the chosen file reads as a recording-setting file.
 std::string DevFrameMainAdapter::ChooseRecordSettingFile() {
+  static std::string lastFileName;
   AppOptions* options = CDocManager::Get() ? CDocManager::Get()->Options() : nullptr;
   FileDialogRequest request;
   request.open = true;
   request.filter = "Recording Parameter File (*.rec)|*.rec||";
   request.defaultExt = "rec";
-  request.fileName = "*.rec";
+  request.fileName = lastFileName.empty() ? std::string("*.rec") : lastFileName;
   request.fileMustExist = true;
   if (options) request.initialFolder = options->option.workingFolders[kFhaRecFolder];
   std::string chosen;
   if (!RunFileDialog(request, chosen, frame_.data()) || chosen.empty()) return {};
-  if (options) {
-    const size_t slash = chosen.find_last_of('/');
-    if (slash != std::string::npos) options->option.workingFolders[kFhaRecFolder] = chosen.substr(0, slash + 1);
-  }
+  CRecParam probe;
+  if (!probe.Load(chosen)) return {};
+  const size_t slash = chosen.find_last_of('/');
+  lastFileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (options && slash != std::string::npos) options->option.workingFolders[kFhaRecFolder] = chosen.substr(0, slash + 1);
   return chosen;
 }
 

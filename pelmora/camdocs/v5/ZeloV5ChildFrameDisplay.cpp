@@ -36,14 +36,15 @@ constexpr int kV5dStringSettingParameters = 12;
 constexpr int kV5dStringOtherCamera = 5897;
 constexpr int kV5dStringWriteFailed = 5898;
 
-std::string& V5dRecordFolder() {
-  static std::string folder;
-  return folder;
-}
+// The application's last used recording-setting folder, shared by loading and saving and kept
+// with the options across runs.
+constexpr size_t kV5dRecFolder = 2;
 
-std::string V5dFolderOf(const std::string& path) {
+std::string& V5dRecordFolder() { return V5Options().option.workingFolders[kV5dRecFolder]; }
+
+void V5dKeepRecordFolder(const std::string& path) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  if (slash != std::string::npos) V5dRecordFolder() = path.substr(0, slash + 1);
 }
 
 // The luminance-encoding side of a state: 1 the record side (VIEW), 2 the play side (READY),
@@ -276,7 +277,7 @@ void CZeloV5ChildFrame::LoadRecordSettings() {
     EndWait();
     return;
   }
-  V5dRecordFolder() = V5dFolderOf(path);
+  V5dKeepRecordFolder(path);
   if (!doc->IsCameraConnected() || !(doc->IsStateReady() || doc->IsStateView())) {
     EndWait();
     return;
@@ -319,7 +320,7 @@ void CZeloV5ChildFrame::SaveRecordSettings() {
   const std::string path = main ? main->ChooseRecordSettingSaveFile(V5dRecordFolder()) : std::string();
   if (!path.empty()) {
     if (doc->StoreRecParam(path)) {
-      V5dRecordFolder() = V5dFolderOf(path);
+      V5dKeepRecordFolder(path);
     } else {
       pw::messageBox(FormatText(Text(kV5dStringWriteFailed, "The recording parameter file could not be written:\n%s").c_str(),
                                 path.c_str()),

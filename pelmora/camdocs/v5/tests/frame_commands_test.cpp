@@ -194,6 +194,42 @@ TEST_F(V5FrameCommands, CustomRateOpensTheCustomFrameDialogWithItsButtonChecked)
   EXPECT_TRUE(SetsOf(2020).empty());  // "CUSTOM" itself is never sent as a rate
 }
 
+// Loading and saving share the application's last used folder; a file that cannot be read
+// leaves it as it was.
+TEST_F(V5FrameCommands, RecordSettingsShareTheLastUsedFolder) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "v5frame_recdir";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path path = dir / "a.rec";
+  pelmora::CRecParam record;
+  record.SetItem(0, "OTHER");
+  ASSERT_TRUE(record.Save(path.string()));
+  struct ChoosingMain : pelmora::testing::RecordingFrameMain {
+    std::string file;
+    std::string ChooseRecordSettingFile() override { return file; }
+  } chooser;
+  pelmora::CurrentDevFrameHosts().main = &chooser;
+  doc.m_strState = "ARM";
+  std::string& folder = options.option.workingFolders[2];
+  folder = "/kept/";
+
+  chooser.file = (dir / "missing.rec").string();
+  Run(32900);
+  EXPECT_EQ(folder, "/kept/");
+
+  chooser.file = path.string();
+  Run(32900);
+  EXPECT_EQ(folder, dir.string() + "/");
+
+  main.saveFile = (std::filesystem::temp_directory_path() / "v5frame_saved.rec").string();
+  Run(32901);
+  EXPECT_EQ(main.saveFolder, dir.string() + "/");
+  EXPECT_EQ(folder, std::filesystem::temp_directory_path().string() + "/");
+  EXPECT_EQ(chooser.waitDepth, 0);
+  pelmora::CurrentDevFrameHosts().main = &devMain;
+  std::filesystem::remove(main.saveFile);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(V5FrameCommands, RecordSettingsOfAnotherCameraAreReported) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "v5frame_other.rec";
   pelmora::CRecParam record;

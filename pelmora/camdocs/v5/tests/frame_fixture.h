@@ -105,6 +105,7 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
   std::map<int, std::string> selectorTexts;
   std::map<int, int32_t> keptFrames;
   std::string saveFile;
+  std::string saveFolder;
 
   void ResetSlider() override { events.push_back("ResetSlider"); }
   void SetSliderRange(const FramePos&, const FramePos&) override {}
@@ -147,7 +148,10 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
     events.push_back("move " + std::to_string(id) + " " + block + " " + frame);
   }
   void ClearIIToolBar() override {}
-  std::string ChooseRecordSettingSaveFile(const std::string&) override { return saveFile; }
+  std::string ChooseRecordSettingSaveFile(const std::string& folder) override {
+    saveFolder = folder;
+    return saveFile;
+  }
 };
 
 class TableV5App : public pelmora::IZeloV5FrameApp {
