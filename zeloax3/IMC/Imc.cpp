@@ -547,6 +547,9 @@ void CImc::SaveBlock(CMsgObject* message) {
       PostApi(1022, PushProgress(request));
       return;
     }
+    // A free buffer's request goes out before this block is written, so that the camera
+    // keeps as many requests while the file takes the block.
+    if (blockSize_ != 0) FillRequests();
     if (!WriteBlock(*request)) {
       const int osError = errno;
       writeFailed_ = true;
