@@ -232,15 +232,6 @@ std::vector<std::string> TtCamera::InquiryPieces(const Command& c, const std::ve
   }
   if (c.name == "R_CFSZ") return FrameSizePieces(currentSize_);
   if (c.name == "P_CFSZ") return FrameSizePieces(playbackSize_);
-  // The play range is the asked (or selected) block's, as its record reports it, not the
-  // range the command table was loaded with.
-  if (c.name == "P_PLAYFRMRANGE" && !blocks_.empty()) {
-    const int number = index >= 0 ? index : std::max(selectedBlock_, 0);
-    if (number < static_cast<int>(blocks_.size())) {
-      const Block& b = blocks_[static_cast<std::size_t>(number)];
-      return {Number(b.number), Number(b.playStart), Number(b.playEnd)};
-    }
-  }
   if (c.name == "P_SEGMENT_INFO" || c.name == "P_RTIME2") {
     const int number = index >= 0 ? index : selectedBlock_;
     if (number < 0 || number >= static_cast<int>(blocks_.size())) return {};
