@@ -377,16 +377,19 @@ bool CZeloCtl::RestartWait(int16_t node, int id, int value, uint32_t timeoutMs) 
   return true;
 }
 
+void CZeloCtl::MarkOccurred(CWaitEventParam& record) {
+  if (record.occurred != 0) return;
+  record.occurred = 1;
+  record.armed = 0;
+  if (ValidHandle(m_signalled)) ulvo::SetEvent(m_signalled);
+}
+
 bool CZeloCtl::Signal(int16_t node, int id, int value) {
   const CWaitEventParam keys(node, id, value, 0, 0);
   std::lock_guard guard(m_lock);
   for (CWaitEventParam& record : m_rendezvous) {
     if (!record.Matches(keys)) continue;
-    if (record.occurred == 0) {
-      record.occurred = 1;
-      record.armed = 0;
-      if (ValidHandle(m_signalled)) ulvo::SetEvent(m_signalled);
-    }
+    MarkOccurred(record);
     return true;
   }
   return false;
@@ -397,11 +400,7 @@ bool CZeloCtl::CompleteAwaitedEvent(int16_t node, int id, int32_t value) {
   for (CWaitEventParam& record : m_rendezvous) {
     if (record.node != node || record.id != id || record.frameKey != -1) continue;
     record.completion = value;
-    if (record.occurred == 0) {
-      record.occurred = 1;
-      record.armed = 0;
-      if (ValidHandle(m_signalled)) ulvo::SetEvent(m_signalled);
-    }
+    MarkOccurred(record);
     return true;
   }
   return false;

@@ -145,6 +145,8 @@ class CZeloCtl : public CZeloAx3 {
   bool RunAwaited(int16_t node, int code, const std::function<bool()>& call);
   // A set: refused for an inactive node; the wait runs even when the set call failed.
   bool RunSet(int16_t node, int32_t functionId, const std::function<bool()>& call);
+  // Marks a rendezvous record as come (once) and wakes its waiters; m_lock is held.
+  void MarkOccurred(CWaitEventParam& record);
 
   std::shared_ptr<std::atomic<bool>> m_alive;
   std::atomic<int32_t> m_cancel{0};
