@@ -15,7 +15,6 @@ namespace {
 
 namespace pw = platform::window;
 
-enum WorkingFolder { kCameraFolder = 1, kRecFolder = 2, kConvFolder = 3 };
 
 std::string FolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
@@ -61,7 +60,7 @@ bool CAppParamFiles::Load(AppOptions& options) {
 bool CAppParamFiles::SelectConvParamFile(std::string& path, bool apply, QWidget* parent) {
   AppOptions* options = Options();
   std::string chosen;
-  if (!AskForFile(kConvFilter, "fcv", "*.fcv", path, options ? options->option.workingFolders[kConvFolder] : "",
+  if (!AskForFile(kConvFilter, "fcv", "*.fcv", path, options ? options->option.workingFolders[kConvParamFolder] : "",
                   chosen, parent)) {
     return false;
   }
@@ -119,7 +118,7 @@ bool CAppParamFiles::SelectCameraParamFile(QWidget* parent) {
   AppOptions* options = Options();
   std::string chosen;
   if (!AskForFile(kCameraFilter, "prm", "*.prm", cameraParams.fileName,
-                  options ? options->option.workingFolders[kCameraFolder] : "", chosen, parent)) {
+                  options ? options->option.workingFolders[kCameraParamFolder] : "", chosen, parent)) {
     return false;
   }
   return LoadCameraParamFile(chosen, parent);
@@ -134,12 +133,12 @@ bool CAppParamFiles::LoadCameraParamFile(const std::string& path, QWidget* paren
 bool CAppParamFiles::SelectRecParamFile(QWidget* parent) {
   AppOptions* options = Options();
   std::string chosen;
-  if (!AskForFile(kRecFilter, "rec", "*.rec", recParam.fileName, options ? options->option.workingFolders[kRecFolder] : "",
+  if (!AskForFile(kRecFilter, "rec", "*.rec", recParam.fileName, options ? options->option.workingFolders[kRecParamFolder] : "",
                   chosen, parent)) {
     return false;
   }
   if (!LoadRecParam(chosen, parent)) return false;
-  if (options) options->option.workingFolders[kRecFolder] = FolderOf(chosen);
+  if (options) options->option.workingFolders[kRecParamFolder] = FolderOf(chosen);
   return true;
 }
 

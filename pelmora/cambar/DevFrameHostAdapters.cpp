@@ -40,9 +40,6 @@ constexpr int kFhaCmdUsbSave = 33052;
 // The main frame's label of the black-balance state.
 constexpr const char* kFhaBlackBalanceLabel = "id2091";
 
-// The working folder of recording-setting files in the options.
-constexpr size_t kFhaRecFolder = 2;
-
 // What this code has put in the frames' host slots.
 struct FhaInstalled {
   std::unique_ptr<DevFrameBarAdapter> bar;
@@ -300,14 +297,14 @@ std::string DevFrameMainAdapter::ChooseRecordSettingFile() {
   request.defaultExt = "rec";
   request.fileName = lastFileName.empty() ? std::string("*.rec") : lastFileName;
   request.fileMustExist = true;
-  if (options) request.initialFolder = options->option.workingFolders[kFhaRecFolder];
+  if (options) request.initialFolder = options->option.workingFolders[kRecParamFolder];
   std::string chosen;
   if (!RunFileDialog(request, chosen, frame_.data()) || chosen.empty()) return {};
   CRecParam probe;
   if (!probe.Load(chosen)) return {};
   const size_t slash = chosen.find_last_of('/');
   lastFileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-  if (options && slash != std::string::npos) options->option.workingFolders[kFhaRecFolder] = chosen.substr(0, slash + 1);
+  if (options && slash != std::string::npos) options->option.workingFolders[kRecParamFolder] = chosen.substr(0, slash + 1);
   return chosen;
 }
 

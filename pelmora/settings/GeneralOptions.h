@@ -16,11 +16,15 @@ namespace pelmora {
 // "DIB " read as a little-endian 32-bit number: the uncompressed AVI codec.
 inline constexpr int kFourCcDib = 541215044;
 
+// The working folders of the file dialogs by what they hold (0 is the general one).
+enum WorkingFolderIndex : std::size_t { kCameraParamFolder = 1, kRecParamFolder = 2, kConvParamFolder = 3 };
+
 // Section OPTION.
 struct OptionSettings {
   std::string rootFolder;           // ROOT_FOLDER (empty: the data folder)
   std::string batchConvFolder;      // BATCH_CONV_FOLDER (empty: the data folder)
-  // The four working folders of the file dialogs, set to ROOT_FOLDER when the options are read.
+  // The four working folders of the file dialogs, set to ROOT_FOLDER when the options are read
+  // (indexed by WorkingFolderIndex).
   std::array<std::string, 4> workingFolders;
   int connectJdType = 0;            // CONNECT_JD_TYPE
   int connectQvType = 0;            // CONNECT_QV_TYPE

@@ -19,9 +19,6 @@ namespace pelmora {
 
 namespace {
 
-// The working folder of the camera parameter files (the options' second working folder).
-constexpr std::size_t kCameraParamFolder = 1;
-
 std::unique_ptr<CProgramSaveApp>& SaveAppSlot() {
   static std::unique_ptr<CProgramSaveApp> app;
   return app;

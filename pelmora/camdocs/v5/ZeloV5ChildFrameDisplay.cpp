@@ -38,9 +38,7 @@ constexpr int kV5dStringWriteFailed = 5898;
 
 // The application's last used recording-setting folder, shared by loading and saving and kept
 // with the options across runs.
-constexpr size_t kV5dRecFolder = 2;
-
-std::string& V5dRecordFolder() { return V5Options().option.workingFolders[kV5dRecFolder]; }
+std::string& V5dRecordFolder() { return V5Options().option.workingFolders[kRecParamFolder]; }
 
 void V5dKeepRecordFolder(const std::string& path) {
   const size_t slash = path.rfind('/');
