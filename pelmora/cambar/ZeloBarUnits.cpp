@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 
 #include "common/camctl/CamDevice.h"
@@ -19,6 +18,7 @@
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/LocalTime.h"
+#include "ulvolib/Utility/TickCount.h"
 
 namespace pelmora {
 
@@ -38,12 +38,6 @@ constexpr int kStringVideoSelecting = 64;
 constexpr int kStringPcLocked = 289;
 // How often a held video select looks whether its controller is free (milliseconds).
 constexpr int kHeldSelectRetryMs = 20;
-
-uint32_t HeldSelectClockMs() {
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
-}
 
 std::string TrimUnitText(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -146,7 +140,7 @@ int CZeloBar::SetVideoSelectFor(const CDevCtlDoc& doc, int on) {
   CDraloCtl* ctl = wk ? m_pV6Ctl.get() : m_pV5Ctl.get();
   if (m_heldVideoSelects.empty() && (ctl == nullptr || ctl->PendingCode() == 0))
     return SetVideoSelectOf(ctl, on, doc.m_nNode);
-  m_heldVideoSelects.push_back({wk, doc.m_nNode, on, HeldSelectClockMs()});
+  m_heldVideoSelects.push_back({wk, doc.m_nNode, on, ulvo::GetTickCount()});
   if (m_heldVideoSelects.size() == 1) QTimer::singleShot(kHeldSelectRetryMs, this, [this] { SendHeldVideoSelects(); });
   return 1;
 }
@@ -155,7 +149,7 @@ void CZeloBar::SendHeldVideoSelects() {
   while (!m_heldVideoSelects.empty()) {
     const HeldVideoSelect next = m_heldVideoSelects.front();
     CDraloCtl* ctl = next.wk ? m_pV6Ctl.get() : m_pV5Ctl.get();
-    if (ctl != nullptr && ctl->PendingCode() != 0 && HeldSelectClockMs() - next.heldAt < ctl->CommandTimeout()) {
+    if (ctl != nullptr && ctl->PendingCode() != 0 && ulvo::GetTickCount() - next.heldAt < ctl->CommandTimeout()) {
       QTimer::singleShot(kHeldSelectRetryMs, this, [this] { SendHeldVideoSelects(); });
       return;
     }
