@@ -114,6 +114,17 @@ class JdWithOtherCamerasRoad : public JdCameraRoad {
     }
   }
 
+  // A QV or WK stand-in beside the JD camera, sending 320 x 240 live pictures, with the server
+  // of its family searching its port.
+  void StartV6FamilyStandIn(std::unique_ptr<v6cam::V6Camera>& camera, const v6cam::Options& options,
+                            const char* serverKey) {
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    camera->live.width = 320;
+    camera->live.height = 240;
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    ASSERT_NO_FATAL_FAILURE(PointServerAt(serverKey, camera->SearchPort()));
+  }
+
   QPointer<QTimer> answering;
   std::vector<std::string> timingReports;
 };
@@ -122,11 +133,7 @@ class JdAndQvRoad : public JdWithOtherCamerasRoad {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(JdWithOtherCamerasRoad::SetUp());
-    qv = std::make_unique<v6cam::V6Camera>(QvStandInOptions(kQvCameraId));
-    qv->live.width = 320;
-    qv->live.height = 240;
-    ASSERT_TRUE(qv->Start()) << qv->Error();
-    ASSERT_NO_FATAL_FAILURE(PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort()));
+    ASSERT_NO_FATAL_FAILURE(StartV6FamilyStandIn(qv, QvStandInOptions(kQvCameraId), "SOFTWARE\\vey\\ZELO_V5"));
     RegisterBesideJd("qv1,127.0.0.1,qv5,5\n");
   }
   void TearDown() override {
@@ -152,11 +159,7 @@ class JdWkAndVokaRoad : public JdWithOtherCamerasRoad {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(JdWithOtherCamerasRoad::SetUp());
-    wk = std::make_unique<v6cam::V6Camera>(WkStandInOptions(kWkCameraId));
-    wk->live.width = 320;
-    wk->live.height = 240;
-    ASSERT_TRUE(wk->Start()) << wk->Error();
-    ASSERT_NO_FATAL_FAILURE(PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort()));
+    ASSERT_NO_FATAL_FAILURE(StartV6FamilyStandIn(wk, WkStandInOptions(kWkCameraId), "SOFTWARE\\vey\\ZELO_V6"));
     ASSERT_NO_FATAL_FAILURE(StartVokaStandIn(voka, 0x65, FreshFolder("JdWkAndVokaRoad"), gainFile))
         << BoxTexts(boxes);
     boxes.clear();
