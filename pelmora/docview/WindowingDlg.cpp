@@ -1,8 +1,10 @@
 #include "pelmora/docview/WindowingDlg.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 
 #include "common/BlockList.h"
 #include "pelmora/docview/src/ControlIds.h"
+#include "pelmora/docview/src/DialogUnits.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
@@ -30,6 +33,15 @@ namespace {
 
 constexpr int kStringMissingItems = 4285;
 constexpr int kMaxValue = std::numeric_limits<int>::max();
+// The black frame at the dialog's left, in dialog units.
+constexpr int kFrameWidthDu = 266;
+constexpr int kFrameHeightDu = 346;
+
+bool IsReturnKey(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
@@ -82,6 +94,7 @@ void CWndingLst::Fill(WindowingSetting* setting) {
   verticalHeader()->hide();
   setColumnCount(2);
   setHorizontalHeaderLabels({QStringLiteral("Y"), QStringLiteral("HEIGHT")});
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setColumnWidth(0, 100);
   setColumnWidth(1, 100);
   setRowCount(0);
@@ -96,8 +109,14 @@ void CWndingLst::SetRow(int index, const WindowRect& window) {
     index = rowCount();
     insertRow(index);
   }
-  setItem(index, 0, new QTableWidgetItem(QString::number(static_cast<long>(window.y))));
-  setItem(index, 1, new QTableWidgetItem(QString::number(static_cast<long>(window.height))));
+  // Each cell shows its text as its tool tip too (a narrow column may cut it).
+  auto cell = [](unsigned long value) {
+    auto* item = new QTableWidgetItem(QString::number(static_cast<long>(value)));
+    item->setToolTip(item->text());
+    return item;
+  };
+  setItem(index, 0, cell(window.y));
+  setItem(index, 1, cell(window.height));
   ScrollToSelected();
 }
 
@@ -158,7 +177,18 @@ CWindowingDlg::CWindowingDlg(void* camera, int cameraNumber, const WindowingSett
       rates_(ParseWindowingRates(rateText)) {
   setObjectName(IdName(1092));
   setWindowTitle(U("ウィンドイング"));
-  auto* grid = new QGridLayout(this);
+  auto* top = new QHBoxLayout(this);
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("blackFrame"));
+  frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+  QPalette black = frame->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  frame->setPalette(black);
+  frame->setFixedSize(DialogUnits(font()).Size(kFrameWidthDu, kFrameHeightDu));
+  top->addWidget(frame, 0, Qt::AlignTop);
+  auto* grid = new QGridLayout;
+  top->addLayout(grid);
+  QGridLayout* outer = grid;
   auto addLabel = [&](const char* text, int row, int column) { grid->addWidget(new QLabel(U(text), this), row, column); };
 
   addLabel("フレーム\n　レート", 0, 0);
@@ -219,16 +249,28 @@ CWindowingDlg::CWindowingDlg(void* camera, int cameraNumber, const WindowingSett
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(IdName(1));
   ok->setDefault(true);
-  ok->setAutoDefault(false);  // Return is swallowed, also on a focused OK
+  ok->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &CWindowingDlg::accept);
   auto* cancel = new QPushButton(U("キャンセル"), this);
   cancel->setObjectName(IdName(2));
   cancel->setAutoDefault(false);
   connect(cancel, &QPushButton::clicked, this, &CWindowingDlg::reject);
-  auto* outer = static_cast<QGridLayout*>(layout());
   outer->addWidget(ok, 3, 4);
   outer->addWidget(cancel, 3, 5);
   connect(rate_, &QComboBox::editTextChanged, this, [this] { RunUpdates(); });
+
+  // Return is taken away before the focused control sees it (so the rate combo never turns the
+  // typed text into an entry, and a focused button is not pressed).
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool CWindowingDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (IsReturnKey(event)) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The combo's drop-down list is a window of its own and keeps its keys.
+    if (widget && widget->window() == this) return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QLineEdit* CWindowingDlg::Edit(int id) const {
@@ -360,7 +402,8 @@ void CWindowingDlg::accept() {
 }
 
 void CWindowingDlg::keyPressEvent(QKeyEvent* event) {
-  // Neither Return nor Escape closes the dialog.
+  // Neither Return nor Escape closes the dialog: Escape reaches the focused control as any key
+  // does and ends here, where the dialog would otherwise cancel.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
     event->accept();
     return;

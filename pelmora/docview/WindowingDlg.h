@@ -118,6 +118,7 @@ class CWindowingDlg : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   WindowRect WindowFromEdits() const;

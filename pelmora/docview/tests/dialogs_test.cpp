@@ -5,15 +5,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "pelmora/docview/PointListDlg.h"
 #include "pelmora/docview/ReticleCfgSheet.h"
 #include "pelmora/docview/WindowingDlg.h"
+#include "pelmora/docview/src/DialogUnits.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
 #include "platform/window/MessageBox.h"
@@ -202,6 +207,76 @@ TEST_F(WindowingTest, EditsWindowsAndReturnsTheCommonValues) {
   empty.OnInitDialog();
   EXPECT_EQ(empty.RateBox()->currentText().toStdString(), "0*");
   EXPECT_FALSE(empty.Button(1)->isEnabled());
+}
+
+TEST_F(WindowingTest, ListAndFrameAsTheTemplateHasThem) {
+  CWindowingDlg dlg(nullptr, 1, Setting(), kRates);
+  dlg.show();
+  QApplication::processEvents();
+  CWndingLst* list = dlg.List();
+  for (int column : {0, 1}) {
+    EXPECT_EQ(list->columnWidth(column), 100) << column;
+    // The header's own alignment unless the column's heading carries one.
+    const QVariant own = list->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    const Qt::Alignment shown = own.isValid() ? own.value<Qt::Alignment>() : list->horizontalHeader()->defaultAlignment();
+    EXPECT_TRUE(shown & Qt::AlignLeft) << column;
+  }
+  // Every cell carries its text as its tip, added rows too.
+  dlg.Edit(CWindowingDlg::IDC_Y)->setText("123456");
+  dlg.Edit(CWindowingDlg::IDC_HEIGHT)->setText("8");
+  dlg.OnAdd();
+  ASSERT_EQ(list->rowCount(), 3);
+  for (int row = 0; row < list->rowCount(); ++row)
+    for (int column : {0, 1}) EXPECT_EQ(list->item(row, column)->toolTip(), list->item(row, column)->text());
+
+  // The black frame of 266 x 346 dialog units, left of every control.
+  auto* frame = dlg.findChild<QFrame*>(QStringLiteral("blackFrame"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->size(), DialogUnits(dlg.font()).Size(266, 346));
+  EXPECT_EQ(frame->palette().color(QPalette::WindowText), QColor(Qt::black));
+  for (QWidget* control : std::initializer_list<QWidget*>{dlg.RateBox(), dlg.Edit(CWindowingDlg::IDC_X), list, dlg.Button(1)})
+    EXPECT_GT(control->mapTo(&dlg, QPoint(0, 0)).x(), frame->geometry().right()) << control->objectName().toStdString();
+}
+
+// Return never reaches a control (the rate combo would add the typed text as an entry, a focused
+// OK would close); Escape goes to the focused control and closes nothing either.
+TEST_F(WindowingTest, ReturnAndEscapeCloseNothing) {
+  struct Case {
+    const char* name;
+    QWidget* (*target)(CWindowingDlg&);
+    Qt::Key key;
+  };
+  const Case cases[] = {
+      {"rate combo, Return", [](CWindowingDlg& d) -> QWidget* { return d.RateBox(); }, Qt::Key_Return},
+      {"rate combo, Enter", [](CWindowingDlg& d) -> QWidget* { return d.RateBox(); }, Qt::Key_Enter},
+      {"X edit, Return", [](CWindowingDlg& d) -> QWidget* { return d.Edit(CWindowingDlg::IDC_X); }, Qt::Key_Return},
+      {"OK, Return", [](CWindowingDlg& d) -> QWidget* { return d.Button(1); }, Qt::Key_Return},
+      {"list, Return", [](CWindowingDlg& d) -> QWidget* { return d.List(); }, Qt::Key_Return},
+      {"rate combo, Escape", [](CWindowingDlg& d) -> QWidget* { return d.RateBox(); }, Qt::Key_Escape},
+      {"X edit, Escape", [](CWindowingDlg& d) -> QWidget* { return d.Edit(CWindowingDlg::IDC_X); }, Qt::Key_Escape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CWindowingDlg dlg(nullptr, 1, Setting(), kRates);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QSignalSpy returns(dlg.Edit(CWindowingDlg::IDC_X), &QLineEdit::returnPressed);
+    const int entries = dlg.RateBox()->count();
+    c.target(dlg)->setFocus();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (c.target(dlg) == dlg.RateBox()) QTest::keyClicks(focused, QStringLiteral("750"));
+    QTest::keyClick(focused, c.key);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(dlg.RateBox()->count(), entries);
+    EXPECT_EQ(returns.count(), 0);
+    if (c.target(dlg) == dlg.RateBox()) {
+      EXPECT_EQ(dlg.RateBox()->currentText().toStdString(), "600*750");
+    }
+  }
 }
 
 TEST_F(WindowingTest, ReadOnlyVariantLeavesOnlyOk) {
