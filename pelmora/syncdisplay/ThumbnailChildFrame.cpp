@@ -71,23 +71,28 @@ bool CThumbnailChildFrame::CanPlay() const {
          !doc->HasNoImageData() && !doc->busy.load();
 }
 
+bool CThumbnailChildFrame::MembersAtRest() const {
+  CThumbnailDoc* doc = GetThumbnailDoc();
+  return CameraMembersReady() && !(doc && doc->busy.load());
+}
+
 bool CThumbnailChildFrame::CanStep(CCmdUI* ui) {
   if (!CLuvexChildFrame::CanStep(ui)) return false;
-  if (CameraMembersReady()) return true;
+  if (MembersAtRest()) return true;
   if (ui) ui->Enable(false);
   return false;
 }
 
 bool CThumbnailChildFrame::CheckIdle(CCmdUI* ui) {
   if (!CLuvexChildFrame::CheckIdle(ui)) return false;
-  if (CameraMembersReady()) return true;
+  if (MembersAtRest()) return true;
   if (ui) ui->Enable(false);
   return false;
 }
 
 void CThumbnailChildFrame::UpdateShortcutCommand(CCmdUI* ui) {
   CLuvexChildFrame::UpdateShortcutCommand(ui);
-  if (ui && !CameraMembersReady()) ui->Enable(false);
+  if (ui && !MembersAtRest()) ui->Enable(false);
 }
 
 FramePos CThumbnailChildFrame::ShowFrameAt(CLuvexDoc* document, const FramePos& pos) {

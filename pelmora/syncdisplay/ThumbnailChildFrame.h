@@ -31,6 +31,9 @@ class CThumbnailChildFrame : public CLuvexChildFrame {
 
   // True without camera members, or when at least one of them is "READY".
   bool CameraMembersReady() const;
+  // Camera members ready and no move of the members under way: a member that pumps messages
+  // while it moves lets the idle update run the rules, which must keep the locked play bar so.
+  bool MembersAtRest() const;
   // Whether playing may start now (the play commands' rule).
   bool CanPlay() const;
   void StartRefreshTimer();

@@ -256,12 +256,14 @@ TEST_F(SyncDisplayTest, PlayButtonsAreLockedWhileTheMembersMove) {
   for (int id : locked) bar->EnableControl(id, true);
   // One button was disabled before the move: it must stay so afterwards.
   bar->EnableControl(CToolBarjd::IDC_JUMP_END, false);
-  // The camera member waits for its live image and pumps messages meanwhile.
+  // The camera member waits for its live image and pumps messages meanwhile; among them may be
+  // the idle update of the command elements (every 200 ms), which runs here on every switch.
   std::vector<int> enabledDuringMove;
   int moves = 0;
   camera->onLive = [&] {
     ++moves;
     QApplication::processEvents();
+    world_->manager->UpdateCommandElements(world_->frame.get());
     for (int id : locked) {
       if (bar->IsControlEnabled(id)) enabledDuringMove.push_back(id);
     }
