@@ -3,6 +3,7 @@
 #include "pelmora/devdoc/USBSaveDlg.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>

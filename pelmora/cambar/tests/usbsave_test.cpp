@@ -454,7 +454,9 @@ TEST(UsbSave, ASaveEndedWhileTheBarStopsTheCamerasCountsAsStopped) {
   UsbFixture u;
   UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1});
   UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {1});
-  for (auto [doc, message] : {std::pair{&qv, kMsgV5UsbSaveStep}, std::pair{&wk, kMsgV6UsbSaveStep}}) {
+  for (const auto& entry : {std::pair{&qv, kMsgV5UsbSaveStep}, std::pair{&wk, kMsgV6UsbSaveStep}}) {
+    UsbDoc* doc = entry.first;
+    const auto message = entry.second;
     doc->usbProgress = 40;  // saving
     doc->onStop = [&u, doc, message] {
       doc->usbProgress = -1;
