@@ -134,6 +134,9 @@ class IZeloBarFrame {
   virtual void SetLockNoticePending(bool pending) = 0;
   virtual void ShowStateMessage(const std::string& text) = 0;
   virtual void CloseStateMessage() = 0;
+  // The main window's title: the program's name, followed by the camera-lock notice when
+  // showLock is set and a camera is locked by the PC.
+  virtual void UpdateTitle(bool showLock) = 0;
   // Enables or disables the camera controls of the camera list and parameter list bars.
   virtual void EnableCameraControls(bool enable, bool all) = 0;
   // The lock of the main window's camera controls while a multi-camera operation runs: the

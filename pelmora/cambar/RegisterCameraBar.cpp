@@ -68,6 +68,9 @@ class MainFrameHost : public IZeloBarFrame {
   void CloseStateMessage() override {
     if (CMainFrame* f = GetMainFrame()) f->CloseMessageWindow();
   }
+  void UpdateTitle(bool showLock) override {
+    if (CMainFrame* f = GetMainFrame()) f->UpdateTitle(showLock);
+  }
   void EnableCameraControls(bool enable, bool all) override {
     CMainFrame* f = GetMainFrame();
     if (f == nullptr || f->CamCtrl() == nullptr) return;

@@ -125,6 +125,7 @@ void CZeloBar::CloseStepDone(uint8_t bit) {
   } else {
     while (m_waitCursorDepth > 0) EndBarWaitCursor();
   }
+  m_hosts.frame->UpdateTitle(false);  // the camera-lock notice goes with the cameras
   if (closeSensorGainWindow) closeSensorGainWindow();
   for (SceneParam& scene : m_sceneList) scene.document = nullptr;
   m_downloadParam.DetachDocuments();

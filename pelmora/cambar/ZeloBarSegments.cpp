@@ -53,7 +53,8 @@ class SegScanCamera : public SegmentScanTarget {
   CDevCtlDoc* doc_;
 };
 
-// Which saved-segment map a document's camera belongs to: 6 JD, 1 QV, 5 WK, 0 none (VOKA Eye).
+// Which saved-segment map a document's camera belongs to, by its camera-table entry: 6 JD, 1 QV,
+// 5 WK, 0 none (VOKA Eye, or an entry of no series).
 int SegKindOfDoc(const CDevCtlDoc* doc) {
   if (doc == nullptr) return 0;
   const CTormavexJdtblParam& entry = doc->m_tableEntry;
@@ -61,8 +62,7 @@ int SegKindOfDoc(const CDevCtlDoc* doc) {
   if (entry.IsJdSeries()) return kDocTypeJd;
   if (entry.IsQvSeries()) return kDocTypeQv;
   if (entry.IsWkSeries()) return kDocTypeWk;
-  const int type = doc->GetDocType();
-  return type == kDocTypeJd || type == kDocTypeQv || type == kDocTypeWk ? type : 0;
+  return 0;
 }
 
 std::string SegCidOfDoc(CDevCtlDoc* doc) {
@@ -138,7 +138,8 @@ void CZeloBar::SaveCurrentSegments() {
     if (!scene.checked || scene.document == nullptr) continue;
     CDevCtlDoc* doc = scene.document;
     if (!seen.insert(SegCidOfDoc(doc)).second) continue;
-    const int current = std::max(1, doc->GetCurrentSegment());
+    // Kept as the camera shows it: the restore asks for this very segment again.
+    const int current = doc->GetCurrentSegment();
     switch (SegKindOfDoc(doc)) {
       case kDocTypeJd: m_jdSegmentMap[doc->m_nNode] = current; break;
       case kDocTypeQv: m_qvSegmentMap[doc->m_nNode] = current; break;

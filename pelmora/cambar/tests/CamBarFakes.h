@@ -258,6 +258,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   void SetLockNoticePending(bool p) override { lockNotice = p; }
   void ShowStateMessage(const std::string& text) override { messages.push_back(text); }
   void CloseStateMessage() override { messages.emplace_back("<closed>"); }
+  void UpdateTitle(bool showLock) override { titles.push_back(showLock); }
   void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
   void LockCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
   void EnableCameraList(bool enable) override { listEnabled = enable; }
@@ -275,6 +276,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   CDevCtlDoc* selected = nullptr;
   FramePos currentFrame{-1, -1};
   std::vector<std::string> messages;
+  std::vector<bool> titles;  // the lock-suffix flag of every title set
   int stateCode = -1;
 };
 

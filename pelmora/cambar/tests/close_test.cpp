@@ -26,13 +26,24 @@ TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
     f.bar->SetClosingAll(true);
     f.frame.controlsEnabled = false;
     f.frame.alarm = true;
-    int cursorsEnded = 0;  // the main window's every nested wait cursor, whoever took it
-    f.bar->endAllWaitCursors = [&] { ++cursorsEnded; };
-    int sensorGainClosed = 0;  // the BB/SensorGain window goes with the last camera
-    f.bar->closeSensorGainWindow = [&] { ++sensorGainClosed; };
+    // The main window's last steps, in order: the state message closed, every nested wait
+    // cursor ended (whoever took it), the title set back without the camera-lock notice, the
+    // BB/SensorGain window closed.
+    int cursorsEnded = 0;
+    f.bar->endAllWaitCursors = [&] {
+      ++cursorsEnded;
+      EXPECT_EQ(CloseMessagesShown(f.frame), 1u);
+      EXPECT_TRUE(f.frame.titles.empty());
+    };
+    int sensorGainClosed = 0;
+    f.bar->closeSensorGainWindow = [&] {
+      ++sensorGainClosed;
+      EXPECT_EQ(f.frame.titles, std::vector<bool>{false});
+    };
     for (size_t i = 0; i + 1 < order.size(); ++i) {
       f.bar->CloseStepDone(order[i]);
       EXPECT_EQ(CloseMessagesShown(f.frame), 0u);
+      EXPECT_TRUE(f.frame.titles.empty());
       EXPECT_FALSE(f.frame.controlsEnabled);
     }
     EXPECT_EQ(cursorsEnded, 0);
@@ -44,6 +55,7 @@ TEST(ZeloBarClose, CompletesOnceWhateverTheOrderOfTheGenerations) {
     EXPECT_EQ(CloseMessagesShown(f.frame), 1u);
     EXPECT_EQ(cursorsEnded, 1);
     EXPECT_EQ(sensorGainClosed, 1);
+    EXPECT_EQ(f.frame.titles, std::vector<bool>{false});
     EXPECT_EQ(f.bar->CloseDoneMask(), 0);
     EXPECT_TRUE(f.frame.controlsEnabled);
     EXPECT_TRUE(f.frame.listEnabled);

@@ -90,6 +90,7 @@ class MdsBarFrame : public pelmora::IZeloBarFrame {
   void SetLockNoticePending(bool) override {}
   void ShowStateMessage(const std::string&) override {}
   void CloseStateMessage() override {}
+  void UpdateTitle(bool) override {}
   void EnableCameraControls(bool, bool) override {}
   void LockCameraControls(bool, bool) override {}
   void EnableCameraList(bool) override {}

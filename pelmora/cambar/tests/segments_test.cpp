@@ -20,7 +20,12 @@ class SegDoc : public FakeBarDoc {
     m_tableEntry.cid = cid;
   }
   int GetCurrentSegment() override { return current; }
+  int ChangeSegment(int segment) override {
+    asked.push_back(segment);
+    return FakeBarDoc::ChangeSegment(segment);
+  }
   int current;
+  std::vector<int> asked;
 };
 
 TEST(CambarSegments, OptionRangeClippedToTheRecording) {
@@ -111,6 +116,31 @@ TEST(CambarSegments, CurrentSegmentsAreRememberedOncePerCamera) {
   plan.Scene(unchecked, 4);
   f.bar->SaveCurrentSegments();
   EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeQv).size(), 1u);
+}
+
+// The segment a camera shows is stored as it is, 0 or below included, and asked for again when
+// the download ends; a camera whose table entry names no series has no saved segment.
+TEST(CambarSegments, SegmentsComeBackAsTheCamerasShowedThem) {
+  BarFixture f;
+  f.options.chgSegDelayMs = 0;
+  f.options.chgSegRetry = 1;
+  SegPlan plan(f);
+  SegDoc& zero = plan.Doc(cb::kDocTypeQv, 3, "qv51", "11", 0);
+  SegDoc& below = plan.Doc(cb::kDocTypeWk, 4, "wk11", "12", -1);
+  SegDoc& noSeries = plan.Doc(cb::kDocTypeQv, 5, "", "13", 2);
+  for (SegDoc* doc : {&zero, &below, &noSeries}) {
+    plan.Scene(*doc, 1);
+    doc->segmentAnswer = 1;
+  }
+  f.bar->SaveCurrentSegments();
+  EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeQv), (std::map<uint16_t, int>{{3, 0}}));
+  EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeWk), (std::map<uint16_t, int>{{4, -1}}));
+  EXPECT_TRUE(f.bar->SavedSegments(cb::kDocTypeJd).empty());
+  for (SegDoc* doc : {&zero, &below, &noSeries}) doc->current = 2;  // the download moved them
+  f.bar->RestoreSegments();
+  EXPECT_EQ(zero.asked, std::vector<int>{0});
+  EXPECT_EQ(below.asked, std::vector<int>{-1});
+  EXPECT_TRUE(noSeries.asked.empty());
 }
 
 TEST(CambarSegments, ChangeSegmentRetriesAndAsksNothingWhenAlreadyThere) {

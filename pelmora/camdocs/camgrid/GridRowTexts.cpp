@@ -244,7 +244,7 @@ std::vector<std::string> CompsRow(CDevCtlDoc& doc) {
   const CSyncStatusMaskParam status(doc.GetCameraKindText());
   const CSyncStatusMaskParam mask(doc.GetCameraNameText());
   CKHubPathInfo path;
-  path.Parse(doc.GetShutterListText(), doc.GetCidText(), entry.devType, doc.GetNicknameText(), doc.GetNicknameText());
+  path.Parse(doc.GetShutterListText(), doc.GetCidText(), entry.devType, doc.GetNicknameText(), doc.GetDisplayName());
   auto sync = [&](int flag) {
     if (!mask.flags[flag]) return std::string(" ");
     return status.flags[flag] ? GridRowString(kStringSync, "Sync") : GridRowString(kStringNoSync, "No Sync");
