@@ -136,7 +136,7 @@ TEST(CambarSegments, SegmentsComeBackAsTheCamerasShowedThem) {
   EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeQv), (std::map<uint16_t, int>{{3, 0}}));
   EXPECT_EQ(f.bar->SavedSegments(cb::kDocTypeWk), (std::map<uint16_t, int>{{4, -1}}));
   EXPECT_TRUE(f.bar->SavedSegments(cb::kDocTypeJd).empty());
-  for (SegDoc* doc : {&zero, &below, &noSeries}) doc->current = 2;  // the download moved them
+  for (SegDoc* doc : {&zero, &below, &noSeries}) doc->current = 3;  // the download moved them
   f.bar->RestoreSegments();
   EXPECT_EQ(zero.asked, std::vector<int>{0});
   EXPECT_EQ(below.asked, std::vector<int>{-1});
