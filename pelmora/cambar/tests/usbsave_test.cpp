@@ -28,7 +28,8 @@ constexpr WPARAM UsbW(int node, int segment) { return (static_cast<WPARAM>(segme
 // of its controller, its current segment (moved by ChangeSegment).
 class UsbDoc : public FakeBarDoc {
  public:
-  UsbDoc(int type, uint16_t node, const std::string& cid, const std::string& name) : FakeBarDoc(type, node) {
+  UsbDoc(int type, uint16_t node, const std::string& cid, const std::string& name)
+      : FakeBarDoc(type, node, type == kDocTypeQv ? "qv51" : "wk11") {
     m_tableEntry.cid = cid;
     m_tableEntry.name = name;
     savable = "500 500";
