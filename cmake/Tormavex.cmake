@@ -415,18 +415,14 @@ function(_tvx_make_test_programs)
     # ENVIRONMENT list does not survive test discovery.)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
       "env;QT_QPA_PLATFORM=offscreen;TZ=Asia/Tokyo;TORMAVEX_BIN_DIR=${TORMAVEX_BIN_DIR};TORMAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};${env}")
-    # The road programs start camera stand-ins on the machine's fixed addresses and ports (the
-    # VOKA Eye's TCP port, the servers' search ports): two of them at once can reach each other's
-    # cameras, so they take turns.
-    set(properties TIMEOUT 300)
-    if(name MATCHES "-road_")
-      list(APPEND properties RESOURCE_LOCK camera_stand_ins)
-    endif()
+    # Cases run side by side, the road programs' too: each case's camera stand-ins take loopback
+    # addresses and ports of their own (a camera's fixed port on an address of the case's own),
+    # and its program runs from a folder of its own.
     gtest_discover_tests(${name}
       WORKING_DIRECTORY "${dir}"
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ${properties})
+      PROPERTIES TIMEOUT 300)
   endforeach()
   # Which program holds the tests of which tvx_tests call.
   file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/tests/programs.txt" CONTENT "${programs}")

@@ -39,11 +39,20 @@ namespace {
 constexpr const char* kServers[] = {"JD_PKVD_FC.so", "Reelscope.so", "Sliveron.so", "ZeloAx3.so", "ZeloV6.so",
                                     "ZeloV5.so",     "voka_ctrl.so", "FindKelv.so", "CifToJdPkvd.so"};
 
+bool IsServer(const fs::path& name) {
+  for (const char* server : kServers)
+    if (name == server) return true;
+  return false;
+}
+
 }  // namespace
 
 // The program's folder of the run: every file the build put beside the program, linked; the
-// servers among them registered. False (with the reason on the error output) when it cannot be
-// made.
+// servers among them registered from there. A server is registered by its file's real path, and
+// what it keeps beside itself (the VOKA Eye controller's camera files, named by the camera's MAC)
+// goes there: so a server is a file of the run's own folder (a hard link, or a copy where the
+// build lies on another file system), never a symbolic link into the build's folder, which every
+// run shares. False (with the reason on the error output) when it cannot be made.
 bool InstallProgramFolder(const fs::path& folder) {
   const char* bin = std::getenv("TORMAVEX_BIN_DIR");
   if (bin == nullptr) {
@@ -65,13 +74,22 @@ bool InstallProgramFolder(const fs::path& folder) {
         const fs::path innerExt = inner.path().extension();
         if (innerExt != ".ini" && innerExt != ".log") fs::create_symlink(inner.path(), folder / name / inner.path().filename());
       }
+    } else if (IsServer(name)) {
+      std::error_code failed;
+      fs::create_hard_link(entry.path(), folder / name, failed);
+      if (failed) fs::copy_file(entry.path(), folder / name, failed);
+      if (failed) {
+        std::fprintf(stderr, "%s could not be placed in the program folder: %s\n", name.c_str(),
+                     failed.message().c_str());
+        return false;
+      }
     } else {
       fs::create_symlink(entry.path(), folder / name);
     }
   }
   for (const char* server : kServers) {
     if (!fs::exists(folder / server)) continue;
-    if (platform::com::registerServerLibrary((built / server).string()) != platform::com::S_OK) {
+    if (platform::com::registerServerLibrary((folder / server).string()) != platform::com::S_OK) {
       std::fprintf(stderr, "%s could not be registered\n", server);
       return false;
     }
