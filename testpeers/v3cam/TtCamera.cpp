@@ -232,6 +232,13 @@ std::vector<std::string> TtCamera::InquiryPieces(const Command& c, const std::ve
   }
   if (c.name == "R_CFSZ") return FrameSizePieces(currentSize_);
   if (c.name == "P_CFSZ") return FrameSizePieces(playbackSize_);
+  // The play range is a block's, as its record reports it: the asked block's, or the play
+  // block's. Only a camera with nothing recorded answers the table's range.
+  if (c.name == "P_PLAYFRMRANGE" && !blocks_.empty()) {
+    const Block* b = index >= 0 ? FindBlock(index) : PlayBlock();
+    if (b == nullptr) return {};
+    return {Number(b->number), Number(b->playStart), Number(b->playEnd)};
+  }
   if (c.name == "P_SEGMENT_INFO" || c.name == "P_RTIME2") {
     const int number = index >= 0 ? index : selectedBlock_;
     if (number < 0 || number >= static_cast<int>(blocks_.size())) return {};
@@ -265,16 +272,31 @@ bool TtCamera::SetSpecial(const Command& c, const std::vector<std::string>& args
   }
   if (c.name == "P_PLAYFRMRANGE" && args.size() >= 3) {
     // Block number, first and last frame: the block's play range, which its record then
-    // reports. The reply slots keep the values written too.
-    const auto block = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.number == value; });
-    if (block == blocks_.end()) {
+    // reports, and the block becomes the play block. The reply slots keep the values written
+    // too.
+    Block* block = FindBlock(value);
+    if (block == nullptr) {
       failure = "2 \"no such block\"";
       return true;
     }
     block->playStart = std::atoi(args[1].c_str());
     block->playEnd = std::atoi(args[2].c_str());
+    playBlock_ = value;
+  } else if (c.name == "P_PLAYFRMRANGE" && !args.empty() && FindBlock(value) != nullptr) {
+    playBlock_ = value;  // the block number alone chooses the play block
   }
   return false;
+}
+
+TtCamera::Block* TtCamera::FindBlock(int number) {
+  const auto it = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.number == number; });
+  return it == blocks_.end() ? nullptr : &*it;
+}
+
+const TtCamera::Block* TtCamera::PlayBlock() {
+  if (const Block* b = FindBlock(playBlock_)) return b;
+  if (const Block* b = FindBlock(selectedBlock_)) return b;
+  return blocks_.empty() ? nullptr : &blocks_.front();
 }
 
 std::string TtCamera::Answer(const std::string& command, int refusal) {
@@ -295,7 +317,8 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
   if (type == 'I') {
     if (!c.inquiry) return Reply(c, 'I', sequence, {"\"@ERR\"", "4", "\"not supported\""});
     const std::vector<std::string> pieces = InquiryPieces(c, args);
-    if (pieces.empty() && (c.name == "R_IFSZ" || c.name == "P_SEGMENT_INFO" || c.name == "P_RTIME2"))
+    if (pieces.empty() &&
+        (c.name == "R_IFSZ" || c.name == "P_SEGMENT_INFO" || c.name == "P_RTIME2" || c.name == "P_PLAYFRMRANGE"))
       return Reply(c, 'I', sequence, {"\"@ERR\"", "2", "\"no such index\""});
     return Reply(c, 'I', sequence, pieces);
   }
@@ -352,6 +375,7 @@ bool TtCamera::SetMode(Command& c, const std::vector<std::string>& args) {
   if (word == "REC") {
     // The recording the camera serves, or one of 100 frames after the last block; then back to
     // READY.
+    playBlock_ = -1;
     if (!recordedBlocks_.empty()) {
       blocks_ = recordedBlocks_;
     } else {
@@ -448,6 +472,7 @@ void TtCamera::SetValue(const std::string& name, std::size_t slot, const std::st
 void TtCamera::SetBlocks(std::vector<Block> blocks) {
   std::lock_guard guard(lock_);
   blocks_ = std::move(blocks);
+  playBlock_ = -1;
   for (const char* count : {"P_SEGCNTSTS", "P_SEGCNT"}) {
     const auto it = commands_.find(count);
     if (it != commands_.end() && !it->second.reply.empty())
@@ -473,6 +498,7 @@ void TtCamera::EnterSegment(int segment) {
   if (segmentBlocks_.empty()) return;
   const int last = static_cast<int>(segmentBlocks_.size());
   blocks_ = recordedBlocks_ = segmentBlocks_[static_cast<std::size_t>(std::clamp(segment, 1, last) - 1)];
+  playBlock_ = -1;
   for (const char* count : {"P_SEGCNTSTS", "P_SEGCNT"}) {
     const auto it = commands_.find(count);
     if (it != commands_.end() && !it->second.reply.empty())

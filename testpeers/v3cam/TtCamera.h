@@ -122,6 +122,13 @@ class TtCamera {
   int currentSize_ = 2;      // R_CFSZ
   int playbackSize_ = 2;     // P_CFSZ
   int selectedBlock_ = 0;    // P_SEGMENT_INFO
+  // The block the last P_PLAYFRMRANGE set named (-1: none since the blocks were replaced);
+  // a play range inquiry without a block number answers it.
+  int playBlock_ = -1;
+  // The held block of that number, or null.
+  Block* FindBlock(int number);
+  // The play block, else the selected block, else the first; null when nothing is recorded.
+  const Block* PlayBlock();
   std::vector<std::string> notices_;
   std::string console_;  // debug console output not yet taken
   std::atomic<bool> holdMode_{false};

@@ -72,6 +72,14 @@ bool ClickSegmentRow(CDevCtlDoc& doc, int segment) {
   return true;
 }
 
+// The frames the playback bar's slider spans (-1: no range).
+int SliderFrames() {
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  std::int32_t begin = 0, end = 0;
+  if (!bar || !bar->Slider() || !bar->Slider()->GetRange(begin, end)) return -1;
+  return end - begin + 1;
+}
+
 TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) {
   Register("jd1", "T4", "1");
   CZeloDoc* doc = OpenCamera();
@@ -124,6 +132,15 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   EXPECT_NE(camera->Commands().Values("R_SHUTTER"), cameraShutterBefore) << Joined(cameraShutterBefore);
 
   ArmAndTrigger(*doc);
+  // The playback bar shows the recording: the slider spans its frames, the range boxes hold
+  // its first and last frame.
+  auto* playback = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_NE(playback, nullptr);
+  EXPECT_TRUE(WaitFor([] { return SliderFrames() == kJdFrames; }, std::chrono::seconds(10))) << SliderFrames();
+  const auto box = [playback](int id) { return playback->GetControlText(id); };
+  EXPECT_EQ(box(CToolBarjd::IDC_START_FRAME), playback->FormatFrame(doc->GetFirstPos().frame));
+  EXPECT_EQ(box(CToolBarjd::IDC_END_FRAME), playback->FormatFrame(doc->GetLastPos().frame));
+  EXPECT_EQ(doc->GetLastPos().frame - doc->GetFirstPos().frame + 1, kJdFrames);
   ScreenshotOfProgram("jd_road_recorded.png");
   CPkvdDoc* recording = Download(*doc, "jd1");
   ASSERT_NE(recording, nullptr);
@@ -198,14 +215,6 @@ TEST_P(JdModelRoad, ViewAndArmReachTheCamera) {
 // monochrome ("jd") and colour ("jh").
 INSTANTIATE_TEST_SUITE_P(Families, JdModelRoad, ::testing::Values("jdt5", "jd6", "jhr6", "jdr5", "jhr5", "jd3"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
-
-// The frames the playback bar's slider spans (-1: no range).
-int SliderFrames() {
-  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
-  std::int32_t begin = 0, end = 0;
-  if (!bar || !bar->Slider() || !bar->Slider()->GetRange(begin, end)) return -1;
-  return end - begin + 1;
-}
 
 // A camera whose memory is divided into four segments, each holding a recording of its own:
 // each segment's has kSegmentFramesStep frames more than the one before.

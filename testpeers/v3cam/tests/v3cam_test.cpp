@@ -155,6 +155,43 @@ TEST(V3CamModes, NoticesPlayPositionsAndHeldMode) {
   EXPECT_EQ(tt.Blocks()[0].recordedEnd, 19);
 }
 
+// The play range a block holds: an inquiry without a block number answers the block the last
+// play range set named (else the selected block, else the first), a set changes only the block
+// it names, and a new recording is answered from its own blocks.
+TEST(V3CamPlayRange, AnswersTheBlockASetNamed) {
+  TtCamera tt;
+  ASSERT_TRUE(tt.Load(TVX_V3_TTDB_SOURCE)) << tt.Error();
+  const auto send = [&](char type, const std::string& name, const std::string& args) {
+    const std::string text = "'P' '" + std::string(1, type) + "' 3 1 \"" + name + "\" 0" + args + "\n";
+    return tt.Answer(std::to_string(text.size()) + " " + text);
+  };
+  // What an answer carries after its name and code.
+  const auto range = [&](const std::string& args = "") {
+    const std::string answer = send('I', "P_PLAYFRMRANGE", args);
+    const std::size_t name = answer.find("\"P_PLAYFRMRANGE\" ");
+    if (name == std::string::npos) return answer;
+    const std::size_t values = answer.find(' ', name + 17);
+    return answer.substr(values + 1, answer.size() - values - 2);
+  };
+  EXPECT_EQ(range(), "0 0 99");
+  send('S', "P_SEGMENT_INFO", " 1");
+  EXPECT_EQ(range(), "1 200 299");
+  EXPECT_NE(send('S', "P_PLAYFRMRANGE", " 0 10 50").find("\"OK\""), std::string::npos);
+  EXPECT_EQ(range(), "0 10 50");
+  EXPECT_EQ(range(" 1"), "1 200 299");
+  EXPECT_EQ(tt.Blocks()[0].playEnd, 50);
+  send('S', "P_PLAYFRMRANGE", " 1");
+  EXPECT_EQ(range(), "1 200 299");
+  EXPECT_NE(send('S', "P_PLAYFRMRANGE", " 5 1 2").find("no such block"), std::string::npos);
+  EXPECT_NE(range(" 5").find("@ERR"), std::string::npos);
+  EXPECT_EQ(range(), "1 200 299");
+
+  tt.SetRecordedBlocks({{0, 0, 19, 0, 19, "2024/01/02", "03:30:00", "COMP"}});
+  send('S', "P_SEGMENT_INFO", " 0");
+  send('S', "L_MODE", " \"REC\"");
+  EXPECT_EQ(range(), "0 0 19");
+}
+
 // The debug console: a command line set with L_RDBG_SEND prints its answer and the prompt as
 // L_RDBG_RECV notifications, cut into pieces of the chosen size; a refused set prints nothing.
 TEST(V3CamConsole, PrintsTheAnswerAndPromptInPieces) {
