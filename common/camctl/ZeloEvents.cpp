@@ -328,6 +328,10 @@ void CZeloEvents::OnDisconnected(int32_t status) {
 void CZeloEvents::OnCommandEnd(int16_t id, int32_t status) {
   CZeloNode* target = ByPendingQueue();
   if (!target) return;
+  // A live start or stop changes the live status before its command end goes out: whoever waits
+  // for that end reads the status next, and must find the new one.
+  const bool liveChange = status == 0 && (id == kParamLiveStart || id == kParamLiveStop);
+  if (liveChange) SetLiveStatus(id == kParamLiveStart);
   if (m_manager->IsSearchConnecting())
     OnSearchEvent(target, kSearchCommandEnd);
   else
@@ -341,10 +345,8 @@ void CZeloEvents::OnCommandEnd(int16_t id, int32_t status) {
       return;
     }
     OnModeChanged(target->Head() == -1 ? m_node : FindNode(target->Head()), mode);
-  } else if (id == kParamLiveStart) {
-    OnLiveChange(true);
-  } else if (id == kParamLiveStop) {
-    OnLiveChange(false);
+  } else if (liveChange) {
+    Post(m_node, id == kParamLiveStart ? kEvLiveStarted : kEvLiveStopped, 0, 0);
   }
 }
 
@@ -365,15 +367,12 @@ void CZeloEvents::OnParameterChanged(int16_t id, const std::string& text) {
     PostText(target, kEvParameterChanged, text, static_cast<uint16_t>(id));
 }
 
-void CZeloEvents::OnLiveChange(bool started) {
+void CZeloEvents::SetLiveStatus(bool started) {
   std::vector<CZeloNode*> connected;
   for (CZeloNode* node : AllServed())
     if (IsNodeConnected(node)) connected.push_back(node);
-  {
-    std::lock_guard guard(m_manager->m_lockStatus);
-    for (CZeloNode* node : connected) node->Record().status = started ? 1 : 0;
-  }
-  Post(m_node, started ? kEvLiveStarted : kEvLiveStopped, 0, 0);
+  std::lock_guard guard(m_manager->m_lockStatus);
+  for (CZeloNode* node : connected) node->Record().status = started ? 1 : 0;
 }
 
 void CZeloEvents::OnLiveRedraw(const std::string& text, uint8_t* bitmap) {

@@ -171,7 +171,8 @@ class CZeloEvents : public platform::com::Object<CZeloEvents, platform::com::IDi
   void OnModeChanged(CZeloNode* target, const std::string& mode);
   void OnParameterChanged(int16_t id, const std::string& text);
   void OnLiveRedraw(const std::string& text, uint8_t* bitmap);
-  void OnLiveChange(bool started);
+  // The status word of every connected served node: 1 while live runs.
+  void SetLiveStatus(bool started);
   void OnFcPtrate(uint8_t* bitmap);
   void OnTransfered(int16_t head, const int32_t* buffer, uint32_t size);
   void OnSearchEvent(CZeloNode* node, int kind);

@@ -250,6 +250,34 @@ TEST_F(ZeloSinkFake, CommandEndFollowUps) {
   EXPECT_EQ(e[3].text, "warm");
 }
 
+TEST_F(ZeloSinkFake, ALiveCommandsEndFindsTheLiveStatusAlreadySet) {
+  // A wait for LiveStart or LiveStop ends on the CommandEnd and reads the live status at once.
+  // The event comes on the server's thread; while this thread holds the status lock, that
+  // thread cannot set the status, so a CommandEnd that arrives meanwhile was posted too early.
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  for (const auto& [command, live] : {std::pair<int16_t, uint32_t>{5002, 1}, {5003, 0}}) {
+    const size_t mark = recorder.Size();
+    const auto isEnd = [&](const EventMessage& e) {
+      return e.message == DefaultMessage(kEvCommandEnd) && e.low == static_cast<uint16_t>(command);
+    };
+    std::thread server;
+    {
+      std::lock_guard hold(manager.m_lockStatus);
+      server = std::thread([&fake, command] {
+        fake.Fire(4, {Variant(command), Variant(int32_t{0}), Variant(int32_t{1})});
+      });
+      EXPECT_EQ(recorder.WaitFor(isEnd, mark, std::chrono::milliseconds(300)), -1)
+          << command << ": the CommandEnd came before the live status was set";
+    }
+    ASSERT_GE(recorder.WaitFor(isEnd, mark), 0) << command;
+    EXPECT_EQ(manager.GetNodeStatus(1), live) << command;
+    server.join();
+    const auto e = Since(mark);
+    ASSERT_EQ(e.size(), 2u) << command;  // the end, then its follow-up
+    EXPECT_EQ(e[1].message, DefaultMessage(live ? kEvLiveStarted : kEvLiveStopped)) << command;
+  }
+}
+
 TEST_F(ZeloSinkFake, LiveImagesGoIntoTheBuffersOfTheirHead) {
   IFakeZelo& fake = Connect({Head(7, 1), Head(7, 2)});
   std::vector<uint8_t> image = Bitmap(8, 4, 0x5A);
