@@ -1183,6 +1183,10 @@ class CZeloBar : public MultiCameraBar {
   int m_loopStep = -1;
   uint64_t m_loopCount = 0;
   int m_loopInterrupted = 0;
+  // A camera has been seen out of READY since the Preview step began: only then does every
+  // camera reporting READY mean that they fell back (a report still on its way from before the
+  // View went out says READY as well).
+  int m_loopLeftReady = 0;
   int m_loopErrorShown = 0;
   int m_stopAfterStep = 0;
   std::vector<CTumbleVoxParam> m_tumbleVoxParams;

@@ -64,15 +64,17 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
   if (document == nullptr) return;
   const std::string mode = document->m_strState;
   if (AllDocsInState(mode, kArmAllGenerations)) m_lastCommonMode = mode;
+  const bool allReady = AllDocsInState("READY", kArmAllGenerations);
+  if (m_loopStep == 1 && !allReady) m_loopLeftReady = 1;
   if (m_connectionComplete) {
     UpdateStateDisplay();
-    if (AllDocsInState("READY", kArmAllGenerations)) {
+    if (allReady) {
       EndBarWaitCursor();
       // Every camera is idle again: the camera list, greyed while the cameras were live, is the
       // user's again, unless an operation of the bar holds the camera controls.
       if (!m_controlsLocked) LockCameraListOnly(true);
       ConnectNotifyAcq(kArmAcqReady);
-      if (m_autoSequence && m_loopStep == 1) {
+      if (m_autoSequence && m_loopStep == 1 && m_loopLeftReady) {
         m_downloadStopRequest = 1;
         m_loopInterrupted = 1;
         if (m_window) m_window->post(kMsgAutoSequence, kArmStepStop, 0);

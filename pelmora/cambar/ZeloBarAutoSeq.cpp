@@ -122,6 +122,9 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
       if (AllDocsInState("VIEW", kSeqAllGenerations)) {
         post(kSeqStepArm);
       } else {
+        // The View's wait runs the camera reports that were already on their way; the cameras
+        // have left READY only once a report says so (step 2 follows on VIEW).
+        m_loopLeftReady = !AllDocsInState("READY", kSeqAllGenerations);
         log(kSeqLogView, true, ViewAll());
       }
       text = LoadString(kSeqStringPreview);

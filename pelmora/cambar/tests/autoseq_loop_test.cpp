@@ -132,6 +132,41 @@ TEST(AutoSeqLoop, AnInterruptionAtEachStepEndsTheLoop) {
   }
 }
 
+// Preview sends View to cameras in READY. A mode report still on its way from before the View
+// (the end of the previous recording) says READY once more and must not stop the loop; cameras
+// that had left READY and come back to it stop it.
+TEST(AutoSeqLoop, PreviewStopsOnlyForCamerasThatFellBackToReady) {
+  const struct {
+    const char* what;
+    std::vector<const char*> wkReports;  // the WK camera's reports after the View went out
+    bool stops;
+  } rows[] = {
+      {"a report from before the View", {"READY"}, false},
+      {"the cameras fall back", {"WAIT", "READY"}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    LoopFixture l;
+    l.qv->m_strState = l.wk->m_strState = "READY";
+    l.f.bar->StartAutoSequence();
+    PumpFor(20);
+    ASSERT_EQ(l.f.bar->LoopStep(), 1);
+    for (const char* mode : row.wkReports) {
+      l.wk->m_strState = mode;
+      l.f.bar->OnCameraModeChanged(l.wk);
+    }
+    PumpFor(20);
+    EXPECT_EQ(l.f.bar->LoopInterrupted(), row.stops);
+    EXPECT_EQ(l.f.bar->IsAutoSequence(), !row.stops);
+    if (row.stops) continue;
+    // The cameras' VIEW reports move the loop on.
+    l.qv->m_strState = l.wk->m_strState = "VIEW";
+    l.f.bar->OnCameraModeChanged(l.wk);
+    PumpFor(20);
+    EXPECT_EQ(l.f.bar->LoopStep(), 2);
+  }
+}
+
 TEST(AutoSeqLoop, ADownloadThatCannotStartEndsTheLoop) {
   LoopFixture l;
   l.downloadAnswer = 0;
