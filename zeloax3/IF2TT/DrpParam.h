@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ulvolib/Utility/CLockSection.h"
 #include "zeloax3/IF2TT/FszTable.h"
