@@ -23,6 +23,12 @@ std::vector<long> Numbers(const std::string& text) {
   return out;
 }
 
+// A damaged information file may give marks and shifts anywhere in the 32-bit range: a moved
+// frame is held at its ends.
+int32_t HeldFrame(int64_t frame) {
+  return static_cast<int32_t>(std::clamp<int64_t>(frame, INT32_MIN, INT32_MAX));
+}
+
 std::string TrimRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
@@ -223,7 +229,7 @@ void CLuvexDoc::ShiftEventMarks(const SBILIST& list, int32_t frames) {
   eventMarks.clear();
   std::set<FramePos> shifted;
   for (FramePos pos : sourceEventMarks) {
-    pos.frame += frames;
+    pos.frame = HeldFrame(int64_t{pos.frame} + frames);
     shifted.insert(pos);
     if (pos.frame != 0) eventMarks.insert(pos);
   }
@@ -240,7 +246,7 @@ int32_t CLuvexDoc::ApplyBlockShifts(SBILIST& list, const std::map<int16_t, int32
     else list.ShiftBlock(rate, block, value);
   }
   for (const SBIITEM& b : list.blocks) after += list.GetBlockShift(b.blockNo);
-  return static_cast<int32_t>(after - before);
+  return HeldFrame(after - before);
 }
 
 void CLuvexDoc::UpdateEventMarks() { ShiftEventMarks(blockList, ApplyBlockShifts(blockList)); }

@@ -143,6 +143,12 @@ TEST_F(InfoTest, EventMarksAndShifts) {
   doc.ShiftEventMarks(doc.GetBlockList(), 0);
   EXPECT_EQ(doc.GetEventMarksText(), "7 ");
   EXPECT_EQ(doc.GetSourceEventMarksText().rfind("0 7 ", 0), 0u);
+  // Marks a damaged file puts near the ends of the frame numbers are held there when shifted.
+  doc.SetEventFramesText("-2147483000 2147483000");
+  doc.ShiftEventMarks(doc.GetBlockList(), 1000);
+  EXPECT_EQ(doc.GetEventMarksText(), "-2147482000 2147483647 ");
+  doc.ShiftEventMarks(doc.GetBlockList(), -2147483647);
+  EXPECT_EQ(doc.GetEventMarksText(), "-2147483648 ");
 
   EXPECT_EQ(doc.AddBlockShift(2, 5, false), 5);
   EXPECT_EQ(doc.AddBlockShift(2, 5, false), 10);
