@@ -623,13 +623,6 @@ void CDocManager::AttachMainFrame(IDocumentFrame* frame) {
     bar->onEditEnter = [this](int) {
       if (auto* child = dynamic_cast<CLuvexChildFrame*>(ActiveChildFrame())) child->ApplyFocusedEdit();
     };
-    bar->onSliderMoved = [this](const FramePos& pos) {
-      auto* child = dynamic_cast<CLuvexChildFrame*>(ActiveChildFrame());
-      CLuvexDoc* doc = child ? child->GetActiveLuvexDoc() : nullptr;
-      if (!doc || doc->IsPlayActive()) return;
-      if (pos < doc->GetFirstPos() || pos > doc->GetLastPos()) return;
-      child->ShowFrameAt(doc, pos);
-    };
   }
   // Enable rules run before a menu shows and while the program idles; an accelerator key
   // sends only a command that its rule enables.

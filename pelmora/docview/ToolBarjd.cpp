@@ -33,16 +33,12 @@ constexpr int kLongPressMs = 500;
 constexpr int kTemplateWidth = 606;
 constexpr int kTemplateHeight = 53;
 constexpr int kButtonLeft = 5;
-constexpr int kButtonStep = 18;
-constexpr int kButtonWidth = 17;
+constexpr int kButtonStep = 20;
+constexpr int kButtonWidth = 19;
 // The frame edits take at most this many characters; the zoom ratio's range and step.
 constexpr int kEditLimit = 12;
 constexpr int kZoomMaximum = 1600;
 constexpr int kZoomStep = 10;
-constexpr int kLongPressStepBackBegins = 1393;
-constexpr int kLongPressStepForwardBegins = 1394;
-constexpr int kLongPressStepBackEnds = 1395;
-constexpr int kLongPressStepForwardEnds = 1396;
 
 // One half of the VIEW / ARM menu command's text (the accelerator marks removed): the VIEW half
 // while the camera waits for VIEW, the ARM half while it shows VIEW. (String 1042 is the
@@ -113,7 +109,7 @@ QString BarText(int id, const char* english) { return QString::fromStdString(Dia
 
 }  // namespace
 
-CToolBarjd::CToolBarjd(QWidget* parent) : PlaybackBar(parent) {
+CToolBarjd::CToolBarjd(const AppOptions& options, QWidget* parent) : PlaybackBar(parent), options_(options) {
   // The placeholder contents of the base bar give way to the bar's own controls, which sit at
   // their places of the template (no layout moves them).
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
@@ -152,7 +148,7 @@ QAbstractButton* CToolBarjd::AddButton(int id, const QString& text, bool checkab
     }
     Send(id);
   });
-  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY || id == IDC_REVERSE_PLAY) {
+  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY) {
     connect(button, &QAbstractButton::pressed, this, [this, id] {
       longPressed_[id] = false;
       pressedButton_ = id;
@@ -185,21 +181,19 @@ void CToolBarjd::Build() {
   baseX_ = std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2);
   baseY_ = std::max(1, metrics.height());
 
-  // The transport buttons (1042, the camera's View / ARM, is disabled for files).
+  // The transport buttons, one row (1042, the camera's View / ARM, is disabled for files).
   struct ButtonSpec {
     int id;
     const char* text;
   };
-  const ButtonSpec buttons[] = {{IDC_JUMP_START, "|\u25C0"}, {IDC_STEP_BACK, "\u25C0|"}, {IDC_REVERSE_PLAY, ""},
-                                {IDC_STOP, "\u25A0"},         {IDC_PLAY, ""},            {IDC_STEP_FORWARD, "|\u25B6"},
-                                {IDC_JUMP_END, "\u25B6|"},    {IDC_VIEW_ARM, "V"},        {IDC_JUMP_TRIGGER, "T"}};
+  const ButtonSpec buttons[] = {{IDC_JUMP_START, "|\u25C0"}, {IDC_STEP_BACK, "\u25C0|"}, {IDC_STOP, "\u25A0"},
+                                {IDC_PLAY, ""},               {IDC_STEP_FORWARD, "|\u25B6"}, {IDC_JUMP_END, "\u25B6|"},
+                                {IDC_VIEW_ARM, "V"},          {IDC_JUMP_TRIGGER, "T"}};
   int x = kButtonLeft;
   for (const auto& b : buttons) {
     Place(AddButton(b.id, QString::fromUtf8(b.text), false), x, 7, kButtonWidth, 17);
     x += kButtonStep;
   }
-  SetControlIcon(IDC_PLAY, 199);
-  SetControlIcon(IDC_REVERSE_PLAY, 209);
 
   // The slider between the two range buttons, the play-state icon.
   Place(AddButton(IDC_SET_START, QStringLiteral("["), false), 5, 31, 19, 19);
@@ -208,26 +202,10 @@ void CToolBarjd::Build() {
   sliderWidget->setParent(this);
   sliderWidget->setObjectName(IdName(IDC_SLIDER));
   controls_[IDC_SLIDER] = sliderWidget;
+  // A new position of the slider is handled after the slider's event, never inside it.
   slider_->onChangeFrame = [this](int32_t value) {
-    if (notify_ && onSliderMoved) onSliderMoved(FromSliderPos(value));
-    // The main frame's move of the active document runs after the slider's event.
-    if (onMoveActiveDocTo) {
-      QMetaObject::invokeMethod(
-          this,
-          [this, value] {
-            const FramePos pos = FromSliderPos(value);
-            std::string blockText, frameText;
-            FormatPos(pos, blockText, frameText);
-            SelectBlockText(IDC_BLOCK_CURRENT, blockText);
-            SetControlText(IDC_CURRENT_FRAME, frameText);
-            if (onMoveActiveDocTo) onMoveActiveDocTo(pos);
-          },
-          Qt::QueuedConnection);
-    }
+    QMetaObject::invokeMethod(this, [this, value] { OnSliderMoved(value); }, Qt::QueuedConnection);
   };
-  // Off until a document gives the bar its recording; reports while dragging every 200 ms.
-  slider_->PutSliderEnable(false);
-  slider_->PutSamplingTime(200);
   slider_->onChangeSubBegFrame = [this](int32_t value) { NotifyRangeEnd(true, value); };
   slider_->onChangeSubEndFrame = [this](int32_t value) { NotifyRangeEnd(false, value); };
   Place(sliderWidget, 26, 32, 552, 19);
@@ -240,7 +218,6 @@ void CToolBarjd::Build() {
   for (const auto& f : fields) {
     auto* block = new QComboBox(this);
     block->setObjectName(IdName(f[0]));
-    block->setEnabled(false);
     controls_[f[0]] = block;
     const int selector = f[0];
     connect(block, &QComboBox::activated, this, [this, selector](int) { Send(selector); });
@@ -304,11 +281,9 @@ void CToolBarjd::Build() {
   Place(AddButton(IDC_HAND, QStringLiteral("H"), true), 548, 11, 16, 14);
   Place(AddButton(IDC_MEASURE, QStringLiteral("M"), true), 564, 11, 16, 14);
   Place(AddButton(IDC_FIT, QStringLiteral("F"), true), 580, 11, 16, 14);
-  // The zoom rectangle beside the group.
-  Place(AddButton(IDC_ZOOM_RECT, QStringLiteral("R"), true), 602, 11, 16, 14);
 
   // Controls the bar keeps without a place of its own (documents and cameras fill them).
-  for (int id : std::initializer_list<int>{IDC_WHITE_BALANCE, 1023, 1026, 1030, 1020, 1018, 1021, 1022, 1087}) {
+  for (int id : std::initializer_list<int>{IDC_WHITE_BALANCE, 1023, 1026, 1030, 1020, 1018, 1021, 1022}) {
     QWidget* w = id == IDC_WHITE_BALANCE ? static_cast<QWidget*>(AddButton(id, QStringLiteral("WB"), false))
                                          : new QLineEdit(this);
     w->setObjectName(IdName(id));
@@ -334,7 +309,6 @@ void CToolBarjd::Build() {
       {IDC_JUMP_END, "Jump to End Frame(Ctrl+END)"},
       {IDC_VIEW_ARM, "View(Ctrl+I)/ARM(Ctrl+R)"},
       {IDC_JUMP_TRIGGER, "Trigger(Ctrl+T)"},
-      {IDC_REVERSE_PLAY, "Reverse play/Reverse loop(LongPress)"},
       {IDC_SET_START, "Set as 'Start Frame'"},
       {IDC_SET_END, "Set as 'End Frame'"},
       {IDC_BLOCK_CURRENT, "Current Block"},
@@ -353,7 +327,6 @@ void CToolBarjd::Build() {
       {IDC_HAND, "Hand Tool"},
       {IDC_MEASURE, "Measurement"},
       {IDC_FIT, "full screen"},
-      {IDC_ZOOM_RECT, "Zoom Rectangle"},
   };
   // The string resources of the controls' ids, in the user's language.
   for (const auto& [id, tip] : tips) {
@@ -361,6 +334,33 @@ void CToolBarjd::Build() {
     if (QWidget* w = Control(id)) w->setToolTip(QString::fromStdString(text.empty() ? tip : text));
   }
   setMinimumSize(DuX(kTemplateWidth + 20), DuY(kTemplateHeight));
+
+  // The buttons' icons.
+  const std::pair<int, int> iconsOfButtons[] = {
+      {IDC_JUMP_START, 203}, {IDC_STEP_BACK, 189},    {IDC_STOP, 198},      {IDC_PLAY, 199},
+      {IDC_STEP_FORWARD, 197}, {IDC_JUMP_END, 194},   {IDC_VIEW_ARM, 206},  {IDC_JUMP_TRIGGER, 205},
+      {IDC_SET_START, 211},  {IDC_SET_END, 210},      {IDC_ZOOM_TOOL, 208}, {IDC_CUT_OUT, 287},
+      {IDC_HAND, 196},       {IDC_MEASURE, 193},      {IDC_FIT, 407}};
+  for (const auto& [id, icon] : iconsOfButtons) SetControlIcon(id, icon);
+
+  // Until a document gives the bar its recording: the position fields, the block selectors,
+  // the play rate, the zoom ratio and the view tools are off, and so is the slider.
+  for (int id : {IDC_BLOCK_CURRENT, IDC_CURRENT_FRAME, IDC_BLOCK_START, IDC_START_FRAME, IDC_BLOCK_END, IDC_END_FRAME,
+                 IDC_RATE, IDC_ZOOM_TOOL, IDC_ZOOM, IDC_ZOOM_SPIN, IDC_CUT_OUT, IDC_HAND, IDC_MEASURE, IDC_FIT}) {
+    EnableControl(id, false);
+  }
+  slider_->PutSliderEnable(false);
+  // Reports while dragging every 200 ms.
+  slider_->PutSamplingTime(200);
+}
+
+void CToolBarjd::OnSliderMoved(int32_t index) {
+  const FramePos pos = FromSliderPos(index);
+  std::string blockText, frameText;
+  FormatPos(pos, blockText, frameText);
+  SelectBlockText(IDC_BLOCK_CURRENT, blockText);
+  SetControlText(IDC_CURRENT_FRAME, frameText);
+  if (onMoveActiveDocTo) onMoveActiveDocTo(pos);
 }
 
 void CToolBarjd::RelayoutForMode(bool basicMode) {
@@ -456,8 +456,9 @@ void CToolBarjd::SetReadOnly(int id, bool readOnly) {
 }
 
 void CToolBarjd::SetControlIcon(int id, int iconId) {
-  icons_[id] = iconId;
   QWidget* w = Control(id);
+  if (!w) return;
+  icons_[id] = iconId;
   auto* label = qobject_cast<QLabel*>(w);
   const QString glyph = Glyph(iconId);
   if (label && IsLamp(iconId)) {
@@ -469,7 +470,7 @@ void CToolBarjd::SetControlIcon(int id, int iconId) {
     button->setText(glyph);
     FitButtonText(button);
   }
-  if (w) w->setProperty("iconId", iconId);
+  w->setProperty("iconId", iconId);
 }
 
 int CToolBarjd::ControlIcon(int id) const {
@@ -667,13 +668,13 @@ void CToolBarjd::ClearLongPress(int buttonId) { longPressed_[buttonId] = false; 
 
 void CToolBarjd::StartLongPress(int id) {
   longPressed_[id] = true;
-  if (id == IDC_STEP_BACK) Send(kLongPressStepBackBegins);
-  if (id == IDC_STEP_FORWARD) Send(kLongPressStepForwardBegins);
+  if (id == IDC_STEP_BACK) Send(kStepBackHeld);
+  if (id == IDC_STEP_FORWARD) Send(kStepForwardHeld);
 }
 
 void CToolBarjd::EndLongPress(int id) {
-  if (id == IDC_STEP_BACK) Send(kLongPressStepBackEnds);
-  if (id == IDC_STEP_FORWARD) Send(kLongPressStepForwardEnds);
+  if (id == IDC_STEP_BACK) Send(kStepBackReleased);
+  if (id == IDC_STEP_FORWARD) Send(kStepForwardReleased);
 }
 
 }  // namespace pelmora

@@ -24,6 +24,7 @@ class QLineEdit;
 
 namespace pelmora {
 
+class AppOptions;
 class CLuvexDoc;
 class IFrameSlider;
 
@@ -41,7 +42,6 @@ class CToolBarjd : public PlaybackBar {
     IDC_JUMP_TRIGGER = 1044,
     IDC_VIEW_ARM = 1042,
     IDC_CUT_OUT = 1204,
-    IDC_REVERSE_PLAY = 1112,
     IDC_SET_START = 1111,
     IDC_SET_END = 1113,
     IDC_CURRENT_FRAME = 1015,
@@ -56,20 +56,29 @@ class CToolBarjd : public PlaybackBar {
     IDC_ZOOM_SPIN = 1050,
     IDC_HAND = 1045,
     IDC_ZOOM_TOOL = 1046,
-    IDC_ZOOM_RECT = 1047,
     IDC_MEASURE = 1088,
     IDC_FIT = 32973,
     IDC_SPEED_ICON = 1199,
     IDC_WHITE_BALANCE = 1012,
+    // Commands of the child frames that the bar has no control for (reverse play with its long
+    // press, the zoom rectangle): what the bar is asked to do with these ids finds nothing.
+    IDC_REVERSE_PLAY = 1112,
+    IDC_ZOOM_RECT = 1047,
+  };
+  // The commands the step buttons send while held (a fast run) and when released after a hold.
+  enum : int {
+    kStepForwardHeld = 1393,
+    kStepBackHeld = 1394,
+    kStepForwardReleased = 1395,
+    kStepBackReleased = 1396,
   };
 
-  explicit CToolBarjd(QWidget* parent = nullptr);
+  // The application's options: [SLIDER] UPDATE is read each time a position is shown.
+  explicit CToolBarjd(const AppOptions& options, QWidget* parent = nullptr);
   ~CToolBarjd() override;
 
   // Where the bar's commands go (the document manager's route).
   std::function<void(int id)> onCommand;
-  // The slider moved by the user: the position to show (the active frame shows it).
-  std::function<void(const FramePos& pos)> onSliderMoved;
   // Enter in one of the bar's edits (also a step of the zoom ratio's up-down control, which
   // leaves the focus on the zoom ratio): the active window applies the field.
   std::function<void(int id)> onEditEnter;
@@ -156,8 +165,6 @@ class CToolBarjd : public PlaybackBar {
   std::function<void()> onEndWaitCursor;
   // Posts a main-frame message held back while a range edit was committed.
   std::function<void(int message)> onPostFrameMessage;
-  // [SLIDER] UPDATE: repaint the slider at once after every shown frame.
-  bool repaintEachFrame = false;
 
   // "%+09ld" of the frame, or with a time base (DocNumber) its time "%c%04ld.%03ld%03ld".
   std::string FormatFrame(int32_t frame) const;
@@ -202,7 +209,8 @@ class CToolBarjd : public PlaybackBar {
   void EnableSlider(bool enable) { SetSliderEnable(enable); }
   void ShowSliderThumb(bool visible) { SetThumbVisible(visible); }
   int32_t GetSliderPos() const;
-  // Whether a step button (1035, 1038) or a play button (1037, 1112) is held; 0 for any other.
+  // Whether a step button (1035, 1038) or the play button (1037) is held; 0 for any other id
+  // and for an id the bar has no control of.
   int IsButtonHeld(int id) const;
   void ResetButtonHeld(int id);
   // 1233 to 1235: enabled only when asked and the selector offers more than one block.
@@ -251,6 +259,9 @@ class CToolBarjd : public PlaybackBar {
   void OnSubRangeMoved(bool start, int32_t index);
   void SetRangeEdge(bool start, const FramePos& pos);
 
+  void OnSliderMoved(int32_t index);
+
+  const AppOptions& options_;
   std::unique_ptr<IFrameSlider> slider_;
   std::map<int, QWidget*> controls_;
   std::map<int, int> icons_;

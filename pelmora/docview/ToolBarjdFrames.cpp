@@ -22,6 +22,7 @@
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
 
 namespace pelmora {
 namespace {
@@ -144,7 +145,7 @@ void CToolBarjd::ShowPos(const FramePos& pos) {
   const int32_t index = ToSliderPos(pos);
   if (slider_ && slider_->GetCurrentFrame() != index) {
     slider_->SetCurrent(index);
-    if (repaintEachFrame) slider_->Widget()->repaint();
+    if (options_.slider.update != 0) slider_->Widget()->repaint();
   }
 }
 
@@ -294,12 +295,12 @@ int CToolBarjd::SetItemReadOnly(int id, bool readOnly) {
 int32_t CToolBarjd::GetSliderPos() const { return slider_ ? slider_->GetCurrentFrame() : 0; }
 
 int CToolBarjd::IsButtonHeld(int id) const {
-  if (id != IDC_STEP_BACK && id != IDC_STEP_FORWARD && id != IDC_PLAY && id != IDC_REVERSE_PLAY) return 0;
+  if (id != IDC_STEP_BACK && id != IDC_STEP_FORWARD && id != IDC_PLAY) return 0;
   return IsLongPressed(id) ? 1 : 0;
 }
 
 void CToolBarjd::ResetButtonHeld(int id) {
-  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY || id == IDC_REVERSE_PLAY) ClearLongPress(id);
+  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY) ClearLongPress(id);
 }
 
 // --- typed frames ---

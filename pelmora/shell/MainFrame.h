@@ -101,6 +101,9 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   explicit CMainFrame(AppOptions& options, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
+  // The application's options the frame was made with.
+  AppOptions& Options() const { return options_; }
+
   // Builds the frame's contents; false when the status bar or the multi-camera control bar
   // could not be made (the frame is then unusable).
   bool Create();

@@ -104,7 +104,7 @@ class OpenCameraOnStandIns : public ::testing::Test {
     auto& factories = controlBarFactories();
     savedPlayback = factories.playback;
     savedMultiCamera = factories.multiCamera;
-    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    factories.playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
     savedServices = shellServices();
     RegisterCameraBar();
     OpenCameraProgramHooks hooks;

@@ -8,6 +8,7 @@
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/DocViewJoin.h"
 #include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -34,7 +35,7 @@ CDocManager& RegisterDocView() {
       registry.Add(std::move(entry));
     }
   };
-  controlBarFactories().playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+  controlBarFactories().playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
   std::string folder = platform::dynlib::programFolder();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   UseSliveronControl(folder);

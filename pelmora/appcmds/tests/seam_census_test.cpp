@@ -390,7 +390,6 @@ std::vector<Seam> ProgramSeams() {
     SEAM(CMainFrameCommands, Commands(), autoDownloadOn),
     SEAM(CMainFrameCommands, Commands(), markOpenLimitReached),
     SEAM(CToolBarjd, PlayBar(), onCommand),
-    SEAM(CToolBarjd, PlayBar(), onSliderMoved),
     SEAM(CToolBarjd, PlayBar(), onEditEnter),
     SEAM(CToolBarjd, PlayBar(), onMoveActiveDocTo),
     SEAM(CToolBarjd, PlayBar(), onNoteActivePos),

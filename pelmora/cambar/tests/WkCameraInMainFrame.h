@@ -107,7 +107,7 @@ class WkCameraInMainFrame : public ::testing::Test {
     auto& factories = pelmora::controlBarFactories();
     savedPlayback = factories.playback;
     savedMultiCamera = factories.multiCamera;
-    factories.playback = [](pelmora::CMainFrame&) { return std::make_unique<pelmora::CToolBarjd>(); };
+    factories.playback = [](pelmora::CMainFrame& frame) { return std::make_unique<pelmora::CToolBarjd>(frame.Options()); };
     factories.multiCamera = [this](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
       return std::move(made);
     };

@@ -87,7 +87,7 @@ class CloseAllOnTwoWkCameras : public ::testing::Test {
     // program's start-up chains them.
     auto& factories = pelmora::controlBarFactories();
     savedFactories = factories;
-    factories.playback = [](pelmora::CMainFrame&) { return std::make_unique<pelmora::CToolBarjd>(); };
+    factories.playback = [](pelmora::CMainFrame& frame) { return std::make_unique<pelmora::CToolBarjd>(frame.Options()); };
     factories.multiCamera = [made](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {
       pelmora::InstallDevDocControlBar(**made);
       return std::move(*made);

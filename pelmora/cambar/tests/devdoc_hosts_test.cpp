@@ -132,8 +132,8 @@ class DocumentHostsInTheProgram : public ::testing::Test {
         std::make_unique<pelmora::CZeloBar>(std::move(hosts), pelmora::ZeloBarControllers{}));
     ASSERT_EQ((*made)->Create(), 0);
     savedFactories = pelmora::controlBarFactories();
-    pelmora::controlBarFactories().playback = [](pelmora::CMainFrame&) {
-      return std::make_unique<pelmora::CToolBarjd>();
+    pelmora::controlBarFactories().playback = [](pelmora::CMainFrame& frame) {
+      return std::make_unique<pelmora::CToolBarjd>(frame.Options());
     };
     // The bar as the program's factory hands it over: made, then put in the documents' slot.
     pelmora::controlBarFactories().multiCamera = [made](pelmora::CMainFrame&) -> std::unique_ptr<pelmora::MultiCameraBar> {

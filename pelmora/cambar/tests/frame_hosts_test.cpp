@@ -69,7 +69,7 @@ class FhWorld {
     savedPlayback_ = factories.playback;
     savedMultiCamera_ = factories.multiCamera;
     savedCreated_ = shellServices().mainFrameCreated;
-    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    factories.playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
     factories.multiCamera = [this](CMainFrame&) -> std::unique_ptr<MultiCameraBar> { return std::move(fx.bar); };
     options.optionsPath = (std::filesystem::temp_directory_path() /
                            ("tvx-frame-hosts-" + std::to_string(getpid()) + ".ini")).string();

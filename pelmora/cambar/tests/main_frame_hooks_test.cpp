@@ -43,7 +43,7 @@ class MfhWorld {
     auto& factories = controlBarFactories();
     savedPlayback_ = factories.playback;
     savedMultiCamera_ = factories.multiCamera;
-    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    factories.playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
     factories.multiCamera = [this](CMainFrame&) -> std::unique_ptr<MultiCameraBar> { return std::move(fx.bar); };
     options.optionsPath = (std::filesystem::temp_directory_path() /
                            ("tvx-main-frame-hooks-" + std::to_string(getpid()) + ".ini")).string();

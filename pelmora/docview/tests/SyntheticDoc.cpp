@@ -98,7 +98,7 @@ DocKind SyntheticKind() {
 
 DocViewWorld::DocViewWorld(const std::string& folderPath) : folder(folderPath) {
   options.optionsPath = folder + "/Pelmora.ini";
-  controlBarFactories().playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+  controlBarFactories().playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
   manager = std::make_unique<CDocManager>();
   manager->RegisterStandardTemplates();
   manager->MakeCurrent();

@@ -1,11 +1,13 @@
 // The playback tool bar's frame texts and edits: frames and times as the bar writes them,
 // typed frames committed or refused, the range checked against the slider and the other end,
 // event frames filtered to the recording, the drop-frame icon, and the focus rules with the
-// held-back download message.
+// held-back download message; a slider move reaching the document only after the slider's
+// event, and the slider repainted at once per shown frame only as the options ask.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
 
 namespace pelmora {
 namespace {
@@ -54,12 +57,14 @@ struct BarFixture {
   }
   std::string Text(int id) const { return bar.GetControlText(id); }
 
-  Bar bar;
+  AppOptions options;
+  Bar bar{options};
   std::vector<FramePos> moved, starts, ends;
 };
 
 TEST(PlaybackBarFrames, FramesAndTimesAsTheBarWritesThem) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   struct Case {
     int rate;
     int kind;
@@ -101,14 +106,12 @@ TEST(PlaybackBarFrames, FramesAndTimesAsTheBarWritesThem) {
 }
 
 TEST(PlaybackBarFrames, OneBlockCountsTheSliderFromItsFirstFrameAndNamesFramesFromThere) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   auto* slider = dynamic_cast<CFrameSliderStandIn*>(bar.Slider());
   ASSERT_NE(slider, nullptr);
-  // Before any recording the slider is off and samples every 200 ms.
-  EXPECT_FALSE(slider->GetSliderEnable());
-  EXPECT_EQ(slider->GetSamplingTime(), 200);
   std::vector<FramePos> moved;
-  bar.onSliderMoved = [&](const FramePos& p) { moved.push_back(p); };
+  bar.onMoveActiveDocTo = [&](const FramePos& p) { moved.push_back(p); };
   // One block recorded from 100 frames before the trigger up to frame 199.
   bar.SetBlockList(SBILIST::kSingle, List(SBILIST::kSingle, {Block(0, -100, 199)}));
   bar.SetFrameRange({0, -100}, {0, 199});
@@ -125,8 +128,13 @@ TEST(PlaybackBarFrames, OneBlockCountsTheSliderFromItsFirstFrameAndNamesFramesFr
   bar.ShowCurrentPos({0, 20});
   EXPECT_EQ(slider->GetCurrentFrame(), 120);
   EXPECT_EQ(bar.GetControlText(Bar::IDC_CURRENT_FRAME), "+00000020");
+  // A new slider position moves the document after the slider's event, never within it.
   slider->PutCurrentFrame(0);
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(bar.GetControlText(Bar::IDC_CURRENT_FRAME), "+00000020");
+  Settle();
   EXPECT_EQ(moved, std::vector<FramePos>{(FramePos{0, -100})});
+  EXPECT_EQ(bar.GetControlText(Bar::IDC_CURRENT_FRAME), "-00000100");
   bar.SetRangeDisplay({0, -20}, {0, 180});
   EXPECT_EQ(slider->GetSubBegFrame(), 80);
   EXPECT_EQ(slider->GetSubEndFrame(), 280);
@@ -150,6 +158,41 @@ TEST(PlaybackBarFrames, OneBlockCountsTheSliderFromItsFirstFrameAndNamesFramesFr
   EXPECT_EQ(slider->Trigger(), 0);
   bar.ShowPos({0, -50});
   EXPECT_EQ(slider->GetCurrentFrame(), -50);
+}
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// With [SLIDER] UPDATE set the slider is repainted within each shown frame that moves it; without
+// it the repaint waits for the event loop. The option is read as each frame is shown.
+TEST(PlaybackBarFrames, ShownFramesRepaintTheSliderAtOnceOnlyAsTheOptionsAsk) {
+  BarFixture f;
+  f.bar.resize(f.bar.sizeHint());
+  f.bar.show();
+  Settle();
+  PaintCounter counter;
+  f.bar.Slider()->Widget()->installEventFilter(&counter);
+  struct Case {
+    int update;
+    int32_t frame;
+    int paintsAtOnce;
+  };
+  const Case cases[] = {{1, 10, 1}, {1, 10, 0}, {0, 20, 0}, {1, 30, 1}};  // the same frame again: nothing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    f.options.slider.update = c.update;
+    counter.paints = 0;
+    f.bar.ShowPos({0, c.frame});
+    EXPECT_EQ(counter.paints, c.paintsAtOnce);
+    EXPECT_EQ(f.bar.Slider()->GetCurrentFrame(), c.frame);
+    Settle();
+  }
 }
 
 TEST(PlaybackBarFrames, TypedCurrentFrame) {
@@ -236,7 +279,8 @@ TEST(PlaybackBarFrames, RangeEndsAreChecked) {
 }
 
 TEST(PlaybackBarFrames, EventFramesBlocksAndIcons) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   bar.SetBlockList(SBILIST::kBurst, List(SBILIST::kBurst, {Block(0, 0, 100), Block(1, 200, 300)}));
   bar.SetEventFrames("0 5 100 150 300 x 999   ");
   EXPECT_EQ(bar.GetEventFrameText(), "5 100 150");  // the outer bounds of all blocks are dropped

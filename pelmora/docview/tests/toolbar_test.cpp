@@ -1,15 +1,20 @@
-// The playback tool bar at the places and sizes of its template: the zoom ratio shows its
-// whole value beside an up-down control that steps it and applies it, no two controls of the
-// bar overlap, and the basic mode hides the cut-out, the measurement and the block selectors.
+// The playback tool bar at the places and sizes of its template: the transport row, the zoom
+// ratio whole beside an up-down control that steps it and applies it, no two controls of the
+// bar overlapping, the controls that are off until a document fills the bar, the step buttons'
+// commands when clicked and when held, and the basic mode hiding the cut-out, the measurement
+// and the block selectors.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
 
 #include "common/ui/DialogControls.h"
+#include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/settings/AppOptions.h"
 
 namespace pelmora {
 namespace {
@@ -17,7 +22,8 @@ namespace {
 using Bar = CToolBarjd;
 
 TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   bar.resize(bar.sizeHint());
   bar.show();
   auto* zoom = qobject_cast<QLineEdit*>(bar.Control(Bar::IDC_ZOOM));
@@ -28,7 +34,7 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   auto* spin = qobject_cast<UpDown*>(bar.Control(Bar::IDC_ZOOM_SPIN));
   ASSERT_NE(spin, nullptr) << "an up-down control beside the field, no second field";
   EXPECT_EQ(spin->geometry().left(), zoom->geometry().right() + 1);
-  std::vector<int> ids = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_REVERSE_PLAY, Bar::IDC_STOP,
+  std::vector<int> ids = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_STOP,
                           Bar::IDC_PLAY,       Bar::IDC_STEP_FORWARD, Bar::IDC_JUMP_END, Bar::IDC_VIEW_ARM,
                           Bar::IDC_JUMP_TRIGGER, Bar::IDC_BLOCK_CURRENT, Bar::IDC_CURRENT_FRAME,
                           Bar::IDC_BLOCK_START, Bar::IDC_START_FRAME, Bar::IDC_BLOCK_END, Bar::IDC_END_FRAME,
@@ -45,9 +51,106 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   }
 }
 
+// Eight transport buttons in one row from x 5 every 20 units, each as wide as the range button
+// 1111 below the first (19 units); reverse play, the zoom rectangle and the other controls of
+// other bars are not on this bar, and what the bar does with their ids finds nothing.
+TEST(PlaybackBar, TheTransportRowIsTheTemplatesRow) {
+  AppOptions options;
+  Bar bar(options);
+  bar.resize(bar.sizeHint());
+  const int row[] = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_STOP,     Bar::IDC_PLAY,
+                     Bar::IDC_STEP_FORWARD, Bar::IDC_JUMP_END, Bar::IDC_VIEW_ARM, Bar::IDC_JUMP_TRIGGER};
+  const QRect setStart = bar.Control(Bar::IDC_SET_START)->geometry();
+  const QRect first = bar.Control(row[0])->geometry();
+  const QRect last = bar.Control(row[7])->geometry();
+  EXPECT_EQ(first.left(), setStart.left());
+  const double step = (last.left() - first.left()) / 7.0;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(row[i]);
+    const QRect r = bar.Control(row[i])->geometry();
+    EXPECT_EQ(r.width(), setStart.width());
+    EXPECT_EQ(r.top(), first.top());
+    EXPECT_EQ(r.height(), first.height());
+    EXPECT_NEAR(r.left(), first.left() + i * step, 1.0);
+    if (i > 0) {
+      const QRect previous = bar.Control(row[i - 1])->geometry();
+      EXPECT_GT(r.left(), previous.right()) << "one unit apart";
+      EXPECT_LE(r.left() - previous.right(), (step - r.width()) + 2);
+    }
+  }
+  EXPECT_LT(last.right(), bar.Control(Bar::IDC_BLOCK_CURRENT)->geometry().left());
+  for (int id : {int{Bar::IDC_REVERSE_PLAY}, int{Bar::IDC_ZOOM_RECT}, 1087, 1542}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(bar.Control(id), nullptr);
+    bar.SetControlIcon(id, 209);
+    EXPECT_EQ(bar.ControlIcon(id), 0);
+    EXPECT_EQ(bar.IsButtonHeld(id), 0);
+  }
+}
+
+// Until a document fills the bar, the position fields, block selectors, play rate, zoom ratio
+// and view tools are off and so is the slider, which samples every 200 ms; the transport and
+// range buttons are left to the commands' rules.
+TEST(PlaybackBar, ControlsAreOffUntilADocumentFillsTheBar) {
+  AppOptions options;
+  Bar bar(options);
+  for (int id : {Bar::IDC_BLOCK_CURRENT, Bar::IDC_CURRENT_FRAME, Bar::IDC_BLOCK_START, Bar::IDC_START_FRAME,
+                 Bar::IDC_BLOCK_END, Bar::IDC_END_FRAME, Bar::IDC_RATE, Bar::IDC_ZOOM_TOOL, Bar::IDC_ZOOM,
+                 Bar::IDC_ZOOM_SPIN, Bar::IDC_CUT_OUT, Bar::IDC_HAND, Bar::IDC_MEASURE, Bar::IDC_FIT}) {
+    ASSERT_NE(bar.Control(id), nullptr) << id;
+    EXPECT_FALSE(bar.IsControlEnabled(id)) << id;
+  }
+  for (int id : {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_PLAY, Bar::IDC_SET_START, Bar::IDC_SET_END})
+    EXPECT_TRUE(bar.IsControlEnabled(id)) << id;
+  EXPECT_FALSE(bar.Slider()->GetSliderEnable());
+  EXPECT_EQ(bar.Slider()->GetSamplingTime(), 200);
+  EXPECT_EQ(bar.ControlIcon(Bar::IDC_STEP_BACK), 189);
+  EXPECT_EQ(bar.ControlIcon(Bar::IDC_FIT), 407);
+}
+
+// A click of a step button sends its own id; held past the delay it sends its fast-run command
+// once while still down (1394 back, 1393 forward) and, on release, the end of the fast run
+// (1396, 1395) in place of the click.
+TEST(PlaybackBar, StepButtonsSendTheirCommandsWhenClickedAndWhenHeld) {
+  AppOptions options;
+  Bar bar(options);
+  bar.resize(bar.sizeHint());
+  bar.show();
+  std::vector<int> sent;
+  bar.onCommand = [&](int id) { sent.push_back(id); };
+  struct Case {
+    int button;
+    int held;
+    int released;
+  };
+  const Case cases[] = {{Bar::IDC_STEP_BACK, 1394, 1396}, {Bar::IDC_STEP_FORWARD, 1393, 1395}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    QWidget* button = bar.Control(c.button);
+    ASSERT_NE(button, nullptr);
+    sent.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(sent, std::vector<int>{c.button});
+    EXPECT_EQ(bar.IsButtonHeld(c.button), 0);
+
+    sent.clear();
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(700);
+    EXPECT_EQ(sent, std::vector<int>{c.held});
+    EXPECT_EQ(bar.IsButtonHeld(c.button), 1);
+    QTest::qWait(600);
+    EXPECT_EQ(sent, std::vector<int>{c.held}) << "once per hold";
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(sent, (std::vector<int>{c.held, c.released}));
+    bar.ResetButtonHeld(c.button);
+    EXPECT_EQ(bar.IsButtonHeld(c.button), 0);
+  }
+}
+
 // The VIEW / ARM button shows the two halves of its menu text, each whole inside the button.
 TEST(PlaybackBar, ViewAndArmLabelsFitTheirButton) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   bar.resize(bar.sizeHint());
   bar.show();
   auto* button = qobject_cast<QAbstractButton*>(bar.Control(Bar::IDC_VIEW_ARM));
@@ -61,7 +164,8 @@ TEST(PlaybackBar, ViewAndArmLabelsFitTheirButton) {
 }
 
 TEST(PlaybackBar, TheUpDownStepsTheZoomRatioAndAppliesIt) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   std::vector<int> applied;
   bar.onEditEnter = [&](int id) { applied.push_back(id); };
   bar.SetControlText(Bar::IDC_ZOOM, "100");
@@ -79,7 +183,8 @@ TEST(PlaybackBar, TheUpDownStepsTheZoomRatioAndAppliesIt) {
 }
 
 TEST(PlaybackBar, BasicModeHidesTheExpertControls) {
-  Bar bar;
+  AppOptions options;
+  Bar bar(options);
   bar.show();
   bar.RelayoutForMode(true);
   for (int id : {Bar::IDC_CUT_OUT, Bar::IDC_MEASURE, Bar::IDC_BLOCK_CURRENT, Bar::IDC_BLOCK_START, Bar::IDC_BLOCK_END})

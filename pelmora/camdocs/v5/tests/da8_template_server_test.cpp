@@ -63,7 +63,7 @@ class Da8ThroughTemplate : public ::testing::Test {
     auto& factories = controlBarFactories();
     savedPlayback = factories.playback;
     savedMultiCamera = factories.multiCamera;
-    factories.playback = [](CMainFrame&) { return std::make_unique<CToolBarjd>(); };
+    factories.playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
     RegisterCameraBar();
     options.optionsPath = (std::filesystem::temp_directory_path() /
                            ("tvx-da8-template-" + std::to_string(getpid()) + ".ini")).string();
