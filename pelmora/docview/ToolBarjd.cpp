@@ -109,7 +109,7 @@ QString BarText(int id, const char* english) { return QString::fromStdString(Dia
 
 }  // namespace
 
-CToolBarjd::CToolBarjd(const AppOptions& options, QWidget* parent) : PlaybackBar(parent), options_(options) {
+CToolBarjd::CToolBarjd(const AppOptions& options, QWidget* parent) : PlaybackBar(parent), options_(options), units_(font()) {
   // The placeholder contents of the base bar give way to the bar's own controls, which sit at
   // their places of the template (no layout moves them).
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
@@ -170,17 +170,10 @@ void CToolBarjd::Place(QWidget* w, int x, int y, int width, int height) {
   w->setGeometry(DuX(x), DuY(y), DuX(width), DuY(height));
 }
 
-int CToolBarjd::DuX(int units) const { return (units * baseX_ + 2) / 4; }
-int CToolBarjd::DuY(int units) const { return (units * baseY_ + 4) / 8; }
+int CToolBarjd::DuX(int units) const { return units_.X(units); }
+int CToolBarjd::DuY(int units) const { return units_.Y(units); }
 
 void CToolBarjd::Build() {
-  // Dialog units from the bar's font, as the template's font gives them: the average width of
-  // the 52 letters and the line height.
-  const QFontMetrics metrics(font());
-  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  baseX_ = std::max(1, (metrics.horizontalAdvance(letters) / 26 + 1) / 2);
-  baseY_ = std::max(1, metrics.height());
-
   // The transport buttons, one row (1042, the camera's View / ARM, is disabled for files).
   struct ButtonSpec {
     int id;

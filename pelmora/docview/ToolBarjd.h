@@ -15,6 +15,7 @@
 
 #include "common/BlockList.h"
 #include "common/FramePos.h"
+#include "pelmora/docview/src/DialogUnits.h"
 #include "pelmora/shell/ControlBars.h"
 
 class QAbstractButton;
@@ -282,8 +283,7 @@ class CToolBarjd : public PlaybackBar {
   bool asyncSliderEvents_ = true;
   bool committing_ = false;
   int pendingFrameMessage_ = 0;
-  int baseX_ = 6;
-  int baseY_ = 13;
+  DialogUnits units_;
 };
 
 }  // namespace pelmora

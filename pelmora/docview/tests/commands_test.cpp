@@ -60,6 +60,11 @@ class CommandsTest : public testing::Test {
     EXPECT_TRUE(M().RouteCommand(id)) << "nobody took " << id;
     QApplication::processEvents();
   }
+  // The bar's slider to a position; the document follows once the slider's event is handled.
+  void MoveBarTo(const FramePos& pos) const {
+    B().MoveTo(pos);
+    QApplication::processEvents();
+  }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> out;
     for (const auto& call : boxes_.calls()) out.push_back(call.text);
@@ -88,18 +93,18 @@ TEST_F(CommandsTest, PlaybackAndNavigationFollowTheirRules) {
   EXPECT_EQ(doc->GetCurrentPos().frame, 0);
 
   // Start and end of the range at the current position, each only on its side of the other.
-  B().MoveTo(FramePos{0, 40});
+  MoveBarTo(FramePos{0, 40});
   Run(Bar::IDC_SET_START);
   EXPECT_EQ(doc->GetRangeStart().frame, 40);
-  B().MoveTo(FramePos{0, 30});
+  MoveBarTo(FramePos{0, 30});
   EXPECT_FALSE(Update(Bar::IDC_SET_END).IsEnabled()) << "an end before the start";
   EXPECT_TRUE(Update(Bar::IDC_SET_START).IsEnabled()) << "a start before the end";
-  B().MoveTo(FramePos{0, 60});
+  MoveBarTo(FramePos{0, 60});
   Run(Bar::IDC_SET_END);
   EXPECT_EQ(doc->GetRangeEnd().frame, 60);
-  B().MoveTo(FramePos{0, 70});
+  MoveBarTo(FramePos{0, 70});
   EXPECT_FALSE(Update(Bar::IDC_SET_START).IsEnabled()) << "a start after the end";
-  B().MoveTo(FramePos{0, 60});
+  MoveBarTo(FramePos{0, 60});
 
   // Typed positions outside what is allowed are refused and the field restored.
   CLuvexChildFrame* child = doc->GetViewFrame();

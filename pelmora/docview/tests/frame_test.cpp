@@ -235,6 +235,14 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   EXPECT_EQ(end, 299);
   EXPECT_EQ(bar->Slider()->GetSamplingTime(), 200);
   EXPECT_TRUE(bar->Slider()->GetSliderEnable());
+  // The controls the bar starts with off are on for a recording once its window filled the bar
+  // and the commands' rules ran.
+  world_->manager->UpdateCommandElements(world_->frame.get());
+  for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME,
+                 CToolBarjd::IDC_RATE, CToolBarjd::IDC_ZOOM, CToolBarjd::IDC_ZOOM_SPIN, CToolBarjd::IDC_ZOOM_TOOL,
+                 CToolBarjd::IDC_HAND, CToolBarjd::IDC_MEASURE, CToolBarjd::IDC_FIT})
+    EXPECT_TRUE(bar->IsControlEnabled(id)) << id;
+  EXPECT_FALSE(bar->IsControlEnabled(CToolBarjd::IDC_BLOCK_CURRENT)) << "one block";
   auto* rates = qobject_cast<QComboBox*>(bar->Control(CToolBarjd::IDC_RATE));
   ASSERT_NE(rates, nullptr);
   EXPECT_EQ(rates->count(), 26);
@@ -262,8 +270,9 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   WaitFor([] { return false; }, 150);
   EXPECT_EQ(doc->GetCurrentPos(), stopped) << "stopped within one tick";
 
-  // Seek through the bar: the slider moves the document, the view shows the frame.
+  // Seek through the bar: the slider moves the document after its event, the view shows the frame.
   bar->MoveTo({0, 123});
+  QApplication::processEvents();
   EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 123}));
   EXPECT_EQ(bar->Slider()->GetCurrentFrame(), 123);
   // A step: the frame shows the next frame and the bar follows.
@@ -273,6 +282,7 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   EXPECT_EQ(bar->GetControlText(CToolBarjd::IDC_CURRENT_FRAME), "+00000124");
   // A position outside the recording is not taken from the slider.
   bar->MoveTo({0, 1000});
+  QApplication::processEvents();
   EXPECT_EQ(doc->GetCurrentPos().frame, 299) << "the slider clamps into its range";
 
   // Zoom through the frame shows the percentage on the bar.
@@ -418,6 +428,7 @@ TEST(FrameSliderControl, TheBarDrivesTheRealControl) {
     EXPECT_TRUE(bar->Slider()->SetTrigger(0));
     // The control reports the new position and the document follows.
     bar->MoveTo({0, 77});
+    QApplication::processEvents();
     EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 77}));
     EXPECT_EQ(bar->Slider()->GetCurrentFrame(), 77);
     doc->Play();

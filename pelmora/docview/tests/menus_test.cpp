@@ -228,13 +228,17 @@ TEST_F(MenusTest, PlaybackKeysStepAndPlayOnlyWithTheShortcutOption) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&F()));
   a->GetLuvexView()->GetWidget()->setFocus();
   const FramePos start = a->GetCurrentPos();
+  // A step or jump moves the bar's slider; the document follows once the slider's event is handled.
   world_->options.option.shortcutKey = 0;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+  QApplication::processEvents();
   EXPECT_EQ(a->GetCurrentPos(), start);
   world_->options.option.shortcutKey = 1;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+  QApplication::processEvents();
   EXPECT_EQ(a->GetCurrentPos().frame, start.frame + 1);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
   EXPECT_EQ(a->GetCurrentPos(), a->GetRangeEnd());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);

@@ -13,6 +13,7 @@
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/docview/FrameSlider.h"
+#include "pelmora/docview/src/DialogUnits.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/settings/AppOptions.h"
 
@@ -51,34 +52,20 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   }
 }
 
-// Eight transport buttons in one row from x 5 every 20 units, each as wide as the range button
-// 1111 below the first (19 units); reverse play, the zoom rectangle and the other controls of
-// other bars are not on this bar, and what the bar does with their ids finds nothing.
+// Eight transport buttons in one row from x 5 every 20 dialog units, 19 x 17 each; reverse play,
+// the zoom rectangle and the controls of other bars are not on this bar, and what the bar is
+// asked to do with their ids finds nothing.
 TEST(PlaybackBar, TheTransportRowIsTheTemplatesRow) {
   AppOptions options;
   Bar bar(options);
-  bar.resize(bar.sizeHint());
+  const DialogUnits units(bar.font());
   const int row[] = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_STOP,     Bar::IDC_PLAY,
                      Bar::IDC_STEP_FORWARD, Bar::IDC_JUMP_END, Bar::IDC_VIEW_ARM, Bar::IDC_JUMP_TRIGGER};
-  const QRect setStart = bar.Control(Bar::IDC_SET_START)->geometry();
-  const QRect first = bar.Control(row[0])->geometry();
-  const QRect last = bar.Control(row[7])->geometry();
-  EXPECT_EQ(first.left(), setStart.left());
-  const double step = (last.left() - first.left()) / 7.0;
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(row[i]);
-    const QRect r = bar.Control(row[i])->geometry();
-    EXPECT_EQ(r.width(), setStart.width());
-    EXPECT_EQ(r.top(), first.top());
-    EXPECT_EQ(r.height(), first.height());
-    EXPECT_NEAR(r.left(), first.left() + i * step, 1.0);
-    if (i > 0) {
-      const QRect previous = bar.Control(row[i - 1])->geometry();
-      EXPECT_GT(r.left(), previous.right()) << "one unit apart";
-      EXPECT_LE(r.left() - previous.right(), (step - r.width()) + 2);
-    }
+    ASSERT_NE(bar.Control(row[i]), nullptr);
+    EXPECT_EQ(bar.Control(row[i])->geometry(), QRect(units.X(5 + 20 * i), units.Y(7), units.X(19), units.Y(17)));
   }
-  EXPECT_LT(last.right(), bar.Control(Bar::IDC_BLOCK_CURRENT)->geometry().left());
   for (int id : {int{Bar::IDC_REVERSE_PLAY}, int{Bar::IDC_ZOOM_RECT}, 1087, 1542}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(bar.Control(id), nullptr);
@@ -168,6 +155,9 @@ TEST(PlaybackBar, TheUpDownStepsTheZoomRatioAndAppliesIt) {
   Bar bar(options);
   std::vector<int> applied;
   bar.onEditEnter = [&](int id) { applied.push_back(id); };
+  // On as a document's window turns them on.
+  bar.EnableControl(Bar::IDC_ZOOM, true);
+  bar.EnableControl(Bar::IDC_ZOOM_SPIN, true);
   bar.SetControlText(Bar::IDC_ZOOM, "100");
   auto* spin = qobject_cast<UpDown*>(bar.Control(Bar::IDC_ZOOM_SPIN));
   ASSERT_NE(spin, nullptr);
