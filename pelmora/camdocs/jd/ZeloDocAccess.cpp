@@ -100,9 +100,11 @@ int CZeloDoc::SetParamRange(int id, int32_t begin, int32_t end) {
 }
 
 int CZeloDoc::SetParamLongAndWaitEvent(int id, int32_t value) {
+  // Cleared before the set: the set's own wait pumps messages, and the camera's event may be
+  // handled there, before the set has ended.
+  ResetDoneEvent();
   const int result = SetParamLong(id, value);
   if (result != 1) return result;
-  ResetDoneEvent();
   return WaitDoneEvent(kEventWaitMs) ? 1 : 0;
 }
 

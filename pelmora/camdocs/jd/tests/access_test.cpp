@@ -148,9 +148,17 @@ TEST_F(JdFixture, TheControlsCameraNumberIsReadAsTheSixteenBitValueItIs) {
 TEST_F(JdFixture, SetAndWaitEventEndsWithTheDocumentEvent) {
   QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
   EXPECT_EQ(doc.SetParamLongAndWaitEvent(jdid::kCurrentSegment, 2), 1);
+  // The event handled while the set itself still waits (its wait pumps messages) counts too.
+  camera->silent = true;
+  QTimer::singleShot(20, [this] {
+    doc.SignalDoneEvent();
+    ctl->Complete(1, jdid::kCurrentSegment, 0);
+  });
+  EXPECT_EQ(doc.SetParamLongAndWaitEvent(jdid::kCurrentSegment, 3), 1);
+  camera->silent = false;
   // A set the camera refuses answers its own result without waiting.
   camera->refused = {jdid::kCurrentSegment};
-  EXPECT_EQ(doc.SetParamLongAndWaitEvent(jdid::kCurrentSegment, 3), 0);
+  EXPECT_EQ(doc.SetParamLongAndWaitEvent(jdid::kCurrentSegment, 4), 0);
 }
 
 TEST_F(JdFixture, ASilentCameraEndsTheCommandAndRefusesASecondMeanwhile) {
