@@ -344,8 +344,11 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
     ASSERT_TRUE(WaitFor([&] { return segmentSelect->isEnabled() && jdDoc->IsStateReady(); }, std::chrono::seconds(30)));
     segmentSelect->setFocus();
     QTest::keyClick(segmentSelect, Qt::Key_Down);
-    ASSERT_TRUE(WaitFor([&] { return jdDoc->GetCurrentSegment() == next && jdDoc->IsStateReady(); },
-                        std::chrono::seconds(30)))
+    // The segment's recording is reported after the switch itself: only then does moving on
+    // leave a row for it.
+    ASSERT_TRUE(WaitFor([&] {
+      return jdDoc->GetCurrentSegment() == next && jdDoc->IsStateReady() && !jdDoc->IsMemoryEmpty();
+    }, std::chrono::seconds(30)))
         << jdDoc->GetCurrentSegment();
   }
   Walk("JD with segment rows");
