@@ -1,15 +1,29 @@
 #include "ulvolib/Utility/MessagePump.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+
+#include "ulvolib/Utility/Event.h"
 
 namespace ulvo {
 namespace {
 
 std::atomic<MessagePump*> installedPump{nullptr};
 
+// Auto-reset: one wake runs one pump. Made once and kept for the life of the process, so that
+// a post from a thread that outlives the window layer never finds it gone.
+HANDLE WakeEvent() {
+  static const HANDLE wake = CreateEvent(false, false);
+  return wake;
+}
+
 }  // namespace
+
+void WakePumpThread() {
+  if (const HANDLE wake = WakeEvent()) SetEvent(wake);
+}
 
 MessagePump* setMessagePump(MessagePump* pump) { return installedPump.exchange(pump); }
 
@@ -21,6 +35,16 @@ std::uint32_t WaitPumpingMessages(std::uint32_t count, const HANDLE* handles, bo
   if (pump == nullptr || !pump->IsPumpThread())
     return WaitForMultipleObjects(count, handles, waitAll, timeoutMs);
 
+  // A wait for any object also watches the wake, after the caller's objects, so that their
+  // indices and their precedence stay as they are. A zero time-out only looks, as before.
+  std::array<HANDLE, MAXIMUM_WAIT_OBJECTS> watched{};
+  const HANDLE wake = WakeEvent();
+  const bool wakes = !waitAll && timeoutMs != 0 && wake != nullptr && handles != nullptr &&
+                     count >= 1 && count < MAXIMUM_WAIT_OBJECTS;
+  if (wakes) {
+    std::copy(handles, handles + count, watched.begin());
+    watched[count] = wake;
+  }
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   for (;;) {
@@ -32,8 +56,14 @@ std::uint32_t WaitPumpingMessages(std::uint32_t count, const HANDLE* handles, bo
           elapsed >= timeoutMs ? 0 : timeoutMs - static_cast<std::uint32_t>(elapsed);
       slice = std::min(slice, left);
     }
-    const std::uint32_t result = WaitForMultipleObjects(count, handles, waitAll, slice);
-    if (result != WAIT_TIMEOUT || slice == 0) return result;
+    const std::uint32_t result = wakes ? WaitForMultipleObjects(count + 1, watched.data(), false, slice)
+                                       : WaitForMultipleObjects(count, handles, waitAll, slice);
+    const bool woken = wakes && result == WAIT_OBJECT_0 + count;
+    if (woken && slice == 0) {
+      SetEvent(wake);  // the time is up: the wake stays for the pump that comes next
+      return WAIT_TIMEOUT;
+    }
+    if (!woken && (result != WAIT_TIMEOUT || slice == 0)) return result;
     // The pump may have been removed by a handler while we waited; use the current one.
     pump = installedPump.load();
     if (pump == nullptr) {

@@ -17,6 +17,8 @@
 // thread with a pump installed it alternates short waits (a few milliseconds) with Pump()
 // calls until an object is signalled or the overall time-out has elapsed; it never returns
 // because input arrived. On any other thread, or with no pump installed, it is a plain wait.
+// A short wait for any of its objects also ends at once when another thread hands the pump
+// thread work (WakePumpThread): the pump runs then, not when the slice ends.
 
 #include <cstdint>
 
@@ -41,5 +43,11 @@ inline constexpr std::uint32_t kPumpRunMs = 20;
 
 std::uint32_t WaitPumpingMessages(std::uint32_t count, const HANDLE* handles, bool waitAll,
                                   std::uint32_t timeoutMs);
+
+// Called (from any thread) after something was queued for the pump thread's events, such as the
+// messages a camera event posted to its windows: a pumping wait in progress pumps at once, and
+// the next one, when none is in progress, pumps before its first slice ends. The wake belongs
+// to this copy of the library: a module with a copy of its own wakes nobody here.
+void WakePumpThread();
 
 }  // namespace ulvo

@@ -112,6 +112,29 @@ TEST_F(PumpInstalled, PumpingWaitKeepsItsOverallTimeOut) {
   EXPECT_EQ(pump.calls.load(), before);
 }
 
+TEST_F(PumpInstalled, WakesRunThePumpButEndNeitherTheWaitNorItsTimeOut) {
+  // Work handed to the pump thread runs at once; the wait still ends only for its own object
+  // or its time-out.
+  Event never(0);
+  std::atomic<bool> stop{false};
+  std::thread waker([&] {
+    while (!stop) {
+      WakePumpThread();
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  const HANDLE list[] = {never.handle};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WaitPumpingMessages(1, list, false, 60), WAIT_TIMEOUT);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  stop = true;
+  waker.join();
+  EXPECT_GE(elapsed, 60ms);
+  // A slice lasts 10 ms: without the wakes the pump would have run about six times.
+  EXPECT_GT(pump.calls.load(), 12);
+  WaitPumpingMessages(1, list, false, 5);  // takes a last wake, which would pump the next test
+}
+
 TEST_F(PumpInstalled, OtherThreadsWaitPlainly) {
   Event done(0);
   std::uint32_t result = 0;
