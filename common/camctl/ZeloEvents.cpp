@@ -11,6 +11,7 @@
 #include "common/camctl/ZeloNode.h"
 #include "platform/com/variant.h"
 #include "ulvolib/Utility/DebugOutput.h"
+#include "ulvolib/Utility/MessagePump.h"
 
 namespace pelmora {
 
@@ -175,7 +176,13 @@ com::HRESULT CZeloEvents::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
       args[i] = &converted[i];
     }
   }
-  return Dispatch(id, args);
+  const com::HRESULT hr = Dispatch(id, args);
+  // A download's start and end run now when the user-interface thread waits for a command (the
+  // save's own, or the next camera's), not when the wait's quiet slice ends. Other events keep
+  // the slice: code behind the waits reads the state that later events bring (a mode command's
+  // wait, then the camera's mode report).
+  if (id == kSaveStarted || id == kSaveEnd) ulvo::WakePumpThread();
+  return hr;
 }
 
 com::HRESULT CZeloEvents::Dispatch(com::DISPID id, const Args& args) {

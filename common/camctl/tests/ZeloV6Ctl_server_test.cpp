@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "common/camctl/LiveData.h"
 #include "common/camctl/ZeloManage.h"
@@ -340,5 +343,23 @@ TEST_F(V6ControllerOnTheQtLoopTest, WaitsCompleteAndTimeOutWhileTheQtLoopRuns) {
   EXPECT_FALSE(ctl->StopAndWait(1));
   ASSERT_EQ(bar->waitErrors.size(), 1u);
   EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [300]ms, ParameterID[1502]");
+}
+
+TEST_F(V6ControllerOnTheQtLoopTest, ASavesWaitEndsAsTheSaveStartsNotWhenItsQuietSliceEnds) {
+  // The save's command end and SaveStarted come as the stand-in opens the recording. Without a
+  // wake the pump would run them only when the wait's 10 ms slice ends, so that every save would
+  // take about that long to start.
+  ASSERT_TRUE(ctl->RecAndWait(1));
+  const std::string folder = CamCtlTestEnv::Get().Folder("save-wake");
+  std::vector<double> ms;
+  for (int i = 0; i < 9; ++i) {
+    const size_t ends = bar->Count(pelmora::kEvSaveEnd, 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ctl->SaveAndWait(1, folder + "/take" + std::to_string(i) + ".pkv"));
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ASSERT_TRUE(bar->PumpUntil([&](const BarStandIn::Event&) { return bar->Count(pelmora::kEvSaveEnd, 0) > ends; }));
+  }
+  std::sort(ms.begin(), ms.end());
+  EXPECT_LT(ms[ms.size() / 2], 6.0) << "median of " << ms.size() << " saves, ms";
 }
 #endif
