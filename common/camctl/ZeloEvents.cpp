@@ -177,11 +177,16 @@ com::HRESULT CZeloEvents::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
     }
   }
   const com::HRESULT hr = Dispatch(id, args);
-  // A download's start and end run now when the user-interface thread waits for a command (the
-  // save's own, or the next camera's), not when the wait's quiet slice ends. Other events keep
-  // the slice: code behind the waits reads the state that later events bring (a mode command's
-  // wait, then the camera's mode report).
-  if (id == kSaveStarted || id == kSaveEnd) ulvo::WakePumpThread();
+  // A command's end and a download's start and end run now when the user-interface thread
+  // waits for a command, not when the wait's quiet slice ends. The end of a mode or live command
+  // keeps the slice: code behind those waits reads the state that later events bring (the
+  // camera's mode report, the live status).
+  const auto stateCommand = [&] {
+    const int16_t command = args[0]->i2();
+    return command == kParamMode || command == kParamLiveStart || command == kParamLiveStop;
+  };
+  if (id == kSaveStarted || id == kSaveEnd || (id == kCommandEnd && !stateCommand()))
+    ulvo::WakePumpThread();
   return hr;
 }
 
