@@ -177,16 +177,11 @@ com::HRESULT CZeloEvents::Invoke(com::DISPID id, com::DispatchFlags, com::DispPa
     }
   }
   const com::HRESULT hr = Dispatch(id, args);
-  // A command's end and a download's start and end run now when the user-interface thread
-  // waits for a command, not when the wait's quiet slice ends. The end of a mode or live command
-  // keeps the slice: code behind those waits reads the state that later events bring (the
-  // camera's mode report, the live status).
-  const auto stateCommand = [&] {
-    const int16_t command = args[0]->i2();
-    return command == kParamMode || command == kParamLiveStart || command == kParamLiveStop;
-  };
-  if (id == kSaveStarted || id == kSaveEnd || (id == kCommandEnd && !stateCommand()))
-    ulvo::WakePumpThread();
+  // What the event posted runs now when the user-interface thread waits for a command, not when
+  // the wait's quiet slice ends. The wake comes after the whole event, its follow-ups included
+  // (a mode command's end and the mode read after it, a live command's end and its live status),
+  // so that a wait ending on the event finds everything the event brings.
+  ulvo::WakePumpThread();
   return hr;
 }
 
