@@ -1,6 +1,6 @@
 // A WK and a QV camera from the stand-ins on loopback, driven through the program as main()
 // builds it: Open Camera from the menu, the camera's window, live view, a setting changed,
-// arm, trigger, recording, the download through the menu, the downloaded file opened and
+// arm, trigger, recording, play and stop from the playback bar, the download through the menu, the downloaded file opened and
 // converted to AVI and TIFF; the heads of a DE-5 camera and their configuration; and a camera
 // that answers nothing.
 #include <QAbstractButton>
@@ -42,6 +42,8 @@ constexpr int kOpenCameraCommand = 32823;
 constexpr int kCameraRegistrationCommand = 32828;
 constexpr int kViewArmCommand = 1042;
 constexpr int kTriggerCommand = 1044;
+constexpr int kStopButton = 1036;
+constexpr int kPlayButton = 1037;
 constexpr int kDownloadCommand = 32824;
 constexpr int kDetailCommand = 1090;
 constexpr int kCameraConfigCommand = 33093;
@@ -88,6 +90,16 @@ std::string ViewArmLabel() {
   for (auto* button : Frame().findChildren<QAbstractButton*>(QStringLiteral("id%1").arg(kViewArmCommand)))
     if (button->isVisible()) return button->text().toStdString();
   return "no VIEW / ARM button";
+}
+
+// Clicks a button of the playback bar with the mouse; false when it is missing or greyed.
+bool ClickPlaybackButton(int id) {
+  for (auto* button : Frame().findChildren<QAbstractButton*>(QStringLiteral("id%1").arg(id)))
+    if (button->isVisible() && button->isEnabled()) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return true;
+    }
+  return false;
 }
 
 // Whether the document's window shows the stand-in's live picture: its colours (red and green
@@ -254,6 +266,18 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("recording");
   }
 
+  // Play on the playback bar plays the recording in the camera; Stop brings it back to READY.
+  void PlayAndStopFromTheBar() {
+    ASSERT_TRUE(WaitFor([] { return ClickPlaybackButton(kPlayButton); }, kStepLimit)) << "Play stays greyed";
+    ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "PLAY" && camera->tt.Value("L_MODE") == "PLAY"; }, kStepLimit))
+        << States();
+    NoBoxes("PLAY");
+    ASSERT_TRUE(WaitFor([] { return ClickPlaybackButton(kStopButton); }, kStepLimit)) << "Stop stays greyed";
+    ASSERT_TRUE(WaitFor([&] { return doc->m_strState == "READY" && camera->tt.Value("L_MODE") == "READY"; }, kStepLimit))
+        << States();
+    NoBoxes("Stop");
+  }
+
   // Control > Detail Setting: the next gain chosen with the keyboard in its combo box reaches
   // the camera.
   void ChangeGainThroughDetail() {
@@ -392,6 +416,7 @@ TEST_F(QvWkRoad, WkCamera) {
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
 
@@ -406,6 +431,7 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
 }
 

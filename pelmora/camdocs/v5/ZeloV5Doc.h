@@ -434,7 +434,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // The control bar changes the segment (at once in its busy dialog with the progress flag,
   // else later); without a bar the document changes it itself.
   int SelectSegmentText(const std::string& text, bool withProgress) override;
-  // Tells the child frame of a mode change and sends the camera's position to it again.
+  // Tells the child frame of a mode change and sends the camera's position to it again. The
+  // frame answers a mode change in PLAY with this refresh: called again while its own message
+  // runs, it does nothing.
   virtual void RefreshPlayPosition();
   int SetCurrentFramePosition(const FramePos& pos) override;
   // The absolute time of a frame of the recording; empty when the date cannot be read.
@@ -524,6 +526,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   FramePos m_posRequested{0, 0};
   bool m_bPositionChanging = false;
   bool m_bShowingOnce = false;
+  // Set while RefreshPlayPosition's mode-change message runs in the frame.
+  bool m_bPlayRefreshing = false;
 
   // ---- live-image geometry ----
   // The recorded frame in the live image: field 4 to 9 of the live information with the frame

@@ -155,8 +155,16 @@ int CZeloV5Doc::SelectSegmentText(const std::string& text, bool withProgress) {
 }
 
 void CZeloV5Doc::RefreshPlayPosition() {
+  if (m_bPlayRefreshing) return;
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
-  if (hosts.sendFrameMessage) hosts.sendFrameMessage(*this, kMsgFrameModeChange, m_nNode, 0);
+  if (hosts.sendFrameMessage) {
+    struct Refreshing {
+      bool& flag;
+      explicit Refreshing(bool& f) : flag(f) { flag = true; }
+      ~Refreshing() { flag = false; }
+    } refreshing(m_bPlayRefreshing);
+    hosts.sendFrameMessage(*this, kMsgFrameModeChange, m_nNode, 0);
+  }
   if (!IsMemoryEmpty()) SendPlayPosition(GetCurrentCameraPos());
 }
 

@@ -101,6 +101,29 @@ TEST_F(V5FrameEvents, ErrorsQueuedBeforeReadyAppearInOneBox) {
   EXPECT_EQ(boxes.calls().size(), 1u);
 }
 
+// The document tells its frame of the mode change by a sent message, and the frame answers PLAY
+// with the document's refresh again: the refresh inside its own message does nothing, and the
+// outer one sends the camera's position once.
+TEST_F(V5FrameEvents, PlayRefreshesThePositionOnceThroughTheFramesModeChange) {
+  pelmora::ZeloV5DocHosts& hosts = pelmora::CurrentZeloV5DocHosts();
+  const pelmora::ZeloV5DocHosts kept = hosts;
+  hosts.sendFrameMessage = [this](pelmora::CZeloV5Doc&, pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
+    frame->OnV5Message(message, wParam, lParam);
+  };
+  cam().values[1502] = "PLAY";
+  // Twice: the second mode change refreshes as the first did.
+  for (int round = 0; round < 2; ++round) {
+    cam().values[3001] = "0,7";
+    frame->received.clear();
+    ctl.camera->sets.clear();
+    frame->OnCameraModeChanged(1, 0);
+    EXPECT_EQ(doc.m_strState, "PLAY") << round;
+    EXPECT_EQ(frame->Count(pelmora::CZeloV5Doc::kMsgFrameModeChange), 1) << round;
+    EXPECT_EQ(SetsOf(3001), (std::vector<std::pair<int, std::string>>{{3001, "0 7"}})) << round;
+  }
+  hosts = kept;
+}
+
 TEST_F(V5FrameEvents, AWarningIsPostedOnceAndFilteredByOptionBitsAndTheCamera) {
   frame->OnCameraWarning("11,Temperature,HIGH");
   frame->OnCameraWarning("11,Temperature,HIGH");
