@@ -269,10 +269,12 @@ TEST_F(DownloadDoc, LowLightSwitchWaitsForTheCamerasInquiryUnlessTheBarWaits) {
   EXPECT_FALSE(ctl.Attention().IsPrepared());
 
   // A camera that never answers holds the switch for the low-light time-out; the write stands.
+  // The time-out is counted in whole ticks of the millisecond tick count, so it may end up to one
+  // millisecond before 150 ms of this clock.
   cam().answersLowLightSwitch = false;
   ctl.SetLowLightTimeout(150);
   const auto silent = millisecondsOf([&] { EXPECT_EQ(doc.SetLowLightSwitch("OFF"), 1); });
-  EXPECT_GE(silent, 150);
+  EXPECT_GE(silent, 149);
   EXPECT_FALSE(ctl.Attention().IsPrepared());
 
   // Batch: prepared only; the bar's wait takes the camera's answer.
