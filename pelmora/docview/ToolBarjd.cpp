@@ -33,8 +33,8 @@ constexpr int kLongPressMs = 500;
 constexpr int kTemplateWidth = 606;
 constexpr int kTemplateHeight = 53;
 constexpr int kButtonLeft = 5;
-constexpr int kButtonStep = 20;
-constexpr int kButtonWidth = 19;
+constexpr int kButtonStep = 18;
+constexpr int kButtonWidth = 17;
 // The frame edits take at most this many characters; the zoom ratio's range and step.
 constexpr int kEditLimit = 12;
 constexpr int kZoomMaximum = 1600;
@@ -148,7 +148,7 @@ QAbstractButton* CToolBarjd::AddButton(int id, const QString& text, bool checkab
     }
     Send(id);
   });
-  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY) {
+  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY || id == IDC_REVERSE_PLAY) {
     connect(button, &QAbstractButton::pressed, this, [this, id] {
       longPressed_[id] = false;
       pressedButton_ = id;
@@ -179,9 +179,11 @@ void CToolBarjd::Build() {
     int id;
     const char* text;
   };
-  const ButtonSpec buttons[] = {{IDC_JUMP_START, "|\u25C0"}, {IDC_STEP_BACK, "\u25C0|"}, {IDC_STOP, "\u25A0"},
-                                {IDC_PLAY, ""},               {IDC_STEP_FORWARD, "|\u25B6"}, {IDC_JUMP_END, "\u25B6|"},
-                                {IDC_VIEW_ARM, "V"},          {IDC_JUMP_TRIGGER, "T"}};
+  // Reverse play sits beside the step back button; the row of nine keeps clear of the block
+  // selector at 171.
+  const ButtonSpec buttons[] = {{IDC_JUMP_START, "|\u25C0"}, {IDC_STEP_BACK, "\u25C0|"}, {IDC_REVERSE_PLAY, ""},
+                                {IDC_STOP, "\u25A0"},         {IDC_PLAY, ""},            {IDC_STEP_FORWARD, "|\u25B6"},
+                                {IDC_JUMP_END, "\u25B6|"},    {IDC_VIEW_ARM, "V"},        {IDC_JUMP_TRIGGER, "T"}};
   int x = kButtonLeft;
   for (const auto& b : buttons) {
     Place(AddButton(b.id, QString::fromUtf8(b.text), false), x, 7, kButtonWidth, 17);
@@ -274,6 +276,8 @@ void CToolBarjd::Build() {
   Place(AddButton(IDC_HAND, QStringLiteral("H"), true), 548, 11, 16, 14);
   Place(AddButton(IDC_MEASURE, QStringLiteral("M"), true), 564, 11, 16, 14);
   Place(AddButton(IDC_FIT, QStringLiteral("F"), true), 580, 11, 16, 14);
+  // The zoom rectangle beside the group.
+  Place(AddButton(IDC_ZOOM_RECT, QStringLiteral("R"), true), 602, 11, 16, 14);
 
   // Controls the bar keeps without a place of its own (documents and cameras fill them).
   for (int id : std::initializer_list<int>{IDC_WHITE_BALANCE, 1023, 1026, 1030, 1020, 1018, 1021, 1022}) {
@@ -302,6 +306,7 @@ void CToolBarjd::Build() {
       {IDC_JUMP_END, "Jump to End Frame(Ctrl+END)"},
       {IDC_VIEW_ARM, "View(Ctrl+I)/ARM(Ctrl+R)"},
       {IDC_JUMP_TRIGGER, "Trigger(Ctrl+T)"},
+      {IDC_REVERSE_PLAY, "Reverse play/Reverse loop(LongPress)"},
       {IDC_SET_START, "Set as 'Start Frame'"},
       {IDC_SET_END, "Set as 'End Frame'"},
       {IDC_BLOCK_CURRENT, "Current Block"},
@@ -320,6 +325,7 @@ void CToolBarjd::Build() {
       {IDC_HAND, "Hand Tool"},
       {IDC_MEASURE, "Measurement"},
       {IDC_FIT, "full screen"},
+      {IDC_ZOOM_RECT, "Zoom Rectangle"},
   };
   // The string resources of the controls' ids, in the user's language.
   for (const auto& [id, tip] : tips) {
@@ -330,7 +336,7 @@ void CToolBarjd::Build() {
 
   // The buttons' icons.
   const std::pair<int, int> iconsOfButtons[] = {
-      {IDC_JUMP_START, 203}, {IDC_STEP_BACK, 189},    {IDC_STOP, 198},      {IDC_PLAY, 199},
+      {IDC_JUMP_START, 203}, {IDC_STEP_BACK, 189},    {IDC_STOP, 198},      {IDC_PLAY, 199},  {IDC_REVERSE_PLAY, 209},
       {IDC_STEP_FORWARD, 197}, {IDC_JUMP_END, 194},   {IDC_VIEW_ARM, 206},  {IDC_JUMP_TRIGGER, 205},
       {IDC_SET_START, 211},  {IDC_SET_END, 210},      {IDC_ZOOM_TOOL, 208}, {IDC_CUT_OUT, 287},
       {IDC_HAND, 196},       {IDC_MEASURE, 193},      {IDC_FIT, 407}};
@@ -339,7 +345,8 @@ void CToolBarjd::Build() {
   // Until a document gives the bar its recording: the position fields, the block selectors,
   // the play rate, the zoom ratio and the view tools are off, and so is the slider.
   for (int id : {IDC_BLOCK_CURRENT, IDC_CURRENT_FRAME, IDC_BLOCK_START, IDC_START_FRAME, IDC_BLOCK_END, IDC_END_FRAME,
-                 IDC_RATE, IDC_ZOOM_TOOL, IDC_ZOOM, IDC_ZOOM_SPIN, IDC_CUT_OUT, IDC_HAND, IDC_MEASURE, IDC_FIT}) {
+                 IDC_RATE, IDC_ZOOM_TOOL, IDC_ZOOM, IDC_ZOOM_SPIN, IDC_CUT_OUT, IDC_HAND, IDC_MEASURE, IDC_FIT,
+                 IDC_ZOOM_RECT}) {
     EnableControl(id, false);
   }
   slider_->PutSliderEnable(false);

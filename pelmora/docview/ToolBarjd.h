@@ -43,6 +43,7 @@ class CToolBarjd : public PlaybackBar {
     IDC_JUMP_TRIGGER = 1044,
     IDC_VIEW_ARM = 1042,
     IDC_CUT_OUT = 1204,
+    IDC_REVERSE_PLAY = 1112,
     IDC_SET_START = 1111,
     IDC_SET_END = 1113,
     IDC_CURRENT_FRAME = 1015,
@@ -57,14 +58,11 @@ class CToolBarjd : public PlaybackBar {
     IDC_ZOOM_SPIN = 1050,
     IDC_HAND = 1045,
     IDC_ZOOM_TOOL = 1046,
+    IDC_ZOOM_RECT = 1047,
     IDC_MEASURE = 1088,
     IDC_FIT = 32973,
     IDC_SPEED_ICON = 1199,
     IDC_WHITE_BALANCE = 1012,
-    // Commands of the child frames that the bar has no control for (reverse play with its long
-    // press, the zoom rectangle): what the bar is asked to do with these ids finds nothing.
-    IDC_REVERSE_PLAY = 1112,
-    IDC_ZOOM_RECT = 1047,
   };
   // The commands the step buttons send while held (a fast run) and when released after a hold.
   enum : int {
@@ -210,8 +208,8 @@ class CToolBarjd : public PlaybackBar {
   void EnableSlider(bool enable) { SetSliderEnable(enable); }
   void ShowSliderThumb(bool visible) { SetThumbVisible(visible); }
   int32_t GetSliderPos() const;
-  // Whether a step button (1035, 1038) or the play button (1037) is held; 0 for any other id
-  // and for an id the bar has no control of.
+  // Whether a step button (1035, 1038) or a play button (1037, 1112) is held; 0 for any other
+  // id and for an id the bar has no control of.
   int IsButtonHeld(int id) const;
   void ResetButtonHeld(int id);
   // 1233 to 1235: enabled only when asked and the selector offers more than one block.

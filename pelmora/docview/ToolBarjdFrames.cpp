@@ -295,12 +295,12 @@ int CToolBarjd::SetItemReadOnly(int id, bool readOnly) {
 int32_t CToolBarjd::GetSliderPos() const { return slider_ ? slider_->GetCurrentFrame() : 0; }
 
 int CToolBarjd::IsButtonHeld(int id) const {
-  if (id != IDC_STEP_BACK && id != IDC_STEP_FORWARD && id != IDC_PLAY) return 0;
+  if (id != IDC_STEP_BACK && id != IDC_STEP_FORWARD && id != IDC_PLAY && id != IDC_REVERSE_PLAY) return 0;
   return IsLongPressed(id) ? 1 : 0;
 }
 
 void CToolBarjd::ResetButtonHeld(int id) {
-  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY) ClearLongPress(id);
+  if (id == IDC_STEP_BACK || id == IDC_STEP_FORWARD || id == IDC_PLAY || id == IDC_REVERSE_PLAY) ClearLongPress(id);
 }
 
 // --- typed frames ---

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QTest>
 #include <unistd.h>
 
 #include <filesystem>
@@ -157,6 +158,21 @@ TEST_F(CommandsTest, PlayLoopsStepsTheRateAndStops) {
   ASSERT_TRUE(WaitFor([&] { return !doc->IsPlayActive(); }));
   EXPECT_EQ(B().ControlIcon(Bar::IDC_PLAY), 199);
   EXPECT_TRUE(Update(32902).IsEnabled());
+}
+
+// A click on the bar's reverse play button reaches the active frame: the document plays, the
+// button shows the playing icon until the stop.
+TEST_F(CommandsTest, TheReversePlayButtonPlaysTheActiveDocument) {
+  SyntheticDoc* doc = b_;
+  QWidget* button = B().Control(Bar::IDC_REVERSE_PLAY);
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return doc->playing.load() == 1; }));
+  EXPECT_EQ(B().ControlIcon(Bar::IDC_REVERSE_PLAY), 216);
+  EXPECT_EQ(doc->playRequested.load(), 0) << "a short click plays once";
+  Run(Bar::IDC_STOP);
+  ASSERT_TRUE(WaitFor([&] { return !doc->IsPlayActive(); }));
+  EXPECT_EQ(B().ControlIcon(Bar::IDC_REVERSE_PLAY), 209);
 }
 
 TEST_F(CommandsTest, ViewToolsAndMeasurement) {

@@ -1,8 +1,8 @@
-// The playback tool bar at the places and sizes of its template: the transport row, the zoom
-// ratio whole beside an up-down control that steps it and applies it, no two controls of the
-// bar overlapping, the controls that are off until a document fills the bar, the step buttons'
-// commands when clicked and when held, and the basic mode hiding the cut-out, the measurement
-// and the block selectors.
+// The playback tool bar at the places and sizes of its template: the transport row with reverse
+// play, the zoom rectangle, the zoom ratio whole beside an up-down control that steps it and
+// applies it, no two controls of the bar overlapping, the controls that are off until a document
+// fills the bar, the step buttons' commands when clicked and when held, the play buttons' long
+// press, and the basic mode hiding the cut-out, the measurement and the block selectors.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -35,13 +35,13 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   auto* spin = qobject_cast<UpDown*>(bar.Control(Bar::IDC_ZOOM_SPIN));
   ASSERT_NE(spin, nullptr) << "an up-down control beside the field, no second field";
   EXPECT_EQ(spin->geometry().left(), zoom->geometry().right() + 1);
-  std::vector<int> ids = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_STOP,
+  std::vector<int> ids = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_REVERSE_PLAY, Bar::IDC_STOP,
                           Bar::IDC_PLAY,       Bar::IDC_STEP_FORWARD, Bar::IDC_JUMP_END, Bar::IDC_VIEW_ARM,
                           Bar::IDC_JUMP_TRIGGER, Bar::IDC_BLOCK_CURRENT, Bar::IDC_CURRENT_FRAME,
                           Bar::IDC_BLOCK_START, Bar::IDC_START_FRAME, Bar::IDC_BLOCK_END, Bar::IDC_END_FRAME,
                           Bar::IDC_RATE, Bar::IDC_SPEED_ICON, Bar::IDC_ZOOM_TOOL, Bar::IDC_ZOOM, Bar::IDC_ZOOM_SPIN,
                           Bar::IDC_CUT_OUT, Bar::IDC_HAND, Bar::IDC_MEASURE, Bar::IDC_FIT, Bar::IDC_SET_START,
-                          Bar::IDC_SLIDER, Bar::IDC_SET_END};
+                          Bar::IDC_SLIDER, Bar::IDC_SET_END, Bar::IDC_ZOOM_RECT};
   for (size_t i = 0; i < ids.size(); ++i) {
     QWidget* a = bar.Control(ids[i]);
     ASSERT_NE(a, nullptr) << ids[i];
@@ -52,21 +52,31 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   }
 }
 
-// Eight transport buttons in one row from x 5 every 20 dialog units, 19 x 17 each; reverse play,
-// the zoom rectangle and the controls of other bars are not on this bar, and what the bar is
-// asked to do with their ids finds nothing.
-TEST(PlaybackBar, TheTransportRowIsTheTemplatesRow) {
+// Nine transport buttons in one row from x 5 every 18 dialog units, 17 x 17 each, reverse play
+// beside the step back button; the zoom rectangle beside the view group. Reverse play reports a
+// long press and takes its icons; the controls of other bars are not on this bar, and what the
+// bar is asked to do with their ids finds nothing.
+TEST(PlaybackBar, TheTransportRowAndTheZoomRectangle) {
   AppOptions options;
   Bar bar(options);
   const DialogUnits units(bar.font());
-  const int row[] = {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_STOP,     Bar::IDC_PLAY,
-                     Bar::IDC_STEP_FORWARD, Bar::IDC_JUMP_END, Bar::IDC_VIEW_ARM, Bar::IDC_JUMP_TRIGGER};
-  for (int i = 0; i < 8; ++i) {
+  const int row[] = {Bar::IDC_JUMP_START,   Bar::IDC_STEP_BACK, Bar::IDC_REVERSE_PLAY,
+                     Bar::IDC_STOP,         Bar::IDC_PLAY,      Bar::IDC_STEP_FORWARD,
+                     Bar::IDC_JUMP_END,     Bar::IDC_VIEW_ARM,  Bar::IDC_JUMP_TRIGGER};
+  for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(row[i]);
     ASSERT_NE(bar.Control(row[i]), nullptr);
-    EXPECT_EQ(bar.Control(row[i])->geometry(), QRect(units.X(5 + 20 * i), units.Y(7), units.X(19), units.Y(17)));
+    EXPECT_EQ(bar.Control(row[i])->geometry(), QRect(units.X(5 + 18 * i), units.Y(7), units.X(17), units.Y(17)));
   }
-  for (int id : {int{Bar::IDC_REVERSE_PLAY}, int{Bar::IDC_ZOOM_RECT}, 1087, 1542}) {
+  ASSERT_NE(bar.Control(Bar::IDC_ZOOM_RECT), nullptr);
+  EXPECT_EQ(bar.Control(Bar::IDC_ZOOM_RECT)->geometry(), QRect(units.X(602), units.Y(11), units.X(16), units.Y(14)));
+  EXPECT_GE(bar.minimumWidth(), bar.Control(Bar::IDC_ZOOM_RECT)->geometry().right());
+
+  EXPECT_EQ(bar.ControlIcon(Bar::IDC_REVERSE_PLAY), 209);
+  bar.SetControlIcon(Bar::IDC_REVERSE_PLAY, 216);
+  EXPECT_EQ(bar.ControlIcon(Bar::IDC_REVERSE_PLAY), 216);
+
+  for (int id : {1087, 1542}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(bar.Control(id), nullptr);
     bar.SetControlIcon(id, 209);
@@ -83,11 +93,13 @@ TEST(PlaybackBar, ControlsAreOffUntilADocumentFillsTheBar) {
   Bar bar(options);
   for (int id : {Bar::IDC_BLOCK_CURRENT, Bar::IDC_CURRENT_FRAME, Bar::IDC_BLOCK_START, Bar::IDC_START_FRAME,
                  Bar::IDC_BLOCK_END, Bar::IDC_END_FRAME, Bar::IDC_RATE, Bar::IDC_ZOOM_TOOL, Bar::IDC_ZOOM,
-                 Bar::IDC_ZOOM_SPIN, Bar::IDC_CUT_OUT, Bar::IDC_HAND, Bar::IDC_MEASURE, Bar::IDC_FIT}) {
+                 Bar::IDC_ZOOM_SPIN, Bar::IDC_CUT_OUT, Bar::IDC_HAND, Bar::IDC_MEASURE, Bar::IDC_FIT,
+                 Bar::IDC_ZOOM_RECT}) {
     ASSERT_NE(bar.Control(id), nullptr) << id;
     EXPECT_FALSE(bar.IsControlEnabled(id)) << id;
   }
-  for (int id : {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_PLAY, Bar::IDC_SET_START, Bar::IDC_SET_END})
+  for (int id : {Bar::IDC_JUMP_START, Bar::IDC_STEP_BACK, Bar::IDC_PLAY, Bar::IDC_REVERSE_PLAY, Bar::IDC_SET_START,
+                 Bar::IDC_SET_END})
     EXPECT_TRUE(bar.IsControlEnabled(id)) << id;
   EXPECT_FALSE(bar.Slider()->GetSliderEnable());
   EXPECT_EQ(bar.Slider()->GetSamplingTime(), 200);
@@ -131,6 +143,37 @@ TEST(PlaybackBar, StepButtonsSendTheirCommandsWhenClickedAndWhenHeld) {
     EXPECT_EQ(sent, (std::vector<int>{c.held, c.released}));
     bar.ResetButtonHeld(c.button);
     EXPECT_EQ(bar.IsButtonHeld(c.button), 0);
+  }
+}
+
+// The play buttons send their id on release, short or long; held past the delay they only note
+// the long press, which the child frame reads with the command and then clears.
+TEST(PlaybackBar, PlayButtonsReportALongPress) {
+  AppOptions options;
+  Bar bar(options);
+  bar.resize(bar.sizeHint());
+  bar.show();
+  std::vector<int> sent;
+  bar.onCommand = [&](int id) { sent.push_back(id); };
+  for (int id : {Bar::IDC_PLAY, Bar::IDC_REVERSE_PLAY}) {
+    SCOPED_TRACE(id);
+    QWidget* button = bar.Control(id);
+    ASSERT_NE(button, nullptr);
+    sent.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(sent, std::vector<int>{id});
+    EXPECT_EQ(bar.IsButtonHeld(id), 0);
+
+    sent.clear();
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(700);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(bar.IsButtonHeld(id), 1);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(sent, std::vector<int>{id});
+    EXPECT_EQ(bar.IsButtonHeld(id), 1) << "kept for the command's handler";
+    bar.ResetButtonHeld(id);
+    EXPECT_EQ(bar.IsButtonHeld(id), 0);
   }
 }
 
