@@ -240,7 +240,7 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   world_->manager->UpdateCommandElements(world_->frame.get());
   for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME,
                  CToolBarjd::IDC_RATE, CToolBarjd::IDC_ZOOM, CToolBarjd::IDC_ZOOM_SPIN, CToolBarjd::IDC_ZOOM_TOOL,
-                 CToolBarjd::IDC_HAND, CToolBarjd::IDC_MEASURE, CToolBarjd::IDC_FIT})
+                 CToolBarjd::IDC_HAND, CToolBarjd::IDC_MEASURE, CToolBarjd::IDC_FIT, CToolBarjd::IDC_ZOOM_RECT})
     EXPECT_TRUE(bar->IsControlEnabled(id)) << id;
   EXPECT_FALSE(bar->IsControlEnabled(CToolBarjd::IDC_BLOCK_CURRENT)) << "one block";
   auto* rates = qobject_cast<QComboBox*>(bar->Control(CToolBarjd::IDC_RATE));
