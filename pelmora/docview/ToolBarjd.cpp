@@ -535,10 +535,7 @@ void CToolBarjd::ShowCurrentPos(const FramePos& pos) {
     }
   }
   SetControlText(IDC_CURRENT_FRAME, PosText(pos));
-  if (slider_ && slider_->GetCurrentFrame() != ToSliderPos(pos)) {
-    slider_->SetCurrent(ToSliderPos(pos));
-    slider_->Widget()->update();
-  }
+  ShowSliderAt(ToSliderPos(pos));
   notify_ = before;
 }
 

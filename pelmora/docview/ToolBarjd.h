@@ -259,6 +259,8 @@ class CToolBarjd : public PlaybackBar {
   void SetRangeEdge(bool start, const FramePos& pos);
 
   void OnSliderMoved(int32_t index);
+  // The thumb to a slider index without an event, as a shown frame moves it.
+  void ShowSliderAt(int32_t index);
 
   const AppOptions& options_;
   std::unique_ptr<IFrameSlider> slider_;

@@ -142,11 +142,18 @@ void CToolBarjd::ShowPos(const FramePos& pos) {
   FormatPos(pos, blockText, frameText);
   SelectBlockText(IDC_BLOCK_CURRENT, blockText);
   SetControlText(IDC_CURRENT_FRAME, frameText);
-  const int32_t index = ToSliderPos(pos);
-  if (slider_ && slider_->GetCurrentFrame() != index) {
-    slider_->SetCurrent(index);
-    if (options_.slider.update != 0) slider_->Widget()->repaint();
-  }
+  ShowSliderAt(ToSliderPos(pos));
+}
+
+void CToolBarjd::ShowSliderAt(int32_t index) {
+  if (!slider_ || slider_->GetCurrentFrame() == index) return;
+  // The thumb moves without an event; [SLIDER] UPDATE repaints it within the shown frame
+  // rather than when the event loop comes round.
+  slider_->SetCurrent(index);
+  if (options_.slider.update != 0)
+    slider_->Widget()->repaint();
+  else
+    slider_->Widget()->update();
 }
 
 void CToolBarjd::ShowPosAndNotify(const FramePos& pos) {

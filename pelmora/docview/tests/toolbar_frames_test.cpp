@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/ToolBarjd.h"
@@ -170,7 +171,8 @@ struct PaintCounter : QObject {
 };
 
 // With [SLIDER] UPDATE set the slider is repainted within each shown frame that moves it; without
-// it the repaint waits for the event loop. The option is read as each frame is shown.
+// it the repaint waits for the event loop. The option is read as each frame is shown, on both
+// ways a frame is shown (the playing frames show theirs through ShowCurrentPos).
 TEST(PlaybackBarFrames, ShownFramesRepaintTheSliderAtOnceOnlyAsTheOptionsAsk) {
   BarFixture f;
   f.bar.resize(f.bar.sizeHint());
@@ -184,14 +186,21 @@ TEST(PlaybackBarFrames, ShownFramesRepaintTheSliderAtOnceOnlyAsTheOptionsAsk) {
     int paintsAtOnce;
   };
   const Case cases[] = {{1, 10, 1}, {1, 10, 0}, {0, 20, 0}, {1, 30, 1}};  // the same frame again: nothing
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.frame);
-    f.options.slider.update = c.update;
-    counter.paints = 0;
-    f.bar.ShowPos({0, c.frame});
-    EXPECT_EQ(counter.paints, c.paintsAtOnce);
-    EXPECT_EQ(f.bar.Slider()->GetCurrentFrame(), c.frame);
+  const std::pair<const char*, void (Bar::*)(const FramePos&)> shows[] = {{"ShowPos", &Bar::ShowPos},
+                                                                           {"ShowCurrentPos", &Bar::ShowCurrentPos}};
+  for (const auto& [name, show] : shows) {
+    SCOPED_TRACE(name);
+    (f.bar.*show)({0, 0});
     Settle();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.frame);
+      f.options.slider.update = c.update;
+      counter.paints = 0;
+      (f.bar.*show)({0, c.frame});
+      EXPECT_EQ(counter.paints, c.paintsAtOnce);
+      EXPECT_EQ(f.bar.Slider()->GetCurrentFrame(), c.frame);
+      Settle();
+    }
   }
 }
 
