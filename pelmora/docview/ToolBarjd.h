@@ -256,7 +256,11 @@ class CToolBarjd : public PlaybackBar {
   void SelectBlockText(int comboId, const std::string& text);
   void NotifyRangeEnd(bool start, int32_t index);
   void OnSubRangeMoved(bool start, int32_t index);
-  void SetRangeEdge(bool start, const FramePos& pos);
+  // With `always` the accepted value is reported even when it is the slider's already, so that an
+  // edit holding a text that was not applied shows the value in force again.
+  void SetRangeEdge(bool start, const FramePos& pos, bool always = false);
+  // Nothing usable was typed into a range edit: both ends are reported again as they are.
+  void RestoreRangeEdits(const FramePos& start, const FramePos& end);
 
   void OnSliderMoved(int32_t index);
   // The thumb to a slider index without an event, as a shown frame moves it.

@@ -384,7 +384,7 @@ void CToolBarjd::OnSubRangeMoved(bool start, int32_t index) {
   if (notify) notify(pos);
 }
 
-void CToolBarjd::SetRangeEdge(bool start, const FramePos& pos) {
+void CToolBarjd::SetRangeEdge(bool start, const FramePos& pos, bool always) {
   if (!slider_) return;
   const int32_t oldStart = slider_->GetSubBegFrame(), oldEnd = slider_->GetSubEndFrame();
   const int32_t old = start ? oldStart : oldEnd;
@@ -412,7 +412,7 @@ void CToolBarjd::SetRangeEdge(bool start, const FramePos& pos) {
   }
   // The bar's copy of the range follows at once; the report to the main frame may be posted.
   (start ? rangeStart_ : rangeEnd_) = FromSliderPos(value);
-  if (old != n) {
+  if (old != n || always) {
     if (start) slider_->SetSubRange(value, oldEnd);
     else slider_->SetSubRange(oldStart, value);
     NotifyRangeEnd(start, value);
@@ -421,6 +421,11 @@ void CToolBarjd::SetRangeEdge(bool start, const FramePos& pos) {
 
 void CToolBarjd::SetRangeStart(const FramePos& pos) { SetRangeEdge(true, pos); }
 void CToolBarjd::SetRangeEnd(const FramePos& pos) { SetRangeEdge(false, pos); }
+
+void CToolBarjd::RestoreRangeEdits(const FramePos& start, const FramePos& end) {
+  SetRangeEdge(true, start, true);
+  SetRangeEdge(false, end, true);
+}
 
 int32_t CToolBarjd::CommitStartText(const std::string& blockText, const std::string& frameText, bool asTime) {
   const FramePos start = slider_ ? FromSliderPos(slider_->GetSubBegFrame()) : rangeStart_;
@@ -431,8 +436,7 @@ int32_t CToolBarjd::CommitStartText(const std::string& blockText, const std::str
     SetRangeEnd(end);
     return typed.frame;
   }
-  SetRangeStart(start);
-  SetRangeEnd(end);
+  RestoreRangeEdits(start, end);
   return start.frame;
 }
 
@@ -440,12 +444,12 @@ int32_t CToolBarjd::CommitEndText(const std::string& blockText, const std::strin
   const FramePos start = slider_ ? FromSliderPos(slider_->GetSubBegFrame()) : rangeStart_;
   const FramePos end = slider_ ? FromSliderPos(slider_->GetSubEndFrame()) : rangeEnd_;
   FramePos typed;
-  SetRangeStart(start);
   if (!frameText.empty() && ReadTyped(blockText, frameText, asTime, typed)) {
+    SetRangeStart(start);
     SetRangeEnd(typed);
     return typed.frame;
   }
-  SetRangeEnd(end);
+  RestoreRangeEdits(start, end);
   return end.frame;
 }
 

@@ -65,7 +65,13 @@ CMainFrameCommands::CMainFrameCommands(CDocManager& manager, CMainFrame& frame)
     : manager_(manager), frame_(frame) {
   target_ = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM wParam, pw::LPARAM lParam) {
     if (message == kMsgSyncDisplayToggle) OnSyncDisplay();
-    if (message == kMsgStartDownload) OnStartDownload();
+    if (message == kMsgStartDownload) {
+      // A range edit of the playback bar being committed keeps the download back; the bar posts
+      // it again once the commit is over.
+      auto* bar = dynamic_cast<CToolBarjd*>(frame_.ToolBar());
+      if (bar && bar->IsCommitting()) bar->SetPendingFrameMessage(static_cast<int>(message));
+      else OnStartDownload();
+    }
     if (message == kMsgAskPosition) {
       if (CLuvexDoc* active = ActiveDoc())
         active->SetCurrentPos(FramePos{static_cast<int16_t>(wParam), static_cast<int32_t>(lParam)});

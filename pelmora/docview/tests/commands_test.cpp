@@ -250,6 +250,39 @@ TEST_F(CommandsTest, TheFramesPositionOperationsReachTheActiveDocumentThroughThe
   EXPECT_THROW(lone.MoveActiveDocTo(FramePos{0, 1}), std::logic_error);
 }
 
+// A download asked for while the playback bar commits a range edit waits for the commit; the
+// bar hands it back to the main frame afterwards, and it starts once.
+TEST_F(CommandsTest, TheDownloadWaitsForTheRangeEditBeingCommitted) {
+  int downloads = 0;
+  const auto run = Commands().runCameraCommand;
+  Commands().runCameraCommand = [&](int id) { downloads += id == 32824; };
+  const auto toFrame = B().onSetActiveRangeStart;
+  int duringCommit = -1;
+  // The document's range change turns the event loop, so the download reaches the main frame's
+  // handler in the middle of the commit.
+  B().onSetActiveRangeStart = [&](const FramePos& pos) {
+    Commands().PostFrameMessage(static_cast<int>(kMsgStartDownload));
+    QApplication::processEvents();
+    duringCommit = downloads;
+    toFrame(pos);
+  };
+  B().SetControlText(Bar::IDC_START_FRAME, "20");
+  B().OnEditFocusOut(Bar::IDC_START_FRAME);
+  EXPECT_EQ(duringCommit, 0);
+  EXPECT_EQ(b_->GetRangeStart().frame, 20);
+  EXPECT_TRUE(WaitFor([&] { return downloads > 0; }));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(downloads, 1);
+  EXPECT_EQ(B().PendingFrameMessage(), 0);
+
+  // Outside a commit it starts at once.
+  B().onSetActiveRangeStart = toFrame;
+  Commands().PostFrameMessage(static_cast<int>(kMsgStartDownload));
+  QApplication::processEvents();
+  EXPECT_EQ(downloads, 2);
+  Commands().runCameraCommand = run;
+}
+
 TEST_F(CommandsTest, SuperimposeSettingsAndTheirTicks) {
   auto& c = O().conversion;
   for (int id = 32902; id <= 32904; ++id) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -285,6 +286,46 @@ TEST(PlaybackBarFrames, RangeEndsAreChecked) {
   f.bar.SetRangeDisplay({0, 0}, {0, -1});
   EXPECT_EQ(f.bar.Slider()->GetSubBegFrame(), 10);
   EXPECT_EQ(f.bar.Slider()->GetSubEndFrame(), 10);
+}
+
+// Typed with the keyboard and left with Tab: a range text that does not read to its end, or an
+// empty one, changes nothing and the edit shows the range in force again.
+TEST(PlaybackBarFrames, ARangeTextNotAppliedShowsTheRangeAgainWhenTheEditIsLeft) {
+  BarFixture f;
+  f.bar.show();
+  f.bar.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.bar));
+  struct Case {
+    int id;
+    const char* typed;
+    int32_t start, end;  // the range afterwards
+  };
+  const Case cases[] = {
+      {Bar::IDC_START_FRAME, "200", 200, 500}, {Bar::IDC_START_FRAME, "12x", 200, 500},
+      {Bar::IDC_START_FRAME, "", 200, 500},    {Bar::IDC_END_FRAME, "450", 200, 450},
+      {Bar::IDC_END_FRAME, "12x", 200, 450},   {Bar::IDC_END_FRAME, "", 200, 450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " \"" + c.typed + "\"");
+    auto* edit = qobject_cast<QLineEdit*>(f.bar.Control(c.id));
+    edit->setFocus(Qt::MouseFocusReason);
+    Settle();  // the whole text is selected on entry
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, c.typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Settle();
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(f.bar.Slider()->GetSubBegFrame(), c.start);
+    EXPECT_EQ(f.bar.Slider()->GetSubEndFrame(), c.end);
+    EXPECT_EQ(f.Text(Bar::IDC_START_FRAME), f.bar.FormatFrame(c.start));
+    EXPECT_EQ(f.Text(Bar::IDC_END_FRAME), f.bar.FormatFrame(c.end));
+  }
+  // The main frame was only told the values in force.
+  ASSERT_FALSE(f.starts.empty());
+  ASSERT_FALSE(f.ends.empty());
+  for (const FramePos& p : f.starts) EXPECT_EQ(p.frame, 200);
+  EXPECT_EQ(f.ends.back().frame, 450);
 }
 
 TEST(PlaybackBarFrames, EventFramesBlocksAndIcons) {
