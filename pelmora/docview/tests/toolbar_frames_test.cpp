@@ -292,6 +292,10 @@ TEST(PlaybackBarFrames, RangeEndsAreChecked) {
 // empty one, changes nothing and the edit shows the range in force again.
 TEST(PlaybackBarFrames, ARangeTextNotAppliedShowsTheRangeAgainWhenTheEditIsLeft) {
   BarFixture f;
+  // As a child frame enables them for a recording.
+  f.bar.SetEditsActive(false);
+  for (int id : {Bar::IDC_CURRENT_FRAME, Bar::IDC_START_FRAME, Bar::IDC_END_FRAME}) f.bar.EnableControl(id, true);
+  f.bar.SetEditsActive(true);
   f.bar.show();
   f.bar.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f.bar));
