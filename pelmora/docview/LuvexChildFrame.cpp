@@ -340,8 +340,9 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
     const bool noSampling = type == 1 || type == 5 || type == 8 || type == 10 || type == 11 || type == 12;
     bar->SetSamplingTime(noSampling ? 0 : 200);
     SBILIST& blocks = doc->GetBlockList();
-    bar->SetSliderBlocks(blocks.kind, blocks);
-    if (doc->GetFrameDisplayMode() != 0) bar->SetDocNumber(doc->GetFrameRate());
+    // The time base first: the block list and the edits are shown in its unit.
+    bar->SetDocNumber(doc->GetFrameDisplayMode() != 0 ? doc->GetFrameRate() : 0);
+    bar->SetBlockList(blocks.kind, blocks);
     if (blocks.kind == SBILIST::kMultiTrigger) bar->SetSliderEventList(doc->GetOffsetsText());
     else bar->SetSliderEventText(doc->GetEventMarksText());
     const FramePos first = doc->GetFirstPos();
@@ -349,6 +350,7 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
     bar->SetSliderRange(first.block, first.frame, last.block, last.frame);
     bar->SetSliderPos(doc->GetCurrentPos().block, doc->GetCurrentPos().frame);
     if (type != 1) bar->SetSliderSubRange(doc->GetRangeStart(), doc->GetRangeEnd());
+    bar->RefreshEdits();
     bar->EnableControl(CToolBarjd::IDC_WHITE_BALANCE, false);
     DisableAdjustControls(1087);
     bar->EnableControl(CToolBarjd::IDC_ZOOM, true);

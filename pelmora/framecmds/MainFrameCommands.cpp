@@ -133,14 +133,15 @@ void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
       if (CLuvexChildFrame* child = doc->GetViewFrame()) child->UpdatePlaybackBar(doc->IsActiveInFrame());
       continue;
     }
-    if (mode == 1) {
-      frame_.SetToolBarDocNumber(doc->GetFrameRate());
-      frame_.SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
-      frame_.SetSliderEventText(doc->GetEventMarksText());
-    } else {
-      frame_.SetToolBarDocNumber(0);
-    }
-    if (bar && doc == ActiveDoc()) bar->ShowCurrentPos(doc->GetCurrentPos());
+    // The shared bar shows the active document only: its time base, then its block list
+    // (which drops the bar's event marks, so they are put back), then the edits in the new unit.
+    if (!bar || doc != ActiveDoc()) continue;
+    bar->SetDocNumber(mode == 1 ? doc->GetFrameRate() : 0);
+    const std::string events = bar->GetEventFrameText();
+    bar->SetBlockList(doc->GetBlockList().kind, doc->GetBlockList());
+    bar->SetEventFramesOfKind(1, events);
+    bar->ShowCurrentPos(doc->GetCurrentPos());
+    bar->RefreshEdits();
   }
   frame_.ToolBar()->SetTimeUnitLabels(mode == 1);
 }

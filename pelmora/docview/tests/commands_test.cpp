@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QTest>
 #include <unistd.h>
@@ -226,6 +227,65 @@ TEST_F(CommandsTest, DisplaySwitchesReachEveryDocument) {
   Run(32919);
   EXPECT_EQ(b_->GetFrameDisplayMode(), 0);
   EXPECT_EQ(Update(32919).GetCheck(), 1);
+}
+
+TEST_F(CommandsTest, ActivationAndTheTimeDisplayFillTheBlockSelectorsFromTheBlockList) {
+  // a: two recorded blocks, the range from the first block into the second.
+  SBILIST two;
+  two.kind = SBILIST::kMultiTrigger;
+  for (int16_t number : {0, 1}) {
+    SBIITEM item;
+    item.blockNo = number;
+    item.recStart = 0;
+    item.recEnd = 149;
+    two.blocks.push_back(item);
+  }
+  two.declaredCount = 2;
+  two.firstRangeBlock = 0;
+  two.lastRangeBlock = 1;
+  a_->SetBlockList(two);
+  a_->SetLastPos({1, 149});
+  a_->SetRangeStart({0, 10});
+  a_->SetRangeEnd({1, 100});
+  // b: the same kind of list with one block only.
+  SBILIST one = two;
+  one.blocks.resize(1);
+  one.declaredCount = 1;
+  one.lastRangeBlock = 0;
+  b_->SetBlockList(one);
+
+  auto selector = [&](int id) { return qobject_cast<QComboBox*>(B().Control(id)); };
+  const int ids[] = {Bar::IDC_BLOCK_CURRENT, Bar::IDC_BLOCK_START, Bar::IDC_BLOCK_END};
+  a_->GetViewFrame()->ActivateFrame();
+  QApplication::processEvents();
+  ASSERT_EQ(M().ActiveDocument(), a_);
+  for (int id : ids) {
+    ASSERT_NE(selector(id), nullptr) << id;
+    EXPECT_EQ(selector(id)->count(), 2) << id;
+    EXPECT_TRUE(selector(id)->isEnabled()) << id;
+  }
+  EXPECT_EQ(selector(Bar::IDC_BLOCK_START)->currentText(), "1");
+  EXPECT_EQ(selector(Bar::IDC_BLOCK_END)->currentText(), "2");
+  EXPECT_EQ(B().GetControlText(Bar::IDC_START_FRAME), "+00000010");
+  EXPECT_EQ(B().GetControlText(Bar::IDC_END_FRAME), "+00000100");
+
+  // The time display: the range edits are rewritten in seconds, the selections stay.
+  Run(32920);
+  EXPECT_EQ(B().GetControlText(Bar::IDC_START_FRAME), "+0000.010000");
+  EXPECT_EQ(B().GetControlText(Bar::IDC_END_FRAME), "+0000.100000");
+  EXPECT_EQ(selector(Bar::IDC_BLOCK_START)->currentText(), "1");
+  EXPECT_EQ(selector(Bar::IDC_BLOCK_END)->currentText(), "2");
+  Run(32919);
+  EXPECT_EQ(B().GetControlText(Bar::IDC_START_FRAME), "+00000010");
+
+  // A recording of one block leaves all three selectors off.
+  b_->GetViewFrame()->ActivateFrame();
+  QApplication::processEvents();
+  ASSERT_EQ(M().ActiveDocument(), b_);
+  for (int id : ids) {
+    EXPECT_EQ(selector(id)->count(), 1) << id;
+    EXPECT_FALSE(selector(id)->isEnabled()) << id;
+  }
 }
 
 TEST_F(CommandsTest, TheFramesPositionOperationsReachTheActiveDocumentThroughTheCommandSet) {
