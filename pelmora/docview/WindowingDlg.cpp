@@ -188,7 +188,6 @@ CWindowingDlg::CWindowingDlg(void* camera, int cameraNumber, const WindowingSett
   top->addWidget(frame, 0, Qt::AlignTop);
   auto* grid = new QGridLayout;
   top->addLayout(grid);
-  QGridLayout* outer = grid;
   auto addLabel = [&](const char* text, int row, int column) { grid->addWidget(new QLabel(U(text), this), row, column); };
 
   addLabel("フレーム\n　レート", 0, 0);
@@ -255,8 +254,8 @@ CWindowingDlg::CWindowingDlg(void* camera, int cameraNumber, const WindowingSett
   cancel->setObjectName(IdName(2));
   cancel->setAutoDefault(false);
   connect(cancel, &QPushButton::clicked, this, &CWindowingDlg::reject);
-  outer->addWidget(ok, 3, 4);
-  outer->addWidget(cancel, 3, 5);
+  grid->addWidget(ok, 3, 4);
+  grid->addWidget(cancel, 3, 5);
   connect(rate_, &QComboBox::editTextChanged, this, [this] { RunUpdates(); });
 
   // Return is taken away before the focused control sees it (so the rate combo never turns the

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <QScopedValueRollback>
+
 #include "common/BlockList.h"
 #include "common/datetime.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -158,11 +160,7 @@ void CZeloV5Doc::RefreshPlayPosition() {
   if (m_bPlayRefreshing) return;
   const ZeloV5DocHosts& hosts = CurrentZeloV5DocHosts();
   if (hosts.sendFrameMessage) {
-    struct Refreshing {
-      bool& flag;
-      explicit Refreshing(bool& f) : flag(f) { flag = true; }
-      ~Refreshing() { flag = false; }
-    } refreshing(m_bPlayRefreshing);
+    const QScopedValueRollback<bool> refreshing(m_bPlayRefreshing, true);
     hosts.sendFrameMessage(*this, kMsgFrameModeChange, m_nNode, 0);
   }
   if (!IsMemoryEmpty()) SendPlayPosition(GetCurrentCameraPos());

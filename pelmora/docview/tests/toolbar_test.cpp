@@ -22,6 +22,18 @@ namespace {
 
 using Bar = CToolBarjd;
 
+// A bar on screen at its own size that records the commands its buttons send.
+struct ShownBar {
+  ShownBar() {
+    bar.resize(bar.sizeHint());
+    bar.show();
+    bar.onCommand = [this](int id) { sent.push_back(id); };
+  }
+  AppOptions options;
+  Bar bar{options};
+  std::vector<int> sent;
+};
+
 TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   AppOptions options;
   Bar bar(options);
@@ -111,12 +123,9 @@ TEST(PlaybackBar, ControlsAreOffUntilADocumentFillsTheBar) {
 // once while still down (1394 back, 1393 forward) and, on release, the end of the fast run
 // (1396, 1395) in place of the click.
 TEST(PlaybackBar, StepButtonsSendTheirCommandsWhenClickedAndWhenHeld) {
-  AppOptions options;
-  Bar bar(options);
-  bar.resize(bar.sizeHint());
-  bar.show();
-  std::vector<int> sent;
-  bar.onCommand = [&](int id) { sent.push_back(id); };
+  ShownBar shown;
+  Bar& bar = shown.bar;
+  std::vector<int>& sent = shown.sent;
   struct Case {
     int button;
     int held;
@@ -149,12 +158,9 @@ TEST(PlaybackBar, StepButtonsSendTheirCommandsWhenClickedAndWhenHeld) {
 // The play buttons send their id on release, short or long; held past the delay they only note
 // the long press, which the child frame reads with the command and then clears.
 TEST(PlaybackBar, PlayButtonsReportALongPress) {
-  AppOptions options;
-  Bar bar(options);
-  bar.resize(bar.sizeHint());
-  bar.show();
-  std::vector<int> sent;
-  bar.onCommand = [&](int id) { sent.push_back(id); };
+  ShownBar shown;
+  Bar& bar = shown.bar;
+  std::vector<int>& sent = shown.sent;
   for (int id : {Bar::IDC_PLAY, Bar::IDC_REVERSE_PLAY}) {
     SCOPED_TRACE(id);
     QWidget* button = bar.Control(id);
