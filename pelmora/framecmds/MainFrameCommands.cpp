@@ -124,26 +124,33 @@ void CMainFrameCommands::ApplyDisplaySettings(int flags, bool redraw) {
 }
 
 void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
+  for (CLuvexDoc* doc : manager_.AllDocuments()) doc->SetFrameDisplayMode(mode);
+  // The shared bar shows the active document only: a window behind neither writes it last nor
+  // clears it.
   CToolBarjd* bar = dynamic_cast<CToolBarjd*>(frame_.ToolBar());
-  for (CLuvexDoc* doc : manager_.AllDocuments()) {
-    doc->SetFrameDisplayMode(mode);
-    if (!doc->IsFileOpened()) continue;
-    const int type = doc->GetDocType();
-    if (type == 6 || type == 1 || type == 5) {
-      if (CLuvexChildFrame* child = doc->GetViewFrame()) child->UpdatePlaybackBar(doc->IsActiveInFrame());
-      continue;
+  CLuvexDoc* doc = ActiveDoc();
+  const int type = doc ? doc->GetDocType() : -1;
+  bool refreshed = false;
+  if (type == 6 || type == 1 || type == 5) {
+    // A camera window fills the bar as its activation does, now in the new unit; its own frame
+    // decides what a camera without a connection leaves there.
+    if (CLuvexChildFrame* child = doc->GetViewFrame()) {
+      child->UpdatePlaybackBar(doc->IsActiveInFrame());
+      refreshed = true;
     }
-    // The shared bar shows the active document only: its time base, then its block list
-    // (which drops the bar's event marks, so they are put back), then the edits in the new unit.
-    if (!bar || doc != ActiveDoc()) continue;
+  } else if (bar && doc && doc->IsFileOpened()) {
+    // Its time base, then its block list (which drops the bar's event marks, so they are put
+    // back), then the edits in the new unit.
     bar->SetDocNumber(mode == 1 ? doc->GetFrameRate() : 0);
     const std::string events = bar->GetEventFrameText();
     bar->SetBlockList(doc->GetBlockList().kind, doc->GetBlockList());
     bar->SetEventFramesOfKind(1, events);
     bar->ShowCurrentPos(doc->GetCurrentPos());
     bar->RefreshEdits();
+    refreshed = true;
   }
-  frame_.ToolBar()->SetTimeUnitLabels(mode == 1);
+  // A refreshed bar labels its edits in the unit it wrote them in.
+  if (!refreshed) frame_.ToolBar()->SetTimeUnitLabels(mode == 1);
 }
 
 void CMainFrameCommands::UpdateTitle(bool showLock) {

@@ -1,23 +1,79 @@
 // The windows of a QV, a WK and a VOKA Eye camera, opened together through File > Open Camera
 // from their stand-ins on loopback: each is a visible window of the main area, titled with its
-// camera's name, and in VIEW the live picture of the camera in front is drawn inside it.
+// camera's name, and in VIEW the live picture of the camera in front is drawn inside it; a
+// change of time display rewrites the playback bar for the camera window in front.
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <string>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/ToolBarjd.h"
 
 namespace pelmora::road {
 namespace {
 
 constexpr int kViewArmCommand = 1042;
 constexpr auto kStepLimit = std::chrono::seconds(30);
+// View > Frame Display: frame numbers and relative time.
+constexpr int kFrameNumbersCommand = 32919;
+constexpr int kRelativeTimeCommand = 32920;
+
+// An edit of the playback bar read back as a frame: "+00000029" in frames, "+0000.029000" in
+// seconds at the rate given; a text of the other unit reads as "not <unit>: <text>".
+std::string EditFrame(const std::string& text, bool seconds, int rate) {
+  static const QRegularExpression framesForm(QStringLiteral("^[+-]\\d{8}$"));
+  static const QRegularExpression secondsForm(QStringLiteral("^[+-]\\d{4}\\.\\d{6}$"));
+  const QString shown = QString::fromStdString(text);
+  if (!(seconds ? secondsForm : framesForm).match(shown).hasMatch())
+    return std::string(seconds ? "not seconds: " : "not frames: ") + text;
+  const double value = shown.toDouble();
+  return std::to_string(seconds ? std::lround(value * rate) : std::lround(value));
+}
+
+// What the playback bar shows: the recording's frames, the slider's span, the current, start
+// and end edits as frames and the unit labels.
+std::string BarReading(bool seconds, int rate) {
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  if (!bar || !bar->Slider()) return "no playback bar";
+  std::string reading = "blocks " + std::to_string(bar->Blocks().GetCount());
+  if (bar->Blocks().GetCount() > 0)
+    reading += " frames " + std::to_string(bar->Blocks().GetBlock(0).recStart) + ".." +
+               std::to_string(bar->Blocks().GetBlock(0).recEnd);
+  int32_t low = 0, high = 0;
+  bar->Slider()->GetRange(low, high);
+  reading += " span " + std::to_string(high - low) + " edits";
+  for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME})
+    reading += " " + EditFrame(bar->GetControlText(id), seconds, rate);
+  for (int id = 1529; id <= 1531; ++id) {
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("id%1").arg(id));
+    reading += " " + (label ? label->text().toStdString() : std::string("no label"));
+  }
+  return reading;
+}
+
+// The same for the camera's document: its recording, its current position and the whole
+// recording as the range.
+std::string DocReading(CDevCtlDoc& doc, bool seconds) {
+  const SBIITEM& block = doc.GetBlockList().GetBlock(0);
+  const std::string unit = seconds ? "[sec]" : "[F]";
+  return "blocks " + std::to_string(doc.GetBlockList().GetCount()) + " frames " + std::to_string(block.recStart) +
+         ".." + std::to_string(block.recEnd) + " span " +
+         std::to_string(doc.GetLastPos().frame - doc.GetFirstPos().frame) + " edits " +
+         std::to_string(doc.GetCurrentPos().frame) + " " + std::to_string(doc.GetFirstPos().frame) + " " +
+         std::to_string(doc.GetLastPos().frame) + " " + unit + " " + unit + " " + unit;
+}
 
 class CameraWindowsRoad : public ThreeCameraRoad {
  protected:
@@ -73,6 +129,37 @@ TEST_F(CameraWindowsRoad, EachCameraWindowIsShownInTheMainAreaWithItsLivePicture
     ScreenshotOfProgram("camera_windows_" + doc->GetBaseName() + ".png");
   }
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+}
+
+// The two cameras hold recordings of different lengths. Whichever window is in front, a change
+// of time display leaves the playback bar showing that window's recording, position and range,
+// the edits in seconds after Relative Time and in frame numbers after Frame; the window behind
+// neither writes the bar last nor empties it.
+TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCameraWindowInFront) {
+  qv->tt.Record(30);
+  wk->tt.Record(20);
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_TRUE(WaitFor([&] {
+    for (CDevCtlDoc* doc : {qvDoc, wkDoc})
+      if (doc->IsMemoryEmpty() || doc->GetBlockList().GetCount() == 0) return false;
+    return true;
+  }, kStepLimit)) << States();
+  ASSERT_NE(qvDoc->GetLastPos().frame, wkDoc->GetLastPos().frame);
+  QMdiArea* area = Frame().MdiArea();
+  for (CDevCtlDoc* front : {qvDoc, wkDoc}) {
+    SCOPED_TRACE(front->GetDisplayName());
+    area->setActiveSubWindow(front->GetViewFrame());
+    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front; }, kStepLimit));
+    const int rate = front->GetFrameRate();
+    ASSERT_GT(rate, 0);
+    for (int command : {kRelativeTimeCommand, kFrameNumbersCommand}) {
+      const bool seconds = command == kRelativeTimeCommand;
+      ASSERT_TRUE(ClickMenuItem(command)) << command;
+      EXPECT_TRUE(WaitFor([&] { return BarReading(seconds, rate) == DocReading(*front, seconds); }, kStepLimit));
+      EXPECT_EQ(BarReading(seconds, rate), DocReading(*front, seconds)) << command;
+    }
+  }
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
 }
 
 }  // namespace
