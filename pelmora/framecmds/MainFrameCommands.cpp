@@ -149,8 +149,10 @@ void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
     bar->RefreshEdits();
     refreshed = true;
   }
-  // A refreshed bar labels its edits in the unit it wrote them in.
-  if (!refreshed) frame_.ToolBar()->SetTimeUnitLabels(mode == 1);
+  // The labels name the unit the edits were written in: a bar a camera left empty has no time
+  // base.
+  PlaybackBar* shared = frame_.ToolBar();
+  shared->SetTimeUnitLabels(refreshed ? shared->DocNumber() > 0 : mode == 1);
 }
 
 void CMainFrameCommands::UpdateTitle(bool showLock) {
