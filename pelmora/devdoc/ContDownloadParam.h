@@ -42,6 +42,7 @@ class ContDownloadParam {
   bool GetCollectiveRange(double& start, double& end) const;
   // Collective start and end := the union of the scenes' save ranges; false without scenes.
   bool UpdateCollectiveFromScenes();
+  bool ComputeCollectiveRange() { return UpdateCollectiveFromScenes(); }
 
   // The union of the scenes' recorded ranges: in seconds when rangesAsTimes (FRAME_DISP),
   // else frame numbers (the unset values while no scene has frames). False without scenes.

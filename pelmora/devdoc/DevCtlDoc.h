@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,20 +56,34 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   CDevCtlDoc();
   ~CDevCtlDoc() override;
 
+  // ---- the answers the base gives for what its camera does not have ----
+  // 0 (false, no entry, no object) of the operation's result type.
+  template <typename T = int>
+  static T ReturnZero() {
+    return T{};
+  }
+  // "unknown"
+  static int GetNoValue() { return -1; }
+  static std::string GetEmptyText() { return {}; }
+  // the unset text of a setting shown as two values
+  static std::string GetUnsupportedPairText() { return "--- ---"; }
+  // The typed parameter access of a document without a camera generation: refused (0).
+  static int Unsupported() { return 0; }
+
   // ---- the camera-document interface (DevCtlDocOps.inc) ----
 #define DEVDOC_BODY_PURE(ret) = 0;
 #define DEVDOC_BODY_OWN(ret) ;
-#define DEVDOC_BODY_ZERO(ret) { return {}; }
+#define DEVDOC_BODY_ZERO(ret) { return ReturnZero<ret>(); }
 #define DEVDOC_BODY_ONE(ret) { return 1; }
-#define DEVDOC_BODY_MINUS1(ret) { return -1; }
+#define DEVDOC_BODY_MINUS1(ret) { return GetNoValue(); }
 #define DEVDOC_BODY_FALSE(ret) { return false; }
 #define DEVDOC_BODY_DASH(ret) { return "---"; }
-#define DEVDOC_BODY_DASH2(ret) { return "--- ---"; }
-#define DEVDOC_BODY_EMPTY(ret) { return {}; }
+#define DEVDOC_BODY_DASH2(ret) { return GetUnsupportedPairText(); }
+#define DEVDOC_BODY_EMPTY(ret) { return GetEmptyText(); }
 #define DEVDOC_BODY_NOTHING(ret) {}
 #define DEVDOC_BODY_DEFOBJ(ret) { return ret(); }
 #define DEVDOC_BODY_BOTHDASH(ret) { first = "---"; second = "---"; return 0; }
-#define DEVDOC_BODY_NONE(ret) { return 0; }
+#define DEVDOC_BODY_NONE(ret) { return Unsupported(); }
 #define DEVDOC_OP(kind, ret, name, params, qual) virtual ret name params qual DEVDOC_BODY_##kind(ret)
 #include "pelmora/devdoc/DevCtlDocOps.inc"
 #undef DEVDOC_OP
@@ -210,6 +225,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   static int ParseOnOff(const std::string& text) { return text == "ON" ? 1 : 0; }
   static int ParseEstMode(const std::string& text);
   static std::string FormatOnOffText(int value);
+  static std::string OnOffTextOf(int value) { return FormatOnOffText(value); }
   // The model's display name from the camera model table; the code itself without an entry.
   static std::string GetModelDisplayName(const std::string& code);
   bool IsMainFrameBusy() const;
@@ -278,6 +294,150 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int GetParamErrorText(int column, std::string& error);
   std::string GetOnOffText() { return GetEventFrameEnable() ? "ON" : "OFF"; }
 
+  // ---- the document's own values read and written by the camera pages ----
+  int GetDocKind() const { return m_nDocType; }
+  // The camera-head number of the camera-table entry ("0" to "8"; empty without one).
+  std::string GetCameraHeadText() const { return m_tableEntry.camNoText; }
+  // Settings of the recording in memory cannot be changed: no camera, or no recording.
+  bool IsSettingLocked() { return IsMemoryEmpty(); }
+  int SetCustomFrameOn(bool on) { return SetCustomFrameSizeMode(on); }
+  // The camera state text ("READY", "VIEW", ...).
+  std::string GetCameraState() { return GetStateString(); }
+  // A free text the document keeps for its users; empty until one is set.
+  std::string GetNoteText() const { return m_strNoteText; }
+  void SetNoteText(const std::string& text) { m_strNoteText = text; }
+  void ClearAuxText() { m_strAuxText.clear(); }
+  // The camera's colour filter ("BW" for a monochrome camera), as the camera last reported it.
+  const std::string& GetRecColourFilterText() const { return m_strColourKind; }
+  bool IsSyncOn() const { return m_bSyncOn != 0; }
+  jdShtVal& GetShutterRecord() { return m_shutterValues; }
+  void SetDownloadStartPos(const FramePos& pos) { SetDownloadRangeStart(pos); }
+  void SetDownloadEndPos(const FramePos& pos) { SetDownloadRangeEnd(pos); }
+  // The camera-table entry's texts and kind as the camera pages ask for them.
+  std::string GetEntryAddressText() { return GetRegisteredIpAddressText(); }
+  std::string GetEntryCidText() { return GetCidText(); }
+  std::string CopyEntryCidText() { return CopyCidText(); }
+  std::string GetEntryText5() { return GetTableExtraText(); }
+  void SetEntryText5(const std::string& text) { SetTableExtraText(text); }
+  // A head kind outside 0 to 4 is kept as 5 (not set).
+  void SetEntryConfigCode(int code) { SetTableEntryValue(code); }
+  bool IsQv5Camera() { return IsQv5Model(); }
+  bool IsWkCamera() { return IsWkModel(); }
+  // The recorded play method is one of the burst methods: its blocks are one recording.
+  bool IsBurstMethod() {
+    const std::string method = GetPlayRecMethodText();
+    return method == "BURST" || method == "BURST(A)" || method == "BURST(L)";
+  }
+  // The custom reticle's points as the live image shows them.
+  bool GetReticlePoints(int* type, std::list<CPointData>* out) const {
+    return GetFramePoints(type, out);
+  }
+
+  // ---- the setting operations under the names the camera pages and the camera grid use ----
+  // Each runs the interface operation it names; a generation overrides that one.
+  int GetAEList(std::vector<std::string>& list) { return GetAutoExposureLevelChoices(list); }
+  std::string GetAllCameraAutoViewText() { return GetAutoViewText(); }
+  int GetBlockNoList(std::vector<std::string>& list) { return GetBlockChoices(list); }
+  std::string GetCamNoText() { return GetCameraNumberText(); }
+  std::string GetCameraSerialText() { return GetSerialNumberText(); }
+  bool GetCompositeFit() { return IsCompositeFitHeight(); }
+  bool GetCompositeOn() { return IsCompositeShown(); }
+  std::string GetCustomTriggerText() { return GetTriggerValueTimeText(); }
+  std::string GetDateTimeDisplayText() { return GetDateTimeText(); }
+  std::string GetDeviceVersionDetailText() { return GetDeviceSubVersionText(); }
+  std::string GetETimeText(bool inquire) { return GetElapsedTimeText(inquire); }
+  std::string GetEntryCompositeText() { return GetCompositeFileName(); }
+  std::string GetEstViewSyncText() { return GetEstViewText(); }
+  std::string GetFrameCounterText() { return GetFrameDisplayText(); }
+  std::string GetFrameTimeBasisText(bool inquire) { return GetFrameTimeText(inquire); }
+  int32_t GetGateCustom() { return GetRecLongValue(); }
+  std::string GetHubPathText() { return GetShutterListText(); }
+  std::string GetIiStatusText() { return GetIrigSyncTextJd(); }
+  std::string GetIiWhiteLevelText() { return GetRecExpPhaseText(); }
+  int16_t GetIntensifierGainCustom() { return GetRecDres(); }
+  std::string GetIrigCaption() { return GetSyncSourceCaption(); }
+  int GetIrigList(std::vector<std::string>& list) { return GetSyncSourceChoices(list); }
+  std::string GetIrigText() { return GetIrigSyncText(); }
+  int GetLiveResolutionList(std::vector<std::string>& list) { return GetRatioChoices(list); }
+  std::string GetMasterSlaveRoleText() { return GetSyncRoleText(); }
+  std::string GetMasterSlaveText() { return CopySyncRoleText(); }
+  int GetMemorySegmentList(std::vector<std::string>& list) { return GetMemoryPartitionChoices(list); }
+  std::string GetMemorySegmentText() { return GetMemoryPartitionText(); }
+  int GetMultiExposureList(std::vector<std::string>& list) { return GetSingleMultiChoices(list); }
+  int GetOnOffList(std::vector<std::string>& list) { return GetOnOffChoices(list); }
+  std::string GetOsdModeText() { return GetInfoDisplayText(); }
+  std::string GetOsdText() { return GetCharDisplayText(); }
+  int GetPixelBitDepthList(std::vector<std::string>& list) { return GetBitDepthChoices(list); }
+  std::string GetPlayAeSettingText() { return GetPlayAutoExposureText(); }
+  std::string GetPlayCameraSyncText() { return GetPlaySyncCaption(); }
+  int64_t GetPlayDataSize() { return GetPlayDownloadBytes(); }
+  std::string GetPlayEndText() { return GetPlayRangeEndTimeText(); }
+  std::string GetPlayExposureTimingLabel() { return GetPlayExposureModeCaption(); }
+  std::string GetPlayExposureTimingText() { return GetPlayExposureModeText(); }
+  int32_t GetPlayGateCustom() { return GetPlayLongValue(); }
+  std::string GetPlayGateText() { return GetPlayTimeValueText(); }
+  std::string GetPlayIiGainText() { return GetPlayAutoExpText(); }
+  int16_t GetPlayIntensifierGainCustom() { return GetPlayDres(); }
+  std::string GetPlayLuminanceText() { return GetPlayLutSelectText(); }
+  std::string GetPlayMultiExposureText() { return GetPlayDepthRawText(); }
+  std::string GetPlayRecordTimeText() { return GetPlayRecTimeText(); }
+  int GetPlaySpeedTexts(std::string& first, std::string& second) { return GetPlayTrecRatePair(first, second); }
+  std::string GetPlayStartText() { return GetPlayRangeStartTimeText(); }
+  std::string GetPlayStraddlingDispText() { return GetPlayWFrameSelText(); }
+  std::string GetPlayStraddlingText() { return GetPlayWFrameText(); }
+  std::string GetPlayVariableRateText() { return GetPlayTrecSwText(); }
+  std::string GetPosTimeText() { return GetCurrentTimeText(); }
+  std::string GetRecAeSettingText() { return GetRecAutoExposureText(); }
+  std::string GetRecCameraSyncText() { return GetRecSyncCaption(); }
+  std::string GetRecDresText() { return GetDynamicRangeText(); }
+  std::string GetRecEndText() { return GetLastPosTimeText(); }
+  std::string GetRecEstModeText() { return GetEstModeText(); }
+  std::string GetRecExposurePhaseText() { return GetExposurePhaseText(); }
+  std::string GetRecExposureTimingLabel() { return GetRecExposureModeCaption(); }
+  std::string GetRecExposureTimingText() { return GetRecExposureModeText(); }
+  std::string GetRecGateText() { return GetRecTimeValueText(); }
+  std::string GetRecIiGainText() { return GetRecAutoExpText(); }
+  std::string GetRecImageTriggerText() { return GetImageTriggerText(); }
+  std::string GetRecLuminanceText() { return GetLutSelectText(); }
+  std::string GetRecMultiExposureText() { return GetRecDepthText(); }
+  std::string GetRecPossibleText() { return GetRecordTimeText(); }
+  std::string GetRecRgbMatrixText() { return GetRgbMatrixEnableText(); }
+  int GetRecSpeedTexts(std::string& first, std::string& second) { return GetTrecRatePair(first, second); }
+  std::string GetRecStartText() { return GetFirstPosTimeText(); }
+  std::string GetRecStraddlingDispText() { return GetWFrameSelText(); }
+  std::string GetRecStraddlingText() { return GetWFrameText(); }
+  std::string GetRelativeTimeBaseText() { return GetRelTimeBaseText(); }
+  std::string GetReticuleText() { return GetCafmText(); }
+  int GetReverseList(std::vector<std::string>& list) { return GetFlipChoices(list); }
+  int GetRotateList(std::vector<std::string>& list) { return GetRotationAngleChoices(list); }
+  int64_t GetSaveDataSize(bool whole) { return GetDownloadBytes(whole); }
+  int GetSegmentCountList(std::vector<std::string>& list) { return GetMemoryPartitionCountChoices(list); }
+  std::string GetSyncMaskText() { return GetCameraNameText(); }
+  std::string GetSyncStatusText() { return GetCameraKindText(); }
+  std::string GetTrigger2InputText() { return GetTrigIfPolarity2Text(); }
+  std::string GetVideoRotationText() { return GetRotationText(); }
+  std::string GetWarningText() { return GetWarningDisplayText(); }
+  std::string GetXScrollText() { return GetVideoScrollXText(); }
+  std::string GetYScrollText() { return GetVideoScrollYText(); }
+  std::string GetZIveLockText() { return GetPadLockText(); }
+  std::string GetZoomText() { return GetVideoMagText(); }
+  void InitSaveFileTypes() { return AddFileFilters(); }
+  bool IsTriggerResetMode() { return IsTrigSyncOn(); }
+  bool IsTriggerResetShown() { return HasTrigSync(); }
+  int SetEstModeForward(const std::string& text) { return SetEstModeText(text); }
+  int SetFrameTimeBasis(const std::string& text) { return SetFrameTimeDisplay(text); }
+  int SetGateCustom(int32_t value) { return SetRecLongValue(value); }
+  int SetIntensifierGain(const std::string& text) { return SetRecShortValueText(text); }
+  int SetIntensifierGainCustom(int16_t value) { return SetRecDres(value); }
+  int SetIrig(const std::string& text) { return SetSyncSourceCaption(text); }
+  int SetLiveStream(bool on) { return SetLiveImage(on); }
+  int SetPosition(const FramePos& pos) { return SetCameraPos(pos); }
+  int SetRecChroma(const std::string& text) { return SetChromaText(text); }
+  int SetRecExposureTiming(const std::string& text) { return SetExposureModeCaption(text); }
+  int SetRecGate(const std::string& text) { return SetRecListText(text); }
+  int SetRecTriggerMode(const std::string& method, const std::string& count) { return SetRecMethodAndBlocks(method, count); }
+  int SetSyncTime(const std::string& text) { return SetTimeSourceCaption(text); }
+
   // ---- members (see the class comment) ----
   int32_t m_nReserved0 = 0;
   uint16_t m_nNode = 0;
@@ -301,6 +461,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   jdShtVal m_shutterValues{};
   int32_t m_nMultiBlockCount = 0;
   std::string m_strColourKind;
+  std::string m_strNoteText;
+  std::string m_strAuxText;
   CTumbleVoxParam m_tumbleVox;
   CCustomLutParam m_customLut;
   std::string m_strSaveFolder;

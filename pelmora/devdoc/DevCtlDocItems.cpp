@@ -181,7 +181,7 @@ int CDevCtlDoc::GetItemList(int item, std::vector<std::string>& list) {
     case 25: result = GetLowLightRateChoices(list); break;
     case 29: result = GetSegmentChoices(list); break;
     case 30: result = GetMemoryPartitionChoices(list); break;
-    case 31: return GetOnOffChoices(list);
+    case 31: return GetOnOffList(list);
     case 32: return GetMultiBlockChoices(list);
     case 34: return GetRecModeChoices(list);
     case 35: case 36: case 86: return GetEstSyncCaptionChoices(list);

@@ -141,18 +141,27 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnParameterChangedMsg(WPARAM wPa
   CDevCtlDoc* doc = GetDevDoc();
   if (!doc || !doc->ShowsImage() || !CurrentDevFrameHosts().main) return 0;
   const uint16_t id = static_cast<uint16_t>(args.value);
-  const CParamHookMap::Entry* entry = m_pParamHooks ? m_pParamHooks->Find(id) : nullptr;
-  const int pre = entry && entry->pre ? entry->pre(doc) : 0;
-  if (pre == 0) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
+  const int pre = RunParamChangeHandler(id, doc);
+  if (pre == 0) m_bCamBusy = doc->IsSettingLocked() ? 1 : 0;
   if (!m_bCamBusy) {
     const int rate = std::atoi(doc->GetPlayRecRateText().c_str());
     if (rate > 0) doc->SetFrameRate(rate);
   }
   if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
   // The controls are refreshed only for a document shown in its window.
-  if (DevFrameDocHasView(*doc) && pre != -1 && entry && entry->post) entry->post(doc);
+  if (DevFrameDocHasView(*doc) && pre != -1) RunParamUpdateHandler(id, doc);
   if (m_pCustomFrameWnd) m_customFrameTarget.post(kMsgParameterChanged, wParam, lParam);
   return 0;
+}
+
+int CDevCtrlChildFrame::RunParamChangeHandler(uint16_t id, CDevCtlDoc* doc) {
+  const CParamHookMap::Entry* entry = m_pParamHooks ? m_pParamHooks->Find(id) : nullptr;
+  return entry && entry->pre ? entry->pre(doc) : 0;
+}
+
+int CDevCtrlChildFrame::RunParamUpdateHandler(uint16_t id, CDevCtlDoc* doc) {
+  const CParamHookMap::Entry* entry = m_pParamHooks ? m_pParamHooks->Find(id) : nullptr;
+  return entry && entry->post ? entry->post(doc) : 0;
 }
 
 int CDevCtrlChildFrame::OnInquiryEnd(CDevCtlDoc* doc) {
@@ -264,7 +273,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   for (uint16_t id : {uint16_t{3021}, uint16_t{2021}}) map.Insert(id, nullptr, quick({1358, 1367}));
   for (uint16_t id : {uint16_t{1065}, uint16_t{2067}, uint16_t{1097}}) map.Insert(id, nullptr, quick({1357, 1366}));
   map.Insert(1025, nullptr, [this](CDevCtlDoc*) {
-    ShowPlayRate();
+    RefreshPlaybackRate();
     return 1;
   });
   map.Insert(3015, nullptr, [](CDevCtlDoc* doc) {

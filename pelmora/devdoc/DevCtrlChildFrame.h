@@ -170,6 +170,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   virtual bool SetCameraControlText(int controlId, const std::string& text);
   virtual int GetLowLightItemKind();
   virtual void ShowPlayRate();
+  // The play-rate box of the playback bar shows the camera's rate again.
+  void RefreshPlaybackRate() { ShowPlayRate(); }
   virtual void SelectComboText(QComboBox* combo, const std::string& text);
   virtual void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize);
   virtual void EnablePriorityButtons(int ignored);
@@ -183,6 +185,10 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   virtual bool StartCameraPlayback(int ignored, bool loop);
   virtual int OnCustomTrigger();
   virtual void RegisterParamHandlers();
+  // The change (update) handler registered for a parameter, run on the document: its result,
+  // 0 without one.
+  int RunParamChangeHandler(uint16_t id, CDevCtlDoc* doc);
+  int RunParamUpdateHandler(uint16_t id, CDevCtlDoc* doc);
   virtual void ApplyDownloadRange();
   virtual void UpdateCameraState();
   virtual void ShowCameraPanelMessage(int value);

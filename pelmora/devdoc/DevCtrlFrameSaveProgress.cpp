@@ -70,7 +70,7 @@ void CDevCtrlChildFrame::ShowDownloadProgress() {
   if (doc->GetSegmentCount() > 1) title += FormatText("(MEM No.%d)", doc->GetCurrentSegment());
   const std::string ident = FormatText(LoadString(kProgressStringIdent).c_str(), doc->GetDeviceIdText().c_str(),
                                        doc->GetNicknameText().c_str());
-  dialog->SetHideAllCancel(multi ? 0 : 1);
+  dialog->SetMultiCamera(multi);
   dialog->CreateModeless(0, kProgressScale, title, ident);
 
   const FramePos start = doc->GetSaveStartPosition();
@@ -82,7 +82,7 @@ void CDevCtrlChildFrame::ShowDownloadProgress() {
           : FormatText(LoadString(kProgressStringRange).c_str(), static_cast<long>(start.frame),
                        static_cast<long>(end.frame));
   dialog->SetRangeText(range);
-  dialog->SetTotalSize(m_strSaveSize);
+  dialog->SetSizeText(m_strSaveSize);
   dialog->EnableCancel(true);
   m_bSaveEndDone = 0;
 
@@ -91,7 +91,7 @@ void CDevCtrlChildFrame::ShowDownloadProgress() {
   if (automatic) {
     dialog->hide();
   } else if (list != nullptr) {
-    dialog->AttachToOwner(list);
+    dialog->AttachToList(list);
     m_pDownloadListWnd = dynamic_cast<QWidget*>(list);
     dialog->hide();
   } else {
@@ -104,7 +104,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSavingMsg(WPARAM wParam, LPARA
   const FrameMessageArgs args = UnpackFrameMessage(wParam, lParam);
   if (CPkvdDloadDlg* dialog = ProgressDlg()) {
     dialog->UpdateProgress(m_strSaveProgress);
-    dialog->SetConvertedSize(m_strSaveProgress2);
+    dialog->SetSecondProgress(m_strSaveProgress2);
   }
   CDevCtlDoc* doc = GetDevDoc();
   if (doc == nullptr) return 0;
@@ -152,9 +152,7 @@ bool CDevCtrlChildFrame::CheckFileSizeLimit() {
   const int64_t expected = written > INT64_MAX - margin ? INT64_MAX : written + margin;
   // A volume whose file system cannot be named has no known limit; the save goes on.
   if (!SizeCheckVolumes().fileSystemName || !SizeCheckVolumes().fileSystemName(scene->filePath)) return true;
-  std::string message;
-  std::vector<std::string> failing;
-  if (CheckFileSystemLimit(SizeMap{{scene->filePath, expected}}, message, failing)) return true;
+  if (CheckDownloadFileSizes(SizeMap{{scene->filePath, expected}})) return true;
   bar->ShowErrorListLine(LoadString(kProgressStringAborted),
                          ProgressEntryText(*scene) + " " + LoadString(kProgressStringFileSystem));
   return false;

@@ -2,6 +2,9 @@
 
 #include "pelmora/devdoc/DevCtrlFrameSaveRules.h"
 
+#include <vector>
+
+#include "pelmora/convdlg/FileSizeChk.h"
 #include "pelmora/devdoc/DevCtrlFrameSaveHosts.h"
 #include "pelmora/devdoc/MultiDloadMsg.h"
 #include "pelmora/settings/AppOptions.h"
@@ -29,6 +32,12 @@ AppOptions& FrameSaveOptions() {
   if (IDevFrameSaveApp* app = CurrentDevFrameSaveHosts().app) return app->Options();
   static AppOptions defaults;
   return defaults;
+}
+
+bool CheckDownloadFileSizes(const std::map<std::string, int64_t>& files) {
+  std::string message;
+  std::vector<std::string> failing;
+  return CheckFileSystemLimit(files, message, failing);
 }
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 // DevCtrlFrameSaveTexts.h).
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "pelmora/devdoc/DevCtrlFrameSaveTexts.h"
@@ -18,5 +19,8 @@ class CDevCtlDoc;
 bool PostFrameDloadReport(CDevCtlDoc* doc, int kind, int node, int value);
 // The options of the running application, or a set of defaults without one.
 AppOptions& FrameSaveOptions();
+// Every file of the map (path, expected bytes) stays below the file-size limit of its folder's
+// file system (FAT32, FAT); false when one would reach it.
+bool CheckDownloadFileSizes(const std::map<std::string, int64_t>& files);
 
 }  // namespace pelmora

@@ -58,6 +58,13 @@ class CPkvdDloadDlg : public QDialog {
   virtual void SetDoneSize(const std::string& text);
   virtual void SetConvertedSize(const std::string& text) {}
   void UpdateProgress(const std::string& text);
+  // The steps of a camera's save as its frame runs them: the all-cancel button only for a
+  // download of several cameras, the size to save, the download list that shows the progress
+  // in place of this window, and the second (conversion) progress.
+  void SetMultiCamera(bool multi) { SetHideAllCancel(multi ? 0 : 1); }
+  void SetSizeText(const std::string& text) { SetTotalSize(text); }
+  void AttachToList(IDownloadProgressOwner* list) { AttachToOwner(list); }
+  void SetSecondProgress(const std::string& text) { SetConvertedSize(text); }
   void RequestCancel() { cancelRequested = 1; }
   void RequestStopNow() { stopNowRequested = 1; }
   void OnCancel();

@@ -59,7 +59,9 @@ class SceneParam {
   void SetDocument(CDevCtlDoc* doc, bool automaticScene);
 
   // --- names and paths ---
+  std::string GetName() const { return sceneName; }
   std::string GetFileName() const { return fileName; }
+  std::string GetSaveFolder() const { return targetFolder; }
   std::string GetFilePath() const { return filePath; }
   std::string GetFolderName() const { return folderName; }
   // file name := name; file path := target folder + "/" + name.
@@ -69,6 +71,7 @@ class SceneParam {
   void SetFileNameOnly(const std::string& name) { fileName = name; }
   // Target folder without one trailing '/'; folder name its last component.
   void SetSaveFolder(const std::string& path);
+  void SetOutputFolder(const std::string& folder) { SetSaveFolder(folder); }
   // The conversion type, forced to the recorded file when the camera cannot convert.
   void SetConvType(const FCTypeParam& type);
   void SetConvTypeCode(int type);
@@ -84,6 +87,13 @@ class SceneParam {
   // Nothing for an unchecked scene; else the type, the name and the path of the download.
   void MakeDownloadPath(int type, const std::string& prefix, int64_t sequence, bool regenerate, bool renew);
   int64_t NextSequenceNumber(int type, const std::string& prefix, bool regenerate) const;
+  // The output name and the next free "-N" number of the name, as the downloads number them.
+  std::string MakeName(int type, const std::string& prefix, int64_t number, bool regenerate) const {
+    return MakeFileName(type, prefix, number, regenerate);
+  }
+  int64_t NextFreeNumber(int type, const std::string& prefix, bool regenerate) const {
+    return NextSequenceNumber(type, prefix, regenerate);
+  }
   void AssignNextFileName(const std::string& prefix);
   // prefix + "_" + the name after its first '_'; 0 and nothing changed for an empty prefix.
   int SetNamePrefix(const std::string& prefix);

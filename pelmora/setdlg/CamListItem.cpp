@@ -57,7 +57,7 @@ std::string StateText(const CLuvexDoc& doc) {
 
 std::string CameraHeadText(const CLuvexDoc& doc) {
   const CDevCtlDoc* camera = CameraOf(doc);
-  return camera ? camera->m_tableEntry.camNoText : std::string();
+  return camera ? camera->GetCameraHeadText() : std::string();
 }
 
 int ListIcon(const CLuvexDoc& doc) {

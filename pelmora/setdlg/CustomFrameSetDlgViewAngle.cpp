@@ -134,7 +134,7 @@ void CustomFrameSetDlg::OnViewAngle() {
     }
     WriteEntries(rate, width, height);
   }
-  doc->SetCustomFrameSizeMode(true);
+  doc->SetCustomFrameOn(true);
   SaveEntries();
   ApplyEntries();
   if (h.startStopLive) h.startStopLive(doc, false);

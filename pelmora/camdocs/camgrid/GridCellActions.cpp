@@ -62,11 +62,6 @@ bool HasEstFeature(CDevCtlDoc& doc) {
   return jd != nullptr && (jd->m_nOptionFlags & kJdOptionEst) != 0;
 }
 
-bool IsBurstMethod(CDevCtlDoc& doc) {
-  const std::string method = doc.GetPlayRecMethodText();
-  return method == "BURST" || method == "BURST(A)" || method == "BURST(L)";
-}
-
 int PlayRate(CDevCtlDoc& doc) { return std::atoi(doc.GetPlayRecRateText().c_str()); }
 
 bool ShowsTimes(CDevCtlDoc& doc) { return doc.GetFrameDisplayMode() != 0; }
@@ -126,7 +121,7 @@ bool AreAllQv3(const std::vector<CDevCtlDoc*>& cameras) {
 
 std::vector<GridBlockRange> ComputePlayRanges(const std::vector<CDevCtlDoc*>& cameras) {
   int count = 0;
-  for (CDevCtlDoc* doc : cameras) count = std::max(count, IsBurstMethod(*doc) ? 1 : doc->GetBlockList().GetCount());
+  for (CDevCtlDoc* doc : cameras) count = std::max(count, doc->IsBurstMethod() ? 1 : doc->GetBlockList().GetCount());
   std::vector<GridBlockRange> ranges;
   double lastStart = 0, lastEnd = 0;
   for (int k = 0; k < count; ++k) {
@@ -138,7 +133,7 @@ std::vector<GridBlockRange> ComputePlayRanges(const std::vector<CDevCtlDoc*>& ca
       SBIITEM record;
       bool has = false;
       const SBILIST& blocks = doc->GetBlockList();
-      if (IsBurstMethod(*doc)) {
+      if (doc->IsBurstMethod()) {
         has = k == 0 && blocks.GetBlockByNumber(blocks.GetCount() - 1, record);
       } else {
         has = blocks.GetBlockByNumber(k, record);
@@ -420,7 +415,7 @@ void CellActionPlayRange(int headerId, int cellId, const std::vector<CDevCtlDoc*
   const CameraGridHosts& hosts = CurrentCameraGridHosts();
   for (CDevCtlDoc* doc : cameras) {
     const int rate = PlayRate(*doc);
-    const bool burst = IsBurstMethod(*doc);
+    const bool burst = doc->IsBurstMethod();
     FramePos first{static_cast<int16_t>(burst ? 0 : result.startBlock), 0};
     FramePos last{static_cast<int16_t>(burst ? 0 : result.endBlock), 0};
     if (ShowsTimes(*doc)) {

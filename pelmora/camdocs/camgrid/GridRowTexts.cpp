@@ -46,7 +46,7 @@ bool ShowsTimes(CDevCtlDoc& doc) { return doc.GetFrameDisplayMode() != 0; }
 std::string FrameText(int32_t frame) { return std::to_string(static_cast<long>(frame)); }
 
 std::string PositionText(CDevCtlDoc& doc) {
-  return ShowsTimes(doc) ? doc.GetCurrentTimeText() : FrameText(doc.GetCurrentPos().frame);
+  return ShowsTimes(doc) ? doc.GetPosTimeText() : FrameText(doc.GetCurrentPos().frame);
 }
 
 std::string RotationText(CDevCtlDoc& doc) {
@@ -96,19 +96,19 @@ AeTexts AutoExposureTexts(const std::string& aeText, const std::string& imageTri
 
 std::string RecPossibleText(CDevCtlDoc& doc) {
   if (!doc.IsCameraConnected()) return kDash;
-  return ShowsTimes(doc) ? doc.GetRecordTimeText() : FrameText(doc.GetRecFrameCount());
+  return ShowsTimes(doc) ? doc.GetRecPossibleText() : FrameText(doc.GetRecFrameCount());
 }
 
 std::string CustomTriggerText(CDevCtlDoc& doc) {
   if (!doc.IsCameraConnected()) return kDash;
-  return ShowsTimes(doc) ? doc.GetTriggerValueTimeText() : FrameText(doc.GetTriggerValue());
+  return ShowsTimes(doc) ? doc.GetCustomTriggerText() : FrameText(doc.GetTriggerValue());
 }
 
 std::vector<std::string> ConnectTexts(CDevCtlDoc& doc) {
   std::vector<std::string> texts = IdentityTexts(doc);
-  texts.insert(texts.end(), {doc.GetIpAddressText(), doc.GetMacAddressText(), doc.GetSerialNumberText(),
-                             doc.GetDeviceVersionText(), doc.GetMemorySizeText(), doc.GetSyncRoleText(),
-                             doc.GetMemoryPartitionText(), LiveDecimationText(doc), RotationText(doc),
+  texts.insert(texts.end(), {doc.GetIpAddressText(), doc.GetMacAddressText(), doc.GetCameraSerialText(),
+                             doc.GetDeviceVersionText(), doc.GetMemorySizeText(), doc.GetMasterSlaveText(),
+                             doc.GetMemorySegmentText(), LiveDecimationText(doc), RotationText(doc),
                              doc.GetFlipText()});
   return texts;
 }
@@ -159,8 +159,8 @@ std::vector<std::string> RecIIRow(CDevCtlDoc& doc) {
   std::vector<std::string> gates, gains;
   doc.GetItemList(40, gates);
   doc.GetItemList(41, gains);
-  texts.push_back(IntensifierText(doc.GetRecTimeValueText(), gates));
-  texts.push_back(IntensifierText(doc.GetRecAutoExpText(), gains));
+  texts.push_back(IntensifierText(doc.GetRecGateText(), gates));
+  texts.push_back(IntensifierText(doc.GetRecIiGainText(), gains));
   texts.push_back(doc.GetRecSingleMultiText());
   return texts;
 }
@@ -181,7 +181,7 @@ std::vector<std::string> Play1Row(CDevCtlDoc& doc, bool withMatrixAndLut) {
   texts.push_back(doc.GetPlayChromaText());
   if (withMatrixAndLut) {
     texts.push_back(doc.GetPlayRgbMatrixEnableText());
-    texts.push_back(doc.GetPlayLutSelectText());
+    texts.push_back(doc.GetPlayLuminanceText());
   }
   return texts;
 }
@@ -195,10 +195,10 @@ std::vector<std::string> Play2Row(CDevCtlDoc& doc, const std::string& triggerTim
   texts.push_back(doc.GetPlayTriggerSelectText());
   texts.push_back(triggerTime);
   if (ShowsTimes(doc)) {
-    texts.push_back(doc.GetPlayRangeStartTimeText());
-    texts.push_back(doc.GetPlayRangeEndTimeText());
-    texts.push_back(doc.GetFirstPosTimeText());
-    texts.push_back(doc.GetLastPosTimeText());
+    texts.push_back(doc.GetPlayStartText());
+    texts.push_back(doc.GetPlayEndText());
+    texts.push_back(doc.GetRecStartText());
+    texts.push_back(doc.GetRecEndText());
   } else {
     texts.push_back(FrameText(doc.GetRangeStart().frame));
     texts.push_back(FrameText(doc.GetRangeEnd().frame));
@@ -211,15 +211,15 @@ std::vector<std::string> Play2Row(CDevCtlDoc& doc, const std::string& triggerTim
 
 std::vector<std::string> PlayIIRow(CDevCtlDoc& doc) {
   std::vector<std::string> texts = IdentityAndState(doc);
-  texts.push_back(doc.GetCurrentTimeText());
+  texts.push_back(doc.GetPosTimeText());
   if (IsPlayDataMissing(doc)) {
     texts.insert(texts.end(), 3, kMissing);
     return texts;
   }
-  const std::string gate = doc.GetPlayTimeValueText();
-  texts.push_back(gate == "CUSTOM" ? std::to_string(doc.GetPlayLongValue()) + "ns" : gate);
-  const std::string gain = doc.GetPlayAutoExpText();
-  texts.push_back(gain == "CUSTOM" ? std::to_string(doc.GetPlayDres()) : gain);
+  const std::string gate = doc.GetPlayGateText();
+  texts.push_back(gate == "CUSTOM" ? std::to_string(doc.GetPlayGateCustom()) + "ns" : gate);
+  const std::string gain = doc.GetPlayIiGainText();
+  texts.push_back(gain == "CUSTOM" ? std::to_string(doc.GetPlayIntensifierGainCustom()) : gain);
   texts.push_back(doc.GetPlaySingleMultiText());
   return texts;
 }
@@ -235,22 +235,22 @@ std::vector<std::string> CompsRow(CDevCtlDoc& doc) {
   if (entry.IsQvSeries()) {
     texts.push_back(kDash);
     // Only "ON" is settled; every other IRIG text shows "---".
-    texts.push_back(doc.GetIrigSyncText() == "ON" ? GridRowString(kStringValid, "Valid") : std::string(kDash));
+    texts.push_back(doc.GetIrigText() == "ON" ? GridRowString(kStringValid, "Valid") : std::string(kDash));
     texts.insert(texts.end(), 11, kDash);
-    texts.push_back(doc.GetSerialNumberText());
+    texts.push_back(doc.GetCameraSerialText());
     return texts;
   }
   if (!entry.IsJdSeries()) return {};
-  const CSyncStatusMaskParam status(doc.GetCameraKindText());
-  const CSyncStatusMaskParam mask(doc.GetCameraNameText());
+  const CSyncStatusMaskParam status(doc.GetSyncStatusText());
+  const CSyncStatusMaskParam mask(doc.GetSyncMaskText());
   CKHubPathInfo path;
-  path.Parse(doc.GetShutterListText(), doc.GetCidText(), entry.devType, doc.GetNicknameText(), doc.GetDisplayName());
+  path.Parse(doc.GetHubPathText(), doc.GetCidText(), entry.devType, doc.GetNicknameText(), doc.GetDisplayName());
   auto sync = [&](int flag) {
     if (!mask.flags[flag]) return std::string(" ");
     return status.flags[flag] ? GridRowString(kStringSync, "Sync") : GridRowString(kStringNoSync, "No Sync");
   };
   std::string syncText = sync(4);
-  if (doc.m_bSyncOn) syncText = GridRowString(kStringSync, "Sync");
+  if (doc.IsSyncOn()) syncText = GridRowString(kStringSync, "Sync");
   texts.push_back(syncText);
   texts.push_back(!mask.flags[0] ? GridRowString(kStringNone, "None")
                                  : status.flags[0] ? GridRowString(kStringValid, "Valid")
@@ -267,7 +267,7 @@ std::vector<std::string> CompsRow(CDevCtlDoc& doc) {
   texts.push_back(path.slave.portName);
   texts.push_back(path.slave.state == "C" ? connected : std::string(" "));
   texts.push_back(sync(3));
-  texts.push_back(doc.GetSerialNumberText());
+  texts.push_back(doc.GetCameraSerialText());
   return texts;
 }
 

@@ -27,7 +27,7 @@ std::string AllGridString(int id, const char* english) {
 
 // "Trigger Reset" while the camera's time is reset by the trigger, else its camera time text.
 std::string CameraTimeText(CDevCtlDoc& doc) {
-  if (doc.IsTrigSyncOn() && doc.HasTrigSync()) return AllGridString(kStringTriggerReset, "Trigger Reset");
+  if (doc.IsTriggerResetMode() && doc.IsTriggerResetShown()) return AllGridString(kStringTriggerReset, "Trigger Reset");
   return doc.GetTimeSourceCaption();
 }
 
@@ -145,9 +145,9 @@ void CMultiCameraTabListAll::InitColumns() {
 
 void CMultiCameraTabListAll::SetConnectRow(int row, CDevCtlDoc& doc) {
   std::vector<std::string> t = ConnectTexts(doc);
-  t.insert(t.end(), {doc.GetBatteryStatusText(), doc.GetVideoOutText(), doc.GetAutoViewText(), doc.GetPcLockText(),
-                     doc.GetPadLockText(), doc.GetBlackBalanceStateText(), doc.GetVideoMagText(),
-                     doc.GetVideoScrollXText(), doc.GetVideoScrollYText(), DashWhenEmpty(doc.GetRotationText())});
+  t.insert(t.end(), {doc.GetBatteryStatusText(), doc.GetVideoOutText(), doc.GetAllCameraAutoViewText(), doc.GetPcLockText(),
+                     doc.GetZIveLockText(), doc.GetBlackBalanceStateText(), doc.GetZoomText(),
+                     doc.GetXScrollText(), doc.GetYScrollText(), DashWhenEmpty(doc.GetVideoRotationText())});
   SetRowTexts(row, t);
 }
 
@@ -156,10 +156,10 @@ void CMultiCameraTabListAll::SetCamEnvironmentRow(int row, CDevCtlDoc& doc) {
   const bool qv3 = doc.m_tableEntry.devType.find("qv3") != std::string::npos;
   const std::string est1 = doc.GetEstPolarity1Text();
   const std::string est2 = doc.GetEstPolarity2Text();
-  const std::string estView = doc.GetEstViewText();
+  const std::string estView = doc.GetEstViewSyncText();
   std::string warning = kDash;
   if (doc.m_tableEntry.IsQvSeries()) {
-    warning = doc.GetWarningDisplayText();
+    warning = doc.GetWarningText();
     if (warning != kDash) warning = std::atoi(warning.c_str()) < 1 ? "OFF" : "ON";
   }
   auto polarity = [](const std::string& text) {
@@ -167,33 +167,33 @@ void CMultiCameraTabListAll::SetCamEnvironmentRow(int row, CDevCtlDoc& doc) {
   };
   t.insert(t.end(),
            {doc.GetServerModeText(), doc.GetFrameTimeDisplayText(), DashWhenEmpty(doc.GetTimeStampEnableText()),
-            CameraTimeText(doc), doc.GetRecSyncCaption(), EstSelectText(doc),
+            CameraTimeText(doc), doc.GetRecCameraSyncText(), EstSelectText(doc),
             qv3 ? std::string(kDash) : polarity(est1), polarity(est2), FilterText(doc, doc.GetEstFilterText()),
             estView.empty() ? std::string(kDash) : ExtSyncSourceOnOff(estView), doc.GetTrigIfTypeText(),
-            PolarityToDisplay(doc.GetTrigIfPolarity1Text()), CurrentToDisplay(doc.GetTrigIfPolarity2Text()),
+            PolarityToDisplay(doc.GetTrigIfPolarity1Text()), CurrentToDisplay(doc.GetTrigger2InputText()),
             FilterText(doc, doc.GetTrigFilterText()), DashWhenEmpty(doc.GetVokaSettingText()),
             polarity(doc.GetDio1Text()), polarity(doc.GetDio2Text()), polarity(doc.GetDio3Text()),
-            doc.GetExposurePolarityCaption(), warning, EventMarkToDisplay(doc.GetCharDisplayText()),
-            FrameInfoKindToDisplay(doc.GetFrameDisplayText()), TextColorToDisplay(doc.GetCafmText()),
-            ParseTriggerText(doc.GetDateTimeText()), DisplayTimingToDisplay(doc.GetInfoDisplayText()),
-            DashWhenEmpty(TriggerTimeRefToDisplay(doc.GetRelTimeBaseText()))});
+            doc.GetExposurePolarityCaption(), warning, EventMarkToDisplay(doc.GetOsdText()),
+            FrameInfoKindToDisplay(doc.GetFrameCounterText()), TextColorToDisplay(doc.GetReticuleText()),
+            ParseTriggerText(doc.GetDateTimeDisplayText()), DisplayTimingToDisplay(doc.GetOsdModeText()),
+            DashWhenEmpty(TriggerTimeRefToDisplay(doc.GetRelativeTimeBaseText()))});
   SetRowTexts(row, t);
 }
 
 void CMultiCameraTabListAll::SetRecRow(int row, CDevCtlDoc& doc) {
   std::vector<std::string> t = RecSceneTexts(doc);
   const AeTexts ae =
-      AutoExposureTexts(doc.GetRecAutoExposureText(), doc.GetImageTriggerText(), doc.GetDocType() == 6);
+      AutoExposureTexts(doc.GetRecAeSettingText(), doc.GetRecImageTriggerText(), doc.GetDocType() == 6);
   t.insert(t.end(), {doc.GetRecSensorGainText(), ae.aoi, ae.imageTrigger, ae.ae, ae.cycle});
   const std::vector<std::string> image = RecImageTexts(doc);
   t.insert(t.end(), image.begin(), image.end());
   std::string ratio = kDash, frames = kDash;
-  doc.GetTrecRatePair(ratio, frames);
+  doc.GetRecSpeedTexts(ratio, frames);
   t.insert(t.end(),
-           {DashWhenEmpty(doc.GetDynamicRangeText()), doc.GetRecExposureModeCaption(), doc.GetDepthText(),
-            doc.GetRecBlackBalanceText(), doc.GetRecSyncCaption(), doc.GetExposurePhaseText(),
-            doc.GetRgbMatrixEnableText(), doc.GetLutSelectText(), doc.GetTrecSwText(), ratio, frames,
-            doc.GetWFrameText(), doc.GetWFrameSelText()});
+           {DashWhenEmpty(doc.GetRecDresText()), doc.GetRecExposureTimingLabel(), doc.GetDepthText(),
+            doc.GetRecBlackBalanceText(), doc.GetRecCameraSyncText(), doc.GetRecExposurePhaseText(),
+            doc.GetRecRgbMatrixText(), doc.GetRecLuminanceText(), doc.GetTrecSwText(), ratio, frames,
+            doc.GetRecStraddlingText(), doc.GetRecStraddlingDispText()});
   SetRowTexts(row, t);
 }
 
@@ -212,14 +212,14 @@ void CMultiCameraTabListAll::SetPlay3Row(int row, CDevCtlDoc& doc) {
   }
   std::vector<std::string> t = PlaySceneTexts(doc);
   const AeTexts ae =
-      AutoExposureTexts(doc.GetPlayAutoExposureText(), doc.GetPlayImageTriggerText(), doc.GetDocType() == 6);
+      AutoExposureTexts(doc.GetPlayAeSettingText(), doc.GetPlayImageTriggerText(), doc.GetDocType() == 6);
   std::string ratio = kDash, frames = kDash;
-  doc.GetPlayTrecRatePair(ratio, frames);
+  doc.GetPlaySpeedTexts(ratio, frames);
   t.insert(t.end(),
            {doc.GetPlaySensorGainText(), ae.aoi, ae.imageTrigger, ae.ae, ae.cycle, doc.GetPlayMessageText(),
-            DashWhenEmpty(doc.GetPlayDynamicRangeText()), doc.GetPlayExposureModeCaption(), doc.GetPlayDepthText(),
-            doc.GetPlayBlackBalanceText(), doc.GetPlaySyncCaption(), doc.GetPlayExposurePhaseText(),
-            doc.GetPlayTrecSwText(), ratio, frames, doc.GetPlayWFrameText(), doc.GetPlayWFrameSelText()});
+            DashWhenEmpty(doc.GetPlayDynamicRangeText()), doc.GetPlayExposureTimingLabel(), doc.GetPlayDepthText(),
+            doc.GetPlayBlackBalanceText(), doc.GetPlayCameraSyncText(), doc.GetPlayExposurePhaseText(),
+            doc.GetPlayVariableRateText(), ratio, frames, doc.GetPlayStraddlingText(), doc.GetPlayStraddlingDispText()});
   SetRowTexts(row, t);
 }
 

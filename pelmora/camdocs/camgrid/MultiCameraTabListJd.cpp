@@ -74,11 +74,11 @@ void CMultiCameraTabListJd::SetCamEnvironmentRow(int row, CDevCtlDoc& doc) {
 
 void CMultiCameraTabListJd::SetRecRow(int row, CDevCtlDoc& doc) {
   std::vector<std::string> t = RecSceneTexts(doc);
-  const std::vector<std::string> ae = JdAeTexts(doc, doc.GetRecAutoExposureText());
+  const std::vector<std::string> ae = JdAeTexts(doc, doc.GetRecAeSettingText());
   t.insert(t.end(), ae.begin(), ae.end());
   const std::vector<std::string> image = RecImageTexts(doc);
   t.insert(t.end(), image.begin(), image.end());
-  t.insert(t.end(), {doc.GetRecExposureModeCaption(), doc.GetDepthText(), doc.GetRecSyncCaption()});
+  t.insert(t.end(), {doc.GetRecExposureTimingLabel(), doc.GetDepthText(), doc.GetRecCameraSyncText()});
   SetRowTexts(row, t);
 }
 
@@ -96,10 +96,10 @@ void CMultiCameraTabListJd::SetPlay3Row(int row, CDevCtlDoc& doc) {
     return;
   }
   std::vector<std::string> t = PlaySceneTexts(doc);
-  const std::vector<std::string> ae = JdAeTexts(doc, doc.GetPlayAutoExposureText());
+  const std::vector<std::string> ae = JdAeTexts(doc, doc.GetPlayAeSettingText());
   t.insert(t.end(), ae.begin(), ae.end());
-  t.insert(t.end(), {doc.GetPlayMessageText(), doc.GetPlayExposureModeCaption(), doc.GetPlayDepthText(),
-                     doc.GetPlaySyncCaption()});
+  t.insert(t.end(), {doc.GetPlayMessageText(), doc.GetPlayExposureTimingLabel(), doc.GetPlayDepthText(),
+                     doc.GetPlayCameraSyncText()});
   SetRowTexts(row, t);
 }
 

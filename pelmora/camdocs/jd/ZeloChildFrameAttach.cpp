@@ -134,7 +134,7 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
   IZeloFrameApp* app = CurrentZeloFrameHosts().app;
   bool markConnected = true;
   if (!app || app->IsLiveOn()) {
-    if (doc->SetLiveImage(true) != 1) {
+    if (doc->SetLiveStream(true) != 1) {
       pw::messageBox(
           ZaFormat(LoadFrameString(kZaStringLiveStartFailed, "The start of the camera live failed.\n[%s]\n\n[%d]"),
                    doc->GetDisplayName(), doc->m_nNode),
@@ -420,7 +420,7 @@ bool CZeloChildFrame::StartArm() {
     pw::messageBox(LoadFrameString(kZaStringFailedRec, "Failed Rec Command"), {}, pw::MB_OK, this);
   }
   // 5. The active camera's live stream, whatever the ARM gave.
-  if (IsActiveDoc()) doc->SetLiveImage(true);
+  if (IsActiveDoc()) doc->SetLiveStream(true);
   return armed;
 }
 

@@ -305,7 +305,7 @@ int CZeloDoc::SaveSceneBlocks(const SceneParam& scene, bool showProgress) {
     return 0;
   }
   if (JdDlDestinationRefuses(*this)) return 0;
-  const int liveOff = SetLiveImage(false);
+  const int liveOff = SetLiveStream(false);
   SetCurrentPos(kept);
   if (liveOff == 0 || !anyRange) return 0;
   SetSaveFolder(scene.filePath.empty() ? scene.fileName : scene.filePath);

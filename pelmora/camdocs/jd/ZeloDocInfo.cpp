@@ -75,7 +75,7 @@ std::string CZeloDoc::GetPlayTimeListText() {
 
 std::string CZeloDoc::GetIpAddressText() {
   const bool network = JdIsNetworkConnection(m_nConnectionType);
-  if (!IsCameraConnected()) return network ? m_tableEntry.ipAddress : "---";
+  if (!IsCameraConnected()) return network ? GetEntryAddressText() : "---";
   return GetParamText(network ? jdid::kIpAddress : jdid::kFcalPortName);
 }
 

@@ -43,6 +43,9 @@ TEST(DevCtlDocBase, FreshDocument) {
   EXPECT_EQ(doc.GetTimeUnitText(), "ns");
   EXPECT_EQ(doc.m_recParam.ItemCount(), 25);
   EXPECT_EQ(doc.m_playParam.ItemCount(), 17);
+  EXPECT_EQ(doc.GetNoteText(), "");
+  doc.SetNoteText("north gate");
+  EXPECT_EQ(doc.GetNoteText(), "north gate");
 }
 
 TEST(DevCtlDocBase, StepWordWalksTheRecordingSequence) {
