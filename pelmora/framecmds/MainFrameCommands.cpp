@@ -131,7 +131,7 @@ void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
   CLuvexDoc* doc = ActiveDoc();
   const int type = doc ? doc->GetDocType() : -1;
   bool refreshed = false;
-  if (type == 6 || type == 1 || type == 5) {
+  if (type == 6 || type == 1 || type == 5 || type == 0) {
     // A camera window fills the bar as its activation does, now in the new unit; its own frame
     // decides what a camera without a connection leaves there.
     if (CLuvexChildFrame* child = doc->GetViewFrame()) {

@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <string>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -30,21 +29,19 @@ constexpr auto kStepLimit = std::chrono::seconds(30);
 constexpr int kFrameNumbersCommand = 32919;
 constexpr int kRelativeTimeCommand = 32920;
 
-// An edit of the playback bar read back as a frame: "+00000029" in frames, "+0000.029000" in
-// seconds at the rate given; a text of the other unit reads as "not <unit>: <text>".
-std::string EditFrame(const std::string& text, bool seconds, int rate) {
+// An edit of the playback bar read back as the bar reads a typed value: "+00000029" as a frame
+// number, "+0000.029000" as a time in seconds; a text of the other unit reads as "not <unit>".
+std::string EditFrame(const CToolBarjd& bar, const std::string& text, bool seconds) {
   static const QRegularExpression framesForm(QStringLiteral("^[+-]\\d{8}$"));
   static const QRegularExpression secondsForm(QStringLiteral("^[+-]\\d{4}\\.\\d{6}$"));
-  const QString shown = QString::fromStdString(text);
-  if (!(seconds ? secondsForm : framesForm).match(shown).hasMatch())
+  if (!(seconds ? secondsForm : framesForm).match(QString::fromStdString(text)).hasMatch())
     return std::string(seconds ? "not seconds: " : "not frames: ") + text;
-  const double value = shown.toDouble();
-  return std::to_string(seconds ? std::lround(value * rate) : std::lround(value));
+  return std::to_string(bar.ParseFrameText(text));
 }
 
 // What the playback bar shows: the recording's frames, the slider's span, the current, start
 // and end edits as frames and the unit labels.
-std::string BarReading(bool seconds, int rate) {
+std::string BarReading(bool seconds) {
   auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
   if (!bar || !bar->Slider()) return "no playback bar";
   std::string reading = "blocks " + std::to_string(bar->Blocks().GetCount());
@@ -55,7 +52,7 @@ std::string BarReading(bool seconds, int rate) {
   bar->Slider()->GetRange(low, high);
   reading += " span " + std::to_string(high - low) + " edits";
   for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME})
-    reading += " " + EditFrame(bar->GetControlText(id), seconds, rate);
+    reading += " " + EditFrame(*bar, bar->GetControlText(id), seconds);
   for (int id = 1529; id <= 1531; ++id) {
     auto* label = bar->findChild<QLabel*>(QStringLiteral("id%1").arg(id));
     reading += " " + (label ? label->text().toStdString() : std::string("no label"));
@@ -131,32 +128,31 @@ TEST_F(CameraWindowsRoad, EachCameraWindowIsShownInTheMainAreaWithItsLivePicture
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
 }
 
-// The two cameras hold recordings of different lengths. Whichever window is in front, a change
-// of time display leaves the playback bar showing that window's recording, position and range,
-// the edits in seconds after Relative Time and in frame numbers after Frame; the window behind
-// neither writes the bar last nor empties it.
+// The three cameras hold recordings of different lengths. Whichever window is in front, a
+// change of time display leaves the playback bar showing that window's recording, position and
+// range, the edits in seconds after Relative Time and in frame numbers after Frame; a window
+// behind neither writes the bar last nor empties it.
 TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCameraWindowInFront) {
   qv->tt.Record(30);
   wk->tt.Record(20);
+  voka.model().SetMemoryHoldsRecording(true);
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   ASSERT_TRUE(WaitFor([&] {
-    for (CDevCtlDoc* doc : {qvDoc, wkDoc})
+    for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
       if (doc->IsMemoryEmpty() || doc->GetBlockList().GetCount() == 0) return false;
     return true;
   }, kStepLimit)) << States();
   ASSERT_NE(qvDoc->GetLastPos().frame, wkDoc->GetLastPos().frame);
   QMdiArea* area = Frame().MdiArea();
-  for (CDevCtlDoc* front : {qvDoc, wkDoc}) {
+  for (CDevCtlDoc* front : {qvDoc, wkDoc, vokaDoc}) {
     SCOPED_TRACE(front->GetDisplayName());
     area->setActiveSubWindow(front->GetViewFrame());
     ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front; }, kStepLimit));
-    const int rate = front->GetFrameRate();
-    ASSERT_GT(rate, 0);
     for (int command : {kRelativeTimeCommand, kFrameNumbersCommand}) {
       const bool seconds = command == kRelativeTimeCommand;
       ASSERT_TRUE(ClickMenuItem(command)) << command;
-      EXPECT_TRUE(WaitFor([&] { return BarReading(seconds, rate) == DocReading(*front, seconds); }, kStepLimit));
-      EXPECT_EQ(BarReading(seconds, rate), DocReading(*front, seconds)) << command;
+      EXPECT_TRUE(WaitFor([&] { return BarReading(seconds) == DocReading(*front, seconds); }, kStepLimit));
+      EXPECT_EQ(BarReading(seconds), DocReading(*front, seconds)) << command;
     }
   }
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
