@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include "pelmora/devdoc/DownloadRangeDialogs.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/PathUtil.h"
 
 namespace pelmora {
 namespace {
@@ -71,17 +71,7 @@ std::string MegabytesText(uint64_t bytes) {
 bool StartsWithDashes(const QLineEdit* edit) { return edit->text().startsWith(QStringLiteral("---")); }
 
 // The characters and device words a file title may not use.
-bool IsUsableTitle(const std::string& title) {
-  if (title.empty() || title.find_first_of("?.,;*:<>\\\"/|") != std::string::npos) return false;
-  std::string upper = title;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const char* word : {"CON", "AUX", "PRN", "CLOCK$", "NUL"})
-    if (upper == word) return false;
-  if (upper.size() == 4 && (upper.rfind("LPT", 0) == 0 || upper.rfind("COM", 0) == 0) && upper[3] >= '1' &&
-      upper[3] <= '9')
-    return false;
-  return true;
-}
+bool IsUsableTitle(const std::string& title) { return ulvo::IsValidBaseName(title) != 0; }
 
 // The recorded frames a size check reads of a camera document.
 class DocumentSizeSource : public SizeCheckDocument {

@@ -26,20 +26,6 @@ bool holdsAnyOf(std::string_view text, std::string_view characters) {
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool isReservedName(std::string_view name) {
-  static constexpr std::array<std::string_view, 23> kReserved = {
-      "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "COM1", "COM2", "COM3",
-      "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "CON",  "AUX",  "PRN",  "CLOCK$", "NUL"};
-  for (std::string_view reserved : kReserved) {
-    if (reserved.size() != name.size()) continue;
-    if (std::equal(name.begin(), name.end(), reserved.begin(),
-                   [](char a, char b) { return upperAscii(a) == b; })) {
-      return true;
-    }
-  }
-  return false;
-}
-
 struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
@@ -124,9 +110,23 @@ bool FileExistsByPattern(const std::string& pattern) {
   return FindFilesByPattern(pattern, list) > 0;
 }
 
+bool IsNotReservedName(std::string_view name) {
+  static constexpr std::array<std::string_view, 23> kReserved = {
+      "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "COM1", "COM2", "COM3",
+      "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "CON",  "AUX",  "PRN",  "CLOCK$", "NUL"};
+  for (std::string_view reserved : kReserved) {
+    if (reserved.size() != name.size()) continue;
+    if (std::equal(name.begin(), name.end(), reserved.begin(),
+                   [](char a, char b) { return upperAscii(a) == b; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int IsValidBaseName(std::string_view name) {
   if (name.empty() || holdsAnyOf(name, "?.,;*:<>\\\"/|")) return 0;
-  return isReservedName(name) ? 0 : 1;
+  return IsNotReservedName(name) ? 1 : 0;
 }
 
 std::string GetModuleFolder() {

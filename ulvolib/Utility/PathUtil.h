@@ -32,6 +32,9 @@ bool FileExistsByPattern(const std::string& pattern);
 // 1 when the name is not empty, holds none of ? . , ; * : < > \ " / | and is no reserved
 // device name (LPT1..LPT9, COM1..COM9, CON, AUX, PRN, CLOCK$, NUL in any case); else 0.
 int IsValidBaseName(std::string_view name);
+// False for a reserved device name (LPT1..LPT9, COM1..COM9, CON, AUX, PRN, CLOCK$, NUL in any
+// case), true for every other name.
+bool IsNotReservedName(std::string_view name);
 
 // The running program's folder with its trailing '/'; empty when it cannot be read.
 std::string GetModuleFolder();

@@ -16,11 +16,21 @@ bool SplitString(std::string_view text, char separator, std::vector<std::string>
 void AppendUnique(const std::vector<std::string>& source, std::vector<std::string>& target);
 // True when an item, trimmed of white space, equals the text, trimmed.
 bool ContainsText(const std::vector<std::string>& list, std::string_view text);
+// A selection list holds the text (both trimmed).
+inline bool ListContains(const std::vector<std::string>& list, std::string_view text) {
+  return ContainsText(list, text);
+}
 // Appends the items to `text` with `separator` between consecutive items.
 void JoinTexts(const std::vector<std::string>& list, std::string_view separator,
                std::string& text);
 // Appends "%d" of each number to `text` with `separator` between consecutive numbers.
 void JoinNumbers(const std::vector<int>& numbers, char separator, std::string& text);
+// "%d" of each number with `separator` between consecutive numbers.
+inline std::string JoinInts(const std::vector<int>& numbers, char separator) {
+  std::string text;
+  JoinNumbers(numbers, separator, text);
+  return text;
+}
 
 // The decimal value of an item is the number it begins with (after white space, an optional
 // sign), 0 when none, saturated to the 32-bit range.

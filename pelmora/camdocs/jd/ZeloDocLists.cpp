@@ -8,6 +8,7 @@
 #include "pelmora/camdocs/jd/JdTexts.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/camparam/FrameSizeTable.h"
+#include "ulvolib/Utility/TextListUtil.h"
 
 namespace pelmora {
 namespace {
@@ -356,7 +357,7 @@ int CZeloDoc::SetFrameSizeText(const std::string& text) {
   const std::string size = Trim(text);
   std::vector<std::string> offered;
   BuildFrameList(jdid::kRecFrameSizeText, offered);
-  if (std::find(offered.begin(), offered.end(), size) == offered.end()) return 0;
+  if (!ulvo::ListContains(offered, size)) return 0;
   if (SelectNearestFrameRate(size) == 0) return 0;
   return SetParamText(jdid::kRecFrameSizeText, size);
 }
