@@ -356,6 +356,14 @@ void TtCamera::LeaveUnanswered(const std::string& name) {
   unanswered_ = name;
 }
 
+void TtCamera::HoldReplies(const std::string& name) {
+  {
+    std::lock_guard guard(lock_);
+    held_ = name;
+  }
+  heldWake_.notify_all();
+}
+
 void TtCamera::AnswerWithError(const std::string& name) {
   std::lock_guard guard(lock_);
   errorReplyName_ = name;
@@ -369,7 +377,9 @@ int TtCamera::ErrorReplies() const {
 std::string TtCamera::Answer(const std::string& command, bool refuse) {
   const std::vector<std::string> t = Tokens(command);
   if (t.size() < 7) return WithLength("'E' 99 \"ERROR\" \"" + Escaped(command) + "\"");
-  std::lock_guard guard(lock_);
+  std::unique_lock guard(lock_);
+  if (!held_.empty() && t[5] == held_)
+    heldWake_.wait_for(guard, kLongestHold, [&] { return held_.empty() || held_ != t[5]; });
   if (!unanswered_.empty() && t[5] == unanswered_) return {};
   // An error reply carries the failed command's whole text, its length token included: the
   // server reads it back as a command to learn which request failed.

@@ -5,6 +5,7 @@
 // server's poll reads.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -132,6 +133,10 @@ class TtCamera {
   // Commands of that name get no reply while the others are answered; an empty name answers
   // every command again.
   void LeaveUnanswered(const std::string& name);
+  // Replies to commands of that name are held back (the command connection waits, as a slow
+  // camera's does) until an empty name lets them go; a reply is held at most kLongestHold.
+  void HoldReplies(const std::string& name);
+  static constexpr std::chrono::seconds kLongestHold{60};
   // Commands of that name get the camera's error reply (category 'E' with the command's text),
   // the way a camera answers a command it cannot take now; the server reports it as error 406
   // for an inquiry and 405 for a set. An empty name answers them normally again.
@@ -204,6 +209,8 @@ class TtCamera {
   std::shared_ptr<const std::vector<uint8_t>> recording_;
   std::shared_ptr<const WkRecording> wk_;
   std::string unanswered_;
+  std::string held_;
+  std::condition_variable heldWake_;
   std::string errorReplyName_;
   int errorReplies_ = 0;
   UsbDrive usb_;

@@ -199,6 +199,7 @@ bool V6Camera::Start() {
 
 void V6Camera::Stop() {
   stopping_ = true;
+  tt.HoldReplies("");  // a held reply goes out, and its connection sees the close
   if (stopPipe_[1] >= 0) {
     const char x = 'x';
     [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &x, 1);

@@ -166,44 +166,55 @@ TEST_F(ZeloV5Commands, TheSaveFetchAsksForEventFramesOfEventRecordingsOnly) {
 namespace zelov56 {
 namespace {
 
-// Commands the camera never answers keep their send buffers until the link ends (the command
-// connection waits for each reply in turn, so the commands behind an unanswered one wait too):
-// with 16 × 4 buffers, once 64 commands are in flight the next set completes at once with 1
+// Commands the camera never answers keep their send buffers until a late reply or the end of the
+// link: with 16 × 4 buffers, once 64 commands are in flight the next set completes at once with 1
 // (queue full) and the channel is back in Ready; a new connection has its buffers again.
+// Nothing the camera answers may wait behind the unanswered sets, or its reply would give a
+// buffer back at a moment of its own: the polls are stopped, and the connection does not take
+// the camera for dead (and go on with the next command) while the buffers fill.
 class ZeloV5InFlight : public testing::ConnectedControlOf<CZeloV5Ctrl> {
  protected:
   ZeloV5InFlight() {
-    commandTimeout = 150;  // short: 64 commands are to time out
+    commandTimeout = 150;  // short: the commands are to time out
     pollPeriod = 100;
     sendBufCount = 16;
+    sockReadTimeout = 120000;
+  }
+  // Stops the polls and sends sets that time out until one completes with 1 (no buffer left);
+  // the number of sets that timed out before it.
+  int FillTheBuffers(int buffers) {
+    int32_t seq = 0;
+    EXPECT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);  // the first poll is over
+    EXPECT_EQ(control->Set(1803, "-1", &seq), S_OK);
+    EXPECT_EQ(Status(seq), 0);
+    int timedOut = 0;
+    for (; timedOut <= buffers; ++timedOut) {
+      EXPECT_EQ(control->Set(1069, "7", &seq), S_OK);
+      const int status = Status(seq);
+      if (status != 7) {
+        EXPECT_EQ(status, 1);
+        break;
+      }
+    }
+    return timedOut;
+  }
+  bool WaitForReady() {
+    for (int i = 0; i < 250; ++i) {
+      if (control->ThreadManager()->StateName("RMC") == "Ready") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
 };
 
 TEST_F(ZeloV5InFlight, SixtyFourCommandsWithoutReplyMakeTheNextSetCompleteWithOne) {
-  ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);  // the first poll is over
-  // Sets that the camera leaves unanswered time out one after the other; each keeps its buffer,
-  // and so do the polls that wait behind them, until all 64 are out.
   camera->tt.LeaveUnanswered("G_SEGCNT");
-  int32_t seq = 0, status = 7;
-  int timedOut = 0;
-  for (; timedOut <= 64; ++timedOut) {
-    ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
-    status = Status(seq);
-    if (status != 7) break;
-  }
-  EXPECT_EQ(status, 1);
-  EXPECT_GE(timedOut, 1);
-  EXPECT_LE(timedOut, 64);
+  EXPECT_EQ(FillTheBuffers(64), 64);
+  int32_t seq = 0;
   const size_t mark = log.Size();
   ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
   EXPECT_EQ(Status(seq, mark), 1);
-  CZeloTcpThreadManager* node = control->ThreadManager();
-  bool ready = false;
-  for (int i = 0; i < 250 && !ready; ++i) {
-    ready = node->StateName("RMC") == "Ready";
-    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_TRUE(ready);
+  EXPECT_TRUE(WaitForReady());
 
   camera->tt.LeaveUnanswered("");
   size_t at = log.Size();
@@ -214,6 +225,33 @@ TEST_F(ZeloV5InFlight, SixtyFourCommandsWithoutReplyMakeTheNextSetCompleteWithOn
   ASSERT_GE(log.WaitFor("Connected(0)", at), 0);
   ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
   EXPECT_EQ(Status(seq, at), 0);
+}
+
+class ZeloV5SixteenBuffers : public ZeloV5InFlight {
+ protected:
+  ZeloV5SixteenBuffers() { sendBufCount = 4; }
+};
+
+// A reply that comes after its command timed out gives the buffer back: once every buffer is
+// taken, the camera answers the commands still waiting on the connection, and the next set is
+// sent and answered on the same connection.
+TEST_F(ZeloV5SixteenBuffers, LateRepliesGiveTheirBuffersBack) {
+  camera->tt.HoldReplies("G_SEGCNT");
+  EXPECT_EQ(FillTheBuffers(16), 16);
+  ASSERT_TRUE(WaitForReady());
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
+  EXPECT_EQ(Status(seq), 1);
+
+  camera->tt.HoldReplies("");
+  int status = 1;
+  for (int i = 0; i < 50 && status == 1; ++i) {
+    ASSERT_TRUE(WaitForReady());
+    ASSERT_EQ(control->Set(1069, "7", &seq), S_OK);
+    status = Status(seq);
+    if (status == 1) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(status, 0);
 }
 
 class ZeloV5TwoHeads : public testing::ConnectedControlOf<CZeloV5Ctrl> {};
