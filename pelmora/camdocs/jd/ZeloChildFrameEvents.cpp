@@ -508,6 +508,7 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
   IZeloFrameBar* bar = ZfBar();
   IZeloFrameMain* main = ZfMain();
   bool memoryChanged = false;
+  if (id == jdid::kMemoryEmpty) doc->NoteMemoryReport();
   // 1. The first reaction.
   switch (id) {
     case 69:

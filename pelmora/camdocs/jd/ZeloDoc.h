@@ -53,6 +53,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   static constexpr int kDocTypeJd = 6;
   static constexpr int kDocKind = 5;
   static constexpr int kEventWaitMs = 60000;
+  // The longest a segment switch waits for the camera's memory report of the segment it leaves.
+  static constexpr int kMemoryReportWaitMs = 5000;
   static constexpr int kModeDetached = 1;
 
   // Block-range operations of the document, each under the document's camera lock.
@@ -357,6 +359,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   std::string GetElapsedTimeText(bool inquire) override;            // GetETimeText
   std::string GetCameraTemperatureText() override;
   int SelectSegment(int segment) override;                          // SetCurrentSegment
+  // The camera has reported the memory state (3021) of the segment now current.
+  void NoteMemoryReport() { m_bMemoryReportPending = 0; }
   int SetChromaText(const std::string& text) override;              // SetRecChroma
   int SetPlayChromaText(const std::string& text) override;          // SetChroma
   int SetServerModeText(const std::string& text) override;          // SetServerMode
@@ -540,6 +544,10 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int32_t m_bReloadBlocks2 = 0;
   int32_t m_bRangeListRead = 0;     // the block list holds the camera's (its list state 2)
   int32_t m_bSegmentWasEmpty = 1;
+  // From the start of a segment switch until the camera has reported the memory state of the
+  // segment then current: while the camera reads that segment's blocks again its memory reads
+  // as empty.
+  int32_t m_bMemoryReportPending = 0;
   CTrigTimeList m_playTimeList;     // the time list of the recording (3065)
   std::string m_strRangeListCache;
   std::string m_strSegmentInfoCache;

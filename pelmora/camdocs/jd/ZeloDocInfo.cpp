@@ -1,6 +1,8 @@
 // Image-setting and camera-information texts of the JD camera (addresses, versions, memory and
 // segments, temperature, camera number), with the chroma, segment and server-mode setters.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTextUtil.h"
@@ -248,20 +250,37 @@ int CZeloDoc::SetServerModeText(const std::string& text) {
 
 int CZeloDoc::SelectSegment(int segment) {
   if (!IsStateReady()) return 0;
-  const int current = GetCurrentSegment();
-  if (segment == current || (m_nOptionFlags & 1) == 0) return 1;
+  if (segment == GetCurrentSegment() || (m_nOptionFlags & 1) == 0) return 1;
   if (segment > GetSegmentCount()) return 0;
   m_bSegmentChanging = 1;
+  // The segment left keeps its row when it holds a recording. Right after a switch the camera
+  // reads the new segment's blocks again, and until it has reported them its memory reads as
+  // empty: a switch that comes sooner waits for that report first.
+  const uint32_t start = TickCount();
+  while (m_bMemoryReportPending && TickCount() - start <= static_cast<uint32_t>(kMemoryReportWaitMs)) {
+    DispatchMessages();
+    if (m_bMemoryReportPending) std::this_thread::sleep_for(std::chrono::milliseconds(kEventPollMs));
+  }
+  m_bMemoryReportPending = 0;
+  const int current = GetCurrentSegment();  // messages ran meanwhile
+  if (segment == current) {
+    m_bSegmentChanging = 0;
+    return 1;
+  }
   std::unique_ptr<CamListRowItem> item;
   if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) item = list->CopyDocumentItem(*this);
   const bool wasEmpty = IsMemoryEmpty();
   m_bPrevMemoryEmpty = wasEmpty ? 1 : 0;
   m_nCurSegment = current;
+  // Set before the set: its own wait runs messages, and the report may come there.
+  m_bMemoryReportPending = 1;
   const int result = SetParamLongAndWaitEvent(jdid::kCurrentSegment, segment);
   if (result == 1) {
     CDevCtlDoc::OnSegmentChanged(current, wasEmpty, segment, std::move(item));
     m_bPrevMemoryEmpty = IsMemoryEmpty() ? 1 : 0;
     m_nCurSegment = GetCurrentSegment();
+  } else {
+    m_bMemoryReportPending = 0;  // the segment did not change
   }
   // The live view takes the frame size of the segment now selected.
   SetLiveSettings(GetLiveAreaText(-1));

@@ -5,10 +5,13 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTexts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
@@ -360,6 +363,31 @@ TEST_F(JdFixture, SegmentSwitchSendsTheLiveAreaOfTheNewSegment) {
   EXPECT_EQ(camera->sets[0], "1070=2");
   EXPECT_EQ(camera->sets[1], "1065=0 0 640 480 1 0");
   EXPECT_EQ(doc.m_bSegmentChanging, 0);
+}
+
+// Right after a switch the camera reads the new segment's blocks again, and its memory reads as
+// empty until it has reported them. A switch away in that time still leaves a row for the
+// segment left, which holds a recording: it waits for the camera's report first.
+TEST_F(JdFixture, ASwitchBeforeTheCameraReportedTheBlocksKeepsTheRowOfTheSegmentLeft) {
+  pelmora::testing::RecordingHosts hosts;
+  camera->numbers[jdid::kCurrentSegment] = 1;
+  camera->numbers[jdid::kSegmentCount] = 4;
+  camera->numbers[jdid::kMemoryEmpty] = 0;
+  doc.m_nOptionFlags = 1;
+  doc.SetCameraMode(3);
+  QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
+  ASSERT_EQ(doc.SelectSegment(2), 1);
+  EXPECT_EQ(std::count(hosts.events.begin(), hosts.events.end(), "addRow:1"), 1);
+
+  camera->numbers[jdid::kMemoryEmpty] = 1;  // segment 2's blocks are being read
+  QTimer::singleShot(50, [this] {
+    camera->numbers[jdid::kMemoryEmpty] = 0;
+    doc.NoteMemoryReport();
+    QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
+  });
+  hosts.events.clear();
+  ASSERT_EQ(doc.SelectSegment(1), 1);
+  EXPECT_EQ(std::count(hosts.events.begin(), hosts.events.end(), "addRow:2"), 1);
 }
 
 TEST_F(JdFixture, LowLightLevelsAndTheForwardedOn) {
