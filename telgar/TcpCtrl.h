@@ -68,6 +68,9 @@ class CTcpCtrl {
   // Ends the pending or current exchange and waits until its connection is closed; -1 when
   // there is none.
   int tcpResetConnect();
+  // The pause between the close of an exchange and the next request (kNextRequestPauseMs, at
+  // most that): a harness that runs exchanges back to back shortens it.
+  int tcpSetNextRequestPause(int ms);
 
   bool tcpIsRunning() const;
   // The code of a connection set-up failure that ended the client thread (0 when none); it
@@ -108,6 +111,7 @@ class CTcpCtrl {
   int dstPort_;
   char dstAddr_[16] = {};
   int timeoutMs_ = kDefaultTimeoutMs;
+  int nextRequestPauseMs_ = kNextRequestPauseMs;
   std::vector<char> request_;
 };
 

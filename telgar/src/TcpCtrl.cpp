@@ -193,6 +193,13 @@ int CTcpCtrl::tcpRequestEvent(const char* data, int length, int timeout) {
   return 0;
 }
 
+int CTcpCtrl::tcpSetNextRequestPause(int ms) {
+  if (ms < 0 || ms > kNextRequestPauseMs) return TcpCodes::kArgument;
+  std::lock_guard guard(lock_);
+  nextRequestPauseMs_ = ms;
+  return 0;
+}
+
 int CTcpCtrl::tcpResetConnect() {
   std::unique_lock guard(lock_);
   if (pending_) {
@@ -271,7 +278,7 @@ void CTcpCtrl::tcpClientThread() {
     }
     wake_.notify_all();
     std::unique_lock guard(lock_);
-    wake_.wait_for(guard, std::chrono::milliseconds(kNextRequestPauseMs), [this] { return !running_; });
+    wake_.wait_for(guard, std::chrono::milliseconds(nextRequestPauseMs_), [this] { return !running_; });
     if (!running_) return;
   }
 }
