@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include <algorithm>
@@ -39,6 +41,20 @@ constexpr int kButtonWidth = 17;
 constexpr int kEditLimit = 12;
 constexpr int kZoomMaximum = 1600;
 constexpr int kZoomStep = 10;
+// The widest texts of the frame edits: a time in seconds and a frame number of 32 bits.
+constexpr const char* kWidestEditTexts[] = {"+0000.000000", "-0000.000000", "+2147483647", "-2147483648"};
+
+// The width a line edit needs to show the text whole: the text, the edit's own margin of two
+// pixels on either side, its text margins and the style's frame.
+int EditWidthFor(const QLineEdit& edit, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  const QMargins margins = edit.textMargins();
+  const QFontMetrics metrics(edit.font());
+  const QSize contents(metrics.horizontalAdvance(text) + 4 + margins.left() + margins.right(), metrics.height());
+  return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &edit).width();
+}
 
 // One half of the VIEW / ARM menu command's text (the accelerator marks removed): the VIEW half
 // while the camera waits for VIEW, the ARM half while it shows VIEW. (String 1042 is the
@@ -227,7 +243,11 @@ void CToolBarjd::Build() {
     edit->setPalette(colours);
     edit->installEventFilter(this);
     controls_[f[1]] = edit;
-    Place(edit, f[3] + 25, 12, 52, 12);
+    // The template's 52 units hold a frame number but, in most fonts, not a time in seconds: the
+    // edit takes what its widest text needs, short of the control that follows it.
+    int width = DuX(52);
+    for (const char* text : kWidestEditTexts) width = std::max(width, EditWidthFor(*edit, QLatin1String(text)));
+    edit->setGeometry(DuX(f[3] + 25), DuY(12), std::min(width, DuX(f[3] + 81) - DuX(f[3] + 25)), DuY(12));
     auto* unit = new QLabel(this);
     unit->setObjectName(IdName(f[2]));
     controls_[f[2]] = unit;

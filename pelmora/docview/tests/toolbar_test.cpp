@@ -1,6 +1,7 @@
 // The playback tool bar at the places and sizes of its template: the transport row with reverse
 // play, the zoom rectangle, the zoom ratio whole beside an up-down control that steps it and
-// applies it, no two controls of the bar overlapping, the controls that are off until a document
+// applies it, no two controls of the bar overlapping, the frame edits holding their widest texts
+// whole in frame numbers and in seconds, the controls that are off until a document
 // fills the bar, the step buttons' commands when clicked and when held, the play buttons' long
 // press, and the basic mode hiding the cut-out, the measurement and the block selectors.
 #include <gtest/gtest.h>
@@ -9,7 +10,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+
+#include <cstdint>
 
 #include "common/ui/DialogControls.h"
 #include "pelmora/docview/FrameSlider.h"
@@ -60,6 +65,34 @@ TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
     EXPECT_GT(a->width(), 0) << ids[i];
     for (size_t j = i + 1; j < ids.size(); ++j) {
       EXPECT_FALSE(a->geometry().intersects(bar.Control(ids[j])->geometry())) << ids[i] << " and " << ids[j];
+    }
+  }
+}
+
+// The room a line edit shows its text in: its contents less its text margins and its own margin
+// of two pixels on either side.
+int TextRoom(const QLineEdit& edit) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+  return contents.width() - edit.textMargins().left() - edit.textMargins().right() - 4;
+}
+
+// The three frame edits show the widest texts the bar writes into them whole: frame numbers of
+// 32 bits, and times of up to 9999 seconds.
+TEST(PlaybackBar, TheFrameEditsShowTheirWidestTextsWhole) {
+  ShownBar shown;
+  Bar& bar = shown.bar;
+  const std::pair<int, int32_t> cases[] = {{0, INT32_MAX}, {0, INT32_MIN}, {1000, 9999999}, {1000, -9999999}};
+  for (const auto& [rate, frame] : cases) {
+    bar.SetDocNumber(rate);
+    const std::string text = bar.FormatFrame(frame);
+    for (int id : {Bar::IDC_CURRENT_FRAME, Bar::IDC_START_FRAME, Bar::IDC_END_FRAME}) {
+      auto* edit = qobject_cast<QLineEdit*>(bar.Control(id));
+      ASSERT_NE(edit, nullptr) << id;
+      bar.SetControlText(id, text);
+      EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->text()), TextRoom(*edit)) << id << " " << text;
     }
   }
 }
