@@ -177,6 +177,8 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void SetSliderRange(int beginBlock, int beginFrame, int endBlock, int endFrame);
   void SetSliderSubRange(int block, int frame);
   void SetSliderEventText(const std::string& text);
+  // The recording time text a camera window shows on the frame slider.
+  void SetSliderTimeText(const std::string& text) { SetSliderEventText(text); }
   void SetSliderEventList(const std::string& text);
   void SetToolBarList(const std::vector<std::string>& texts);
   void SetToolBarDocNumber(int frameRate);

@@ -166,7 +166,7 @@ class ZeloFrameMainLink : public IZeloFrameMain {
     if (CMainFrame* main = DocMainFrame(); main && doc) main->SetSliderBlocks(kind, doc->GetBlockList());
   }
   void SetSliderTimeText(const std::string& text) override {
-    if (CMainFrame* main = DocMainFrame()) main->SetSliderEventText(text);
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderTimeText(text);
   }
   void EnableSlider(bool enable) override {
     if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableSlider(enable);
