@@ -160,6 +160,7 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
   m_nSegmentCount = doc->GetSegmentCount();
   m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
   doc->m_bPrevMemoryEmpty = m_bCamBusy;
+  doc->NoteMemoryReport();  // just read: no report an earlier switch awaited is waited for any more
   doc->m_nCurSegment = doc->GetCurrentSegment();
   m_errorTexts.clear();
   m_bDrpErrorShown = 0;
