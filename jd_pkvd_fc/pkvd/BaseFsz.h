@@ -34,6 +34,10 @@ class BaseFsz {
   virtual void SetDispWidth(int32_t value) = 0;
   virtual void SetDispHeight(int32_t value) = 0;
   virtual int32_t GetPixelBitLength() const;  // 0
+  // The first column and line of the stored window on the sensor; 0 for records that store
+  // the whole frame.
+  virtual int32_t GetLeft() const { return 0; }
+  virtual int32_t GetTop() const { return 0; }
 
   // The converters' terms.
   uint32_t GetRecordFrames() const { return GetRecNumFrames(); }

@@ -177,6 +177,8 @@ class ViFsz : public BaseFsz {
   uint32_t GetFrameRate() const override { return static_cast<uint32_t>(m_record.S16(54)); }
   int32_t GetWidth() const override { return (m_record.S16(120) - m_record.S16(116)) * 4; }
   int32_t GetHeight() const override { return m_record.S16(122) - m_record.S16(118); }
+  int32_t GetLeft() const override { return m_record.S16(116) * 4; }
+  int32_t GetTop() const override { return m_record.S16(118) * 4; }
   int32_t GetDispWidth() const override { return GetWidth(); }
   int32_t GetDispHeight() const override { return ToDispHeight(GetLineCount()); }
   int32_t ToDispHeight(int32_t lines) const override;           // 2a - 2, 0 when negative

@@ -142,6 +142,7 @@ TEST(BaseFszFamilies, SwapAndDisplayEqualsFrame) {
   EXPECT_EQ(wk.GetDispHeight(), 1024);
   wk.SetDispEqualsFrame(false);
   EXPECT_EQ(wk.GetDispWidth(), 1281);
+  EXPECT_EQ(wk.GetLeft(), 0);  // the whole frame is stored
 }
 
 TEST(BaseFszFamilies, ViMediaRecords) {
@@ -151,6 +152,8 @@ TEST(BaseFszFamilies, ViMediaRecords) {
   EXPECT_EQ(vi.GetLayoutVersion(), kLayoutVi);
   EXPECT_EQ(vi.GetWidth(), 320);
   EXPECT_EQ(vi.GetHeight(), 400);
+  EXPECT_EQ(vi.GetLeft(), 40);
+  EXPECT_EQ(vi.GetTop(), 80);
   EXPECT_EQ(vi.GetFrameLength(), 128000u);
   EXPECT_EQ(vi.GetFrameRate(), 500u);
   EXPECT_EQ(vi.GetRecNumFrames(), 0u);
