@@ -84,9 +84,11 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
 #define DEVDOC_BODY_DEFOBJ(ret) { return ret(); }
 #define DEVDOC_BODY_BOTHDASH(ret) { first = "---"; second = "---"; return 0; }
 #define DEVDOC_BODY_NONE(ret) { return Unsupported(); }
+#define DEVDOC_OVERRIDE override
 #define DEVDOC_OP(kind, ret, name, params, qual) virtual ret name params qual DEVDOC_BODY_##kind(ret)
 #include "pelmora/devdoc/DevCtlDocOps.inc"
 #undef DEVDOC_OP
+#undef DEVDOC_OVERRIDE
 #undef DEVDOC_BODY_PURE
 #undef DEVDOC_BODY_OWN
 #undef DEVDOC_BODY_ZERO

@@ -17,7 +17,7 @@ namespace pelmora {
 
 class CDevCtlDoc;
 class CLuvexDoc;
-struct ContDownloadParam;
+class ContDownloadParam;
 
 // The data of a document's row in the camera list bar (owned by the list once handed over).
 struct CamListRowItem {

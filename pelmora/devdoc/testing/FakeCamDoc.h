@@ -56,9 +56,11 @@ class FakeCamDoc : public CDevCtlDoc {
 #define DEVDOC_FAKE_DEFOBJ(ret, name, params, qual)
 #define DEVDOC_FAKE_BOTHDASH(ret, name, params, qual)
 #define DEVDOC_FAKE_NONE(ret, name, params, qual)
+#define DEVDOC_OVERRIDE
 #define DEVDOC_OP(kind, ret, name, params, qual) DEVDOC_FAKE_##kind(ret, name, params, qual)
 #include "pelmora/devdoc/DevCtlDocOps.inc"
 #undef DEVDOC_OP
+#undef DEVDOC_OVERRIDE
 #undef DEVDOC_FAKE_PURE
 #undef DEVDOC_FAKE_OWN
 #undef DEVDOC_FAKE_ZERO

@@ -111,9 +111,11 @@ std::vector<BaseCase> AllBaseCases() {
 #define DEVDOC_CASE_DEFOBJ(ret, name, params, qual) DEVDOC_CASE(DEFOBJ, ret, name, params, qual)
 #define DEVDOC_CASE_BOTHDASH(ret, name, params, qual) DEVDOC_CASE(BOTHDASH, ret, name, params, qual)
 #define DEVDOC_CASE_NONE(ret, name, params, qual) DEVDOC_CASE(NONE, ret, name, params, qual)
+#define DEVDOC_OVERRIDE
 #define DEVDOC_OP(kind, ret, name, params, qual) DEVDOC_CASE_##kind(ret, name, params, qual)
 #include "pelmora/devdoc/DevCtlDocOps.inc"
 #undef DEVDOC_OP
+#undef DEVDOC_OVERRIDE
   return cases;
 }
 
