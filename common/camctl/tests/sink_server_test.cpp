@@ -255,7 +255,9 @@ TEST_F(ZeloSinkFake, ALiveCommandsEndFindsTheLiveStatusAlreadySet) {
   // The event comes on the server's thread; while this thread holds the status lock, that
   // thread cannot set the status, so a CommandEnd that arrives meanwhile was posted too early.
   IFakeZelo& fake = Connect({Head(7, 0)});
-  for (const auto& [command, live] : {std::pair<int16_t, uint32_t>{5002, 1}, {5003, 0}}) {
+  for (const auto& entry : {std::pair<int16_t, uint32_t>{5002, 1}, {5003, 0}}) {
+    const int16_t command = entry.first;  // (lambdas below capture it)
+    const uint32_t live = entry.second;
     const size_t mark = recorder.Size();
     const auto isEnd = [&](const EventMessage& e) {
       return e.message == DefaultMessage(kEvCommandEnd) && e.low == static_cast<uint16_t>(command);
