@@ -18,6 +18,15 @@
 #include "common/camctl/tests/CamCtlTestSupport.h"
 #include "testpeers/v6cam/V6Camera.h"
 
+// Built with the address sanitizer (gcc says so with a macro, clang as a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define CAMCTL_TEST_INSTRUMENTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CAMCTL_TEST_INSTRUMENTED 1
+#endif
+#endif
+
 #if __has_include(<QApplication>)
 #include <QApplication>
 
@@ -360,6 +369,12 @@ TEST_F(V6ControllerOnTheQtLoopTest, ASavesWaitEndsAsTheSaveStartsNotWhenItsQuiet
     ASSERT_TRUE(bar->PumpUntil([&](const BarStandIn::Event&) { return bar->Count(pelmora::kEvSaveEnd, 0) > ends; }));
   }
   std::sort(ms.begin(), ms.end());
-  EXPECT_LT(ms[ms.size() / 2], 6.0) << "median of " << ms.size() << " saves, ms";
+#ifdef CAMCTL_TEST_INSTRUMENTED
+  // An instrumented build spends longer than the slice on a save's own work, which hides the
+  // difference this times; ZeloSinkFake's wake test checks the wake itself.
+  GTEST_SKIP() << "save times of an instrumented build, ms: " << ::testing::PrintToString(ms);
+#endif
+  EXPECT_LT(ms[ms.size() / 2], 6.0) << "median of " << ms.size() << " saves, ms: "
+                                    << ::testing::PrintToString(ms);
 }
 #endif

@@ -15,6 +15,7 @@
 #include "common/camctl/tests/CamCtlTestMessages.h"
 #include "platform/com/variant.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/Event.h"
 #include "ulvolib/Utility/MessagePump.h"
 
 namespace pelmora {
@@ -432,7 +433,8 @@ class TestThreadPump : public ulvo::MessagePump {
   TestThreadPump() : previous_(ulvo::setMessagePump(this)) {}
   ~TestThreadPump() override { ulvo::setMessagePump(previous_); }
   bool IsPumpThread() const override { return std::this_thread::get_id() == thread_; }
-  void Pump(std::uint32_t) override {}
+  void Pump(std::uint32_t) override { ++runs; }
+  int runs = 0;
 
  private:
   std::thread::id thread_ = std::this_thread::get_id();
@@ -441,6 +443,28 @@ class TestThreadPump : public ulvo::MessagePump {
 
 void FireFromEventThread(IFakeZelo& fake, com::DISPID id, std::vector<Variant> args) {
   std::thread([&] { fake.Fire(id, std::move(args)); }).join();
+}
+
+TEST_F(ZeloSinkFake, AnEventFromTheEventThreadWakesThePumpingWaitOfTheUserInterfaceThread) {
+  // What the event posted runs as the event ends, not when the wait's quiet slice ends: a wait
+  // shorter than one slice pumps when its time is up, and once more at once when it was woken.
+  IFakeZelo& fake = Connect({Head(7, 0)});
+  TestThreadPump pump;
+  ulvo::Event never(1);
+  const ulvo::HANDLE handles[] = {never.handle};
+  const auto runsOfAShortWait = [&] {
+    const int before = pump.runs;
+    EXPECT_EQ(ulvo::WaitPumpingMessages(1, handles, false, ulvo::kPumpWaitSliceMs - 1),
+              ulvo::WAIT_TIMEOUT);
+    return pump.runs - before;
+  };
+  runsOfAShortWait();  // takes the wake of the connection's event
+  EXPECT_EQ(runsOfAShortWait(), 1);
+  const size_t mark = recorder.Size();
+  FireFromEventThread(fake, 23, {Variant("hello")});  // auxiliary text
+  EXPECT_EQ(runsOfAShortWait(), 2);
+  recorder.Pump();
+  EXPECT_EQ(Since(mark).size(), 1u);
 }
 
 TEST(ZeloSinkSearch, AFailedHeadSelectionOnTheEventThreadShowsNoBox) {
