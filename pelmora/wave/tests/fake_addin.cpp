@@ -3,12 +3,17 @@
 //   AIImportReplaceAndRegisterProc empty, 4 AIInitProc fails, 5 exports no AddinMain, 6 speaks
 //   an older interface version (0x8000), which its own bind step then refuses.
 // Its table (FAKE_ENTRIES entries, tag FAKE_TAG, kind FAKE_KIND) is built through the host's
-// core operations; entry 1 answers FAKE_NAME, so that a test tells the add-ins apart.
+// core operations; entry 1 answers FAKE_NAME, so that a test tells the add-ins apart, and every
+// other entry answers nothing (0, no handle, no text) through the type the host calls it by.
 
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
+#include "addin/common/AcqTable.h"
 #include "addin/common/AddinContract.h"
 #include "addin/common/HostCore.h"
+#include "addin/common/WaveFileTable.h"
 
 #ifndef FAKE_MODE
 #define FAKE_MODE 0
@@ -23,14 +28,61 @@ AIHFT table = nullptr;
 int terms = 0;
 
 const char* Name() { return FAKE_NAME; }
-int Zero() { return 0; }
+
+template <typename Fn>
+struct Nothing;
+template <typename R, typename... A>
+struct Nothing<R (*)(A...)> {
+  static R Call(A...) {
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
+};
+template <typename Fn>
+AIWord NothingOf() {
+  return ProcWord(&Nothing<Fn>::Call);
+}
+
+// The entries after the first, in table order.
+#if FAKE_KIND == 109  // wave-file table
+const AIWord kRest[] = {
+    NothingOf<WioGetTextFn>(),           NothingOf<WioOpenFn>(),
+    NothingOf<WioCountFn>(),             NothingOf<WioSizeFn>(),
+    NothingOf<WioReadFn>(),              NothingOf<WioCountFn>(),
+    NothingOf<WioSizeFn>(),              NothingOf<WioReadFn>(),
+    NothingOf<WioSizeFn>(),              NothingOf<WioReadFn>(),
+    NothingOf<WioGetRangeSizeFn>(),      NothingOf<WioReadRangeFn>(),
+    NothingOf<WioGetLongPropertyFn>(),   NothingOf<WioGetDoublePropertyFn>(),
+    NothingOf<WioGetStringPropertyFn>(), NothingOf<WioSetLongPropertyFn>(),
+    NothingOf<WioSetDoublePropertyFn>(), NothingOf<WioSetStringPropertyFn>(),
+    NothingOf<WioCloseFn>(),             NothingOf<WioWriteRangeFn>(),
+    NothingOf<WioWriteFn>(),
+};
+#else  // acquisition table (the camera fields 22 to 26 are never called)
+const AIWord kRest[] = {
+    NothingOf<AcqGetTextFn>(),        NothingOf<AcqIntFn>(),
+    NothingOf<AcqIntFn>(),            NothingOf<AcqIntFn>(),
+    NothingOf<AcqGetDeviceTypeNameFn>(), NothingOf<AcqSetSettingsPathFn>(),
+    NothingOf<AcqConfigureFn>(),      NothingOf<AcqOpenDeviceFn>(),
+    NothingOf<AcqDeviceFn>(),         NothingOf<AcqNotifyFn>(),
+    NothingOf<AcqDeviceFn>(),         NothingOf<AcqDeviceFn>(),
+    NothingOf<AcqDeviceFn>(),         NothingOf<AcqDevicePathFn>(),
+    NothingOf<AcqDevicePathFn>(),     NothingOf<AcqDeviceFn>(),
+    NothingOf<AcqDeviceFn>(),         NothingOf<AcqReadBlockFn>(),
+    NothingOf<AcqDeviceFn>(),         NothingOf<AcqResetCameraTableFn>(),
+    NothingOf<AcqIntFn>(),            NothingOf<AcqIntFn>(),
+    NothingOf<AcqIntFn>(),            NothingOf<AcqIntFn>(),
+    NothingOf<AcqIntFn>(),            NothingOf<AcqSetCameraEntryFn>(),
+    NothingOf<AcqSetCameraEntryFn>(),
+};
+#endif
+static_assert(std::size(kRest) + 1 == FAKE_ENTRIES);
 
 int ExportHFTs(AIHFT* out) {
   if (table != nullptr) return 1;
   table = core.NewHft(FAKE_ENTRIES);
   if (table == nullptr) return 0;
   core.SetHftProc(table, 1, ProcWord(&Name));
-  for (int i = 2; i <= FAKE_ENTRIES; ++i) core.SetHftProc(table, i, ProcWord(&Zero));
+  for (int i = 2; i <= FAKE_ENTRIES; ++i) core.SetHftProc(table, i, kRest[i - 2]);
   core.SetHftTag(table, FAKE_TAG);
   core.SetHftKind(table, FAKE_KIND);
   core.SetHftVersion(table, kInterfaceVersion);
