@@ -214,7 +214,7 @@ TEST_F(WaveHostTest, AT0BeyondTheSampleNumbersKeepsEveryBlocksHeldSpan) {
     std::int32_t offset;
     std::int32_t first0, last0, offset0;  // block 0 afterwards
   } cases[] = {
-      {INT32_MAX, INT32_MAX - 1999, INT32_MAX, 7 + INT32_MAX - 1499},
+      {INT32_MAX, INT32_MAX - 1999, INT32_MAX, INT32_MAX - 1499 + 7},
       {INT32_MIN, INT32_MIN, INT32_MIN + 1999, 7 + INT32_MIN + 500},
       {1000, -500 + 993, 1499 + 993, 1000},
   };
