@@ -8,6 +8,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/QvPlay.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
+#include "jd_pkvd_fc/pkvd/WkTimeCode.h"
 #include "ulvolib/Utility/LocalTime.h"
 #include "ulvolib/Utility/ulvoException.h"
 
@@ -63,7 +64,7 @@ TimeStampTime TimeStampRecord::ToFirstTime(int year) const {
   const int64_t hours = dayPart & 0x1F;
   const ClockPart c = SplitClock(LoadBE32(m_bytes + 8));
   int64_t s = int64_t{c.minutes} * 60 + c.seconds;
-  if (GetTimeSourceCode() == 3 && (c.minutes < 45 || c.minutes > 59)) s += 3600;
+  if (GetHourLatchAdjust(c.minutes, GetTimeSourceCode()) == -1) s += 3600;
 
   TimeStampTime out;
   ulvo::LocalTime hour = ulvo::toLocalTime(base + static_cast<std::time_t>(((day - 1) * 24 + hours) * 3600));

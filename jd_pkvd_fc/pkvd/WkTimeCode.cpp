@@ -83,7 +83,7 @@ int ResolveTimeCode(WkStamp& stamp, const WkTimeCode& code) {
   f.minute = static_cast<int>(seconds / 60);
   f.second = static_cast<int>(seconds % 60);
   const int64_t sub = mid % 1000000000;
-  if (code.latch == 3 && f.minute < 45) f.hour += 1;
+  if (GetHourLatchAdjust(f.minute, code.latch) == -1) f.hour += 1;
 
   std::time_t t = 0;
   CalendarFields back;
@@ -104,6 +104,11 @@ int ResolveTimeCode(WkStamp& stamp, const WkTimeCode& code) {
   stamp.microsecond = static_cast<uint16_t>(sub / 1000 % 1000);
   stamp.nanosecond = static_cast<uint16_t>(sub % 1000);
   return 0;
+}
+
+int GetHourLatchAdjust(int minute, int code) {
+  if (code > 3) return -2;
+  return code == 3 && (minute < 45 || minute > 59) ? -1 : 0;
 }
 
 int32_t TimeCodeDuration(const WkTimeCode& c) {

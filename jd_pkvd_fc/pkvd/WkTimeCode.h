@@ -35,6 +35,9 @@ struct WkTimeCode {
 // Replaces the stamp's date and time by the time code's, the year taken from the stamp.
 // Returns 0, or -1 (stamp cleared) when the result does not convert. Raises WkTimeError.
 int ResolveTimeCode(WkStamp& stamp, const WkTimeCode& code);
+// The hour correction an hour-latch code asks for at a minute: -1 (one hour to add) for code 3
+// outside the minutes 45 to 59, -2 for a code above 3, else 0.
+int GetHourLatchAdjust(int minute, int code);
 // B - A in microseconds (32-bit arithmetic, no hour wrap).
 int32_t TimeCodeDuration(const WkTimeCode& code);
 // The frame's time from its time code and the play's hub offset; `out` holds the block's

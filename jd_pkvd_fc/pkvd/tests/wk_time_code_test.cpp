@@ -77,6 +77,15 @@ TEST_F(WkTimeCodeTest, ResolvesTheMidpointWithinTheHourAndTheYear) {
   EXPECT_THROW(ResolveTimeCode(old, Code({}, {}, 1, 0)), WkTimeError);
 }
 
+TEST(WkHourLatch, OnlyCodeThreeOutsideTheLastQuarterAddsAnHour) {
+  struct Case {
+    int minute, code, adjust;
+  } cases[] = {{44, 3, -1}, {45, 3, 0}, {59, 3, 0}, {60, 3, -1}, {0, 3, -1},
+               {10, 0, 0},  {10, 2, 0}, {50, 4, -2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GetHourLatchAdjust(c.minute, c.code), c.adjust) << c.minute << " " << c.code;
+}
+
 TEST_F(WkTimeCodeTest, DurationAndHubTime) {
   EXPECT_EQ(TimeCodeDuration(Code({10, 0, 0, 0, 0}, {10, 0, 1, 0, 0}, 1, 0)), 1000);
   EXPECT_EQ(TimeCodeDuration(Code({9, 59, 999, 0, 0}, {10, 0, 0, 500, 0}, 1, 0)), 1500);
