@@ -24,9 +24,6 @@ constexpr int kResetNameWidth = 10;
 constexpr const char* kResetRate = "1000";
 constexpr const char* kResetSize = "640x480";
 
-// The JD models whose heads each have a document.
-constexpr std::array<const char*, 6> kMultiHeadJdModels = {"jdu5", "jdp5", "jhu5", "jhp5", "jdq5", "jhq5"};
-
 std::string TrimHeadText(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -39,17 +36,7 @@ bool IsMultiHeadQvDoc(CDevCtlDoc* doc) {
 
 }  // namespace
 
-bool CZeloBar::IsMultiHeadDoc(CDevCtlDoc* doc) {
-  if (doc == nullptr) return false;
-  const CTormavexJdtblParam& entry = doc->m_tableEntry;
-  if (entry.IsQvSeries()) return entry.headKind >= 2 && entry.headKind <= 4;
-  if (entry.IsJdSeries()) {
-    const std::string code = TrimHeadText(entry.devType);
-    return std::any_of(kMultiHeadJdModels.begin(), kMultiHeadJdModels.end(),
-                       [&](const char* model) { return code == model; });
-  }
-  return false;
-}
+bool CZeloBar::IsMultiHeadDoc(CDevCtlDoc* doc) { return doc != nullptr && doc->HasCameraHeads(); }
 
 std::string CZeloBar::BodyKey(CDevCtlDoc* doc) {
   return doc == nullptr ? std::string() : doc->m_tableEntry.devType + "," + doc->m_tableEntry.cid;

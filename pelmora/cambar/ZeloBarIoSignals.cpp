@@ -43,8 +43,6 @@ void MergeIoText(std::string& common, int& code, const std::string& text) {
   else if (common != text) common = "---", code = kIoMixed;
 }
 
-bool IsQv8(CDevCtlDoc* doc) { return doc->m_tableEntry.devType.find("qv8") != std::string::npos; }
-
 std::string FilterText(int tenths) {
   if (tenths == kIoMixed) return "---";
   return FormatBarText("%s", {QString::number(tenths * 0.1, 'f', 1).toStdString()});
@@ -83,7 +81,7 @@ CIoParamEx& CZeloBar::GetIoSignals(CIoParamEx& out, bool optionsFlag) {
     const std::string polarity = doc->GetParamText(kIoParamExpPolarity);
     if (polarity != "---") MergeIo(out.epo, ParsePolarityText(polarity));
 
-    const bool qv8 = IsQv8(doc);
+    const bool qv8 = doc->IsQv8();
     const std::string select = qv8 ? doc->GetTrigIfExTypeText() : doc->GetTrigIfTypeText();
     const std::string j1 = qv8 ? doc->GetTrigIfExPolarity1Text() : doc->GetTrigIfPolarity1Text();
     const std::string j3 = qv8 ? doc->GetTrigIfExPolarity2Text() : doc->GetTrigIfPolarity2Text();
@@ -147,11 +145,11 @@ void CZeloBar::WriteIoSteps(const CIoParamEx& set, int steps, bool qvOnly, int e
     if ((steps & kIoTrigger) && set.triggerSelect != kIoUnset) {
       CTrigIFParam trigger;
       trigger.input = set.FormatTriggerSelect();
-      if (!IsQv8(doc) && (trigger.input == "ANY" || trigger.input == "BOTH")) trigger.input.clear();
+      if (!doc->IsQv8() && (trigger.input == "ANY" || trigger.input == "BOTH")) trigger.input.clear();
       if (trigger.input == "---") trigger.input.clear();
       trigger.polarity1 = FormatPolarity(set.triggerJ1);
       trigger.polarity2 = FormatPolarity(set.triggerJ3);
-      refused("trigger interface", trigger.input, IsQv8(doc) ? doc->SetTrigIfEx(trigger) : doc->SetTrigIf(trigger));
+      refused("trigger interface", trigger.input, doc->IsQv8() ? doc->SetTrigIfEx(trigger) : doc->SetTrigIf(trigger));
     }
     if ((steps & kIoEst) && set.estSelect != kIoUnset) {
       std::string select = set.FormatEstSelect();
@@ -191,7 +189,7 @@ int CZeloBar::GetSyncSources(int& timeSource, int& estSource, int& estView) {
   std::string timeText, estText, viewText;
   bool clockCamera = false;
   for (CDevCtlDoc* doc : QvWkUnitDocs(false)) {
-    const std::string time = IsQv8(doc) && doc->GetTrigSyncText() == "ON" ? LoadString(kStringTriggerReset)
+    const std::string time = doc->IsQv8() && doc->GetTrigSyncText() == "ON" ? LoadString(kStringTriggerReset)
                                                                           : doc->GetTimeSourceCaption();
     if (time != "---") MergeIoText(timeText, timeSource, time);
     const std::string est = doc->GetEstSyncCaption();

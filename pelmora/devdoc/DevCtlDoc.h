@@ -439,6 +439,246 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int SetRecGate(const std::string& text) { return SetRecListText(text); }
   int SetRecTriggerMode(const std::string& method, const std::string& count) { return SetRecMethodAndBlocks(method, count); }
   int SetSyncTime(const std::string& text) { return SetTimeSourceCaption(text); }
+  // ---- settings, lists and tests by the names the dialogs, bars and camera tables use ----
+  // Each of these is the interface operation above that does it; a generation changes the
+  // operation, never these.
+  // identity of the camera-table entry
+  bool IsJdCamera() const { return m_tableEntry.IsJdSeries(); }
+  bool IsQvCamera() { return IsQvModel(); }
+  bool IsQvSeriesEntry() { return IsQvModel(); }
+  bool IsQv5() { return IsQv5Model(); }
+  // A DA-8: "qv8" in the device type.
+  bool IsQv8() const { return m_tableEntry.devType.find("qv8") != std::string::npos; }
+  bool IsQHedHead() { return IsQvOnLinkType2(); }
+  bool IsYsHedHead() { return IsQvOnLinkType4(); }
+  // A camera of separable heads, each with a document of its own: a QV head (kinds 2 to 4) or
+  // one of the JD unit models.
+  bool HasCameraHeads() const;
+  bool IsCameraHead() const { return HasCameraHeads(); }
+  // The head stands for a group of four ports (B1S4).
+  bool HasHeadPorts() const { return m_tableEntry.IsQvHeadB1S4(); }
+  std::string GetDeviceTypeName() { return GetDeviceTypeText(); }
+  bool HasRecIntensifier() { return IsRecSettingAvailable(); }
+  // recording settings
+  int SetIdText(const std::string& text) { return SetDeviceId(text); }
+  int SetSceneNoText(const std::string& text) { return SetScene(text); }
+  int SetRecScene(const std::string& text) { return SetScene(text); }
+  int SetCommentText(const std::string& text) { return SetRecMessageText(text); }
+  int SetRecComment(const std::string& text) { return SetRecMessageText(text); }
+  std::string GetRecCommentText() { return GetRecMessageText(); }
+  int SetFrameRateText(const std::string& text) { return SetRecordRateText(text); }
+  int SetRecFrameRateStr(const std::string& text) { return SetRecordRateText(text); }
+  int SetRecFrameSizeStr(const std::string& text) { return SetFrameSizeText(text); }
+  int SetRecShutterText(const std::string& text) { return SetShutterText(text); }
+  int SetRecShutterSpeed(const std::string& text) { return SetShutterText(text); }
+  int SetRecCustomShutter(const std::string& text) { return SetCustomShutterText(text); }
+  int SetTriggerTimingText(const std::string& text) { return SetTriggerPosText(text); }
+  int SetRecTrigger(const std::string& text) { return SetTriggerPosText(text); }
+  int SetCustomTriggerValue(int32_t value) { return SetTriggerValue(value); }
+  int32_t GetRecTriggerValue() { return GetTriggerValue(); }
+  int SetRecGain(const std::string& text) { return SetGainText(text); }
+  int SetRecGamma(const std::string& text) { return SetGammaText(text); }
+  int SetRecWhiteBalance(const std::string& text) { return SetWhiteBalanceText(text); }
+  int SetRecEnhance(const std::string& text) { return SetEnhanceText(text); }
+  int SetLowLight(const std::string& text) { return SetLowLightText(text); }
+  std::string GetLiveRateText() { return GetLowLightRateText(); }
+  int SetServerMode(const std::string& text) { return SetServerModeText(text); }
+  int SetRecordModeText(const std::string& text) { return SetRecMethod(text); }
+  int SetRecordModeAndBlocks(const std::string& method, const std::string& count) {
+    return SetRecMethodAndBlocks(method, count);
+  }
+  int32_t GetRecMultiBlock() { return GetMultiBlockCount(); }
+  int SetDresText(const std::string& text) { return SetDynamicRange(text); }
+  int SetBitDepthText(const std::string& text) { return SetDepth(text); }
+  std::string GetRecBitDepthText() { return GetDepthText(); }
+  int SetBlackBalanceSwitchText(const std::string& text) { return SetRecBlackBalance(text); }
+  int SetRgbMatrixText(const std::string& text) { return SetRgbMatrixEnable(text); }
+  int SetViewMagnificationText(const std::string& text) { return SetVideoMag(text); }
+  int SetImageTriggerText(const std::string& text) { return SetImageTrigger(text); }
+  int SetTimeStamp(const std::string& text) { return SetTimeStampEnable(text); }
+  int SetCameraTime(const std::string& text) { return SetTimeSourceCaption(text); }
+  int SetTriggerFilter(const std::string& text) { return SetTrigFilter(text); }
+  int SetTrigIF(const CTrigIFParam& setting) { return SetTrigIf(setting); }
+  int SetQv8TrigIF(const CTrigIFParam& setting) { return SetTrigIfEx(setting); }
+  std::string GetTriggerInputText() { return GetTrigIfTypeText(); }
+  std::string GetTriggerPolarityText() { return GetTrigIfPolarity1Text(); }
+  int SetTriggerPolarity(const std::string& text) { return SetTrigIfPolarity1(text); }
+  int SetTrig1InputText(const std::string& text) { return SetTrigIfPolarity1(text); }
+  int SetExposureMode(const std::string& text) { return SetRecSingleMulti(text); }
+  int SetMultiExposure(const std::string& text) { return SetRecDepthText(text); }
+  int SetLiveViewMode(const std::string& text) { return SetFrameSizeChangeMode(text); }
+  int ResetRecordingParameters() { return ResetRecordSettings(); }
+  bool CanCustomShutter() { return CanUseCustomShutter(); }
+  // custom frame, frame straddling, trigger reset and variable rate
+  bool IsCustomFrameOn() { return IsCustomFrameSizeMode(); }
+  bool IsCustomFrameEnabled() { return IsCustomFrameSizeMode(); }
+  // Writes the custom frame registers and, on success and when asked, switches custom frame on.
+  bool SetCustomFrame(int32_t rate, int32_t width, int32_t height, bool apply);
+  bool HasFrameStraddling() { return HasWFrame(); }
+  bool HasSwitch2074() { return HasWFrame(); }
+  bool IsFrameStraddlingOn() { return IsWFrameOn(); }
+  int SetFrameStraddling(const std::string& text) { return SetWFrame(text); }
+  bool HasTriggerSync() { return HasTrigSync(); }
+  bool IsPIVCapable() { return HasTrigSync(); }
+  bool IsTriggerReset() { return IsTrigSyncOn(); }
+  // The DA-8's second (trigger reset) and fourth (frame straddling) extended switches.
+  bool IsQv8ExSwitch2On() { return IsTrigSyncOn(); }
+  bool IsQv8ExSwitch4On() { return IsWFrameOn(); }
+  // The QV and WK cameras take custom frame rates and sizes.
+  bool SupportsCustomFrame() { return IsQvModel() || IsWkModel(); }
+  bool HasVariableRateSwitch() { return HasTrecSwitch(); }
+  int SetVariableRateSwitch(const std::string& text) { return SetTrecSwitch(text); }
+  int SetTrecRateText(const std::string& text) { return SetTrecRate(text); }
+  // playback settings
+  int SetPlayCommentText(const std::string& text) { return SetPlayRecMessageText(text); }
+  int SetPlayComment(const std::string& text) { return SetPlayRecMessageText(text); }
+  int SetPlayGain(const std::string& text) { return SetPlayGainText(text); }
+  int SetPlayGamma(const std::string& text) { return SetPlayGammaText(text); }
+  int SetPlayWhiteBalance(const std::string& text) { return SetPlayWhiteBalanceText(text); }
+  int SetPlayEnhance(const std::string& text) { return SetPlayEnhanceText(text); }
+  int SetPlayBlackBalanceSwitchText(const std::string& text) { return SetPlayBlackBalance(text); }
+  int SetPlayRgbMatrixText(const std::string& text) { return SetPlayRgbMatrixEnable(text); }
+  bool IsPlayDataEmpty() { return IsMemoryEmpty(); }
+  // value lists
+  int AppendLowLightRates(std::vector<std::string>& list) { return FillLowLightRateChoices(list); }
+  int GetSegmentNoList(std::vector<std::string>& list) { return GetSegmentChoices(list); }
+  int GetEdgeEnhanceList(std::vector<std::string>& list) { return GetEnhanceChoices(list); }
+  int GetPlayFrameRateList(std::vector<std::string>& list) { return GetPlayRecRateChoices(list); }
+  int GetPlayFrameSizeList(std::vector<std::string>& list) { return GetPlayFrameSizeChoices(list); }
+  int GetSaveRangeModeList(std::vector<std::string>& list) { return GetServerModeChoices(list); }
+  std::string GetBlockListCountText() { return GetBlockCountText(); }
+  // item texts by cell
+  int SetParamTextByIndex(int item, const std::string& text) { return SetItemText(item, text); }
+  int SetParamTextByIndexOffline(int item, const std::string& text) {
+    return SetItemTextOffline(item, text);
+  }
+  // positions, blocks, shutter and live image
+  int ShowPositionOnSlider(const FramePos& pos) { return ShowPositionInBar(pos); }
+  bool GetPlayRange(FramePos& first, FramePos& last) { return GetSelectedBlockRange(first, last); }
+  bool RefreshBlockList() { return RefreshBlockInfo(); }
+  int RefreshShutterSettings() { return RefreshShutterInfo(); }
+  double GetCustomShutterStep() { return GetMinExposureMicros(); }
+  int32_t GetRecordedFrameCount(bool whole) { return GetDownloadFrameCount(whole); }
+  void RestartLive() { RestartLiveImage(); }
+  // Ends a wait for the camera's mode: the document event is set and the step wait cleared.
+  void SignalModeWait() {
+    SignalDoneEvent();
+    m_bStepWaiting = 0;
+  }
+  int StartStopLive(bool on) { return SetLiveImage(on); }
+  void ShowCustomAEAreaWindow() { ShowAEAreaDialog(); }
+  bool ApplyImageOrientation() { return RefreshRotation(); }
+  int SetFrameRange(const FramePos& first, const FramePos& last) { return SetViewRange(first, last); }
+  int ShowPlayRange(const FramePos& first, const FramePos& last) {
+    return SetPlayRangeMarks(first, last);
+  }
+  void NormalizePlayRange(FramePos& first, FramePos& last) const { ClipPositionsToBlocks(first, last); }
+  CLuvexDoc* OpenSavedRecording(const std::string& path, bool show) {
+    return OpenDownloadedFile(path, show);
+  }
+  int MoveSegmentItems(int from, bool fromEmpty, int to, std::unique_ptr<CamListRowItem> item) {
+    return OnSegmentChanged(from, fromEmpty, to, std::move(item));
+  }
+  // the camera-table entry, the recording-parameter file and video selection
+  // A new document's camera: its camera-table entry with the composite display settings.
+  void SetComposite(const CTormavexJdTblCmpst& entry) { SetCameraEntry(entry); }
+  void FillCameraParamRecord(CZeloParam& record) { FillCameraRecord(record); }
+  int ApplyCameraParamList(const std::string& path) { return ApplyRecFileEntry(path); }
+  int SetVideoSelect(bool on) { return SetVideoOutput(on); }
+  // the WK-1's dual recording, windowing, optical black, display mode and image trigger
+  int GetRecDualRecPrimary(CDualRecParam& value) { return ReadDualRecPrimary(value); }
+  int SetRecDualRecPrimary(const CDualRecParam& value) { return WriteDualRecPrimary(value); }
+  int GetRecDualRecSecondary(CDualRecParam& value) { return ReadDualRecSecondary(value); }
+  int SetRecDualRecSecondary(const CDualRecParam& value) { return WriteDualRecSecondary(value); }
+  int GetPlayDualRecPrimary(CDualRecParam& value) { return ReadPlayDualRecPrimary(value); }
+  int GetPlayDualRecSecondary(CDualRecParam& value) { return ReadPlayDualRecSecondary(value); }
+  bool SetRecWindowing(const std::string& text) { return MatchRecWindowingText(text); }
+  int GetRecWindowSize(CWindowingParam& value) { return ReadRecWindowSize(value); }
+  int SetRecWindowSize(const CWindowingParam& value) { return WriteRecWindowSize(value); }
+  int GetPlayWindowSize(CWindowingParam& value) { return ReadPlayWindowSize(value); }
+  std::string GetRecOpticalBlackText() { return GetRecObText(); }
+  bool SetRecOpticalBlack(const std::string& text) { return MatchRecObText(text); }
+  std::string GetPlayOpticalBlackText() { return GetPlayObText(); }
+  int GetDisplayMode(CDispModeParam& value) { return ReadDisplayMode(value); }
+  int SetDisplayMode(const CDispModeParam& value) { return WriteDisplayMode(value); }
+  int GetDisplayCount() { return GetDisplayEnumCount(); }
+  bool SetRecImageTrigCustom(const std::string& text) { return MatchRecItCustomText(text); }
+  int GetRecImageTrigCustom(CItCustomParam& value) { return ReadItCustom(value); }
+  int GetPlayImageTrigCustom(CItCustomParam& value) { return ReadItCustomPlay(value); }
+  bool SetRecImageTrig2(const std::string& text) { return MatchRecItRuleText(text); }
+  int GetRecImageTrig2(WKImgTrgParam& value) { return ReadRecItRule(value); }
+  bool SetRecImageTrigRule(const std::string& text) { return MatchRecImgTrgRuleText(text); }
+  std::string GetRecImageTrigRuleText() { return GetRecImgTrgRuleText(); }
+  std::string GetPlayImageTrigRuleText() { return GetPlayImgTrgRuleText(); }
+  bool SetRecSensorFpn(const std::string& text) { return MatchRecSensorFpnText(text); }
+  bool SetRecObRec(const std::string& text) { return MatchRecObRecText(text); }
+  bool SetRecLutData(const std::string& text) { return MatchRecLutDataText(text); }
+  bool SetPlayLutData(const std::string& text) { return MatchPlayLutDataText(text); }
+  // commands, record state and document kind
+  int Arm() { return ArmAndWait(); }
+  int LoopPlay() { return LoopPlayAndWait(); }
+  void MarkRecStarted() { MarkRecordingStarted(); }
+  // VIEW was requested (true): the live-interval tick times are counted afresh.
+  void NoteViewRequest(bool requested) { RecordTickTime(requested); }
+  void UpdateRecordState(uint16_t flags) { NoteModeStep(flags); }
+  void SetDocKind(int kind) { m_nDocType = kind; }
+  int SetTriggerMode(const std::string& text) { return UpdatePlayTriggerMode(text); }
+  int SelectPlayRateFromBar(int item) {
+    SelectPlayRateItem(item);
+    return 1;
+  }
+  // A VOKA Eye: "voka" anywhere in the device type, in any case.
+  bool IsVokaCamera();
+  bool HasII() { return IsRecSettingAvailable(); }
+  bool HasLowLight25() { return IsVideoRate25(); }
+  bool IsSplitDisplay() { return IsSplitDisplayCamera(); }
+  // More than one output type while downloading: the camera can convert as it downloads.
+  bool HasSeveralSaveTypes() { return CountDownloadOutputTypes() > 1; }
+  int ConfirmAEWithImageTrigger() { return ResolveImageTriggerBeforeAE(); }
+  int SetAeAreaText(const std::string& text) { return SetPhotoArea(text); }
+  int SetAESettingText(const std::string& text) {
+    return SetAutoExposureText(CAESettingParam(text));
+  }
+  int SetCurrentFramePos(int16_t block, int32_t frame) {
+    return SetCurrentFramePosition(FramePos{block, frame});
+  }
+  int SetFrameRateAndSizeText(const std::string& rate, const std::string& size) {
+    return SetRecFrameRateAndSize(rate, size);
+  }
+  int SetSensorGainText(const std::string& text) { return SetRecSensorGainText(text); }
+  int SetDioParam(const std::string& text) { return SetDioText(text); }
+  int SetESTParam(const CESTParam& param) {
+    return SetESTSettings(param.mode, param.polarity1, param.polarity2);
+  }
+  void SetEstSelectText(const std::string& text) { RememberEstMode(text); }
+  int SetSyncSource(const std::string& text) { return SetEstSync(text); }
+  int SetSyncSignalText(const std::string& text) { return SetEstSyncCaption(text); }
+  int SetWarningMask(int mask) { return SetWarningDisplay(mask); }
+  int SetVariableRateText(const std::string& text) { return SetTrecRate(text); }
+  int SetExposureTiming(const std::string& text) { return SetExposureModeCaption(text); }
+  int SetEpo(const std::string& text) { return SetExposurePolarityCaption(text); }
+  // the VOKA Eye's black balance, trigger delay and frame-size field
+  int SetBlackBalance() { return SetRecBlackBalance("ON"); }
+  int SetTriggerDelay(const std::string& text) { return SetVokaSettingText(text); }
+  int SetVokaTrigDelay(const std::string& text) { return SetVokaSettingText(text); }
+  int32_t GetRecFrameSizeValue() { return GetRecFrameBytes(); }
+  // the WK-1's property lines without information
+  std::string GetExtraPropertyText() { return GetWkInfoText(); }
+  std::string GetExtraPropertyText2() { return GetWkStatusText(); }
+  // the image intensifier of the recording
+  int SetIIGate(const std::string& text) { return SetRecListText(text); }
+  int SetIICustomGate(int32_t nanoseconds) { return SetRecLongValue(nanoseconds); }
+  int SetIIGain(const std::string& text) { return SetRecShortValueText(text); }
+  int SetIICustomGain(int16_t gain) { return SetRecDres(gain); }
+  int SetIIWarningLevel(int level) { return SetRecExpPhase(std::to_string(level)); }
+  int SetIIProtectLevel(int level) { return SetRecIrigCtrlBit(std::to_string(level)); }
+  int SetIITimeProtect(int32_t value) { return SetRecPhotoArea(value); }
+  int SetIIOverLightProtect(bool on) { return SetRecTimeStampEnable(on); }
+  int SetIIAutoShutdown(bool on) { return SetRecRgbMatrixEnable(on); }
+  // The composite picture over a frame bitmap, fitted to the frame's height (fit 1) or width,
+  // its aspect kept; nothing for an empty composite.
+  static void DrawComposite(platform::gdi::Bitmap& target, platform::gdi::Bitmap& composite,
+                            int fit);
 
   // ---- members (see the class comment) ----
   int32_t m_nReserved0 = 0;

@@ -277,7 +277,7 @@ bool CDevCtrlChildFrame::StepPlayRate(bool backward) {
   index = backward ? index - 1 : index + 1;
   const int result = doc->SetPlayRateText(choices[index]);
   if (result) {
-    doc->SelectPlayRateItem(static_cast<int>(index));
+    doc->SelectPlayRateFromBar(static_cast<int>(index));
     ShowPlayRate();
     PostFrameMessage(kMsgCameraModeChanged, doc->m_nNode, doc->GetBlockPositionCode());
   }

@@ -204,7 +204,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
       const std::string path = doc->GetSavePath();
       const int type = doc->GetDownloadKind();
       if (type == kDownloadKindRecordedFile) {
-        doc->OpenDownloadedFile(path, true);
+        doc->OpenSavedRecording(path, true);
       } else if (options.zelo.dloadedOpen != 0) {
         const std::string file = DownloadedFileToOpen(path, type);
         CLuvexDoc* opened = file.empty() ? nullptr : app->OpenSavedFile(file, type);

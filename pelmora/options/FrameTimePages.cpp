@@ -24,12 +24,6 @@ constexpr int kRadioLiveOff = 1403, kRadioLiveOn = 1404, kCheckKeepRange = 1503,
               kGroupSaveType = 2150, kSavePlace = 2208;
 constexpr int kStringIllegalRate = 4273, kStringWarningCaption = 531;
 
-bool IsVokaDevice(const std::string& deviceText) {
-  std::string lower = deviceText;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("voka") != std::string::npos;
-}
-
 }  // namespace
 
 CFrameTimeType::CFrameTimeType(int captionId, int kindValue, int mode, QWidget* parent)
@@ -68,7 +62,7 @@ bool CFrameTimeType::OnInitDialog() {
   if (kind == 1) {
     std::vector<CDevCtlDoc*> docs = env && env->bar ? env->bar->CameraDocs() : std::vector<CDevCtlDoc*>{};
     bool allVoka = !docs.empty();
-    for (CDevCtlDoc* doc : docs) allVoka = allVoka && IsVokaDevice(doc->GetDeviceTypeText());
+    for (CDevCtlDoc* doc : docs) allVoka = allVoka && doc->IsVokaCamera();
     if (allVoka) {
       CheckRadioIn(this, {kRadioTrigger, kRadioExposure}, 0);
       EnableControl(this, kRadioTrigger, false);

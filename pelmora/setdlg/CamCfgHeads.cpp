@@ -32,7 +32,7 @@ std::string CamCfgPortListText(const CQV5CamParam& record) {
 }  // namespace
 
 bool IsHeadCamera(CDevCtlDoc* doc) {
-  return doc != nullptr && CZeloBar::IsMultiHeadDoc(doc) && !doc->m_tableEntry.IsJdSeries();
+  return doc != nullptr && doc->HasCameraHeads() && !doc->m_tableEntry.IsJdSeries();
 }
 
 std::string CameraKeyType(CDevCtlDoc* doc) { return doc->m_tableEntry.devType; }

@@ -97,7 +97,7 @@ bool CamCfgSetDlg::IsOwnHeadConnected(CDevCtlDoc* doc) { return camcfg::IsOwnHea
 
 bool CamCfgSetDlg::LosesImages() const {
   for (CDevCtlDoc* doc : m_docs)
-    if (doc && doc->m_tableEntry.IsQvSeries() && CZeloBar::IsMultiHeadDoc(doc) && !doc->IsMemoryEmpty()) return true;
+    if (doc && doc->m_tableEntry.IsQvSeries() && doc->HasCameraHeads() && !doc->IsMemoryEmpty()) return true;
   return false;
 }
 

@@ -109,8 +109,8 @@ bool CheckedPickerAllows(CheckedPickerKind kind, int index, const std::string& t
 
 int CamSyncApplySignal(CDevCtlDoc* doc, const std::string& text) {
   if (doc == nullptr) return 0;
-  doc->SetEstSync(text == LoadString(kStrAestSync) ? "CLK" : "LINE");
-  return doc->SetEstSyncCaption(text);
+  doc->SetSyncSource(text == LoadString(kStrAestSync) ? "CLK" : "LINE");
+  return doc->SetSyncSignalText(text);
 }
 
 bool RestoreCheckedPicker(CheckedPickerKind kind, const std::vector<CDevCtlDoc*>& docs,

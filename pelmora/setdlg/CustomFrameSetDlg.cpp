@@ -539,7 +539,7 @@ bool CustomFrameSetDlg::DoOK() {
     int32_t r = rate, w = width, h = height;
     if (FsSwitch2(doc)) AdjustTrigSyncCustomFrame(r, w, h, FsBitDepth(doc), doc->GetRecShutterText());
     else if (FsSwitch4(doc)) AdjustStraddlingFrame(r, w, h, doc->IsCustomFrameSizeMode());
-    if (!SetCustomFrame(doc, r, w, h, true)) allTaken = false;
+    if (!doc->SetCustomFrame(r, w, h, true)) allTaken = false;
     if (cameras.size() == 1) {
       customRate = r;
       customWidth = w;

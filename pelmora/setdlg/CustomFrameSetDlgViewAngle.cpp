@@ -66,7 +66,7 @@ void CustomFrameSetDlg::ApplyEntries() {
     int32_t r = 0, w = 0, h = 0;
     doc->GetCustomFrameSize(r, w, h);
     if (r == rate && w == width && h == height) continue;
-    if (SetCustomFrame(doc, rate, width, height, true)) SendParamChanged(doc, kParamCustomFrame);
+    if (doc->SetCustomFrame(rate, width, height, true)) SendParamChanged(doc, kParamCustomFrame);
   }
 }
 
@@ -76,7 +76,7 @@ void CustomFrameSetDlg::RestoreCameras() {
     int32_t r = 0, w = 0, h = 0;
     doc->GetCustomFrameSize(r, w, h);
     if ((r != startRate || w != startWidth || h != startHeight) &&
-        SetCustomFrame(doc, startRate, startWidth, startHeight, false))
+        doc->SetCustomFrame(startRate, startWidth, startHeight, false))
       SendParamChanged(doc, kParamCustomFrame);
   }
   const std::string rateText = openCustomOn ? FormatText("%d*", openRate) : FormatText("%d", openRate);
@@ -112,7 +112,7 @@ void CustomFrameSetDlg::OnViewAngle() {
   if (cameras.size() != 1) return refuse(kCfvPlural, pw::MB_ICONWARNING);
   CDevCtlDoc* doc = cameras[0];
   if (!doc->IsStateView()) return refuse(kCfvNotView, pw::MB_ICONINFORMATION);
-  if (doc->IsSplitDisplayCamera()) return refuse(kCfvSplit, pw::MB_ICONINFORMATION);
+  if (doc->IsSplitDisplay()) return refuse(kCfvSplit, pw::MB_ICONINFORMATION);
   if (h.liveEnabled && !h.liveEnabled()) return refuse(kCfvNoLiveOption, pw::MB_ICONINFORMATION);
   std::string message;
   int32_t rate = 0, width = 0, height = 0;
@@ -220,7 +220,7 @@ void CustomFrameSetDlg::OnVariableRate() {
   }
   OneCamFszParam snapshot(doc);
   snapshot.Read();
-  SetCustomFrame(doc, rate, width, height, true);
+  doc->SetCustomFrame(rate, width, height, true);
   customRate = rate;
   customWidth = width;
   customHeight = height;

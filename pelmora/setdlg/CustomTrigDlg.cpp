@@ -150,7 +150,7 @@ int CCustomTriggerDlg::SendPosition(int32_t p) {
   m_busy = 1;
   int result = 0;
   if (m_doc && m_doc->IsCameraConnected()) {
-    result = m_doc->SetTriggerValue(p);
+    result = m_doc->SetCustomTriggerValue(p);
     if (result) NotifyTriggerChanged();
   }
   m_busy = 0;

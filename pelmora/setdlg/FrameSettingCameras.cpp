@@ -62,7 +62,7 @@ bool FsIsWk(CDevCtlDoc* doc) { return doc && doc->IsWkModel(); }
 bool FsIsVoka(CDevCtlDoc* doc) { return doc && FsContains(doc->m_tableEntry.devType, "voka"); }
 bool FsIsQv5(CDevCtlDoc* doc) { return doc && doc->IsQv5Model(); }
 bool FsIsConnected(CDevCtlDoc* doc) { return doc && doc->IsCameraConnected(); }
-bool FsSupportsCustomFrame(CDevCtlDoc* doc) { return FsIsQv(doc) || FsIsWk(doc); }
+bool FsSupportsCustomFrame(CDevCtlDoc* doc) { return doc && doc->SupportsCustomFrame(); }
 
 int FsHeadType(CDevCtlDoc* doc) {
   const FrameSettingHosts& h = CurrentFrameSettingHosts();
@@ -111,11 +111,11 @@ int FsMixPriority() {
 
 namespace {
 // A DA-8 by its table entry or its document (the QV-2 document is a DA-8 one too).
-bool FsIsDa8(CDevCtlDoc* doc) { return IsQv8(doc) || dynamic_cast<CQV8Doc*>(doc) != nullptr; }
+bool FsIsDa8(CDevCtlDoc* doc) { return doc->IsQv8() || dynamic_cast<CQV8Doc*>(doc) != nullptr; }
 }  // namespace
 
-bool FsSwitch2(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsTrigSyncOn(); }
-bool FsSwitch4(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsWFrameOn(); }
+bool FsSwitch2(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsQv8ExSwitch2On(); }
+bool FsSwitch4(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsQv8ExSwitch4On(); }
 bool FsHasVariableRateSwitch(CDevCtlDoc* doc) { return doc && doc->HasTrecSwitch(); }
 std::string FsVariableRateSwitchText(CDevCtlDoc* doc) { return doc ? doc->GetTrecSwText() : std::string(); }
 int FsBitDepth(CDevCtlDoc* doc) { return doc ? static_cast<int>(FsNumber(doc->GetDepthText())) : 0; }

@@ -79,13 +79,10 @@ void FsfInstallHosts() {
     CQuorvelApp* app = CQuorvelApp::Get();
     if (CMainFrame* main = app ? app->MainFrame() : nullptr) on ? main->BeginWaitCursor() : main->EndWaitCursor();
   };
-  h.startStopLive = [](CDevCtlDoc* doc, bool on) { return doc->SetLiveImage(on) != 0; };
+  h.startStopLive = [](CDevCtlDoc* doc, bool on) { return doc->StartStopLive(on) != 0; };
   // The view angle display shows the live image while the camera's frame-size change mode is on.
-  h.setLiveViewMode = [](CDevCtlDoc* doc, const std::string& mode) { return doc->SetFrameSizeChangeMode(mode) != 0; };
-  h.waitLiveImage = [](CDevCtlDoc* doc, int timeoutMs) {
-    auto* v5 = dynamic_cast<CZeloV5Doc*>(doc);
-    return v5 && v5->WaitLiveFrames(static_cast<uint32_t>(timeoutMs), 1);
-  };
+  h.setLiveViewMode = [](CDevCtlDoc* doc, const std::string& mode) { return doc->SetLiveViewMode(mode) != 0; };
+  h.waitLiveImage = [](CDevCtlDoc* doc, int timeoutMs) { return doc->WaitLiveImage(timeoutMs); };
   h.liveImage = [](CDevCtlDoc* doc) { return FsfFrameImage(doc); };
   h.runWindowing = [](CDevCtlDoc* doc, QWidget* parent) { return FsRunWindowingDialog(doc, parent); };
   // The heads of a multi-head QV camera: their type from the camera table; a head runs mixed

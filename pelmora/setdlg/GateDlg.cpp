@@ -138,8 +138,8 @@ void CGateDlg::OnApply() {
   if (m_mode != kModeList) targets.assign(1, m_doc);
   for (CDevCtlDoc* doc : targets) {
     if (doc == nullptr) continue;
-    doc->SetRecListText("CUSTOM");
-    doc->SetRecLongValue(ns);
+    doc->SetIIGate("CUSTOM");
+    doc->SetIICustomGate(ns);
   }
 }
 

@@ -83,8 +83,8 @@ void CIICustomGainDlg::OnApply() {
   if (m_mode != kModeList) targets.assign(1, m_doc);
   for (CDevCtlDoc* doc : targets) {
     if (doc == nullptr) continue;
-    doc->SetRecShortValueText("CUSTOM");
-    doc->SetRecDres(static_cast<int16_t>(m_gain));
+    doc->SetIIGain("CUSTOM");
+    doc->SetIICustomGain(static_cast<int16_t>(m_gain));
   }
 }
 

@@ -310,8 +310,8 @@ int CII_InfoDlg::WriteGate(QComboBox* combo, int index, int& paramId) {
     dialog.SetTimeUnit(m_pDoc->GetTimeUnitText());
     dialog.m_gate = m_pDoc->GetRecLongValue();
     if (dialog.DoModal() != kIdOk) return 0;
-    int result = m_pDoc->SetRecListText("CUSTOM");
-    if (result != 0) result = m_pDoc->SetRecLongValue(dialog.GateNanoseconds());
+    int result = m_pDoc->SetIIGate("CUSTOM");
+    if (result != 0) result = m_pDoc->SetIICustomGate(dialog.GateNanoseconds());
     if (result != 0) m_pDoc->m_nTimeUnit = dialog.m_unit;
     return result;
   }
@@ -320,11 +320,11 @@ int CII_InfoDlg::WriteGate(QComboBox* combo, int index, int& paramId) {
     // The entry is the camera's custom time in its unit ("1.5us"): all its digits count.
     int64_t ns = 0;
     if (!jdii::GateItemNanoseconds(item, ns)) return 0;
-    const int result = m_pDoc->SetRecListText("CUSTOM");
-    return result != 0 ? m_pDoc->SetRecLongValue(static_cast<int32_t>(ns)) : 0;
+    const int result = m_pDoc->SetIIGate("CUSTOM");
+    return result != 0 ? m_pDoc->SetIICustomGate(static_cast<int32_t>(ns)) : 0;
   }
   paramId = kIIInfoParamGate;
-  return m_pDoc->SetRecListText(item);
+  return m_pDoc->SetIIGate(item);
 }
 
 int CII_InfoDlg::WriteGain(QComboBox* combo, int index, int& paramId) {
@@ -335,16 +335,16 @@ int CII_InfoDlg::WriteGain(QComboBox* combo, int index, int& paramId) {
     CIICustomGainDlg dialog(CIICustomGainDlg::kModeSingle, m_pDoc, this);
     dialog.m_gain = m_pDoc->GetRecDres();
     if (dialog.DoModal() != kIdOk) return 0;
-    const int result = m_pDoc->SetRecShortValueText("CUSTOM");
-    return result != 0 ? m_pDoc->SetRecDres(static_cast<int16_t>(dialog.m_gain)) : 0;
+    const int result = m_pDoc->SetIIGain("CUSTOM");
+    return result != 0 ? m_pDoc->SetIICustomGain(static_cast<int16_t>(dialog.m_gain)) : 0;
   }
   if (customValueItem) {
     paramId = kIIInfoParamGainCustom;
-    const int result = m_pDoc->SetRecShortValueText("CUSTOM");
-    return result != 0 ? m_pDoc->SetRecDres(static_cast<int16_t>(IIInfoInt(item))) : 0;
+    const int result = m_pDoc->SetIIGain("CUSTOM");
+    return result != 0 ? m_pDoc->SetIICustomGain(static_cast<int16_t>(IIInfoInt(item))) : 0;
   }
   paramId = kIIInfoParamGain;
-  return m_pDoc->SetRecShortValueText(item);
+  return m_pDoc->SetIIGain(item);
 }
 
 int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
@@ -371,7 +371,7 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
       list = true;
       old = m_pDoc->GetRecSingleMultiText();
       paramId = kIIInfoParamExposureMode;
-      result = m_pDoc->SetRecSingleMulti(text);
+      result = m_pDoc->SetExposureMode(text);
       break;
     case kIdTimeProtect:
     case kIdWarningLevel:
@@ -382,9 +382,9 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
                                                : kIIInfoParamProtectLevel;
       int value = 0;
       if (!IIInfoFieldValue(text, value)) break;
-      if (controlId == kIdTimeProtect) result = m_pDoc->SetRecPhotoArea(value);
-      else if (controlId == kIdWarningLevel) result = m_pDoc->SetRecExpPhase(std::to_string(value));
-      else result = m_pDoc->SetRecIrigCtrlBit(std::to_string(value));
+      if (controlId == kIdTimeProtect) result = m_pDoc->SetIITimeProtect(value);
+      else if (controlId == kIdWarningLevel) result = m_pDoc->SetIIWarningLevel(value);
+      else result = m_pDoc->SetIIProtectLevel(value);
       break;
     }
     case kIdFrequency:
@@ -407,7 +407,7 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
       }
       const std::string sent = isFrequency ? FormatText("%d %s", static_cast<int>(value), interval.c_str())
                                            : FormatText("%s %d", frequency.c_str(), static_cast<int>(value));
-      result = m_pDoc->SetRecDepthText(sent);
+      result = m_pDoc->SetMultiExposure(sent);
       break;
     }
     default:
@@ -448,7 +448,7 @@ void CII_InfoDlg::OnCheckBox(int controlId) {
       return;
     }
   }
-  const int result = overLight ? m_pDoc->SetRecTimeStampEnable(checked) : m_pDoc->SetRecRgbMatrixEnable(checked);
+  const int result = overLight ? m_pDoc->SetIIOverLightProtect(checked) : m_pDoc->SetIIAutoShutdown(checked);
   // A refused switch shows the camera's state again rather than the click.
   if (result == 0)
     box->setChecked((overLight ? m_pDoc->GetRecTimeStampEnable() : m_pDoc->GetRecRgbMatrixEnable()) != 0);

@@ -100,13 +100,13 @@ bool CIOParamDioDlg::ApplyToCameras() {
   const std::string epo = LongPolarityFromDisplay(GetComboText(kIdEpo));
   for (CDevCtlDoc* doc : m_docs) {
     if (!IsQvTarget(doc)) continue;
-    const int a = doc->IsStateReady() ? doc->SetExposurePolarityCaption(epo) : 0;
+    const int a = doc->IsStateReady() ? doc->SetEpo(epo) : 0;
     // An empty field keeps this camera's own polarity.
     CDIOParam dio;
     dio.polarity1 = armStatus.empty() ? doc->GetDio1Text() : armStatus;
     dio.polarity2 = faultStatus.empty() ? doc->GetDio2Text() : faultStatus;
     dio.polarity3 = armCommand.empty() ? doc->GetDio3Text() : armCommand;
-    const int b = doc->SetDioText(dio.Format());
+    const int b = doc->SetDioParam(dio.Format());
     if (a != 0 || b != 0) Notify(doc);
   }
   return true;

@@ -233,10 +233,10 @@ bool CIOParamEstDlg::ApplyToCameras() {
         const std::string own = sync.empty() ? doc->GetRecSyncCaption() : sync;
         estText = own == internal ? "OFF" : "ON";
       }
-      if (!select.empty()) doc->RememberEstMode(select);
+      if (!select.empty()) doc->SetEstSelectText(select);
       if (doc->GetDocType() == kEstDocTypeJd) doc->SetEstModeText(estText);
       else doc->SetEstParamText(estText);
-      if (!sync.empty()) doc->SetEstSync(sync == CamParamText(kEstStringAestSync) ? "CLK" : "LINE");
+      if (!sync.empty()) doc->SetSyncSource(sync == CamParamText(kEstStringAestSync) ? "CLK" : "LINE");
       if (!view.empty()) doc->SetEstView(ExtSyncSourceFromDisplay(view));
     }
     Notify(doc);

@@ -82,10 +82,10 @@ CCustomLowLightDlg::CCustomLowLightDlg(const std::vector<CDevCtlDoc*>& docs, QWi
 
 LowLightCamera CCustomLowLightDlg::ReadCamera(CDevCtlDoc* doc) {
   LowLightCamera c;
-  c.lowLight25 = doc->IsVideoRate25();
+  c.lowLight25 = doc->HasLowLight25();
   c.current = doc->GetLowLightPeriod();
   if (auto* qv = dynamic_cast<CZeloV5Doc*>(doc)) {
-    c.customShutter = qv->IsShutterCustom();
+    c.customShutter = qv->IsCustomShutter();
     c.recShutterNumber = qv->GetRecShutterNumber();
   }
   c.customShutterText = doc->GetRecCustomShutterText();

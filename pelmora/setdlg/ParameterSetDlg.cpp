@@ -651,7 +651,7 @@ bool CParameterSetDlg::OnInitDialog() {
   const int priority = h.frameRatePriority ? h.frameRatePriority() : 1;
   if (auto* b = Control<QRadioButton>(this, kIdRatePriority)) b->setChecked(priority != 0);
   if (auto* b = Control<QRadioButton>(this, kIdSizePriority)) b->setChecked(priority == 0);
-  EnableInfoButton(doc->IsRecSettingAvailable());
+  EnableInfoButton(doc->HasII());
   EnableApplyButton(false);
   return true;
 }

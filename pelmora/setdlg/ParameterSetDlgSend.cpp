@@ -113,13 +113,13 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     param = 2063;
   };
   switch (id) {
-    case 1191: old = doc->GetDeviceIdText(); outcome = doc->SetDeviceId(text); param = 1014; break;
-    case 1129: old = doc->GetRecSceneText(); outcome = doc->SetScene(text); param = 2017; break;
-    case 1128: old = doc->GetRecMessageText(); outcome = doc->SetRecMessageText(text); param = 2003; break;
-    case 1134: old = doc->GetRecRateText(); outcome = doc->SetRecordRateText(text); param = 2027; break;
+    case 1191: old = doc->GetDeviceIdText(); outcome = doc->SetIdText(text); param = 1014; break;
+    case 1129: old = doc->GetRecSceneText(); outcome = doc->SetSceneNoText(text); param = 2017; break;
+    case 1128: old = doc->GetRecMessageText(); outcome = doc->SetCommentText(text); param = 2003; break;
+    case 1134: old = doc->GetRecRateText(); outcome = doc->SetFrameRateText(text); param = 2027; break;
     case 1138: old = doc->GetFrameSizeText(); outcome = doc->SetFrameSizeText(text); param = 2028; break;
     case 1135: old = doc->GetRecGainText(); outcome = doc->SetGainText(text); param = 2010; break;
-    case 1136: old = doc->GetRecTriggerSelectText(); outcome = doc->SetTriggerPosText(text); param = 2020; break;
+    case 1136: old = doc->GetRecTriggerSelectText(); outcome = doc->SetTriggerTimingText(text); param = 2020; break;
     case 1137: old = doc->GetRecShutterText(); outcome = doc->SetShutterText(text); param = 2019; break;
     case 1139: old = doc->GetRecGammaText(); outcome = doc->SetGammaText(text); param = 2011; break;
     case 1140: old = doc->GetRecWhiteBalanceText(); outcome = doc->SetWhiteBalanceText(text); param = 2022; break;
@@ -143,7 +143,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
         restore = true;
       }
       break;
-    case 1244: old = doc->GetRecMethodText(); outcome = doc->SetRecMethod(text); param = 2048; break;
+    case 1244: old = doc->GetRecMethodText(); outcome = doc->SetRecordModeText(text); param = 2048; break;
     case 1245: {
       const long requested = std::atol(text.c_str());
       outcome = doc->SetMultiBlockCountText(text);
@@ -158,7 +158,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     case 1550:
     case 1552:
     case 1554: sendAe(); break;
-    case 1144: old = doc->GetPlayMessageText(); outcome = doc->SetPlayRecMessageText(text); param = 3003; break;
+    case 1144: old = doc->GetPlayMessageText(); outcome = doc->SetPlayCommentText(text); param = 3003; break;
     case 1146: old = doc->GetPlayKneeText(); outcome = doc->SetPlayKneeText(text); param = 3013; break;
     case 1150: old = doc->GetPlayGainText(); outcome = doc->SetPlayGainText(text); param = 3011; break;
     case 1152: old = doc->GetPlayGammaText(); outcome = doc->SetPlayGammaText(text); param = 3012; break;
@@ -406,7 +406,7 @@ void CParameterSetDlg::OnCustomTriggerCheck() {
     selectLastAndSend();
     FillCombo(1136, doc->GetRecTriggerSelectText());
   } else {
-    doc->SetTriggerValue(rememberedValue);
+    doc->SetCustomTriggerValue(rememberedValue);
     FillCombo(1136, rememberedText);
     SetParam(1136, rememberedText);
   }

@@ -111,18 +111,18 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
   bool restore = false;      // restore even when the setter took it
   bool skipRestore = false;  // the row restores on its own
   switch (id) {
-    case 1191: old = doc->GetDeviceIdText(); outcome = doc->SetDeviceId(text); param = 1016; break;
-    case 1129: old = doc->GetRecSceneText(); outcome = doc->SetScene(text); param = 2004; break;
-    case 1128: old = doc->GetRecMessageText(); outcome = doc->SetRecMessageText(text); param = 2014; break;
+    case 1191: old = doc->GetDeviceIdText(); outcome = doc->SetIdText(text); param = 1016; break;
+    case 1129: old = doc->GetRecSceneText(); outcome = doc->SetSceneNoText(text); param = 2004; break;
+    case 1128: old = doc->GetRecMessageText(); outcome = doc->SetCommentText(text); param = 2014; break;
     case 1130: old = doc->GetExposurePhaseText(); outcome = doc->SetExposurePhase(text); param = 2058; break;
     case 1134:
       old = doc->GetRecRateText();
-      outcome = doc->SetRecordRateText(text);
+      outcome = doc->SetFrameRateText(text);
       param = 2002;
       break;
     case 1138: old = doc->GetFrameSizeText(); outcome = doc->SetFrameSizeText(text); param = 2002; break;
     case 1135: old = doc->GetRecGainText(); outcome = doc->SetGainText(text); param = 2020; break;
-    case 1136: old = doc->GetRecTriggerSelectText(); outcome = doc->SetTriggerPosText(text); param = 2005; break;
+    case 1136: old = doc->GetRecTriggerSelectText(); outcome = doc->SetTriggerTimingText(text); param = 2005; break;
     case 1137: old = doc->GetRecShutterText(); outcome = doc->SetShutterText(text); param = 2026; break;
     case 1139: old = doc->GetRecGammaText(); outcome = doc->SetGammaText(text); param = 2023; break;
     case 1140: old = doc->GetRecWhiteBalanceText(); outcome = doc->SetWhiteBalanceText(text); param = 2021; break;
@@ -148,11 +148,11 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       break;
     }
     case 1145: old = doc->GetRecKneeText(); outcome = doc->SetKneeText(text); param = 2025; break;
-    case 1576: old = doc->GetDynamicRangeText(); outcome = doc->SetDynamicRange(text); param = 2053; break;
-    case 1577: old = doc->GetDepthText(); outcome = doc->SetDepth(text); param = 2055; break;
-    case 1578: old = doc->GetRecBlackBalanceText(); outcome = doc->SetRecBlackBalance(text); param = 2057; break;
-    case 1795: old = doc->GetRgbMatrixEnableText(); outcome = doc->SetRgbMatrixEnable(text); param = 2061; break;
-    case 1244: old = doc->GetRecMethodText(); outcome = doc->SetRecMethod(text); param = 2038; break;
+    case 1576: old = doc->GetDynamicRangeText(); outcome = doc->SetDresText(text); param = 2053; break;
+    case 1577: old = doc->GetDepthText(); outcome = doc->SetBitDepthText(text); param = 2055; break;
+    case 1578: old = doc->GetRecBlackBalanceText(); outcome = doc->SetBlackBalanceSwitchText(text); param = 2057; break;
+    case 1795: old = doc->GetRgbMatrixEnableText(); outcome = doc->SetRgbMatrixText(text); param = 2061; break;
+    case 1244: old = doc->GetRecMethodText(); outcome = doc->SetRecordModeText(text); param = 2038; break;
     case 1245: {
       const long requested = std::atol(text.c_str());
       outcome = doc->SetMultiBlockCount(static_cast<int>(requested));
@@ -179,7 +179,7 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
           }
         }
         // The image trigger and auto exposure are never on together: the operator chooses.
-        if (copy.on && doc->ResolveImageTriggerBeforeAE() == 2) {
+        if (copy.on && doc->ConfirmAEWithImageTrigger() == 2) {
           outcome = 0;
           break;
         }
@@ -189,15 +189,15 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       outcome = doc->SetAeSetting(copy.Format());
       break;
     }
-    case 1144: old = doc->GetPlayMessageText(); outcome = doc->SetPlayRecMessageText(text); param = 3014; break;
+    case 1144: old = doc->GetPlayMessageText(); outcome = doc->SetPlayCommentText(text); param = 3014; break;
     case 1146: old = doc->GetPlayKneeText(); outcome = doc->SetPlayKneeText(text); param = 3025; break;
     case 1150: old = doc->GetPlayGainText(); outcome = doc->SetPlayGainText(text); param = 3020; break;
     case 1152: old = doc->GetPlayGammaText(); outcome = doc->SetPlayGammaText(text); param = 3023; break;
     case 1153: old = doc->GetPlayWhiteBalanceText(); outcome = doc->SetPlayWhiteBalanceText(text); param = 3021; break;
     case 1154: old = doc->GetPlayEnhanceText(); outcome = doc->SetPlayEnhanceText(text); param = 3022; break;
     case 1155: old = doc->GetPlayChromaText(); outcome = doc->SetPlayChromaText(text); param = 3024; break;
-    case 1587: old = doc->GetPlayBlackBalanceText(); outcome = doc->SetPlayBlackBalance(text); param = 3057; break;
-    case 1796: old = doc->GetPlayRgbMatrixEnableText(); outcome = doc->SetPlayRgbMatrixEnable(text); param = 3061; break;
+    case 1587: old = doc->GetPlayBlackBalanceText(); outcome = doc->SetPlayBlackBalanceSwitchText(text); param = 3057; break;
+    case 1796: old = doc->GetPlayRgbMatrixEnableText(); outcome = doc->SetPlayRgbMatrixText(text); param = 3061; break;
     case 1232: {
       const long requested = std::atol(text.c_str());
       outcome = doc->SelectSegment(static_cast<int>(requested));
@@ -217,7 +217,7 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       param = 1083;
       break;
     }
-    case 1094: old = doc->GetVideoMagText(); outcome = doc->SetVideoMag(text); param = 1088; break;
+    case 1094: old = doc->GetVideoMagText(); outcome = doc->SetViewMagnificationText(text); param = 1088; break;
     case 1149:
     case 1151: {
       // Both edits are read whichever changed; a refusal puts both old texts back.
@@ -548,7 +548,7 @@ void CQvParameterSetDlg::OnCustomTriggerCheck() {
     selectLastAndSend();
     FillCombo(1136, doc->GetRecTriggerSelectText());
   } else {
-    doc->SetTriggerValue(rememberedValue);
+    doc->SetCustomTriggerValue(rememberedValue);
     FillCombo(1136, rememberedText);
     SetParam(1136, rememberedText);
   }

@@ -106,7 +106,7 @@ void CSyncRecDocCameras::Set(CDevCtlDoc* doc, Write what, const std::string& tex
       notify({jd ? 1086 : 1071});
       break;
     case Write::SyncSource:
-      if (SdIsQv8(doc) && doc->GetEstSyncText() != text) doc->SetEstSync(text);
+      if (SdIsQv8(doc) && doc->GetEstSyncText() != text) doc->SetSyncSource(text);
       break;
     case Write::EstMode:
       doc->SetEstModeText(text);
@@ -117,16 +117,16 @@ void CSyncRecDocCameras::Set(CDevCtlDoc* doc, Write what, const std::string& tex
       notify({2068});
       break;
     case Write::CameraTime:
-      doc->SetTimeSourceCaption(text);
+      doc->SetCameraTime(text);
       if (jd) notify({1043});
       else notify({2076, 1085, 1078});
       break;
     case Write::ExposureTiming:
-      doc->SetExposureModeCaption(text);
+      doc->SetExposureTiming(text);
       notify({jd ? 2064 : 2056});
       break;
     case Write::TimeStamp:
-      doc->SetTimeStampEnable(text);
+      doc->SetTimeStamp(text);
       notify({2060});
       break;
     case Write::ExposurePhase:
@@ -134,10 +134,7 @@ void CSyncRecDocCameras::Set(CDevCtlDoc* doc, Write what, const std::string& tex
       notify({2058});
       break;
     case Write::DisplayVideoTime:
-      if (SdIsV5Family(doc) && doc->IsCameraConnected() && !text.empty() &&
-          doc->GetParamText(kParamDisplayVideoTime) != text) {
-        doc->SetParamText(kParamDisplayVideoTime, text);
-      }
+      doc->SetDisplayVideoTime(text);
       notify({1098});
       break;
     case Write::EstParam: {
@@ -165,7 +162,7 @@ void CSyncRecDocCameras::Set(CDevCtlDoc* doc, Write what, const std::string& tex
       break;
     }
     case Write::TriggerFilter:
-      doc->SetTrigFilter(text);
+      doc->SetTriggerFilter(text);
       notify({1095});
       break;
   }

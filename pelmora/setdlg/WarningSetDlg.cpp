@@ -67,7 +67,7 @@ bool CWarningSetDlg::DoOK() {
     if (!m_hasGrid || !doc) continue;
     for (const MaskBox& box : kBoxes) EnableControl(this, box.id, false);
     setEnabled(false);
-    const int result = doc->SetWarningDisplay(mask);
+    const int result = doc->SetWarningMask(mask);
     for (const MaskBox& box : kBoxes) EnableControl(this, box.id, true);
     setEnabled(true);
     // A camera that is not connected keeps its mask and is not told.

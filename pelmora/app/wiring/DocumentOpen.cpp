@@ -67,7 +67,7 @@ CDevCtlDoc* CDocumentOpens::OpenCameraDoc(int templateIndex, const CTormavexJdtb
   CTormavexJdTblCmpst composite(entry);
   if (!optionsPath_.empty()) composite.LoadSettings(optionsPath_);
   // The document takes the entry as its camera (its name, title and list row with it).
-  doc->SetCameraEntry(composite);
+  doc->SetComposite(composite);
   ShowDocumentFrame(*doc);
   return doc;
 }

@@ -425,7 +425,7 @@ void CellActionPlayRange(int headerId, int cellId, const std::vector<CDevCtlDoc*
       first.frame = static_cast<int32_t>(result.startValue);
       last.frame = static_cast<int32_t>(result.endValue);
     }
-    doc->ClipPositionsToBlocks(first, last);
+    doc->NormalizePlayRange(first, last);
     if (doc->SetPlayRange(first, last) == 0) continue;
     if (hosts.postToFrame)
       hosts.postToFrame(*doc, kMsgParamChanged, doc->m_nNode, IsJd(doc) ? kJdPlayRangeId : kServerPlayRangeId);

@@ -75,7 +75,7 @@ void CZeloChildFrame::OnCameraConnected() {
   doc->UpdateCameraMode(doc->GetModeValue());
   if (!doc->IsCameraConnected()) return;
   doc->LoadMessageText(CDevCtlDoc::kStringUnsaved);
-  doc->m_nDocType = kZaDocKindConnected;
+  doc->SetDocKind(kZaDocKindConnected);
   if (IZeloFrameBar* bar = ZaBar()) bar->UpdateDocStates();
 }
 
@@ -85,7 +85,7 @@ void CZeloChildFrame::OnCameraDetached() {
   doc->CancelWait();
   doc->m_strState = "Detached";
   StoreStateColors(doc, doc->m_strState);
-  doc->m_nDocType = kZaDocKindDetached;
+  doc->SetDocKind(kZaDocKindDetached);
   if (IZeloFrameBar* bar = ZaBar()) {
     bar->UpdateDocStates();
     bar->UpdateDocLists(doc);
@@ -153,7 +153,7 @@ void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
   // 8. A connected camera whose memory is not saved.
   if (markConnected) {
     doc->LoadMessageText(CDevCtlDoc::kStringUnsaved);
-    doc->m_nDocType = kZaDocKindConnected;
+    doc->SetDocKind(kZaDocKindConnected);
     if (bar) bar->UpdateDocStates();
   }
   // 9. Segments, recording state, the attached flag and the I.I. tool bar.
@@ -196,7 +196,7 @@ void CZeloChildFrame::OnCameraReleased() {
   if (doc) {
     doc->CancelWait();
     doc->UpdateCameraMode(CZeloDoc::kModeDetached);
-    doc->m_nDocType = kZaDocKindDetached;
+    doc->SetDocKind(kZaDocKindDetached);
     if (bar) {
       bar->UpdateDocumentState(doc);
       bar->UpdateDocLists(doc);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/camctl/LiveData.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pelmora {
@@ -173,28 +174,6 @@ const gdi::Dib* ReadableSource(const gdi::Bitmap& source, std::optional<gdi::Dib
   return &*converted;
 }
 
-// The composite picture over the frame, fitted to its height (fit 1) or width, aspect kept.
-void DrawComposite(gdi::Bitmap& target, gdi::Bitmap& composite, int fit) {
-  const int cw = composite.width();
-  const int ch = composite.height();
-  const int tw = target.width();
-  const int th = target.height();
-  if (cw < 1 || ch < 1) return;
-  int w = tw;
-  int h = th;
-  if (fit == 1) w = static_cast<int>(static_cast<int64_t>(cw) * th / ch);
-  else h = static_cast<int>(static_cast<int64_t>(ch) * tw / cw);
-  if (w < 1 || h < 1) return;
-  gdi::DC dc;
-  dc.SelectObject(&target);
-  gdi::DC src;
-  src.SelectObject(&composite);
-  if (dc.GetCurrentBitmap() != &target || src.GetCurrentBitmap() != &composite) return;
-  dc.SetStretchBltMode(gdi::COLORONCOLOR);
-  dc.StretchBlt(0, 0, w, h, &src, 0, 0, cw, ch, gdi::SRCCOPY);
-  dc.Flush();
-}
-
 }  // namespace
 
 gdi::BitmapPtr TransformLiveBitmap(const gdi::Bitmap& source, int angle, bool flipVertical,
@@ -326,7 +305,7 @@ gdi::BitmapPtr FinishComposition(gdi::BitmapPtr out, int32_t sourceWidth, int32_
     if (hooks.overExposure) hooks.overExposure(dib.bits(), dib.width(), dib.height(), dib.stride());
   }
   if (params.composite != nullptr && gdi::Bitmap::isBitmap(params.composite))
-    DrawComposite(*out, *params.composite, params.compositeFit);
+    CDevCtlDoc::DrawComposite(*out, *params.composite, params.compositeFit);
 
   items.imageWidth = sourceWidth;
   items.imageHeight = sourceHeight;

@@ -326,7 +326,7 @@ bool CZeloV5ChildFrame::StartView() {
   doc->SetPkvdLive(true, false, 1);
   const int result = bar->ViewAll();
   if (result == 0) m_bDetailLocked = 0;
-  doc->RecordTickTime(true);
+  doc->NoteViewRequest(true);
   return result != 0;
 }
 

@@ -90,7 +90,7 @@ void CZeloV5ChildFrame::OnQuickSelectChanged(int controlId) {
   if (controlId == 1571 && !doc->IsStateView()) kind = 105;
   // AE and image trigger exclude each other: the user chooses which one stays.
   if (kind == kV5qKindAe && text != "OFF") {
-    const int answer = doc->ResolveImageTriggerBeforeAE();
+    const int answer = doc->ConfirmAEWithImageTrigger();
     if (answer == 2) {
       UpdateQuickSelect(kV5qControlAe);
       return;

@@ -510,6 +510,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual void OnLiveInformation(const std::string& text);
   virtual bool CanShowLive();
   virtual bool WaitLiveFrames(uint32_t timeoutMs, int count);
+  bool WaitLiveImage(int timeoutMs) override {
+    return WaitLiveFrames(static_cast<uint32_t>(timeoutMs > 0 ? timeoutMs : 0), 1);
+  }
   // A split-display camera showing one head delivers stale live images after a switch, as
   // after a head change: the sync display drops them.
   bool NeedsLiveThinning() override { return IsSplitDisplayCamera() && GetChipSelection().chips.size() == 1; }
@@ -741,7 +744,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int SetShutterText(const std::string& text) override;
   int SetCustomShutterText(const std::string& text) override;
   bool IsCustomShutterValid() override;
-  virtual bool IsShutterCustom();
+  bool IsCustomShutter() override;
   int RefreshShutterInfo() override;
   int RefreshFrameSizeLimit() override;
   int SetRecordRateText(const std::string& rate) override;
@@ -1097,6 +1100,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int SetCameraDateTime(const std::string& text) override;
   std::string GetDateTimeText() override;
   int SetDateTime(const std::string& text) override;
+  int SetDisplayVideoTime(const std::string& text) override;
   int GetTimeBaseChoices(std::vector<std::string>& list) override;
   std::string GetTimeStampEnableText() override;
   int SetTimeStampEnable(const std::string& text) override;

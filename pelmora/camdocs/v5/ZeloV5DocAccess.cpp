@@ -193,10 +193,7 @@ void CZeloV5Doc::CancelCommandWait() {
   if (CDraloCtl* ctl = Ctl()) ctl->CancelWait();
 }
 
-void CZeloV5Doc::ReleaseOperationWait() {
-  SignalDoneEvent();
-  m_bStepWaiting = 0;
-}
+void CZeloV5Doc::ReleaseOperationWait() { SignalModeWait(); }
 
 int CZeloV5Doc::SetSystemTimeText(const std::string& text) {
   return SetParamText(v5id::kSystemTime, text);

@@ -219,6 +219,10 @@ std::string CZeloV5Doc::GetDateTimeText() { return DisplayPlain(*this, kDateTime
 int CZeloV5Doc::SetDateTime(const std::string& text) {
   return DisplayGuardedSet(*this, kDateTimeId, text);
 }
+int CZeloV5Doc::SetDisplayVideoTime(const std::string& text) {
+  if (text.empty()) return 0;
+  return DisplayCompareThenSet(*this, kDateTimeId, text);
+}
 
 int CZeloV5Doc::GetTimeBaseChoices(std::vector<std::string>& list) {
   if (!IsCameraConnected()) return 0;

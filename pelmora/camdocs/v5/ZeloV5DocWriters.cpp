@@ -276,7 +276,7 @@ bool CZeloV5Doc::IsCustomShutterValid() {
   return ParseCustomShutterText(GetParamText(v5set::kRecCustomShutter), value, unit, step);
 }
 
-bool CZeloV5Doc::IsShutterCustom() {
+bool CZeloV5Doc::IsCustomShutter() {
   return IsCameraConnected() && GetParamText(v5set::kRecShutter) == "CUSTOM";
 }
 

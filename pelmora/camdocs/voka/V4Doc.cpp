@@ -100,7 +100,7 @@ void CV4Doc::RefreshOnActivate() {
   RefreshBlockInfo();
   SetCurrentPos(GetCurrentPos());
   SetLive(true);
-  RefreshRotation();
+  ApplyImageOrientation();
 }
 
 void CV4Doc::ResetPlayRange() {

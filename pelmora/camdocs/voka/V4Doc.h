@@ -209,9 +209,6 @@ class CV4Doc : public CDevCtlDoc,
   std::vector<uint8_t>& LiveBlock() { return m_liveBlock; }
 
   // ---- lists, menu, property ----
-  int GetSensorGainChoices(std::vector<std::string>& list);
-  int GetSaveRangeModeChoices(std::vector<std::string>& list);
-  int GetPlaySpeedChoices(std::vector<std::string>& list);
   int GetLowLightChoices(std::vector<std::string>& list);
   // The five colours of the current state.
   std::vector<uint32_t> StateColours() const { return {listColors, listColors + kStateColourCount}; }
@@ -401,6 +398,10 @@ class CV4Doc : public CDevCtlDoc,
   int GetPlayWhiteBalanceChoices(std::vector<std::string>& list) override;
   int GetLowLightRateChoices(std::vector<std::string>& list) override;
   int GetTriggerSelectChoices(std::vector<std::string>& list) override;
+  // The save-range modes "PLAY" and "SETTING", the sensor gains and the play-speed codes.
+  int GetServerModeChoices(std::vector<std::string>& list) override;
+  int GetSensorGainList(std::vector<std::string>& list) override;
+  int GetPlaySpeedList(std::vector<std::string>& list) override;
   std::string GetPropertyInfoText() override { return GetPropertyText(); }
   std::string GetPropertyText();
   void RefreshStateText() override {}

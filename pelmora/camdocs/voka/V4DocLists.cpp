@@ -27,9 +27,9 @@ int CV4Doc::GetTriggerSelectChoices(std::vector<std::string>& list) {
   return V4Append(list, {"START", "CENTER", "END", "CUSTOM"});
 }
 int CV4Doc::GetLowLightRateChoices(std::vector<std::string>& list) { return V4Append(list, {"15pps"}); }
-int CV4Doc::GetSaveRangeModeChoices(std::vector<std::string>& list) { return V4Append(list, {"PLAY", "SETTING"}); }
-int CV4Doc::GetSensorGainChoices(std::vector<std::string>& list) { return V4Append(list, {"0db", "6db", "12db"}); }
-int CV4Doc::GetPlaySpeedChoices(std::vector<std::string>& list) {
+int CV4Doc::GetServerModeChoices(std::vector<std::string>& list) { return V4Append(list, {"PLAY", "SETTING"}); }
+int CV4Doc::GetSensorGainList(std::vector<std::string>& list) { return V4Append(list, {"0db", "6db", "12db"}); }
+int CV4Doc::GetPlaySpeedList(std::vector<std::string>& list) {
   return V4Append(list, {"7", "6", "5", "4", "3", "2", "1", "0"});
 }
 

@@ -173,7 +173,7 @@ bool StraddlingFszCheck::Apply() {
     if (p.doc == nullptr) continue;
     bool ok = false;
     if (p.doc->IsCustomFrameSizeMode()) {
-      ok = SetCustomFrame(p.doc, p.rate, p.width, p.height, true);
+      ok = p.doc->SetCustomFrame(p.rate, p.width, p.height, true);
     } else {
       ok = p.doc->SetRecFrameRateAndSize(std::to_string(p.rate),
                                          std::to_string(p.width) + "x" + std::to_string(p.height)) != 0;

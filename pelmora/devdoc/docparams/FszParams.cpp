@@ -37,17 +37,6 @@ int32_t DecimalPrefix(const std::string& text) {
   return width;
 }
 
-bool SetCustomFrame(CDevCtlDoc* doc, int32_t rate, int32_t width, int32_t height, bool apply) {
-  if (doc == nullptr) return false;
-  if (doc->SetCustomFrameSize(rate, width, height) == 0) return false;
-  if (apply && !doc->IsCustomFrameSizeMode()) return doc->SetCustomFrameSizeMode(true) != 0;
-  return true;
-}
-
-bool IsQv8(const CDevCtlDoc* doc) {
-  return doc != nullptr && doc->m_tableEntry.devType.find("qv8") != std::string::npos;
-}
-
 // ---- CamFszParam ----
 
 CamFszParam::CamFszParam(int custom, int32_t rate, int32_t width, int32_t height,
@@ -123,7 +112,7 @@ bool CamFszParam::ApplyTo(CDevCtlDoc* doc) const {
   CamFszParam present;
   present.ReadFrom(doc);
   if (present == *this) return true;
-  if (custom == 1) return SetCustomFrame(doc, rate, width, height, true);
+  if (custom == 1) return doc->SetCustomFrame(rate, width, height, true);
   return doc->SetRecFrameRateAndSize(rateText, sizeText) != 0;
 }
 
@@ -240,7 +229,7 @@ bool TrigSyncFszList::ApplyChanged(std::vector<CDevCtlDoc*>& changed) const {
     if (entry.before == entry.after || entry.doc == nullptr) continue;
     const CamFszParam& after = entry.after;
     const bool ok = after.custom == 1
-                        ? SetCustomFrame(entry.doc, after.rate, after.width, after.height, true)
+                        ? entry.doc->SetCustomFrame(after.rate, after.width, after.height, true)
                         : entry.doc->SetRecFrameRateAndSize(after.rateText, after.sizeText) != 0;
     if (ok) {
       changed.push_back(entry.doc);
@@ -359,9 +348,9 @@ bool QVCancelFszParam::FindStraddlingFix(int32_t& rate, int32_t& width, int32_t&
 bool QVCancelFszParam::ApplyCustomToQv8(int32_t rate, int32_t width, int32_t height) {
   bool all = true;
   for (OneCamFszParam& camera : cameras_) {
-    if (!IsQv8(camera.doc)) continue;
+    if (!camera.doc->IsQv8()) continue;
     camera.doc->SetWaitCursor(true);
-    if (!SetCustomFrame(camera.doc, rate, width, height, true)) all = false;
+    if (!camera.doc->SetCustomFrame(rate, width, height, true)) all = false;
     camera.doc->SetWaitCursor(false);
   }
   return all;
@@ -390,7 +379,7 @@ bool QVCancelFszParam::Restore() {
 
 QVCancelTRecParam::QVCancelTRecParam(const std::vector<CDevCtlDoc*>& documents) {
   for (CDevCtlDoc* doc : documents) {
-    if (IsQv8(doc)) items_.emplace_back(doc);
+    if (doc->IsQv8()) items_.emplace_back(doc);
   }
 }
 

@@ -16,10 +16,6 @@ namespace pelmora {
 
 class CDevCtlDoc;
 
-// Writes the custom frame registers and, on success and when asked, switches custom frame on.
-bool SetCustomFrame(CDevCtlDoc* doc, int32_t rate, int32_t width, int32_t height, bool apply);
-// The camera-table entry of the document is a DA-8 ("qv8" in its device type).
-bool IsQv8(const CDevCtlDoc* doc);
 // Decimal prefix of a text (the pixel depth of "10bit"); 0 without digits.
 int32_t DecimalPrefix(const std::string& text);
 

@@ -341,7 +341,7 @@ TEST_F(V4Fixture, ListsAndContextMenu) {
   doc.GetShutterChoices(list);
   EXPECT_EQ(list, (std::vector<std::string>{"OPEN", "1/1000", "1/2000"}));
   list.clear();
-  doc.GetPlaySpeedChoices(list);
+  doc.GetPlaySpeedList(list);
   EXPECT_EQ(list.front(), "7");
   EXPECT_EQ(list.size(), 8u);
 
