@@ -675,6 +675,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int SetIITimeProtect(int32_t value) { return SetRecPhotoArea(value); }
   int SetIIOverLightProtect(bool on) { return SetRecTimeStampEnable(on); }
   int SetIIAutoShutdown(bool on) { return SetRecRgbMatrixEnable(on); }
+  // The display unit of the custom gate: 0 ns, 1 us, 2 ms.
+  void SetIIGateUnit(int unit) { m_nTimeUnit = unit; }
   // The composite picture over a frame bitmap, fitted to the frame's height (fit 1) or width,
   // its aspect kept; nothing for an empty composite.
   static void DrawComposite(platform::gdi::Bitmap& target, platform::gdi::Bitmap& composite,

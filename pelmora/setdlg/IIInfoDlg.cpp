@@ -312,7 +312,7 @@ int CII_InfoDlg::WriteGate(QComboBox* combo, int index, int& paramId) {
     if (dialog.DoModal() != kIdOk) return 0;
     int result = m_pDoc->SetIIGate("CUSTOM");
     if (result != 0) result = m_pDoc->SetIICustomGate(dialog.GateNanoseconds());
-    if (result != 0) m_pDoc->m_nTimeUnit = dialog.m_unit;
+    if (result != 0) m_pDoc->SetIIGateUnit(dialog.m_unit);
     return result;
   }
   if (customValueItem) {

@@ -110,6 +110,14 @@ TEST(DevCtlDocNamed, CameraHeadsOfQvHeadsAndJdUnitModels) {
   }
 }
 
+TEST(DevCtlDocNamed, GateUnitIsTheTimeUnitShown) {
+  NamedDoc doc;
+  for (const auto& [unit, text] : {std::pair{0, "ns"}, {1, "us"}, {2, "ms"}, {3, ""}}) {
+    doc.SetIIGateUnit(unit);
+    EXPECT_EQ(doc.GetTimeUnitText(), text) << unit;
+  }
+}
+
 TEST(DevCtlDocNamed, SeveralSaveTypesMeansMoreThanOne) {
   NamedDoc doc;
   doc.m_fileFilters.clear();

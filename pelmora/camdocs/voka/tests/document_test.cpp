@@ -344,6 +344,10 @@ TEST_F(V4Fixture, ListsAndContextMenu) {
   doc.GetPlaySpeedList(list);
   EXPECT_EQ(list.front(), "7");
   EXPECT_EQ(list.size(), 8u);
+  // The save-range modes are the document's item 82 list.
+  list.clear();
+  doc.GetItemList(82, list);
+  EXPECT_EQ(list, (std::vector<std::string>{"PLAY", "SETTING"}));
 
   EXPECT_NE(doc.GetPropertyText().find("\n"), std::string::npos);
 
