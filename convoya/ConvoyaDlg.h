@@ -82,6 +82,10 @@ class CConvoyaDlg : public QDialog {
   bool ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::string& caption, uint8_t& code);
   bool WaitForJob(CPkvdConv& library, const std::string& source, uint8_t destinationKind, const std::string& caption,
                   uint8_t& code);
+  // The job's end in its file: done (moved into "complete/") or failed (moved into "error/"),
+  // interrupted (left in the job folder); jobFile is the job file's path as it was run.
+  bool FinishJob(CConvoyaData& job, std::string& jobFile);
+  void FailJob(uint8_t code, CConvoyaData& job, std::string& jobFile);
   bool MoveJobFile(const std::string& from, const std::string& to);
   static std::string StatusText(int32_t state);
   void OnInterrupt();

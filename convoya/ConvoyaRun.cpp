@@ -189,20 +189,11 @@ bool CConvoyaDlg::RunJob(int index) {
     ok = false;
     code = 2;
   }
-  const std::string jobFile = job.jobPath;
-  const std::string folder = FolderOf(jobFile) + "/";
+  std::string jobFile;
   if (ok) {
-    job.state = kStateDone;
-    job.Write(jobFile);
-    ulvo::MakeFolderTree(folder + "complete/");
-    MoveJobFile(jobFile, folder + "complete/" + NameOf(jobFile));
+    FinishJob(job, jobFile);
   } else {
-    job.state = interruptRequested || code == 4 ? kStateInterrupted : kStateFailed;
-    job.Write(jobFile);
-    if (job.state == kStateFailed) {
-      ulvo::MakeFolderTree(folder + "error/");
-      MoveJobFile(jobFile, folder + "error/" + NameOf(jobFile));
-    }
+    FailJob(code, job, jobFile);
     grid_->SetItemText(index, kColError, JobError(library));
   }
   grid_->SetItemText(index, kColStatus, StatusText(job.state));
@@ -211,6 +202,26 @@ bool CConvoyaDlg::RunJob(int index) {
                       grid_->GetItemText(index, kColEnd).c_str(), jobFile.c_str(), job.source.c_str(),
                       job.sourceType, job.destination.c_str(), job.destinationType, job.fcvPath.c_str()));
   return ok;
+}
+
+bool CConvoyaDlg::FinishJob(CConvoyaData& job, std::string& jobFile) {
+  jobFile = job.jobPath;
+  const std::string folder = FolderOf(jobFile) + "/";
+  job.state = kStateDone;
+  job.Write(jobFile);
+  ulvo::MakeFolderTree(folder + "complete/");
+  return MoveJobFile(jobFile, folder + "complete/" + NameOf(jobFile));
+}
+
+void CConvoyaDlg::FailJob(uint8_t code, CConvoyaData& job, std::string& jobFile) {
+  jobFile = job.jobPath;
+  const std::string folder = FolderOf(jobFile) + "/";
+  job.state = interruptRequested || code == 4 ? kStateInterrupted : kStateFailed;
+  job.Write(jobFile);
+  if (job.state == kStateFailed) {
+    ulvo::MakeFolderTree(folder + "error/");
+    MoveJobFile(jobFile, folder + "error/" + NameOf(jobFile));
+  }
 }
 
 bool CConvoyaDlg::ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::string& caption, uint8_t& code) {

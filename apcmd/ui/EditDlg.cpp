@@ -314,19 +314,22 @@ void CQvApEditDlg::OnClickSequence() {
     cmdList_->SelectCommand(tokens[0]);
     const std::string name = cmdList_->SelectedName();
     selected = !name.empty();
-    if (selected && ShowArguments(name)) {
-      for (size_t i = 0; i < args_.size() && i + 1 < tokens.size(); ++i) {
-        const QString token = Q(tokens[i + 1]);
-        if (args_[i].combo) {
-          const int found = args_[i].combo->findText(token, Qt::MatchFixedString);
-          if (found >= 0) args_[i].combo->setCurrentIndex(found);
-        } else if (args_[i].edit) {
-          args_[i].edit->setText(token);
-        }
-      }
-    }
+    if (selected) FillArguments(name, tokens);
   }
   for (int id : {kModify, kInsert, kDelete}) SetEnabled(id, selected);
+}
+
+void CQvApEditDlg::FillArguments(const std::string& name, const std::vector<std::string>& tokens) {
+  if (!ShowArguments(name)) return;
+  for (size_t i = 0; i < args_.size() && i + 1 < tokens.size(); ++i) {
+    const QString token = Q(tokens[i + 1]);
+    if (args_[i].combo) {
+      const int found = args_[i].combo->findText(token, Qt::MatchFixedString);
+      if (found >= 0) args_[i].combo->setCurrentIndex(found);
+    } else if (args_[i].edit) {
+      args_[i].edit->setText(token);
+    }
+  }
 }
 
 void CQvApEditDlg::OnAdd() {

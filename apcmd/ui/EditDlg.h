@@ -57,6 +57,8 @@ class CQvApEditDlg : public pelmora::CBaseDialog {
   void ClearArguments();
   // False, with a message, for a command with more arguments than the editor has inputs.
   bool ShowArguments(const std::string& name);
+  // The command's argument inputs shown and filled from a sequence row (token 0 is the name).
+  void FillArguments(const std::string& name, const std::vector<std::string>& tokens);
   bool ValidateArguments();
   std::vector<std::string> CollectTokens() const;
   void UpdateButtons();

@@ -50,7 +50,7 @@ bool CMsgDlg::OnInitDialog() {
   return true;
 }
 
-void CMsgDlg::SetText(const std::string& text) {
+void CMsgDlg::SetMessageText(const std::string& text) {
   text_ = text;
   label_->setText(QString::fromStdString(text));
   // Shown now, so that a text set just before a long operation is visible during it.

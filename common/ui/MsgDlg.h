@@ -26,7 +26,7 @@ class CMsgDlg : public CBaseDialog {
   explicit CMsgDlg(QWidget* parent = nullptr);
 
   // Stores the text and shows it at once when the window exists.
-  void SetText(const std::string& text);
+  void SetMessageText(const std::string& text);
   std::string Text() const { return text_; }
   // Places and shows the window unless it is visible already; true.
   bool Show();

@@ -223,7 +223,7 @@ void CDifaloDlg::ShowBusyText(const std::string& text) {
     busy_->Show();
     busy_->raise();
   }
-  busy_->SetText(text);
+  busy_->SetMessageText(text);
   if (options_.busyTextShown) options_.busyTextShown(text);
 }
 

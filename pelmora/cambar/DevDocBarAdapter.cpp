@@ -42,7 +42,7 @@ DevDocBarAdapter::DevDocBarAdapter(CZeloBar& bar) : bar_(&bar) {}
 CZeloBar* DevDocBarAdapter::Bar() const { return bar_.data(); }
 
 void DevDocBarAdapter::AppendNotice(const std::string& line) {
-  if (CZeloBar* bar = Bar()) bar->AddWarning(line);
+  if (CZeloBar* bar = Bar()) bar->ShowWarning(line);
 }
 
 bool DevDocBarAdapter::PopUpForNotice() {
@@ -82,7 +82,7 @@ int DevDocBarAdapter::SelectDocSegment(CDevCtlDoc& doc, int segment, bool withPr
   if (doc.GetCurrentSegment() == segment) return 1;
   CZeloBar* bar = Bar();
   if (bar == nullptr) return doc.SelectSegment(segment);
-  return bar->ChangeSegment(segment, &doc, withProgress ? 1 : 0);
+  return bar->SelectDocSegment(segment, &doc, withProgress ? 1 : 0);
 }
 
 bool DevDocBarAdapter::GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) {

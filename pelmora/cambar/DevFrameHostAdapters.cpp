@@ -64,7 +64,7 @@ DevFrameBarAdapter::DevFrameBarAdapter(CZeloBar& bar) : bar_(&bar) {}
 CZeloBar* DevFrameBarAdapter::Bar() const { return bar_.data(); }
 
 bool DevFrameBarAdapter::AreCameraDocsInState(const std::string& state, int kind) {
-  return bar_ && bar_->AllDocsInState(state, kind);
+  return bar_ && bar_->AreAllCamerasInState(state, kind);
 }
 
 bool DevFrameBarAdapter::AnyCameraDocInState(const std::string& state) {
@@ -83,7 +83,7 @@ std::vector<CDevCtlDoc*> DevFrameBarAdapter::GetCameraDocs() {
 
 int DevFrameBarAdapter::StopAll() { return bar_ ? bar_->StopAll() : 0; }
 
-bool DevFrameBarAdapter::IsControlsLocked() { return bar_ && bar_->IsControlsLocked(); }
+bool DevFrameBarAdapter::IsControlsLocked() { return bar_ && bar_->AreControlsLocked(); }
 
 void DevFrameBarAdapter::UpdateDocLists(CDevCtlDoc* doc) {
   if (bar_) bar_->UpdateDocLists(doc);
@@ -91,37 +91,33 @@ void DevFrameBarAdapter::UpdateDocLists(CDevCtlDoc* doc) {
 
 void DevFrameBarAdapter::RearmLiveTimer() {
   // A paused live poll starts again with what was left of its interval; a running one is left.
-  if (bar_) bar_->ResumeLivePoll();
+  if (bar_) bar_->RearmLiveTimer();
 }
 
 void DevFrameBarAdapter::RefreshSegmentDisplay(CDevCtlDoc*) {
-  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
-  if (!list) return;
-  for (CDevCtlDoc* doc : GetCameraDocs()) {
-    if (doc) list->RenewDocumentItem(*doc);
-  }
+  if (bar_) bar_->RefreshSegmentDisplay();
 }
 
 bool DevFrameBarAdapter::GetCollectiveValueList(int item, std::vector<std::string>& list) {
-  return bar_ && bar_->CollectChoices(item, list) != 0;
+  return bar_ && bar_->GetCollectiveValueList(item, list) != 0;
 }
 
 int DevFrameBarAdapter::ApplyToAllCameras(int item, const std::string& text, CDevCtlDoc* doc) {
-  return bar_ && bar_->ApplySettingToCameras(item, text, doc) ? 1 : 0;
+  return bar_ && bar_->SetParamAll(item, text, doc) ? 1 : 0;
 }
 
 bool DevFrameBarAdapter::IsOneShotRunning() { return bar_ && bar_->IsOneShot(); }
 
-bool DevFrameBarAdapter::IsAutoRecordLoopActive() { return bar_ && bar_->IsAutoSequence(); }
+bool DevFrameBarAdapter::IsAutoRecordLoopActive() { return bar_ && bar_->IsAutoLoopActive(); }
 
 bool DevFrameBarAdapter::IsAutoRecordLoopInStartSteps() {
-  if (!bar_ || !bar_->IsAutoSequence()) return false;
+  if (!bar_ || !bar_->IsAutoLoopActive()) return false;
   const int step = bar_->LoopStep();
   return step >= kFhaLoopStepPreview && step <= kFhaLoopStepWaitRecEnd;
 }
 
 void DevFrameBarAdapter::PostLoopInterrupt() {
-  if (bar_) bar_->PostLoopInterrupt();
+  if (bar_) bar_->PostStopAll();
 }
 
 int DevFrameBarAdapter::StartOneShot() { return bar_ ? bar_->StartOneShot() : 0; }
@@ -165,7 +161,7 @@ void DevFrameBarAdapter::HideSegmentOfAll() {
 bool DevFrameBarAdapter::AllowsUsbSave() { return bar_ && bar_->AnyDocUsable(); }
 
 void DevFrameBarAdapter::StartUsbSave() {
-  if (bar_) bar_->StartUsbSave();
+  if (bar_) bar_->OnUsbSave();
 }
 
 bool DevFrameBarAdapter::GetDownloadRange(int& beginBlock, int& beginFrame, int& endBlock, int& endFrame) {
@@ -220,7 +216,7 @@ void DevFrameMainAdapter::PostCommand(int id) {
   if (!frame_) return;
   CDevCtlDoc* selected = bar_ ? bar_->TakeSelectedCamera() : nullptr;
   CZeloBar* bar = bar_ ? bar_->Bar() : nullptr;
-  if (bar && selected && (id == kFhaCmdDownload || id == kFhaCmdUsbSave)) bar->SetCommandDoc(selected);
+  if (bar && selected && (id == kFhaCmdDownload || id == kFhaCmdUsbSave)) bar->SetSelectedCamera(selected);
   QPointer<CMainFrame> frame = frame_;
   QMetaObject::invokeMethod(
       frame.data(), [frame, id] {

@@ -52,7 +52,7 @@ bool MfhCommandEnabled(CZeloBar& bar, int id) {
   switch (id) {
     case kCmdSyncing: {
       std::vector<CDevCtlDoc*> jd;
-      bar.GetJdDocs(jd);
+      bar.GetZeloDocs(jd);
       return connected && MfhAllConnectedIn(bar, "READY") && !jd.empty();
     }
     case kCmdLensControl: {

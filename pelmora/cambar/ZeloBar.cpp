@@ -116,7 +116,7 @@ CZeloBar::~CZeloBar() {
   m_qvCameras.clear();
   m_vokaCameras.clear();
   m_pVokaCtl.reset();
-  m_pAutoSeqDlg.reset();
+  DestroyAutoSeqDlg();
   m_pCameraGridDlg.reset();
   DestroyWarningDisp();
   CloseAcqDevices();

@@ -150,7 +150,7 @@ class CZeloBar : public MultiCameraBar {
   int LockCameraControls(bool enable, bool all);
   void LockCameraList(bool enable);
   void LockCameraListOnly(bool enable);
-  bool IsControlsLocked() const { return m_controlsLocked != 0; }
+  bool AreControlsLocked() const { return m_controlsLocked != 0; }
   void StartLivePoll();
   void PauseLivePoll();
   void ResumeLivePoll();
@@ -313,6 +313,7 @@ class CZeloBar : public MultiCameraBar {
   int CreateAutoSeqDlg();
   void ShowAutoSeqDlg();
   IAutoSeqWindow* AutoSeqDlg() const { return m_pAutoSeqDlg.get(); }
+  void DestroyAutoSeqDlg() { m_pAutoSeqDlg.reset(); }
   void StartAutoSequence();
   int StartOneShot();
   void PostLoopInterrupt();
@@ -334,6 +335,61 @@ class CZeloBar : public MultiCameraBar {
   int ToggleWarningDisp(bool show);
   bool IsWarningDispVisible() const override;
   void AddWarning(const std::string& text) { AddWarnings({text}); }
+  // Brings the warning log to the front while the bar is hidden; false when the bar is visible.
+  bool ShowWarningLogInFront() {
+    if (isVisible()) return false;
+    ShowWarningDisp(true);
+    return true;
+  }
+
+  // ---- the bar's services as the rest of the program names them ----
+  // The documents and frames call these; each is the bar's own operation of the same meaning.
+  int AddCameraDoc(CDevCtlDoc* doc) { return RegisterCameraDoc(doc); }
+  int RegisterJdDocument(CDevCtlDoc* doc) { return RegisterJdDoc(doc); }
+  int BindVokaDocument(CDevCtlDoc* doc) { return RegisterVokaDoc(doc); }
+  bool AreAllCamerasInState(const std::string& state, int generation) { return AllDocsInState(state, generation); }
+  int GetCameraDocsOfType(const std::string& state, int generation) { return AllDocsInState(state, generation) ? 1 : 0; }
+  void GetZeloDocs(std::vector<CDevCtlDoc*>& out) { GetJdDocs(out); }
+  std::vector<CDevCtlDoc*> GetV6CameraDocs() {
+    std::vector<CDevCtlDoc*> docs;
+    GetWkDocs(docs);
+    return docs;
+  }
+  std::vector<CDevCtlDoc*> GetQV8CameraDocs() {
+    std::vector<CDevCtlDoc*> docs;
+    GetQv8Docs(docs);
+    return docs;
+  }
+  std::vector<CDevCtlDoc*> GetSameCameraDocs(CDevCtlDoc* doc) { return GetSameModelDocs(doc); }
+  int GetCollectiveValueList(int item, std::vector<std::string>& list) { return CollectChoices(item, list); }
+  CIoParamEx& GetCommonIoParam(CIoParamEx& out, bool optionsFlag) { return GetIoSignals(out, optionsFlag); }
+  bool SetParamAll(int item, const std::string& text, CDevCtlDoc* doc) { return ApplySettingToCameras(item, text, doc); }
+  int SwitchVideoOutput(int on, int node) { return SetQvVideoSelect(on, node); }
+  void ApplyTimeouts() { ApplyCommandTimeouts(); }
+  bool HasAddins() const { return HasAcqAddins(); }
+  bool IsAutoLoopActive() const { return IsAutoSequence(); }
+  void PostStopAll() { PostLoopInterrupt(); }
+  void RearmLiveTimer() { ResumeLivePoll(); }
+  // In the camera list, the segment rows of every camera document shown anew.
+  void RefreshSegmentDisplay();
+  int SelectDocSegment(int segment, CDevCtlDoc* doc, int withProgress) { return ChangeSegment(segment, doc, withProgress); }
+  void CheckVokaWhiteBalance() { CheckVokaInitialSetting(); }
+  void ConfirmFrameCounterForEst() { AskFrameCounterDisplay(); }
+  int CalcBlackBalance(const std::vector<CDevCtlDoc*>& docs) { return RunBlackBalance(docs); }
+  int OpenCameraConfiguration(const std::vector<CDevCtlDoc*>& docs, bool skipCheck) {
+    return RunCameraConfiguration(docs, skipCheck);
+  }
+  int ConfigureCameras(const std::vector<CDevCtlDoc*>& docs, bool skipCheck) { return OpenCameraConfiguration(docs, skipCheck); }
+  void SetSelectedCamera(CDevCtlDoc* doc) { SetCommandDoc(doc); }
+  void OnUsbSave() { StartUsbSave(); }
+  void StartUsbSaves() { StartUsbSaveSteps(); }
+  void StartSingleUsbSave() { StartUsbSaveSingle(); }
+  CMultiDloadMsg* CreateDloadMsg(CDevCtlDoc* doc, int kind) { return MakeMultiDloadMsg(doc, kind); }
+  SceneParam* FindDownloadEntry(CDevCtlDoc* doc) { return FindSceneOfDocumentSegment(doc); }
+  int SetDownloadResult(int result, CDevCtlDoc* doc) { return SetSceneStatus(result, doc); }
+  void ShowDownloadError(CDevCtlDoc* doc, const std::string& text) { AddCameraError(doc, text); }
+  void FinishDownload(CDevCtlDoc* doc) { FinishMultiDownload(doc); }
+  void ShowWarning(const std::string& text) { AddWarning(text); }
   void AddWarnings(const std::vector<std::string>& texts);
   bool FilterWarning(int type, int flags) const;
   CLuvexDoc* GetActiveDocument() const;
@@ -384,8 +440,8 @@ class CZeloBar : public MultiCameraBar {
   LRESULT OnV6ConnectProgress(WPARAM wParam, LPARAM lParam) { return OnServerConnectProgress(kGenWkPass, wParam, lParam); }
   LRESULT OnVokaConnected(WPARAM wParam, LPARAM lParam);
   void FinishJd(int count);
-  void FinishV5() { FinishServerPass(kGenQvPass); }
-  void FinishV6() { FinishServerPass(kGenWkPass); }
+  void FinishV5Connect() { FinishServerPass(kGenQvPass); }
+  void FinishV6Connect() { FinishServerPass(kGenWkPass); }
   void OnPassFinished();
   int SetMasterSlave(bool sendSettings);
   LRESULT OnTimeStampPhase();
@@ -403,8 +459,8 @@ class CZeloBar : public MultiCameraBar {
   bool ViewAll();
   // A QV (V5) or WK (V6) camera's new mode; the text was the event's.
   void OnZeloModeChanged(bool qv, int node, const std::string& mode);
-  LRESULT OnQvSearchEnd();
-  LRESULT OnZeloV6SearchEnd();
+  LRESULT OnQvSearchEnd(WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT OnZeloV6SearchEnd(WPARAM wParam = 0, LPARAM lParam = 0);
   // The devices the last WK camera search found (the connection without `all` takes only them).
   void SetWkFoundDevices(std::vector<CZeloV6Device> found) { m_wkFoundDevices = std::move(found); }
   bool IsConnectionComplete() const { return m_connectionComplete != 0; }
@@ -549,6 +605,13 @@ class CZeloBar : public MultiCameraBar {
   // One USB save step (kinds 1, 5, 6, 8 and 10): wParam has the node in its low and the
   // segment in its high word.
   void UsbStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  // The steps one by one: the camera's USB save state recorded (1, 8), the save started on the
+  // camera (5; a refusal requests 10), its progress (6; a finished block requests 7), and the
+  // save interrupted (10).
+  void UsbStepRecord(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  void UsbStepStart(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  void UsbStepProgress(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
+  void UsbStepInterrupted(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind);
   void EnableUsbSaveDlg(bool enable);
   void SetUsbSaveStopRequest(bool on) { m_usbSaveStopRequest = on ? 1 : 0; }
   bool UsbSaveFailed() const { return m_usbSaveFailed != 0; }
@@ -881,6 +944,8 @@ class CZeloBar : public MultiCameraBar {
   size_t QueuedUsbSteps() const { return m_usbQueueMessages.size(); }
   USBSaveDlg* UsbSaveDlg() const { return m_pUsbSaveDlg.get(); }
   USBSaveSingleDlg* UsbSaveSingleDlg() const { return m_pUsbSaveSingleDlg.get(); }
+  void DeleteUsbSaveDlg() { m_pUsbSaveDlg.reset(); }
+  void DeleteUsbSaveSingleDlg() { m_pUsbSaveSingleDlg.reset(); }
   int UsbWaveSaveResult() const { return m_usbWaveSaveResult; }
   void SetUsbWaveSaveResult(int result) { m_usbWaveSaveResult = result; }
   // Runs a USB save dialog modally (unset: its own modal loop); its result.
@@ -1126,11 +1191,11 @@ class CZeloBar : public MultiCameraBar {
   LRESULT OnJdSyncStartedMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnLoopInterruptMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMultiDownloadMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnCloseAllCamerasMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnCloseAllCameras(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnV5EventMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnV6EventMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnFcPtrateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnFcPtrateMsg(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnTimerMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Handlers.
@@ -1144,6 +1209,81 @@ class CZeloBar : public MultiCameraBar {
   void OnRecordingEnded(int generation, int node);
   void OnDbgShellReply(int node, const std::string& reply);
   void OnDrpAuxPortReply(int node, const std::string& reply);
+
+  // The server events, one handler per event index and generation (FcEnd is taken by the
+  // SaveEnd handler, index 14 by none); OnServerEvent holds what the two generations share.
+  using ServerEventHandler = LRESULT (CZeloBar::*)(WPARAM wParam, LPARAM lParam);
+  static ServerEventHandler V5EventHandler(int index);
+  static ServerEventHandler V6EventHandler(int index);
+  LRESULT OnZeloV5Connected(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5Disconnected(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5CommandEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5RecStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5RecEnded(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5InqAllEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5ModeChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5ParameterChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5SaveStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5Saving(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5SaveEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5DrpWarning(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5AttentionInqEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5ArmStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5FcStart(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5FcIng(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV5FcPtrate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6Connected(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6Disconnected(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6CommandEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6RecStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6RecEnded(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6InqAllEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6ModeChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6ParameterChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6SaveStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6Saving(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6SaveEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6DrpWarning(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6AttentionInqEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6ArmStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6FcStart(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6FcIng(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZeloV6FcPtrate(WPARAM wParam, LPARAM lParam);
+
+  // The controllers' owner notifications (node, text; sent).
+  LRESULT OnZeloAx3Notify(WPARAM wParam, LPARAM lParam) { return OnNotify(0, wParam, lParam); }
+  LRESULT OnZeloV5Notify(WPARAM wParam, LPARAM lParam) { return OnNotify(1, wParam, lParam); }
+  LRESULT OnZeloV6Notify(WPARAM wParam, LPARAM lParam) { return OnNotify(2, wParam, lParam); }
+  LRESULT OnVokaNotify(WPARAM wParam, LPARAM lParam) { return OnNotify(3, wParam, lParam); }
+
+  // The VOKA Eye events that only pass on to the camera's document or frame.
+  LRESULT OnVokaRecStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaSaveStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaSaving(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaSaveEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaParameterChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVokaFrameChanged(WPARAM wParam, LPARAM lParam);
+
+  // The V3 control's events as the bar's thread takes them (the sink already completed the
+  // control's waits on the control's thread).
+  void OnCommandEnd(const cambar::JdEvent& e);
+  void OnConnected(const cambar::JdEvent& e);
+  void OnDisconnected(const cambar::JdEvent& e);
+  void OnDrpWarning(const cambar::JdEvent& e);
+  void OnFrameChanged(const cambar::JdEvent& e);
+  void OnLiveRedraw(const cambar::JdEvent& e);
+  void OnModeChanged(const cambar::JdEvent& e);
+  void OnParameterChanged(const cambar::JdEvent& e);
+  void OnZeloAx3RecEnd(const cambar::JdEvent& e);
+  void OnRecStart(const cambar::JdEvent& e);
+  void OnSaveEnd(const cambar::JdEvent& e);
+  void OnSyncStarted(const cambar::JdEvent& e);
+  void OnSaveStart(const cambar::JdEvent& e);
+  void OnSaving(const cambar::JdEvent& e);
+  void OnFrameChanged2(const cambar::JdEvent& e);
+  void OnFcStart(const cambar::JdEvent& e);
+  void OnFcIng(const cambar::JdEvent& e);
+  void OnFcEnd(const cambar::JdEvent& e);
 
   ZeloBarHosts m_hosts;
   ZeloBarControllers m_controllers;

@@ -234,7 +234,7 @@ void CZeloBar::EndAutoLoop() {
   if (m_hosts.setOneShotRunning) m_hosts.setOneShotRunning(false);
   LockCameraControls(true, m_connectionComplete != 0);
   RefreshActiveCameraFrame();
-  m_pAutoSeqDlg.reset();
+  DestroyAutoSeqDlg();
 }
 
 bool CZeloBar::CountLoopCycle() {

@@ -396,7 +396,7 @@ void CZeloBar::FinishServerPass(int pass) {
     if (!m_pCancelDlg) {
       auto dialog = std::make_unique<CCancelDlg>(kMsgConnectCancel, Window());
       dialog->Create();
-      dialog->SetText(LoadString(kConnStrPleaseWait));
+      dialog->SetMessageText(LoadString(kConnStrPleaseWait));
       dialog->Show();
       m_pCancelDlg = std::move(dialog);
     }
@@ -727,8 +727,8 @@ void CZeloBar::CompleteConnection() {
       if (options.autoDownload) WarnAutoViewDownload();
       WarnAeWithoutTimeStamp();
       ApplyAttentionTimeouts();
-      ApplyCommandTimeouts();
-      AskFrameCounterDisplay();
+      ApplyTimeouts();
+      ConfirmFrameCounterForEst();
       ResetQv5FrameSizes();
     } else {
       DisconnectAllWithAlarm();
@@ -748,7 +748,7 @@ void CZeloBar::CompleteConnection() {
   ClearConfigChanged();
 
   if (ConnectCheckCameraConfiguration() != 1) SweepLiveStop();
-  CheckVokaInitialSetting();
+  CheckVokaWhiteBalance();
   UpdateDocStates(nullptr);
   UpdateStateDisplay();
   m_closeDoneMask = static_cast<uint8_t>((m_wkCameras.empty() || !IsWkConnected() ? 1 : 0) |
@@ -768,7 +768,7 @@ int CZeloBar::DisconnectAll() {
   m_autoSequence = 0;
   LockCameraControls(false, true);
   ShowPhaseMessage(LoadString(72));
-  m_pAutoSeqDlg.reset();
+  DestroyAutoSeqDlg();
   EnableMainWindow(false);
   if (showParamControlBar) showParamControlBar(false);
   if (showIIToolBar) showIIToolBar(false);
@@ -848,7 +848,7 @@ bool CZeloBar::ViewAll() {
 
 // ---- camera searches ----
 
-CZeloBar::LRESULT CZeloBar::OnQvSearchEnd() {
+CZeloBar::LRESULT CZeloBar::OnQvSearchEnd(WPARAM, LPARAM) {
   if (m_window) m_window->killTimer(kTimerV5Search);
   std::vector<std::array<std::string, 3>> found;
   if (m_pV5Ctl)
@@ -861,7 +861,7 @@ CZeloBar::LRESULT CZeloBar::OnQvSearchEnd() {
   return 0;
 }
 
-CZeloBar::LRESULT CZeloBar::OnZeloV6SearchEnd() {
+CZeloBar::LRESULT CZeloBar::OnZeloV6SearchEnd(WPARAM, LPARAM) {
   if (m_window) m_window->killTimer(kTimerV6Search);
   std::vector<std::array<std::string, 3>> found;
   for (const CZeloV6Device& d : m_wkFoundDevices) found.push_back({d.deviceType, std::to_string(d.cameraId), d.address});

@@ -259,69 +259,85 @@ void CZeloBar::EnableUsbSaveDlg(bool enable) {
 }
 
 void CZeloBar::UsbStep(UINT message, CDevCtlDoc* doc, WPARAM wParam, int kind) {
+  switch (kind) {
+    case kUsbRecorded:
+    case kUsbRecordedAgain: UsbStepRecord(message, doc, wParam, kind); break;
+    case kUsbStart: UsbStepStart(message, doc, wParam, kind); break;
+    case kUsbProgress: UsbStepProgress(message, doc, wParam, kind); break;
+    case kUsbInterrupted: UsbStepInterrupted(message, doc, wParam, kind); break;
+    default: break;
+  }
+}
+
+namespace {
+int UsbNode(platform::window::WPARAM wParam) { return static_cast<int>(wParam & 0xFFFF); }
+int UsbSegment(platform::window::WPARAM wParam) { return static_cast<int>((wParam >> 16) & 0xFFFF); }
+}  // namespace
+
+void CZeloBar::UsbStepRecord(UINT, CDevCtlDoc* doc, WPARAM wParam, int kind) {
   if (doc == nullptr) return;
-  const int node = static_cast<int>(wParam & 0xFFFF);
-  const int segment = static_cast<int>((wParam >> 16) & 0xFFFF);
+  SetSceneUsbState(UsbNode(wParam), UsbSegment(wParam), kind, doc->GetDocType());
+}
+
+void CZeloBar::UsbStepStart(UINT message, CDevCtlDoc* doc, WPARAM wParam, int) {
+  if (doc == nullptr) return;
+  auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
+  m_inUsbSaveUpdate = 1;
+  const bool started = ops && ops->StartUsbSave() != 0;
+  if (started) {
+    EnableUsbSaveDlg(true);
+  } else if (m_window) {
+    m_window->post(message, wParam, kUsbInterrupted);  // refused: it ends as interrupted
+  }
+  m_inUsbSaveUpdate = 0;
+  SetSceneUsbState(UsbNode(wParam), UsbSegment(wParam), kUsbStart, doc->GetDocType());
+}
+
+void CZeloBar::UsbStepProgress(UINT message, CDevCtlDoc* doc, WPARAM wParam, int) {
+  if (doc == nullptr) return;
+  const int node = UsbNode(wParam);
+  const int segment = UsbSegment(wParam);
   const int cameraKind = doc->GetDocType();
   auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
   IUsbSaveWindows* windows = m_hosts.usbSave;
-  const bool single = m_downloadParam.GetSceneCount() == 1;
-  switch (kind) {
-    case kUsbRecorded:
-    case kUsbRecordedAgain:
-      SetSceneUsbState(node, segment, kind, cameraKind);
-      break;
-    case kUsbStart: {
-      m_inUsbSaveUpdate = 1;
-      const bool started = ops && ops->StartUsbSave() != 0;
-      if (started) {
-        EnableUsbSaveDlg(true);
-      } else if (m_window) {
-        m_window->post(message, wParam, kUsbInterrupted);  // refused: it ends as interrupted
-      }
-      m_inUsbSaveUpdate = 0;
-      SetSceneUsbState(node, segment, kUsbStart, cameraKind);
-      break;
-    }
-    case kUsbProgress: {
-      m_inUsbSaveUpdate = 1;
-      std::string text;
-      int64_t e = ops ? ops->GetUsbSaveProgress(text) : -2;
-      m_inUsbSaveUpdate = 0;
-      int recorded = kUsbProgress;
-      if (!m_usbSaveStopRequest) {
-        if (e == -1) platform::window::messageBox(LoadString(kStringUsbRemoteStop), {}, platform::window::MB_OK);
-        m_usbSaveFailed = e < 0 ? 1 : 0;
-        if (e < 0) recorded = kUsbStopped;
-      } else {
-        if (e == 0) e = -1;  // a save that just finished counts as stopped
-        if (e < 0) recorded = kUsbStopped;
-      }
-      if (windows) {
-        if (single) {
-          if (windows->HasSingle()) windows->SingleProgress(e, text);
-        } else if (windows->HasMulti()) {
-          if (e >= 0) windows->RowRunning(node, segment, cameraKind);
-          windows->RowValue(node, segment, cameraKind, e, text);
-        }
-      }
-      if (e == 0 && m_window) m_window->post(message, wParam, kUsbBlockSaved);
-      SetSceneUsbState(node, segment, recorded, cameraKind);
-      break;
-    }
-    case kUsbInterrupted:
-      if (windows) {
-        if (single) {
-          if (windows->HasSingle()) windows->SingleMessage(LoadString(kStringUsbInterrupted));
-        } else if (windows->HasMulti()) {
-          windows->RowValue(node, segment, cameraKind, -1, std::string());
-        }
-      }
-      SetSceneUsbState(node, segment, kUsbInterrupted, cameraKind);
-      break;
-    default:
-      break;
+  m_inUsbSaveUpdate = 1;
+  std::string text;
+  int64_t e = ops ? ops->GetUsbSaveProgress(text) : -2;
+  m_inUsbSaveUpdate = 0;
+  int recorded = kUsbProgress;
+  if (!m_usbSaveStopRequest) {
+    if (e == -1) platform::window::messageBox(LoadString(kStringUsbRemoteStop), {}, platform::window::MB_OK);
+    m_usbSaveFailed = e < 0 ? 1 : 0;
+    if (e < 0) recorded = kUsbStopped;
+  } else {
+    if (e == 0) e = -1;  // a save that just finished counts as stopped
+    if (e < 0) recorded = kUsbStopped;
   }
+  if (windows) {
+    if (m_downloadParam.GetSceneCount() == 1) {
+      if (windows->HasSingle()) windows->SingleProgress(e, text);
+    } else if (windows->HasMulti()) {
+      if (e >= 0) windows->RowRunning(node, segment, cameraKind);
+      windows->RowValue(node, segment, cameraKind, e, text);
+    }
+  }
+  if (e == 0 && m_window) m_window->post(message, wParam, kUsbBlockSaved);
+  SetSceneUsbState(node, segment, recorded, cameraKind);
+}
+
+void CZeloBar::UsbStepInterrupted(UINT, CDevCtlDoc* doc, WPARAM wParam, int) {
+  if (doc == nullptr) return;
+  const int node = UsbNode(wParam);
+  const int segment = UsbSegment(wParam);
+  const int cameraKind = doc->GetDocType();
+  if (IUsbSaveWindows* windows = m_hosts.usbSave) {
+    if (m_downloadParam.GetSceneCount() == 1) {
+      if (windows->HasSingle()) windows->SingleMessage(LoadString(kStringUsbInterrupted));
+    } else if (windows->HasMulti()) {
+      windows->RowValue(node, segment, cameraKind, -1, std::string());
+    }
+  }
+  SetSceneUsbState(node, segment, kUsbInterrupted, cameraKind);
 }
 
 }  // namespace pelmora

@@ -79,7 +79,7 @@ const std::vector<CZeloBar::MessageEntry>& CZeloBar::MessageMap() {
         {kMsgV5ConnectProgress, kMsgV5ConnectProgress, &CZeloBar::OnConnectMessage},
         {kMsgV5UsbSaveStep, kMsgV5UsbSaveStep, &CZeloBar::OnUsbSaveMessage},
         {kMsgMultiDownload, kMsgMultiDownload, &CZeloBar::OnMultiDownloadMessage},
-        {kMsgCloseAllCameras, kMsgCloseAllCameras, &CZeloBar::OnCloseAllCamerasMessage},
+        {kMsgCloseAllCameras, kMsgCloseAllCameras, &CZeloBar::OnCloseAllCameras},
         {kMsgV6ConnectProgress, kMsgV6ConnectProgress, &CZeloBar::OnConnectMessage},
         {kMsgV6UsbSaveStep, kMsgV6UsbSaveStep, &CZeloBar::OnUsbSaveMessage},
         {kMsgZeloAx3Notify, kMsgVokaNotify, &CZeloBar::OnNotifyMessage},
@@ -90,7 +90,7 @@ const std::vector<CZeloBar::MessageEntry>& CZeloBar::MessageMap() {
     m.push_back({kMsgConnectCancel, kMsgConnectCancel, &CZeloBar::OnConnectMessage});
     for (const auto& [index, message] : kV6EventMessages)
       m.push_back({message, message, &CZeloBar::OnV6EventMessage});
-    m.push_back({kMsgFcPtrate, kMsgFcPtrate, &CZeloBar::OnFcPtrateMessage});
+    m.push_back({kMsgFcPtrate, kMsgFcPtrate, &CZeloBar::OnFcPtrateMsg});
     m.push_back({WM_APP + 0x600, WM_APP + 0x60C, &CZeloBar::OnVokaEvent});
     m.push_back({platform::window::WM_TIMER, platform::window::WM_TIMER, &CZeloBar::OnTimerMessage});
     return m;
@@ -162,25 +162,219 @@ CZeloBar::LRESULT CZeloBar::OnMultiDownloadMessage(UINT, WPARAM wParam, LPARAM l
   return OnMultiDownloadMsg(wParam, lParam);
 }
 
-CZeloBar::LRESULT CZeloBar::OnCloseAllCamerasMessage(UINT, WPARAM, LPARAM) {
+CZeloBar::LRESULT CZeloBar::OnCloseAllCameras(UINT, WPARAM, LPARAM) {
   // The application closes every camera document.
   if (IDevDocApp* app = CurrentDevDocHosts().app) app->CloseAllCameras();
   return 0;
 }
 
 CZeloBar::LRESULT CZeloBar::OnNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return OnNotify(static_cast<int>(message - kMsgZeloAx3Notify), wParam, lParam);
+  switch (message) {
+    case kMsgZeloAx3Notify: return OnZeloAx3Notify(wParam, lParam);
+    case kMsgZeloV5Notify: return OnZeloV5Notify(wParam, lParam);
+    case kMsgZeloV6Notify: return OnZeloV6Notify(wParam, lParam);
+    case kMsgVokaNotify: return OnVokaNotify(wParam, lParam);
+    default: return 0;
+  }
+}
+
+CZeloBar::ServerEventHandler CZeloBar::V5EventHandler(int index) {
+  switch (index) {
+    case kEvConnected: return &CZeloBar::OnZeloV5Connected;
+    case kEvDisconnected: return &CZeloBar::OnZeloV5Disconnected;
+    case kEvCommandEnd: return &CZeloBar::OnZeloV5CommandEnd;
+    case kEvRecStarted: return &CZeloBar::OnZeloV5RecStarted;
+    case kEvRecEnded: return &CZeloBar::OnZeloV5RecEnded;
+    case kEvInqAllEnd: return &CZeloBar::OnZeloV5InqAllEnd;
+    case kEvModeChanged: return &CZeloBar::OnZeloV5ModeChanged;
+    case kEvParameterChanged: return &CZeloBar::OnZeloV5ParameterChanged;
+    case kEvSaveStarted: return &CZeloBar::OnZeloV5SaveStarted;
+    case kEvSaving: return &CZeloBar::OnZeloV5Saving;
+    case kEvSaveEnd: case kEvFcEnd: return &CZeloBar::OnZeloV5SaveEnd;
+    case kEvDrpError: return &CZeloBar::OnZeloV5DrpError;
+    case kEvDrpWarning: return &CZeloBar::OnZeloV5DrpWarning;
+    case kEvAttentionInqEnd: return &CZeloBar::OnZeloV5AttentionInqEnd;
+    case kEvArmStarted: return &CZeloBar::OnZeloV5ArmStarted;
+    case kEvSearchEnd: return &CZeloBar::OnQvSearchEnd;
+    case kEvFcStart: return &CZeloBar::OnZeloV5FcStart;
+    case kEvFcIng: return &CZeloBar::OnZeloV5FcIng;
+    case kEvFcPtrate: return &CZeloBar::OnZeloV5FcPtrate;
+    default: return nullptr;
+  }
+}
+
+CZeloBar::ServerEventHandler CZeloBar::V6EventHandler(int index) {
+  switch (index) {
+    case kEvConnected: return &CZeloBar::OnZeloV6Connected;
+    case kEvDisconnected: return &CZeloBar::OnZeloV6Disconnected;
+    case kEvCommandEnd: return &CZeloBar::OnZeloV6CommandEnd;
+    case kEvRecStarted: return &CZeloBar::OnZeloV6RecStarted;
+    case kEvRecEnded: return &CZeloBar::OnZeloV6RecEnded;
+    case kEvInqAllEnd: return &CZeloBar::OnZeloV6InqAllEnd;
+    case kEvModeChanged: return &CZeloBar::OnZeloV6ModeChanged;
+    case kEvParameterChanged: return &CZeloBar::OnZeloV6ParameterChanged;
+    case kEvSaveStarted: return &CZeloBar::OnZeloV6SaveStarted;
+    case kEvSaving: return &CZeloBar::OnZeloV6Saving;
+    case kEvSaveEnd: case kEvFcEnd: return &CZeloBar::OnZeloV6SaveEnd;
+    case kEvDrpError: return &CZeloBar::OnZeloV6DrpError;
+    case kEvDrpWarning: return &CZeloBar::OnZeloV6DrpWarning;
+    case kEvAttentionInqEnd: return &CZeloBar::OnZeloV6AttentionInqEnd;
+    case kEvArmStarted: return &CZeloBar::OnZeloV6ArmStarted;
+    case kEvSearchEnd: return &CZeloBar::OnZeloV6SearchEnd;
+    case kEvFcStart: return &CZeloBar::OnZeloV6FcStart;
+    case kEvFcIng: return &CZeloBar::OnZeloV6FcIng;
+    case kEvFcPtrate: return &CZeloBar::OnZeloV6FcPtrate;
+    default: return nullptr;
+  }
 }
 
 CZeloBar::LRESULT CZeloBar::OnV5EventMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return OnServerEvent(kGenQv, IndexOf(kV5EventMessages, message), wParam, lParam);
+  const ServerEventHandler handler = V5EventHandler(IndexOf(kV5EventMessages, message));
+  return handler ? (this->*handler)(wParam, lParam) : 0;
 }
 
 CZeloBar::LRESULT CZeloBar::OnV6EventMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return OnServerEvent(kGenWk, IndexOf(kV6EventMessages, message), wParam, lParam);
+  const ServerEventHandler handler = V6EventHandler(IndexOf(kV6EventMessages, message));
+  return handler ? (this->*handler)(wParam, lParam) : 0;
 }
 
-CZeloBar::LRESULT CZeloBar::OnFcPtrateMessage(UINT, WPARAM wParam, LPARAM lParam) {
+CZeloBar::LRESULT CZeloBar::OnZeloV5Connected(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvConnected, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5Disconnected(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvDisconnected, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5CommandEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvCommandEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5RecStarted(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvRecStarted, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5RecEnded(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvRecEnded, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5InqAllEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvInqAllEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5ModeChanged(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvModeChanged, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5ParameterChanged(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvParameterChanged, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5SaveStarted(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvSaveStarted, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5Saving(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvSaving, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5SaveEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvSaveEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5DrpWarning(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvDrpWarning, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5AttentionInqEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvAttentionInqEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5ArmStarted(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvArmStarted, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5FcStart(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvFcStart, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5FcIng(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvFcIng, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV5FcPtrate(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenQv, kEvFcPtrate, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6Connected(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvConnected, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6Disconnected(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvDisconnected, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6CommandEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvCommandEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6RecStarted(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvRecStarted, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6RecEnded(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvRecEnded, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6InqAllEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvInqAllEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6ModeChanged(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvModeChanged, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6ParameterChanged(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvParameterChanged, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6SaveStarted(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvSaveStarted, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6Saving(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvSaving, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6SaveEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvSaveEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6DrpWarning(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvDrpWarning, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6AttentionInqEnd(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvAttentionInqEnd, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6ArmStarted(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvArmStarted, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6FcStart(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvFcStart, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6FcIng(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvFcIng, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnZeloV6FcPtrate(WPARAM wParam, LPARAM lParam) {
+  return OnServerEvent(kGenWk, kEvFcPtrate, wParam, lParam);
+}
+
+CZeloBar::LRESULT CZeloBar::OnFcPtrateMsg(UINT, WPARAM wParam, LPARAM lParam) {
   const auto* image = reinterpret_cast<const FcPtrateImage*>(lParam);
   ShowConversionPreview(kGenJd, static_cast<int16_t>(wParam), image ? image->data : nullptr,
                         image ? image->size : 0);
@@ -286,10 +480,6 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
         }
       }
       break;
-    case kEvSearchEnd:
-      if (qv) OnQvSearchEnd();
-      else OnZeloV6SearchEnd();
-      break;
     case kEvFcStart:
       if (frame) {
         frame->SetContDownloadDlg(m_pAutoDownloadDlg);
@@ -302,9 +492,7 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
     case kEvFcPtrate:
       ShowConversionPreview(generation, node, image ? image->data() : nullptr, image ? image->size() : 0);
       break;
-    case kEvDrpError:
-      return qv ? OnZeloV5DrpError(wParam, lParam) : OnZeloV6DrpError(wParam, lParam);
-    default:  // 14
+    default:
       break;
   }
   return 0;
@@ -312,58 +500,70 @@ CZeloBar::LRESULT CZeloBar::OnServerEvent(int generation, int index, WPARAM wPar
 
 CZeloBar::LRESULT CZeloBar::OnVokaEvent(UINT message, WPARAM wParam, LPARAM lParam) {
   const int node = HighWord(wParam);
-  CDevCtlDoc* doc = FindVokaDoc(node);
-  ICameraChildFrame* frame = FindVokaFrame(node);
   switch (message - WM_APP) {
-    case 0x600:
-      return OnVokaConnected(wParam, lParam);
-    case 0x601:
-      return OnVokaDisconnected(node, lParam);
+    case 0x600: return OnVokaConnected(wParam, lParam);
+    case 0x601: return OnVokaDisconnected(node, lParam);
     case 0x602:
       // The sink keeps the camera's mode texts in order; the oldest becomes the document's state.
       if (m_pVokaCtl && m_pVokaCtl->Events()) m_pVokaCtl->Events()->ApplyModeChange();
       return OnVokaModeChanged(node);
-    case 0x603:
-      OnVokaLiveRedraw(node, lParam);
-      break;
-    case 0x604:
-      return OnVokaRecEnded(node);
-    case 0x605:
-      ulvo::DebugOutput("CZeloBar::OnVokaRecStarted( Node[%d] )\n", node);
-      if (doc) doc->NoteModeStep(0x08);
-      break;
-    case 0x606:
-      if (frame) {
-        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
-        GuardFrameCall("OnVokaSaveStarted", [&] { frame->VokaSaveProgress(0, static_cast<int64_t>(lParam)); });
-      }
-      break;
-    case 0x607:
-      if (frame)
-        GuardFrameCall("OnVokaSaving", [&] {
-          frame->VokaSaveProgress(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
-        });
-      break;
-    case 0x608:
-      ulvo::DebugOutput("CZeloBar::OnVokaSaveEnd( Node[%d] )\n", node);
-      if (frame) GuardFrameCall("OnVokaSaveEnd", [&] { frame->VokaSaveEnd(); });
-      break;
-    case 0x609:
-      ulvo::DebugOutput("CZeloBar::OnVokaParameterChanged( Node[%d] )\n", node);
-      if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), lParam);
-      break;
-    case 0x60A:
-      return OnVokaDrpError(wParam, lParam);
-    case 0x60B:
-      return OnVokaCommandEnd(node, lParam);
-    case 0x60C:
-      ulvo::DebugOutput("CZeloBar::OnVokaFrameChanged( Node[%d], Frame[%ld] )\n", node, static_cast<long>(lParam));
-      if (m_hosts.frame) m_hosts.frame->ShowCurrentFrame(0, static_cast<int32_t>(lParam));
-      if (doc) doc->SetCurrentPos(FramePos{0, static_cast<int32_t>(lParam)});
-      break;
-    default:  // errors: the camera error handling's
-      break;
+    case 0x603: OnVokaLiveRedraw(node, lParam); return 0;
+    case 0x604: return OnVokaRecEnded(node);
+    case 0x605: return OnVokaRecStarted(wParam, lParam);
+    case 0x606: return OnVokaSaveStarted(wParam, lParam);
+    case 0x607: return OnVokaSaving(wParam, lParam);
+    case 0x608: return OnVokaSaveEnd(wParam, lParam);
+    case 0x609: return OnVokaParameterChanged(wParam, lParam);
+    case 0x60A: return OnVokaDrpError(wParam, lParam);
+    case 0x60B: return OnVokaCommandEnd(node, lParam);
+    case 0x60C: return OnVokaFrameChanged(wParam, lParam);
+    default: return 0;
   }
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaRecStarted(WPARAM wParam, LPARAM) {
+  const int node = HighWord(wParam);
+  ulvo::DebugOutput("CZeloBar::OnVokaRecStarted( Node[%d] )\n", node);
+  if (CDevCtlDoc* doc = FindVokaDoc(node)) doc->NoteModeStep(0x08);
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaSaveStarted(WPARAM wParam, LPARAM lParam) {
+  if (ICameraChildFrame* frame = FindVokaFrame(HighWord(wParam))) {
+    frame->SetContDownloadDlg(m_pAutoDownloadDlg);
+    GuardFrameCall("OnVokaSaveStarted", [&] { frame->VokaSaveProgress(0, static_cast<int64_t>(lParam)); });
+  }
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaSaving(WPARAM wParam, LPARAM lParam) {
+  if (ICameraChildFrame* frame = FindVokaFrame(HighWord(wParam)))
+    GuardFrameCall("OnVokaSaving", [&] {
+      frame->VokaSaveProgress(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
+    });
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaSaveEnd(WPARAM wParam, LPARAM) {
+  const int node = HighWord(wParam);
+  ulvo::DebugOutput("CZeloBar::OnVokaSaveEnd( Node[%d] )\n", node);
+  if (ICameraChildFrame* frame = FindVokaFrame(node)) GuardFrameCall("OnVokaSaveEnd", [&] { frame->VokaSaveEnd(); });
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaParameterChanged(WPARAM wParam, LPARAM lParam) {
+  const int node = HighWord(wParam);
+  ulvo::DebugOutput("CZeloBar::OnVokaParameterChanged( Node[%d] )\n", node);
+  if (ICameraChildFrame* frame = FindVokaFrame(node))
+    frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), lParam);
+  return 0;
+}
+
+CZeloBar::LRESULT CZeloBar::OnVokaFrameChanged(WPARAM wParam, LPARAM lParam) {
+  const int node = HighWord(wParam);
+  ulvo::DebugOutput("CZeloBar::OnVokaFrameChanged( Node[%d], Frame[%ld] )\n", node, static_cast<long>(lParam));
+  if (m_hosts.frame) m_hosts.frame->ShowCurrentFrame(0, static_cast<int32_t>(lParam));
+  if (CDevCtlDoc* doc = FindVokaDoc(node)) doc->SetCurrentPos(FramePos{0, static_cast<int32_t>(lParam)});
   return 0;
 }
 
@@ -386,98 +586,132 @@ void CZeloBar::OnVokaLiveRedraw(int node, LPARAM lParam) {
 }
 
 void CZeloBar::HandleJdEvent(const JdEvent& e) {
-  const int node = e.node;
-  CDevCtlDoc* doc = FindJdDoc(node);
-  ICameraChildFrame* frame = FindJdFrame(node);
-  // Muted as it was when the control fired the event.
-  const bool muted = e.muted;
   switch (e.dispid) {
-    case jd_event::CommandEnd:
-      // Only failures arrive here: the control already completed its wait.
-      if (frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), e.a);
-      break;
-    case jd_event::Connected:
-      if (m_window) m_window->post(kMsgJdConnectProgress, NodeHigh(node, 0), e.a);
-      break;
-    case jd_event::Disconnected:
-      if (!m_closingAll && m_hosts.frame) m_hosts.frame->SetRecordingAlarm(true);
-      if (m_window) m_window->post(kMsgJdConnectProgress, NodeHigh(node, 1), e.a);
-      break;
-    case jd_event::DbgShellReply:
-      OnDbgShellReply(node, e.text);
-      break;
-    case jd_event::DrpAuxPortReply:
-      OnDrpAuxPortReply(node, e.text);
-      break;
-    case jd_event::DrpWarning:
-      if (frame) GuardFrameCall("OnDrpWarning", [&] { frame->AddWarning(node, e.a, e.text); });
-      break;
-    case jd_event::FrameChanged:
-      if (!muted && frame) frame->PostFrameMessage(kFrameFrameChanged, static_cast<WPARAM>(node), e.a);
-      break;
-    case jd_event::LiveRedraw: {
-      if (muted) break;
-      // The frame keeps the bitmap with the time it arrived (milliseconds, 32-bit tick).
-      const auto tick = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
-      ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", tick, node);
-      // An image ignored while a document switches its live display is not counted either: a
-      // wait for live images counts only images that were shown.
-      if (m_liveDisplayOff.load()) break;
-      if (frame && doc) frame->SetLiveBitmap(node, e.address, tick);
-      m_zeloCtl.Signal(static_cast<int16_t>(node), kZeloAx3LiveImageId, 0);
-      break;
-    }
-    case jd_event::ModeChanged:
-      if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), e.a);
-      break;
-    case jd_event::ParameterChanged:
-      if (!muted && frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(node), e.a);
-      break;
-    case jd_event::RecEnd:
-      if (!muted) OnRecordingEnded(kGenJd, node);
-      break;
-    case jd_event::RecStart:
-      if (doc) doc->NoteModeStep(0x08);
-      break;
-    case jd_event::SaveEnd:
-      if (!muted && frame) GuardFrameCall("OnSaveEnd", [&] { frame->SaveEnd(node); });
-      break;
-    case jd_event::SyncStarted:
-      if (!muted && m_window) m_window->post(kMsgJdSyncStarted, static_cast<WPARAM>(node), e.a);
-      break;
-    case jd_event::SaveStart:
-      if (!muted && frame) {
-        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
-        GuardFrameCall("OnSaveStart", [&] { frame->SaveStarted(node, e.text); });
-      }
-      break;
-    case jd_event::Saving:
-      if (!muted && frame) GuardFrameCall("OnSaving", [&] { frame->Saving(node, e.text); });
-      break;
-    case jd_event::FrameChanged2:
-      if (!muted && frame)
-        frame->PostFrameMessage(kFrameFrameChanged2, NodeHigh(node, e.a), e.b);
-      break;
-    case jd_event::FcStart:
-      ulvo::DebugOutput("CZeloBar::OnFcStart( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
-      if (frame) {
-        frame->SetContDownloadDlg(m_pAutoDownloadDlg);
-        GuardFrameCall("OnFcStart", [&] { frame->FcStart(node, e.text); });
-      }
-      break;
-    case jd_event::FcIng:
-      ulvo::DebugOutput("CZeloBar::OnFcIng( nNode = %d , nFrames = %s ) \n", node, e.text.c_str());
-      if (frame) GuardFrameCall("OnFcIng", [&] { frame->FcIng(node, e.text); });
-      break;
-    case jd_event::FcEnd:
-      if (frame) GuardFrameCall("OnFcEnd", [&] { frame->SaveEnd(node); });
-      break;
-    case jd_event::DrpError:
-      OnZeloAx3DrpError(node, e.a, e.b, e.text);
-      break;
-    default:
-      break;
+    case jd_event::CommandEnd: OnCommandEnd(e); break;
+    case jd_event::Connected: OnConnected(e); break;
+    case jd_event::Disconnected: OnDisconnected(e); break;
+    case jd_event::DbgShellReply: OnDbgShellReply(e.node, e.text); break;
+    case jd_event::DrpAuxPortReply: OnDrpAuxPortReply(e.node, e.text); break;
+    case jd_event::DrpWarning: OnDrpWarning(e); break;
+    case jd_event::FrameChanged: OnFrameChanged(e); break;
+    case jd_event::LiveRedraw: OnLiveRedraw(e); break;
+    case jd_event::ModeChanged: OnModeChanged(e); break;
+    case jd_event::ParameterChanged: OnParameterChanged(e); break;
+    case jd_event::RecEnd: OnZeloAx3RecEnd(e); break;
+    case jd_event::RecStart: OnRecStart(e); break;
+    case jd_event::SaveEnd: OnSaveEnd(e); break;
+    case jd_event::SyncStarted: OnSyncStarted(e); break;
+    case jd_event::SaveStart: OnSaveStart(e); break;
+    case jd_event::Saving: OnSaving(e); break;
+    case jd_event::FrameChanged2: OnFrameChanged2(e); break;
+    case jd_event::FcStart: OnFcStart(e); break;
+    case jd_event::FcIng: OnFcIng(e); break;
+    case jd_event::FcEnd: OnFcEnd(e); break;
+    case jd_event::DrpError: OnZeloAx3DrpError(e.node, e.a, e.b, e.text); break;
+    default: break;
   }
+}
+
+// An event marked muted was fired while the bar muted the JD forwarding: such an event does not
+// reach the frames, as it was when the control fired it.
+
+void CZeloBar::OnCommandEnd(const JdEvent& e) {
+  // Only failures arrive here: the control already completed its wait.
+  if (ICameraChildFrame* frame = FindJdFrame(e.node))
+    frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(e.node), e.a);
+}
+
+void CZeloBar::OnConnected(const JdEvent& e) {
+  if (m_window) m_window->post(kMsgJdConnectProgress, NodeHigh(e.node, 0), e.a);
+}
+
+void CZeloBar::OnDisconnected(const JdEvent& e) {
+  if (!m_closingAll && m_hosts.frame) m_hosts.frame->SetRecordingAlarm(true);
+  if (m_window) m_window->post(kMsgJdConnectProgress, NodeHigh(e.node, 1), e.a);
+}
+
+void CZeloBar::OnDrpWarning(const JdEvent& e) {
+  if (ICameraChildFrame* frame = FindJdFrame(e.node))
+    GuardFrameCall("OnDrpWarning", [&] { frame->AddWarning(e.node, e.a, e.text); });
+}
+
+void CZeloBar::OnFrameChanged(const JdEvent& e) {
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (!e.muted && frame) frame->PostFrameMessage(kFrameFrameChanged, static_cast<WPARAM>(e.node), e.a);
+}
+
+void CZeloBar::OnLiveRedraw(const JdEvent& e) {
+  if (e.muted) return;
+  // The frame keeps the bitmap with the time it arrived (milliseconds, 32-bit tick).
+  const auto tick = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
+  ulvo::DebugOutput("%u:CZeloBar::OnLiveRedraw( %d )  Ignore\n", tick, e.node);
+  // An image ignored while a document switches its live display is not counted either: a
+  // wait for live images counts only images that were shown.
+  if (m_liveDisplayOff.load()) return;
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (frame && FindJdDoc(e.node)) frame->SetLiveBitmap(e.node, e.address, tick);
+  m_zeloCtl.Signal(e.node, kZeloAx3LiveImageId, 0);
+}
+
+void CZeloBar::OnModeChanged(const JdEvent& e) {
+  if (ICameraChildFrame* frame = FindJdFrame(e.node))
+    frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(e.node), e.a);
+}
+
+void CZeloBar::OnParameterChanged(const JdEvent& e) {
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (!e.muted && frame) frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(e.node), e.a);
+}
+
+void CZeloBar::OnZeloAx3RecEnd(const JdEvent& e) {
+  if (!e.muted) OnRecordingEnded(kGenJd, e.node);
+}
+
+void CZeloBar::OnRecStart(const JdEvent& e) {
+  if (CDevCtlDoc* doc = FindJdDoc(e.node)) doc->NoteModeStep(0x08);
+}
+
+void CZeloBar::OnSaveEnd(const JdEvent& e) {
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (!e.muted && frame) GuardFrameCall("OnSaveEnd", [&] { frame->SaveEnd(e.node); });
+}
+
+void CZeloBar::OnSyncStarted(const JdEvent& e) {
+  if (!e.muted && m_window) m_window->post(kMsgJdSyncStarted, static_cast<WPARAM>(e.node), e.a);
+}
+
+void CZeloBar::OnSaveStart(const JdEvent& e) {
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (e.muted || frame == nullptr) return;
+  frame->SetContDownloadDlg(m_pAutoDownloadDlg);
+  GuardFrameCall("OnSaveStart", [&] { frame->SaveStarted(e.node, e.text); });
+}
+
+void CZeloBar::OnSaving(const JdEvent& e) {
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (!e.muted && frame) GuardFrameCall("OnSaving", [&] { frame->Saving(e.node, e.text); });
+}
+
+void CZeloBar::OnFrameChanged2(const JdEvent& e) {
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (!e.muted && frame) frame->PostFrameMessage(kFrameFrameChanged2, NodeHigh(e.node, e.a), e.b);
+}
+
+void CZeloBar::OnFcStart(const JdEvent& e) {
+  ulvo::DebugOutput("CZeloBar::OnFcStart( nNode = %d , nFrames = %s ) \n", e.node, e.text.c_str());
+  if (ICameraChildFrame* frame = FindJdFrame(e.node)) {
+    frame->SetContDownloadDlg(m_pAutoDownloadDlg);
+    GuardFrameCall("OnFcStart", [&] { frame->FcStart(e.node, e.text); });
+  }
+}
+
+void CZeloBar::OnFcIng(const JdEvent& e) {
+  ulvo::DebugOutput("CZeloBar::OnFcIng( nNode = %d , nFrames = %s ) \n", e.node, e.text.c_str());
+  if (ICameraChildFrame* frame = FindJdFrame(e.node)) GuardFrameCall("OnFcIng", [&] { frame->FcIng(e.node, e.text); });
+}
+
+void CZeloBar::OnFcEnd(const JdEvent& e) {
+  if (ICameraChildFrame* frame = FindJdFrame(e.node)) GuardFrameCall("OnFcEnd", [&] { frame->SaveEnd(e.node); });
 }
 
 void CZeloBar::ShowConversionPreview(int generation, int node, const void* image, size_t size) {

@@ -42,7 +42,7 @@ std::string LocalStamp() {
 }  // namespace
 
 int CZeloBar::CreateAutoSeqDlg() {
-  m_pAutoSeqDlg.reset();
+  DestroyAutoSeqDlg();
   if (m_hosts.createAutoSeq)
     m_pAutoSeqDlg = m_hosts.createAutoSeq();
   else

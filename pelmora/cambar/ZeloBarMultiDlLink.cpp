@@ -10,14 +10,14 @@ namespace pelmora {
 
 using namespace cambar;
 
-CMultiDloadMsg* MultiDlFrameLink::CreateDloadMsg(CDevCtlDoc* doc, int kind) { return bar_.MakeMultiDloadMsg(doc, kind); }
+CMultiDloadMsg* MultiDlFrameLink::CreateDloadMsg(CDevCtlDoc* doc, int kind) { return bar_.CreateDloadMsg(doc, kind); }
 
 bool MultiDlFrameLink::PostDloadMsg(CMultiDloadMsg* message) {
   platform::window::TargetRef window = bar_.Window();
   return message && window && window.post(kMsgMultiDownload, reinterpret_cast<platform::window::WPARAM>(message), 0);
 }
 
-SceneParam* MultiDlFrameLink::FindDownloadEntry(CDevCtlDoc* doc) { return bar_.FindSceneOfDocumentSegment(doc); }
+SceneParam* MultiDlFrameLink::FindDownloadEntry(CDevCtlDoc* doc) { return bar_.FindDownloadEntry(doc); }
 
 namespace {
 constexpr int kMdlLinkSceneSaved = 5;  // the frame's result of a save that wrote its whole file
@@ -27,17 +27,17 @@ void MultiDlFrameLink::SetDownloadResult(int result, CDevCtlDoc* doc) {
   // The end of one camera's download: a saved file is bound to its conversion job.
   if (result == kMdlLinkSceneSaved && doc && bar_.bindDownloadedFile)
     bar_.bindDownloadedFile(*doc, doc->m_nNode, doc->GetSavePath());
-  bar_.SetSceneStatus(result, doc);
+  bar_.SetDownloadResult(result, doc);
 }
 
-void MultiDlFrameLink::ShowDownloadError(CDevCtlDoc* doc, const std::string& text) { bar_.AddCameraError(doc, text); }
+void MultiDlFrameLink::ShowDownloadError(CDevCtlDoc* doc, const std::string& text) { bar_.ShowDownloadError(doc, text); }
 
 void MultiDlFrameLink::ShowErrorListLine(const std::string&, const std::string& line) {
   // The bar lists these under "Download was aborted." when the download ends.
   bar_.FailedDocNames().push_back(line);
 }
 
-void MultiDlFrameLink::FinishDownload(CDevCtlDoc* doc) { bar_.FinishMultiDownload(doc); }
+void MultiDlFrameLink::FinishDownload(CDevCtlDoc* doc) { bar_.FinishDownload(doc); }
 
 void MultiDlFrameLink::RequestDownloadStop() { bar_.RequestDownloadStop(); }
 
@@ -81,14 +81,14 @@ IDownloadProgressOwner* MultiDlFrameLink::DownloadListWindow() {
 
 void MultiDlFrameLink::EnableControlsAfterCancel() { bar_.LockCameraControls(true, true); }
 
-void MultiDlFrameLink::ShowWarning(const std::string& line) { bar_.AddWarning(line); }
+void MultiDlFrameLink::ShowWarning(const std::string& line) { bar_.ShowWarning(line); }
 
 bool MultiDlFrameLink::IsBarHidden() { return !bar_.isVisible(); }
 
-void MultiDlFrameLink::ShowWarningLogInFront() { bar_.ShowWarningDisp(true); }
+void MultiDlFrameLink::ShowWarningLogInFront() { bar_.ShowWarningLogInFront(); }
 
 void MultiDlFrameLink::RunBlackBalanceCalc(CDevCtlDoc* doc) {
-  if (doc) bar_.RunBlackBalance({doc});
+  if (doc) bar_.CalcBlackBalance({doc});
 }
 
 std::string MultiDlFrameLink::WaveDataExtension() { return *bar_.GetDownloadExt(); }

@@ -77,8 +77,8 @@ int CZeloBar::RegisterCameraDoc(CDevCtlDoc* doc) {
   switch (doc->GetDocType()) {
     case kDocTypeWk: return RegisterWkDoc(doc);
     case kDocTypeQv: return RegisterQvDoc(doc);
-    case kDocTypeJd: return RegisterJdDoc(doc);
-    case kDocTypeVoka: return RegisterVokaDoc(doc);
+    case kDocTypeJd: return RegisterJdDocument(doc);
+    case kDocTypeVoka: return BindVokaDocument(doc);
     default: return -1;
   }
 }
@@ -445,6 +445,15 @@ void CZeloBar::RenewListItemsOfSameCamera(CDevCtlDoc* doc) {
   for (CDevCtlDoc* d : docs)
     if (d->m_tableEntry.cid == doc->m_tableEntry.cid && d->m_tableEntry.devType == doc->m_tableEntry.devType)
       list->RenewDocumentItem(*d);
+}
+
+void CZeloBar::RefreshSegmentDisplay() {
+  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
+  if (list == nullptr) return;
+  std::vector<CDevCtlDoc*> docs;
+  GetCameraDocs(docs);
+  for (CDevCtlDoc* doc : docs)
+    if (doc) list->RenewDocumentItem(*doc);
 }
 
 }  // namespace pelmora

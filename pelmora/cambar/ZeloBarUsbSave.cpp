@@ -92,8 +92,8 @@ void CZeloBar::StartUsbSave() {
     m_pUsbSaveSingleDlg->activateWindow();
     return;
   }
-  m_pUsbSaveDlg.reset();
-  m_pUsbSaveSingleDlg.reset();
+  DeleteUsbSaveDlg();
+  DeleteUsbSaveSingleDlg();
   m_usbSaveEndDone = 0;
   if (!m_usbSaveLink) m_usbSaveLink = std::make_shared<UsbSaveLink>(*this);
   if (m_hosts.usbSave == nullptr) m_hosts.usbSave = m_usbSaveLink.get();
@@ -161,7 +161,7 @@ void CZeloBar::StartUsbSave() {
     if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) SetUsbFreeTexts(dialog, ops->GetSavableFramesText());
     CheckRangeForBurst(nullptr, &scene);
     RunUsbSaveModal(dialog);
-    m_pUsbSaveSingleDlg.reset();
+    DeleteUsbSaveSingleDlg();
   } else {
     // The download range of the options as every scene's save range.
     if (options.pkvdDownloadRange) {
@@ -236,7 +236,7 @@ void CZeloBar::StartUsbSave() {
     m_pPendingDoc = nullptr;
     m_pUsbSaveDlg = std::make_shared<USBSaveDlg>(&m_downloadParam, m_usbSaveLink.get(), anyCanSave);
     RunUsbSaveModal(*m_pUsbSaveDlg);
-    m_pUsbSaveDlg.reset();
+    DeleteUsbSaveDlg();
   }
   m_pCommandDoc = nullptr;
 }

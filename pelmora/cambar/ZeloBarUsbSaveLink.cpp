@@ -38,13 +38,13 @@ void UsbSaveLink::RequestInterrupt() {
   if (bar_.Window()) bar_.Window().post(kMsgUsbSaveStop, 0, 0);
 }
 
-void UsbSaveLink::StartSaves(ContDownloadParam&) { bar_.StartUsbSaveSteps(); }
+void UsbSaveLink::StartSaves(ContDownloadParam&) { bar_.StartUsbSaves(); }
 
 void UsbSaveLink::StartSingleSave(CDevCtlDoc&) {
   if (bar_.startUsbSaveSingle)
     bar_.startUsbSaveSingle();
   else
-    bar_.StartUsbSaveSingle();
+    bar_.StartSingleUsbSave();
 }
 
 bool UsbSaveLink::HasDocument(const CDevCtlDoc* doc) {

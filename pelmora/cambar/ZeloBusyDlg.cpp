@@ -17,7 +17,7 @@ constexpr int kParamBlockRange = 3037;
 
 CZeloBusyDlg::CZeloBusyDlg(const std::string& text, CZeloBar& bar, QWidget* parent)
     : CBusyDlgBase(parent), bar_(bar), message_(text) {
-  SetText(text);
+  SetMessageText(text);
 }
 
 int CZeloBusyDlg::Run(int kind) {
@@ -37,7 +37,7 @@ int CZeloBusyDlg::RunMove(CDevCtlDoc* doc, const FramePos& pos, bool second) {
   return Run(second ? 2 : 1);
 }
 
-int CZeloBusyDlg::RunDownloadRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end) {
+int CZeloBusyDlg::RunSetSaveRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end) {
   doc_ = doc;
   begin_ = begin;
   end_ = end;
@@ -146,7 +146,7 @@ int CZeloBusyDlg::RunOperation() {
 }
 
 void CZeloBusyDlg::OnStartOperation() {
-  SetText(message_);
+  SetMessageText(message_);
   IZeloBarFrame* frame = bar_.Hosts().frame;
   if (frame) frame->BeginWaitCursor();
   result_ = RunOperation();

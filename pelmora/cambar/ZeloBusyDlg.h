@@ -24,7 +24,7 @@ class CZeloBusyDlg : public CBusyDlgBase {
 
   // Each stores its arguments and runs the dialog modally; the operation's result.
   int RunMove(CDevCtlDoc* doc, const FramePos& pos, bool second);      // kinds 1 and 2
-  int RunDownloadRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end);  // kind 3
+  int RunSetSaveRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end);  // kind 3
   int RunPlaybackRange(CDevCtlDoc* doc, const FramePos& begin, const FramePos& end);  // kind 4
   // Kind 5: the two times (seconds) as each block's frame range, at the rate.
   int RunBlockRanges(CDevCtlDoc* doc, const SBILIST& blocks, int rate, double startTime, double endTime);

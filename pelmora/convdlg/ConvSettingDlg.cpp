@@ -165,7 +165,7 @@ void CConvSettingDlg::InitControlLists() {
   alwaysDisabled_.clear();
 }
 
-void CConvSettingDlg::SetParam(const FCTypeParam& param) {
+void CConvSettingDlg::SetSaveParams(const FCTypeParam& param) {
   param_ = param;
   SetConvFrameRate(param.convFrameRate);
 }

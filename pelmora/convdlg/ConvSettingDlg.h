@@ -40,7 +40,7 @@ class CConvSettingDlg : public QWidget {
   virtual void InitControlLists();
 
   // Replaces the copy and preselects its conversion frame rate (the controls stay as they are).
-  void SetParam(const FCTypeParam& param);
+  void SetSaveParams(const FCTypeParam& param);
   // The copy, with the conversion frame rate of combo 1487.
   FCTypeParam GetParam();
   // The playback rate of combo 1392 into the copy; false when the text is no valid rate.
@@ -114,6 +114,8 @@ class CFCSaveSettingDlg : public CConvSettingDlg {
   void InitControlLists() override;
   // The intermittent-display value (edit 1765) after data exchange.
   int32_t GetIntermittent() const;
+  // The playback rate typed into the dialog is one it can take (read into its copy when so).
+  bool IsPlaybackRateValid() { return ReadPlaybackRate(); }
 
   int32_t intermittent = 0;
 

@@ -112,7 +112,7 @@ bool CFcTypeDlg::OnKillActive() {
 }
 
 int CFcTypeDlg::GetConvRate() const { return settings_->GetConvFrameRate(); }
-void CFcTypeDlg::SetConvRate(int rate) { settings_->SetConvFrameRate(rate); }
+void CFcTypeDlg::SetConvPps(int rate) { settings_->SetConvFrameRate(rate); }
 void CFcTypeDlg::SetRecordingRate(int rate) { settings_->maxConvRate = rate; }
 
 // --- wizard pages ------------------------------------------------------------------------------

@@ -38,7 +38,7 @@ class CFcTypeDlg : public QWidget {
   bool OnKillActive();
 
   int GetConvRate() const;
-  void SetConvRate(int rate);
+  void SetConvPps(int rate);
   void SetRecordingRate(int rate);
   CConvSettingDlg& Settings() { return *settings_; }
 

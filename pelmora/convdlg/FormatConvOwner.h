@@ -17,9 +17,9 @@ namespace pelmora {
 class CFormatConvOwner {
  public:
   // Converts one job; the writer's notifications go to NotifyJobList.
-  using ConvertJob = std::function<void(FCParam& job)>;
+  using JobConverter = std::function<void(FCParam& job)>;
 
-  CFormatConvOwner(ContFCParams& jobs, ConvertJob convert);
+  CFormatConvOwner(ContFCParams& jobs, JobConverter convert);
   CFormatConvOwner(const CFormatConvOwner&) = delete;
   CFormatConvOwner& operator=(const CFormatConvOwner&) = delete;
 
@@ -32,11 +32,15 @@ class CFormatConvOwner {
   std::function<void()> onRunEnded;
 
  private:
-  platform::window::LRESULT OnRequest(platform::window::UINT message, platform::window::WPARAM wParam,
-                                      platform::window::LPARAM lParam);
+  platform::window::LRESULT OnConvRequest(platform::window::UINT message, platform::window::WPARAM wParam,
+                                          platform::window::LPARAM lParam);
+  void OnConvRunStart();
+  void ConvertJob(int index);
+  void SetAbortNow() { abortNow_ = true; }
+  void OnConvRunEnd();
 
   ContFCParams& jobs_;
-  ConvertJob convert_;
+  JobConverter convert_;
   bool abortNow_ = false;
   platform::window::WindowTarget target_;
 };

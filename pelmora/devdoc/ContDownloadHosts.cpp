@@ -64,7 +64,7 @@ bool IContDownloadFrame::ChooseConversionType(FCTypeParam& type, int recordRate,
   CFcTypeSheet sheet(type, "Test", parent);
   CFcTypeWizardPageBase& page = sheet.Page();
   page.SetRecordingRate(recordRate);
-  page.SetConvRate(type.convFrameRate);
+  page.SetConvPps(type.convFrameRate);
   page.downloadJobs = settingsCaption ? 1 : 0;
   if (sheet.DoModal() != kIdWizFinish) return false;
   type = page.Settings().GetParam();

@@ -63,7 +63,7 @@ QStringList MfdNameFilters(const std::string& filter) {
 class MfdOwnerBar : public IContDownloadBar {
  public:
   explicit MfdOwnerBar(CZeloBar& bar) : bar_(bar) {}
-  bool HasWaveAddins() override { return bar_.HasAcqAddins(); }
+  bool HasWaveAddins() override { return bar_.HasAddins(); }
   bool IsWaveAcqInUse() override { return bar_.IsAcqInUse(); }
   bool HasNoWaveform() override { return bar_.HasNoWaveform(); }
   bool SaveWholeWave(const std::string& path) override { return bar_.SaveWholeWave(path); }

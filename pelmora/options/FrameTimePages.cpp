@@ -169,7 +169,7 @@ void CLiveDispEnablePage::OnLiveRadio(int id) {
 
 bool CLiveDispEnablePage::OnKillActive() {
   if (m_nMode != 1) {
-    const bool rateValid = saveDlg_->ReadPlaybackRate();
+    const bool rateValid = saveDlg_->IsPlaybackRateValid();
     if (!rateValid) {
       pw::messageBox(LoadString(kStringIllegalRate), LoadString(kStringWarningCaption), pw::MB_OK | pw::MB_ICONWARNING,
                      static_cast<QWidget*>(this));

@@ -125,7 +125,7 @@ void COptionPropertySheet::BuildPages() {
   fcType->setObjectName(QStringLiteral("id%1").arg(kFcTypeTemplate));
   fcType->openAfterConversion = options.program.cnvedFopen;
   fcType->closeBeforeConversion = o.closeConvPkvd;
-  fcType->SetConvRate(options.conversion.convPps);
+  fcType->SetConvPps(options.conversion.convPps);
   autoFcv = new CAutoFcvSettingPage(this);
   autoFcv->file = o.defAutoConvFile;
   autoFcv->autoApply = o.autoConv;

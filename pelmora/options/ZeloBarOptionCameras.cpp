@@ -50,9 +50,8 @@ std::vector<CDevCtlDoc*> CZeloBarOptionCameras::CameraDocs() {
 }
 
 std::vector<CDevCtlDoc*> CZeloBarOptionCameras::Qv8AndV6Docs() {
-  std::vector<CDevCtlDoc*> docs, wk;
-  bar_.GetQv8Docs(docs);
-  bar_.GetWkDocs(wk);
+  std::vector<CDevCtlDoc*> docs = bar_.GetQV8CameraDocs();
+  const std::vector<CDevCtlDoc*> wk = bar_.GetV6CameraDocs();
   for (CDevCtlDoc* doc : wk) {
     if (std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
   }
@@ -62,7 +61,7 @@ std::vector<CDevCtlDoc*> CZeloBarOptionCameras::Qv8AndV6Docs() {
 bool CZeloBarOptionCameras::CamerasConnected() { return bar_.IsCameraConnected(); }
 
 bool CZeloBarOptionCameras::AllConnectedInState(const std::string& state) {
-  return bar_.AllDocsInState(state, kAllGenerations);
+  return bar_.GetCameraDocsOfType(state, kAllGenerations) != 0;
 }
 
 bool CZeloBarOptionCameras::HasActiveCamera() {
@@ -92,7 +91,7 @@ CameraOptionValues CZeloBarOptionCameras::ReadCameraValues() {
     v.wFrame = static_cast<std::uint8_t>(onOff >= 0 && onOff <= 1 ? onOff : 255);
     v.wFrameSel = static_cast<std::uint8_t>(selection >= 0 && selection <= 2 ? selection : 255);
   }
-  bar_.GetIoSignals(v.io, true);
+  bar_.GetCommonIoParam(v.io, true);
   bar_.GetCommonOsd(v.osd);
   bar_.GetQvWarningFlags(v.warningStates);
   bar_.GetCommonTimeStamp(v.timeStamp);

@@ -119,7 +119,9 @@ void CamCfgDetailDlg::OnHeadEdited(int row) {
   EnableControl(this, kIdYes, keepsHead);
 }
 
-void CamCfgDetailDlg::OnOK() {
+void CamCfgDetailDlg::OnOK() { OnYes(); }
+
+void CamCfgDetailDlg::OnYes() {
   BuildConfigurationTexts();
   CBaseDialog::OnOK();
 }

@@ -32,6 +32,8 @@ class CamCfgDetailDlg : public CBaseDialog {
 
   bool OnInitDialog() override;
   void OnOK() override;
+  // OK: the texts of the edited configuration, then the dialog ends.
+  void OnYes();
   // "Yes" is enabled while some row of the edited row's camera keeps a head.
   void OnHeadEdited(int row);
   void BuildConfigurationTexts();

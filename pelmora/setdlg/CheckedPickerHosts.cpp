@@ -55,7 +55,7 @@ std::vector<CDevCtlDoc*> CheckedPickerBarWindowDocs() {
 
 std::vector<CDevCtlDoc*> CheckedPickerBarSameCameraDocs(CDevCtlDoc* doc) {
   CZeloBar* bar = CheckedPickerBar();
-  return bar ? bar->GetSameModelDocs(doc) : std::vector<CDevCtlDoc*>{};
+  return bar ? bar->GetSameCameraDocs(doc) : std::vector<CDevCtlDoc*>{};
 }
 
 }  // namespace

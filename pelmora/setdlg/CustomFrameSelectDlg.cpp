@@ -497,7 +497,7 @@ void CustomFrameSelectDlg_QV8::SetupLimits() {
   CustomFrameSelectDlg::SetupLimits();
   int32_t unitW = 16, unitH = 4;
   const bool sw2 = FsSwitch2(camera), sw4 = FsSwitch4(camera);
-  if (sw2) FsBitDepthFrameSize(FsBitDepth(camera), unitW, unitH);
+  if (sw2) BitDepthFrameSize(FsBitDepth(camera), unitW, unitH);
   minWidth = stepWidth = unitW;
   minHeight = stepHeight = unitH;
   minRate = static_cast<int32_t>(VaListNumber(rateList, false, INT32_MAX));

@@ -204,7 +204,7 @@ bool CustomFrameSetDlg::OnInitDialog() {
   savedShutters.clear();
   for (CDevCtlDoc* doc : cameras) savedShutters.push_back(doc->GetRecShutterText());
   // The variable-rate button, and the state Cancel puts back.
-  const bool showVariable = cameras.size() == 1 && forSelection == 0 && FsHasVariableRateSwitch(cameras[0]);
+  const bool showVariable = cameras.size() == 1 && forSelection == 0 && HasVariableRateSwitch(cameras[0]);
   ShowControl(this, kIdVariableRate, showVariable);
   rememberedSwitch = showVariable && FsVariableRateSwitchText(cameras[0]) == "ON";
   SetVariableRateButton(rememberedSwitch);
@@ -239,7 +239,7 @@ void CustomFrameSetDlg::BuildLists() {
     const bool sw4 = FsSwitch4(doc);
     int32_t fixedW = 0, fixedH = 0;
     if (sw2) {
-      FsBitDepthFrameSize(FsBitDepth(doc), fixedW, fixedH);
+      BitDepthFrameSize(FsBitDepth(doc), fixedW, fixedH);
       widths.push_back(std::to_string(fixedW));
       heights.push_back(std::to_string(fixedH));
       rates.push_back(std::to_string(RateQv8(static_cast<uint16_t>(fixedW), static_cast<uint16_t>(fixedH), false)));
@@ -384,7 +384,7 @@ int32_t CustomFrameSetDlg::CamerasMaxRate(int32_t width, int32_t height) const {
   int32_t best = maxRate;
   for (CDevCtlDoc* doc : cameras) {
     if (!FsIsQv(doc) || !FsIsConnected(doc) || !PassesHeadFilter(doc)) continue;
-    best = std::min(best, FsMaxRateForSize(doc, width, height));
+    best = std::min(best, MaxRateForSize(doc, width, height));
   }
   return best;
 }
@@ -560,7 +560,7 @@ bool CustomFrameSetDlg::DoCancel() {
   SetVariableRateButton(rememberedSwitch);
   bool allTaken = true;
   for (CDevCtlDoc* doc : cameras) {
-    if (!FsHasVariableRateSwitch(doc)) continue;
+    if (!HasVariableRateSwitch(doc)) continue;
     const std::string want = rememberedSwitch ? "ON" : "OFF";
     if (FsVariableRateSwitchText(doc) != want && doc->SetTrecSwitch(want) == 0) allTaken = false;
   }

@@ -91,7 +91,7 @@ int FsTableHeadType(const CTormavexJdtblParam& entry) {
   return 1;
 }
 
-bool FsCamerasHaveHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid) {
+bool HasHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid) {
   if (docs.size() < 2) return false;
   bool q = false, ys = false;
   for (CDevCtlDoc* d : docs) {
@@ -116,7 +116,13 @@ bool FsIsDa8(CDevCtlDoc* doc) { return doc->IsQv8() || dynamic_cast<CQV8Doc*>(do
 
 bool FsSwitch2(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsQv8ExSwitch2On(); }
 bool FsSwitch4(CDevCtlDoc* doc) { return doc && FsIsDa8(doc) && doc->IsQv8ExSwitch4On(); }
-bool FsHasVariableRateSwitch(CDevCtlDoc* doc) { return doc && doc->HasTrecSwitch(); }
+bool HasVariableRateSwitch(CDevCtlDoc* doc) { return doc && doc->HasTrecSwitch(); }
+
+CDevCtlDoc* FindVariableRateCamera(const std::vector<CDevCtlDoc*>& cameras) {
+  for (CDevCtlDoc* doc : cameras)
+    if (HasVariableRateSwitch(doc)) return doc;
+  return cameras.empty() ? nullptr : cameras.back();
+}
 std::string FsVariableRateSwitchText(CDevCtlDoc* doc) { return doc ? doc->GetTrecSwText() : std::string(); }
 int FsBitDepth(CDevCtlDoc* doc) { return doc ? static_cast<int>(FsNumber(doc->GetDepthText())) : 0; }
 
@@ -152,7 +158,7 @@ void FsParseFrameTable(const std::string& table, std::vector<std::string>& rates
   }
 }
 
-void FsBitDepthFrameSize(int depth, int32_t& width, int32_t& height) {
+void BitDepthFrameSize(int depth, int32_t& width, int32_t& height) {
   // Under trigger reset the frame unit follows the pixel depth; a depth without one keeps the
   // DA-8's ordinary unit.
   GetFszStep(depth, width, height);
@@ -162,7 +168,7 @@ void FsBitDepthFrameSize(int depth, int32_t& width, int32_t& height) {
   }
 }
 
-int32_t FsMaxRateForSize(CDevCtlDoc* doc, int32_t width, int32_t height) {
+int32_t MaxRateForSize(CDevCtlDoc* doc, int32_t width, int32_t height) {
   if (!doc || width <= 0 || height <= 0) return 0;
   const auto w = static_cast<uint16_t>(std::min<int32_t>(width, 65535));
   const auto h = static_cast<uint16_t>(std::min<int32_t>(height, 65535));

@@ -72,12 +72,15 @@ int FsMixPriority();
 int FsTableHeadType(const CTormavexJdtblParam& entry);
 // Among the connected QV head cameras of the list with the CID, a Q-HED head and a YS-HED head
 // (a list of one camera has none).
-bool FsCamerasHaveHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid);
+bool HasHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid);
 // The DA-8's trigger-reset switch (fixed frame size per bit depth) and frame-straddling switch
 // (even rates, at least 100).
 bool FsSwitch2(CDevCtlDoc* doc);
 bool FsSwitch4(CDevCtlDoc* doc);
-bool FsHasVariableRateSwitch(CDevCtlDoc* doc);
+bool HasVariableRateSwitch(CDevCtlDoc* doc);
+// The camera the variable-rate button works on: the first one with the switch, else the last of
+// the list (null for an empty list).
+CDevCtlDoc* FindVariableRateCamera(const std::vector<CDevCtlDoc*>& cameras);
 std::string FsVariableRateSwitchText(CDevCtlDoc* doc);
 // Bit depth number ("10" of "10bit"); 0 without one.
 int FsBitDepth(CDevCtlDoc* doc);
@@ -86,9 +89,9 @@ int FsBitDepth(CDevCtlDoc* doc);
 void FsParseFrameTable(const std::string& table, std::vector<std::string>& rates,
                        std::vector<std::string>& widths, std::vector<std::string>& heights);
 // The fixed frame unit of a bit depth under trigger reset (16 x 4 for a depth without one).
-void FsBitDepthFrameSize(int depth, int32_t& width, int32_t& height);
+void BitDepthFrameSize(int depth, int32_t& width, int32_t& height);
 // The highest rate of a camera at a size (the per-model rules), with frame straddling.
-int32_t FsMaxRateForSize(CDevCtlDoc* doc, int32_t width, int32_t height);
+int32_t MaxRateForSize(CDevCtlDoc* doc, int32_t width, int32_t height);
 // Number of a text ("500" of "500*"); 0 when it does not start with digits.
 long FsNumber(const std::string& text);
 bool FsParseSize(const std::string& text, long& width, long& height);

@@ -139,7 +139,7 @@ bool CFrameSettingDlg::OnInitDialog() {
   EnableControl(this, kIdCustomSize, anyCustom);
   RefreshRateList();
   RefreshSizeList();
-  if (!collective && !cameras.empty() && FsHasVariableRateSwitch(cameras[0]))
+  if (!collective && !cameras.empty() && HasVariableRateSwitch(cameras[0]))
     SetVariableButton(true, FsVariableRateSwitchText(cameras[0]) == "ON");
   return true;
 }
@@ -370,7 +370,7 @@ void CFrameSettingDlg::OpenCustom(int id) {
   if (!collective && !IsWkForm()) {
     bool any = false, on = false;
     for (CDevCtlDoc* doc : cameras) {
-      if (!FsHasVariableRateSwitch(doc)) continue;
+      if (!HasVariableRateSwitch(doc)) continue;
       any = true;
       on = on || FsVariableRateSwitchText(doc) == "ON";
     }
@@ -381,12 +381,7 @@ void CFrameSettingDlg::OpenCustom(int id) {
 void CFrameSettingDlg::OnVariableRate() {
   bool customRate = false, customSize = false;
   SetChoiceControlsEnabled(false, customRate, customSize);
-  CDevCtlDoc* camera = nullptr;
-  for (CDevCtlDoc* doc : cameras)
-    if (FsHasVariableRateSwitch(doc)) {
-      camera = doc;
-      break;
-    }
+  CDevCtlDoc* camera = FindVariableRateCamera(cameras);
   const FrameSettingHosts& h = CurrentFrameSettingHosts();
   if (camera && h.toggleVariableRate) {
     const bool on = h.toggleVariableRate(camera, cameras, this);
@@ -416,7 +411,7 @@ bool CFrameSettingDlg::DoCancel() {
   if (h.checkFrameRateOrSize) h.checkFrameRateOrSize(priorityAtOpen == 1);
   bool allTaken = !parameterSnapshot || parameterSnapshot->Restore();
   for (CDevCtlDoc* doc : cameras)
-    if (FsHasVariableRateSwitch(doc)) SendParamChanged(doc, kParamVariableRate);
+    if (HasVariableRateSwitch(doc)) SendParamChanged(doc, kParamVariableRate);
   for (size_t i = 0; i < cameras.size() && i < openRates.size(); ++i) {
     CDevCtlDoc* doc = cameras[i];
     if (FsIsQv(doc)) continue;

@@ -88,12 +88,12 @@ void FsfInstallHosts() {
   // The heads of a multi-head QV camera: their type from the camera table; a head runs mixed
   // while the bar holds heads of both types of its camera.
   h.headType = [](CDevCtlDoc* doc) { return FsTableHeadType(doc->m_tableEntry); };
-  h.hasHeadMixture = FsCamerasHaveHeadMixture;
+  h.hasHeadMixture = HasHeadMixture;
   h.mixedHeads = [](CDevCtlDoc* doc) {
     CZeloBar* bar = FsfBar();
     std::vector<CDevCtlDoc*> docs;
     if (bar) bar->GetCameraDocs(docs);
-    return FsCamerasHaveHeadMixture(docs, doc->GetCidText());
+    return HasHeadMixture(docs, doc->GetCidText());
   };
   h.mixPriority = [] {
     CQuorvelApp* app = CQuorvelApp::Get();

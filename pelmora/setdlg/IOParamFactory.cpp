@@ -30,7 +30,7 @@ void IopInstallHosts() {
   hosts.commonIoParam = [](CIoParamEx& out) {
     CZeloBar* bar = IopRunningBar();
     if (!bar) return false;
-    bar->GetIoSignals(out, false);
+    bar->GetCommonIoParam(out, false);
     return true;
   };
 }

@@ -95,7 +95,9 @@ class CQvParameterSetDlg : public CBaseDialog {
   virtual int ApplyCurrentFrame(int& param, std::string& old, const std::string& text);
   virtual int ApplyStartFrame(int& param, std::string& old, const std::string& text);
   virtual int ApplyEndFrame(int& param, std::string& old, const std::string& text);
-  virtual int RunCustomTriggerDlg();
+  virtual int CreateCustomTriggerDlg();
+  // The custom shutter dialog of the camera (a message instead when the camera has none).
+  virtual int RunCustomShutterDlg();
   virtual int OnParamChanged(int node, int paramId);
   virtual bool HasEditChanges();
   virtual int SetParam(int id, const std::string& text);
@@ -210,7 +212,7 @@ class CV4ParameterSetDlg : public CQvParameterSetDlg {
   int ApplyCurrentFrame(int& param, std::string& old, const std::string& text) override;
   int ApplyStartFrame(int& param, std::string& old, const std::string& text) override;
   int ApplyEndFrame(int& param, std::string& old, const std::string& text) override;
-  int RunCustomTriggerDlg() override;
+  int CreateCustomTriggerDlg() override;
   int OnParamChanged(int node, int paramId) override;
   bool HasEditChanges() override;
   int SetParam(int id, const std::string& text) override;

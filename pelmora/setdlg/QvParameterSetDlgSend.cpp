@@ -516,7 +516,7 @@ void CQvParameterSetDlg::OnTriggerModeCheck() {
   box->setChecked(false);
 }
 
-int CQvParameterSetDlg::RunCustomTriggerDlg() {
+int CQvParameterSetDlg::CreateCustomTriggerDlg() {
   const ParameterSetHosts& hosts = CurrentParameterSetHosts();
   const int fine = hosts.fineTimeDisplay ? hosts.fineTimeDisplay() : 0;
   if (m_pDoc->GetDeviceText().find("qv8") != std::string::npos) {
@@ -543,7 +543,7 @@ void CQvParameterSetDlg::OnCustomTriggerCheck() {
     SetParam(1136, S(combo->currentText()));
   };
   selectLastAndSend();
-  if (RunCustomTriggerDlg() == kIdOk) {
+  if (CreateCustomTriggerDlg() == kIdOk) {
     FillCombo(1136, doc->GetRecTriggerSelectText());
     selectLastAndSend();
     FillCombo(1136, doc->GetRecTriggerSelectText());
@@ -559,15 +559,21 @@ void CQvParameterSetDlg::OnCustomShutterCheck() {
   auto* box = Control<QCheckBox>(this, kIdCustomShutter);
   CDevCtlDoc* doc = m_pDoc;
   if (!box || !box->isChecked() || !doc) return;
+  RunCustomShutterDlg();
+  box->setChecked(false);
+}
+
+int CQvParameterSetDlg::RunCustomShutterDlg() {
+  CDevCtlDoc* doc = m_pDoc;
+  if (doc == nullptr) return 0;
   if (!doc->IsCustomShutterValid()) {
     pw::messageBox(this, FormatText(LoadString(kQvSendNoCustomShutter).c_str(), doc->GetDisplayName().c_str()), {},
                    pw::MB_OK);
-  } else {
-    // The custom dialog sends the shutter itself; the camera's notices refresh the combo.
-    CCustomShtDlg dialog({doc}, this);
-    dialog.DoModal();
+    return 0;
   }
-  box->setChecked(false);
+  // The custom dialog sends the shutter itself; the camera's notices refresh the combo.
+  CCustomShtDlg dialog({doc}, this);
+  return dialog.DoModal();
 }
 
 void CQvParameterSetDlg::OnLowLightCheck() {

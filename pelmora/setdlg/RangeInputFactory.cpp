@@ -27,7 +27,7 @@ CameraGridLink RangeInputGridLink(const DevDialogRequest& r) {
   link.confirmFrameCounterForEst = [] {
     CQuorvelApp* app = CQuorvelApp::Get();
     CMainFrame* main = app ? app->MainFrame() : nullptr;
-    if (auto* bar = main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr) bar->AskFrameCounterDisplay();
+    if (auto* bar = main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr) bar->ConfirmFrameCounterForEst();
   };
   return link;
 }

@@ -213,7 +213,7 @@ int CV4ParameterSetDlg::ApplyEndFrame(int& param, std::string& old, const std::s
   return result != 0 && end.frame == frame ? 1 : 0;
 }
 
-int CV4ParameterSetDlg::RunCustomTriggerDlg() {
+int CV4ParameterSetDlg::CreateCustomTriggerDlg() {
   const ParameterSetHosts& hosts = CurrentParameterSetHosts();
   CV4CustomTrgDlg dialog(m_pDoc, hosts.fineTimeDisplay ? hosts.fineTimeDisplay() : 0, this);
   return dialog.DoModal();

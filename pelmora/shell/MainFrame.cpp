@@ -721,7 +721,7 @@ void CMainFrame::ShowMessage(const std::string& text, QWidget* parent) {
     CreateMessageWindow(parent);
     ShowMessageWindow();
   }
-  messageWindow_->SetText(text);
+  messageWindow_->SetMessageText(text);
 }
 
 void CMainFrame::ShowMessageWindow() {

@@ -29,7 +29,7 @@ namespace pw = platform::window;
 
 TEST(MsgDlg, TextKeptShownOnceAndDraggable) {
   CMsgDlg box;
-  box.SetText("Connecting");  // before the window was ever shown
+  box.SetMessageText("Connecting");  // before the window was ever shown
   EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
   box.Show();
   EXPECT_EQ(box.findChild<QLabel*>("id1016")->text(), "Connecting");
@@ -79,7 +79,7 @@ TEST(CancelDlg, EachBoxPostsOneMessage) {
   constexpr pw::UINT kCancelConnect = pw::WM_APP + 0x33;
   CCancelDlg box(kCancelConnect, bar.ref());
   box.Create();
-  box.SetText("Please wait for a while until the INIT of the camera ends. ");
+  box.SetMessageText("Please wait for a while until the INIT of the camera ends. ");
   box.Show();
   QTest::keyClick(&box, Qt::Key_Escape);  // ignored
   QTest::keyClick(&box, Qt::Key_Return);
@@ -112,7 +112,7 @@ class Busy : public CBusyDlgBase {
 
 TEST(BusyDlg, StartsItsOperationOnceAfterItIsShown) {
   Busy busy;
-  busy.SetText("Saving");
+  busy.SetMessageText("Saving");
   EXPECT_EQ(busy.DoModal(), 1);
   EXPECT_EQ(busy.runs, 1);
   EXPECT_TRUE(busy.textVisible);

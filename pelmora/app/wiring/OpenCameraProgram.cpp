@@ -180,7 +180,7 @@ CameraSearchHooks COpenCameraProgram::MakeSearchHooks() {
     if (bar == nullptr) return;
     // Each document of a batch under its own number; the connection renumbers them by camera.
     doc.m_nNode = ++nextNode_;
-    bar->RegisterCameraDoc(&doc);
+    bar->AddCameraDoc(&doc);
   };
   h.batch = [this](bool begin) {
     QMdiArea* area = frame_.MdiArea();

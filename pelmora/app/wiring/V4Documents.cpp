@@ -98,7 +98,7 @@ void InstallV4Hosts() {
   };
   doc.commandLocked = [] {
     CZeloBar* bar = V4Bar();
-    return bar && bar->IsControlsLocked();
+    return bar && bar->AreControlsLocked();
   };
   // The options' colours of the camera states (section COLOR), as the other cameras show them.
   doc.stateColours = [](const std::string& state, std::array<uint32_t, 5>& colours) {

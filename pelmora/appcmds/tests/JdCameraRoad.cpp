@@ -109,7 +109,7 @@ void JdCameraRoad::TearDown() {
   Manager().OnCloseAll();
   // Closing the camera's window disconnects it, as a user closes it.
   WaitFor([] { return !JdBar() || !JdBar()->HasConnectedCameras(); }, std::chrono::seconds(10));
-  EXPECT_TRUE(WaitFor([] { return !JdBar() || !JdBar()->IsControlsLocked(); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([] { return !JdBar() || !JdBar()->AreControlsLocked(); }, std::chrono::seconds(10)))
       << "the camera controls stay locked after the camera's window closed";
   QApplication::processEvents();
   camera.reset();

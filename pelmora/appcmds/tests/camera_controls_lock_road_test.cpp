@@ -60,7 +60,7 @@ TEST_F(JdCameraRoad, CameraControlsAreLockedWhileTheCameraConnectsAndGivenBackAf
   std::set<std::string> enabledWhileLocked;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    if (!JdBar() || !JdBar()->IsControlsLocked()) return;
+    if (!JdBar() || !JdBar()->AreControlsLocked()) return;
     ++lockedSamples;
     for (const LockedControl& c : controls)
       if (!(c.withAll && c.setByOthers) && c.widget->isEnabled()) enabledWhileLocked.insert(c.name);
@@ -72,7 +72,7 @@ TEST_F(JdCameraRoad, CameraControlsAreLockedWhileTheCameraConnectsAndGivenBackAf
   EXPECT_GT(lockedSamples, 0) << "the controls were never locked while the camera connected";
   EXPECT_TRUE(enabledWhileLocked.empty())
       << "enabled while locked: " << Listed(enabledWhileLocked);
-  ASSERT_FALSE(JdBar()->IsControlsLocked());
+  ASSERT_FALSE(JdBar()->AreControlsLocked());
   for (const LockedControl& c : controls)
     if (!c.setByOthers) EXPECT_TRUE(c.widget->isEnabled()) << c.name << " after connecting";
 
@@ -81,13 +81,13 @@ TEST_F(JdCameraRoad, CameraControlsAreLockedWhileTheCameraConnectsAndGivenBackAf
     std::vector<bool> before;
     for (const LockedControl& c : controls) before.push_back(c.widget->isEnabled());
     ASSERT_EQ(JdBar()->LockCameraControls(false, all), 1);
-    EXPECT_TRUE(JdBar()->IsControlsLocked());
+    EXPECT_TRUE(JdBar()->AreControlsLocked());
     for (size_t i = 0; i < controls.size(); ++i) {
       const LockedControl& c = controls[i];
       EXPECT_EQ(c.widget->isEnabled(), c.withAll && !all ? bool(before[i]) : false) << c.name << " locked";
     }
     ASSERT_EQ(JdBar()->LockCameraControls(true, all), 1);
-    EXPECT_FALSE(JdBar()->IsControlsLocked());
+    EXPECT_FALSE(JdBar()->AreControlsLocked());
     for (size_t i = 0; i < controls.size(); ++i) {
       const LockedControl& c = controls[i];
       EXPECT_EQ(c.widget->isEnabled(), c.withAll && !all ? bool(before[i]) : true) << c.name << " unlocked";

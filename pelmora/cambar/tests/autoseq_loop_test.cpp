@@ -267,7 +267,7 @@ TEST(AutoSeqLoop, OneShotControlConvertsEachRecordingAndStartsOver) {
                                            "open missing.pkv", "open b.pkv", "jpg 7500 24 3 RGB", "convert",
                                            "close"}));
   // After the last one the cameras' controls are locked again and a new cycle begins.
-  EXPECT_TRUE(l.f.bar->IsControlsLocked());
+  EXPECT_TRUE(l.f.bar->AreControlsLocked());
   EXPECT_GE(l.f.bar->LoopStep(), 1);
   EXPECT_LE(l.f.bar->LoopStep(), 2);
   EXPECT_TRUE(l.f.autoSeqLines.empty());  // the log is written only in loop mode

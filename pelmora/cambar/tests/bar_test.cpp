@@ -422,15 +422,15 @@ TEST(ZeloBarStructure, BusyDialogKindsRunTheirOperation) {
 
   // Kind 3: the range is set only after the range edit began; a failed setting resets it.
   CZeloBusyDlg range("Setting the range...", *f.bar);
-  EXPECT_EQ(range.RunDownloadRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 1);
+  EXPECT_EQ(range.RunSetSaveRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 1);
   EXPECT_EQ(doc.rangeEdits, (std::vector<int>{0}));
   doc.rangeAnswer = 0;
   CZeloBusyDlg failed("Setting the range...", *f.bar);
-  EXPECT_EQ(failed.RunDownloadRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 0);
+  EXPECT_EQ(failed.RunSetSaveRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 0);
   EXPECT_EQ(doc.rangeEdits, (std::vector<int>{0, 0, 1}));
   doc.editAnswer = 0;
   CZeloBusyDlg refused("Setting the range...", *f.bar);
-  EXPECT_EQ(refused.RunDownloadRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 0);
+  EXPECT_EQ(refused.RunSetSaveRange(&doc, FramePos{0, 10}, FramePos{0, 90}), 0);
   EXPECT_EQ(doc.rangeSets.size(), 2u);
 
   // Kind 5: each block's frames of the two times, set when the camera takes the block.

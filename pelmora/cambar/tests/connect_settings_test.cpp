@@ -85,8 +85,8 @@ TEST(ZeloBarConnectSettings, DisplaySettingsGoToTheCamerasOfTheFinishingPass) {
     doc.SetConnected(true);
     doc.m_strState = "READY";
     (r.type == kDocTypeQv ? f.v5 : f.v6)->connected.insert(1);
-    if (r.type == kDocTypeQv) f.bar->FinishV5();
-    else f.bar->FinishV6();
+    if (r.type == kDocTypeQv) f.bar->FinishV5Connect();
+    else f.bar->FinishV6Connect();
     if (r.sent) {
       EXPECT_TRUE(SentParam(doc, 1081, "ON"));
       EXPECT_TRUE(SentParam(doc, 1804, "ALWAYS"));

@@ -177,7 +177,7 @@ TEST(ZeloBarConnect, StopWithoutCameraListFileUnlocksTheControls) {
   BarFixture f(false);
   AddConnectDoc(f, kDocTypeJd, 1, "jd4");
   EXPECT_EQ(f.bar->Connect(1), 0);
-  EXPECT_FALSE(f.bar->IsControlsLocked());
+  EXPECT_FALSE(f.bar->AreControlsLocked());
   EXPECT_TRUE(f.frame.controlsEnabled);
   EXPECT_FALSE(f.bar->IsConnectionComplete());
 }

@@ -162,7 +162,7 @@ TEST(CambarMultiDl, CamerasStartUpToTheCountAndTheirScenesOneAfterTheOther) {
     f.Plan(a, 2);
     f.Plan(b, 1);
     ASSERT_EQ(f.bar->StartMultiDownload(), 1);
-    EXPECT_TRUE(f.bar->IsControlsLocked());
+    EXPECT_TRUE(f.bar->AreControlsLocked());
     PumpFor(5);
     EXPECT_EQ(a.started, std::vector<int>{1});
     EXPECT_EQ(b.started, count == 1 ? std::vector<int>{} : std::vector<int>{1});
@@ -177,7 +177,7 @@ TEST(CambarMultiDl, CamerasStartUpToTheCountAndTheirScenesOneAfterTheOther) {
     f.EndScene(b);
     EXPECT_FALSE(f.bar->IsPlanActive());
     EXPECT_EQ(a.current, 1) << "the camera goes back to the segment it had";
-    EXPECT_FALSE(f.bar->IsControlsLocked());
+    EXPECT_FALSE(f.bar->AreControlsLocked());
     EXPECT_EQ(f.bar->CountScenesWithStatus(pelmora::kSceneSaved), 3);
   }
 }
@@ -225,7 +225,7 @@ TEST(CambarMultiDl, NothingStartsWithoutCheckedScenesOrAfterAStopRequest) {
   f.bar->DownloadParam().GetScene(0).checked = 0;
   EXPECT_EQ(f.bar->StartMultiDownload(), 0);
   EXPECT_FALSE(f.bar->IsPlanActive());
-  EXPECT_FALSE(f.bar->IsControlsLocked());
+  EXPECT_FALSE(f.bar->AreControlsLocked());
 
   f.bar->DownloadParam().GetScene(0).checked = 1;
   ASSERT_EQ(f.bar->StartMultiDownload(), 1);

@@ -105,7 +105,7 @@ bool CMultiCameraTabList::Create(QWidget* parent, int id) {
     const GridPageInfo& info = PageInfo(kind);
     captions << QString::fromStdString(GridString(info.captionId, info.caption));
   }
-  cellParams_.Fill();
+  InitCellParams();
   InitColumns();
   const int saved = std::clamp(currentTab_, 0, static_cast<int>(tabToPage_.size()) - 1);
   currentTab_ = saved;

@@ -94,6 +94,8 @@ class CMultiCameraTabList : public CTabListCtrl {
   bool Create(QWidget* parent, int id) override;
 
   virtual void InitColumns();
+  // The table of the grid's cells (view and no-image flags per cell).
+  void InitCellParams() { cellParams_.Fill(); }
   virtual std::string GetProfilePath() const { return {}; }
   virtual void SetConnectRow(int, CDevCtlDoc&) {}
   virtual void SetPlay1Row(int, CDevCtlDoc&) {}

@@ -218,7 +218,7 @@ class ZeloFrameMainLink : public IZeloFrameMain {
   int AutoSegmentChangeMode() override { return 0; }
   bool IsLocked() override {
     CZeloBar* bar = ZdBar();
-    return bar && bar->IsControlsLocked();
+    return bar && bar->AreControlsLocked();
   }
   // The main frame checks the cameras' recording settings before every ARM; no option turns
   // the check off.
@@ -330,7 +330,7 @@ void InstallZeloLiveHosts() {
   };
   live.controlsLocked = [] {
     CZeloBar* bar = ZdBar();
-    return bar && bar->IsControlsLocked();
+    return bar && bar->AreControlsLocked();
   };
 }
 

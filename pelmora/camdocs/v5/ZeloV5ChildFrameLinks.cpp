@@ -73,7 +73,7 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
   }
   bool IsLocked() override {
     CZeloBar* bar = V5lBar();
-    return bar && bar->IsControlsLocked();
+    return bar && bar->AreControlsLocked();
   }
   std::vector<CDevCtlDoc*> GetV5Docs() override {
     std::vector<CDevCtlDoc*> docs;
@@ -117,7 +117,7 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     if (CZeloBar* bar = V5lBar()) bar->SetVideoSelectFor(doc, on ? 1 : 0);
   }
   void ShowCameraConfiguration(const std::vector<CDevCtlDoc*>& docs) override {
-    if (CZeloBar* bar = V5lBar(); bar && !docs.empty()) bar->RunCameraConfiguration(docs, true);
+    if (CZeloBar* bar = V5lBar(); bar && !docs.empty()) bar->ConfigureCameras(docs, true);
   }
   void PostRefreshRequest(uintptr_t wParam, intptr_t lParam) override {
     if (CZeloBar* bar = V5lBar()) bar->Window().post(kV5lMsgBarRefresh, wParam, lParam);
@@ -306,7 +306,7 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
   void RefreshButtonLock() override {
     CMainFrame* main = DocMainFrame();
     CZeloBar* bar = V5lBar();
-    if (main && main->CamCtrl()) main->CamCtrl()->setEnabled(!(bar && bar->IsControlsLocked()));
+    if (main && main->CamCtrl()) main->CamCtrl()->setEnabled(!(bar && bar->AreControlsLocked()));
   }
   void SetSliderBlocks(CDevCtlDoc* doc, int) override {
     if (CMainFrame* main = DocMainFrame(); main && doc) main->SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
@@ -465,7 +465,7 @@ void InstallZeloV5DocLinks() {
   ZeloV5SettingHosts& setting = CurrentZeloV5SettingHosts();
   setting.mainFrameLocked = [] {
     CZeloBar* bar = V5lBar();
-    return bar && bar->IsControlsLocked();
+    return bar && bar->AreControlsLocked();
   };
   setting.showWarning = [](const std::string& line) {
     if (CZeloBar* bar = V5lBar()) bar->AddWarning(line);

@@ -96,7 +96,7 @@ TEST(SettingsDialog, ConversionRateLimit) {
   preset.CreateChild(nullptr);
   EXPECT_EQ(preset.GetParam().convFrameRate, 60);
   t.convFrameRate = 77;
-  preset.SetParam(t);
+  preset.SetSaveParams(t);
   EXPECT_EQ(preset.GetParam().convFrameRate, 77);
 }
 

@@ -216,3 +216,21 @@ TEST(FrameSettingFactory, CustomFrameRequestOfTheCameraWindow) {
 }
 
 }  // namespace
+
+TEST(FindVariableRateCamera, FirstWithTheSwitchElseTheLastCamera) {
+  FrameTestDoc plain1("1"), with("2"), plain2("3"), with2("4");
+  with.hasTrec = true;
+  with2.hasTrec = true;
+  using List = std::vector<pelmora::CDevCtlDoc*>;
+  const struct {
+    List cameras;
+    pelmora::CDevCtlDoc* expected;
+  } cases[] = {
+      {{}, nullptr},
+      {{&plain1}, &plain1},
+      {{&plain1, &plain2}, &plain2},
+      {{&plain1, &with, &plain2, &with2}, &with},
+      {{&plain2, &with2}, &with2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pelmora::FindVariableRateCamera(c.cameras), c.expected) << c.cameras.size();
+}

@@ -164,7 +164,7 @@ TEST_F(DownloadDoc, BarJobsSetTheSaveRangeAndCheckTheDrivesCapacity) {
   cam().values[1539] = "1 500";
   {
     CZeloBusyDlg dialog("range", bar);
-    EXPECT_EQ(dialog.RunDownloadRange(&doc, {1, 5}, {1, 7}), 1);
+    EXPECT_EQ(dialog.RunSetSaveRange(&doc, {1, 5}, {1, 7}), 1);
   }
   EXPECT_EQ(cam().sets, (Sets{{3522, "1 5 7,2 0 -1,3 0 -1"}}));
   {
