@@ -120,7 +120,7 @@ void DevFrameBarAdapter::PostLoopInterrupt() {
   if (bar_) bar_->PostStopAll();
 }
 
-int DevFrameBarAdapter::StartOneShot() { return bar_ ? bar_->StartOneShot() : 0; }
+int DevFrameBarAdapter::StartOneShot() { return bar_ ? bar_->StartOneShotControl() : 0; }
 
 bool DevFrameBarAdapter::AskEditComments() { return bar_ && bar_->AskEditComments(); }
 

@@ -58,7 +58,7 @@ class MainFrameHost : public IZeloBarFrame {
   }
   void SetRecordingAlarm(bool on) override {
     if (CMainFrame* f = GetMainFrame())
-      if (CStateDispDlg* state = f->StateDisplay()) state->SetBlink(on);
+      if (CStateDispDlg* state = f->StateDisplay()) state->SetAlarm(on);
   }
   bool IsLockNoticePending() const override { return lockNotice_; }
   void SetLockNoticePending(bool pending) override { lockNotice_ = pending; }

@@ -382,6 +382,7 @@ class CZeloBar : public MultiCameraBar {
   int ConfigureCameras(const std::vector<CDevCtlDoc*>& docs, bool skipCheck) { return OpenCameraConfiguration(docs, skipCheck); }
   void SetSelectedCamera(CDevCtlDoc* doc) { SetCommandDoc(doc); }
   void OnUsbSave() { StartUsbSave(); }
+  int StartOneShotControl() { return StartOneShot(); }
   void StartUsbSaves() { StartUsbSaveSteps(); }
   void StartSingleUsbSave() { StartUsbSaveSingle(); }
   CMultiDloadMsg* CreateDloadMsg(CDevCtlDoc* doc, int kind) { return MakeMultiDloadMsg(doc, kind); }

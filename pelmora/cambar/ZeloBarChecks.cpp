@@ -318,10 +318,10 @@ bool CZeloBar::CheckTimeResetAndStraddling(std::vector<std::string>& lines) {
   docs.insert(docs.end(), wk.begin(), wk.end());
   const size_t before = lines.size();
   if (cameraTime == "ON") {
-    TrigResetFszCheck check(docs, 0);
+    PIVFszCheck check(docs, 0);
     check.estModeOverride = syncText;
     check.trigSyncOverride = "ON";
-    check.Run();
+    check.BuildText();
     for (int i = 0; i < check.entries.GetCount(); ++i) {
       CDevCtlDoc* doc = check.entries.GetDoc(i);
       lines.push_back(LoadString(4207) +
@@ -331,7 +331,7 @@ bool CZeloBar::CheckTimeResetAndStraddling(std::vector<std::string>& lines) {
     }
   }
   if (straddling == "ON" && lines.size() == before) {
-    StraddlingFszCheck check(docs, 0);
+    CamFszCheck check(docs, 0);
     check.estModeOverride = syncText;
     check.trigSyncOverride = cameraTime;
     check.wFrameOverride = straddling;

@@ -111,6 +111,7 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   bool IsFileNameUnique(int row, const std::string& name) const;
   void OnChangePrefix();
   bool ValidatePrefix(const std::string& text, std::string& message) const;
+  bool CheckPrefix(const std::string& text, std::string& message) const { return ValidatePrefix(text, message); }
   void OnSaveAllWaveData();
   void ShowSceneRange(int index);
   void ShowAllRanges();

@@ -80,7 +80,7 @@ bool IContDownloadFrame::BrowseFolder(const std::string& start, std::string& cho
 
 bool IContDownloadFrame::EditPrefix(CContDownloadDlg& owner, std::string& text) {
   CEditDialog dialog(LoadString(925), LoadString(926), text, &owner);
-  dialog.check = [&owner](const std::string& value, std::string& error) { return owner.ValidatePrefix(value, error); };
+  dialog.check = [&owner](const std::string& value, std::string& error) { return owner.CheckPrefix(value, error); };
   if (dialog.DoModal() != kIdOk) return false;
   text = dialog.Text();
   return true;

@@ -239,7 +239,7 @@ int CCamCtrl::Create() {
     if (!tip.empty()) widget->setToolTip(QString::fromStdString(tip));
   }
   barState_ = 0;
-  ModifyBarState(0, 3);
+  SetPanelState(0, 3);
   // Controls of the layout table show only where a record of the mode and width places them.
   for (const CGuiParam& record : layout_) {
     if (QWidget* control = Control(record.id)) control->hide();

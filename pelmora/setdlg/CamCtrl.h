@@ -111,6 +111,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   void GetSubRowNumbers(CLuvexDoc* doc, std::vector<int>& out) const;
   int CollectSubRows(const CLuvexDoc* doc) const;
   void CollectSubRowItems(std::vector<CItemData>& out) const;
+  void ListSegmentRows(std::vector<CItemData>& out) const { CollectSubRowItems(out); }
   int GetRowInfo(const CLuvexDoc* doc, int segment, SBILIST& blocks, int& frameRate, int& frameSize) const;
   CLuvexDoc* FindDocumentByTitle(const std::string& name, const std::string& typeText) const;
   bool HasDocument(const std::string& name, const std::string& typeText) const {
@@ -134,9 +135,11 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   void ModifyBarState(uint32_t clearBits, uint32_t setBits);
+  void SetPanelState(uint32_t clearBits, uint32_t setBits) { ModifyBarState(clearBits, setBits); }
   uint32_t BarState() const { return barState_; }
   void EnableControl(int id, bool enable);
   void EnableSettingControls(bool enable);
+  void DisableDocumentControls(bool enable) { EnableSettingControls(enable); }
   void CheckFrameRateOrSize(bool frameRateFirst);
   void ShowBrightness(int16_t raw);
   void ShowContrast(int16_t raw);

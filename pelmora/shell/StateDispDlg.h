@@ -44,6 +44,8 @@ class CStateDispDlg : public QDialog {
   void StartBlink();
   void StopBlink();
   void SetBlink(bool on) { on ? StartBlink() : StopBlink(); }
+  // The alarm of the window: it blinks while on.
+  void SetAlarm(bool on) { SetBlink(on); }
   void ShowDialogWindow();
   void HideDialogWindow();
 

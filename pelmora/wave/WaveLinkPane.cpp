@@ -143,7 +143,7 @@ bool CWaveLinkPane::GetCursorTime(double& milliseconds) const {
 
 void CWaveLinkPane::ShowPosition(const FramePos& pos) { tabView_->OnDocumentPosition(pos); }
 
-void CWaveLinkPane::MoveToTime(double milliseconds) { tabView_->MoveToTime(milliseconds); }
+void CWaveLinkPane::MoveToTime(double milliseconds) { tabView_->SetTimeCursor(milliseconds); }
 
 void CWaveLinkPane::BeginPlay() { tabView_->BeginPlay(); }
 
@@ -156,16 +156,16 @@ void CWaveLinkPane::Redraw() {
 }
 
 bool CWaveLinkPane::ZoomToRange(double startSeconds, double endSeconds) {
-  return tabView_->ZoomToRange(startSeconds, endSeconds);
+  return tabView_->ZoomTimeRange(startSeconds, endSeconds);
 }
 
 void CWaveLinkPane::ResetZoom() { tabView_->ResetZoom(); }
 
-void CWaveLinkPane::SetCursorStyle(int style) { tabView_->SetCursorStyle(style); }
+void CWaveLinkPane::SetCursorStyle(int style) { tabView_->SetCursorType(style); }
 
-void CWaveLinkPane::SetLegend(bool on) { tabView_->SetLegend(on); }
+void CWaveLinkPane::SetLegend(bool on) { tabView_->SetOnOff(on); }
 
-void CWaveLinkPane::SetTimeInNanoseconds(bool on) { tabView_->SetTimeInNanoseconds(on); }
+void CWaveLinkPane::SetTimeInNanoseconds(bool on) { tabView_->SetNsTime(on); }
 
 bool CWaveLinkPane::SaveList(const std::string& path, char separator, std::string& error) {
   return tabView_->SaveList(path, separator, error);

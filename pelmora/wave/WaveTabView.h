@@ -82,6 +82,16 @@ class CMWaveTabView : public CTabView, public WaveExportView {
   void BeginPlay();
   void EndPlay();
 
+  // The view's operations as the camera and recording windows' pane asks for them.
+  bool ZoomTimeRange(double startSeconds, double endSeconds) { return ZoomToRange(startSeconds, endSeconds); }
+  void SetCursorType(int type) { SetCursorStyle(type); }
+  void SetOnOff(bool on) { SetLegend(on); }
+  void SetNsTime(bool on) { SetTimeInNanoseconds(on); }
+  void ApplyOptions(int frameDisplayMode, int cursorType, bool onOff) { UpdateEnableGraph(frameDisplayMode, cursorType, onOff); }
+  void Reinit() { ReinitWave(); }
+  void SetTimeCursor(double milliseconds) { MoveToTime(milliseconds); }
+  void SetPosCursor(const FramePos& pos) { MoveToPosition(pos); }
+
   // --- the video export's picture
   void GetExportPictureSize(int& width, int& height) override;
   platform::gdi::Dib RenderExportPicture(double milliseconds) override;

@@ -66,6 +66,20 @@ class StraddlingFszCheck {
   int type;
 };
 
+// The two checks as the camera bar's connection checks name them: the camera-time reset check
+// builds its question text, the frame-straddling check applies the frame sizes it found.
+class PIVFszCheck : public TrigResetFszCheck {
+ public:
+  using TrigResetFszCheck::TrigResetFszCheck;
+  bool BuildText() { return Run(); }
+};
+
+class CamFszCheck : public StraddlingFszCheck {
+ public:
+  using StraddlingFszCheck::StraddlingFszCheck;
+  bool ApplyFrameSize() { return Apply(); }
+};
+
 // Corrects a custom frame for the trigger-reset area rule of the depth; true when the values
 // changed.
 bool AdjustTrigSyncCustomFrame(int32_t& rate, int32_t& width, int32_t& height, int depth,
