@@ -313,7 +313,12 @@ void CLuvexChildFrame::OnMDIActivate(bool activate) {
 
 void CLuvexChildFrame::OnActivateDocument(bool activate) {
   CLuvexDoc* doc = GetActiveLuvexDoc();
-  if (!doc) return;
+  if (!doc) {
+    // The window of a closed document goes: the shared bar is left with no document, until the
+    // window that follows, if any, fills it.
+    if (!activate) UpdatePlaybackBar(false);
+    return;
+  }
   doc->SetActiveInFrame(activate);
   bool enable = activate;
   if (activate) {
@@ -332,10 +337,10 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
   if (!bar) return;
   bar->SetSliderEnable(enable);
   CLuvexDoc* doc = GetActiveLuvexDoc();
-  if (!doc) return;
+  if (!doc && enable) return;
   CLuvexView* view = GetLuvexView();
-  const int type = doc->GetDocType();
   if (enable) {
+    const int type = doc->GetDocType();
     bar->SetThumbVisible(true);
     const bool noSampling = type == 1 || type == 5 || type == 8 || type == 10 || type == 11 || type == 12;
     bar->SetSamplingTime(noSampling ? 0 : 200);
@@ -385,8 +390,8 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
     bar->SetControlText(1023, "0");
     bar->SetSliderEventText("");
     bar->SetSliderBlocks(SBILIST::kSingle, SBILIST{});
-    EnablePositionControls(doc->GetBlockList().kind, false);
-    if (doc->IsPlayActive()) OnCmdMsg(CToolBarjd::IDC_STOP, nullptr);
+    EnablePositionControls(doc ? doc->GetBlockList().kind : SBILIST::kSingle, false);
+    if (doc && doc->IsPlayActive()) OnCmdMsg(CToolBarjd::IDC_STOP, nullptr);
     bar->EnableControl(CToolBarjd::IDC_MEASURE, false);
     if (view) view->toolMode = CPosInView::kToolPointer;
     for (int id : {CToolBarjd::IDC_HAND, CToolBarjd::IDC_ZOOM_RECT, CToolBarjd::IDC_ZOOM_TOOL}) bar->SetCheck(id, false);

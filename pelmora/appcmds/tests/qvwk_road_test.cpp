@@ -26,6 +26,8 @@
 #include "pelmora/convdlg/tests/TypeFileName.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/docview/FrameSlider.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/setdlg/CamCfgSetDlg.h"
 #include "pelmora/setdlg/WarningDisp.h"
@@ -39,6 +41,7 @@ namespace pelmora::road {
 namespace {
 
 constexpr int kOpenCameraCommand = 32823;
+constexpr int kCloseAllCommand = 32871;
 constexpr int kCameraRegistrationCommand = 32828;
 constexpr int kViewArmCommand = 1042;
 constexpr int kTriggerCommand = 1044;
@@ -505,6 +508,40 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
     EXPECT_TRUE(WaitFor([&] { return ShowsLivePicture(*head); }, kStepLimit)) << "no live picture in the window";
   }
   NoBoxes("VIEW");
+}
+
+// Two windows of one DE-5 camera holding a recording, and File > Close All: the window that
+// comes to the front when the first one goes fills the playback bar, and the last one to go
+// leaves the bar with no document, its play rate, slider, frame edits and block list off.
+TEST_F(QvWkRoad, CloseAllLeavesThePlaybackBarWithoutADocument) {
+  v6cam::Options options;
+  options.family = v6cam::Family::V5;
+  options.deviceType = "qv5 ";
+  options.cameraId = 9;
+  options.headKinds = {2, 4};
+  options.recording = v5cam::BuildQvFile;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-close", "9"));
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  camera->tt.Record(30);
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplQV5}));
+  ASSERT_TRUE(WaitFor([] {
+    const std::vector<CDevCtlDoc*> heads = CameraDocs(kTmplQV5);
+    return heads.size() == 2 && Frame().isEnabled() && std::all_of(heads.begin(), heads.end(), [](CDevCtlDoc* head) {
+      return head->IsCameraConnected() && head->IsStateReady() && !head->IsMemoryEmpty();
+    });
+  }, kConnectLimit)) << CameraDocs(kTmplQV5).size() << " DE-5 windows";
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return bar->IsControlEnabled(CToolBarjd::IDC_RATE); }, kStepLimit)) << "the bar is not filled";
+  ASSERT_TRUE(ClickCommand(kCloseAllCommand));
+  ASSERT_TRUE(WaitFor([] { return Manager().AllDocuments().empty() && Frame().isEnabled(); }, kStepLimit));
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->IsControlEnabled(CToolBarjd::IDC_RATE));
+  EXPECT_FALSE(bar->Slider()->GetSliderEnable());
+  for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME})
+    EXPECT_FALSE(bar->IsControlEnabled(id)) << id;
+  EXPECT_EQ(bar->Blocks().GetCount(), 0);
+  NoBoxes("Close All");
 }
 
 TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {
