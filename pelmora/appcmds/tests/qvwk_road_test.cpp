@@ -207,6 +207,19 @@ class QvWkRoad : public ::testing::Test {
     PointServerAt(v5 ? "SOFTWARE\\vey\\ZELO_V6" : "SOFTWARE\\vey\\ZELO_V5", kNoCameraPort);
   }
 
+  // A DE-5 camera with two heads (a P1V1 and a B1S4 head), registered and started: each head
+  // opens as a window of its own.
+  void StartDe5WithTwoHeads(const std::string& nickname, uint16_t cameraId) {
+    v6cam::Options options;
+    options.family = v6cam::Family::V5;
+    options.deviceType = "qv5 ";
+    options.cameraId = cameraId;
+    options.headKinds = {2, 4};
+    options.recording = v5cam::BuildQvFile;
+    ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", nickname, std::to_string(cameraId)));
+    ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  }
+
   // Open Camera; the camera's window connects and the program is usable again.
   void Connect(std::initializer_list<int> templates) {
     ClearWarnings();
@@ -439,14 +452,7 @@ TEST_F(QvWkRoad, QvCamera) {
 }
 
 TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfiguration) {
-  v6cam::Options options;
-  options.family = v6cam::Family::V5;
-  options.deviceType = "qv5 ";
-  options.cameraId = 6;
-  options.headKinds = {2, 4};
-  options.recording = v5cam::BuildQvFile;
-  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-heads", "6"));
-  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  ASSERT_NO_FATAL_FAILURE(StartDe5WithTwoHeads("qv-heads", 6));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplQV5}));
   ASSERT_TRUE(WaitFor([] {
     const std::vector<CDevCtlDoc*> heads = CameraDocs(kTmplQV5);
@@ -514,14 +520,7 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
 // comes to the front when the first one goes fills the playback bar, and the last one to go
 // leaves the bar with no document, its play rate, slider, frame edits and block list off.
 TEST_F(QvWkRoad, CloseAllLeavesThePlaybackBarWithoutADocument) {
-  v6cam::Options options;
-  options.family = v6cam::Family::V5;
-  options.deviceType = "qv5 ";
-  options.cameraId = 9;
-  options.headKinds = {2, 4};
-  options.recording = v5cam::BuildQvFile;
-  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-close", "9"));
-  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  ASSERT_NO_FATAL_FAILURE(StartDe5WithTwoHeads("qv-close", 9));
   camera->tt.Record(30);
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplQV5}));
   ASSERT_TRUE(WaitFor([] {
