@@ -182,7 +182,7 @@ int CZeloBar::ChooseSceneFile(QWidget* owner, SceneParam* scene, int autoMode, s
   if (suggested.size() > kDlsMaxPathChars) suggested.resize(kDlsMaxPathChars);
 
   const int rate = doc->GetRecordRateNumber();
-  CPkvdFileSelect dialog(doc, false, doc->m_fileFilters, "pkv", suggested, kDlsSaveDialogFlags, owner);
+  CPkvdFileSelect dialog(doc, false, doc->GetSaveTypes(), "pkv", suggested, kDlsSaveDialogFlags, owner);
   DlsSaveHost host(*this, m_hosts.openDocuments);
   dialog.host = &host;
   dialog.scene = copy;

@@ -175,9 +175,9 @@ int CII_InfoDlg::FillList(int controlId, const std::string& select) {
   std::vector<std::string> list;
   int result = 0;
   switch (controlId) {
-    case kIdGate: result = m_pDoc->GetTimeChoices(list); break;
-    case kIdGain: result = m_pDoc->GetPercentChoices(list); break;
-    case kIdExposureMode: result = m_pDoc->GetSingleMultiChoices(list); break;
+    case kIdGate: result = m_pDoc->GetIIGateList(list); break;
+    case kIdGain: result = m_pDoc->GetIIGainList(list); break;
+    case kIdExposureMode: result = m_pDoc->GetExposureModeList(list); break;
     default: return 0;
   }
   combo->clear();
@@ -198,28 +198,28 @@ int CII_InfoDlg::FillList(int controlId, const std::string& select) {
   return result;
 }
 
-void CII_InfoDlg::FillGateList() { FillList(kIdGate, m_pDoc ? m_pDoc->GetRecTimeValueText() : std::string()); }
+void CII_InfoDlg::FillGateList() { FillList(kIdGate, m_pDoc ? m_pDoc->GetIIGate() : std::string()); }
 
-void CII_InfoDlg::FillGainList() { FillList(kIdGain, m_pDoc ? m_pDoc->GetRecAutoExpText() : std::string()); }
+void CII_InfoDlg::FillGainList() { FillList(kIdGain, m_pDoc ? m_pDoc->GetIIGain() : std::string()); }
 
 void CII_InfoDlg::ShowPlayGate() {
   if (m_pDoc == nullptr) return;
-  std::string text = m_pDoc->GetPlayTimeValueText();
-  if (text == "CUSTOM") text = FormatText("%dns", static_cast<int>(m_pDoc->GetPlayLongValue()));
+  std::string text = m_pDoc->GetPlayIIGate();
+  if (text == "CUSTOM") text = FormatText("%dns", static_cast<int>(m_pDoc->GetPlayIICustomGate()));
   SetControlText(this, kIdPlayGate, text);
 }
 
 void CII_InfoDlg::ShowPlayGain() {
   if (m_pDoc == nullptr) return;
-  std::string text = m_pDoc->GetPlayAutoExpText();
-  if (text == "CUSTOM") text = FormatText("%d", static_cast<int>(m_pDoc->GetPlayDres()));
+  std::string text = m_pDoc->GetPlayIIGain();
+  if (text == "CUSTOM") text = FormatText("%d", static_cast<int>(m_pDoc->GetPlayIICustomGain()));
   SetControlText(this, kIdPlayGain, text);
 }
 
 void CII_InfoDlg::ShowExposureTexts() {
   if (m_pDoc == nullptr) return;
   std::string frequency, interval;
-  SplitExposureTexts(m_pDoc->GetRecDepthText(), frequency, interval);
+  SplitExposureTexts(m_pDoc->GetMultiExposure(), frequency, interval);
   SetControlText(this, kIdFrequency, frequency);
   SetControlText(this, kIdInterval, interval);
 }
@@ -227,7 +227,7 @@ void CII_InfoDlg::ShowExposureTexts() {
 void CII_InfoDlg::ShowPlayExposureTexts() {
   if (m_pDoc == nullptr) return;
   std::string frequency, interval;
-  SplitExposureTexts(m_pDoc->GetPlayDepthRawText(), frequency, interval);
+  SplitExposureTexts(m_pDoc->GetPlayMultiExposure(), frequency, interval);
   SetControlText(this, kIdPlayFrequency, frequency);
   SetControlText(this, kIdPlayInterval, interval);
 }
@@ -236,12 +236,12 @@ std::string CII_InfoDlg::CurrentEditValue(int controlId) {
   if (m_pDoc == nullptr) return {};
   std::string frequency, interval;
   switch (controlId) {
-    case kIdTimeProtect: return m_pDoc->GetRecPhotoAreaText();
-    case kIdWarningLevel: return m_pDoc->GetRecExpPhaseText();
-    case kIdProtectLevel: return m_pDoc->GetRecIrigCtrlBitText();
+    case kIdTimeProtect: return m_pDoc->GetIITimeProtect();
+    case kIdWarningLevel: return m_pDoc->GetIIWarningLevel();
+    case kIdProtectLevel: return m_pDoc->GetIIProtectLevel();
     case kIdFrequency:
     case kIdInterval:
-      SplitExposureTexts(m_pDoc->GetRecDepthText(), frequency, interval);
+      SplitExposureTexts(m_pDoc->GetMultiExposure(), frequency, interval);
       return controlId == kIdFrequency ? frequency : interval;
     default: return {};
   }
@@ -251,20 +251,20 @@ bool CII_InfoDlg::OnInitDialog() {
   if (m_pDoc == nullptr) return true;
   FillGateList();
   FillGainList();
-  FillList(kIdExposureMode, m_pDoc->GetRecSingleMultiText());
+  FillList(kIdExposureMode, m_pDoc->GetExposureMode());
   UpdateEnabling();
   ShowPlayGate();
   ShowPlayGain();
-  SetControlText(this, kIdPlayExposureMode, m_pDoc->GetPlaySingleMultiText());
+  SetControlText(this, kIdPlayExposureMode, m_pDoc->GetPlayExposureMode());
   ShowPlayExposureTexts();
-  if (auto* box = Control<QCheckBox>(this, kIdOverLight)) box->setChecked(m_pDoc->GetRecTimeStampEnable() != 0);
-  if (auto* box = Control<QCheckBox>(this, kIdAutoShutdown)) box->setChecked(m_pDoc->GetRecRgbMatrixEnable() != 0);
+  if (auto* box = Control<QCheckBox>(this, kIdOverLight)) box->setChecked(m_pDoc->GetIIOverLightProtect() != 0);
+  if (auto* box = Control<QCheckBox>(this, kIdAutoShutdown)) box->setChecked(m_pDoc->GetIIAutoShutdown() != 0);
   for (const IIInfoSpinRow& r : kIIInfoSpinRows)
     if (auto* spin = Control<CIIBuddySpin>(this, r.spin)) spin->setRange(r.low, r.high);
   ShowExposureTexts();
-  SetControlText(this, kIdTimeProtect, m_pDoc->GetRecPhotoAreaText());
-  SetControlText(this, kIdWarningLevel, m_pDoc->GetRecExpPhaseText());
-  SetControlText(this, kIdProtectLevel, m_pDoc->GetRecIrigCtrlBitText());
+  SetControlText(this, kIdTimeProtect, m_pDoc->GetIITimeProtect());
+  SetControlText(this, kIdWarningLevel, m_pDoc->GetIIWarningLevel());
+  SetControlText(this, kIdProtectLevel, m_pDoc->GetIIProtectLevel());
   EnableControl(this, kIdApply, false);
   return true;
 }
@@ -308,7 +308,7 @@ int CII_InfoDlg::WriteGate(QComboBox* combo, int index, int& paramId) {
     paramId = kIIInfoParamGateCustom;
     CGateDlg dialog(CGateDlg::kModeSingle, m_pDoc, this);
     dialog.SetTimeUnit(m_pDoc->GetTimeUnitText());
-    dialog.m_gate = m_pDoc->GetRecLongValue();
+    dialog.m_gate = m_pDoc->GetIICustomGate();
     if (dialog.DoModal() != kIdOk) return 0;
     int result = m_pDoc->SetIIGate("CUSTOM");
     if (result != 0) result = m_pDoc->SetIICustomGate(dialog.GateNanoseconds());
@@ -333,7 +333,7 @@ int CII_InfoDlg::WriteGain(QComboBox* combo, int index, int& paramId) {
   if (item == "CUSTOM") {
     paramId = kIIInfoParamGainCustom;
     CIICustomGainDlg dialog(CIICustomGainDlg::kModeSingle, m_pDoc, this);
-    dialog.m_gain = m_pDoc->GetRecDres();
+    dialog.m_gain = m_pDoc->GetIICustomGain();
     if (dialog.DoModal() != kIdOk) return 0;
     const int result = m_pDoc->SetIIGain("CUSTOM");
     return result != 0 ? m_pDoc->SetIICustomGain(static_cast<int16_t>(dialog.m_gain)) : 0;
@@ -359,7 +359,7 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
     case kIdGate:
     case kIdGain: {
       list = true;
-      old = controlId == kIdGate ? m_pDoc->GetRecTimeValueText() : m_pDoc->GetRecAutoExpText();
+      old = controlId == kIdGate ? m_pDoc->GetIIGate() : m_pDoc->GetIIGain();
       auto* combo = Control<QComboBox>(this, controlId);
       const int index = IIInfoInt(text);
       paramId = controlId == kIdGate ? kIIInfoParamGate : kIIInfoParamGain;
@@ -369,7 +369,7 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
     }
     case kIdExposureMode:
       list = true;
-      old = m_pDoc->GetRecSingleMultiText();
+      old = m_pDoc->GetExposureMode();
       paramId = kIIInfoParamExposureMode;
       result = m_pDoc->SetExposureMode(text);
       break;
@@ -390,7 +390,7 @@ int CII_InfoDlg::WriteValue(int controlId, const std::string& text) {
     case kIdFrequency:
     case kIdInterval: {
       std::string frequency, interval;
-      SplitExposureTexts(m_pDoc->GetRecDepthText(), frequency, interval);
+      SplitExposureTexts(m_pDoc->GetMultiExposure(), frequency, interval);
       const bool isFrequency = controlId == kIdFrequency;
       old = isFrequency ? frequency : interval;
       paramId = kIIInfoParamMultiExposure;
@@ -438,7 +438,7 @@ void CII_InfoDlg::OnCheckBox(int controlId) {
   const bool overLight = controlId == kIdOverLight;
   LockControl(true, box);
   const bool checked = box->isChecked();
-  const bool cameraOn = (overLight ? m_pDoc->GetRecTimeStampEnable() : m_pDoc->GetRecRgbMatrixEnable()) != 0;
+  const bool cameraOn = (overLight ? m_pDoc->GetIIOverLightProtect() : m_pDoc->GetIIAutoShutdown()) != 0;
   if (!checked && cameraOn) {
     const int answer = pw::messageBox(this, LoadString(kIIInfoUnprotectQuestion), LoadString(kIIInfoWarningCaption),
                                       pw::MB_OKCANCEL | pw::MB_ICONWARNING);
@@ -451,7 +451,7 @@ void CII_InfoDlg::OnCheckBox(int controlId) {
   const int result = overLight ? m_pDoc->SetIIOverLightProtect(checked) : m_pDoc->SetIIAutoShutdown(checked);
   // A refused switch shows the camera's state again rather than the click.
   if (result == 0)
-    box->setChecked((overLight ? m_pDoc->GetRecTimeStampEnable() : m_pDoc->GetRecRgbMatrixEnable()) != 0);
+    box->setChecked((overLight ? m_pDoc->GetIIOverLightProtect() : m_pDoc->GetIIAutoShutdown()) != 0);
   LockControl(false, box);
 }
 
@@ -470,26 +470,26 @@ void CII_InfoDlg::OnParamChanged(int paramId) {
       case kIIInfoParamGateCustom: FillGateList(); break;
       case kIIInfoParamGain:
       case kIIInfoParamGainCustom: FillGainList(); break;
-      case kIIInfoParamExposureMode: FillList(kIdExposureMode, m_pDoc->GetRecSingleMultiText()); break;
+      case kIIInfoParamExposureMode: FillList(kIdExposureMode, m_pDoc->GetExposureMode()); break;
       case kIIInfoParamMultiExposure:
         ShowExposureTexts();
         ShowPlayExposureTexts();
         break;
-      case kIIInfoParamWarningLevel: SetControlText(this, kIdWarningLevel, m_pDoc->GetRecExpPhaseText()); break;
-      case kIIInfoParamProtectLevel: SetControlText(this, kIdProtectLevel, m_pDoc->GetRecIrigCtrlBitText()); break;
+      case kIIInfoParamWarningLevel: SetControlText(this, kIdWarningLevel, m_pDoc->GetIIWarningLevel()); break;
+      case kIIInfoParamProtectLevel: SetControlText(this, kIdProtectLevel, m_pDoc->GetIIProtectLevel()); break;
       case kIIInfoParamOverLight:
-        if (auto* box = Control<QCheckBox>(this, kIdOverLight)) box->setChecked(m_pDoc->GetRecTimeStampEnable() != 0);
+        if (auto* box = Control<QCheckBox>(this, kIdOverLight)) box->setChecked(m_pDoc->GetIIOverLightProtect() != 0);
         break;
       case kIIInfoParamAutoShutdown:
-        if (auto* box = Control<QCheckBox>(this, kIdAutoShutdown)) box->setChecked(m_pDoc->GetRecRgbMatrixEnable() != 0);
+        if (auto* box = Control<QCheckBox>(this, kIdAutoShutdown)) box->setChecked(m_pDoc->GetIIAutoShutdown() != 0);
         break;
-      case kIIInfoParamTimeProtect: SetControlText(this, kIdTimeProtect, m_pDoc->GetRecPhotoAreaText()); break;
+      case kIIInfoParamTimeProtect: SetControlText(this, kIdTimeProtect, m_pDoc->GetIITimeProtect()); break;
       case kIIInfoParamPlayGate:
       case kIIInfoParamPlayGateCustom: ShowPlayGate(); break;
       case kIIInfoParamPlayGain:
       case kIIInfoParamPlayGainCustom: ShowPlayGain(); break;
       case kIIInfoParamPlayExposureMode:
-        SetControlText(this, kIdPlayExposureMode, m_pDoc->GetPlaySingleMultiText());
+        SetControlText(this, kIdPlayExposureMode, m_pDoc->GetPlayExposureMode());
         break;
       default: break;
     }

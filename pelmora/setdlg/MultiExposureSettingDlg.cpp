@@ -67,8 +67,8 @@ bool CMultiExposureSettingDlg2::OnInitDialog() {
   // The last JD camera of the list gives the values shown.
   for (CDevCtlDoc* doc : m_docs) {
     if (!MultiExposureIsJd(doc)) continue;
-    if (doc->GetRecSingleMultiText() == "MULTI") m_multi = 1;
-    const std::string text = doc->GetRecDepthText();
+    if (doc->GetExposureMode() == "MULTI") m_multi = 1;
+    const std::string text = doc->GetMultiExposure();
     const size_t blank = text.find(' ');
     m_frequency = std::atoi(text.substr(0, blank).c_str());
     m_interval = blank == std::string::npos ? 0 : std::atoi(text.substr(blank + 1).c_str());

@@ -68,7 +68,7 @@ int CIIGateRadioDlg::OnValueSelected(int index) {
   request.docs = docs;
   request.doc = docs.front();
   request.text = docs.front()->GetTimeUnitText();
-  request.option = static_cast<int>(docs.front()->GetRecLongValue());  // the custom gate in ns
+  request.option = static_cast<int>(docs.front()->GetIICustomGate());  // the custom gate in ns
   const DevDialogResult result = RunDevDialog(request);
   if (result.code != kIIPickerIdOk || !m_hasGrid) return 1;
   const std::string gate = std::to_string(result.value);
@@ -108,7 +108,7 @@ int CIIGainRadioDlg::OnValueSelected(int index) {
   request.dialog = DevDialog::IICustomGain;
   request.docs = docs;
   request.doc = docs.front();
-  request.option = docs.front()->GetRecDres();  // the custom gain (16-bit signed)
+  request.option = docs.front()->GetIICustomGain();  // the custom gain (16-bit signed)
   const DevDialogResult result = RunDevDialog(request);
   if (result.code != kIIPickerIdOk || !m_hasGrid) return 1;
   const std::string gain = std::to_string(result.value);

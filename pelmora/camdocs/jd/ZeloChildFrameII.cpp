@@ -127,11 +127,11 @@ std::string CZeloChildFrame::ExposureInputErrorText(const std::string& typed, in
 }
 
 void CZeloChildFrame::GetExposureSettings(int& frequency, int& interval) {
-  if (CZeloDoc* doc = GetZeloDoc()) jdii::SplitMultiExposure(doc->GetRecDepthText(), frequency, interval);
+  if (CZeloDoc* doc = GetZeloDoc()) jdii::SplitMultiExposure(doc->GetMultiExposure(), frequency, interval);
 }
 
 void CZeloChildFrame::GetPlayExposureSettings(int& frequency, int& interval) {
-  if (CZeloDoc* doc = GetZeloDoc()) jdii::SplitMultiExposure(doc->GetPlayDepthRawText(), frequency, interval);
+  if (CZeloDoc* doc = GetZeloDoc()) jdii::SplitMultiExposure(doc->GetPlayMultiExposure(), frequency, interval);
 }
 
 void CZeloChildFrame::ShowExposureSettings() {
@@ -163,15 +163,15 @@ void CZeloChildFrame::RefreshIIControl(int controlId) {
   int item = 0;
   switch (controlId) {
     case kZiGate:
-      enable = doc->GetTimeChoices(list);
+      enable = doc->GetIIGateList(list);
       item = kZiItemGate;
       break;
     case kZiGain:
-      enable = doc->GetPercentChoices(list);
+      enable = doc->GetIIGainList(list);
       item = kZiItemGain;
       break;
     case kZiExposureMode:
-      enable = doc->GetSingleMultiChoices(list);
+      enable = doc->GetExposureModeList(list);
       item = kZiItemExposureMode;
       ShowExposureSettings();
       break;
@@ -200,11 +200,11 @@ void CZeloChildFrame::ShowIIPlayValue(int controlId) {
   switch (controlId) {
     case kZiPlayGate:
       text = doc->GetItemText(kZiItemPlayGate);
-      if (text == "CUSTOM") text = FormatText("%dns", static_cast<int>(doc->GetPlayLongValue()));
+      if (text == "CUSTOM") text = FormatText("%dns", static_cast<int>(doc->GetPlayIICustomGate()));
       break;
     case kZiPlayGain:
       text = doc->GetItemText(kZiItemPlayGain);
-      if (text == "CUSTOM") text = FormatText("%d", static_cast<int>(doc->GetPlayDres()));
+      if (text == "CUSTOM") text = FormatText("%d", static_cast<int>(doc->GetPlayIICustomGain()));
       break;
     case kZiPlayExposureMode: text = doc->GetItemText(kZiItemPlayExposureMode); break;
     default: return;
@@ -234,7 +234,7 @@ void CZeloChildFrame::OnIIGateSelect() {
     request.docs = docs;
     request.parent = this;
     request.text = doc->GetTimeUnitText();
-    request.option = static_cast<int>(doc->GetRecLongValue());
+    request.option = static_cast<int>(doc->GetIICustomGate());
     const DevDialogResult result = RunDevDialog(request);
     if (result.code == pw::IDOK) {
       // The unit the user chose is kept: the custom item is shown in it from now on.
@@ -275,7 +275,7 @@ void CZeloChildFrame::OnIIGainSelect() {
     request.doc = doc;
     request.docs = docs;
     request.parent = this;
-    request.option = doc->GetRecDres();
+    request.option = doc->GetIICustomGain();
     const DevDialogResult result = RunDevDialog(request);
     if (result.code == pw::IDOK) {
       for (CDevCtlDoc* target : docs) {
