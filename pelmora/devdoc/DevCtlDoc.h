@@ -920,6 +920,19 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetViewMagnificationText();
   int GetWhiteBalanceList(std::vector<std::string>& list);
   std::string GetWhiteBalanceText();
+  std::string GetEpoText();
+  std::string GetFrameTableText();
+  int GetFrameTimeList(std::vector<std::string>& list);
+  std::string GetFszTableText();
+  std::string GetOsdDispText();
+  std::string GetRecTriggerTimeText();
+  std::string GetTmsText();
+  std::string GetTrig1InputText();
+  std::string GetTrig2InputText();
+  std::string GetWarningMaskText();
+  // The recording rate as a number: the leading decimal of its text (a custom rate "%ld*"
+  // reads as its number); 0 when the text does not start with one.
+  int32_t GetRecFrameRate();
   int GetVideoSelect() { return IsVideoOutput() ? 1 : 0; }
   FramePos GetPlayBeginPos() const { return GetRangeStart(); }
   void GetCommandEndStatus(CCommandEndStatus& out) const { out = m_cmdEndWatch; }

@@ -3,6 +3,9 @@
 
 #include "pelmora/devdoc/DevCtlDoc.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 namespace pelmora {
 
 int CDevCtlDoc::GetAELevelList(std::vector<std::string>& list) {
@@ -227,5 +230,26 @@ int CDevCtlDoc::GetWhiteBalanceList(std::vector<std::string>& list) {
   return GetRecWhiteBalanceChoices(list);
 }
 std::string CDevCtlDoc::GetWhiteBalanceText() { return GetRecWhiteBalanceText(); }
+
+std::string CDevCtlDoc::GetEpoText() { return GetExposurePolarityCaption(); }
+std::string CDevCtlDoc::GetFrameTableText() { return GetFrameSizeListText(); }
+int CDevCtlDoc::GetFrameTimeList(std::vector<std::string>& list) {
+  return GetTriggerKindChoices(list);
+}
+std::string CDevCtlDoc::GetFszTableText() { return GetFrameSizeListText(); }
+std::string CDevCtlDoc::GetOsdDispText() { return GetInfoDisplayText(); }
+std::string CDevCtlDoc::GetRecTriggerTimeText() { return GetTriggerTimeText(); }
+std::string CDevCtlDoc::GetTmsText() { return GetTimeStampModeText(true); }
+std::string CDevCtlDoc::GetTrig1InputText() { return GetTrigIfPolarity1Text(); }
+std::string CDevCtlDoc::GetTrig2InputText() { return GetTrigIfPolarity2Text(); }
+std::string CDevCtlDoc::GetWarningMaskText() { return GetWarningDisplayText(); }
+
+int32_t CDevCtlDoc::GetRecFrameRate() {
+  const std::string text = GetRecRateText();
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || value < INT32_MIN || value > INT32_MAX) return 0;
+  return static_cast<int32_t>(value);
+}
 
 }  // namespace pelmora

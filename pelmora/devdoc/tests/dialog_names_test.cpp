@@ -1,5 +1,6 @@
 // What the setting dialogs read of a document besides its texts and lists: the command-end
-// status given back as it was set, and the video-select switch as 1 or 0.
+// status given back as it was set, the video-select switch as 1 or 0, and the recording rate
+// read as a number.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,19 @@ TEST(DevCtlDocDialogNames, VideoSelectFollowsTheVideoOutput) {
   EXPECT_EQ(doc.GetVideoSelect(), 0);
   doc.videoOut = true;
   EXPECT_EQ(doc.GetVideoSelect(), 1);
+}
+
+TEST(DevCtlDocDialogNames, RecordingRateReadsTheLeadingNumber) {
+  const struct {
+    const char* text;
+    int32_t rate;
+  } cases[] = {{"1000", 1000}, {"2000*", 2000}, {" 500", 500}, {"---", 0}, {"", 0},
+               {"99999999999", 0}};
+  for (const auto& c : cases) {
+    testing::FakeCamDoc doc;
+    doc.Answer("GetRecRateText", std::string(c.text));
+    EXPECT_EQ(doc.GetRecFrameRate(), c.rate) << '"' << c.text << '"';
+  }
 }
 
 }  // namespace
