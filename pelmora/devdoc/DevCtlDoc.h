@@ -920,6 +920,15 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetViewMagnificationText();
   int GetWhiteBalanceList(std::vector<std::string>& list);
   std::string GetWhiteBalanceText();
+  std::string GetAeAreaText();
+  std::string GetArmCommandText();
+  std::string GetArmStatusText();
+  std::string GetBBPlayText();
+  std::string GetBBStatusText();
+  std::string GetFaultStatusText();
+  std::string GetTriggerDelayText();
+  // The rates (id 2027) or the sizes (id 2028) the camera offers; 0 for any other id.
+  int GetRateSizeList(int id, std::vector<std::string>& list);
   std::string GetEpoText();
   std::string GetFrameTableText();
   int GetFrameTimeList(std::vector<std::string>& list);

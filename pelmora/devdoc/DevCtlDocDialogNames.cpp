@@ -244,6 +244,22 @@ std::string CDevCtlDoc::GetTrig1InputText() { return GetTrigIfPolarity1Text(); }
 std::string CDevCtlDoc::GetTrig2InputText() { return GetTrigIfPolarity2Text(); }
 std::string CDevCtlDoc::GetWarningMaskText() { return GetWarningDisplayText(); }
 
+std::string CDevCtlDoc::GetAeAreaText() { return GetPhotoAreaText(); }
+std::string CDevCtlDoc::GetArmStatusText() { return GetDio1Text(); }
+std::string CDevCtlDoc::GetFaultStatusText() { return GetDio2Text(); }
+std::string CDevCtlDoc::GetArmCommandText() { return GetDio3Text(); }
+std::string CDevCtlDoc::GetBBStatusText() { return GetBlackBalanceStateText(); }
+std::string CDevCtlDoc::GetBBPlayText() { return GetPlayBlackBalanceText(); }
+std::string CDevCtlDoc::GetTriggerDelayText() { return GetVokaSettingText(); }
+
+int CDevCtlDoc::GetRateSizeList(int id, std::vector<std::string>& list) {
+  constexpr int kRateListId = 2027;
+  constexpr int kSizeListId = 2028;
+  if (id == kRateListId) return GetRecRateChoices(list);
+  if (id == kSizeListId) return GetFrameSizeChoices(list);
+  return 0;
+}
+
 int32_t CDevCtlDoc::GetRecFrameRate() {
   const std::string text = GetRecRateText();
   char* end = nullptr;

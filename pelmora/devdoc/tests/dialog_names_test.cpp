@@ -1,13 +1,28 @@
 // What the setting dialogs read of a document besides its texts and lists: the command-end
 // status given back as it was set, the video-select switch as 1 or 0, and the recording rate
-// read as a number.
+// read as a number, and the rate or size list chosen by its parameter id.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 
 namespace pelmora {
 namespace {
+
+class ListsDoc : public testing::FakeCamDoc {
+ public:
+  int GetRecRateChoices(std::vector<std::string>& list) override {
+    list = {"500", "1000"};
+    return 1;
+  }
+  int GetFrameSizeChoices(std::vector<std::string>& list) override {
+    list = {"640x480"};
+    return 1;
+  }
+};
 
 class VideoOutDoc : public testing::FakeCamDoc {
  public:
@@ -47,6 +62,19 @@ TEST(DevCtlDocDialogNames, RecordingRateReadsTheLeadingNumber) {
     doc.Answer("GetRecRateText", std::string(c.text));
     EXPECT_EQ(doc.GetRecFrameRate(), c.rate) << '"' << c.text << '"';
   }
+}
+
+TEST(DevCtlDocDialogNames, RateSizeListByParameterId) {
+  ListsDoc doc;
+  std::vector<std::string> list;
+  EXPECT_EQ(doc.GetRateSizeList(2027, list), 1);
+  EXPECT_EQ(list, (std::vector<std::string>{"500", "1000"}));
+  list.clear();
+  EXPECT_EQ(doc.GetRateSizeList(2028, list), 1);
+  EXPECT_EQ(list, (std::vector<std::string>{"640x480"}));
+  list.clear();
+  EXPECT_EQ(doc.GetRateSizeList(2026, list), 0);
+  EXPECT_TRUE(list.empty());
 }
 
 }  // namespace
