@@ -942,6 +942,15 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // The recording rate as a number: the leading decimal of its text (a custom rate "%ld*"
   // reads as its number); 0 when the text does not start with one.
   int32_t GetRecFrameRate();
+  // The camera kind the dialogs branch on: the document type (0 VOKA Eye, 1 QV, 5 WK, 6 JD).
+  int GetCameraKind() const { return GetDocType(); }
+  std::string GetCameraTitle() const { return GetDisplayName(); }
+  FramePos GetTopFramePos() const { return GetFirstPos(); }
+  FramePos GetBottomFramePos() const { return GetLastPos(); }
+  bool GetHeadFlag() { return IsQvOnLinkType4(); }
+  std::string GetHeadTypeText() { return GetSplitModeText(); }
+  // The head (port) number text of the camera-table entry; empty when the entry has none.
+  std::string GetHeadPortText() const { return m_tableEntry.camNoText; }
   int GetVideoSelect() { return IsVideoOutput() ? 1 : 0; }
   FramePos GetPlayBeginPos() const { return GetRangeStart(); }
   void GetCommandEndStatus(CCommandEndStatus& out) const { out = m_cmdEndWatch; }

@@ -15,7 +15,7 @@ void AECSelOpening::Read(const std::vector<CDevCtlDoc*>& docs) {
   aeSettings.clear();
   for (CDevCtlDoc* doc : docs) {
     imageTriggers.emplace_back(doc ? doc->GetImageTriggerText() : std::string());
-    aeSettings.emplace_back(doc ? doc->GetRecAutoExposureText() : std::string());
+    aeSettings.emplace_back(doc ? doc->GetAESettingText() : std::string());
   }
 }
 

@@ -46,7 +46,7 @@ class BrDocTimes : public IFrameTimeConverter {
   CDevCtlDoc* doc_;
 };
 
-int BrRate(CDevCtlDoc* doc) { return std::atoi(doc->GetPlayRecRateText().c_str()); }
+int BrRate(CDevCtlDoc* doc) { return std::atoi(doc->GetPlayFrameRateText().c_str()); }
 
 bool BrShowsTime(CDevCtlDoc* doc) { return doc->GetFrameDisplayMode() != 0; }
 

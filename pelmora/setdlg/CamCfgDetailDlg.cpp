@@ -72,7 +72,7 @@ bool CamCfgDetailDlg::OnInitDialog() {
   CSameDataCheckStr cameras;
   for (CDevCtlDoc* doc : m_docs) {
     if (!camcfg::IsHeadCamera(doc) || !cameras.Add(camcfg::CameraKeyType(doc), camcfg::CameraKeyCid(doc))) continue;
-    std::string text = doc->GetCamConfigExText(true);
+    std::string text = doc->GetCamCfgExText(true);
     bool editable = true;
     if (CamCfgDetailIsEmptyConfig(text)) {
       // No configuration of its own: the heads connected now, shown read-only.
@@ -82,7 +82,7 @@ bool CamCfgDetailDlg::OnInitDialog() {
     CCamcfgExParam heads(text);
     heads.SetName(doc->GetNicknameText());
     heads.SetIdText(doc->m_tableEntry.cid);
-    heads.SetModeText(doc->GetCamConfigModeText(true));
+    heads.SetModeText(doc->GetCamCfgModeText(true));
     heads.SetExtra(editable ? 1 : 0);
     AddCameraRows(heads);
   }

@@ -78,7 +78,7 @@ bool IsConfigurationCurrent(const std::vector<CDevCtlDoc*>& docs) {
 
 bool IsOwnHeadConnected(CDevCtlDoc* doc) {
   if (!IsHeadCamera(doc)) return true;
-  const int port = std::atoi(doc->m_tableEntry.camNoText.c_str());
+  const int port = std::atoi(doc->GetHeadPortText().c_str());
   const CPoInfoParam connected(doc->GetPoInfoText(false));
   for (const CQV5CamParam& record : connected.GetItems())
     if (record.port == port) return CamCfgIsHead(record);

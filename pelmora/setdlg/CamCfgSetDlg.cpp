@@ -135,10 +135,10 @@ bool CamCfgSetDlg::OnInitDialog() {
   for (CDevCtlDoc* doc : m_docs) {
     if (!camcfg::IsHeadCamera(doc) || !cameras.Add(camcfg::CameraKeyType(doc), camcfg::CameraKeyCid(doc))) continue;
     if (!doc->IsCameraConnected()) continue;
-    const std::string mode = doc->GetCamConfigModeText(false);
+    const std::string mode = doc->GetCamCfgModeText(false);
     if (mode != camcfg::kModeAuto) {
       yesAllowed = true;
-      if (!CamCfgSetTrimDetail(doc->GetCamConfigExText(false)).empty()) detailAllowed = true;
+      if (!CamCfgSetTrimDetail(doc->GetCamCfgExText(false)).empty()) detailAllowed = true;
     }
     CCamInfoParam configuration(doc->GetCamInfoText(false));
     configuration.SetName(doc->GetNicknameText());

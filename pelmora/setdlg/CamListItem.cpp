@@ -106,8 +106,8 @@ int CompareRows(const CItemData& a, const CItemData& b) {
   if (groupA != groupB) return groupA == 1 ? -1 : 1;
   auto* cameraA = AsCamera(a.doc);
   auto* cameraB = AsCamera(b.doc);
-  const std::string headA = cameraA->GetHeadNumberLabel();
-  const std::string headB = cameraB->GetHeadNumberLabel();
+  const std::string headA = cameraA->GetHeadNoText();
+  const std::string headB = cameraB->GetHeadNoText();
   const bool noHeadA = headA == "---";
   const bool noHeadB = headB == "---";
   if (noHeadA != noHeadB) return noHeadA ? -1 : 1;

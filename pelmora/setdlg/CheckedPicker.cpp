@@ -45,14 +45,14 @@ CheckedPickerRecord TakeCheckedPickerRecord(CDevCtlDoc* doc, CheckedPickerKind k
   CheckedPickerRecord r;
   if (doc == nullptr) return r;
   r.frameSize = doc->GetFrameSizeText();
-  r.frameRate = doc->GetRecRateText();
+  r.frameRate = doc->GetFrameRateText();
   r.variableRate = doc->GetTrecRateText();
   r.customTrigger = doc->GetTriggerValue();
   switch (kind) {
-    case CheckedPickerKind::FrameStraddling: r.pickerValue = doc->GetWFrameText(); break;
-    case CheckedPickerKind::CameraTime: r.pickerValue = doc->GetTimeSourceCaption(); break;
-    case CheckedPickerKind::CameraSync: r.pickerValue = doc->GetRecSyncCaption(); break;
-    case CheckedPickerKind::BitDepth: r.pickerValue = doc->GetDepthText(); break;
+    case CheckedPickerKind::FrameStraddling: r.pickerValue = doc->GetFrameStraddlingText(); break;
+    case CheckedPickerKind::CameraTime: r.pickerValue = doc->GetCameraTimeText(); break;
+    case CheckedPickerKind::CameraSync: r.pickerValue = doc->GetRecSyncSignalText(); break;
+    case CheckedPickerKind::BitDepth: r.pickerValue = doc->GetBitDepthText(); break;
   }
   return r;
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr int kCfNoticeJd = 3004;
 constexpr int kCfNoticeOther = 3001;
 
-int CfRate(CDevCtlDoc* doc) { return std::atoi(doc->GetPlayRecRateText().c_str()); }
+int CfRate(CDevCtlDoc* doc) { return std::atoi(doc->GetPlayFrameRateText().c_str()); }
 bool CfShowsTime(CDevCtlDoc* doc) { return doc->GetFrameDisplayMode() != 0; }
 bool CfHoldsRecording(CDevCtlDoc* doc) { return doc->IsCameraConnected() && !doc->IsMemoryEmpty(); }
 

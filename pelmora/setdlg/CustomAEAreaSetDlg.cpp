@@ -81,7 +81,7 @@ bool CCustomAEAreaSetDlg::OnInitDialog() {
   SetDlgItemIcon(this, kAeaCentreIcon, kIdCentre);
   if (QWidget* centre = ControlWidget(this, kIdCentre)) centre->setToolTip(Q(LoadString(kIdCentre)));
   std::vector<std::string> sizes;
-  m_pDoc->GetFrameSizeChoices(sizes);
+  m_pDoc->GetFrameSizeList(sizes);
   if (!sizes.empty()) {
     const std::string& first = sizes.front();
     const size_t x = first.find('x');
@@ -103,7 +103,7 @@ void CCustomAEAreaSetDlg::NotifyMagnification() { SendParamChanged(m_pDoc, kPara
 void CCustomAEAreaSetDlg::Reinitialize() {
   m_bClosed = false;
   m_savedArea = m_pDoc->GetPhotoAreaText();
-  m_savedMagnification = m_pDoc->GetVideoMagText();
+  m_savedMagnification = m_pDoc->GetViewMagnificationText();
   m_pDoc->SetVideoMag(kAeaFit);
   NotifyMagnification();
   ShowArea();

@@ -368,7 +368,7 @@ void CustomFrameSelectDlg::ShowCameraValues() {
   if (!camera) return;
   long w = 0, h = 0;
   FsParseSize(camera->GetFrameSizeText(), w, h);
-  rate = static_cast<int32_t>(FsNumber(camera->GetRecRateText()));
+  rate = static_cast<int32_t>(FsNumber(camera->GetFrameRateText()));
   width = static_cast<int32_t>(w);
   height = static_cast<int32_t>(h);
   WriteEntryNumbers(rate, width, height);

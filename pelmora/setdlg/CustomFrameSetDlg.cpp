@@ -165,7 +165,7 @@ bool CustomFrameSetDlg::OnInitDialog() {
   }
   parameterSnapshot = std::make_unique<QVCancelFszParam>(cameras);
   if (evenRate && cameras[0]->HasWFrame()) {
-    cameras[0]->GetCustomFrameSize(customRate, customWidth, customHeight);
+    cameras[0]->GetCustomFrame(customRate, customWidth, customHeight);
     if (auto* v5 = dynamic_cast<CZeloV5Doc*>(cameras[0])) recShutter = v5->GetRecShutterNumber();
   }
   Control<QRadioButton>(this, priority == 0 ? kIdSizePriority : kIdRatePriority)->setChecked(true);
@@ -276,7 +276,7 @@ void CustomFrameSetDlg::BuildLists() {
   for (CDevCtlDoc* doc : cameras) {
     if (!(FsIsQv(doc) || FsIsWk(doc)) || !PassesHeadFilter(doc)) continue;
     int uw = 0, uh = 0, sw = 0, sh = 0;
-    doc->GetFrameSizeMultiple(uw, uh);
+    doc->GetFrameSizeUnit(uw, uh);
     doc->GetFrameSizeStep(sw, sh);
     unitW = CfLcm(unitW, uw);
     unitH = CfLcm(unitH, uh);
@@ -480,7 +480,7 @@ void CustomFrameSetDlg::SetHeadPriority(int value) {
 void CustomFrameSetDlg::Reload() {
   if (cameras.size() != 1 || !viewAngleOpen) return;
   CDevCtlDoc* doc = cameras[0];
-  customRate = static_cast<int32_t>(FsNumber(doc->GetRecRateText()));
+  customRate = static_cast<int32_t>(FsNumber(doc->GetFrameRateText()));
   long w = 0, h = 0;
   FsParseSize(doc->GetFrameSizeText(), w, h);
   customWidth = static_cast<int32_t>(w);

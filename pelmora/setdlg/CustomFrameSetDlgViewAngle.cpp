@@ -64,7 +64,7 @@ void CustomFrameSetDlg::ApplyEntries() {
   for (CDevCtlDoc* doc : cameras) {
     if (!FsIsQv(doc)) continue;
     int32_t r = 0, w = 0, h = 0;
-    doc->GetCustomFrameSize(r, w, h);
+    doc->GetCustomFrame(r, w, h);
     if (r == rate && w == width && h == height) continue;
     if (doc->SetCustomFrame(rate, width, height, true)) SendParamChanged(doc, kParamCustomFrame);
   }
@@ -74,7 +74,7 @@ void CustomFrameSetDlg::RestoreCameras() {
   for (CDevCtlDoc* doc : cameras) {
     if (!FsIsQv(doc)) continue;
     int32_t r = 0, w = 0, h = 0;
-    doc->GetCustomFrameSize(r, w, h);
+    doc->GetCustomFrame(r, w, h);
     if ((r != startRate || w != startWidth || h != startHeight) &&
         doc->SetCustomFrame(startRate, startWidth, startHeight, false))
       SendParamChanged(doc, kParamCustomFrame);
@@ -85,7 +85,7 @@ void CustomFrameSetDlg::RestoreCameras() {
   for (CDevCtlDoc* doc : cameras) {
     if (!FsIsQv(doc)) continue;
     auto sendRate = [&] {
-      if (doc->GetRecRateText() != rateText) doc->SetRecordRateText(rateText);
+      if (doc->GetFrameRateText() != rateText) doc->SetRecordRateText(rateText);
     };
     auto sendSize = [&] {
       if (doc->GetFrameSizeText() != sizeText) doc->SetFrameSizeText(sizeText);
@@ -164,7 +164,7 @@ void CustomFrameSetDlg::OpenViewAngle() {
   CDevCtlDoc* doc = cameras[0];
   const FrameSettingHosts& h = CurrentFrameSettingHosts();
   int32_t rate = 0, width = 0, height = 0;
-  doc->GetCustomFrameSize(rate, width, height);
+  doc->GetCustomFrame(rate, width, height);
   viewAngleOpen = 1;
   std::unique_ptr<CustomFrameSelectDlg> dialog(CreateCustomFrameSelectDlg(priority, doc, this));
   if (h.liveImage) dialog->SetSourceImage(h.liveImage(doc));

@@ -33,8 +33,8 @@ DevDialogResult CustomLutRunFromGrid(const DevDialogRequest& r) {
   CDevCtlDoc* doc = r.doc ? r.doc : (r.docs.empty() ? nullptr : r.docs.front());
   if (!doc) return DevDialogResult{};
   const bool live = r.cellId == CCustomLutDlg2::kModeLive;
-  const CCustomLutParam lut = live ? doc->GetCustomLut() : doc->GetPlayCustomLut();
-  const std::string depth = live ? doc->GetDepthText() : doc->GetPlayDepthText();
+  const CCustomLutParam lut = live ? doc->GetCustomLut() : doc->GetPlayCustomLutParam();
+  const std::string depth = live ? doc->GetBitDepthText() : doc->GetPlayBitDepthText();
   return CustomLutRun(lut, std::atoi(depth.c_str()), doc, live ? CCustomLutDlg2::kModeLive : CCustomLutDlg2::kModeRecord,
                       r.parent);
 }

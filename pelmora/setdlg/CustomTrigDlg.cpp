@@ -113,7 +113,7 @@ void CV4CustomTrgDlg::InitRange() {
 }
 
 bool CCustomTriggerDlg::OnInitDialog() {
-  m_frameRate = m_doc ? static_cast<int32_t>(std::atol(m_doc->GetRecRateText().c_str())) : 1;
+  m_frameRate = m_doc ? static_cast<int32_t>(std::atol(m_doc->GetFrameRateText().c_str())) : 1;
   InitRange();
   int32_t p = m_doc ? m_doc->GetTriggerValue() : 0;
   p = std::clamp(p, -m_delayLimit, m_afterRange);

@@ -123,8 +123,8 @@ CDevCtlDoc* FindVariableRateCamera(const std::vector<CDevCtlDoc*>& cameras) {
     if (HasVariableRateSwitch(doc)) return doc;
   return cameras.empty() ? nullptr : cameras.back();
 }
-std::string FsVariableRateSwitchText(CDevCtlDoc* doc) { return doc ? doc->GetTrecSwText() : std::string(); }
-int FsBitDepth(CDevCtlDoc* doc) { return doc ? static_cast<int>(FsNumber(doc->GetDepthText())) : 0; }
+std::string FsVariableRateSwitchText(CDevCtlDoc* doc) { return doc ? doc->GetTrecSwitchText() : std::string(); }
+int FsBitDepth(CDevCtlDoc* doc) { return doc ? static_cast<int>(FsNumber(doc->GetBitDepthText())) : 0; }
 
 long FsNumber(const std::string& text) {
   size_t i = 0;
@@ -211,10 +211,10 @@ void FsSortNumbers(std::vector<std::string>& texts) {
 
 bool FsVariableRateTexts(CDevCtlDoc* doc, std::string& ratio, std::string& frames) {
   if (!doc) return false;
-  return doc->GetTrecRatePair(ratio, frames) != 0;
+  return doc->GetRecVariableRatePair(ratio, frames) != 0;
 }
 
-int32_t FsPreTriggerFrames(CDevCtlDoc* doc) { return doc ? doc->GetTrigValueEx(true) : 0; }
+int32_t FsPreTriggerFrames(CDevCtlDoc* doc) { return doc ? doc->GetPreTriggerFrames(true) : 0; }
 
 int32_t FsMaxHighSpeedFrames(CDevCtlDoc* doc) {
   if (auto* qv8 = dynamic_cast<CQV8Doc*>(doc)) return qv8->GetFreeTrigFrames();

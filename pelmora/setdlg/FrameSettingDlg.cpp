@@ -103,7 +103,7 @@ bool CFrameSettingDlg::OnInitDialog() {
   openSizes.clear();
   for (CDevCtlDoc* doc : cameras) {
     if (FsIsQv(doc) && FsIsCameraHead(doc) && FsHasHeadMixture(cameras, doc)) headMixture = true;
-    openRates.push_back(doc->GetRecRateText());
+    openRates.push_back(doc->GetFrameRateText());
     openSizes.push_back(doc->GetFrameSizeText());
   }
   parameterSnapshot = std::make_unique<QVCancelFszParam>(cameras);
@@ -166,11 +166,11 @@ bool CFrameSettingDlg::BuildChoiceList(bool rate, std::vector<std::string>& out)
     const bool mixed = headMixture && FsIsQv(doc) && FsMixedHeads(doc);
     std::vector<std::string> list;
     if (rate) {
-      doc->GetRecRateChoices(list);
+      doc->GetFrameRateList(list);
     } else if (!mixed) {
-      doc->GetFrameSizeChoices(list);
+      doc->GetFrameSizeList(list);
     } else if (FsHeadType(doc) == (mix == 0 ? 2 : 4)) {
-      doc->GetFrameSizeChoices(list);
+      doc->GetFrameSizeList(list);
     }
     all.insert(all.end(), list.begin(), list.end());
   }
@@ -198,7 +198,7 @@ void CFrameSettingDlg::RefreshList(int id, bool rate) {
       combo->setCurrentIndex(-1);
     }
   } else if (!cameras.empty()) {
-    const std::string current = rate ? cameras[0]->GetRecRateText() : cameras[0]->GetFrameSizeText();
+    const std::string current = rate ? cameras[0]->GetFrameRateText() : cameras[0]->GetFrameSizeText();
     combo->setCurrentIndex(combo->findText(Q(current), Qt::MatchExactly));
   }
 }
@@ -334,7 +334,7 @@ void CFrameSettingDlg::OpenCustom(int id) {
                  : std::make_unique<CustomFrameSetDlg>(priority, cameras, 0, this);
   customDlg = dialog.get();
   int32_t rate = 0, width = 0, height = 0;
-  first->GetCustomFrameSize(rate, width, height);
+  first->GetCustomFrame(rate, width, height);
   const std::string shownRate = S(Combo(kIdRate)->currentText());
   const std::string shownSize = S(Combo(kIdSize)->currentText());
   int32_t shutter = 0;
@@ -346,7 +346,7 @@ void CFrameSettingDlg::OpenCustom(int id) {
     long w = 0, h = 0;
     FsParseSize(first->GetFrameSizeText(), w, h);
     dialog->SetOpeningState(first->IsCustomFrameSizeMode() ? 1 : 0,
-                            static_cast<int32_t>(FsNumber(first->GetRecRateText())), static_cast<int32_t>(w),
+                            static_cast<int32_t>(FsNumber(first->GetFrameRateText())), static_cast<int32_t>(w),
                             static_cast<int32_t>(h));
   } else {
     dialog->SetOpeningState(1, rate, width, height);
@@ -415,7 +415,7 @@ bool CFrameSettingDlg::DoCancel() {
   for (size_t i = 0; i < cameras.size() && i < openRates.size(); ++i) {
     CDevCtlDoc* doc = cameras[i];
     if (FsIsQv(doc)) continue;
-    if (doc->GetRecRateText() != openRates[i] && doc->SetRecordRateText(openRates[i]) == 0) allTaken = false;
+    if (doc->GetFrameRateText() != openRates[i] && doc->SetRecordRateText(openRates[i]) == 0) allTaken = false;
     if (FsIsVoka(doc)) SendParamChanged(doc, kParamVokaRate);
     else if (doc->GetFrameSizeText() != openSizes[i] && doc->SetFrameSizeText(openSizes[i]) == 0) allTaken = false;
   }

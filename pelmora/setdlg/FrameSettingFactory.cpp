@@ -104,7 +104,7 @@ void FsfInstallHosts() {
   };
   // The frame dialog's variable-rate button toggles the switch the camera has now.
   h.toggleVariableRate = [](CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras, QWidget* parent) {
-    return ToggleVariableRate(camera, cameras, camera->GetTrecSwText() != "ON", parent);
+    return ToggleVariableRate(camera, cameras, camera->GetTrecSwitchText() != "ON", parent);
   };
 }
 

@@ -75,7 +75,7 @@ void CIOParamEstDlg::InitValueControls() {
   std::vector<std::string> syncs;
   for (CDevCtlDoc* doc : m_docs) {
     std::vector<std::string> list;
-    doc->GetEstSyncCaptionChoices(list);
+    doc->GetCameraSyncList(list);
     for (const std::string& text : list)
       if (std::find(syncs.begin(), syncs.end(), text) == syncs.end()) syncs.push_back(text);
   }
@@ -93,24 +93,24 @@ void CIOParamEstDlg::InitValueControls() {
 
   if (m_docs.size() == 1) {
     CDevCtlDoc* doc = m_docs.front();
-    SelectComboText(kIdCameraSync, doc->GetRecSyncCaption());
+    SelectComboText(kIdCameraSync, doc->GetRecSyncSignalText());
     // The input in use, or the one remembered for switching EST on again.
-    SelectComboText(kIdEstSelect, doc->GetEstKindText());
+    SelectComboText(kIdEstSelect, doc->GetEstChannelText());
     const std::string remembered = doc->GetLastEstModeText();
     if (EstComboHas(Control<QComboBox>(this, kIdEstSelect), remembered)) SelectComboText(kIdEstSelect, remembered);
     SelectComboText(kIdEstView, ExtSyncSourceToDisplay(doc->GetEstViewText()));
     if (m_noQv) return;
-    SelectComboText(kIdEst1, PolarityToDisplay(doc->GetEstPolarity1Text()));
-    SelectComboText(kIdEst2, PolarityToDisplay(doc->GetEstPolarity2Text()));
+    SelectComboText(kIdEst1, PolarityToDisplay(doc->GetEst1InputText()));
+    SelectComboText(kIdEst2, PolarityToDisplay(doc->GetEst2InputText()));
     SetControlText(this, kIdFilter, MicrosOfTenths(doc->GetEstFilterText()));
     return;
   }
   if (m_docs.empty()) return;
-  const std::string sync = m_docs.front()->GetRecSyncCaption();
+  const std::string sync = m_docs.front()->GetRecSyncSignalText();
   const std::string view = m_docs.front()->GetEstViewText();
   bool sameSync = true, sameView = true;
   for (CDevCtlDoc* doc : m_docs) {
-    sameSync = sameSync && doc->GetRecSyncCaption() == sync;
+    sameSync = sameSync && doc->GetRecSyncSignalText() == sync;
     sameView = sameView && doc->GetEstViewText() == view;
   }
   if (sameSync) m_cameraSync = sync;
@@ -222,15 +222,15 @@ bool CIOParamEstDlg::ApplyToCameras() {
         else mode = doc->GetEstModeText() == "OFF" ? std::string("OFF") : chosen;
         CESTParam est;
         est.mode = mode;
-        est.polarity1 = p1.empty() ? doc->GetEstPolarity1Text() : p1;
-        est.polarity2 = p2.empty() ? doc->GetEstPolarity2Text() : p2;
+        est.polarity1 = p1.empty() ? doc->GetEst1InputText() : p1;
+        est.polarity2 = p2.empty() ? doc->GetEst2InputText() : p2;
         estText = est.Format();
         if (CheckFrameSizes(mode) == kIdNo) {
           result = false;
           break;
         }
       } else {
-        const std::string own = sync.empty() ? doc->GetRecSyncCaption() : sync;
+        const std::string own = sync.empty() ? doc->GetRecSyncSignalText() : sync;
         estText = own == internal ? "OFF" : "ON";
       }
       if (!select.empty()) doc->SetEstSelectText(select);

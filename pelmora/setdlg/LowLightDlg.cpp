@@ -83,13 +83,13 @@ CCustomLowLightDlg::CCustomLowLightDlg(const std::vector<CDevCtlDoc*>& docs, QWi
 LowLightCamera CCustomLowLightDlg::ReadCamera(CDevCtlDoc* doc) {
   LowLightCamera c;
   c.lowLight25 = doc->HasLowLight25();
-  c.current = doc->GetLowLightPeriod();
+  c.current = doc->GetLowLightRate();
   if (auto* qv = dynamic_cast<CZeloV5Doc*>(doc)) {
     c.customShutter = qv->IsCustomShutter();
     c.recShutterNumber = qv->GetRecShutterNumber();
   }
   c.customShutterText = doc->GetRecCustomShutterText();
-  c.frameRateText = doc->GetRecRateText();
+  c.frameRateText = doc->GetFrameRateText();
   c.shutterValues = doc->m_shutterValues;
   return c;
 }

@@ -71,7 +71,7 @@ CParameterSetDlg::CParameterSetDlg(CDevCtlDoc** docRef, CDevCtrlChildFrame* owne
     if (!doc) return {};
     auto* jd = dynamic_cast<CZeloDoc*>(doc);
     if (jd && !jd->m_strPlayColourFilter.empty()) return jd->m_strPlayColourFilter;
-    return doc->GetColorTypeText();
+    return doc->GetColorType();
   };
   FollowMainWindowBusy(this);  // keeps the wait cursor while the main window is busy
   BuildControls();
@@ -266,7 +266,7 @@ bool CParameterSetDlg::EstOption() const {
   return h.estOption ? h.estOption() : false;
 }
 
-bool CParameterSetDlg::IsMonochrome() const { return Doc() && Doc()->GetColorTypeText() == "BW"; }
+bool CParameterSetDlg::IsMonochrome() const { return Doc() && Doc()->GetColorType() == "BW"; }
 
 bool CParameterSetDlg::IsPlayMonochrome() const {
   // A colour camera may hold a monochrome recording and the reverse: the recording decides.
@@ -315,40 +315,40 @@ int CParameterSetDlg::FillCombo(int id, const std::string& current) {
   std::vector<std::string> list;
   int flag = 0;
   switch (id) {
-    case 1134: flag = doc->GetRecRateChoices(list); break;
-    case 1138: flag = doc->GetFrameSizeChoices(list); break;
+    case 1134: flag = doc->GetFrameRateList(list); break;
+    case 1138: flag = doc->GetFrameSizeList(list); break;
     case 1135:
-    case 1150: flag = doc->GetGainChoices(list); break;
-    case 1136: flag = doc->GetTriggerSelectChoices(list); break;
-    case 1137: flag = doc->GetShutterChoices(list); break;
+    case 1150: flag = doc->GetGainList(list); break;
+    case 1136: flag = doc->GetTriggerTimingList(list); break;
+    case 1137: flag = doc->GetShutterList(list); break;
     case 1139:
-    case 1152: flag = doc->GetGammaChoices(list); break;
-    case 1140: flag = doc->GetRecWhiteBalanceChoices(list); break;
-    case 1153: flag = doc->GetPlayWhiteBalanceChoices(list); break;
+    case 1152: flag = doc->GetGammaList(list); break;
+    case 1140: flag = doc->GetWhiteBalanceList(list); break;
+    case 1153: flag = doc->GetPlayWhiteBalanceList(list); break;
     case 1141:
-    case 1154: flag = doc->GetEnhanceChoices(list); break;
-    case 1142: flag = doc->GetRecChromaChoices(list); break;
-    case 1155: flag = doc->GetPlayChromaChoices(list); break;
-    case 1143: flag = doc->GetLowLightRateChoices(list); break;
+    case 1154: flag = doc->GetEnhanceList(list); break;
+    case 1142: flag = doc->GetChromaList(list); break;
+    case 1155: flag = doc->GetPlayChromaList(list); break;
+    case 1143: flag = doc->GetLowLightList(list); break;
     case 1145:
-    case 1146: flag = doc->GetKneeChoices(list); break;
+    case 1146: flag = doc->GetKneeList(list); break;
     case 1156: flag = doc->GetOnOffChoicesJd(list); break;
     case 1228:
       if (!EstOption()) return 1;  // the EST controls are hidden and never filled
-      flag = doc->GetEstModeChoiceList(list);
+      flag = doc->GetEstModeList(list);
       break;
-    case 1232: flag = doc->GetSegmentChoices(list); break;
+    case 1232: flag = doc->GetSegmentList(list); break;
     case 1239: {
       const int block = std::atoi(current.c_str()) - 1;
       SetFrameSpinRange(doc->GetBlockList(), block, 1188);
       SetText(1209, doc->GetTriggerTimeText());
-      flag = doc->GetBlockChoices(list);
+      flag = doc->GetBlockNumberList(list);
       break;
     }
     case 1240:
-    case 1241: flag = doc->GetBlockChoices(list); break;
-    case 1550: flag = doc->GetAutoExposureLevelChoices(list); break;
-    case 1552: flag = doc->GetAutoExposureAreaChoices(list); break;
+    case 1241: flag = doc->GetBlockNumberList(list); break;
+    case 1550: flag = doc->GetAELevelList(list); break;
+    case 1552: flag = doc->GetAOIList(list); break;
     default: return 0;
   }
   if (flag == 0) list.clear();
@@ -508,7 +508,7 @@ void CParameterSetDlg::UpdateEnableState(int mode) {
 
 void CParameterSetDlg::ShowPlayAESetting(bool empty) {
   CDevCtlDoc* doc = Doc();
-  const std::string text = doc->GetPlayAutoExposureText();
+  const std::string text = doc->GetPlayAESettingText();
   if (empty || text.empty()) {
     for (int id : {1557, 1558, 1559}) SetText(id, kPsDash);
     return;
@@ -534,7 +534,7 @@ void CParameterSetDlg::ShowPlaybackLabels(bool empty) {
     return;
   }
   SetText(1200, doc->GetPlaySceneText());
-  SetText(1201, doc->GetPlayRecRateText());
+  SetText(1201, doc->GetPlayFrameRateText());
   SetText(1203, doc->GetPlayFrameSizeText());
   SetText(1205, doc->GetPlayTriggerSelectText());
   SetText(1206, doc->GetPlayShutterText());
@@ -579,9 +579,9 @@ bool CParameterSetDlg::OnInitDialog() {
   FillCombo(1139, doc->GetRecGammaText());
   FillCombo(1135, doc->GetRecGainText());
   FillCombo(1137, doc->GetRecShutterText());
-  FillCombo(1136, doc->GetRecTriggerSelectText());
+  FillCombo(1136, doc->GetTriggerTimingText());
   FillCombo(1138, doc->GetFrameSizeText());
-  FillCombo(1134, doc->GetRecRateText());
+  FillCombo(1134, doc->GetFrameRateText());
   FillCombo(1155, doc->GetPlayChromaText());
   FillCombo(1154, doc->GetPlayEnhanceText());
   FillCombo(1153, doc->GetPlayWhiteBalanceText());
@@ -608,8 +608,8 @@ bool CParameterSetDlg::OnInitDialog() {
   SetText(1191, doc->GetDeviceIdText());
   SetText(1128, doc->GetRecMessageText());
   SetText(1129, doc->GetRecSceneText());
-  SetText(1212, doc->GetRecSyncCaption());
-  SetText(1211, doc->GetTimeSourceCaption());
+  SetText(1212, doc->GetRecSyncSignalText());
+  SetText(1211, doc->GetCameraTimeText());
   const bool ready = doc->IsStateReady();
   std::vector<std::string> segmentCounts;
   doc->GetMemoryPartitionCountChoices(segmentCounts);
@@ -630,15 +630,15 @@ bool CParameterSetDlg::OnInitDialog() {
     SetText(1147, FormatText("%ld", static_cast<long>(current.frame)));
     SetText(1157, FormatText("%ld", static_cast<long>(start.frame)));
     SetText(1159, FormatText("%ld", static_cast<long>(end.frame)));
-    SetText(1144, doc->GetPlayMessageText());
+    SetText(1144, doc->GetCommentText());
     SetText(1200, doc->GetPlaySceneText());
-    SetText(1201, doc->GetPlayRecRateText());
+    SetText(1201, doc->GetPlayFrameRateText());
     SetText(1203, doc->GetPlayFrameSizeText());
     SetText(1205, doc->GetPlayTriggerSelectText());
     SetText(1206, doc->GetPlayShutterText());
     SetText(1231, doc->GetPlayRecMethodText());
     SetText(1246, doc->GetBlockCountText());
-    SetText(1213, doc->GetPlaySyncCaption());
+    SetText(1213, doc->GetPlayRecSyncSignalText());
     if (Features() & kFeatureEst) SetText(1227, doc->GetPlayEstModeText());
     ShowPlayAESetting(false);
     EnableControl(this, 1232, segmentUsable);
@@ -668,7 +668,7 @@ int CParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 69:
       FillCombo(1245, doc->GetMultiBlockCountText());
       FillCombo(1244, doc->GetRecMethodText());
-      FillCombo(1136, doc->GetRecTriggerSelectText());
+      FillCombo(1136, doc->GetTriggerTimingText());
       FillCombo(1156, doc->GetOnOffText());
       break;
     case 1014: SetText(1191, doc->GetDeviceIdText()); break;
@@ -688,8 +688,8 @@ int CParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 2030:
     case 2031:
     case 2032: FillCombo(1137, doc->GetRecShutterText()); break;
-    case 2020: FillCombo(1136, doc->GetRecTriggerSelectText()); break;
-    case 2027: FillCombo(1134, doc->GetRecRateText()); break;
+    case 2020: FillCombo(1136, doc->GetTriggerTimingText()); break;
+    case 2027: FillCombo(1134, doc->GetFrameRateText()); break;
     case 2028: FillCombo(1138, doc->GetFrameSizeText()); break;
     case 2041: FillCombo(1228, doc->GetEstModeText()); break;
     case 2048: FillCombo(1244, doc->GetRecMethodText()); break;
@@ -706,7 +706,7 @@ int CParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 3012: FillCombo(1152, doc->GetPlayGammaText()); break;
     case 3013: FillCombo(1146, doc->GetPlayKneeText()); break;
     case 3026: FillCombo(1153, doc->GetPlayWhiteBalanceText()); break;
-    case 3003: SetText(1144, doc->GetPlayMessageText()); break;
+    case 3003: SetText(1144, doc->GetCommentText()); break;
     case 3018:
     case 3019:
       ShowTopBottom(empty);
@@ -722,7 +722,7 @@ int CParameterSetDlg::OnParamChanged(int node, int paramId) {
       break;
     case 3022: if (!empty) SetText(1200, doc->GetPlaySceneText()); break;
     case 3024: if (!empty) SetText(1205, doc->GetPlayTriggerSelectText()); break;
-    case 3029: if (!empty) SetText(1201, doc->GetPlayRecRateText()); break;
+    case 3029: if (!empty) SetText(1201, doc->GetPlayFrameRateText()); break;
     case 3030: if (!empty) SetText(1203, doc->GetPlayFrameSizeText()); break;
     case 3023:
     case 3034:

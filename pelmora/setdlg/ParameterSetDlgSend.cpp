@@ -116,10 +116,10 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     case 1191: old = doc->GetDeviceIdText(); outcome = doc->SetIdText(text); param = 1014; break;
     case 1129: old = doc->GetRecSceneText(); outcome = doc->SetSceneNoText(text); param = 2017; break;
     case 1128: old = doc->GetRecMessageText(); outcome = doc->SetCommentText(text); param = 2003; break;
-    case 1134: old = doc->GetRecRateText(); outcome = doc->SetFrameRateText(text); param = 2027; break;
+    case 1134: old = doc->GetFrameRateText(); outcome = doc->SetFrameRateText(text); param = 2027; break;
     case 1138: old = doc->GetFrameSizeText(); outcome = doc->SetFrameSizeText(text); param = 2028; break;
     case 1135: old = doc->GetRecGainText(); outcome = doc->SetGainText(text); param = 2010; break;
-    case 1136: old = doc->GetRecTriggerSelectText(); outcome = doc->SetTriggerTimingText(text); param = 2020; break;
+    case 1136: old = doc->GetTriggerTimingText(); outcome = doc->SetTriggerTimingText(text); param = 2020; break;
     case 1137: old = doc->GetRecShutterText(); outcome = doc->SetShutterText(text); param = 2019; break;
     case 1139: old = doc->GetRecGammaText(); outcome = doc->SetGammaText(text); param = 2011; break;
     case 1140: old = doc->GetRecWhiteBalanceText(); outcome = doc->SetWhiteBalanceText(text); param = 2022; break;
@@ -158,7 +158,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     case 1550:
     case 1552:
     case 1554: sendAe(); break;
-    case 1144: old = doc->GetPlayMessageText(); outcome = doc->SetPlayCommentText(text); param = 3003; break;
+    case 1144: old = doc->GetCommentText(); outcome = doc->SetPlayCommentText(text); param = 3003; break;
     case 1146: old = doc->GetPlayKneeText(); outcome = doc->SetPlayKneeText(text); param = 3013; break;
     case 1150: old = doc->GetPlayGainText(); outcome = doc->SetPlayGainText(text); param = 3011; break;
     case 1152: old = doc->GetPlayGammaText(); outcome = doc->SetPlayGammaText(text); param = 3012; break;
@@ -257,7 +257,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     FillCombo(1138, doc->GetFrameSizeText());
     FillCombo(1137, doc->GetRecShutterText());
   } else if (id == 1138) {
-    FillCombo(1134, doc->GetRecRateText());
+    FillCombo(1134, doc->GetFrameRateText());
   }
   m_bSegmentChange = 0;
   if (auto* zeloFrame = dynamic_cast<CZeloChildFrame*>(m_pOwner)) zeloFrame->m_bDetailSegmentMode = false;
@@ -328,7 +328,7 @@ bool CParameterSetDlg::HasEditChanges() {
       {1191, doc->GetDeviceIdText()},
       {1129, doc->GetRecSceneText()},
       {1128, doc->GetRecMessageText()},
-      {1144, doc->GetPlayMessageText()},
+      {1144, doc->GetCommentText()},
       {1147, PsSendLong(doc->GetCurrentPos().frame)},
       {1157, PsSendLong(doc->GetRangeStart().frame)},
       {1159, PsSendLong(doc->GetRangeEnd().frame)},
@@ -372,7 +372,7 @@ void CParameterSetDlg::SetRatePriority(int priority) {
   if (hosts.checkFrameRateOrSize) hosts.checkFrameRateOrSize(priority == 1);
   if (!doc) return;
   FillCombo(1138, doc->GetFrameSizeText());
-  FillCombo(1134, doc->GetRecRateText());
+  FillCombo(1134, doc->GetFrameRateText());
 }
 
 void CParameterSetDlg::OnTriggerModeCheck() {
@@ -388,7 +388,7 @@ void CParameterSetDlg::OnCustomTriggerCheck() {
   auto* box = Control<QCheckBox>(this, kIdCustomTriggerCheck);
   CDevCtlDoc* doc = Doc();
   if (!box || !box->isChecked() || !doc) return;
-  const std::string rememberedText = doc->GetRecTriggerSelectText();
+  const std::string rememberedText = doc->GetTriggerTimingText();
   const int32_t rememberedValue = doc->GetTriggerValue();
   auto* combo = Control<QComboBox>(this, 1136);
   auto selectLastAndSend = [&] {
@@ -402,9 +402,9 @@ void CParameterSetDlg::OnCustomTriggerCheck() {
   const ParameterSetHosts& hosts = CurrentParameterSetHosts();
   CCustomTriggerDlg dialog(doc, hosts.fineTimeDisplay ? hosts.fineTimeDisplay() : 0, this);
   if (dialog.DoModal() == kIdOk) {
-    FillCombo(1136, doc->GetRecTriggerSelectText());
+    FillCombo(1136, doc->GetTriggerTimingText());
     selectLastAndSend();
-    FillCombo(1136, doc->GetRecTriggerSelectText());
+    FillCombo(1136, doc->GetTriggerTimingText());
   } else {
     doc->SetCustomTriggerValue(rememberedValue);
     FillCombo(1136, rememberedText);

@@ -60,8 +60,8 @@ int CCustomLutRadioDlg::OnValueSelected(int index) {
   if (index < 0 || index + 1 != static_cast<int>(m_values.size())) return 1;
   if (m_docs.empty() || m_docs.front() == nullptr) return 1;
   CDevCtlDoc* doc = m_docs.front();
-  const long depth = PickerLeadingNumber(doc->GetPlayDepthText());
-  const CCustomLutParam lut = doc->GetPlayCustomLut();
+  const long depth = PickerLeadingNumber(doc->GetPlayBitDepthText());
+  const CCustomLutParam lut = doc->GetPlayCustomLutParam();
   DevDialogRequest request;
   request.dialog = DevDialog::CustomLut;
   request.doc = doc;

@@ -78,7 +78,7 @@ void CQv8ParameterSetDlg::OnVariableRateCheck() {
     changed = m_pDoc->SetTrecSwitch("OFF") != 0;
   }
   if (changed) {
-    FillCombo(1134, m_pDoc->GetRecRateText());
+    FillCombo(1134, m_pDoc->GetFrameRateText());
     FillCombo(1138, m_pDoc->GetFrameSizeText());
   }
   ShowVariableRateButton();

@@ -283,7 +283,7 @@ void CQvParameterSetDlg::BuildControls() {
 
 void CQvParameterSetDlg::SetText(int id, const std::string& text) { SetControlText(this, id, text); }
 
-bool CQvParameterSetDlg::IsMonochrome() const { return m_pDoc && m_pDoc->GetColorTypeText() == "BW"; }
+bool CQvParameterSetDlg::IsMonochrome() const { return m_pDoc && m_pDoc->GetColorType() == "BW"; }
 
 bool CQvParameterSetDlg::IsPlayMonochrome() const {
   // The recording's own filter; a document without one follows the camera.
@@ -314,7 +314,7 @@ void CQvParameterSetDlg::SelectComboText(int id, const std::string& text) {
 }
 
 std::string CQvParameterSetDlg::RecSyncText() const {
-  const std::string text = m_pDoc->GetRecSyncCaption();
+  const std::string text = m_pDoc->GetRecSyncSignalText();
   const std::string longForm = LoadString(kQvAestHighAccuracy);
   if (!longForm.empty() && text == longForm) return LoadString(kQvAestShort);
   return text;
@@ -350,45 +350,45 @@ int CQvParameterSetDlg::FillCombo(int id, const std::string& current) {
       filling_ = false;
       combo->setEnabled(false);
       return 1;
-    case 1094: flag = doc->GetMagnificationChoices(list); break;
-    case 1134: flag = doc->GetRecRateChoices(list); break;
-    case 1138: flag = doc->GetFrameSizeChoices(list); break;
+    case 1094: flag = doc->GetViewMagnificationList(list); break;
+    case 1134: flag = doc->GetFrameRateList(list); break;
+    case 1138: flag = doc->GetFrameSizeList(list); break;
     case 1135:
-    case 1150: flag = doc->GetGainChoices(list); break;
-    case 1136: flag = doc->GetTriggerSelectChoices(list); break;
-    case 1137: flag = doc->GetShutterChoices(list); break;
+    case 1150: flag = doc->GetGainList(list); break;
+    case 1136: flag = doc->GetTriggerTimingList(list); break;
+    case 1137: flag = doc->GetShutterList(list); break;
     case 1139:
-    case 1152: flag = doc->GetGammaChoices(list); break;
-    case 1140: flag = doc->GetRecWhiteBalanceChoices(list); break;
-    case 1153: flag = doc->GetPlayWhiteBalanceChoices(list); break;
+    case 1152: flag = doc->GetGammaList(list); break;
+    case 1140: flag = doc->GetWhiteBalanceList(list); break;
+    case 1153: flag = doc->GetPlayWhiteBalanceList(list); break;
     case 1141:
-    case 1154: flag = doc->GetEnhanceChoices(list); break;
-    case 1142: flag = doc->GetRecChromaChoices(list); break;
-    case 1155: flag = doc->GetPlayChromaChoices(list); break;
-    case 1143: flag = doc->GetLowLightRateChoices(list); break;
+    case 1154: flag = doc->GetEnhanceList(list); break;
+    case 1142: flag = doc->GetChromaList(list); break;
+    case 1155: flag = doc->GetPlayChromaList(list); break;
+    case 1143: flag = doc->GetLowLightList(list); break;
     case 1145:
-    case 1146: flag = doc->GetKneeChoices(list); break;
-    case 1148: flag = doc->GetAutoViewChoices(list); break;
+    case 1146: flag = doc->GetKneeList(list); break;
+    case 1148: flag = doc->GetAutoViewList(list); break;
     case 1156: flag = doc->GetOnOffChoicesJd(list); break;
-    case 1232: flag = doc->GetSegmentChoices(list); break;
+    case 1232: flag = doc->GetSegmentList(list); break;
     case 1239: {
       const int block = std::atoi(current.c_str()) - 1;
       SetFrameSpinRange(doc->GetBlockList(), block, 1188);
       SetText(1209, doc->GetTriggerTimeText());
-      flag = doc->GetBlockChoices(list);
+      flag = doc->GetBlockNumberList(list);
       break;
     }
     case 1240:
-    case 1241: flag = doc->GetBlockChoices(list); break;
-    case 1550: flag = doc->GetAutoExposureLevelChoices(list); break;
-    case 1552: flag = doc->GetAutoExposureAreaChoices(list); break;
+    case 1241: flag = doc->GetBlockNumberList(list); break;
+    case 1550: flag = doc->GetAELevelList(list); break;
+    case 1552: flag = doc->GetAOIList(list); break;
     case 1576: flag = doc->GetDynamicRangeChoices(list); break;
-    case 1577: flag = doc->GetBitDepthChoices(list); break;
+    case 1577: flag = doc->GetBitDepthList(list); break;
     case 1578:
     case 1587: flag = doc->GetBlackBalanceStateChoices(list); break;
-    case 1795: flag = doc->GetRgbMatrixEnableChoices(list); break;
-    case 1796: flag = doc->GetPlayRgbMatrixEnableChoices(list); break;
-    case kIdRotation: flag = doc->GetRotationChoices(list); break;
+    case 1795: flag = doc->GetRgbMatrixList(list); break;
+    case 1796: flag = doc->GetPlayRgbMatrixList(list); break;
+    case kIdRotation: flag = doc->GetRotationList(list); break;
     default: return 0;
   }
   if (flag == 0) list.clear();
@@ -447,8 +447,8 @@ void CQvParameterSetDlg::FillCurrentValues() {
   FillCombo(1139, doc->GetRecGammaText());
   FillCombo(1135, doc->GetRecGainText());
   FillCombo(1137, doc->GetRecShutterText());
-  FillCombo(1136, doc->GetRecTriggerSelectText());
-  FillCombo(1134, doc->GetRecRateText());
+  FillCombo(1136, doc->GetTriggerTimingText());
+  FillCombo(1134, doc->GetFrameRateText());
   FillCombo(1138, doc->GetFrameSizeText());
   FillCombo(1145, doc->GetRecKneeText());
   FillCombo(1146, doc->GetPlayKneeText());
@@ -457,14 +457,14 @@ void CQvParameterSetDlg::FillCurrentValues() {
   FillCombo(1153, doc->GetPlayWhiteBalanceText());
   FillCombo(1152, doc->GetPlayGammaText());
   FillCombo(1150, doc->GetPlayGainText());
-  FillCombo(1576, doc->GetDynamicRangeText());
-  FillCombo(1577, doc->GetDepthText());
+  FillCombo(1576, doc->GetDresText());
+  FillCombo(1577, doc->GetBitDepthText());
   FillCombo(1148, doc->GetAutoViewText());
   FillCombo(1578, doc->GetRecBlackBalanceText());
   FillCombo(1587, doc->GetPlayBlackBalanceText());
-  FillCombo(1094, doc->GetVideoMagText());
-  FillCombo(1795, doc->GetRgbMatrixEnableText());
-  FillCombo(1796, doc->GetPlayRgbMatrixEnableText());
+  FillCombo(1094, doc->GetViewMagnificationText());
+  FillCombo(1795, doc->GetRgbMatrixText());
+  FillCombo(1796, doc->GetPlayRgbMatrixText());
   FillCombo(1156, doc->GetOnOffText());
   const CAESettingParam& ae = doc->m_aeSetting;
   FillCombo(1550, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
@@ -478,7 +478,7 @@ void CQvParameterSetDlg::ShowFilters() {
 }
 
 void CQvParameterSetDlg::ShowPlayAESetting(bool empty) {
-  const std::string text = m_pDoc->GetPlayAutoExposureText();
+  const std::string text = m_pDoc->GetPlayAESettingText();
   if (empty || text.empty()) {
     SetText(1557, kQvDash);
     SetText(1558, kQvDash);
@@ -519,16 +519,16 @@ void CQvParameterSetDlg::ShowPlaybackLabels(bool empty) {
     return;
   }
   SetText(1200, doc->GetPlaySceneText());
-  SetText(1201, doc->GetPlayRecRateText());
+  SetText(1201, doc->GetPlayFrameRateText());
   SetText(1203, doc->GetPlayFrameSizeText());
   SetText(1205, doc->GetPlayTriggerSelectText());
   SetText(1206, doc->GetPlayShutterText());
   SetText(1209, doc->GetTriggerTimeText());
   SetText(1231, doc->GetPlayRecMethodText());
   SetText(1246, doc->GetBlockCountText());
-  SetText(1571, doc->GetPlayDynamicRangeText());
-  SetText(1573, doc->GetPlayDepthText());
-  SetText(1213, doc->GetPlaySyncCaption());
+  SetText(1571, doc->GetPlayDresText());
+  SetText(1573, doc->GetPlayBitDepthText());
+  SetText(1213, doc->GetPlayRecSyncSignalText());
   ShowPlayAESetting(false);
   RefillBlockCombos();
 }
@@ -540,9 +540,9 @@ void CQvParameterSetDlg::ShowDocumentValues() {
   SetText(1204, doc->GetBatteryStatusText());
   SetText(1214, doc->GetServerModeText());
   SetText(1212, RecSyncText());
-  SetText(1211, doc->GetTimeSourceCaption());
-  SetText(1149, doc->GetVideoScrollXText());
-  SetText(1151, doc->GetVideoScrollYText());
+  SetText(1211, doc->GetCameraTimeText());
+  SetText(1149, doc->GetScrollXText());
+  SetText(1151, doc->GetScrollYText());
   ShowFilters();
   UpdateLowLight(doc->m_strState);
   EnableControl(this, kIdCustomShutter, doc->IsCustomShutterValid());
@@ -552,7 +552,7 @@ void CQvParameterSetDlg::ShowDocumentValues() {
   SetText(1130, doc->GetExposurePhaseText());
   const bool ready = doc->IsStateReady();
   std::vector<std::string> segments;
-  doc->GetSegmentChoices(segments);
+  doc->GetSegmentList(segments);
   const bool segmentUsable = segments.size() >= 2 && ready;
   UpdateEnableState(doc->m_nNode, doc->m_strState);
   const bool empty = doc->IsMemoryEmpty();
@@ -571,17 +571,17 @@ void CQvParameterSetDlg::ShowDocumentValues() {
     SetText(1147, QvLong(current.frame));
     SetText(1157, QvLong(start.frame));
     SetText(1159, QvLong(end.frame));
-    SetText(1144, doc->GetPlayMessageText());
+    SetText(1144, doc->GetCommentText());
     SetText(1200, doc->GetPlaySceneText());
-    SetText(1201, doc->GetPlayRecRateText());
+    SetText(1201, doc->GetPlayFrameRateText());
     SetText(1203, doc->GetPlayFrameSizeText());
     SetText(1205, doc->GetPlayTriggerSelectText());
     SetText(1206, doc->GetPlayShutterText());
     SetText(1231, doc->GetPlayRecMethodText());
     SetText(1246, doc->GetBlockCountText());
-    SetText(1571, doc->GetPlayDynamicRangeText());
-    SetText(1573, doc->GetPlayDepthText());
-    SetText(1213, doc->GetPlaySyncCaption());
+    SetText(1571, doc->GetPlayDresText());
+    SetText(1573, doc->GetPlayBitDepthText());
+    SetText(1213, doc->GetPlayRecSyncSignalText());
     SetText(1574, doc->GetPlayExposurePhaseText());
     ShowPlayAESetting(false);
     RefillSegmentCombo();
@@ -627,7 +627,7 @@ void CQvParameterSetDlg::EnableRecordControls(bool enable) {
       // Low light can be switched off here but only UpdateLowLight switches it on.
       if (IsControlEnabled(this, 1143)) EnableControl(this, 1143, enable);
     } else if (id == 1795) {
-      EnableControl(this, id, enable && !doc->GetRgbMatrixEnableText().empty());
+      EnableControl(this, id, enable && !doc->GetRgbMatrixText().empty());
     } else if (id == kIdCustomRate || id == kIdCustomSize) {
       EnableControl(this, id, customFrame);
     } else {
@@ -642,7 +642,7 @@ void CQvParameterSetDlg::EnablePlaybackControls(bool enable) {
     if (QvIsBlockCombo(id)) {
       EnableControl(this, id, enable && blockKind);
     } else if (id == 1796) {
-      EnableControl(this, id, enable && !m_pDoc->GetPlayRgbMatrixEnableText().empty());
+      EnableControl(this, id, enable && !m_pDoc->GetPlayRgbMatrixText().empty());
     } else {
       EnableControl(this, id, enable);
     }
@@ -704,7 +704,7 @@ void CQvParameterSetDlg::UpdateEnableState(int node, const std::string& state) {
     EnableControl(this, kIdBlackBalance, ready);
   if (recording) FillCombo(1145, doc->GetRecKneeText());
   if (playback) FillCombo(1146, doc->GetPlayKneeText());
-  if (recording) FillCombo(1576, doc->GetDynamicRangeText());
+  if (recording) FillCombo(1576, doc->GetDresText());
   auto* segments = Control<QComboBox>(this, 1232);
   if (std::find(m_lists.excluded.begin(), m_lists.excluded.end(), 1232) == m_lists.excluded.end())
     EnableControl(this, 1232, ready && segments && segments->count() > 1);
@@ -727,19 +727,19 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 2038:
       FillCombo(1245, doc->GetMultiBlockCountText());
       FillCombo(1244, doc->GetRecMethodText());
-      FillCombo(1136, doc->GetRecTriggerSelectText());
+      FillCombo(1136, doc->GetTriggerTimingText());
       break;
     case 75:
     case 1083: FillCombo(1148, doc->GetAutoViewText()); break;
     case 1016: SetText(1191, doc->GetDeviceIdText()); break;
     case 1069: RefillSegmentCombo(); break;
     case 1078:
-    case 1085: SetText(1211, doc->GetTimeSourceCaption()); break;
-    case 1088: FillCombo(1094, doc->GetVideoMagText()); break;
+    case 1085: SetText(1211, doc->GetCameraTimeText()); break;
+    case 1088: FillCombo(1094, doc->GetViewMagnificationText()); break;
     case 1089:
       if (IsV4()) break;  // 1151 is the trigger input there
-      SetText(1149, doc->GetVideoScrollXText());
-      SetText(1151, doc->GetVideoScrollYText());
+      SetText(1149, doc->GetScrollXText());
+      SetText(1151, doc->GetScrollYText());
       break;
     case 1090: SetText(2091, doc->GetBlackBalanceStateText()); break;
     case 1107: FillCombo(kIdRotation, doc->GetRotationText()); break;
@@ -747,14 +747,14 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 2026:
     case 2502:
     case 2503:
-      FillCombo(1134, doc->GetRecRateText());
+      FillCombo(1134, doc->GetFrameRateText());
       FillCombo(1138, doc->GetFrameSizeText());
       FillCombo(1137, doc->GetRecShutterText());
       break;
     case 2004: SetText(1129, doc->GetRecSceneText()); break;
     case 2014: SetText(1128, doc->GetRecMessageText()); break;
     case 2058: SetText(1130, doc->GetExposurePhaseText()); break;
-    case 2005: FillCombo(1136, doc->GetRecTriggerSelectText()); break;
+    case 2005: FillCombo(1136, doc->GetTriggerTimingText()); break;
     case 2020: FillCombo(1135, doc->GetRecGainText()); break;
     case 2021: FillCombo(1140, doc->GetRecWhiteBalanceText()); break;
     case 2022: FillCombo(1141, doc->GetRecEnhanceText()); break;
@@ -769,10 +769,10 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
       FillCombo(1552, ae.area);
       break;
     }
-    case 2053: FillCombo(1576, doc->GetDynamicRangeText()); break;
-    case 2055: FillCombo(1577, doc->GetDepthText()); break;
+    case 2053: FillCombo(1576, doc->GetDresText()); break;
+    case 2055: FillCombo(1577, doc->GetBitDepthText()); break;
     case 2057: FillCombo(1578, doc->GetRecBlackBalanceText()); break;
-    case 2061: FillCombo(1795, doc->GetRgbMatrixEnableText()); break;
+    case 2061: FillCombo(1795, doc->GetRgbMatrixText()); break;
     case 3001: SetText(1147, QvLong(doc->GetCurrentPos().frame)); break;
     case 3002:
     case 3026:
@@ -781,7 +781,7 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 3503:
       if (!empty) {
         SetText(1206, doc->GetPlayShutterText());
-        SetText(1201, doc->GetPlayRecRateText());
+        SetText(1201, doc->GetPlayFrameRateText());
         SetText(1203, doc->GetPlayFrameSizeText());
       }
       break;
@@ -800,7 +800,7 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
       }
       RefillBlockCombos();
       break;
-    case 3014: SetText(1144, doc->GetPlayMessageText()); break;
+    case 3014: SetText(1144, doc->GetCommentText()); break;
     case 3020: FillCombo(1150, doc->GetPlayGainText()); break;
     case 3021: FillCombo(1153, doc->GetPlayWhiteBalanceText()); break;
     case 3022: FillCombo(1154, doc->GetPlayEnhanceText()); break;
@@ -808,7 +808,7 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 3024: FillCombo(1155, doc->GetPlayChromaText()); break;
     case 3025: FillCombo(1146, doc->GetPlayKneeText()); break;
     case 3057: FillCombo(1587, doc->GetPlayBlackBalanceText()); break;
-    case 3061: FillCombo(1796, doc->GetPlayRgbMatrixEnableText()); break;
+    case 3061: FillCombo(1796, doc->GetPlayRgbMatrixText()); break;
     case 3034: SetText(1246, doc->GetBlockCountText()); break;
     case 3038:
       SetText(1231, doc->GetPlayRecMethodText());

@@ -116,13 +116,13 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
     case 1128: old = doc->GetRecMessageText(); outcome = doc->SetCommentText(text); param = 2014; break;
     case 1130: old = doc->GetExposurePhaseText(); outcome = doc->SetExposurePhase(text); param = 2058; break;
     case 1134:
-      old = doc->GetRecRateText();
+      old = doc->GetFrameRateText();
       outcome = doc->SetFrameRateText(text);
       param = 2002;
       break;
     case 1138: old = doc->GetFrameSizeText(); outcome = doc->SetFrameSizeText(text); param = 2002; break;
     case 1135: old = doc->GetRecGainText(); outcome = doc->SetGainText(text); param = 2020; break;
-    case 1136: old = doc->GetRecTriggerSelectText(); outcome = doc->SetTriggerTimingText(text); param = 2005; break;
+    case 1136: old = doc->GetTriggerTimingText(); outcome = doc->SetTriggerTimingText(text); param = 2005; break;
     case 1137: old = doc->GetRecShutterText(); outcome = doc->SetShutterText(text); param = 2026; break;
     case 1139: old = doc->GetRecGammaText(); outcome = doc->SetGammaText(text); param = 2023; break;
     case 1140: old = doc->GetRecWhiteBalanceText(); outcome = doc->SetWhiteBalanceText(text); param = 2021; break;
@@ -148,10 +148,10 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       break;
     }
     case 1145: old = doc->GetRecKneeText(); outcome = doc->SetKneeText(text); param = 2025; break;
-    case 1576: old = doc->GetDynamicRangeText(); outcome = doc->SetDresText(text); param = 2053; break;
-    case 1577: old = doc->GetDepthText(); outcome = doc->SetBitDepthText(text); param = 2055; break;
+    case 1576: old = doc->GetDresText(); outcome = doc->SetDresText(text); param = 2053; break;
+    case 1577: old = doc->GetBitDepthText(); outcome = doc->SetBitDepthText(text); param = 2055; break;
     case 1578: old = doc->GetRecBlackBalanceText(); outcome = doc->SetBlackBalanceSwitchText(text); param = 2057; break;
-    case 1795: old = doc->GetRgbMatrixEnableText(); outcome = doc->SetRgbMatrixText(text); param = 2061; break;
+    case 1795: old = doc->GetRgbMatrixText(); outcome = doc->SetRgbMatrixText(text); param = 2061; break;
     case 1244: old = doc->GetRecMethodText(); outcome = doc->SetRecordModeText(text); param = 2038; break;
     case 1245: {
       const long requested = std::atol(text.c_str());
@@ -189,7 +189,7 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       outcome = doc->SetAeSetting(copy.Format());
       break;
     }
-    case 1144: old = doc->GetPlayMessageText(); outcome = doc->SetPlayCommentText(text); param = 3014; break;
+    case 1144: old = doc->GetCommentText(); outcome = doc->SetPlayCommentText(text); param = 3014; break;
     case 1146: old = doc->GetPlayKneeText(); outcome = doc->SetPlayKneeText(text); param = 3025; break;
     case 1150: old = doc->GetPlayGainText(); outcome = doc->SetPlayGainText(text); param = 3020; break;
     case 1152: old = doc->GetPlayGammaText(); outcome = doc->SetPlayGammaText(text); param = 3023; break;
@@ -197,7 +197,7 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
     case 1154: old = doc->GetPlayEnhanceText(); outcome = doc->SetPlayEnhanceText(text); param = 3022; break;
     case 1155: old = doc->GetPlayChromaText(); outcome = doc->SetPlayChromaText(text); param = 3024; break;
     case 1587: old = doc->GetPlayBlackBalanceText(); outcome = doc->SetPlayBlackBalanceSwitchText(text); param = 3057; break;
-    case 1796: old = doc->GetPlayRgbMatrixEnableText(); outcome = doc->SetPlayRgbMatrixText(text); param = 3061; break;
+    case 1796: old = doc->GetPlayRgbMatrixText(); outcome = doc->SetPlayRgbMatrixText(text); param = 3061; break;
     case 1232: {
       const long requested = std::atol(text.c_str());
       outcome = doc->SelectSegment(static_cast<int>(requested));
@@ -217,12 +217,12 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       param = 1083;
       break;
     }
-    case 1094: old = doc->GetVideoMagText(); outcome = doc->SetViewMagnificationText(text); param = 1088; break;
+    case 1094: old = doc->GetViewMagnificationText(); outcome = doc->SetViewMagnificationText(text); param = 1088; break;
     case 1149:
     case 1151: {
       // Both edits are read whichever changed; a refusal puts both old texts back.
-      const std::string oldX = doc->GetVideoScrollXText();
-      const std::string oldY = doc->GetVideoScrollYText();
+      const std::string oldX = doc->GetScrollXText();
+      const std::string oldY = doc->GetScrollYText();
       const int x = std::atoi(ControlText(this, 1149).c_str());
       const int y = std::atoi(ControlText(this, 1151).c_str());
       const bool xTaken = doc->SetVideoScrollX(x) != 0;
@@ -387,7 +387,7 @@ void CQvParameterSetDlg::OnPixelBitDepth() {
   std::string text = GetComboText(1577);
   const QvParameterSetHosts& qv = CurrentQvParameterSetHosts();
   if (qv.confirmPivBitDepth && !qv.confirmPivBitDepth(m_pDoc, text, this)) {
-    text = m_pDoc->GetDepthText();
+    text = m_pDoc->GetBitDepthText();
     SelectComboText(1577, text);
   }
   SetParam(1577, text);
@@ -401,12 +401,12 @@ bool CQvParameterSetDlg::HasEditChanges() {
       {1191, doc->GetDeviceIdText()},
       {1129, doc->GetRecSceneText()},
       {1128, doc->GetRecMessageText()},
-      {1144, doc->GetPlayMessageText()},
+      {1144, doc->GetCommentText()},
       {1147, QvSendLong(doc->GetCurrentPos().frame)},
       {1157, QvSendLong(doc->GetRangeStart().frame)},
       {1159, QvSendLong(doc->GetRangeEnd().frame)},
-      {1149, doc->GetVideoScrollXText()},
-      {1151, doc->GetVideoScrollYText()},
+      {1149, doc->GetScrollXText()},
+      {1151, doc->GetScrollYText()},
       {1130, doc->GetExposurePhaseText()},
   };
   for (const auto& [id, value] : rows) {
@@ -445,14 +445,14 @@ void CQvParameterSetDlg::SetRatePriority(int priority) {
   if (hosts.setFrameRatePriority) hosts.setFrameRatePriority(priority);
   if (hosts.checkFrameRateOrSize) hosts.checkFrameRateOrSize(priority == 1);
   if (!m_pDoc) return;
-  FillCombo(1134, m_pDoc->GetRecRateText());
+  FillCombo(1134, m_pDoc->GetFrameRateText());
   FillCombo(1138, m_pDoc->GetFrameSizeText());
 }
 
 void CQvParameterSetDlg::ShowVariableRateButton() {
   auto* box = Control<QCheckBox>(this, kIdVariableRate);
   if (!box) return;
-  const bool on = m_pDoc->GetTrecSwText() == "ON";
+  const bool on = m_pDoc->GetTrecSwitchText() == "ON";
   box->setChecked(on);
   SetDlgItemIcon(this, on ? kQvSendIconVariableOn : kQvSendIconVariableOff, kIdVariableRate);
 }
@@ -474,13 +474,13 @@ void CQvParameterSetDlg::OnCustomFrameCheck(int id) {
       // The custom frame rate and size dialog for this camera; it writes the camera itself and
       // follows the camera's notices while it runs.
       int32_t customRate = 0, customWidth = 0, customHeight = 0;
-      doc->GetCustomFrameSize(customRate, customWidth, customHeight);
+      doc->GetCustomFrame(customRate, customWidth, customHeight);
       long width = 0, height = 0;
       std::sscanf(doc->GetFrameSizeText().c_str(), "%ldx%ld", &width, &height);
       auto* v5 = dynamic_cast<CZeloV5Doc*>(doc);
       CustomFrameSetDlg dialog(priority, {doc}, 0, nullptr);
       dialog.SetCustomValues(customRate, customWidth, customHeight, v5 ? v5->GetRecShutterNumber() : 0);
-      dialog.SetOpeningState(doc->IsCustomFrameSizeMode() ? 1 : 0, std::atoi(doc->GetRecRateText().c_str()),
+      dialog.SetOpeningState(doc->IsCustomFrameSizeMode() ? 1 : 0, std::atoi(doc->GetFrameRateText().c_str()),
                              static_cast<int32_t>(width), static_cast<int32_t>(height));
       dialog.headPriority = FsMixPriority();
       m_pCustomFrameDlg = &dialog;
@@ -499,7 +499,7 @@ void CQvParameterSetDlg::OnCustomFrameCheck(int id) {
         rate->setChecked(true);
       }
     }
-    FillCombo(1134, doc->GetRecRateText());
+    FillCombo(1134, doc->GetFrameRateText());
     FillCombo(1138, doc->GetFrameSizeText());
     if (doc->HasTrecSwitch()) ShowVariableRateButton();
   }
@@ -532,7 +532,7 @@ void CQvParameterSetDlg::OnCustomTriggerCheck() {
   auto* box = Control<QCheckBox>(this, kIdCustomTrigger);
   CDevCtlDoc* doc = m_pDoc;
   if (!box || !box->isChecked() || !doc) return;
-  const std::string rememberedText = doc->GetRecTriggerSelectText();
+  const std::string rememberedText = doc->GetTriggerTimingText();
   const int32_t rememberedValue = doc->GetTriggerValue();
   auto* combo = Control<QComboBox>(this, 1136);
   auto selectLastAndSend = [&] {
@@ -544,9 +544,9 @@ void CQvParameterSetDlg::OnCustomTriggerCheck() {
   };
   selectLastAndSend();
   if (CreateCustomTriggerDlg() == kIdOk) {
-    FillCombo(1136, doc->GetRecTriggerSelectText());
+    FillCombo(1136, doc->GetTriggerTimingText());
     selectLastAndSend();
-    FillCombo(1136, doc->GetRecTriggerSelectText());
+    FillCombo(1136, doc->GetTriggerTimingText());
   } else {
     doc->SetCustomTriggerValue(rememberedValue);
     FillCombo(1136, rememberedText);
@@ -607,8 +607,8 @@ void CQvParameterSetDlg::OnCentreCheck() {
   auto* box = Control<QCheckBox>(this, kIdCentre);
   CDevCtlDoc* doc = m_pDoc;
   if (!box || !doc) return;
-  const std::string oldX = doc->GetVideoScrollXText();
-  const std::string oldY = doc->GetVideoScrollYText();
+  const std::string oldX = doc->GetScrollXText();
+  const std::string oldY = doc->GetScrollYText();
   const bool xTaken = doc->SetVideoScrollX(0) != 0;
   if (xTaken && doc->SetVideoScrollY(0) != 0) {
     SendNotice(1089);

@@ -98,7 +98,7 @@ CRecRateVariableDlg::CRecRateVariableDlg(CDevCtlDoc* doc, int switchValue, QWidg
 bool CRecRateVariableDlg::OnInitDialog() {
   CButtonLockDlg::OnInitDialog();
   FsVariableRateTexts(document, speedRatioText, frameCountText);
-  const std::string rateText = document ? document->GetRecRateText() : std::string();
+  const std::string rateText = document ? document->GetFrameRateText() : std::string();
   frameRate = static_cast<int32_t>(std::atol(rateText.substr(0, rateText.find('*')).c_str()));
   lastFrame = (document ? document->GetRecFrameCount() : 0) - 1;
   preTrigger = FsPreTriggerFrames(document);
@@ -306,7 +306,7 @@ bool ToggleVariableRate(CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& came
   }
   CRecRateVariableDlg dialog(camera, 1, parent);
   dialog.DoModal();
-  if (camera->GetTrecSwText() != "ON") return false;
+  if (camera->GetTrecSwitchText() != "ON") return false;
   const std::string text = dialog.GetSpeedRatioText() + " " + dialog.GetFrameCountText();
   for (CDevCtlDoc* doc : cameras) {
     if (!doc) continue;

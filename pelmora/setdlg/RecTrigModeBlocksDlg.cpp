@@ -119,14 +119,14 @@ void CBlockChgDlg::FillLists(const std::string& blocksText, const std::string& m
   std::vector<std::string> modes, counts;
   for (CDevCtlDoc* doc : m_docs) {
     std::vector<std::string> list;
-    if (doc && doc->GetRecModeChoices(list)) {
+    if (doc && doc->GetRecordModeList(list)) {
       modes = list;
       break;
     }
   }
   for (CDevCtlDoc* doc : m_docs) {
     std::vector<std::string> list;
-    if (doc && doc->GetMultiBlockChoices(list)) {
+    if (doc && doc->GetBlockCountList(list)) {
       counts = list;
       break;
     }

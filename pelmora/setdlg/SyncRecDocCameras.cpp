@@ -60,9 +60,9 @@ std::string CSyncRecDocCameras::EstViewText(CDevCtlDoc* doc) {
 
 bool CSyncRecDocCameras::IsTriggerReset(CDevCtlDoc* doc) { return SdIsQv8(doc) && doc->GetTrigSyncText() == "ON"; }
 
-std::string CSyncRecDocCameras::CameraTimeText(CDevCtlDoc* doc) { return doc->GetTimeSourceCaption(); }
+std::string CSyncRecDocCameras::CameraTimeText(CDevCtlDoc* doc) { return doc->GetCameraTimeText(); }
 
-std::string CSyncRecDocCameras::ExposureTimingText(CDevCtlDoc* doc) { return doc->GetRecExposureModeCaption(); }
+std::string CSyncRecDocCameras::ExposureTimingText(CDevCtlDoc* doc) { return doc->GetExposureTimingDisplayText(); }
 
 std::string CSyncRecDocCameras::ExposurePhaseText(CDevCtlDoc* doc) { return doc->GetExposurePhaseText(); }
 
@@ -70,8 +70,8 @@ CIoParam CSyncRecDocCameras::Assignment(CDevCtlDoc* doc) {
   CIoParam io;
   if (!doc->m_tableEntry.IsQvSeries()) return io;
   io.ParseEstSelect(doc->GetLastEstModeText());
-  io.estJ1 = SdPolarityCode(doc->GetEstPolarity1Text());
-  io.estJ3 = SdPolarityCode(doc->GetEstPolarity2Text());
+  io.estJ1 = SdPolarityCode(doc->GetEst1InputText());
+  io.estJ3 = SdPolarityCode(doc->GetEst2InputText());
   if (std::string filter = SdTenthsToMicros(doc->GetEstFilterText()); !filter.empty()) io.estFilter = filter;
   const bool qv8 = SdIsQv8(doc);
   io.ParseTriggerSelect(qv8 ? doc->GetTrigIfExTypeText() : doc->GetTrigIfTypeText());
@@ -86,11 +86,11 @@ std::vector<std::string> CSyncRecDocCameras::ListOf(CDevCtlDoc* doc, List list) 
   std::vector<std::string> items;
   switch (list) {
     case List::SyncSignal:
-      if (SdIsV5Family(doc)) doc->GetEstSyncChoices(items);
+      if (SdIsV5Family(doc)) doc->GetSyncSignalList(items);
       break;
-    case List::EstView: doc->GetEstViewChoices(items); break;
-    case List::ExposureTiming: doc->GetExposureModeChoices(items); break;
-    case List::CameraTime: doc->GetTimeSourceChoices(items); break;
+    case List::EstView: doc->GetEstViewList(items); break;
+    case List::ExposureTiming: doc->GetExposureTimingList(items); break;
+    case List::CameraTime: doc->GetCameraTimeList(items); break;
   }
   return items;
 }

@@ -97,8 +97,8 @@ void CV4ParameterSetDlg::FillCurrentValues() {
   FillCombo(1139, doc->GetRecGammaText());
   FillCombo(1135, doc->GetRecGainText());
   FillCombo(1137, doc->GetRecShutterText());
-  FillCombo(1136, doc->GetRecTriggerSelectText());
-  FillCombo(1134, doc->GetRecRateText());
+  FillCombo(1136, doc->GetTriggerTimingText());
+  FillCombo(1134, doc->GetFrameRateText());
   FillCombo(1138, doc->GetFrameSizeText());
   if (auto* gain = Control<QComboBox>(this, kV4SensorGain)) {
     filling_ = true;
@@ -161,9 +161,9 @@ void CV4ParameterSetDlg::ShowDocumentValues() {
     SetText(1147, V4Long(current.frame));
     SetText(1157, V4Long(start.frame));
     SetText(1159, V4Long(end.frame));
-    SetText(1144, doc->GetPlayMessageText());
+    SetText(1144, doc->GetCommentText());
     SetText(1200, doc->GetPlaySceneText());
-    SetText(1201, doc->GetPlayRecRateText());
+    SetText(1201, doc->GetPlayFrameRateText());
     SetText(1203, doc->GetPlayFrameSizeText());
     SetText(1205, doc->GetPlayTriggerSelectText());
     SetText(1206, doc->GetPlayShutterText());
@@ -235,7 +235,7 @@ int CV4ParameterSetDlg::SetParam(int id, const std::string& text) {
   int outcome = 0;
   int param = 0;
   if (id == 1134) {
-    old = doc->GetRecRateText();
+    old = doc->GetFrameRateText();
     outcome = doc->SetRecordRateText(text);
     FillCombo(1137, doc->GetRecShutterText());
     param = kV4RateParam;

@@ -35,7 +35,7 @@ CVScrollSettingDlg::CVScrollSettingDlg(const std::vector<CDevCtlDoc*>& docs, con
                                        QWidget* parent)
     : CBaseDialog(kTemplateId, parent), m_docs(docs), m_infoText(infoText) {
   for (CDevCtlDoc* doc : QvTargets())
-    m_startPositions.emplace_back(ReadInteger(doc->GetVideoScrollXText()), ReadInteger(doc->GetVideoScrollYText()));
+    m_startPositions.emplace_back(ReadInteger(doc->GetScrollXText()), ReadInteger(doc->GetScrollYText()));
 
   setWindowTitle(QStringLiteral("Scroll Position"));
   auto* layout = new QVBoxLayout(this);
@@ -101,13 +101,13 @@ void CVScrollSettingDlg::Notify(CDevCtlDoc* doc) { SendParamChanged(doc, kScroll
 bool CVScrollSettingDlg::OnInitDialog() {
   CBaseDialog::OnInitDialog();
   if (m_docs.size() == 1 && m_docs[0]) {
-    m_editX->setText(Q(m_docs[0]->GetVideoScrollXText()));
-    m_editY->setText(Q(m_docs[0]->GetVideoScrollYText()));
+    m_editX->setText(Q(m_docs[0]->GetScrollXText()));
+    m_editY->setText(Q(m_docs[0]->GetScrollYText()));
   } else {
     for (CDevCtlDoc* doc : m_docs) {
       if (doc && doc->IsActiveInFrame()) {
-        m_defaultX = ReadInteger(doc->GetVideoScrollXText());
-        m_defaultY = ReadInteger(doc->GetVideoScrollYText());
+        m_defaultX = ReadInteger(doc->GetScrollXText());
+        m_defaultY = ReadInteger(doc->GetScrollYText());
         break;
       }
     }
@@ -130,7 +130,7 @@ bool CVScrollSettingDlg::ApplyPosition() {
   const int x = ReadInteger(xText);
   const int y = ReadInteger(yText);
   for (CDevCtlDoc* doc : QvTargets()) {
-    if (doc->GetVideoScrollXText() == xText && doc->GetVideoScrollYText() == yText) continue;
+    if (doc->GetScrollXText() == xText && doc->GetScrollYText() == yText) continue;
     WriteScrollPosition(doc, x, y);
     Notify(doc);
   }
@@ -152,7 +152,7 @@ void CVScrollSettingDlg::OnEditChanged() {
   const std::string yText = S(m_editY->text());
   bool differs = false;
   for (CDevCtlDoc* doc : QvTargets())
-    if (doc->GetVideoScrollXText() != xText || doc->GetVideoScrollYText() != yText) differs = true;
+    if (doc->GetScrollXText() != xText || doc->GetScrollYText() != yText) differs = true;
   EnableApply(differs);
 }
 
@@ -176,7 +176,7 @@ void CVScrollSettingDlg::OnApply() {
 
 void CVScrollSettingDlg::OnCentre() {
   for (CDevCtlDoc* doc : QvTargets()) {
-    if (doc->GetVideoScrollXText().empty() && doc->GetVideoScrollYText().empty()) continue;
+    if (doc->GetScrollXText().empty() && doc->GetScrollYText().empty()) continue;
     WriteScrollPosition(doc, 0, 0);
     Notify(doc);
   }
