@@ -929,6 +929,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetTriggerDelayText();
   // The rates (id 2027) or the sizes (id 2028) the camera offers; 0 for any other id.
   int GetRateSizeList(int id, std::vector<std::string>& list);
+  std::string GetBuildDateText();
+  std::string GetPlayBackRateText() const;
+  std::string GetTriggerTimeListText();
+  std::string GetZeloVersionText();
   std::string GetEpoText();
   std::string GetFrameTableText();
   int GetFrameTimeList(std::vector<std::string>& list);

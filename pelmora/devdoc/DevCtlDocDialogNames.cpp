@@ -244,6 +244,10 @@ std::string CDevCtlDoc::GetTrig1InputText() { return GetTrigIfPolarity1Text(); }
 std::string CDevCtlDoc::GetTrig2InputText() { return GetTrigIfPolarity2Text(); }
 std::string CDevCtlDoc::GetWarningMaskText() { return GetWarningDisplayText(); }
 
+std::string CDevCtlDoc::GetBuildDateText() { return GetDeviceSubVersionText(); }
+std::string CDevCtlDoc::GetPlayBackRateText() const { return GetPlayRateText(); }
+std::string CDevCtlDoc::GetTriggerTimeListText() { return GetPlayRecTimeText(); }
+std::string CDevCtlDoc::GetZeloVersionText() { return GetServerVersionText(); }
 std::string CDevCtlDoc::GetAeAreaText() { return GetPhotoAreaText(); }
 std::string CDevCtlDoc::GetArmStatusText() { return GetDio1Text(); }
 std::string CDevCtlDoc::GetFaultStatusText() { return GetDio2Text(); }

@@ -122,16 +122,16 @@ void CCamPropetyBase::Update() {
   UpdateRecordingInformation();
 }
 
-void CCamPropetyBase::UpdateFrameRate() { m_frameRate.Set(m_doc->GetRecRateText()); }
-void CCamPropetyBase::UpdateFrameSize() { m_frameSize.Set(m_doc->GetFrameSizeText()); }
+void CCamPropetyBase::UpdateFrameRate() { m_frameRate.Set(m_doc->GetRecFrameRateText()); }
+void CCamPropetyBase::UpdateFrameSize() { m_frameSize.Set(m_doc->GetRecFrameSizeText()); }
 void CCamPropetyBase::UpdateVersion() { m_version.Set(m_doc->GetDeviceVersionText()); }
 void CCamPropetyBase::UpdateId() { m_id.Set(m_doc->GetDeviceIdText()); }
 void CCamPropetyBase::UpdateCid() { m_cid.Set(m_doc->GetCidText()); }
 void CCamPropetyBase::UpdateFrameTime() { m_frameTime.Set(m_doc->GetFrameTimeText(true)); }
-void CCamPropetyBase::UpdateTriggerSelect() { m_triggerSelect.Set(m_doc->GetPlayTriggerSelectText()); }
-void CCamPropetyBase::UpdateSceneNo() { m_sceneNo.Set(m_doc->GetPlaySceneText()); }
-void CCamPropetyBase::UpdateComment() { m_comment.Set(m_doc->GetPlayMessageText()); }
-void CCamPropetyBase::UpdateEventFrameList() { m_eventFrameList.Set(m_doc->GetEventFrameText()); }
+void CCamPropetyBase::UpdateTriggerSelect() { m_triggerSelect.Set(m_doc->GetTriggerSelectText()); }
+void CCamPropetyBase::UpdateSceneNo() { m_sceneNo.Set(m_doc->GetSceneText()); }
+void CCamPropetyBase::UpdateComment() { m_comment.Set(m_doc->GetCommentText()); }
+void CCamPropetyBase::UpdateEventFrameList() { m_eventFrameList.Set(m_doc->GetEventFrameListText()); }
 void CCamPropetyBase::UpdateEventAbsTimeList() {
   m_eventAbsTimeList.Set(m_doc->GetEventAbsTimeListText());
 }
@@ -139,8 +139,8 @@ void CCamPropetyBase::UpdateRecBeginFrame() { m_recBeginFrame.Set(PosText(m_doc-
 void CCamPropetyBase::UpdateRecEndFrame() { m_recEndFrame.Set(PosText(m_doc->GetLastPos())); }
 void CCamPropetyBase::UpdatePlayBeginFrame() { m_playBeginFrame.Set(PosText(m_doc->GetRangeStart())); }
 void CCamPropetyBase::UpdatePlayEndFrame() { m_playEndFrame.Set(PosText(m_doc->GetRangeEnd())); }
-void CCamPropetyBase::UpdateSensorTemp() { m_sensorTemp.Set(m_doc->GetCameraTemperatureText()); }
-void CCamPropetyBase::UpdateCameraSN() { m_cameraSN.Set(m_doc->GetCameraNumberText()); }
+void CCamPropetyBase::UpdateSensorTemp() { m_sensorTemp.Set(m_doc->GetSensorTempText()); }
+void CCamPropetyBase::UpdateCameraSN() { m_cameraSN.Set(m_doc->GetCameraNoText()); }
 
 void CCamPropetyBase::UpdateBlocks() {
   const SBILIST blocks = m_doc->GetBlockList();
@@ -156,7 +156,7 @@ void CCamPropetyBase::UpdateBlockInfo() {
   m_blockInfo.Set(m_doc->GetBlockInfoText());
 }
 
-void CCamPropetyBase::UpdateTriggerTimeList() { m_triggerTimeList.Set(m_doc->GetPlayRecTimeText()); }
+void CCamPropetyBase::UpdateTriggerTimeList() { m_triggerTimeList.Set(m_doc->GetTriggerTimeListText()); }
 
 void CCamPropetyBase::UpdateTriggerFrameList() {
   const SBILIST& blocks = m_doc->GetBlockList();
@@ -170,13 +170,13 @@ void CCamPropetyBase::UpdateTriggerFrameList() {
   m_triggerFrameList.Set(zeros);
 }
 
-void CCamPropetyBase::UpdatePixelBitDepth() { m_pixelBitDepth.Set(m_doc->GetPlayDepthText()); }
+void CCamPropetyBase::UpdatePixelBitDepth() { m_pixelBitDepth.Set(m_doc->GetPlayPixelDepthText()); }
 void CCamPropetyBase::UpdateRecTriggerMode() { m_recTriggerMode.Set(m_doc->GetPlayRecMethodText()); }
-void CCamPropetyBase::UpdateZeloVersion() { m_zeloVersion.Set(m_doc->GetServerVersionText()); }
-void CCamPropetyBase::UpdateBuildDate() { m_buildDate.Set(m_doc->GetDeviceSubVersionText()); }
+void CCamPropetyBase::UpdateZeloVersion() { m_zeloVersion.Set(m_doc->GetZeloVersionText()); }
+void CCamPropetyBase::UpdateBuildDate() { m_buildDate.Set(m_doc->GetBuildDateText()); }
 void CCamPropetyBase::UpdateMemorySize() { m_memorySize.Set(m_doc->GetMemorySizeText()); }
-void CCamPropetyBase::UpdateRecTriggerTime() { m_recTriggerTime.Set(m_doc->GetTriggerTimeText()); }
-void CCamPropetyBase::UpdatePlayBackRate() { m_playBackRate.Set(m_doc->GetPlayRateText()); }
+void CCamPropetyBase::UpdateRecTriggerTime() { m_recTriggerTime.Set(m_doc->GetRecTriggerTimeText()); }
+void CCamPropetyBase::UpdatePlayBackRate() { m_playBackRate.Set(m_doc->GetPlayBackRateText()); }
 
 void CCamPropetyBase::UpdateAOI() {
   const CAESettingParam ae(m_doc->GetPlayAutoExposureText());
@@ -480,7 +480,7 @@ void CCamPropetyJd::UpdateCustomShutterDenominator() {
 }
 void CCamPropetyJd::UpdateESTMode() { m_estMode.Set(m_doc->GetPlayEstModeText() == "ON" ? "ON" : "OFF"); }
 void CCamPropetyJd::UpdateVideoFormat() { m_videoFormat.Set("VGA"); }
-void CCamPropetyJd::UpdateExposureTiming() { m_exposureTiming.Set(m_doc->GetPlayExposureModeText()); }
+void CCamPropetyJd::UpdateExposureTiming() { m_exposureTiming.Set(m_doc->GetPlayExpModeText()); }
 void CCamPropetyJd::UpdateRecShutterSpeed() {
   m_recShutterSpeed.Set(JdShutterText(m_doc->GetParamLong(2019), DecimalPrefix(m_doc->GetRecRateText()),
                                       m_doc->GetRecCustomShutterText()));
@@ -499,7 +499,7 @@ void CCamPropetyJd::UpdateRecCustomShutterDenominator() {
   }
   m_recCustomShutterDenominator.Set(std::to_string(m_doc->GetParamLong(2032)));
 }
-void CCamPropetyJd::UpdateRecExposureTiming() { m_recExposureTiming.Set(m_doc->GetRecExposureModeText()); }
+void CCamPropetyJd::UpdateRecExposureTiming() { m_recExposureTiming.Set(m_doc->GetExpModeText()); }
 void CCamPropetyJd::UpdateRecPixelBitDepth() { m_recPixelBitDepth.Set("10bit"); }
 void CCamPropetyJd::UpdateRecESTMode() { m_recEstMode.Set(m_doc->GetEstModeText() == "ON" ? "ON" : "OFF"); }
 
