@@ -955,6 +955,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetHeadTypeText() { return GetSplitModeText(); }
   // The head (port) number text of the camera-table entry; empty when the entry has none.
   std::string GetHeadPortText() const { return m_tableEntry.camNoText; }
+  std::string GetRecVariableRateText() { return GetTrecSwText(); }
+  int GetVariableRateTexts(std::string& ratio, std::string& frames) {
+    return GetTrecRatePair(ratio, frames);
+  }
   int GetVideoSelect() { return IsVideoOutput() ? 1 : 0; }
   FramePos GetPlayBeginPos() const { return GetRangeStart(); }
   void GetCommandEndStatus(CCommandEndStatus& out) const { out = m_cmdEndWatch; }

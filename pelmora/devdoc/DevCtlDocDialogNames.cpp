@@ -176,7 +176,7 @@ int CDevCtlDoc::GetRecModeList(std::vector<std::string>& list) { return GetRecMo
 std::string CDevCtlDoc::GetRecSyncSignalText() { return GetRecSyncCaption(); }
 std::string CDevCtlDoc::GetRecTriggerText() { return GetRecMethodText(); }
 int CDevCtlDoc::GetRecVariableRatePair(std::string& first, std::string& second) {
-  return GetPlayTrecRatePair(first, second);
+  return GetTrecRatePair(first, second);
 }
 int32_t CDevCtlDoc::GetRecordFrames() { return GetRecFrameCount(); }
 int CDevCtlDoc::GetRecordModeList(std::vector<std::string>& list) {
@@ -218,7 +218,7 @@ int CDevCtlDoc::GetTriggerTimingList(std::vector<std::string>& list) {
 }
 std::string CDevCtlDoc::GetTriggerTimingText() { return GetRecTriggerSelectText(); }
 int CDevCtlDoc::GetVariableRatePair(std::string& first, std::string& second) {
-  return GetTrecRatePair(first, second);
+  return GetPlayTrecRatePair(first, second);
 }
 std::string CDevCtlDoc::GetVariableRateSwitchText() { return GetTrecSwText(); }
 std::string CDevCtlDoc::GetVariableRateText() { return GetTrecRateText(); }

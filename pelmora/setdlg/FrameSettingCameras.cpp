@@ -211,7 +211,7 @@ void FsSortNumbers(std::vector<std::string>& texts) {
 
 bool FsVariableRateTexts(CDevCtlDoc* doc, std::string& ratio, std::string& frames) {
   if (!doc) return false;
-  return doc->GetRecVariableRatePair(ratio, frames) != 0;
+  return doc->GetVariableRateTexts(ratio, frames) != 0;
 }
 
 int32_t FsPreTriggerFrames(CDevCtlDoc* doc) { return doc ? doc->GetPreTriggerFrames(true) : 0; }

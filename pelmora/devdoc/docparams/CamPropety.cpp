@@ -179,7 +179,7 @@ void CCamPropetyBase::UpdateRecTriggerTime() { m_recTriggerTime.Set(m_doc->GetRe
 void CCamPropetyBase::UpdatePlayBackRate() { m_playBackRate.Set(m_doc->GetPlayBackRateText()); }
 
 void CCamPropetyBase::UpdateAOI() {
-  const CAESettingParam ae(m_doc->GetPlayAutoExposureText());
+  const CAESettingParam ae(m_doc->GetPlayAESettingText());
   if (ae.area.empty() || IsRecordingUnavailable()) {
     m_aoi.Hide();
     return;
@@ -188,7 +188,7 @@ void CCamPropetyBase::UpdateAOI() {
 }
 
 void CCamPropetyBase::UpdateAEC() {
-  const CAESettingParam ae(m_doc->GetPlayAutoExposureText());
+  const CAESettingParam ae(m_doc->GetPlayAESettingText());
   if (ae.area.empty() || IsRecordingUnavailable()) {
     m_aec.Hide();
     return;
@@ -197,7 +197,7 @@ void CCamPropetyBase::UpdateAEC() {
 }
 
 void CCamPropetyBase::UpdateRecAOI() {
-  const CAESettingParam ae(m_doc->GetRecAutoExposureText());
+  const CAESettingParam ae(m_doc->GetAESettingText());
   if (ae.area.empty()) {
     m_recAoi.Hide();
     return;
@@ -206,7 +206,7 @@ void CCamPropetyBase::UpdateRecAOI() {
 }
 
 void CCamPropetyBase::UpdateRecAEC() {
-  const CAESettingParam ae(m_doc->GetRecAutoExposureText());
+  const CAESettingParam ae(m_doc->GetAESettingText());
   if (ae.area.empty()) {
     m_recAec.Hide();
     return;
@@ -482,7 +482,7 @@ void CCamPropetyJd::UpdateESTMode() { m_estMode.Set(m_doc->GetPlayEstModeText() 
 void CCamPropetyJd::UpdateVideoFormat() { m_videoFormat.Set("VGA"); }
 void CCamPropetyJd::UpdateExposureTiming() { m_exposureTiming.Set(m_doc->GetPlayExpModeText()); }
 void CCamPropetyJd::UpdateRecShutterSpeed() {
-  m_recShutterSpeed.Set(JdShutterText(m_doc->GetParamLong(2019), DecimalPrefix(m_doc->GetRecRateText()),
+  m_recShutterSpeed.Set(JdShutterText(m_doc->GetParamLong(2019), DecimalPrefix(m_doc->GetFrameRateText()),
                                       m_doc->GetRecCustomShutterText()));
 }
 void CCamPropetyJd::UpdateRecCustomShutterNumerator() {
@@ -504,7 +504,7 @@ void CCamPropetyJd::UpdateRecPixelBitDepth() { m_recPixelBitDepth.Set("10bit"); 
 void CCamPropetyJd::UpdateRecESTMode() { m_recEstMode.Set(m_doc->GetEstModeText() == "ON" ? "ON" : "OFF"); }
 
 void CCamPropetyJd::UpdateAECycle() {
-  const CAESettingParam ae(m_doc->GetPlayAutoExposureText());
+  const CAESettingParam ae(m_doc->GetPlayAESettingText());
   if (ae.area.empty() || IsRecordingUnavailable()) {
     m_aeCycle.Hide();
     return;
@@ -513,7 +513,7 @@ void CCamPropetyJd::UpdateAECycle() {
 }
 
 void CCamPropetyJd::UpdateRecAECycle() {
-  const CAESettingParam ae(m_doc->GetRecAutoExposureText());
+  const CAESettingParam ae(m_doc->GetAESettingText());
   if (ae.area.empty()) {
     m_recAeCycle.Hide();
     return;

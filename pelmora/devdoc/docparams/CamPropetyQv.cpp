@@ -180,26 +180,26 @@ void CCamPropetyQv::UpdateQvItems() {
   m_exposurePolarity.Set(doc->GetParamText(1084));
   UpdateTriggerIF();
   int32_t rate = 0, width = 0, height = 0;
-  if (doc->GetCustomFrameSize(rate, width, height)) {
+  if (doc->GetCustomFrame(rate, width, height)) {
     m_customFrameSize.Set(std::to_string(rate) + "pps " + std::to_string(width) + "x" +
                           std::to_string(height));
   } else {
     m_customFrameSize.Set("---");  // no custom frame without a camera
   }
-  const std::vector<std::string> supply = Fields(doc->GetDcsnsText());
+  const std::vector<std::string> supply = Fields(doc->GetDcSensorText());
   if (supply.empty()) {
     m_supplyVoltage.Hide();
   } else {
     m_supplyVoltage.Set(supply[0] + "v");
   }
-  m_dres.Set(doc->GetPlayDynamicRangeText());
+  m_dres.Set(doc->GetPlayDresText());
   UpdateCameraTime();
   m_exposurePhase.Set(doc->GetPlayExposurePhaseText());
   UpdateBlackBalance();
   UpdateBlackBalanceState();
-  m_timeStamp.Set(doc->GetPlayTimeStampEnableText());
-  m_rgbMatrix.Set(doc->GetPlayRgbMatrixEnableText());
-  m_luminance.Set(doc->GetPlayLutSelectText());
+  m_timeStamp.Set(doc->GetPlayTimeStampText());
+  m_rgbMatrix.Set(doc->GetPlayRgbMatrixText());
+  m_luminance.Set(doc->GetPlayLutSelText());
   const ImageTriggerParam play(doc->GetPlayImageTriggerText());
   if (play.level.empty() || !recorded) {
     m_imageTrigger.Hide();
@@ -217,12 +217,12 @@ void CCamPropetyQv::UpdateQvItems() {
   } else {
     m_recImageTrigger.Set(rec.mode == "ON" ? rec.level : "OFF");
   }
-  m_recDres.Set(doc->GetDynamicRangeText());
+  m_recDres.Set(doc->GetDresText());
   m_recExposurePhase.Set(doc->GetExposurePhaseText());
   UpdateRecBlackBalance();
-  m_recTimeStamp.Set(doc->GetTimeStampEnableText());
-  m_recRgbMatrix.Set(doc->GetRgbMatrixEnableText());
-  m_recLuminance.Set(doc->GetLutSelectText());
+  m_recTimeStamp.Set(doc->GetTimeStampText());
+  m_recRgbMatrix.Set(doc->GetRgbMatrixText());
+  m_recLuminance.Set(doc->GetLutSelText());
   if (Debug()) {
     m_currentFrame.Set(doc->GetParamText(3001));
     m_tms.Set(doc->GetTimeStampModeText(true));
@@ -294,7 +294,7 @@ void CCamPropetyQv::UpdateExposureTiming() {
 void CCamPropetyQv::UpdateRecExposureTiming() {
   m_recExposureTiming.Set(ExposureTimingText(m_doc->GetRecExposureModeText()));
 }
-void CCamPropetyQv::UpdateRecPixelBitDepth() { m_recPixelBitDepth.Set(m_doc->GetDepthText()); }
+void CCamPropetyQv::UpdateRecPixelBitDepth() { m_recPixelBitDepth.Set(m_doc->GetPixelDepthText()); }
 
 void CCamPropetyQv::UpdateTriggerIF() {
   m_triggerIf.Set(m_doc->GetTrigIfTypeText() + " " + m_doc->GetTrigIfPolarity1Text() + " " +
@@ -302,7 +302,7 @@ void CCamPropetyQv::UpdateTriggerIF() {
 }
 
 void CCamPropetyQv::UpdateCameraTime() {
-  const std::string source = m_doc->GetTimeSourceCaption();
+  const std::string source = m_doc->GetCameraTimeText();
   if (source == CamParamText(230)) {
     m_cameraTime.Set("IRIG/K-HUB Time");
   } else if (source == CamParamText(211)) {
@@ -395,23 +395,23 @@ std::string VariableRateText(const std::string& rate, const std::string& divisor
 
 void CCamPropetyQv8::UpdateQv8Items() {
   const bool recorded = !IsRecordingUnavailable();
-  if (recorded) m_frameStraddling.Set(m_doc->GetPlayWFrameText());
-  m_recFrameStraddling.Set(m_doc->GetWFrameText());
+  if (recorded) m_frameStraddling.Set(m_doc->GetPlayFrameStraddlingText());
+  m_recFrameStraddling.Set(m_doc->GetFrameStraddlingText());
   if (recorded) {
-    if (m_doc->GetPlayTrecSwText() == "OFF") {
+    if (m_doc->GetPlayTrecSwitchText() == "OFF") {
       m_variableRate.Set("OFF");
     } else {
       std::string a, b;
-      m_doc->GetPlayTrecRatePair(a, b);
-      m_variableRate.Set(VariableRateText(m_doc->GetPlayRecRateText(), a, b, false));
+      m_doc->GetVariableRatePair(a, b);
+      m_variableRate.Set(VariableRateText(m_doc->GetPlayFrameRateText(), a, b, false));
     }
   }
-  if (m_doc->GetTrecSwText() == "OFF") {
+  if (m_doc->GetTrecSwitchText() == "OFF") {
     m_recVariableRate.Set("OFF");
   } else {
     std::string a, b;
-    m_doc->GetTrecRatePair(a, b);
-    m_recVariableRate.Set(VariableRateText(m_doc->GetRecRateText(), a, b, true));
+    m_doc->GetRecVariableRatePair(a, b);
+    m_recVariableRate.Set(VariableRateText(m_doc->GetRecFrameRateText(), a, b, true));
   }
 }
 
