@@ -959,6 +959,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int GetVariableRateTexts(std::string& ratio, std::string& frames) {
     return GetTrecRatePair(ratio, frames);
   }
+  // The camera's standard low-light rates.
+  void GetLowLightRateList(std::vector<std::string>& list) { GetFixedLowLightRateChoices(list); }
   int GetVideoSelect() { return IsVideoOutput() ? 1 : 0; }
   FramePos GetPlayBeginPos() const { return GetRangeStart(); }
   void GetCommandEndStatus(CCommandEndStatus& out) const { out = m_cmdEndWatch; }

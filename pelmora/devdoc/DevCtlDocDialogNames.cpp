@@ -60,7 +60,7 @@ std::string CDevCtlDoc::GetDeviceTypeCode() { return GetDeviceTypeText(); }
 int CDevCtlDoc::GetDisplayVideoTimeList(std::vector<std::string>& list) {
   return GetTimeBaseChoices(list);
 }
-std::string CDevCtlDoc::GetDisplayVideoTimeText() { return GetRelTimeBaseText(); }
+std::string CDevCtlDoc::GetDisplayVideoTimeText() { return GetDateTimeText(); }
 std::string CDevCtlDoc::GetDresText() { return GetDynamicRangeText(); }
 int CDevCtlDoc::GetEnhanceList(std::vector<std::string>& list) { return GetEnhanceChoices(list); }
 std::string CDevCtlDoc::GetEnhanceText() { return GetRecEnhanceText(); }
@@ -203,7 +203,7 @@ int CDevCtlDoc::GetSyncSignalList(std::vector<std::string>& list) {
   return GetEstSyncChoices(list);
 }
 std::string CDevCtlDoc::GetSyncSource() { return GetEstSyncText(); }
-std::string CDevCtlDoc::GetTableIdText() { return GetTableExtraText(); }
+std::string CDevCtlDoc::GetTableIdText() { return GetCidText(); }
 std::string CDevCtlDoc::GetTimeStampText() { return GetTimeStampEnableText(); }
 std::string CDevCtlDoc::GetTrecSwitchText() { return GetTrecSwText(); }
 std::string CDevCtlDoc::GetTrigIFInputText() { return GetTrigIfTypeText(); }
