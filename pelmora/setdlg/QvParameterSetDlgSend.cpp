@@ -186,7 +186,7 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
       } else {
         copy.SetAreaText(text);
       }
-      outcome = doc->SetAeSetting(copy.Format());
+      outcome = doc->SetAESettingText(copy.Format());
       break;
     }
     case 1144: old = doc->GetCommentText(); outcome = doc->SetPlayCommentText(text); param = 3014; break;

@@ -146,6 +146,16 @@ TEST(QvParameterSetDlg, EnableListsFollowTheStateText) {
   }
 }
 
+TEST(QvParameterSetDlg, AutoExposureGoesToTheQvDocument) {
+  QvF f;
+  f.doc.m_aeSetting.Parse("ON FULL NORMAL 500");
+  f.Open();
+  f.doc.sets.clear();
+  EXPECT_EQ(f.dialog->SetParam(1550, "HIGH"), 1);
+  EXPECT_EQ(f.doc.sets, (std::vector<std::string>{"AE=ON FULL HIGH 500"}));
+  EXPECT_EQ(f.doc.m_aeSetting.level, "HIGH");
+}
+
 TEST(QvParameterSetDlg, MonochromeAndUnblockedRecordings) {
   QvF f;
   f.doc.v["Colour"] = "BW";
