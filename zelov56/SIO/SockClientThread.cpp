@@ -220,7 +220,11 @@ void CSockClientThread::Fail(const ulvoException& error, bool report) {
     return;
   }
   if (report) ReportError(error);
-  Post(name, 6, IntData(error.osError != 0 ? error.osError : error.code));
+  // The failure overtakes the exchanges still queued: they would each wait the dead-peer time
+  // on a connection that is already lost. Outside Ready they are dropped, and their requesters
+  // are answered when the link-down report reaches them.
+  handler->queue.Post(CMsgObject(name, 6, 0, IntData(error.osError != 0 ? error.osError : error.code)),
+                      kNormalPriority, true, true);
 }
 
 void CSockClientThread::OpenConnection(const SockConnectInfo& info) {

@@ -143,8 +143,8 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
   void OpenConnection(const SockConnectInfo& info);
   void CloseConnection();
   bool Connected() const { return connected_; }
-  // Reports a failure to the node and posts 6 (failed) to the thread itself; after
-  // AbortExchange only posts 7 (close).
+  // Reports a failure to the node and posts 6 (failed) to the thread itself, ahead of the
+  // messages already queued; after AbortExchange only posts 7 (close).
   void Fail(const ulvoException& error, bool report = true);
   // How long a read waits for bytes before it takes the camera for dead (milliseconds).
   uint32_t DeadPeerTimeout() const { return m_dwRecvTimeout; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "zelov56/RMC/Rmc.h"
 #include "zelov56/tests/ConnectedControl.h"
@@ -157,6 +158,32 @@ TEST_F(ZeloLinkFaults, ADisconnectAbortsWhatWaitsOnASilentCamera) {
   EXPECT_GE(end, 0);
   EXPECT_LT(end, IndexOf(events, "Disconnected(0)", mark));
   EXPECT_LT(IndexOf(events, "DrpError(", mark), 0);  // a close asked for is no failure
+}
+
+TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIsQueuedBehindIt) {
+  // Only the sets below go to the camera: the poll is stopped first.
+  int32_t seq = 0;
+  ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
+  ASSERT_EQ(Status(seq), 0);
+  camera->faults.silent = true;
+  const size_t mark = log.Size();
+  const auto start = Clock::now();
+  std::vector<int32_t> sets(8);
+  for (int32_t& set : sets) ASSERT_EQ(control->Set(2020, "9", &set), S_OK);
+  // The socket gives the first reply up after its dead-peer time, checked at each end of the
+  // socket's receive wait (5 s): the link is down then, not after one such wait per queued set.
+  const int lost = log.WaitFor("Disconnected(", mark, std::chrono::seconds(20));
+  ASSERT_GE(lost, 0) << ::testing::PrintToString(log.Events());
+  const auto elapsed = Clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::milliseconds(std::max<uint32_t>(sockReadTimeout, 5000) + 3000));
+  // Every set has ended with a failure, none is left pending.
+  for (int32_t set : sets) {
+    const int status = Status(set, mark);
+    EXPECT_NE(status, 0) << set;
+    EXPECT_NE(status, -999) << set;
+  }
+  EXPECT_GE(IndexOf(log.Events(), "DrpError(", mark), 0);
+  EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
 }
 
 // With the poll stopped an unanswered command still ends with status 7: for a quiet caller, and
