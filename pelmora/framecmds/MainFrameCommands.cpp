@@ -124,7 +124,10 @@ void CMainFrameCommands::ApplyDisplaySettings(int flags, bool redraw) {
 }
 
 void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
-  for (CLuvexDoc* doc : manager_.AllDocuments()) doc->SetFrameDisplayMode(mode);
+  for (CLuvexDoc* doc : manager_.AllDocuments()) {
+    doc->SetFrameDisplayMode(mode);
+    if (doc->IsFileOpened()) doc->UpdateWaveGraph();
+  }
   // The shared bar shows the active document only: a window behind neither writes it last nor
   // clears it.
   CToolBarjd* bar = dynamic_cast<CToolBarjd*>(frame_.ToolBar());
@@ -132,12 +135,14 @@ void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
   const int type = doc ? doc->GetDocType() : -1;
   bool refreshed = false;
   if (type == 6 || type == 1 || type == 5 || type == 0) {
-    // A camera window fills the bar as its activation does, now in the new unit; its own frame
-    // decides what a camera without a connection leaves there.
-    if (CLuvexChildFrame* child = doc->GetViewFrame()) {
-      child->UpdatePlaybackBar(doc->IsActiveInFrame());
-      refreshed = true;
+    // A camera window's bar stays as its frame set it for the camera's state and connection
+    // (slider, writable edits, recording): only the unit of the edits changes, and only where
+    // the bar holds the camera's recording. A bar the camera left empty keeps frame numbers.
+    if (bar && bar->Blocks().GetCount() > 0) {
+      bar->SetDocNumber(mode == 1 ? doc->GetFrameRate() : 0);
+      bar->RefreshEdits();
     }
+    refreshed = true;
   } else if (bar && doc && doc->IsFileOpened()) {
     // Its time base, then its block list (which drops the bar's event marks, so they are put
     // back), then the edits in the new unit.

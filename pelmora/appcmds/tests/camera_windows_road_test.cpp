@@ -4,11 +4,13 @@
 // change of time display rewrites the playback bar for the camera window in front.
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 
 #include <string>
+#include <vector>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
@@ -154,6 +156,44 @@ TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCamera
       EXPECT_TRUE(WaitFor([&] { return BarReading(seconds) == DocReading(*front, seconds); }, kStepLimit));
       EXPECT_EQ(BarReading(seconds), DocReading(*front, seconds)) << command;
     }
+  }
+
+  // In VIEW the QV window, brought to the front, leaves the slider off: a change of time display
+  // rewrites the unit of the edits and nothing else of the bar.
+  ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] { return qvDoc->IsStateView(); }, kStepLimit)) << States();
+  for (CDevCtlDoc* front : {wkDoc, qvDoc}) {
+    area->setActiveSubWindow(front->GetViewFrame());
+    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front; }, kStepLimit));
+  }
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_TRUE(bar && bar->Slider());
+  const int edits[] = {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME};
+  const auto controls = [&] {
+    std::string state = bar->Slider()->GetSliderEnable() ? "slider on" : "slider off";
+    for (int id : edits) {
+      auto* edit = qobject_cast<QLineEdit*>(bar->Control(id));
+      state += !edit ? " no edit" : edit->isReadOnly() ? " read-only" : " writable";
+    }
+    return state;
+  };
+  const std::string activated = controls();
+  EXPECT_EQ(activated.rfind("slider off", 0), 0u) << activated;
+  const bool held = bar->Blocks().GetCount() > 0;
+  std::vector<std::string> frames;
+  for (int id : edits) frames.push_back(EditFrame(*bar, bar->GetControlText(id), false));
+  for (int command : {kRelativeTimeCommand, kFrameNumbersCommand}) {
+    SCOPED_TRACE(command);
+    const bool seconds = command == kRelativeTimeCommand && held;
+    ASSERT_TRUE(ClickMenuItem(command));
+    EXPECT_TRUE(WaitFor([&] { return bar->DocNumber() == (seconds ? qvDoc->GetFrameRate() : 0); }, kStepLimit))
+        << bar->DocNumber();
+    EXPECT_EQ(controls(), activated);
+    for (size_t i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(EditFrame(*bar, bar->GetControlText(edits[i]), seconds), frames[i]) << edits[i];
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("id1529"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), seconds ? "[sec]" : "[F]");
   }
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
 }
