@@ -109,7 +109,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     } else {
       copy.value = static_cast<int32_t>(std::atol(text.c_str()));
     }
-    outcome = doc->SetAeSetting(copy.Format());
+    outcome = doc->SetAESettingText(copy.Format());
     param = 2063;
   };
   switch (id) {

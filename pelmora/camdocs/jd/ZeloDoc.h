@@ -165,7 +165,7 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int SetRecMethod(const std::string& text) override;
   int SetRecSingleMulti(const std::string& text) override;          // SetExposureMode
   int SetRecDepthText(const std::string& text) override;            // SetMultiExposure
-  int SetAeSetting(const std::string& text) override;
+  int SetAutoExposureText(const CAESettingParam& setting) override;  // SetAeSetting
   bool IsLutSelected() override;                                    // HasExposureTiming
   std::string GetRecRateText() override;                            // GetRecFrameRateText
   std::string GetFrameSizeText() override;                          // GetRecFrameSizeText

@@ -246,8 +246,9 @@ int CZeloDoc::SetRecDepthText(const std::string& text) {
   return SetParamText(jdid::kRecMultiExposure, text);
 }
 
-int CZeloDoc::SetAeSetting(const std::string& text) {
+int CZeloDoc::SetAutoExposureText(const CAESettingParam& setting) {
   if (!IsCameraConnected()) return 0;
+  const std::string text = setting.Format();
   if (GetParamText(jdid::kRecAeSetting) == text) return 1;
   m_aeSetting.Parse(text);
   return SetParamText(jdid::kRecAeSetting, text);

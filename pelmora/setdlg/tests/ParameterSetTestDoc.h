@@ -139,8 +139,8 @@ class SetDlgTestDoc : public pelmora::testing::FakeCamDoc {
 #undef SETDLG_TEXT
 #undef SETDLG_LIST
 #undef SETDLG_SET
-  int SetAeSetting(const std::string& text) override {
-    const int r = Set("AE", text);
+  int SetAutoExposureText(const pelmora::CAESettingParam& setting) override {
+    const int r = Set("AE", setting.Format());
     if (r) m_aeSetting.Parse(v["AE"]);
     return r;
   }

@@ -11,14 +11,6 @@ namespace setdlg_test {
 
 class QvTestDoc : public SetDlgTestDoc {
  public:
-  // The QV document takes the auto exposure as its own setting; the JD document's operation
-  // does nothing here, as on the camera's document.
-  int SetAeSetting(const std::string&) override { return 0; }
-  int SetAutoExposureText(const pelmora::CAESettingParam& setting) override {
-    const int r = Set("AE", setting.Format());
-    if (r) m_aeSetting.Parse(v["AE"]);
-    return r;
-  }
 #define QVDOC_TEXT(fn, key) \
   std::string fn() override { return V(key); }
 #define QVDOC_LIST(fn, key) \

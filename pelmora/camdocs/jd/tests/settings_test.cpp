@@ -1,7 +1,7 @@
 // The JD camera's settings as texts and values: gain, white balance and shutter texts, the
 // custom shutter, the play rate, memory and segments, playback setters on an empty memory,
 // gate texts, exposure timing labels, the frame-time basis, the nearest frame rate for a new
-// size, trigger-mode walks, the hub role and the IRIG mask.
+// size, trigger-mode walks, the auto-exposure setting, the hub role and the IRIG mask.
 
 #include <QTimer>
 
@@ -189,6 +189,16 @@ TEST_F(JdFixture, CompatibilityModeOfTheBarIsTheExposureTiming) {
   Disconnect();
   EXPECT_EQ(bar.GetCompatibilityModeText(), "");
   EXPECT_EQ(bar.SetCompatibilityModeText("T3 Compatible"), 0);
+  EXPECT_EQ(camera->sets.size(), 1u);
+}
+
+TEST_F(JdFixture, AutoExposureSettingIsSentWhole) {
+  camera->texts[jdid::kRecAeSetting] = "OFF FULL";
+  EXPECT_EQ(doc.SetAESettingText(" ON  CENTER HIGH 500 "), 1);
+  EXPECT_EQ(camera->sets, Strings{"2063=ON CENTER HIGH 500"});
+  EXPECT_EQ(doc.m_aeSetting.area, "CENTER");
+  camera->texts[jdid::kRecAeSetting] = "ON CENTER HIGH 500";
+  EXPECT_EQ(doc.SetAESettingText("ON CENTER HIGH 500"), 1);  // equal: nothing sent
   EXPECT_EQ(camera->sets.size(), 1u);
 }
 
