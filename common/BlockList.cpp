@@ -197,6 +197,23 @@ const SBIITEM* SBILIST::LastValidBlock() const {
   return nullptr;
 }
 
+bool SBILIST::GetBlockFrames(int number, bool download, int32_t& first, int32_t& last) const {
+  SBIITEM b;
+  if (!GetBlockByNumber(number, b) || !(download ? b.IsDownloadRangeValid() : b.IsRangeValid())) return false;
+  first = download ? b.dlStart : b.recStart;
+  last = download ? b.dlEnd : b.recEnd;
+  return true;
+}
+
+bool SBILIST::GetFirstLastFrames(FramePos& first, FramePos& last) const {
+  const SBIITEM* top = FirstValidBlock();
+  const SBIITEM* bottom = LastValidBlock();
+  if (top == nullptr || bottom == nullptr) return false;
+  first = FramePos{top->blockNo, top->recStart};
+  last = FramePos{bottom->blockNo, bottom->recEnd};
+  return true;
+}
+
 bool SBILIST::GetBlockByNumber(int number, SBIITEM& out) const {
   if (declaredCount <= 0 || GetCount() != declaredCount) return false;
   const SBIITEM* b = FindBlock(number);

@@ -95,6 +95,8 @@ class SbiRangeObserver {
 // Appends the maximal runs of characters other than sep (no empty pieces).
 void SplitStdString(std::string_view text, char sep, std::vector<std::string>& out);
 
+class TriggerTimeList;
+
 class SBILIST {
  public:
   enum Kind : int32_t { kSingle = 0, kBurst = 1, kMultiTrigger = 2 };
@@ -146,6 +148,20 @@ class SBILIST {
   bool IndexToPos(int64_t index, int16_t& blockNo, int32_t& frame) const;
   bool HasNoRangeBlocks() const { return firstRangeBlock == 15 && lastRangeBlock == 0; }
   bool HasBlockSpan15To0() const { return HasNoRangeBlocks(); }
+  // The frame offset of a block's record (its frame shift): 0 for a burst list or an unknown block.
+  int32_t GetBlockOffset(int number) const { return GetBlockShift(number); }
+  // The recorded (top, bottom) or stored download (start, end) frames of the block with that
+  // number; false, outputs untouched, while the list is incomplete, for an unknown block or for a
+  // block whose range is empty.
+  bool GetRecordedFrames(int number, int32_t& top, int32_t& bottom) const {
+    return GetBlockFrames(number, false, top, bottom);
+  }
+  bool GetDownloadFrames(int number, int32_t& start, int32_t& end) const {
+    return GetBlockFrames(number, true, start, end);
+  }
+  // Block and start frame of the first record with a recorded range, block and end frame of the
+  // last one; false, outputs untouched, when no record has a range.
+  bool GetFirstLastFrames(FramePos& first, FramePos& last) const;
 
   // --- changes ---
   bool Parse(int kind, std::string_view blockText, int unit);
@@ -195,9 +211,19 @@ class SBILIST {
     return GetFrameAbsTime(rate, number, frame, layout);
   }
   int32_t ClampToBlock(int number, int32_t frame) const;
+  // The trigger time of a block record (GetTriggerTime over this list): the trigger-time list's
+  // entry when it has a text for the number, else the record's own time in a burst list, else
+  // the time at its trigger frame; the text in layout 2.
+  void GetBlockTriggerTime(int rate, const TriggerTimeList& triggers, const SBIITEM& record, int number,
+                           AbsTime& time, std::string& text) const;
+  void GetReferenceTime(int rate, const TriggerTimeList& triggers, const SBIITEM& record, int number,
+                        AbsTime& time, std::string& text) const {
+    GetBlockTriggerTime(rate, triggers, record, number, time, text);
+  }
 
  private:
   std::string WriteText(bool withNs, bool download, int forcedUnit) const;
+  bool GetBlockFrames(int number, bool download, int32_t& first, int32_t& last) const;
 };
 
 }  // namespace pelmora

@@ -177,6 +177,11 @@ void GetTriggerTime(int rate, const SBILIST& list, const TriggerTimeList& trigge
   }
 }
 
+void SBILIST::GetBlockTriggerTime(int rate, const TriggerTimeList& triggers, const SBIITEM& record, int number,
+                                  AbsTime& time, std::string& text) const {
+  GetTriggerTime(rate, *this, triggers, record, number, time, text);
+}
+
 bool GetFirstTriggerTime(int rate, const SBILIST& list, const TriggerTimeList& triggers,
                          AbsTime& time, std::string& text) {
   if (list.blocks.empty()) return false;

@@ -102,6 +102,14 @@ class CDraloCtl : public CCamCtlBase {
                               std::vector<int32_t>& flags);
   // Gives the images back; the list is emptied and its storage freed.
   virtual void ReleaseAllLiveData(int16_t node, std::vector<CLiveData*>& data);
+  // The same under the names the control bar uses.
+  CLiveData* AcquireLiveData(int16_t node, bool& ok) { return GetLiveData(node, ok); }
+  void CollectLiveData(int16_t node, std::vector<CLiveData*>& data, std::vector<int32_t>& flags) {
+    GetAllLiveData(node, data, flags);
+  }
+  void ReleaseLiveDataList(int16_t node, std::vector<CLiveData*>& data) { ReleaseAllLiveData(node, data); }
+  int SelectNodes(int16_t node) { return BuildNodeTable(node); }
+  bool NotifyOwner(int16_t node, const std::string& text) { return ReportWaitError(node, text); }
 
   // Awaited commands without the connection test and without an attention wait.
   bool PlayAndWait(int16_t node);

@@ -191,6 +191,49 @@ TEST(BlockListTest, PositionsAndIndexes) {
   EXPECT_FALSE(list.GetBlockByNumber(4, found));
 }
 
+// Block 0's recorded range is empty (9..0); block 2's download range has been cleared.
+TEST(BlockListTest, FrameRangesOfBlocksByNumber) {
+  SBILIST list(0, "3/0 240115103000 000 000 9..0/1 240115103001 000 000 -5..99/2 240115103002 000 000 100..199", 1);
+  list.blocks[1].dlStart = 10;
+  list.blocks[1].dlEnd = 20;
+  list.blocks[2].dlStart = 0;
+  list.blocks[2].dlEnd = -1;
+  struct Case {
+    int number;
+    bool recorded, download;
+    int32_t top, bottom, start, end;
+  };
+  const Case cases[] = {
+      {0, false, false, -7, -7, -7, -7},  // empty recorded range; its download range follows it
+      {1, true, true, -5, 99, 10, 20},
+      {2, true, false, 100, 199, -7, -7},
+      {7, false, false, -7, -7, -7, -7},  // not in the list
+  };
+  for (const Case& c : cases) {
+    int32_t top = -7, bottom = -7, start = -7, end = -7;
+    EXPECT_EQ(list.GetRecordedFrames(c.number, top, bottom), c.recorded) << c.number;
+    EXPECT_EQ(list.GetDownloadFrames(c.number, start, end), c.download) << c.number;
+    EXPECT_EQ((std::vector<int32_t>{top, bottom, start, end}), (std::vector<int32_t>{c.top, c.bottom, c.start, c.end}))
+        << c.number;
+  }
+  // A list that does not hold every announced block answers nothing.
+  SBILIST partial = list;
+  partial.blocks.pop_back();
+  int32_t top = -7, bottom = -7;
+  EXPECT_FALSE(partial.GetRecordedFrames(1, top, bottom));
+  EXPECT_EQ(top, -7);
+
+  FramePos first{9, 9}, last{9, 9};
+  EXPECT_TRUE(list.GetFirstLastFrames(first, last));
+  EXPECT_EQ(first, (FramePos{1, -5}));
+  EXPECT_EQ(last, (FramePos{2, 199}));
+  SBILIST none(0, "1/0 240115103000 000 000 9..0", 1);
+  first = last = FramePos{9, 9};
+  EXPECT_FALSE(none.GetFirstLastFrames(first, last));
+  EXPECT_EQ(first, (FramePos{9, 9}));
+  EXPECT_EQ(last, (FramePos{9, 9}));
+}
+
 TEST(BlockListTest, OutOfRangeIndexesFailSoftly) {
   SBILIST list(0, kTwoBlocks, 1);
   Recorder rec;

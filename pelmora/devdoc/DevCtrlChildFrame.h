@@ -266,6 +266,30 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   bool FlipTopBottom() const { return m_bFlipTopBottom; }
   bool FlipLeftRight() const { return m_bFlipLeftRight; }
 
+  // --- the operations above under the names the camera frames and the control bar call ---
+  bool CheckCameraForUpdate(CCmdUI* ui) { return EnableIfConnected(ui); }
+  void CloseProgressWindow() { CloseProgressDlg(); }
+  void EnableSegmentCombo(bool enable) { EnableSegmentControl(enable); }
+  // 1 when the combo box holds the list with the current text selected.
+  int FillComboFromList(QComboBox* combo, const std::string& current, const std::vector<std::string>& list) {
+    return FillQuickSelectCombo(current, list, combo) ? 1 : 0;
+  }
+  void FillParamCombo(int controlId) { UpdateQuickSelect(controlId); }
+  std::string FormatWarningText(const std::string& line) { return FormatWarningLine(line); }
+  int GetLiveRateItem() { return GetLowLightItemKind(); }
+  CDevCtlDoc* GetNodeDocument(int node) { return GetDocumentOfNode(node); }
+  // The control of the id on the all-camera parameter tool bar, or on the one-camera panel.
+  QWidget* GetToolBarControl(int controlId) { return GetCollectiveControl(controlId); }
+  QWidget* GetPanelControl(int controlId) { return GetCameraControl(controlId); }
+  void OnFcStart(int node, const std::string& frameCountText) { FcStart(node, frameCountText); }
+  void OnFcIng(int node, const std::string& progressText) { FcIng(node, progressText); }
+  void OnFlipTopBottom() { OnReverseTopBottom(); }
+  void OnFlipLeftRight() { OnReverseLeftRight(); }
+  void OnUpdateFlipTopBottom(CCmdUI* ui) { OnUpdateReverseTopBottom(ui); }
+  void OnUpdateFlipLeftRight(CCmdUI* ui) { OnUpdateReverseLeftRight(ui); }
+  void OnParamComboChange(int controlId) { OnQuickSelectChanged(controlId); }
+  void RefreshSettingDialog() { RefreshDetailSettings(); }
+
   // --- fields ---
   QWidget* m_pDownloadListWnd = nullptr;
   QWidget* m_pProgressDlg = nullptr;

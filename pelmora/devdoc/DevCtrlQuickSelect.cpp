@@ -75,7 +75,7 @@ const std::vector<int>& QuickSelectRefreshOrder() {
 }
 
 void CDevCtrlChildFrame::RegisterQuickSelectCommands() {
-  for (int id = 1352; id <= 1369; ++id) OnCommand(id, [this](int command) { OnQuickSelectChanged(command); });
+  for (int id = 1352; id <= 1369; ++id) OnCommand(id, [this](int command) { OnParamComboChange(command); });
   for (int id : {1567, 1780, 1927}) OnCommand(id, [this](int command) { OnQuickSelectChanged(command); });
   OnCommand(1372, [this](int) { OnCustomTriggerButton(); });
 }

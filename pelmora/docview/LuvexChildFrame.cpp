@@ -327,8 +327,8 @@ void CLuvexChildFrame::OnActivateDocument(bool activate) {
   }
   UpdatePlaybackBar(enable);
   if (doc->IsMeasuring()) {
-    if (activate && doc->IsPointListHidden()) doc->ShowPointList();
-    else if (!activate) doc->HidePointList();
+    if (activate && doc->HasMeasureWindow()) doc->ShowMeasureWindow();
+    else if (!activate) doc->HideMeasureWindow();
   }
 }
 
@@ -574,8 +574,7 @@ void CLuvexChildFrame::SetFitMode(bool on, CLuvexDoc* document) {
     const bool fit = view->displayMode == CPosInView::kDisplayFit;
     if (fit && !on) {
       view->displayMode = CPosInView::kDisplayNormal;
-      view->SetZoom(ZoomNumerator(document->savedZoom), ZoomDenominator(document->savedZoom), false);
-      view->SetScrollPosition(document->savedScrollX, document->savedScrollY, true);
+      view->SetZoomAndScroll(document->savedZoom, document->savedScrollX, document->savedScrollY);
       EnableBarControl(CToolBarjd::IDC_ZOOM, true);
     } else if (!fit && on) {
       document->savedZoom = view->control.ZoomCode();
@@ -657,9 +656,9 @@ void CLuvexChildFrame::ActualSize() {
   CLuvexView* view = GetLuvexView();
   if (!view) return;
   if (view->displayMode == CPosInView::kDisplayFit) OnFullScreen();
-  const POINT centre = view->GetViewCentre();
+  const POINT centre = view->GetCenter();
   view->SetZoomRatio(1, 1, false);
-  view->CentreOn(centre.x, centre.y);
+  view->ScrollTo(centre.x, centre.y, true);
   view->RedrawImage(true);
   ShowZoomPercent(100);
 }

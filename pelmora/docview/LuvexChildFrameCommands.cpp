@@ -359,7 +359,7 @@ void CLuvexChildFrame::OnMeasurement() {
     else toolFlag = 0;
     if (view->displayMode == CPosInView::kDisplayFit) OnFullScreen();
     const FramePos pos = doc->GetCurrentPos();
-    if (doc->StartMeasurement(&pos)) view->control.crossCursor = true;
+    if (doc->StartMeasurementAt(pos)) view->control.crossCursor = true;
   }
   view->RedrawImage(true);
 }
@@ -655,7 +655,7 @@ void CLuvexChildFrame::RegisterCommands() {
   for (int id : {32919, 32920}) {
     OnUpdateCommand(id, [doc, id](CCmdUI& ui) {
       CLuvexDoc* d = doc();
-      const bool relative = d && d->GetFrameDisplayMode() != 0;
+      const bool relative = d && d->IsFrameTimeMode();
       ui.SetCheck((id == 32920) == relative ? 1 : 0);
       ui.Enable(!IsFrameBusy(DocFrameServices()));
     });

@@ -404,6 +404,37 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual bool StepAllTo(const FramePos& pos) { return false; }
   virtual void DrawTile(CLuvexDoc* member) {}
 
+  // --- the operations above under the names the frames, views and dialogs use ---
+  // A burst recording's frame index to its frame number; false outside the used blocks.
+  bool AdjustFrameIndex(int32_t& index) const { return ToBurstIndex(index); }
+  // The trigger modes whose recordings carry waveform data: none, "NORMAL" and "EVENT".
+  bool CheckTriggerMode() const { return UsesWaveLink(); }
+  void DrawEventMarks(platform::gdi::Bitmap* bitmap, const FramePos& pos) const { DrawMarkIfMarked(bitmap, pos); }
+  void FillBlockList(SBILIST& list) const { CopyBlockListTo(list); }
+  void FindWaveData() { AttachWaveData(); }
+  IWaveLink* LoadWaveData(const std::string& path) { return CreateWaveLink(path); }
+  void ReleaseWaveData() { ReleaseWaveLink(); }
+  void RefreshWaveView(int /*flags*/) { UpdateWaveGraph(); }
+  int GetPlayRateListKind() const { return GetPlayRateTableType(); }
+  void GetRecordDateTimeText(std::string& out) const { GetRecordDateTime(&out); }
+  void MakeInfoDisplayText(std::string& out) const { AppendInformationText(out); }
+  void ParseRecordingInformation(const std::vector<std::string>& lines) { ApplyInformationLines(lines); }
+  void ReportDrawStatistics() { ShowPlayStatistics(); }
+  bool SetEventFrames(const std::string& text) { return SetEventFramesText(text); }
+  // The base's own storing of the play range, whatever a derived document adds to it.
+  int SetPlayStartPosBase(const FramePos& pos) { return CLuvexDoc::SetRangeStart(pos); }
+  int SetPlayEndPosBase(const FramePos& pos) { return CLuvexDoc::SetRangeEnd(pos); }
+  void ShowBlankFrame() { MakeNoImageBitmap(); }
+  void RefreshDisplays() { UpdateAllViews(nullptr); }
+  // The block list of a block text in this document's unit; the kind (1 a burst) as the block
+  // text parser takes it. ParseBlockList fills a list of the caller's and answers whether it
+  // holds blocks.
+  void SetBlockText(int kind, const std::string& text) { SetBlockListFromText(kind, text); }
+  bool ParseBlockList(int kind, const std::string& text, SBILIST& out) const { return out.Parse(kind, text, blockTextUnit); }
+  // Positions shown as times (relative to the trigger) instead of frame numbers.
+  bool IsFrameTimeMode() const { return GetFrameDisplayMode() != 0; }
+  bool IsTimeDisplay() const { return IsFrameTimeMode(); }
+
   // --- data ---
   ulvo::CLockSection frameLock;
   DocSuperimposeText superimposeText;

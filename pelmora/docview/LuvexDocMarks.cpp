@@ -66,7 +66,7 @@ std::string CLuvexDoc::GetEventFramesText() const {
 
 std::string CLuvexDoc::GetBlockStartsText() const {
   SBILIST list;
-  list.Parse(blockList.kind, GetBlockInfoText(), blockTextUnit);
+  ParseBlockList(blockList.kind, GetBlockInfoText(), list);
   std::string out;
   for (const SBIITEM& b : list.blocks) {
     if (b.IsRangeValid()) out += std::to_string(b.recStart) + " ";

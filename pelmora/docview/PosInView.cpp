@@ -227,12 +227,12 @@ void CPosInView::ScrollPointTo(int ix, int iy, int wx, int wy, bool redraw) {
   SetScrollPosition(x, y, redraw);
 }
 
-void CPosInView::CentreOn(int ix, int iy) {
+void CPosInView::CentreOn(int ix, int iy, bool redraw) {
   RECT s, d;
   control.GetDrawRects(s, d);
   const int wd = d.right - d.left + 1;
   const int hd = d.bottom - d.top + 1;
-  ScrollPointTo(ix, iy, wd / 2, hd / 2, true);
+  ScrollPointTo(ix, iy, wd / 2, hd / 2, redraw);
 }
 
 POINT CPosInView::GetViewCentre() const {

@@ -86,7 +86,7 @@ class CPosInView : public QAbstractScrollArea, public CView {
   void FitFrameToImage();
   void SetScrollPosition(int x, int y, bool redraw);
   void ScrollPointTo(int ix, int iy, int wx, int wy, bool redraw);
-  void CentreOn(int ix, int iy);
+  void CentreOn(int ix, int iy, bool redraw = true);
   POINT GetViewCentre() const;
   int UpdateScrollSizes();
   void UpdateScrollBars(bool redraw);

@@ -93,6 +93,14 @@ class CReticleCustomDoc : public CReticleDoc {
   void ShowPointList();
   void HidePointList();
   bool IsPointListHidden() const { return measuring_ && pointListVisible_ == 0; }
+  // The point list is the document's measurement window: shown while its frame is active.
+  void ShowMeasureWindow() { ShowPointList(); }
+  void HideMeasureWindow() { HidePointList(); }
+  bool HasMeasureWindow() const { return IsPointListHidden(); }
+  // 1 when the measurement started at the position.
+  int StartMeasurementAt(const FramePos& pos) { return StartMeasurement(&pos) ? 1 : 0; }
+  // The custom reticle is on while its point data is being measured.
+  bool IsCustomReticleOn() const { return IsMeasuring(); }
   void RedrawReticleView(bool erase);
   void ClearViewMeasuring();
   void SetAxisColor(const COLORREF* colour);

@@ -39,6 +39,15 @@ class CReticleView : public CPosInView {
 
   CReticleCustomDoc* GetReticleDocument() const;
 
+  // The image point at the centre of the view, and scrolling that centres an image point.
+  POINT GetCenter() const { return GetViewCentre(); }
+  void ScrollTo(int x, int y, bool redraw) { CentreOn(x, y, redraw); }
+  // Back to a zoom code and scroll position saved before the image was fitted to the window.
+  void SetZoomAndScroll(uint32_t zoomCode, int x, int y) {
+    SetZoom(ZoomNumerator(zoomCode), ZoomDenominator(zoomCode), false);
+    SetScrollPosition(x, y, true);
+  }
+
   bool activeFlag = false;
   POINT lastRightClick{0, 0};
   // The colour the view read under the pointer last.

@@ -116,6 +116,14 @@ std::string GetRecordingModeText(CPkvdFcClient& client) {
   }
 }
 
+bool IsBurstRecording(CPkvdFcClient& client) {
+  return GetRecordingModeText(client).find("BURST") != std::string::npos;
+}
+
+bool IsMultiRecording(CPkvdFcClient& client) {
+  return GetRecordingModeText(client).find("MULTI") != std::string::npos;
+}
+
 std::string FormatIIGate(const std::string& digits) {
   std::string text = digits;
   std::string unit;

@@ -34,6 +34,9 @@ std::string GetLutSelText(CPkvdFcClient& client);
 std::string GetCameraModelText(CPkvdFcClient& client);
 // "BURST", "MULTI" or "NORMAL", replaced by the recording method when the server has one.
 std::string GetRecordingModeText(CPkvdFcClient& client);
+// Whether that text names a burst or a multi-block recording ("MULTI(A)" counts as multi).
+bool IsBurstRecording(CPkvdFcClient& client);
+bool IsMultiRecording(CPkvdFcClient& client);
 // An image-intensifier gate in nanoseconds as "1.23ms", "12.3us", "123ns".
 std::string FormatIIGate(const std::string& digits);
 // "block:frame " for every valid block whose trigger frame is not 0, trimmed at its end.

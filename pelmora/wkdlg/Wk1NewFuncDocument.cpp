@@ -64,7 +64,10 @@ bool Wk1NewFuncDocument::ReadEthConfig(EthConfig& config) { return doc_.GetNetwo
 int Wk1NewFuncDocument::WriteEthConfig(const EthConfig& config) { return doc_.SetNetworkSettings(config); }
 
 void BindWkNewFuncCommand(CApplicationCommands& commands) {
-  commands.offersWkFunctions = [](CLuvexDoc* doc) { return dynamic_cast<CWK1Doc*>(doc) != nullptr; };
+  commands.offersWkFunctions = [](CLuvexDoc* doc) {
+    const auto* camera = dynamic_cast<const CZeloV5Doc*>(doc);
+    return camera != nullptr && camera->HasWkFunctions();
+  };
   commands.runWkFunctions = [](CLuvexDoc* doc) {
     auto* wk = dynamic_cast<CWK1Doc*>(doc);
     if (!wk) return;

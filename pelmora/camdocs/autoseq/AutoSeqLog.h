@@ -44,6 +44,16 @@ class AutoSeqLog {
   void WriteLine(const std::string& text, bool addBreak);
   void Close();
 
+  // The same lines under the names the camera frames and the control bar use.
+  void LogModeChange(const std::string& deviceType, const std::string& cameraNumber, const std::string& cid,
+                     const std::string& nickname, const std::string& state) {
+    WriteModeChanged(deviceType, cameraNumber, cid, nickname, state);
+  }
+  void WriteEntry(const std::string& deviceType, const std::string& cid, const std::string& displayName,
+                  const std::string& message) {
+    WriteCameraMessage(deviceType, cid, displayName, message);
+  }
+
   const std::string& Path() const { return path_; }
   // "%4d%02d%02d%02d%02d%02d" of the hooks' clock.
   std::string TimeStamp() const;

@@ -143,10 +143,10 @@ void CZeloChildFrame::RegisterPanelCommands() {
   OnUpdateCommandRange(kZpAeFirst, kZpAeLast, [this](CCmdUI& ui) { OnUpdateAeMenu(&ui); });
   OnCommandRange(kZpRotateFirst, kZpRotateLast, [this](int id) { OnRotate(id); });
   OnUpdateCommandRange(kZpRotateFirst, kZpRotateLast, [this](CCmdUI& ui) { OnUpdateRotate(&ui); });
-  OnCommand(kZpFlipTopBottom, [this](int) { OnReverseTopBottom(); });
-  OnUpdateCommand(kZpFlipTopBottom, [this](CCmdUI& ui) { OnUpdateReverseTopBottom(&ui); });
-  OnCommand(kZpFlipLeftRight, [this](int) { OnReverseLeftRight(); });
-  OnUpdateCommand(kZpFlipLeftRight, [this](CCmdUI& ui) { OnUpdateReverseLeftRight(&ui); });
+  OnCommand(kZpFlipTopBottom, [this](int) { OnFlipTopBottom(); });
+  OnUpdateCommand(kZpFlipTopBottom, [this](CCmdUI& ui) { OnUpdateFlipTopBottom(&ui); });
+  OnCommand(kZpFlipLeftRight, [this](int) { OnFlipLeftRight(); });
+  OnUpdateCommand(kZpFlipLeftRight, [this](CCmdUI& ui) { OnUpdateFlipLeftRight(&ui); });
   OnCommandRange(kZpBlockFirst, kZpBlockLast, [this](int id) { OnBlockSelect(id); });
   OnCommand(kZpLoadRecParam, [this](int) { OnLoadRecParamFile(); });
   OnCommand(kZpSaveRecParam, [this](int) { OnSaveRecParamFile(); });
@@ -384,7 +384,7 @@ void CZeloChildFrame::OnUpdateLiveResolution(CCmdUI* ui) {
 void CZeloChildFrame::OnUpdateLiveResolutionPopup(CCmdUI* ui) {
   if (!EnableIfConnected(ui)) return;
   CZeloDoc* doc = GetZeloDoc();
-  ui->Enable(doc && !doc->IsMeasuring());
+  ui->Enable(doc && !doc->IsCustomReticleOn());
 }
 
 // ---- AE and AOI ----

@@ -66,6 +66,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
     bool SetBlockPlayEnd(int block, int32_t last) override;
     // The range list text; false when it is empty.
     bool GetBlockPlayRangeText(std::string& out) override;
+    bool GetRangeText(std::string& out) { return GetBlockPlayRangeText(out); }
+    bool SetBlockPlayBegin(int block, int32_t first) { return SetBlockPlayStart(block, first); }
 
    private:
     CZeloDoc& doc_;
@@ -517,6 +519,27 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int StartRangeDownload(const FramePos& begin, const FramePos& end) override { return DownloadRange(begin, end); }
   // GetReticlePoints: the custom reticle's points in live-image pixels.
   bool GetFramePoints(int* selected, std::list<CPointData>* out) const override;
+
+  // ---- the JD camera's own names of interface operations above ----
+  int SetRecKnee(const std::string& text) { return SetKneeText(text); }
+  int SetPlayKnee(const std::string& text) { return SetPlayKneeText(text); }
+  int SetEstMode(const std::string& text) { return SetEstModeText(text); }
+  int SetSyncText(const std::string& text) { return SetCameraNameIfDifferent(text); }
+  int SetBlockCountText(const std::string& text) { return SetMultiBlockCountText(text); }
+  int SetMemorySegmentCount(int count) { return SetSegmentCount(count); }
+  bool PlayHasIntensifier() { return IsPlaySettingAvailable(); }
+  int SetIntensifierProtect(bool on) { return SetRecTimeStampEnable(on); }
+  int SetAutoShutdown(bool on) { return SetRecRgbMatrixEnable(on); }
+  int SetIntensifierTimeout(int32_t value) { return SetRecPhotoArea(value); }
+  std::string GetIiPLevelText() { return GetRecIrigCtrlBitText(); }
+  std::string GetIiTimeoutText() { return GetRecPhotoAreaText(); }
+  int GetLastFailureCode() { return GetLastCommandStatus(); }
+  int SetLivePollingRate(int32_t rate) { return SetLiveInterval(rate); }
+  int32_t GetLivePollingRate() { return GetLiveInterval(); }
+  bool CopyLiveImage(const std::string& path, platform::gdi::HBITMAP bitmap) { return SaveBitmapFile(path, bitmap); }
+  int SetConversionParams() { return SetConversionProps(); }
+  int GetAeAreaList(std::vector<std::string>& list) { return GetAutoExposureAreaChoices(list); }
+  void UpdateCameraMenu(void* menu) { PrepareContextMenu(menu); }
 
   // ---- members ----
   CZeloCtl* m_pZeloCtl = nullptr;  // the control bar's; never owned

@@ -124,13 +124,15 @@ int CZeloView::RefreshZoomSteps() {
   const int m = Magnification();
   auto known = [](int v) { return v == 1 || v == 2 || v == 4; };
   if (known(listMagnification) && known(m) && listMagnification != m) {
-    if (m == 1) InitZoomSteps(zoomSteps);
-    else {
-      const ZoomStepList& list = m == 2 ? ZoomStepsX2() : ZoomStepsX4();
-      zoomSteps.assign(list.begin(), list.end());
-    }
+    if (m == 1) SetZoomSteps({});
+    else SetZoomSteps(m == 2 ? ZoomStepsX2() : ZoomStepsX4());
   }
   return static_cast<int>(zoomSteps.size());
+}
+
+void CZeloView::SetZoomSteps(std::span<const uint32_t> steps) {
+  if (steps.empty()) InitZoomSteps(zoomSteps);
+  else zoomSteps.assign(steps.begin(), steps.end());
 }
 
 }  // namespace pelmora

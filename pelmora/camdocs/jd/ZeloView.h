@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pelmora/docview/LuvexView.h"
@@ -32,7 +33,8 @@ class CZeloView : public CLuvexView {
   void OnUpdate(CView* sender, std::intptr_t hint) override;
   void SetImage(platform::gdi::HBITMAP bitmap) override;
   void DrawOverlays(platform::gdi::DC& dc) override;
-  void ShowCursorCoordinates(double x, double y) override;  // ShowCursorPosition
+  void ShowCursorCoordinates(double x, double y) override;
+  void ShowCursorPosition(double x, double y) { ShowCursorCoordinates(x, y); }
   // Zooms to numerator × magnification over denominator, keeping the ratio (reduced to 1/n
   // when the denominator is a multiple of the numerator) in the document; 0 when nothing
   // changed.
@@ -44,6 +46,8 @@ class CZeloView : public CLuvexView {
   void GetZoom(uint16_t& numerator, uint16_t& denominator) const override;
   // Replaces the zoom steps by the list of the document's magnification; the number of steps.
   int RefreshZoomSteps();
+  // The view's zoom steps become the list; an empty list gives the default steps.
+  void SetZoomSteps(std::span<const uint32_t> steps);
 
  private:
   int Magnification() const;

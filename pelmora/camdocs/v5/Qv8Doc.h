@@ -102,6 +102,9 @@ class CQV8Doc : public CZeloV5Doc {
   int32_t GetFreeTrigFrames();
   // A trigger record frame count limited to the free frames; below 3 it becomes 2.
   int32_t ClampTrecFrames(int32_t count);
+  // The same for the variable-rate setting's high-speed frame count.
+  int32_t GetMaxHighSpeedFrames() { return GetFreeTrigFrames(); }
+  int32_t ClampHighSpeedFrames(int32_t count) { return ClampTrecFrames(count); }
 
   // The rate of a shutter choice text: 0 for "OPEN" and "CUSTOM", else its leading number,
   // times 1000 with a "k".

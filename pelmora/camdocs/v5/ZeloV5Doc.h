@@ -195,6 +195,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path) override;
   int GetDocType() const override { return kDocKindQv; }
+  // Whether the camera offers the WK-1 functions (its own command of the application).
+  virtual bool HasWkFunctions() const { return false; }
 
   // ---- operations this document adds ----
   virtual std::string GetHeadParamText(int head, int id);
@@ -334,6 +336,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
                                                 bool play, bool useCameraRange);
   // One joined text (3521/3522) where the server knows it, else block by block.
   bool WriteRangeList(const std::vector<std::string>& texts, bool play);
+  bool WritePlayRangeList(const std::vector<std::string>& texts) { return WriteRangeList(texts, true); }
+  bool WriteSaveRangeList(const std::vector<std::string>& texts) { return WriteRangeList(texts, false); }
   int32_t m_bRangeWriting = 0;
 
   // ---- segments, play position, save positions, camera state ----
@@ -390,6 +394,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // ---- the custom auto-exposure area dialog (one per document, made on first use) ----
   void ShowAEAreaDialog() override;
   virtual void HideAEAreaDialog();
+  void HideCustomAEAreaWindow() { HideAEAreaDialog(); }
   virtual void ShowAEAreaDialogAgain();
   virtual void DestroyAEAreaDialog();
   virtual void UpdateAEAreaDialog();
@@ -1052,6 +1057,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int SetPlayCustomLut(const CCustomLutParam& lut) override;
   CCustomLutParam GetCustomLut() override;
   int SetCustomLut(const CCustomLutParam& lut) override;
+  // The recording's table and the live one, as the custom LUT dialog names them.
+  int SetRecordCustomLut(const CCustomLutParam& lut) { return SetPlayCustomLut(lut); }
+  int SetLiveCustomLut(const CCustomLutParam& lut) { return SetCustomLut(lut); }
   std::string GetPlayPhotoAreaText() override;
   int SetPlayPhotoArea(const std::string& text) override;
   std::string GetPhotoAreaText() override;

@@ -133,7 +133,7 @@ int CZeloV5Doc::PlanConversionSaveRange(const CFcParams& params, bool showMessag
     result = SetSaveRange({0, first}, {0, last});
   } else {
     bool anyFrame = false;
-    result = WriteRangeList(BuildTimeRangeTexts(list, rate, start, end, anyFrame), false) ? 1 : 0;
+    result = WriteSaveRangeList(BuildTimeRangeTexts(list, rate, start, end, anyFrame)) ? 1 : 0;
   }
   if (showMessage && frame != nullptr) frame->CloseMessageWindow();
   return result;
@@ -180,7 +180,7 @@ int CZeloV5Doc::StartSceneDownload(SceneParam& scene) {
   const std::string name = GetDisplayName();
   const int set = RunInBusyDialog(FormatWithName(kStringSetSaveRange, name), [&] {
     if (SetLiveImage(false) == 0) return 0;
-    if (WriteRangeList(texts, false)) return 1;
+    if (WriteSaveRangeList(texts)) return 1;
     SetLiveImage(true);
     return 0;
   });

@@ -87,7 +87,7 @@ bool CZeloV5Doc::WriteRangeList(const std::vector<std::string>& texts, bool play
 int CZeloV5Doc::SetPlayRange(const FramePos& first, const FramePos& last) {
   if (IsMemoryEmpty()) return 0;
   m_bRangeWriting = 1;
-  const bool ok = WriteRangeList(BuildBlockRangeTexts(blockList, first, last, true, true), true);
+  const bool ok = WritePlayRangeList(BuildBlockRangeTexts(blockList, first, last, true, true));
   m_bRangeWriting = 0;
   CDevCtlDoc::SetRangeStart(first);
   CDevCtlDoc::SetRangeEnd(last);
@@ -98,7 +98,7 @@ int CZeloV5Doc::SetPlayRange(const FramePos& first, const FramePos& last) {
 
 int CZeloV5Doc::SetSaveRange(const FramePos& first, const FramePos& last) {
   const SBILIST list = blockList;
-  return WriteRangeList(BuildBlockRangeTexts(list, first, last, false, true), false) ? 1 : 0;
+  return WriteSaveRangeList(BuildBlockRangeTexts(list, first, last, false, true)) ? 1 : 0;
 }
 
 int CZeloV5Doc::SetRangeStart(const FramePos& pos) {
@@ -154,7 +154,7 @@ int CZeloV5Doc::SetSaveRangeClamped(const FramePos& first, const FramePos& last)
     }
     texts.push_back(BlockRangeText(item.blockNo, from, to));
   }
-  if (!WriteRangeList(texts, false)) return 0;
+  if (!WriteSaveRangeList(texts)) return 0;
   const int rate = static_cast<int>(std::strtol(GetPlayRecRateText().c_str(), nullptr, 10));
   SetDownloadStartTime(FrameToTime(first.frame, rate) / 1000.0, first.block);
   SetDownloadEndTime(FrameToTime(last.frame, rate) / 1000.0, last.block);
@@ -176,7 +176,7 @@ bool CZeloV5Doc::SetSplitPlayRange(FramePos first, FramePos last) {
       BuildBlockRangeTexts(blockList, first, last, true, !hasPerCamera);
   bool ok = false;
   if (!hasPerCamera) {
-    ok = WriteRangeList(texts, true);
+    ok = WritePlayRangeList(texts);
   } else {
     std::string joined;
     for (const std::string& t : texts) joined += "/" + t;

@@ -79,6 +79,7 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   void VokaSaveProgress(int64_t done, int64_t size) override;
   void VokaSaveEnd() override;
   int OnVokaSaveStarted(int64_t expected);
+  int OnVokaSaveStart(int64_t expected) { return OnVokaSaveStarted(expected); }
   int OnVokaSaving(int64_t bytes);
 
   // Enable rules of the camera list bar's Black Balance button and SensorGain combo.

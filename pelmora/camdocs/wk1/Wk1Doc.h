@@ -62,6 +62,7 @@ class CWK1Doc : public CQV8Doc {
   CWK1Doc() = default;
 
   int GetDocType() const override { return kDocTypeWk1; }
+  bool HasWkFunctions() const override { return true; }
   std::string GetPropertyText() override;
 
   // ---- camera parameter records ----

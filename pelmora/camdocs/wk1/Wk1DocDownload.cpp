@@ -38,7 +38,7 @@ int CWK1Doc::StartSceneDownload(SceneParam& scene) {
   }
   if (!anyFrame) return 0;
   if (SetLiveImage(false) == 0) return 0;
-  if (!WriteRangeList(texts, false) || SyncDownloadRefuses()) {
+  if (!WriteSaveRangeList(texts) || SyncDownloadRefuses()) {
     SetLiveImage(true);
     return 0;
   }

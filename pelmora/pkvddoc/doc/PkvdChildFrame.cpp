@@ -494,18 +494,22 @@ void CPkvdChildFrame::SetupImageQualityBar() {
   RefreshImageQualityBar();
 }
 
+void CPkvdChildFrame::RefillWhiteBalanceList() {
+  CPkvdDoc* doc = GetPkvdDoc();
+  auto* combo = qobject_cast<QComboBox*>(CamControl(kIdWbCombo));
+  if (!doc || !doc->IsOpened() || !combo) return;
+  QSignalBlocker block(combo);
+  combo->clear();
+  for (const char* name : {"CUSTOM", "3100", "5000", "9000", "REG"}) combo->addItem(QString::fromUtf8(name));
+  if (doc->GetConversionClass() != 1) combo->addItem(QStringLiteral("AUTO"));
+  combo->setCurrentIndex(doc->GetClient()->GetWhiteBalance());
+}
+
 void CPkvdChildFrame::RefreshImageQualityBar() {
   CPkvdDoc* doc = GetPkvdDoc();
   if (!doc || !doc->IsOpened()) return;
   CPkvdFcClient* c = doc->GetClient();
-  const int16_t wb = c->GetWhiteBalance();
-  if (auto* combo = qobject_cast<QComboBox*>(CamControl(kIdWbCombo))) {
-    QSignalBlocker block(combo);
-    combo->clear();
-    for (const char* name : {"CUSTOM", "3100", "5000", "9000", "REG"}) combo->addItem(QString::fromUtf8(name));
-    if (doc->GetConversionClass() != 1) combo->addItem(QStringLiteral("AUTO"));
-    combo->setCurrentIndex(wb);
-  }
+  RefillWhiteBalanceList();
   if (auto* edit = qobject_cast<QLineEdit*>(CamControl(kIdChroma))) edit->setText(QString::number(c->GetChroma()));
   ShowBrightnessContrast();
   c->SetGain(c->GetGain());

@@ -68,6 +68,9 @@ class CPkvdChildFrame : public CAviChildFrame {
   CCustomWBDlg* WhiteBalanceWindow() const { return wbWindow_.get(); }
   void SetupImageQualityBar();
   void RefreshImageQualityBar();
+  // The white-balance combo box filled again (AUTO last, except for conversion class 1) with
+  // the client's current index selected.
+  void RefillWhiteBalanceList();
 
   // Settings, cut-out, orientation.
   void OnReset();

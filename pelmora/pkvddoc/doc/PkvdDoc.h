@@ -181,6 +181,7 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // True when the recording is split over several files.
   bool LayoutOnDisplay() const { return layoutOnDisplay_ != 0; }
   bool IsSplitRecording() const { return client_ && client_->Files().size() > 1; }
+  bool IsConnectedRecording() const { return IsSplitRecording(); }
   // The look-up-table buffer: 4096 16-bit entries.
   uint16_t* LutBuffer() { return reinterpret_cast<uint16_t*>(scratch_.data()); }
   // The buffer holds a whole table read from the server (or put on it).

@@ -144,6 +144,10 @@ TEST(RecordingTexts, ModesLutAndFrameTimes) {
   auto plain = OpenFamilyRecording("jd", {{ID(TriggerSelect), com::Variant(int16_t{4})},
                                           {ID(RecMethod), com::Variant(std::string())}});
   EXPECT_EQ(GetRecordingModeText(plain->client), "BURST");
+  EXPECT_TRUE(IsBurstRecording(plain->client));
+  EXPECT_FALSE(IsMultiRecording(plain->client));
+  EXPECT_TRUE(IsMultiRecording(r->client));
+  EXPECT_FALSE(IsBurstRecording(burst->client)) << "the recording method's text decides";
   auto ae = OpenFamilyRecording("tx893", {{ID(AutoExposure), com::Variant(int16_t{-32768})}});
   EXPECT_EQ(FormatAutoExposure(ae->client), "");
 }
