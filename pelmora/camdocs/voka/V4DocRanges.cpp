@@ -103,7 +103,7 @@ bool CV4Doc::RefreshBlockInfo() {
   const FramePos playStart = GetPlayStartPos();
   const FramePos playEnd = GetPlayEndPos();
   const std::string time = GetRecordTimeText();
-  SetBlockListFromText(blockTextUnit, VokaBlockText(time, first.frame, last.frame));
+  SetBlockText(blockTextUnit, VokaBlockText(time, first.frame, last.frame));
   m_strBlockInfo = VokaBlockText(time, playStart.frame, playEnd.frame);
   blockList.ApplyRanges(BlockRangeList(m_strBlockInfo, blockTextUnit));
   if (const auto& row = CurrentV4DocHosts().refreshListRow) row(*this);
