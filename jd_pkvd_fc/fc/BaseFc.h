@@ -221,6 +221,7 @@ class BaseFc {
   // Vertical stretch by 1.6 of convHeight rows of `src` into `bits`, turned by `rotate`.
   void StretchVertically(uint8_t* bits, const uint8_t* src) const;
   void StretchRowsTo(uint8_t* bits, const uint8_t* src) const { StretchVertically(bits, src); }
+  void StretchRows(uint8_t* bits, const uint8_t* src) const { StretchVertically(bits, src); }
   // Row doubling of convHeight rows of `src` into `bits`, turned by `rotate`.
   void DoubleRows(uint8_t* bits, const uint8_t* src) const;
   // Registry "MaxOpenCount"; 16 when missing or not positive.

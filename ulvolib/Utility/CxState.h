@@ -79,6 +79,9 @@ class CxState {
   CxState* HandleEvent(std::int32_t event, void* data);
   // The same operations under the names of the machines' descriptions.
   CxState* Dispatch(std::int32_t event, void* data) { return HandleEvent(event, data); }
+  CxState* AddTransition(std::int32_t event, CxState* next, StateAction action = nullptr) {
+    return SetTransition(event, next, action);
+  }
   void onEnter(void* data) { OnEnter(data); }
   void onExit(void* data) { OnExit(data); }
   std::int32_t eventKey(std::int32_t event, void* data) { return TranslateEvent(event, data); }

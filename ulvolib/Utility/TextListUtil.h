@@ -12,6 +12,9 @@ namespace ulvo {
 // the white space at both ends. True when the list is not empty.
 bool SplitString(std::string_view text, char separator, std::vector<std::string>& list,
                  bool trim);
+inline bool SplitAtChar(std::string_view text, char separator, std::vector<std::string>& list, bool trim) {
+  return SplitString(text, separator, list, trim);
+}
 // Appends every source item that the target does not hold yet (exact comparison), in order.
 void AppendUnique(const std::vector<std::string>& source, std::vector<std::string>& target);
 // True when an item, trimmed of white space, equals the text, trimmed.

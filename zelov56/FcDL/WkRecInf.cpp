@@ -32,11 +32,7 @@ std::string Frame(int32_t n) {
   return text;
 }
 
-std::string Diff(const CamDateTime& a, const CamDateTime& b) {
-  int64_t ns = 0;
-  DiffNanoseconds(&ns, &a, &b);
-  return FormatNsOffset(ns);
-}
+std::string Diff(const CamDateTime& a, const CamDateTime& b) { return FormatNsOffset(DateTimeDiffNanos(a, b)); }
 
 }  // namespace
 

@@ -572,7 +572,7 @@ void CRmc::StartAllBlockSet(CMsgObject& m) {
   allBlockRequest = request;
   const int32_t parameterId = AllBlkParameterId(request->nParamID);
   std::vector<std::string> pieces;
-  ulvo::SplitString(request->GetText(), ',', pieces, true);
+  ulvo::SplitAtChar(request->GetText(), ',', pieces, true);
   for (const std::string& piece : pieces) {
     ZeloFuncParamS record(parameterId, piece, -1, node->NextRequestNumber());
     record.nCamHead = request->nCamHead;

@@ -71,6 +71,12 @@ int AddNanoseconds(CamDateTime* record, int64_t nanoseconds);
 int AddMicroseconds(CamDateTime* record, int64_t microseconds);
 // a - b in nanoseconds; `out` is set to 0 first. -1 when either date cannot be converted.
 int DiffNanoseconds(int64_t* out, const CamDateTime* a, const CamDateTime* b);
+// The same as a value: a - b in nanoseconds, 0 when either date cannot be converted.
+inline int64_t DateTimeDiffNanos(const CamDateTime& a, const CamDateTime& b) {
+  int64_t nanoseconds = 0;
+  DiffNanoseconds(&nanoseconds, &a, &b);
+  return nanoseconds;
+}
 // The record rounded half up to a multiple of 10^digits nanoseconds (digits 0 leaves it).
 int RoundCamDateTime(CamDateTime* record, int digits);
 
@@ -78,6 +84,7 @@ int RoundCamDateTime(CamDateTime* record, int digits);
 // nine fraction digits, 3 microseconds, 9 no fraction); values outside 0..9 count as 9.
 std::string FormatCamDateTimeNs(const CamDateTime& record);  // "yy/mm/dd hh:mm:ss.mmmuuunnn"
 std::string FormatCamDateTime(const CamDateTime& record, int digits);
+inline std::string FormatCamDateTimeUs(const CamDateTime& record) { return FormatCamDateTime(record, 3); }  // "yy/mm/dd hh:mm:ss.mmmuuu"
 std::string FormatTimeOfDay(const CamDateTime& record, int digits);
 std::string FormatNsOffset(int64_t nanoseconds);                    // "+ssss.nnnnnnnnn"
 std::string FormatNsOffsetByRate(int64_t nanoseconds, uint32_t rate);

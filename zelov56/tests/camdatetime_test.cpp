@@ -127,6 +127,7 @@ TEST(ZeloCamDateTime, OffsetsAndDifferences) {
   int64_t diff = 42;
   EXPECT_EQ(DiffNanoseconds(&diff, &invalid, &early), -1);
   EXPECT_EQ(diff, 0);
+  EXPECT_EQ(DateTimeDiffNanos(early, invalid), 0);
   // Dates further apart than 64 bits of nanoseconds hold (about 292 years): the difference is
   // held at the limit, with its sign.
   const CamDateTime far = Make(65000, 1, 1), near = Make(1970, 1, 2);
@@ -155,6 +156,7 @@ TEST(ZeloCamDateTime, ASummerDateKeepsItsHourUnderDaylightSaving) {
   int64_t diff = 0;
   ASSERT_EQ(DiffNanoseconds(&diff, &after, &before), 0);
   EXPECT_EQ(diff, 86400LL * 1000000000);
+  EXPECT_EQ(DateTimeDiffNanos(before, after), -86400LL * 1000000000);
   if (old) setenv("TZ", kept.c_str(), 1); else unsetenv("TZ");
   tzset();
 }
@@ -183,6 +185,7 @@ TEST(ZeloCamDateTime, TextForms) {
   } cases[] = {
       {FormatCamDateTimeNs(t), "24/03/15 12:34:56.123456789"},
       {FormatCamDateTime(t, 3), "24/03/15 12:34:56.123456"},
+      {FormatCamDateTimeUs(t), "24/03/15 12:34:56.123456"},
       {FormatCamDateTime(t, 9), "24/03/15 12:34:56"},
       {FormatTimeOfDay(t, 9), "12:34:56"},
       {FormatTimeOfDay(t, 0), "12:34:56.123456789"},
