@@ -8,7 +8,6 @@
 
 #include "common/ui/FileFilters.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/settings/AppOptions.h"
