@@ -507,6 +507,17 @@ void TtCamera::StopUsbSave() {
   if (usbSaver_.joinable()) usbSaver_.join();
 }
 
+void TtCamera::HoldUsbSave(long frames) {
+  std::lock_guard guard(lock_);
+  usbHoldAt_ = frames;
+  usbWake_.notify_all();
+}
+
+bool TtCamera::UsbSaveHeld() const {
+  std::lock_guard guard(lock_);
+  return usbHeld_;
+}
+
 int64_t TtCamera::UsbFreeBytesLocked() const {
   namespace fs = std::filesystem;
   int64_t used = 0;
@@ -587,14 +598,28 @@ void TtCamera::UsbSaveLoop(std::shared_ptr<const std::vector<uint8_t>> data, std
   size_t written = 0;
   long saved = 0;
   bool stopped = false;
+  bool holdSpent = false;
   std::unique_lock guard(lock_);
   while (saved < frames) {
+    // A hold is waited for once in a save, at most kLongestHold.
+    const auto heldHere = [&] { return usbHoldAt_ >= 0 && saved >= usbHoldAt_; };
+    if (!holdSpent && heldHere()) {
+      usbHeld_ = true;
+      holdSpent = !usbWake_.wait_for(guard, kLongestHold, [&] { return usbStop_ || !heldHere(); });
+      usbHeld_ = false;
+      if (usbStop_) {
+        stopped = true;
+        break;
+      }
+    }
     const auto step = std::chrono::milliseconds(std::max(1, usb_.stepMs));
     if (usbWake_.wait_for(guard, step, [this] { return usbStop_; })) {
       stopped = true;
       break;
     }
-    saved = std::min<long>(frames, saved + std::max(1, usb_.framesPerStep));
+    long next = saved + std::max(1, usb_.framesPerStep);
+    if (!holdSpent && usbHoldAt_ > saved) next = std::min(next, usbHoldAt_);  // the hold's frame is not passed over
+    saved = std::min<long>(frames, next);
     const size_t upTo = static_cast<size_t>(static_cast<uint64_t>(data->size()) * saved / frames);
     guard.unlock();
     out.write(reinterpret_cast<const char*>(data->data()) + written, static_cast<std::streamsize>(upTo - written));

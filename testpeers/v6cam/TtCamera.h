@@ -153,6 +153,11 @@ class TtCamera {
   int UsbSavesFinished() const;
   // Ends a save that runs (as a stop would) and waits for it.
   void StopUsbSave();
+  // Holds a save once it has saved `frames` frames (the save that runs and every later one)
+  // until HoldUsbSave(-1) lets it go, a stop ends it, or kLongestHold has passed, so a test can
+  // act while the save is surely still running. UsbSaveHeld: a save waits at the hold.
+  void HoldUsbSave(long frames);
+  bool UsbSaveHeld() const;
 
   // Answers of a device the camera relays (a remote-control pad) or of a behaviour put over the
   // tables: called for every known command before the tables answer it, with the camera's lock
@@ -216,6 +221,8 @@ class TtCamera {
   UsbDrive usb_;
   bool usbSaving_ = false;
   bool usbStop_ = false;
+  long usbHoldAt_ = -1;
+  bool usbHeld_ = false;
   int usbFinished_ = 0;
   std::condition_variable usbWake_;
   std::thread usbSaver_;

@@ -109,7 +109,7 @@ inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlMo
   // dialog).
   if (QApplication::activeWindow() != &Frame()) {
     Frame().activateWindow();
-    QTest::qWaitForWindowActive(&Frame());
+    (void)QTest::qWaitForWindowActive(&Frame());
   }
   QWidget* target = QApplication::focusWidget();
   if (!target) target = &Frame();
@@ -117,11 +117,30 @@ inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlMo
   QApplication::processEvents();
 }
 
+// Ends a modal dialog left open by an answer that stopped on a fatal failure (an ASSERT returns
+// from the answer with the dialog still up), so the test fails at once instead of waiting in
+// the dialog's loop.
+class CloseOnFatalFailure {
+ public:
+  explicit CloseOnFatalFailure(QWidget* dialog) : dialog_(dialog) {}
+  ~CloseOnFatalFailure() {
+    if (!::testing::Test::HasFatalFailure() || !dialog_ || !dialog_->isVisible()) return;
+    ADD_FAILURE() << "modal dialog \"" << dialog_->windowTitle().toStdString() << "\" closed: its answer failed";
+    if (auto* dialog = qobject_cast<QDialog*>(dialog_.data())) dialog->reject();
+    else dialog_->close();
+  }
+  CloseOnFatalFailure(const CloseOnFatalFailure&) = delete;
+  CloseOnFatalFailure& operator=(const CloseOnFatalFailure&) = delete;
+
+ private:
+  QPointer<QWidget> dialog_;
+};
+
 // Runs `action` on the next modal dialog once it shows; a test never hangs on it: a dialog
-// still open a minute after the answer is rejected and the test fails. Called from the answer
-// of a dialog, it waits for the dialog after that one: the dialog being answered may still be
-// the active modal while the answer processes events (a slower build reaches the first tick
-// before the answer closes it).
+// still open a minute after the answer is rejected and the test fails (at once when the answer
+// stopped on a fatal failure). Called from the answer of a dialog, it waits for the dialog
+// after that one: the dialog being answered may still be the active modal while the answer
+// processes events (a slower build reaches the first tick before the answer closes it).
 inline void WhenModal(std::function<void(QWidget*)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   auto* timer = new QTimer();
   timer->setInterval(10);
@@ -156,13 +175,15 @@ inline void WhenModal(std::function<void(QWidget*)> action, std::chrono::millise
         watchdog->deleteLater();
       });
     watchdog->start();
+    const CloseOnFatalFailure guard(modal);
     action(modal);
   });
   timer->start();
 }
 
 // Runs `action` on the next modal dialog of kind T once it shows (another modal dialog still
-// open before it is passed over).
+// open before it is passed over); a dialog the action leaves open after a fatal failure is
+// closed.
 template <class T>
 inline void WhenModalOf(std::function<void(T&)> action, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   auto* timer = new QTimer();
@@ -180,6 +201,7 @@ inline void WhenModalOf(std::function<void(T&)> action, std::chrono::millisecond
                     << (other ? other->metaObject()->className() : "none") << ")";
       return;
     }
+    const CloseOnFatalFailure guard(dialog);
     action(*dialog);
   });
   timer->start();

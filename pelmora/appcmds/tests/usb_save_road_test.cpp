@@ -38,6 +38,8 @@ constexpr auto kSaveLimit = std::chrono::seconds(60);
 // Saves slow enough for Cancel to come while they run, and saves that end soon.
 constexpr int kSlowFrames = 1, kSlowStepMs = 150;
 constexpr int kFastFrames = 5, kFastStepMs = 20;
+// The frame a save is held at until the test lets it go or interrupts it.
+constexpr long kHeldFrame = 10;
 
 std::vector<uint8_t> Bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -144,8 +146,9 @@ class UsbSaveRoad : public ThreeCameraRoad {
 // a second Save saves both to the end ("Saved", the whole progress), and each drive holds the
 // camera's recording byte for byte beside the part the interrupted save left.
 TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsTheSaves) {
-  Pace(*qv, kSlowFrames, kSlowStepMs);
-  Pace(*wk, kSlowFrames, kSlowStepMs);
+  // Both saves wait at a frame, so Cancel comes while they surely run.
+  qv->tt.HoldUsbSave(kHeldFrame);
+  wk->tt.HoldUsbSave(kHeldFrame);
   bool closed = false;
   WhenModalOf<USBSaveDlg>([&](USBSaveDlg& dialog) {
     CSceneListCtrl* list = dialog.List();
@@ -155,7 +158,7 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     EXPECT_FALSE(ButtonEnabled(dialog, USBSaveDlg::kInterruptId));
     ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
-      return qv->tt.UsbSaving() && wk->tt.UsbSaving() && state(kQvRow).find('%') != std::string::npos &&
+      return qv->tt.UsbSaveHeld() && wk->tt.UsbSaveHeld() && state(kQvRow).find('%') != std::string::npos &&
              state(kWkRow).find('%') != std::string::npos;
     }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
     EXPECT_FALSE(ButtonEnabled(dialog, USBSaveDlg::kSaveId));
@@ -170,8 +173,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     EXPECT_FALSE(qv->tt.UsbSaving());
     EXPECT_FALSE(wk->tt.UsbSaving());
 
-    Pace(*qv, kFastFrames, kFastStepMs);
-    Pace(*wk, kFastFrames, kFastStepMs);
+    qv->tt.HoldUsbSave(-1);
+    wk->tt.HoldUsbSave(-1);
     ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
       return state(kQvRow) == "Saved" && state(kWkRow) == "Saved" && dialog.IsCloseEnabled();
@@ -185,7 +188,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     closed = true;
   });
   ASSERT_NO_FATAL_FAILURE(UsbSaveFromMenu());
-  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
+  ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
+  ASSERT_TRUE(closed) << "the dialog's answer stopped on a failure";
   EXPECT_EQ(NoBoxes("USB save"), "");
   for (auto [camera, drive, name] : {std::tuple{qv.get(), qvDrive, "qv5"}, std::tuple{wk.get(), wkDrive, "wk1"}}) {
     SCOPED_TRACE(name);
@@ -212,7 +216,8 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
     closed = true;
   });
   ASSERT_NO_FATAL_FAILURE(UsbSaveFromContextMenu(*wkDoc));
-  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kSaveLimit));
+  ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; }, kSaveLimit));
+  ASSERT_TRUE(closed) << "the dialog's answer stopped on a failure";
   const auto calls = boxes.calls();
   ASSERT_EQ(calls.size(), 1u) << BoxTexts();
   EXPECT_EQ(calls.front().text, "The preserved drive was not able to be detected. \n\nCamera:" + wkDoc->GetDisplayName() +
@@ -263,7 +268,8 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
     closed = true;
   });
   ASSERT_NO_FATAL_FAILURE(UsbSaveFromContextMenu(*wkDoc));
-  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
+  ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
+  ASSERT_TRUE(closed) << "the dialog's answer stopped on a failure";
   EXPECT_EQ(NoBoxes("USB save of one camera"), "");
   EXPECT_TRUE(Bytes(wkDrive / "wk1_002.pkv") == *wk->tt.Recording());
   EXPECT_LT(fs::file_size(wkDrive / "wk1_001.pkv"), wk->tt.Recording()->size());

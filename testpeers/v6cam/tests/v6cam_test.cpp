@@ -294,8 +294,9 @@ std::string ReplyTail(const std::string& reply, const std::string& name) {
 // The USB drive: the drive's state in L_DLFREE and L_DOWNLOAD; a refresh of the drive
 // information (L_UPDTDRV) raising its attention; a save that counts its frames
 // down in L_DLFRM (with the attention that makes the server read it), names its file in
-// L_SAVEFILE and leaves the whole recording in the drive's folder; a stop that ends it at -1
-// with part of the file; a drive too small for the recording.
+// L_SAVEFILE and leaves the whole recording in the drive's folder; a save held at a frame, which
+// a stop ends at -1 with part of the file and a let-go runs to the end; a drive too small for
+// the recording.
 TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(::testing::TempDir()) / "v6cam-usb";
@@ -363,17 +364,38 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   // The drive holds the file: its free space is less by that much.
   EXPECT_NE(tt.Answer(free, false).find("\"" + std::to_string((1 << 30) - bytes) + " "), std::string::npos);
 
-  // A stop half-way: the save ends at -1 and the second file stays short.
-  tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 1, 20});
+  // A save held at frame 5 (four at a time: the hold is not passed over). A stop there ends it
+  // at -1 with the second file five frames long; let go, the third save runs to its end.
+  const auto untilHeld = [&] {
+    while (!tt.UsbSaveHeld() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return tt.UsbSaveHeld();
+  };
+  const auto untilEnded = [&] {
+    while (tt.UsbSaving() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !tt.UsbSaving();
+  };
+  tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 4, 1});
+  tt.HoldUsbSave(5);
   ASSERT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD"), "0 \"OK\"\r");
   EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_002.pkv");
-  while (std::atol(tt.Value("L_DLFRM").c_str()) > 25 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(untilHeld());
+  EXPECT_EQ(tt.Value("L_DLFRM"), "25 30");
   EXPECT_NE(tt.Answer(stop, false).find(" 0 \"OK\""), std::string::npos);
-  while (tt.UsbSaving() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(untilEnded());
+  EXPECT_FALSE(tt.UsbSaveHeld());
   EXPECT_EQ(tt.Value("L_DLFRM"), "-1 30");
   EXPECT_EQ(tt.UsbSavesFinished(), 1);
-  EXPECT_LT(fs::file_size(folder / "wk3_002.pkv"), static_cast<uintmax_t>(bytes));
+  EXPECT_EQ(fs::file_size(folder / "wk3_002.pkv"), static_cast<uintmax_t>(bytes * 5 / 30));
+
+  ASSERT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD"), "0 \"OK\"\r");
+  ASSERT_TRUE(untilHeld());
+  EXPECT_EQ(tt.Value("L_DLFRM"), "25 30");
+  tt.HoldUsbSave(-1);
+  ASSERT_TRUE(untilEnded());
+  EXPECT_EQ(tt.Value("L_DLFRM"), "0 30");
+  EXPECT_EQ(tt.UsbSavesFinished(), 2);
+  EXPECT_EQ(fs::file_size(folder / "wk3_003.pkv"), static_cast<uintmax_t>(bytes));
   fs::remove_all(folder);
 }
 
