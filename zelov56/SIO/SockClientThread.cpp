@@ -195,6 +195,7 @@ CSockClientThread::CSockClientThread(CSockClientHandler* handler, const char* na
   // A camera that sends nothing for this long is taken for dead; an unanswered command has
   // ended with its own time-out long before.
   m_dwRecvTimeout = DeadPeerTimeoutMs(manager->Config());
+  rcvTimeoutOption = static_cast<int32_t>(ReceiveWaitMs(m_dwRecvTimeout));
 }
 
 CSockClientThread::~CSockClientThread() = default;
@@ -284,15 +285,21 @@ size_t CSockClientThread::ReceiveAll(void* buffer, size_t size, int& error) {
 
 size_t CSockClientThread::ReceiveParts(iovec* parts, int count, int& error) {
   // One blocking read takes the whole size as it arrives; the socket's receive time-out ends a
-  // wait now and then, so that the dead-peer time counts from the last byte received.
+  // wait now and then, so that the dead-peer time counts from the last byte received. The waits
+  // divide the dead-peer time: the waits that ended with nothing received count it as the
+  // socket measured it, so a wait that the clock sees end a little early adds no further wait.
   error = 0;
   size_t size = 0;
   for (int i = 0; i < count; ++i) size += parts[i].iov_len;
   size_t received = 0;
   uint64_t lastByte = platform::net::MonotonicMs();
+  uint64_t quietWaits = 0;
+  const uint64_t receiveWait = static_cast<uint64_t>(std::max<int32_t>(1, rcvTimeoutOption));
   const auto deadPeer = [&] {
-    if (m_dwRecvTimeout != kNoTimeout && platform::net::MonotonicMs() - lastByte >= m_dwRecvTimeout &&
-        !closing_ && PeerStillOpen(SocketHandle())) {
+    if (m_dwRecvTimeout == kNoTimeout || closing_) return;
+    const bool quiet = quietWaits * receiveWait >= m_dwRecvTimeout ||
+                       platform::net::MonotonicMs() - lastByte >= m_dwRecvTimeout;
+    if (quiet && PeerStillOpen(SocketHandle())) {
       PacketNoReturnException timedOut(__LINE__, name, platform::net::WSAETIMEDOUT);
       timedOut.message += Format(" read time-out [%u ms]", m_dwRecvTimeout);
       throw timedOut;
@@ -302,7 +309,6 @@ size_t CSockClientThread::ReceiveParts(iovec* parts, int count, int& error) {
     msghdr message{};
     message.msg_iov = parts;
     message.msg_iovlen = static_cast<size_t>(count);
-    const uint64_t waitFrom = platform::net::MonotonicMs();
     const ssize_t n = ::recvmsg(SocketHandle(), &message, MSG_WAITALL);
     if (n > 0) {
       received += static_cast<size_t>(n);
@@ -314,12 +320,14 @@ size_t CSockClientThread::ReceiveParts(iovec* parts, int count, int& error) {
         if (parts->iov_len == 0) ++parts, --count;
       }
       if (received == size) break;
-      // A short read ended with the receive time-out: its bytes came some time during the wait.
-      lastByte = waitFrom;
-      deadPeer();
+      // A short read ended with the receive time-out: its bytes may have come at the end of the
+      // wait, so the quiet time starts again now.
+      lastByte = platform::net::MonotonicMs();
+      quietWaits = 0;
     } else if (n == 0) {
       break;  // the camera closed the connection, or a close asked for shut it down
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      ++quietWaits;
       deadPeer();
     } else if (errno != EINTR) {
       error = platform::net::SocketErrorFromErrno(errno);

@@ -149,6 +149,7 @@ class CSockClientThread : public CVeyTTThread, public platform::net::CReadWriteS
   // How long a read waits for bytes before it takes the camera for dead (milliseconds).
   uint32_t DeadPeerTimeout() const { return m_dwRecvTimeout; }
 
+  // The socket's receive wait (SO_RCVTIMEO, milliseconds): ReceiveWaitMs of the dead-peer time.
   int32_t rcvTimeoutOption = 5000;
   bool keepAlive = true;
   int32_t noDelay = 1;

@@ -20,4 +20,11 @@ uint32_t DeadPeerTimeoutMs(const ServerConfig& config) {
   return static_cast<uint32_t>(std::max<uint64_t>(configured, floor));
 }
 
+uint32_t ReceiveWaitMs(uint32_t deadPeerMs) {
+  if (deadPeerMs == 0xFFFFFFFFu) return kLongestReceiveWaitMs;
+  const uint64_t time = std::max<uint32_t>(1, deadPeerMs);
+  const uint64_t waits = (time + kLongestReceiveWaitMs - 1) / kLongestReceiveWaitMs;
+  return static_cast<uint32_t>((time + waits - 1) / waits);
+}
+
 }  // namespace zelov56

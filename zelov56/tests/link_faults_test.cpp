@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelov56/RMC/Rmc.h"
+#include "zelov56/Util/LinkTimeouts.h"
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -170,12 +171,12 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
   const auto start = Clock::now();
   std::vector<int32_t> sets(8);
   for (int32_t& set : sets) ASSERT_EQ(control->Set(2020, "9", &set), S_OK);
-  // The socket gives the first reply up after its dead-peer time, checked at each end of the
-  // socket's receive wait (5 s): the link is down then, not after one such wait per queued set.
+  // The socket gives the first reply up as its dead-peer time ends (the socket's receive waits
+  // divide that time, none outlasts it): the link is down then, not after one wait per queued set.
   const int lost = log.WaitFor("Disconnected(", mark, std::chrono::seconds(20));
   ASSERT_GE(lost, 0) << ::testing::PrintToString(log.Events());
   const auto elapsed = Clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(std::max<uint32_t>(sockReadTimeout, 5000) + 3000));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(sockReadTimeout + 1200));
   // Every set has ended with a failure, none is left pending.
   for (int32_t set : sets) {
     const int status = Status(set, mark);
@@ -184,6 +185,16 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
   }
   EXPECT_GE(IndexOf(log.Events(), "DrpError(", mark), 0);
   EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
+}
+
+// The socket's receive wait cuts the dead-peer time into equal waits of at most 5 s: a time
+// below 5 s is one wait, a longer one ends exactly at the end of a wait.
+TEST(ZeloReceiveWait, NoWaitOutlastsTheDeadPeerTime) {
+  const struct {
+    uint32_t deadPeerMs, waitMs;
+  } cases[] = {{3500, 3500}, {7000, 3500}, {40000, 5000}, {10001, 3334}, {0xFFFFFFFEu, 5000},
+               {0xFFFFFFFFu, 5000}};  // the last: no dead-peer time
+  for (const auto& c : cases) EXPECT_EQ(ReceiveWaitMs(c.deadPeerMs), c.waitMs) << c.deadPeerMs;
 }
 
 // With the poll stopped an unanswered command still ends with status 7: for a quiet caller, and
