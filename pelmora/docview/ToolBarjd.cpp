@@ -641,12 +641,7 @@ void CToolBarjd::RestoreRangeEnd() {
 // Event frames of the recording: those strictly inside it, as slider positions.
 void CToolBarjd::SetSliderEventText(const std::string& text) { SetEventFrames(text); }
 
-void CToolBarjd::SetSliderEventList(const std::string& text) {
-  if (slider_) {
-    slider_->SetEventFrameList2(text);
-    slider_->Widget()->update();
-  }
-}
+void CToolBarjd::SetSliderEventList(const std::string& text) { SetEventFrames2(text); }
 
 void CToolBarjd::SetComboList(const std::vector<std::string>& texts) {
   auto* combo = qobject_cast<QComboBox*>(Control(IDC_RATE));

@@ -191,7 +191,10 @@ class CToolBarjd : public PlaybackBar {
   void SetEventFrames(const std::string& text);
   void SetEventFrames2(const std::string& text);
   void SetEventFramesOfKind(int kind, const std::string& text);
+  // The event marks as last given, and how: 1 plain frames, 2 block:frame pairs (which keep the
+  // slider's blocks). A block list drops them.
   std::string GetEventFrameText() const { return eventText_; }
+  int GetEventFrameKind() const { return eventKind_; }
   // Icon 284 for state 1, 285 for 2, 202 otherwise; nothing for the state shown already.
   void SetDropFrameState(int state);
   int DropFrameState() const { return dropFrameState_; }
@@ -282,6 +285,7 @@ class CToolBarjd : public PlaybackBar {
   QTimer longPressTimer_;
   int pressedButton_ = 0;
   std::string eventText_;
+  int eventKind_ = 1;
   int dropFrameState_ = -1;
   bool editsActive_ = true;
   bool asyncSliderEvents_ = true;

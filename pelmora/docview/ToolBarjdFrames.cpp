@@ -116,6 +116,7 @@ void CToolBarjd::SetBlockList(int kind, const SBILIST& blocks) {
     }
   }
   eventText_.clear();
+  eventKind_ = 1;
   // The block text: the count, then "/<number> <time> <start>..<end>" per block.
   if (slider_) slider_->SetBlockInfo(static_cast<int16_t>(kind), blocks.ToText());
 }
@@ -233,6 +234,7 @@ void CToolBarjd::SetEventFrames(const std::string& text) {
     list = TrimRight(rebuilt);
   }
   eventText_ = list;
+  eventKind_ = 1;
   if (slider_) {
     slider_->SetEventFrameList(list);
     slider_->Widget()->update();
@@ -241,6 +243,7 @@ void CToolBarjd::SetEventFrames(const std::string& text) {
 
 void CToolBarjd::SetEventFrames2(const std::string& text) {
   eventText_ = text;
+  eventKind_ = 2;
   if (slider_) {
     slider_->SetEventFrameList2(text);
     slider_->Widget()->update();
@@ -249,6 +252,7 @@ void CToolBarjd::SetEventFrames2(const std::string& text) {
 
 void CToolBarjd::SetEventFramesOfKind(int kind, const std::string& text) {
   eventText_ = text;
+  eventKind_ = kind == 2 ? 2 : 1;
   if (!slider_) return;
   if (kind == 2) slider_->SetEventFrameList2(text);
   else slider_->SetEventFrameList(text);

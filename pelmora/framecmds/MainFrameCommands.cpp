@@ -144,11 +144,13 @@ void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
     refreshed = true;
   } else if (bar && doc && doc->IsFileOpened()) {
     // Its time base, then its block list (which drops the bar's event marks, so they are put
-    // back), then the edits in the new unit.
+    // back as they were given: block:frame pairs keep the slider's blocks, plain frames do not),
+    // then the edits in the new unit.
     bar->SetDocNumber(mode == 1 ? doc->GetFrameRate() : 0);
     const std::string events = bar->GetEventFrameText();
+    const int eventKind = bar->GetEventFrameKind();
     bar->SetBlockList(doc->GetBlockList().kind, doc->GetBlockList());
-    bar->SetEventFramesOfKind(1, events);
+    bar->SetEventFramesOfKind(eventKind, events);
     bar->ShowCurrentPos(doc->GetCurrentPos());
     bar->RefreshEdits();
     refreshed = true;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
@@ -22,6 +23,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "platform/window/MessageBox.h"
+#include "sliveron/src/SliderEx.h"
 
 namespace pelmora {
 namespace {
@@ -229,8 +231,8 @@ TEST_F(CommandsTest, DisplaySwitchesReachEveryDocument) {
   EXPECT_EQ(Update(32919).GetCheck(), 1);
 }
 
-TEST_F(CommandsTest, ActivationAndTheTimeDisplayFillTheBlockSelectorsFromTheBlockList) {
-  // a: two recorded blocks, the range from the first block into the second.
+// Two recorded blocks of 150 frames, the range over both.
+SBILIST TwoRecordedBlocks(int32_t triggerFrame) {
   SBILIST two;
   two.kind = SBILIST::kMultiTrigger;
   for (int16_t number : {0, 1}) {
@@ -238,11 +240,18 @@ TEST_F(CommandsTest, ActivationAndTheTimeDisplayFillTheBlockSelectorsFromTheBloc
     item.blockNo = number;
     item.recStart = 0;
     item.recEnd = 149;
+    item.triggerFrame = triggerFrame;
     two.blocks.push_back(item);
   }
   two.declaredCount = 2;
   two.firstRangeBlock = 0;
   two.lastRangeBlock = 1;
+  return two;
+}
+
+TEST_F(CommandsTest, ActivationAndTheTimeDisplayFillTheBlockSelectorsFromTheBlockList) {
+  // a: two recorded blocks, the range from the first block into the second.
+  const SBILIST two = TwoRecordedBlocks(0);
   a_->SetBlockList(two);
   a_->SetLastPos({1, 149});
   a_->SetRangeStart({0, 10});
@@ -285,6 +294,77 @@ TEST_F(CommandsTest, ActivationAndTheTimeDisplayFillTheBlockSelectorsFromTheBloc
   for (int id : ids) {
     EXPECT_EQ(selector(id)->count(), 1) << id;
     EXPECT_FALSE(selector(id)->isEnabled()) << id;
+  }
+}
+
+// The stand-in slider with its marks kept by the slider control's own list rules: a block list
+// drops the event marks, plain event frames drop the blocks, block:frame pairs keep them.
+class MarkingSlider : public CFrameSliderStandIn {
+ public:
+  using CFrameSliderStandIn::CFrameSliderStandIn;
+  bool SetEventFrameList(const std::string& list) override {
+    marks.SetEventFrameList(list);
+    return CFrameSliderStandIn::SetEventFrameList(list);
+  }
+  bool SetEventFrameList2(const std::string& list) override {
+    marks.SetEventFrameList2(list);
+    return CFrameSliderStandIn::SetEventFrameList2(list);
+  }
+  bool SetBlockInfo(int16_t type, const std::string& info) override {
+    marks.SetBlockInfo(type, info);
+    return CFrameSliderStandIn::SetBlockInfo(type, info);
+  }
+  sliveron::CSliderEx marks;
+};
+
+class CommandsWithSliderMarks : public CommandsTest {
+ protected:
+  void SetUp() override {
+    frameSliderFactory() = [this](QWidget* parent) -> std::unique_ptr<IFrameSlider> {
+      auto made = std::make_unique<MarkingSlider>(parent);
+      slider_ = made.get();
+      return made;
+    };
+    CommandsTest::SetUp();
+  }
+  void TearDown() override {
+    CommandsTest::TearDown();
+    frameSliderFactory() = nullptr;
+  }
+  MarkingSlider* slider_ = nullptr;
+};
+
+TEST_F(CommandsWithSliderMarks, TheTimeDisplayKeepsTheSlidersBlocksAndEventMarks) {
+  // a: two recorded blocks whose trigger offsets are marked as block:frame pairs.
+  a_->SetBlockList(TwoRecordedBlocks(20));
+  a_->SetLastPos({1, 149});
+  a_->fileT0Offsets = {{0, 5}, {1, 7}};
+  // b: one block with plain event marks.
+  b_->eventMarks = {FramePos{0, 30}, FramePos{0, 60}};
+
+  using Marks = std::vector<sliveron::EventMark>;
+  const struct {
+    const char* name;
+    SyntheticDoc* doc;
+    int blocks;
+    Marks events;
+  } cases[] = {
+      {"offsets of two blocks", a_, 2, Marks{{0, 25}, {1, 27}}},
+      {"event frames of one block", b_, 0, Marks{{0, 30}, {0, 60}}},
+  };
+  ASSERT_NE(slider_, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.doc->GetViewFrame()->ActivateFrame();
+    QApplication::processEvents();
+    ASSERT_EQ(M().ActiveDocument(), c.doc);
+    ASSERT_EQ(slider_->marks.Blocks().GetCount(), c.blocks);
+    ASSERT_EQ(slider_->marks.Events(), c.events);
+    for (int command : {32920, 32919}) {
+      Run(command);
+      EXPECT_EQ(slider_->marks.Blocks().GetCount(), c.blocks) << command;
+      EXPECT_EQ(slider_->marks.Events(), c.events) << command;
+    }
   }
 }
 
