@@ -135,9 +135,10 @@ void CMainFrameCommands::SetAllFrameDisplayModes(int mode) {
   bool refreshed = false;
   if (type == 6 || type == 1 || type == 5 || type == 0) {
     // A camera window's bar stays as its frame set it for the camera's state and connection
-    // (slider, writable edits, recording): only the unit of the edits changes, and only where
-    // the bar holds the camera's recording. A bar the camera left empty keeps frame numbers.
-    if (bar && bar->Blocks().GetCount() > 0) {
+    // (slider, writable edits, recording): only the unit of the edits changes, where the bar
+    // holds the camera's recording or the time base its frame gave (a camera with an empty
+    // memory). A bar the camera left empty keeps frame numbers.
+    if (bar && (bar->Blocks().GetCount() > 0 || bar->DocNumber() > 0)) {
       bar->SetDocNumber(mode == 1 ? doc->GetFrameRate() : 0);
       bar->RefreshEdits();
     }

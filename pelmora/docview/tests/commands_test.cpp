@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QTest>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "sliveron/src/SliderEx.h"
 
@@ -229,6 +231,24 @@ TEST_F(CommandsTest, DisplaySwitchesReachEveryDocument) {
   Run(32919);
   EXPECT_EQ(b_->GetFrameDisplayMode(), 0);
   EXPECT_EQ(Update(32919).GetCheck(), 1);
+}
+
+TEST_F(CommandsTest, FramesAfterTimesLeaveNoTimeBaseForACameraInFrontWithoutARecording) {
+  // b as a camera document whose window filled the bar in Relative Time, with an empty memory.
+  Run(32920);
+  b_->docType = 5;
+  b_->SetBlockList(SBILIST{});
+  a_->GetViewFrame()->ActivateFrame();
+  b_->GetViewFrame()->ActivateFrame();
+  QApplication::processEvents();
+  ASSERT_EQ(M().ActiveDocument(), b_);
+  ASSERT_EQ(B().Blocks().GetCount(), 0);
+  ASSERT_EQ(B().DocNumber(), b_->GetFrameRate());
+  auto label = [&] { return B().findChild<QLabel*>(QStringLiteral("id1529"))->text().toStdString(); };
+
+  Run(32919);
+  EXPECT_EQ(B().DocNumber(), 0);
+  EXPECT_EQ(label(), LoadString(855));
 }
 
 // Two recorded blocks of 150 frames, the range over both.
