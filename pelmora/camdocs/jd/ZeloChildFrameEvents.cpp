@@ -414,6 +414,8 @@ void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc* devDoc) {
   const bool ready = doc->IsStateReady();
   if (main) {
     if (ready) {
+      // The time base first: the blocks, the range and the edits are shown in its unit.
+      main->RefreshTimeBase(doc);
       main->SetSliderBlocks(doc->m_nRecordingKind, doc);
       main->UpdateCounterDisplay();
     }

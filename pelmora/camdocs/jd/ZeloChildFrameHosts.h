@@ -88,7 +88,8 @@ class IZeloFrameMain {
   // The start, end and current frame values of the main frame (the block selectors clamp to
   // them).
   virtual void SetFrameValues(const FramePos& start, const FramePos& end, const FramePos& current) = 0;
-  // The time base of the counter display (relative time) from the document's frame rate.
+  // The time base of the counter display: the document's frame rate when it shows relative
+  // time, none (frame numbers) otherwise.
   virtual void RefreshTimeBase(CDevCtlDoc* doc) = 0;
   virtual void RefreshCameraWindow() = 0;
   // Shows the I.I. tool bar and saves the bars' layout.

@@ -204,7 +204,8 @@ class ZeloFrameMainLink : public IZeloFrameMain {
     }
   }
   void RefreshTimeBase(CDevCtlDoc* doc) override {
-    if (CMainFrame* main = DocMainFrame(); main && doc) main->SetToolBarDocNumber(doc->GetFrameRate());
+    if (CMainFrame* main = DocMainFrame(); main && doc)
+      main->SetToolBarDocNumber(doc->GetFrameDisplayMode() == 1 ? doc->GetFrameRate() : 0);
   }
   // The program has no camera window yet.
   void RefreshCameraWindow() override {}

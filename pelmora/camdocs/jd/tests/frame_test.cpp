@@ -2,6 +2,7 @@
 // rules by cases, key handling, the camera events (frame and segment-frame changes, parameter
 // changes, mode changes), attach and release, the operator's requests and activation.
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <functional>
@@ -10,11 +11,18 @@
 #include <vector>
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
+#include "pelmora/camdocs/jd/ZeloChildFramePanelsHosts.h"
+#include "pelmora/camdocs/jd/ZeloDocDownloadHosts.h"
+#include "pelmora/camdocs/jd/ZeloDocLiveHosts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
 #include "pelmora/camdocs/jd/ZeloView.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
 #include "pelmora/camdocs/jd/tests/frame_fixture.h"
 #include "pelmora/docview/DocTemplate.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace jd_test {
 namespace {
@@ -509,6 +517,53 @@ TEST_F(FrameFixture, ActivationRunsTheModeHandlingAndLeavesTheIIBarToTheNextJdFr
   frame->OnFrameActivate(false, &other);
   EXPECT_TRUE(frame->Called("EnableIIControls 0"));
   EXPECT_TRUE(frame->Called("SetIIModeIcon 0"));
+}
+
+// The frame with the program's main frame and its playback bar behind it.
+class FrameOnTheMainFrame : public FrameFixture {
+ protected:
+  FrameOnTheMainFrame() : mainFrame(options) {
+    pelmora::controlBarFactories().playback = [](pelmora::CMainFrame& main) {
+      return std::make_unique<pelmora::CToolBarjd>(main.Options());
+    };
+    mainFrame.Create();
+    manager.AttachMainFrame(&mainFrame);
+    pelmora::InstallZeloFrameHosts();
+    pelmora::ZeloFrameHosts& hosts = pelmora::CurrentZeloFrameHosts();
+    hosts.bar = &bar;
+    hosts.app = &app;
+  }
+  ~FrameOnTheMainFrame() override {
+    pelmora::CurrentZeloLiveHosts() = live;
+    pelmora::CurrentZeloPanelHosts() = panels;
+    pelmora::CurrentZeloDownloadHosts() = downloads;
+    pelmora::controlBarFactories() = factories;
+  }
+  pelmora::CToolBarjd& Bar() { return *dynamic_cast<pelmora::CToolBarjd*>(mainFrame.ToolBar()); }
+
+  pelmora::ZeloLiveHosts live = pelmora::CurrentZeloLiveHosts();
+  pelmora::ZeloPanelHosts panels = pelmora::CurrentZeloPanelHosts();
+  pelmora::ZeloDownloadHosts downloads = pelmora::CurrentZeloDownloadHosts();
+  pelmora::ControlBarFactories factories = pelmora::controlBarFactories();
+  pelmora::CMainFrame mainFrame;
+};
+
+TEST_F(FrameOnTheMainFrame, ActivationInReadyGivesTheBarTheTimeBaseOfTheDisplayMode) {
+  const struct {
+    int mode;
+    int docNumber;
+    int label;
+  } rows[] = {{1, doc.GetFrameRate(), 854}, {0, 0, 855}};
+  ASSERT_GT(doc.GetFrameRate(), 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode);
+    doc.SetFrameDisplayMode(row.mode);
+    frame->OnFrameActivate(true, nullptr);
+    EXPECT_EQ(Bar().DocNumber(), row.docNumber);
+    const std::string current = Bar().GetControlText(pelmora::CToolBarjd::IDC_CURRENT_FRAME);
+    EXPECT_EQ(current.find('.') != std::string::npos, row.mode == 1) << current;
+    EXPECT_EQ(Bar().findChild<QLabel*>(QStringLiteral("id1529"))->text().toStdString(), pelmora::LoadString(row.label));
+  }
 }
 
 // --- close and the Detail settings dialog ---
