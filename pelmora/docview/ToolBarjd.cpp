@@ -37,8 +37,7 @@ constexpr int kTemplateHeight = 53;
 constexpr int kButtonLeft = 5;
 constexpr int kButtonStep = 18;
 constexpr int kButtonWidth = 17;
-// The frame edits take at most this many characters; the zoom ratio's range and step.
-constexpr int kEditLimit = 12;
+// The zoom ratio's range and step.
 constexpr int kZoomMaximum = 1600;
 constexpr int kZoomStep = 10;
 // The widest texts of the frame edits: a time in seconds and a frame number of 32 bits.
@@ -235,7 +234,7 @@ void CToolBarjd::Build() {
     Place(block, f[3], 11, 24, 13);
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(IdName(f[1]));
-    edit->setMaxLength(kEditLimit);
+    edit->setMaxLength(editLimit_);
     // The frame edits are white on black, enabled or not.
     QPalette colours = edit->palette();
     colours.setColor(QPalette::Base, Qt::black);
@@ -456,8 +455,13 @@ bool CToolBarjd::GetCheck(int id) const {
 
 void CToolBarjd::SetControlText(int id, const std::string& text) {
   QWidget* w = Control(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(Q(text));
-  else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(Q(text));
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    // A frame edit shows what the bar writes whole (a time of 10000 s or more is longer than
+    // what may be typed); typing stops at the limit, or at the length of the text shown.
+    if (id == IDC_CURRENT_FRAME || id == IDC_START_FRAME || id == IDC_END_FRAME)
+      edit->setMaxLength(std::max(editLimit_, static_cast<int>(Q(text).size())));
+    edit->setText(Q(text));
+  } else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(Q(text));
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(Q(text));
 }
 

@@ -286,6 +286,8 @@ class CToolBarjd : public PlaybackBar {
   int pressedButton_ = 0;
   std::string eventText_;
   int eventKind_ = 1;
+  // The characters the frame edits take from the keyboard.
+  int editLimit_ = 12;
   int dropFrameState_ = -1;
   bool editsActive_ = true;
   bool asyncSliderEvents_ = true;

@@ -292,8 +292,10 @@ void CToolBarjd::EnableBlockCombo(int id, bool enable) {
 }
 
 void CToolBarjd::SetEditLimit(int count) {
+  editLimit_ = std::max(1, count);
   for (int id : {IDC_CURRENT_FRAME, IDC_START_FRAME, IDC_END_FRAME})
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->setMaxLength(std::max(1, count));
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
+      edit->setMaxLength(std::max(editLimit_, static_cast<int>(edit->text().size())));
 }
 
 int CToolBarjd::SetItemReadOnly(int id, bool readOnly) {

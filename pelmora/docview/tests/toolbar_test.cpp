@@ -97,6 +97,35 @@ TEST(PlaybackBar, TheFrameEditsShowTheirWidestTextsWhole) {
   }
 }
 
+// A time the bar writes is shown whole however long; typing stops at 12 characters, which hold
+// every frame number and a time of 10000 s or more with fewer decimals.
+TEST(PlaybackBar, TheFrameEditsKeepEveryTextTheBarWritesAndLimitWhatIsTyped) {
+  ShownBar shown;
+  Bar& bar = shown.bar;
+  const struct {
+    int rate;
+    int32_t frame;
+    const char* text;
+  } cases[] = {{1000, 10000000, "+10000.000000"}, {1, INT32_MAX, "+2147483647.000000"}};
+  for (int id : {Bar::IDC_CURRENT_FRAME, Bar::IDC_START_FRAME, Bar::IDC_END_FRAME}) {
+    SCOPED_TRACE(id);
+    auto* edit = qobject_cast<QLineEdit*>(bar.Control(id));
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+      bar.SetDocNumber(c.rate);
+      ASSERT_EQ(bar.FormatFrame(c.frame), c.text);
+      bar.SetControlText(id, c.text);
+      EXPECT_EQ(bar.GetControlText(id), c.text);
+    }
+    bar.SetControlText(id, "+00000000");
+    bar.EnableControl(id, true);
+    bar.SetItemReadOnly(id, false);
+    edit->selectAll();
+    QTest::keyClicks(edit, "+10000.5000000");
+    EXPECT_EQ(edit->text().toStdString(), "+10000.50000");
+  }
+}
+
 // Nine transport buttons in one row from x 5 every 18 dialog units, 17 x 17 each, reverse play
 // beside the step back button; the zoom rectangle beside the view group. Reverse play reports a
 // long press and takes its icons; the controls of other bars are not on this bar, and what the
