@@ -186,7 +186,6 @@ TEST_F(JdTimeDisplayRoad, TheJdWindowInFrontTakesTheNewUnitAndKeepsItsBar) {
 // A recorded file opens in front; relative time is chosen there, and the JD window brought to
 // the front shows its own recording in seconds.
 TEST_F(JdTimeDisplayRoad, TheJdWindowBroughtToTheFrontWhileRelativeTimeIsOnShowsSeconds) {
-  GTEST_SKIP() << "the JD window's activation gives the playback bar no time base yet: it shows frame numbers";
   CZeloDoc* doc = OpenAndRecord();
   ASSERT_NE(doc, nullptr);
   ASSERT_FALSE(HasFatalFailure());
