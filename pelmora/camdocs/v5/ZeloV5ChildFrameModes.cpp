@@ -126,7 +126,7 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
       RefreshMainImageInfo();
     }
     EnableSegmentControl(readyOrView);
-    if (main) main->EnablePlayToolBar(readyOrView);
+    if (slider) slider->EnablePlayToolBar(readyOrView);
     if (doc->GetFrameDisplayMode() == 2) {
       if (IDevFrameMain* devMain = V5DevMain()) devMain->RefreshBlockDisplay(doc);
       if (slider) slider->SetSliderBlocks(doc, 2);
@@ -180,9 +180,9 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
     bar->UpdateDocumentState(doc);
     bar->UpdateDocLists(doc);
   }
-  if (main) {
-    main->EnableSlider(true);
-    main->SetFrameEditsReadOnly(!readyOrView);
+  if (slider) {
+    slider->EnableSlider(true);
+    slider->SetFrameEditsReadOnly(!readyOrView);
   }
   if (!doc->IsStateWait()) m_bDetailLocked = 0;
   RefreshCameraControls();
@@ -276,7 +276,8 @@ void CZeloV5ChildFrame::UpdatePlayBar(bool enable) {
 bool CZeloV5ChildFrame::UpdateToolButtons() {
   CZeloV5Doc* doc = GetV5Doc();
   IZeloV5FrameMain* main = V5Main();
-  if (doc && !doc->Views().empty() && main) {
+  // The slider and the buttons are the window in front's.
+  if (doc && doc->IsActiveInFrame() && !doc->Views().empty() && main) {
     IZeloV5FrameBar* bar = V5Bar();
     const bool enable = doc->IsStateReady() && !(bar && bar->IsLocked());
     main->EnableSlider(enable);

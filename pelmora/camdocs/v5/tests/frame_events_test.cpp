@@ -101,6 +101,38 @@ TEST_F(V5FrameEvents, ErrorsQueuedBeforeReadyAppearInOneBox) {
   EXPECT_EQ(boxes.calls().size(), 1u);
 }
 
+// The playback bar is the window in front's: its camera's mode sets the slider (on in READY
+// only), the frame edits (writable in READY and VIEW) and the block selectors; a camera behind
+// it leaves them as they are.
+TEST_F(V5FrameEvents, AModeChangeSwitchesThePlaybackBarOnlyForTheWindowInFront) {
+  using Switched = std::vector<std::string>;
+  const struct {
+    const char* mode;
+    bool inFront;
+    Switched last;  // the last switch of each control
+  } rows[] = {
+      {"READY", true, {"slider on", "edits writable", "selectors on"}},
+      {"VIEW", true, {"slider off", "edits writable", "selectors on"}},
+      {"ARM", true, {"slider off", "edits read-only", "selectors off"}},
+      {"READY", false, {}},
+      {"VIEW", false, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.mode) + (row.inFront ? " in front" : " behind"));
+    doc.SetActiveInFrame(row.inFront);
+    cam().values[1502] = row.mode;
+    main.playBar.clear();
+    frame->OnCameraModeChanged(1, 0);
+    Switched last;
+    for (const char* control : {"slider", "edits", "selectors"}) {
+      const auto it = std::find_if(main.playBar.rbegin(), main.playBar.rend(),
+                                   [&](const std::string& s) { return s.rfind(control, 0) == 0; });
+      if (it != main.playBar.rend()) last.push_back(*it);
+    }
+    EXPECT_EQ(last, row.last) << ::testing::PrintToString(main.playBar);
+  }
+}
+
 // The document tells its frame of the mode change by a sent message, and the frame answers PLAY
 // with the document's refresh again: the refresh inside its own message does nothing, and the
 // outer one sends the camera's position once.

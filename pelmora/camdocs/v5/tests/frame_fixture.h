@@ -99,6 +99,8 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
 class RecordingV5Main : public pelmora::IZeloV5FrameMain {
  public:
   std::vector<std::string> events;
+  // The slider, the frame edits and the block selectors of the playback bar, as switched.
+  std::vector<std::string> playBar;
   std::vector<std::string> segmentMenu;
   bool pcLocked = false;
   bool measuring = false;
@@ -115,10 +117,12 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
   void SetSliderPos(const FramePos& pos) override {
     events.push_back("pos " + std::to_string(pos.block) + ":" + std::to_string(pos.frame));
   }
-  void EnableSlider(bool) override {}
+  void EnableSlider(bool enable) override { playBar.push_back(enable ? "slider on" : "slider off"); }
   void SetButtonIcon(int id, int icon) override { events.push_back("icon " + std::to_string(id) + " " + std::to_string(icon)); }
   void EnableButton(int, bool) override {}
-  void SetFrameEditsReadOnly(bool) override {}
+  void SetFrameEditsReadOnly(bool readOnly) override {
+    playBar.push_back(readOnly ? "edits read-only" : "edits writable");
+  }
   int SelectorCount(int) override { return 2; }
   int SelectorIndex(int) override { return 0; }
   void EnableSelector(int, bool) override {}
@@ -136,7 +140,7 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
   void RefreshButtonLock() override {}
   void SetSliderBlocks(CDevCtlDoc*, int) override {}
   void SetSliderReference(const FramePos&, const FramePos&, const FramePos&) override {}
-  void EnablePlayToolBar(bool) override {}
+  void EnablePlayToolBar(bool enable) override { playBar.push_back(enable ? "selectors on" : "selectors off"); }
   void ShowCurrentBlockText(CDevCtlDoc*) override {}
   bool IsMeasurementActive(CDevCtlDoc*) override { return measuring; }
   void JumpToPosition(const FramePos& pos) override {
