@@ -44,6 +44,9 @@ class CPropetyBase {
   int InsertAfter(const std::string& anchor, const std::string& label, CPropetyItem* item) {
     return SetProperty(anchor, label, item);
   }
+  int InsertEntryAfter(const std::string& anchor, const std::string& label, CPropetyItem* item) {
+    return SetProperty(anchor, label, item);
+  }
   // Removes the first entry with the label; 0 in every case.
   int RemoveProperty(const std::string& label);
 

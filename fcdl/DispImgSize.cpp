@@ -2,7 +2,7 @@
 
 namespace fcdl {
 
-void CDispImgSize::init(int32_t w, int32_t h, int16_t angle) {
+void CDispImgSize::Init(int32_t w, int32_t h, int16_t angle) {
   baseWidth = w;
   baseHeight = h;
   const bool turned = angle == 90 || angle == 270;

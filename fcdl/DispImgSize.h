@@ -12,7 +12,7 @@ class CDispImgSize {
   virtual ~CDispImgSize() = default;
 
   // Stores the base size and derives the output size for `angle` (degrees).
-  virtual void init(int32_t width, int32_t height, int16_t angle);
+  virtual void Init(int32_t width, int32_t height, int16_t angle);
 
   int32_t baseWidth = 0;
   int32_t baseHeight = 0;

@@ -41,12 +41,14 @@ class CFcDstAvi : public CFcDst {
   int GetFourCC(std::string& text) const override;
 
   // The text of the "txts" chunk; set before Open.
-  void SetAviText(const std::string& text) { m_aviText = text; }
+  void SetTextStream(const std::string& text) { m_aviText = text; }
   const std::string& GetAviText() const { return m_aviText; }
   // Replaces the chunk's text with one of the same length: 0 (nothing changed) for another
   // length; else the text is stored and, while the file is open, rewritten in place: 1 when
   // that worked.
   int RewriteTextChunk(const std::string& text);
+  // The same, true only when the chunk was rewritten.
+  bool ReplaceText(const std::string& text) { return RewriteTextChunk(text) == 1; }
 
   // The file's path: folder, "/" when it does not end in one, name.
   std::string GetOutputPath() const;

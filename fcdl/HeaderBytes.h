@@ -26,6 +26,11 @@ struct HeaderSize {
 // the gaps and lengths up to the first frame section. Nothing outside the `size` bytes is read;
 // sums are kept in 64 bits and refused beyond `limit`.
 HeaderSize HeaderBytes(const uint8_t* piece, size_t size, uint32_t limit);
+// The same, as the header buffer asks it of the first piece it receives: where the first frame
+// section starts.
+inline HeaderSize FirstFrameOffset(const uint8_t* piece, size_t size, uint32_t limit) {
+  return HeaderBytes(piece, size, limit);
+}
 // A short English text for a fault ("" for None).
 const char* HeaderFaultText(HeaderFault fault);
 

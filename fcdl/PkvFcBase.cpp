@@ -141,7 +141,7 @@ void CPkvFcBase::Prepare() {
   // The 16-bit outputs develop the whole frame unturned and uncut.
   const bool raw = IsRawFcOutput(type);
   const int16_t angle = raw ? 0 : rotation_;
-  display_.init(fc.frameWidth, fc.frameHeight, angle);
+  display_.Init(fc.frameWidth, fc.frameHeight, angle);
   picture_ = std::make_unique<CFcDstBuf>(std::max(fc.frameWidth, 1), std::max(fc.frameHeight, 1));
 
   // The developed size: the converter's bitmap at the output angle and cut-out (a turned
@@ -219,7 +219,7 @@ void CPkvFcBase::BeginOutput() {
 
   if (type == 0 || type == 10) {
     aviText_ = MakeInfoText(true);
-    if (auto* avi = dynamic_cast<CFcDstAvi*>(writer_.get())) avi->SetAviText(aviText_);
+    if (auto* avi = dynamic_cast<CFcDstAvi*>(writer_.get())) avi->SetTextStream(aviText_);
   }
   const int32_t frames = header_->blocks ? static_cast<int32_t>(std::min<int64_t>(header_->blocks->TotalTransferred(), INT32_MAX)) : 0;
   if (writer_->Open(outWidth_, outHeight_, frames) < 0)

@@ -42,7 +42,7 @@ void CPkvHedBuf::AddData(const uint8_t* data, uint32_t length) {
   if (complete_ || (buffer_ && uint64_t{received_} + length > headerSize_))
     Fail(__LINE__, "PKVD header : data past the end of the header.");
   if (!buffer_) {
-    const fcdl::HeaderSize size = HeaderBytes(data, length, kMaxHeaderBytes);
+    const fcdl::HeaderSize size = FirstFrameOffset(data, length, kMaxHeaderBytes);
     if (size.fault != HeaderFault::None)
       Fail(__LINE__, std::string("PKVD header : ") + HeaderFaultText(size.fault) + ".");
     bool frames = false;

@@ -14,6 +14,7 @@
 #include "platform/com/activation.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/DebugOutput.h"
+#include "zelov56/Util/ModelNames.h"
 #include "zelov56/Util/Registry.h"
 
 namespace zelov56 {
@@ -33,12 +34,7 @@ bool Contains(const std::vector<int16_t>& ids, int16_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-bool IsHexText16(const std::string& text) {
-  if (text.size() != 16) return false;
-  for (char c : text)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
+bool IsHexText16(const std::string& text) { return text.size() == 16 && IsHexText(text); }
 
 }  // namespace
 

@@ -67,6 +67,9 @@ class CBaseInfoParam {
   virtual bool FindDuplicateIds(std::vector<CQV5CamParam>& out) const;
   virtual void GetGroups(std::vector<CQV5CamParam>& out) const;
   virtual void SetText(const std::string& text);
+  void ParseText(const std::string& text) { SetText(text); }
+  // The records with each multi-port head merged into one that lists its ports.
+  void GetGroupedList(std::vector<CQV5CamParam>& out) const { GetGroups(out); }
   virtual const std::vector<CQV5CamParam>& GetItems() const { return items_; }
   virtual int GetExtra() const { return 0; }
   virtual int FindIdByPort(int port) const;
@@ -111,6 +114,9 @@ class CCamcfgExParam : public CCamInfoParam {
   void ParseEntry(const std::string& entry, CQV5CamParam& item) const override;
   int GetExtra() const override { return extra_; }
   virtual void SetExtra(int value) { extra_ = value; }
+  // The extra value is the records' editable flag.
+  bool IsEditable() const { return GetExtra() != 0; }
+  void SetEditable(bool editable) { SetExtra(editable ? 1 : 0); }
 
  private:
   int32_t extra_ = 1;

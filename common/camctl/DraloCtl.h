@@ -183,6 +183,7 @@ class CDraloCtl : public CCamCtlBase {
   bool EndFrameWait(int16_t node, int16_t frameKey, int32_t frameTag) {
     return m_waitParams.EndFrameWait(node, frameKey, frameTag);
   }
+  bool CancelFrameWait(int16_t node, int16_t block, int32_t frame) { return EndFrameWait(node, block, frame); }
   bool Signal(int16_t node, int id, int value) { return m_waitParams.Signal(node, id, value); }
   bool SignalFrame(int16_t node, int16_t frameKey, int32_t frameTag) {
     return m_waitParams.SignalFrame(node, frameKey, frameTag);

@@ -98,6 +98,8 @@ class CKHubConnectInfo {
   // none has it).
   int IsMasterConnected(int32_t node) const;
   int IsSlaveConnected(int32_t node) const;
+  int FirstLinkTest(int32_t node) const { return IsMasterConnected(node); }
+  int SecondLinkTest(int32_t node) const { return IsSlaveConnected(node); }
   std::string GetMasterHubId(int32_t node) const;
 
   const std::vector<CKHubPathInfo>& Paths() const { return m_paths; }

@@ -16,6 +16,8 @@ class CSyncStatusMaskParam {
 
   bool AnySet() const;
   std::string ToText() const;
+  std::string GetText() const { return ToText(); }
+  void Format(std::string& out) const { out = ToText(); }
 
   std::string text;
   uint8_t flags[5] = {0, 0, 0, 0, 0};

@@ -98,6 +98,7 @@ class CZeloCtl : public CZeloAx3 {
 
   // The text of a camera mode; empty for a mode without one.
   static std::string ModeName(int mode);
+  static std::string GetModeText(int mode) { return ModeName(mode); }
   static bool IsStop(int mode) { return mode == 3; }
   static bool IsPlay(int mode) { return mode == 4; }
   static bool IsView(int mode) { return mode == 5; }

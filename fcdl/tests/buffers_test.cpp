@@ -37,7 +37,7 @@ TEST(FcdlDispImgSize, TurnsAt90And270) {
   } cases[] = {{0, 1280, 1024}, {90, 1024, 1280}, {180, 1280, 1024}, {270, 1024, 1280}, {45, 1280, 1024}};
   for (const Case& c : cases) {
     CDispImgSize size;
-    size.init(1280, 1024, c.angle);
+    size.Init(1280, 1024, c.angle);
     EXPECT_EQ(size.baseWidth, 1280);
     EXPECT_EQ(size.baseHeight, 1024);
     EXPECT_EQ(size.width, c.w) << c.angle;

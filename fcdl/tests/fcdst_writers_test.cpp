@@ -387,7 +387,7 @@ TEST_F(FcDstWriters, AviFilesOfEveryKindReadBack) {
     auto writer = MakeFcDst(p, kW, kH);
     auto* avi = dynamic_cast<CFcDstAvi*>(writer.get());
     ASSERT_NE(avi, nullptr);
-    avi->SetAviText(first);
+    avi->SetTextStream(first);
     ASSERT_EQ(avi->Open(kW, kH, 3), 1);
     for (const auto& f : frames) EXPECT_GT(avi->WriteFrame(0, 0, Header(), f.data()), 0);
     // Same length: rewritten in place; one byte more: refused, nothing changes.

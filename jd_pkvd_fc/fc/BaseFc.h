@@ -63,6 +63,11 @@ class BaseFc {
   bool SetBaseRotation(int angle) { return SetBaseRotate(angle); }
   virtual bool SetRotate(int angle);
   virtual void UpdateOutputSize() {}
+  // The two angles as the camera servers' conversions set them: the output angle and the
+  // recording's own (mounting) angle, summed when a picture is turned.
+  bool SetConvertAngle(int angle) { return SetRotate(angle); }
+  bool SetConvertAngle2(int angle) { return SetBaseRotate(angle); }
+  void UpdateBitmapSize() { UpdateOutputSize(); }
 
   // ---- life cycle and frames ----
   virtual void init();
@@ -167,9 +172,12 @@ class BaseFc {
   virtual void SetFpnBlackOffset(uint16_t v) { fpnBlackOffset = v; }
   virtual void SetLutSel(int sel) { lutSel = static_cast<int16_t>(sel); }
   virtual bool GetAwbKind();
+  bool ReadAwbKind() { return GetAwbKind(); }
   virtual FpnFilter* CreateFpnFilterA() { return nullptr; }
   virtual FpnFilter* CreateFpnFilterB() { return nullptr; }
   virtual void SetCurrentFrame(int, int) {}
+  // The colour-filter phase of a frame, set before SetImage.
+  void SetFramePhase(int block, int frame) { SetCurrentFrame(block, frame); }
   virtual void SetFpnFrameParam(int) {}
   virtual uint16_t* GetLutTable() { return lutTable.empty() ? nullptr : lutTable.data(); }
   // Copies `count` entries into the client look-up table; 0 (refused) when count exceeds

@@ -150,7 +150,7 @@ bool JdFc::IsJdq5() const {
   const std::string t = DeviceType();
   return t == "jdq5" || t == "jhq5";
 }
-bool JdFc::IsJd4() const { return DeviceType() == "jd4 "; }
+bool JdFc::IsJd4Device() const { return DeviceType() == "jd4 "; }
 bool JdFc::IsJdp5() const {
   const std::string t = DeviceType();
   return t == "jdp5" || t == "jhp5";
@@ -261,7 +261,7 @@ void JdFc::SetKnee(int sel) {
   ApplyColorParams();
 }
 
-void JdFc::ReverseRows(int16_t* image, int rows, int width) {
+void JdFc::FlipRows(int16_t* image, int rows, int width) {
   const size_t w = static_cast<size_t>(width);
   for (int i = 0; i < rows / 2; ++i)
     std::swap_ranges(image + static_cast<size_t>(i) * w, image + static_cast<size_t>(i + 1) * w,
@@ -278,7 +278,7 @@ void JdFc::TakeFrame(std::span<const uint8_t> frame) {
     throw BaseFcException("JdFc", __LINE__, 225, 0, "frame cannot be decompressed");
   frameSeen = true;
   if (IsJdq5() && !hadFrame) CollectZeroPixels();
-  if (IsJd4()) ReverseRows(image + (h / 2) * w, frameHeight / 2, frameWidth);
+  if (IsJd4Device()) FlipRows(image + (h / 2) * w, frameHeight / 2, frameWidth);
   if (fpnEnabled && fpnFilter) fpnFilter->Apply(image, image, frameHeight, frameWidth, fpnBlackOffset);
   if (IsJdq5() && h > 2 && w > 2) {
     std::memcpy(image, image + 2 * w, w * sizeof(int16_t));
@@ -476,7 +476,7 @@ bool JdFc::DecodeFrameTo(std::span<int16_t> target) {
   const size_t h = static_cast<size_t>(frameHeight);
   if (!decompressor || target.size() < w * h) return false;
   if (!decompressor->Decompress(target.first(w * h), currentFrame)) return false;
-  if (IsJd4()) ReverseRows(target.data() + (h / 2) * w, frameHeight / 2, frameWidth);
+  if (IsJd4Device()) FlipRows(target.data() + (h / 2) * w, frameHeight / 2, frameWidth);
   if (fpnFilter) fpnFilter->Apply(target.data(), target.data(), frameHeight, frameWidth, fpnBlackOffset);
   return true;
 }

@@ -36,12 +36,18 @@ class JdFc : public BaseFc {
   int16_t GetPixelFilter(int x, int y) override;
   // Unpacks and corrects the current frame into frameWidth x frameHeight samples.
   bool DecodeFrameTo(std::span<int16_t> target) override;
+  // The same pixel access under the colour processor's own names: the raw sample of the current
+  // frame, the corrected work-image sample, the colour-filter code and the corrected frame.
+  int16_t GetRawPixel(int x, int y) { return GetPkvdPixel(x, y); }
+  int16_t GetWorkPixel(int x, int y) { return GetFpnPixel(x, y); }
+  int16_t GetColourCode(int x, int y) { return GetPixelFilter(x, y); }
+  bool DecompressTo(std::span<int16_t> target) { return DecodeFrameTo(target); }
   // Collects the zero samples of the working frame as defect points and hands them to the
   // defect correction; returns how many were found.
   virtual int CollectZeroPixels();
 
   // Reverses the order of `rows` rows of `width` samples in place.
-  static void ReverseRows(int16_t* image, int rows, int width);
+  static void FlipRows(int16_t* image, int rows, int width);
   // The enhancement level of an enhancement setting.
   static int EnhanceLevel(int setting);
 
@@ -49,7 +55,7 @@ class JdFc : public BaseFc {
 
  protected:
   bool IsJdq5() const;
-  bool IsJd4() const;
+  bool IsJd4Device() const;
   bool IsJdp5() const;
   // Decompression and the per-frame corrections that every JD back end shares.
   void TakeFrame(std::span<const uint8_t> frame);

@@ -43,7 +43,7 @@ void JdGPUFc::init() {
     WBParam& w = wbPreset[static_cast<size_t>(p)];
     RbToRgbGain(w.red, w.blue, w.red, w.green, w.blue);
   }
-  wbKind = GetAwbKind() ? 1 : 2;
+  wbKind = ReadAwbKind() ? 1 : 2;
   SetWB(play->GetWBSel() != 0 ? wbSel : 5);
   int sw = 0, sh = 0;
   const std::vector<int16_t> table = FpnTable(sw, sh);

@@ -83,7 +83,7 @@ bool CamCfgDetailDlg::OnInitDialog() {
     heads.SetName(doc->GetNicknameText());
     heads.SetIdText(doc->m_tableEntry.cid);
     heads.SetModeText(doc->GetCamCfgModeText(true));
-    heads.SetExtra(editable ? 1 : 0);
+    heads.SetEditable(editable);
     AddCameraRows(heads);
   }
   m_list->scrollToTop();
@@ -102,7 +102,7 @@ int CamCfgDetailDlg::AddCameraRows(const CCamcfgExParam& heads) {
     m_list->SetItemText(row, CamcfgExList::kColumnType, type);
     m_list->SetItemText(row, CamcfgExList::kColumnNumber, type == none ? std::string() : std::to_string(record.unit));
     if (QTableWidgetItem* item = m_list->item(row, 0)) m_list->scrollToItem(item);
-    m_list->SetItemData(row, !automatic && heads.GetExtra() != 0 ? 1 : 0);
+    m_list->SetItemData(row, !automatic && heads.IsEditable() ? 1 : 0);
     ++added;
   }
   return added;

@@ -54,8 +54,7 @@ bool WriteCommandLine(std::ostream& out, const ttcv3dbRec& command, int form, st
                       const ParamCopies& values) {
   if (command.filter.find(kTtTarget) == std::string::npos || !command.Usable(form)) return false;
   std::ostringstream text;
-  text << '\'' << command.category << "' '" << TypeLetter(form) << "' " << sequence << ' '
-       << kTtLineNumber << " \"" << command.key << "\" " << command.code;
+  WriteCommandHead(text, command, TypeLetter(form), sequence, kTtLineNumber);
   for (const auto& [position, param] : command.params) {
     if (param->filter.find(kTtTarget) == std::string::npos || !param->UsedFor(form)) continue;
     const auto copy = values.find(position);

@@ -17,6 +17,12 @@ char TypeLetter(int form) {
 
 }  // namespace
 
+void WriteCommandHead(std::ostream& text, const ttcv3dbRec& command, char typeLetter, std::uint32_t first,
+                      std::uint32_t second) {
+  text << '\'' << command.category << "' '" << typeLetter << "' " << first << ' ' << second << " \"" << command.key
+       << "\" " << command.code;
+}
+
 ttcv3db_record_illegal::ttcv3db_record_illegal(int line, const std::string& text)
     : ulvoException(kSource, line, 0, 0, text + " ttcv3db record illegal ") {}
 
@@ -115,8 +121,7 @@ bool ttcv3db::Write(std::ostream& out, const std::string& key, int form, const s
     }
   }
   std::ostringstream text;
-  text << '\'' << command->category << "' '" << TypeLetter(form) << "' " << first << ' ' << second
-       << " \"" << command->key << "\" " << command->code;
+  WriteCommandHead(text, *command, TypeLetter(form), first, second);
   for (const ttParam* p : params) p->WriteText(text);
   text << '\n';
   const std::string line = text.str();

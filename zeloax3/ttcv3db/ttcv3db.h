@@ -25,6 +25,12 @@ class ttcv3db_record_illegal : public ulvoException {
 // Copies of a command's parameter templates by position, filled for one line.
 using ttParamSet = std::map<std::int32_t, std::unique_ptr<ttParam>>;
 
+// Writes the head of a command line into `text`: the command's kind character and `typeLetter`
+// each in single quotes, `first` and `second`, the command's key in double quotes and its
+// code, separated by spaces; the parameters' values follow as they write themselves.
+void WriteCommandHead(std::ostream& text, const ttcv3dbRec& command, char typeLetter, std::uint32_t first,
+                      std::uint32_t second);
+
 class ttcv3db {
  public:
   // The filter of this control's commands.

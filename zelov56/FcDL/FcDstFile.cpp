@@ -59,12 +59,12 @@ void CFcDstFile::WriteText(const std::string& text) {
 }
 
 void CFcDstFile::SetTextStream(const std::string& text) {
-  if (auto* avi = dynamic_cast<fcdl::CFcDstAvi*>(dst_.get())) avi->SetAviText(text);
+  if (auto* avi = dynamic_cast<fcdl::CFcDstAvi*>(dst_.get())) avi->SetTextStream(text);
 }
 
 bool CFcDstFile::ReplaceText(const std::string& text) {
   auto* avi = dynamic_cast<fcdl::CFcDstAvi*>(dst_.get());
-  return !avi || avi->RewriteTextChunk(text) == 1;
+  return !avi || avi->ReplaceText(text);
 }
 
 std::unique_ptr<fcdl::CFcDstBuf> MakePreviewBuffer(int32_t width, int32_t height) {

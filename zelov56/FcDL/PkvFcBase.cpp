@@ -85,7 +85,21 @@ void CPkvFcBase::OpenOutput(int flip, uint32_t recordRate, bool timeStamps) {
   mirror_ = RawOutput(type) ? 0 : MirrorForAngle(flip, angle_);
   recordRate_ = recordRate;
   timeStamps_ = timeStamps;
-  writer_ = std::make_unique<CFcDstFile>(params_, engine_->display->baseWidth, engine_->display->baseHeight);
+  writer_ = CreateWriter(engine_->display->baseWidth, engine_->display->baseHeight);
+}
+
+std::unique_ptr<CFcDstFile> CPkvFcBase::CreateWriter(int32_t width, int32_t height) const {
+  return std::make_unique<CFcDstFile>(params_, width, height);
+}
+
+bool CPkvFcBase::RawBufferSizes(size_t& bytes, int& bufferType, int& components) const {
+  const int32_t type = params_.FcFileType;
+  bytes = 0;
+  if (!RawOutput(type)) return false;
+  components = type == 8 ? 3 : 1;
+  bufferType = type == 6 ? 0 : type == 7 ? 4 : 6;
+  bytes = size_t(devWidth_) * size_t(devHeight_) * 2 * size_t(components);
+  return true;
 }
 
 const CGnBlks* CPkvFcBase::Blocks() const {
@@ -127,18 +141,16 @@ void CPkvFcBase::Begin() {
   // The JPEG coder codes pictures of one size: that of the output (after the cut, the resize and
   // the turn), which can differ from the recording's.
   if (type == 5 && (outWidth_ != engine_->display->baseWidth || outHeight_ != engine_->display->baseHeight))
-    writer_ = std::make_unique<CFcDstFile>(params_, outWidth_, outHeight_);
+    writer_ = CreateWriter(outWidth_, outHeight_);
   if (AviOutput(type)) writer_->SetTextStream(InfoText(true));
   if (writer_->Open(outWidth_, outHeight_, frames) < 0)
     throw ulvoException(kSource, __LINE__, 0, 0, "CFcDstAvi::open Failed CreateStream");
   PrepareSuperimposition();
   if (GreyOutput(type)) fc.SetChromaSel(0);
-  if (RawOutput(type)) {
-    components_ = type == 8 ? 3 : 1;
-    rgbType_ = type == 6 ? 0 : type == 7 ? 4 : 6;
-    const size_t bytes = size_t(devWidth_) * size_t(devHeight_) * 2 * size_t(components_);
-    raw1_.assign(bytes, 0);
-    raw2_.assign(bytes, 0);
+  size_t rawBytes = 0;
+  if (RawBufferSizes(rawBytes, rgbType_, components_)) {
+    raw1_.assign(rawBytes, 0);
+    raw2_.assign(rawBytes, 0);
   }
 }
 
@@ -157,7 +169,7 @@ int64_t CPkvFcBase::DevelopFrame(int32_t block, int32_t frame, const FrameRecord
     if (type == 6) {
       const int16_t* samples = engine_->unpack_raw(size_t(devWidth_) * size_t(devHeight_));
       if (!samples) throw ulvoException(kSource, __LINE__, 0, 0, "No raw samples of the frame.");
-      TurnCopy(reinterpret_cast<const uint8_t*>(samples), devWidth_, devHeight_, 2, 0, true, raw1_.data());
+      TurnCopy16(0, devWidth_, devHeight_, 1, samples, reinterpret_cast<int16_t*>(raw1_.data()), true);
       return writer_->WriteFrame(block, frame, h, raw1_.data());
     }
     auto develop = [&] {

@@ -100,6 +100,12 @@ class CPkvFcBase {
 
   // Turn, mirror, frame rate, stamps and the writer, once the engine has the header.
   void OpenOutput(int flip, uint32_t recordRate, bool timeStamps);
+  // The writer of the output type, its pictures width x height.
+  std::unique_ptr<CFcDstFile> CreateWriter(int32_t width, int32_t height) const;
+  // The raw buffers of the 16-bit outputs (types 6, 7 and 8), once the developed size is
+  // known: bytes, the converter's buffer type and the samples per pixel; false (bytes 0) for
+  // the other outputs.
+  bool RawBufferSizes(size_t& bytes, int& bufferType, int& components) const;
   // Develops the frame (again with the automatic white balance when asked), cuts, scales and
   // mirrors it, marks it and hands it to the writer; the bytes the writer reports.
   int64_t DevelopFrame(int32_t block, int32_t frame, const FrameRecords& records, bool autoWhite);

@@ -89,7 +89,7 @@ void CPkvPropQv::MakeItemList() {
                                           &qv_.CameraSync};
   static_assert(std::size(items) == std::size(pelmora::kQvPropertyLines));
   for (size_t i = 0; i < std::size(items); ++i)
-    SetProperty(pelmora::kQvPropertyLines[i].anchor, pelmora::kQvPropertyLines[i].label, items[i]);
+    InsertEntryAfter(pelmora::kQvPropertyLines[i].anchor, pelmora::kQvPropertyLines[i].label, items[i]);
 }
 
 void CPkvPropQv::BuildBaseEntries() {

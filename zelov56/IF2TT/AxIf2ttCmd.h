@@ -116,4 +116,19 @@ ZeloFuncParam TT2AxCommaText(const ttParamList& p, int32_t id);
 ZeloFuncParam TT2AxAttention(const ttParamList& p, int32_t id);
 ZeloFuncParam TT2AxResult(const ttParamList& p, int32_t id);
 
+// The QV table's names of the same twelve conversions (the QV cameras' list inquiries carry
+// their number in the request's argument, as the WK cameras' do).
+inline constexpr BuildConverter NoArgs = Ax2TTNone;
+inline constexpr BuildConverter SplitTextArgs = Ax2TTSpaceList;
+inline constexpr BuildConverter TextArg = Ax2TTText;
+inline constexpr BuildConverter NumberArg = Ax2TTNum;
+inline constexpr BuildConverter ShortArg = Ax2TTArg;
+inline constexpr BuildConverter ThreeNumberArgs = Ax2TTThreeLongs;
+inline constexpr ReplyConverter NoValue = TT2AxNone;
+inline constexpr ReplyConverter StatusReply = TT2AxResult;
+inline constexpr ReplyConverter SpaceJoinedValue = TT2AxSpaceText;
+inline constexpr ReplyConverter CommaJoinedValue = TT2AxCommaText;
+inline constexpr ReplyConverter LongValue = TT2AxLong;
+inline constexpr ReplyConverter AttentionValue = TT2AxAttention;
+
 }  // namespace zelov56

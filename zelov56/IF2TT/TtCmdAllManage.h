@@ -13,6 +13,8 @@
 
 namespace zelov56 {
 
+struct RmcRules;
+
 class CTtCmdAllManage : public std::list<ZeloFuncParam> {
  public:
   using NextNumber = std::function<int32_t()>;
@@ -31,6 +33,9 @@ class CTtCmdAllManage : public std::list<ZeloFuncParam> {
   // Open entries with a time stamp more than `timeoutMs` back get status 7.
   bool CheckTimeouts(uint32_t timeoutMs, std::vector<ZeloFuncParam>& expired);
   bool Collect(int32_t id, std::vector<ZeloFuncParam>& out) const;
+  // Takes an answer into the list with its follow-up inquiries by the family's rules; false when
+  // no item took it (the remote-control rules, CompleteListItem).
+  bool Complete(const ZeloFuncParam& value, const NextNumber& next, const RmcRules& rules);
   // The V5 build's names of the same operations.
   void Add(const ZeloFuncParam& value) { AddUnique(value); }
   bool IsAllAnswered() const { return AllAnswered(); }

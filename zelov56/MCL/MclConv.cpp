@@ -59,7 +59,7 @@ void TurnCopy(const uint8_t* src, int w, int h, size_t pixelBytes, int rotation,
     case 1: return Turn<1, false>(src, w, h, rotation, dst);
     case 2: return add128 ? Turn<2, true>(src, w, h, rotation, dst) : Turn<2, false>(src, w, h, rotation, dst);
     case 3: return Turn<3, false>(src, w, h, rotation, dst);
-    case 6: return Turn<6, false>(src, w, h, rotation, dst);
+    case 6: return add128 ? Turn<6, true>(src, w, h, rotation, dst) : Turn<6, false>(src, w, h, rotation, dst);
     default: return;
   }
 }

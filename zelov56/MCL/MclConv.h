@@ -92,7 +92,12 @@ class MclConv {
 // Copies a w x h picture of `pixelBytes`-byte pixels (rows top first, packed) turned by
 // `rotation` (0, 90, 180, 270): source (x, y) goes to row y, column x at 0; row x, column
 // h - 1 - y at 90; row h - 1 - y, column w - 1 - x at 180; row w - 1 - x, column y at 270.
-// With `add128` every 16-bit value gets 128 added on the way.
+// With `add128` every 16-bit value gets 128 added on the way. Other pixel sizes copy nothing.
 void TurnCopy(const uint8_t* src, int w, int h, size_t pixelBytes, int rotation, bool add128, uint8_t* dst);
+// The same for pixels of `components` (1 or 3) 16-bit samples.
+inline void TurnCopy16(int angle, int w, int h, int components, const int16_t* src, int16_t* dst, bool add128) {
+  TurnCopy(reinterpret_cast<const uint8_t*>(src), w, h, 2 * size_t(components), angle, add128,
+           reinterpret_cast<uint8_t*>(dst));
+}
 
 }  // namespace zelov56

@@ -73,8 +73,8 @@ void CMclFc::prepare(std::unique_ptr<Wk1PkvHed> blockHeader) {
 
 void CMclFc::apply_rotation(int rotation) {
   if (!engine) return;
-  engine->SetRotate(rotation);
-  display->init(engine->convWidth, engine->convHeight, static_cast<int16_t>(rotation));
+  engine->SetConvertAngle(rotation);
+  display->Init(engine->convWidth, engine->convHeight, static_cast<int16_t>(rotation));
 }
 
 void CMclFc::reset() { engine.reset(); }
@@ -85,7 +85,7 @@ uint32_t CMclFc::raw_frame_bytes() const {
 }
 
 void CMclFc::set_frame(const uint8_t* frame, size_t bytes, int32_t block, int32_t frameNumber) {
-  engine->SetCurrentFrame(block, frameNumber);
+  engine->SetFramePhase(block, frameNumber);
   engine->SetImage({frame, bytes});
 }
 

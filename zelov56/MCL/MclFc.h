@@ -25,8 +25,8 @@ namespace zelov56 {
 // A displayed size whose recorded width and height are exchanged (sensors mounted on their side).
 class CDispImgSizeQV8 : public fcdl::CDispImgSize {
  public:
-  void init(int32_t width, int32_t height, int16_t angle) override {
-    fcdl::CDispImgSize::init(height, width, angle);
+  void Init(int32_t width, int32_t height, int16_t angle) override {
+    fcdl::CDispImgSize::Init(height, width, angle);
   }
 };
 

@@ -457,6 +457,8 @@ void MclStQuery::on_send(CMsgObject& m) {
 
 void MclStQuery::on_done(CMsgObject&) { Access().Finish(CMclAccess::kOperationDone); }
 
+bool MclStQuery::parse(const ZeloBdpParam& reply) { return Access().TakeQueryReply(code, reply); }
+
 int32_t MclStQuery::on_event(int32_t event, CMsgObject& m) {
   int32_t r = kMclNone;
   if (Common(event, m, r)) return r;
@@ -473,7 +475,7 @@ int32_t MclStQuery::on_event(int32_t event, CMsgObject& m) {
   }
   ZeloBdpParam* reply = Reply(m);
   if (event != 4 || reply != &RecordsOf(Imc()).query) return MclState::on_event(event, m);
-  if (!a.TakeQueryReply(code, *reply)) {
+  if (!parse(*reply)) {
     ulvo::DebugOutput("MclStQuery::on_event unknown event received  ev = %d\n", event);
     return kMclNone;
   }

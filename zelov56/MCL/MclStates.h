@@ -19,6 +19,7 @@ namespace zelov56 {
 
 class CImc;
 class CMclAccess;
+class ZeloBdpParam;
 class CZeloThreadManager;
 
 // Events of the frame-access states beside the message events.
@@ -120,6 +121,9 @@ class MclStQuery : public MclState {
   void on_done(CMsgObject& m) override;
   int32_t on_event(int32_t event, CMsgObject& m) override;
   virtual void build();
+  // Takes an accepted reply into the frame access (sizes or straddling type); false when the
+  // reply is not this query's.
+  bool parse(const ZeloBdpParam& reply);
   const int code;
 };
 class MclqStMaxFsz : public MclStQuery {

@@ -315,7 +315,7 @@ void CRmc::OnListReply(std::string* text) {
       else if (errorReply || r.nStatus > 99)
         DropMultiAttention();
     }
-    CompleteListItem(list, r, next, Rules());
+    list.Complete(r, next, Rules());
   }
   // Entries whose command another entry sent share its one reply.
   std::string name = reply.Name;

@@ -92,6 +92,10 @@ QvPlanModel QvPlanModelOf(const std::string& device, bool multiAttention) {
   return QvPlanModel::Other;
 }
 
+bool CTtCmdAllManage::Complete(const ZeloFuncParam& value, const NextNumber& next, const RmcRules& rules) {
+  return CompleteListItem(*this, value, next, rules);
+}
+
 bool CompleteListItem(CTtCmdAllManage& list, const ZeloFuncParam& value,
                       const CTtCmdAllManage::NextNumber& next, const RmcRules& rules) {
   bool taken = false;

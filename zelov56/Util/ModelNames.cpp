@@ -1,5 +1,7 @@
 #include "zelov56/Util/ModelNames.h"
 
+#include <cctype>
+
 #include <sys/stat.h>
 
 namespace zelov56 {
@@ -96,6 +98,13 @@ void HexTextToBytes(uint8_t* out, const char* text, size_t length) {
   };
   for (size_t i = 0; i + 1 < length; i += 2)
     out[i / 2] = static_cast<uint8_t>(value(text[i]) * 16 + value(text[i + 1]));
+}
+
+bool IsHexText(const std::string& text) {
+  if (text.size() % 2 != 0) return false;
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 bool IsDirectory(const std::string& path) {

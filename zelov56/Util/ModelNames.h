@@ -33,6 +33,9 @@ void GetCameraModelDashText(const std::string& code, std::string& name,
 // ignored); either case. A character that is no hexadecimal digit gives the low four bits of
 // its own arithmetic and no error. The caller provides the room.
 void HexTextToBytes(uint8_t* out, const char* text, size_t length);
+// True when the text has an even length and every character is a hexadecimal digit (either
+// case).
+bool IsHexText(const std::string& text);
 
 // True when the path exists and is a folder.
 bool IsDirectory(const std::string& path);

@@ -141,10 +141,10 @@ TEST(ZeloFcDstFile, AviTextOfAnotherLengthKeepsTheFirstText) {
 
 TEST(ZeloFcDstFile, DisplaySizesAndPlacements) {
   fcdl::CDispImgSize a;
-  a.init(640, 480, 90);
+  a.Init(640, 480, 90);
   EXPECT_EQ(std::make_pair(a.width, a.height), std::make_pair(480, 640));
   CDispImgSizeQV8 b;
-  b.init(640, 480, 90);
+  b.Init(640, 480, 90);
   EXPECT_EQ(std::make_pair(b.baseWidth, b.baseHeight), std::make_pair(480, 640));
   EXPECT_EQ(std::make_pair(b.width, b.height), std::make_pair(640, 480));
 

@@ -1,5 +1,5 @@
 // The server's model-name tables (first hit wins, contains and equals rows, the two tables'
-// differences), hexadecimal text to bytes and the folder test.
+// differences), hexadecimal text to bytes, the hexadecimal text test and the folder test.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,14 @@ TEST(ZeloModelNames, HexTextToBytes) {
   EXPECT_EQ(two[0], 0x12);
   EXPECT_EQ(two[1], 0x34);
   EXPECT_EQ(two[2], 0xEE);
+}
+
+TEST(ZeloModelNames, IsHexTextWantsPairsOfHexDigits) {
+  struct Case {
+    const char* text;
+    bool hex;
+  } cases[] = {{"00FF", true}, {"0a1B", true}, {"0A1", false}, {"0G", false}, {"0 ", false}, {"-1", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsHexText(c.text), c.hex) << c.text;
 }
 
 TEST(ZeloModelNames, IsDirectory) {

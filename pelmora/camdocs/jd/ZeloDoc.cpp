@@ -35,7 +35,7 @@ void CZeloDoc::BindController(CZeloCtl* jdControl, CCamCtlBase*) { m_pZeloCtl = 
 
 // ---- camera mode ----
 
-std::string CZeloDoc::ModeText(int mode) { return CZeloCtl::ModeName(mode); }
+std::string CZeloDoc::ModeText(int mode) { return CZeloCtl::GetModeText(mode); }
 
 void CZeloDoc::SetCameraMode(int mode) {
   m_nCameraMode = mode;

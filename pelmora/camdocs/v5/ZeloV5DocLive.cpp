@@ -103,7 +103,7 @@ int CZeloV5Doc::LiveAtPosition(const FramePos& requested, bool) {
   } else {
     // Refused: that frame will not come, and a wait left armed for it would make the next one
     // for the same position a mere renewal.
-    ctl->EndFrameWait(node, target.block, target.frame);
+    ctl->CancelFrameWait(node, target.block, target.frame);
   }
   if (!shownNow) CLuvexDoc::SetCurrentPos(before);
   return shownNow ? 1 : 0;
