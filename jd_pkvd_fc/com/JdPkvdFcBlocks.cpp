@@ -326,7 +326,7 @@ int32_t CJdPkvdFc::TimeStampFrame(int16_t block, int32_t frame) const {
 HRESULT CJdPkvdFc::GetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t* pBufLen,
                                     uint8_t* pTimeStamp) {
   if (!pBufLen) return S_OK;
-  if (!m_open || !m_reader || m_reader->HasFrameInfo() <= 0) {
+  if (!m_open || !m_reader || !m_reader->HasTimeStamps()) {
     *pBufLen = 0;
     return S_OK;
   }
@@ -345,7 +345,7 @@ HRESULT CJdPkvdFc::GetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t* pBu
 
 HRESULT CJdPkvdFc::SetTimeStampData(int16_t nBlock, int32_t nFrame, int16_t nBufLen,
                                     uint8_t* pTimeStamp) {
-  if (!m_open || !m_reader || m_reader->HasFrameInfo() <= 0) return S_OK;
+  if (!m_open || !m_reader || !m_reader->HasTimeStamps()) return S_OK;
   if (!pTimeStamp || nBufLen != static_cast<int16_t>(m_reader->GetTimeStampRecordSize()))
     RaiseServerError(__LINE__, kErrNotInitialized, "Time stamp data size error.");
   m_reader->SetTimeStampRecord(nBlock, TimeStampFrame(nBlock, nFrame), nBufLen, pTimeStamp);

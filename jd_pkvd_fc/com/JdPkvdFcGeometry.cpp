@@ -148,7 +148,7 @@ HRESULT CJdPkvdFc::get_ConvertAngle(int16_t* value) {
 
 HRESULT CJdPkvdFc::put_ConvertAngle(int16_t value) {
   RequireOpen(__LINE__);
-  if (m_converter->SetRotate(value)) m_converter->UpdateOutputSize();
+  if (m_converter->SetRotate(value)) m_converter->UpdateBitmapSize();
   return S_OK;
 }
 

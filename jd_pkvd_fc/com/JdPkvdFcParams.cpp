@@ -277,12 +277,12 @@ HRESULT CJdPkvdFc::put_EnableOBCorrect(int32_t value) {
 
 HRESULT CJdPkvdFc::get_DispOBOutside(int32_t* value) {
   const WkFc* wk = WkConverter();
-  *value = wk ? wk->IsFullFrame() : 0;
+  *value = wk ? wk->GetDispOBOutside() : 0;
   return S_OK;
 }
 
 HRESULT CJdPkvdFc::put_DispOBOutside(int32_t value) {
-  if (WkFc* wk = WkConverter()) wk->SetFullFrame(value);
+  if (WkFc* wk = WkConverter()) wk->SetDispOBOutside(value);
   return S_OK;
 }
 
@@ -301,7 +301,7 @@ HRESULT CJdPkvdFc::get_BinningType(int32_t* value) {
 HRESULT CJdPkvdFc::put_BinningType(int32_t value) {
   RequireOpen(__LINE__);
   m_converter->__set_binning_type(value);
-  m_converter->UpdateOutputSize();
+  m_converter->UpdateBitmapSize();
   return S_OK;
 }
 

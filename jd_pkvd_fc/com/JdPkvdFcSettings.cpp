@@ -126,7 +126,7 @@ const BaseETime* CJdPkvdFc::ExposureRecords() const {
 HRESULT CJdPkvdFc::get_NumAECRecords(int16_t* value) {
   RequireOpen(__LINE__);
   const BaseETime* etime = ExposureRecords();
-  *value = etime ? etime->GetEventCount() : int16_t{-1};
+  *value = etime ? etime->GetCount() : int16_t{-1};
   return S_OK;
 }
 
@@ -135,10 +135,10 @@ HRESULT CJdPkvdFc::GetAERecord(int16_t nAECIdx, int32_t* pBegFrm, int32_t* pEndF
   RequireOpen(__LINE__);
   int32_t first = 0, last = -1, numerator = -1, denominator = -1;
   const BaseETime* etime = ExposureRecords();
-  if (etime && nAECIdx >= 0 && nAECIdx < etime->GetEventCount()) {
+  if (etime && nAECIdx >= 0 && nAECIdx < etime->GetCount()) {
     int32_t f = 0, l = 0;
     uint32_t n = 0, d = 0;
-    if (etime->GetEvent(nAECIdx, &f, &l, &n, &d)) {
+    if (etime->GetRecord(nAECIdx, &f, &l, &n, &d)) {
       const int32_t shift = TriggerShift(0);
       first = f + shift;
       last = l + shift;

@@ -129,6 +129,19 @@ class DevelixDll : public VeyFcDll {
   }
   bool LibSetCustomLut(int max, int min, int gamma);
   bool LibGetCustomLut(int& max, int& min, int& gamma);
+  // One of the three values, under the same condition.
+  bool LibGetCustomLutMin(int& value) {
+    int max = 0, gamma = 0;
+    return LibGetCustomLut(max, value, gamma);
+  }
+  bool LibGetCustomLutMax(int& value) {
+    int min = 0, gamma = 0;
+    return LibGetCustomLut(value, min, gamma);
+  }
+  bool LibGetCustomLutGamma(int& value) {
+    int max = 0, min = 0;
+    return LibGetCustomLut(max, min, value);
+  }
   bool LibHasSd2rgb() const { return p_sdp_sd2rgb != nullptr; }
   int LibSetBitmapType(int type);
   int LibResetBitmapType() { return LibSetBitmapType(2); }

@@ -34,6 +34,9 @@ class WkFc : public QvFc {
   // the library's answer to the new rectangle.
   virtual int SetFullFrame(int value);
   virtual int IsFullFrame() const;
+  // The optical-black border shown outside the picture: the full frame.
+  int GetDispOBOutside() const { return IsFullFrame(); }
+  int SetDispOBOutside(int on) { return SetFullFrame(on); }
   virtual int SetPlayTimeParam(int value);
   // The same under the name the conversion server uses.
   int SetFrameTimeRound(int value) { return SetPlayTimeParam(value); }

@@ -13,10 +13,11 @@ class BaseETime {
  public:
   virtual ~BaseETime();
   virtual int16_t GetEventCount() const;  // -1
+  int16_t GetCount() const { return GetEventCount(); }
   // The exposure of the first range holding the frame; false (0, 0) when none does.
   virtual bool GetExposureAt(int32_t frame, uint32_t* numerator, uint32_t* denominator) const;
   // Entry `index`; false with (0, -1, 0, 0) past the end.
-  virtual bool GetEvent(int index, int32_t* first, int32_t* last, uint32_t* numerator,
+  virtual bool GetRecord(int index, int32_t* first, int32_t* last, uint32_t* numerator,
                         uint32_t* denominator) const;
 };
 
@@ -32,7 +33,7 @@ class CJdETime : public BaseETime {
   explicit CJdETime(std::span<const uint8_t> section);
 
   int16_t GetEventCount() const override;
-  bool GetEvent(int index, int32_t* first, int32_t* last, uint32_t* numerator,
+  bool GetRecord(int index, int32_t* first, int32_t* last, uint32_t* numerator,
                 uint32_t* denominator) const override;
 
   const std::array<uint8_t, kHeaderSize>& GetHeader() const { return m_header; }

@@ -111,6 +111,7 @@ class JdIPKVD : public IPKVD {
                       int32_t& lastFrame) const {
     return ClampRange(firstBlock, firstFrame, lastBlock, lastFrame);
   }
+  bool HasTimeStamps() const { return HasFrameInfo() > 0; }
   uint16_t GetTimeStampRecordSize() const { return GetFrameInfoSize(); }
   int SetTimeStampRecord(int16_t block, int32_t frame, int32_t length, const uint8_t* bytes) {
     return SetFrameInfo(block, frame, length, bytes);

@@ -195,7 +195,7 @@ int CAviConvertingDlg::OpenOutput() {
       p.openDml = 1;
       p.grey = m_grey8 ? 1 : 0;
       ok = m_avi2->Create(p);
-      if (ok) ok = m_avi2->SetCompressOptions(options);
+      if (ok) ok = m_avi2->SetCompression(options);
       if (!ok) ShowCodecMessage(vfw::FourCCText(m_fourcc));
     } else if (m_video) {
       int32_t hr = m_video->OpenStream(&info, &options, W, H);

@@ -128,6 +128,7 @@ class AVI2 : public ulvoRWfile {
   int Create(const AVISTREAMINFO* streamInfo, uint32_t expectedFrames, int openDml);
   int SetCompressOptions(const AVICOMPRESSOPTIONS& options);
   int StartCompressor(const AVICOMPRESSOPTIONS& options) { return SetCompressOptions(options); }
+  int SetCompression(const AVICOMPRESSOPTIONS& options) { return SetCompressOptions(options); }
   int SetCompressOptions();
   int SetCompressState(const void* state, uint32_t stateSize);
   int AddFrame(const void* bits, uint32_t size, uint32_t& codedSize, uint64_t& totalBytes);

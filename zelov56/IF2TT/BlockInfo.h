@@ -163,6 +163,8 @@ struct CWkBlockRecord {
 class WkGnBlks : public CGnBlksEx {
  public:
   WkGnBlks() = default;
+  // The per-block records and the stamp sets go with the object.
+  ~WkGnBlks() override = default;
   // From a play section: the blocks in use, every slot's record, the event mode.
   explicit WkGnBlks(const jd_pkvd_fc::WkBasePlay& play);
 
