@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = -1; i <= stored; ++i) {
       int32_t first = 0, last = 0;
       uint32_t n = 0, d = 0;
-      const bool found = etime.GetRecord(i, &first, &last, &n, &d);
+      const bool found = etime.GetEvent(i, &first, &last, &n, &d);
       if (found != (i >= 0 && i < stored)) std::abort();
       if (found) {
         uint32_t en = 0, ed = 0;

@@ -19,7 +19,7 @@ bool BaseETime::GetExposureAt(int32_t frame, uint32_t* numerator, uint32_t* deno
   for (int i = 0; i < count; ++i) {
     int32_t first = 0, last = -1;
     uint32_t n = 0, d = 0;
-    if (!GetRecord(i, &first, &last, &n, &d)) break;
+    if (!GetEvent(i, &first, &last, &n, &d)) break;
     if (first <= frame && frame <= last) {
       *numerator = n;
       *denominator = d;
@@ -29,7 +29,7 @@ bool BaseETime::GetExposureAt(int32_t frame, uint32_t* numerator, uint32_t* deno
   return false;
 }
 
-bool BaseETime::GetRecord(int, int32_t* first, int32_t* last, uint32_t* numerator,
+bool BaseETime::GetEvent(int, int32_t* first, int32_t* last, uint32_t* numerator,
                          uint32_t* denominator) const {
   *first = 0;
   *last = -1;
@@ -59,10 +59,10 @@ int16_t CJdETime::GetEventCount() const {
   return static_cast<int16_t>(LoadBE16(m_header.data() + 50));
 }
 
-bool CJdETime::GetRecord(int index, int32_t* first, int32_t* last, uint32_t* numerator,
+bool CJdETime::GetEvent(int index, int32_t* first, int32_t* last, uint32_t* numerator,
                         uint32_t* denominator) const {
   if (index < 0 || static_cast<size_t>(index) >= m_entries.size())
-    return BaseETime::GetRecord(index, first, last, numerator, denominator);
+    return BaseETime::GetEvent(index, first, last, numerator, denominator);
   const Entry& e = m_entries[static_cast<size_t>(index)];
   *first = e.first;
   *last = e.last;

@@ -17,8 +17,11 @@ class BaseETime {
   // The exposure of the first range holding the frame; false (0, 0) when none does.
   virtual bool GetExposureAt(int32_t frame, uint32_t* numerator, uint32_t* denominator) const;
   // Entry `index`; false with (0, -1, 0, 0) past the end.
-  virtual bool GetRecord(int index, int32_t* first, int32_t* last, uint32_t* numerator,
+  virtual bool GetEvent(int index, int32_t* first, int32_t* last, uint32_t* numerator,
                         uint32_t* denominator) const;
+  bool GetRecord(int index, int32_t* first, int32_t* last, uint32_t* numerator, uint32_t* denominator) const {
+    return GetEvent(index, first, last, numerator, denominator);
+  }
 };
 
 // `jd_gn_etime`: a 64-byte header (entry count at 50) and 16-byte entries.
@@ -33,7 +36,7 @@ class CJdETime : public BaseETime {
   explicit CJdETime(std::span<const uint8_t> section);
 
   int16_t GetEventCount() const override;
-  bool GetRecord(int index, int32_t* first, int32_t* last, uint32_t* numerator,
+  bool GetEvent(int index, int32_t* first, int32_t* last, uint32_t* numerator,
                 uint32_t* denominator) const override;
 
   const std::array<uint8_t, kHeaderSize>& GetHeader() const { return m_header; }

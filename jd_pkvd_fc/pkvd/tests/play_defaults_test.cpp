@@ -218,10 +218,10 @@ TEST(EventTime, FirstMatchingRangeInFileOrderGivesTheExposure) {
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(d, 0u);
   int32_t first = 1, last = 1;
-  EXPECT_TRUE(e.GetRecord(1, &first, &last, &n, &d));
+  EXPECT_TRUE(e.GetEvent(1, &first, &last, &n, &d));
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 20);
-  EXPECT_FALSE(e.GetRecord(3, &first, &last, &n, &d));
+  EXPECT_FALSE(e.GetEvent(3, &first, &last, &n, &d));
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, -1);
 }
