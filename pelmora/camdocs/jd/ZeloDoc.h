@@ -53,7 +53,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   static constexpr int kDocTypeJd = 6;
   static constexpr int kDocKind = 5;
   static constexpr int kEventWaitMs = 60000;
-  // The longest a segment switch waits for the camera's memory report of the segment it leaves.
+  // The longest a segment switch waits for the camera's memory report of a segment (the one it
+  // leaves, when the report of an earlier switch is still out, and the one it selects).
   static constexpr int kMemoryReportWaitMs = 5000;
   static constexpr int kModeDetached = 1;
 
@@ -590,6 +591,9 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
  private:
   int16_t Node() const { return static_cast<int16_t>(m_nNode); }
   void RefreshDocumentRow();
+  // Runs messages until the camera's memory report a segment switch awaits has come, at most
+  // kMemoryReportWaitMs; then no report is awaited any more.
+  void AwaitMemoryReport();
   int WriteRangeBusy(int id, int32_t begin, int32_t end);
 };
 

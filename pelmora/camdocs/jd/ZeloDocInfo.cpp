@@ -248,20 +248,25 @@ int CZeloDoc::SetServerModeText(const std::string& text) {
   return 1;
 }
 
-int CZeloDoc::SelectSegment(int segment) {
-  if (!IsStateReady()) return 0;
-  if (segment == GetCurrentSegment() || (m_nOptionFlags & 1) == 0) return 1;
-  if (segment > GetSegmentCount()) return 0;
-  m_bSegmentChanging = 1;
-  // The segment left keeps its row when it holds a recording. Right after a switch the camera
-  // reads the new segment's blocks again, and until it has reported them its memory reads as
-  // empty: a switch that comes sooner waits for that report first.
+void CZeloDoc::AwaitMemoryReport() {
   const uint32_t start = TickCount();
   while (m_bMemoryReportPending && TickCount() - start <= static_cast<uint32_t>(kMemoryReportWaitMs)) {
     DispatchMessages();
     if (m_bMemoryReportPending) std::this_thread::sleep_for(std::chrono::milliseconds(kEventPollMs));
   }
   m_bMemoryReportPending = 0;
+}
+
+int CZeloDoc::SelectSegment(int segment) {
+  if (!IsStateReady()) return 0;
+  if (segment == GetCurrentSegment() || (m_nOptionFlags & 1) == 0) return 1;
+  if (segment > GetSegmentCount()) return 0;
+  m_bSegmentChanging = 1;
+  // Right after a switch the camera reads the new segment's blocks again, and until it has
+  // reported them its memory reads as empty. The rows of the camera list take both segments'
+  // memory states: a switch that comes before the report of the last one waits for it first,
+  // and a switch decides the rows only once the report of the segment it selects is in.
+  AwaitMemoryReport();
   const int current = GetCurrentSegment();  // messages ran meanwhile
   if (segment == current) {
     m_bSegmentChanging = 0;
@@ -276,6 +281,10 @@ int CZeloDoc::SelectSegment(int segment) {
   m_bMemoryReportPending = 1;
   const int result = SetParamLongAndWaitEvent(jdid::kCurrentSegment, segment);
   if (result == 1) {
+    // The set's wait can end before the re-reading starts or inside it (the camera's event and
+    // the reading are not ordered): asked now, the memory could read as empty for a segment
+    // that holds a recording.
+    AwaitMemoryReport();
     CDevCtlDoc::OnSegmentChanged(current, wasEmpty, segment, std::move(item));
     m_bPrevMemoryEmpty = IsMemoryEmpty() ? 1 : 0;
     m_nCurSegment = GetCurrentSegment();

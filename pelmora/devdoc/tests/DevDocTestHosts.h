@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,10 @@ class RecordingHosts : public IDevDocMainFrame,
   // camera list
   void RemoveSubRows(CDevCtlDoc&) override { events.push_back("removeRows"); }
   int CountSubRows(const CDevCtlDoc&) const override { return 0; }
+  std::set<int> listedRows;  // segments whose row the list holds: removing one of them succeeds
   bool RemoveDocumentRow(CDevCtlDoc&, int segment) override {
     events.push_back("removeRow:" + std::to_string(segment));
-    return false;
+    return listedRows.count(segment) != 0;
   }
   bool AddSubRow(CDevCtlDoc&, int segment, std::unique_ptr<CamListRowItem> item) override {
     events.push_back("addRow:" + std::to_string(segment));

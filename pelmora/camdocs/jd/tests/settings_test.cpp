@@ -3,6 +3,8 @@
 // gate texts, exposure timing labels, the frame-time basis, the nearest frame rate for a new
 // size, trigger-mode walks, the auto-exposure setting, the hub role and the IRIG mask.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -367,7 +369,10 @@ TEST_F(JdFixture, SegmentSwitchSendsTheLiveAreaOfTheNewSegment) {
   camera->numbers[CZeloDoc::kParamPlayFrameSize] = 640 << 16 | 480;
   doc.m_nOptionFlags = 1;
   doc.SetCameraMode(3);
-  QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
+  QTimer::singleShot(20, [this] {
+    doc.SignalDoneEvent();
+    doc.NoteMemoryReport();
+  });
   EXPECT_EQ(doc.SelectSegment(2), 1);
   ASSERT_EQ(camera->sets.size(), 2u);
   EXPECT_EQ(camera->sets[0], "1070=2");
@@ -376,28 +381,40 @@ TEST_F(JdFixture, SegmentSwitchSendsTheLiveAreaOfTheNewSegment) {
 }
 
 // Right after a switch the camera reads the new segment's blocks again, and its memory reads as
-// empty until it has reported them. A switch away in that time still leaves a row for the
-// segment left, which holds a recording: it waits for the camera's report first.
+// empty until it has reported them; the set can end before that reading or inside it. The
+// segment left still gets its row when it holds a recording, whether the segment selected had a
+// row (a click on that row) or not (the segment select), and the document keeps the new
+// segment's state as the camera reports it.
 TEST_F(JdFixture, ASwitchBeforeTheCameraReportedTheBlocksKeepsTheRowOfTheSegmentLeft) {
-  pelmora::testing::RecordingHosts hosts;
-  camera->numbers[jdid::kCurrentSegment] = 1;
-  camera->numbers[jdid::kSegmentCount] = 4;
-  camera->numbers[jdid::kMemoryEmpty] = 0;
-  doc.m_nOptionFlags = 1;
-  doc.SetCameraMode(3);
-  QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
-  ASSERT_EQ(doc.SelectSegment(2), 1);
-  EXPECT_EQ(std::count(hosts.events.begin(), hosts.events.end(), "addRow:1"), 1);
-
-  camera->numbers[jdid::kMemoryEmpty] = 1;  // segment 2's blocks are being read
-  QTimer::singleShot(50, [this] {
+  for (const bool selectedHadARow : {false, true}) {
+    SCOPED_TRACE(selectedHadARow ? "row click" : "segment select");
+    pelmora::testing::RecordingHosts hosts;
+    if (selectedHadARow) hosts.listedRows = {2};
+    camera->numbers[jdid::kCurrentSegment] = 1;
+    camera->numbers[jdid::kSegmentCount] = 4;
     camera->numbers[jdid::kMemoryEmpty] = 0;
-    doc.NoteMemoryReport();
-    QTimer::singleShot(20, [this] { doc.SignalDoneEvent(); });
-  });
-  hosts.events.clear();
-  ASSERT_EQ(doc.SelectSegment(1), 1);
-  EXPECT_EQ(std::count(hosts.events.begin(), hosts.events.end(), "addRow:2"), 1);
+    doc.m_nOptionFlags = 1;
+    doc.SetCameraMode(3);
+    bool reported = false;
+    QTimer::singleShot(20, [this, &reported] {
+      camera->numbers[jdid::kMemoryEmpty] = 1;  // segment 2's blocks are being read
+      doc.SignalDoneEvent();
+      QTimer::singleShot(50, [this, &reported] {
+        camera->numbers[jdid::kMemoryEmpty] = 0;
+        doc.NoteMemoryReport();
+        reported = true;
+      });
+    });
+    const int result = doc.SelectSegment(2);
+    QElapsedTimer waited;
+    waited.start();
+    while (!reported && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(reported);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(std::count(hosts.events.begin(), hosts.events.end(), "addRow:1"), 1);
+    EXPECT_EQ(doc.m_bPrevMemoryEmpty, 0);
+    EXPECT_EQ(doc.m_nCurSegment, 2);
+  }
 }
 
 TEST_F(JdFixture, LowLightLevelsAndTheForwardedOn) {
