@@ -72,6 +72,8 @@ class BaseFc {
   // ---- life cycle and frames ----
   virtual void init();
   virtual void init2();
+  // The lighter initialisation of a converter already set up for its recording.
+  void Reinit() { init2(); }
   // Takes the stored frame (its bytes as the recording holds them) into the working frame. The
   // frame stays the caller's: it must remain valid until the next SetImage, since the raw
   // pixel reads (GetPkvdPixel, DecodeFrameTo) read it again.

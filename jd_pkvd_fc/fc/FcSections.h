@@ -121,6 +121,11 @@ class FcDefect {
   virtual uint16_t GetDefectParam1() const = 0;
   virtual uint16_t GetDefectParam2() const = 0;
   virtual uint16_t GetDefectParam3() const = 0;
+  void GetHeaderWords(uint16_t (&words)[3]) const {
+    words[0] = GetDefectParam1();
+    words[1] = GetDefectParam2();
+    words[2] = GetDefectParam3();
+  }
 };
 
 class GnFcDefect : public FcDefect {

@@ -477,8 +477,9 @@ class SDCFc : public Base, public Binder {
       aw = this->frameWidth;
       ah = this->frameHeight;
     }
-    SendDefects(list->GetDefectParam1(), list->GetDefectParam2(), list->GetDefectParam3(),
-                list->GetPoints(), aw, ah);
+    uint16_t words[3];
+    list->GetHeaderWords(words);
+    SendDefects(words[0], words[1], words[2], list->GetPoints(), aw, ah);
   }
   void SendGains(const double gains[3]) {
     int32_t g[3] = {sdc::Fixed(gains[0]), sdc::Fixed(gains[1]), sdc::Fixed(gains[2])};
