@@ -20,7 +20,13 @@ void InstallCommonUiHooks() {
     const CQuorvelApp* app = CQuorvelApp::Get();
     return app && app->options.option.frameDisp != 0;
   };
-  hooks.formatSeconds = [](double seconds) { return FormatSeconds(seconds); };
+  hooks.formatSeconds = [](double seconds) {
+    const CQuorvelApp* app = CQuorvelApp::Get();
+    if (!app) return FormatSeconds(seconds);
+    std::string text;
+    app->FormatTime(seconds, text);
+    return text;
+  };
   hooks.dialogText = [](int templateId, int controlId) { return DialogText(templateId, controlId, ""); };
   hooks.mainFrameCommand = [](int id) {
     const CQuorvelApp* app = CQuorvelApp::Get();

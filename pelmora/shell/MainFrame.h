@@ -34,8 +34,12 @@ class AppOptions;
 class CameraListBar;
 class CDialogBar;
 class CDiskCheck;
+class CDevCtlDoc;
 class CLuvexDoc;
 class CMsgDlg;
+class ContFCParams;
+class SceneParam;
+struct TimeZeroRequest;
 class CStateDispDlg;
 class IWaveLink;
 class MultiCameraBar;
@@ -107,6 +111,36 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   // Builds the frame's contents; false when the status bar or the multi-camera control bar
   // could not be made (the frame is then unusable).
   bool Create();
+
+  // The frame's downloads and the conversion after them; defined with the download links
+  // (mainframe), which do the work while the frame has them.
+  bool AnyAutoDownloadOn();
+  bool BindDownloadedFile(const CDevCtlDoc& doc, int node, const std::string& path);
+  static bool CheckConversionRange(const CLuvexDoc& doc, FramePos& begin, FramePos& end);
+  bool RegisterConversionScene(const CDevCtlDoc& doc, const SceneParam& scene);
+  void RunConversionAfterDownload(bool withPlan);
+  void StartAutoConversion();
+  void OnAutoDownload();
+  // The remembered automatic-conversion choice of the Auto Download dialog (with plan, which 1)
+  // and of the one-camera download (which 0).
+  int GetRememberedChoice(bool withPlan);
+  void SetRememberedChoice(bool withPlan, int value);
+  int GetAutoConvChoice(int which) { return GetRememberedChoice(which == 1); }
+  void SetAutoConvChoice(int which, int value) { SetRememberedChoice(which == 1, value); }
+  void SetAutoConvPlan(const ContFCParams& plan);
+  void ClearAutoConv();
+  void DestroyFormatConvDialog();
+  void CloseAutoConvWindow() { DestroyFormatConvDialog(); }
+  bool MarkOpenLimitReached(int flag);
+  void ShowOpenLimitNotices();
+  void ShowOpenLimitMessages() { ShowOpenLimitNotices(); }
+
+  // The T=0 windows and the T=0 range check; defined with the application's commands
+  // (appcmds), which own the T=0 setting.
+  bool ApplyTimeZero(const TimeZeroRequest& request);
+  bool CheckFrameRange(CLuvexDoc* document, int64_t value, bool allBlocks);
+  void NotifyTimeZeroWindowsPlayRequested(CLuvexDoc* document, bool flag);
+  void NotifyTimeZeroWindowsPlaying(CLuvexDoc* document, bool flag);
 
   // Bar layout.
   void ShowControlBars(bool redock);

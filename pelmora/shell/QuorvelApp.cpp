@@ -412,7 +412,7 @@ int CQuorvelApp::ExitInstance() {
   int code = 0;
   // 1. Options.
   std::string error;
-  if (!WriteOptionsAtExit(options, &errorLog, &error)) {
+  if (!SaveOptions(&error)) {
     std::fprintf(stderr, "Pelmora: the options were not written: %s\n", error.c_str());
     code = 1;
   }

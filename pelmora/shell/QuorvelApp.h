@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,21 @@
 #include "pelmora/shell/AppSettings.h"
 #include "pelmora/shell/ShellServices.h"
 
+namespace platform::gdi {
+class Bitmap;
+}
+
 namespace pelmora {
 
+class CDevCtlDoc;
+class CDocTemplate;
+class CDocument;
+class CLuvexDoc;
 class CMainFrame;
+class CTormavexJdtblParam;
+class CZeloV5Device;
+class CZeloV6Device;
+class GraphConfig;
 class ISuperimposeImage;
 class SingleInstance;
 
@@ -86,6 +101,138 @@ class CQuorvelApp : public QApplication {
 
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
   const StartupConfig& Config() const { return config_; }
+
+  // The operations below are the application's face of work that other parts of the program
+  // own. Each group is defined beside its owner (named in the group's comment), so a program
+  // that links the shell without that part links as long as it does not call the group.
+
+  // Settings of the waveform view and the options file (the shell's CAppSettings).
+  int GetCursorType() const { return settings.GetGcsType(); }
+  int GetDispNsec() const { return settings.GetDisplayNsec(); }
+  int GetLegendDisp() const { return settings.GetLegendDisplay(); }
+  int GetDefaultYAxisScale(double& min, double& max) const { return settings.GetYAxisRange(min, max); }
+  void SetDefaultYAxisScale(int type, double min, double max) { settings.SetYAxisRange(type, min, max); }
+  void SetDefaultYAxisName(const std::string& name) { settings.SetYAxisName(name); }
+  // The line style of the channel records of a new graph configuration.
+  static int GetDefaultLineStyle() { return 1; }
+  ColorRef GetLineColor(int index) const { return settings.GetChannelLineColour(index); }
+  void SetFramePriority(int rateFirst) { settings.SetFrameRatePriority(rateFirst); }
+  std::string GetInputPolarityText() const { return settings.GetInputPolarityText(); }
+  std::string GetSuperimposeImageFileName() const { return options.conversion.spiImgFilename; }
+  // Writes the options file; false (with the reason in `error`) when it could not be written.
+  bool SaveOptions(std::string* error = nullptr);
+  // The colour set of a document type's or camera state's name; false when it has none.
+  bool GetTypeColours(const std::string& name, std::array<ColorRef, 5>& colours) const;
+  bool FindStateColors(const std::string& state, std::array<ColorRef, 5>& colours) const {
+    return GetTypeColours(state, colours);
+  }
+  static std::optional<ColorRef> ParseColorText(const std::string& text);
+  static void MakeWaveFileName(std::string& name, const std::string& folder, const std::string& timeText);
+  // The camera table beside the program while debugging (empty otherwise).
+  std::string FindCameraTableFile(bool debug) const;
+
+  // The camera table the program reads (the camera selection's settings).
+  std::string GetCameraTablePath() const;
+  std::string GetCameraTableFilePath() const { return GetCameraTablePath(); }
+
+  // Documents by template, the checks and closing work of an open, File Open (CDocManager).
+  bool CheckOpenFileName(const std::string& path);
+  void EndOpenDocument();
+  void CheckEstRelativeTime();
+  void RememberInputFolder(const std::string& path);
+  // Shows the files that could not be opened under a title and forgets them.
+  void ShowOpenFailures(const std::string& title);
+  void GetSupportedExtensions(std::vector<std::string>& list) const;
+  bool IsExtensionSupported(const std::string& extension) const;
+  CDocument* GetFirstDocument(const CDocTemplate* docTemplate) const;
+  void GetFileDocuments(std::vector<CLuvexDoc*>& list) const;
+  void GetOpenRecordings(std::vector<CLuvexDoc*>& list) const;
+  bool IsPkvdDocOpen() const;
+  bool IsAviDocOpen() const;
+  bool IsThumbnailDocOpen() const;
+  bool IsSyncDisplayOpen() const { return IsThumbnailDocOpen(); }
+  bool IsBmpDocOpen() const;
+  bool IsJpegDocOpen() const;
+  bool IsTiffDocOpen() const;
+  bool IsWaveDocOpen() const;
+  bool ClosePkvdDocs();
+  bool CloseAviDocs();
+  bool CloseThumbnailDocs();
+  bool CloseBmpDocs();
+  bool CloseJpegDocs();
+  bool CloseTiffDocs();
+  bool CloseWaveDocs();
+  void CloseCameraDocuments();
+  void CloseAllCameraDocs() { CloseCameraDocuments(); }
+  void OnFileOpen();
+
+  // The application's commands and the multi-camera bar's auto view (CApplicationCommands).
+  void OnAppAbout();
+  void OnOption();
+  void OnReadConvParamFile();
+  void OnApplyConvParamFile();
+  void OnOpenDataCartridge();
+  void OnCameraConnectSettings();
+  void OnWkNewFunctions();
+  void OnConnectionType(int id);
+  bool SetAutoView(const std::string& text);
+  bool SetAllCameraAutoView(const std::string& text) { return SetAutoView(text); }
+  bool HasBarCameraDocs1() const;
+  bool HasBarCameraDocs2() const;
+
+  // The parameter files (CAppParamFiles).
+  bool SelectConvParamFile(std::string& path, bool apply);
+  bool ChooseAutoConversionFile(std::string& path, bool load) { return SelectConvParamFile(path, load); }
+  bool LoadAutoConvParam(const std::string& path);
+  std::string GetDefaultConvFileType() const;
+  bool SelectCameraParamFile();
+  bool LoadCameraParamFile(const std::string& path);
+  bool SelectRecParamFile();
+  bool LoadRecParam(const std::string& path);
+  bool SaveRecParam(const std::string& path);
+
+  // Camera and file documents through their templates, and the camera search (Open Camera).
+  CDevCtlDoc* OpenV4CameraDoc(const CTormavexJdtblParam& entry);
+  CDevCtlDoc* OpenZeloV5CameraDoc(const CTormavexJdtblParam& entry);
+  CDevCtlDoc* OpenQV5CameraDoc(const CTormavexJdtblParam& entry);
+  CDevCtlDoc* OpenQV8CameraDoc(const CTormavexJdtblParam& entry);
+  CDevCtlDoc* OpenQV2CameraDoc(const CTormavexJdtblParam& entry);
+  CDevCtlDoc* OpenWK1CameraDoc(const CTormavexJdtblParam& entry);
+  CDevCtlDoc* OpenJdCameraDoc(const CTormavexJdtblParam& entry);
+  CLuvexDoc* OpenAviDoc(const std::string& path);
+  CLuvexDoc* OpenBmpDoc(const std::string& path);
+  CLuvexDoc* OpenJpegDoc(const std::string& path);
+  CLuvexDoc* OpenTiffDoc(const std::string& path);
+  CLuvexDoc* OpenWaveDoc(const std::string& path);
+  bool IsRecordingOpen(const std::string& path) const;
+  // Gives a document its type's colour set; false when the type has none.
+  bool ApplyDocColours(CLuvexDoc& doc) const;
+  int OpenCameras(const std::vector<CTormavexJdtblParam>& entries);
+  void StoreFoundV5Cameras(std::vector<CZeloV5Device>& found);
+  void StoreFoundV6Cameras(std::vector<CZeloV6Device>& found);
+  void OnCameraSearchEnd();
+  void ShowCameraSelection(const std::vector<CZeloV5Device>& v5, const std::vector<CZeloV6Device>& v6);
+
+  // The superimposed image of conversions (CSuperimposeImage).
+  platform::gdi::Bitmap* GetSuperimposeBitmap(bool grey);
+  platform::gdi::Bitmap* GetImageBitmap() const;
+  void SetColourBitmap(std::unique_ptr<platform::gdi::Bitmap> bitmap);
+  void SetGreyBitmap(std::unique_ptr<platform::gdi::Bitmap> bitmap);
+  void GetSuperimposeTargetSize(int& width, int& height) const;
+
+  // The waveform graph template of new data sets (the waveform add-in host).
+  int GetGraphTemplate(GraphConfig& config) const;
+  void SetGraphTemplate(const GraphConfig& config);
+
+  // Lines of the automatic-sequence log (AutoSeqLog).
+  void LogAutoSeqText(const std::string& text);
+  void LogAutoSeqStart(uint64_t run, uint64_t total);
+  void LogAutoSeqEnd();
+  void LogAutoSeqStep(int step, bool ok);
+
+  // A time in seconds in the application's time layout (the fine layout with fineTimeDisplay,
+  // seven decimals, else six); "---" for the unset markers.
+  void FormatTime(double seconds, std::string& text) const;
 
   AppOptions options;
   CAppSettings settings{options};  // the operations on the options beyond a plain read

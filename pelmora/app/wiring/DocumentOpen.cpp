@@ -1,4 +1,5 @@
 #include "pelmora/app/wiring/DocumentOpen.h"
+#include "pelmora/shell/QuorvelApp.h"
 
 #include <array>
 
@@ -42,6 +43,8 @@ void ShowDocumentFrame(CLuvexDoc& doc) {
 }
 
 }  // namespace
+
+bool CQuorvelApp::ApplyDocColours(CLuvexDoc& doc) const { return pelmora::ApplyDocColours(options.modeColors, doc); }
 
 PendingOpenParams& CurrentPendingOpenParams() {
   static PendingOpenParams params;

@@ -1,4 +1,5 @@
 #include "pelmora/camdocs/autoseq/AutoSeqService.h"
+#include "pelmora/shell/QuorvelApp.h"
 
 #include <memory>
 #include <vector>
@@ -67,8 +68,14 @@ void RegisterAutoSequence() {
       auto* bar = frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
       return std::make_unique<CAutoSeqDlg>(bar ? bar->Window() : platform::window::TargetRef());
     };
-    hosts.autoSeqLog = [](const std::string& line) { AutoSeqLogLine(line); };
-    hosts.autoSequenceEnded = [] { ProgramAutoSeqLog().WriteEnd(); };
+    hosts.autoSeqLog = [](const std::string& line) {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->LogAutoSeqText(line);
+      else AutoSeqLogLine(line);
+    };
+    hosts.autoSequenceEnded = [] {
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->LogAutoSeqEnd();
+      else ProgramAutoSeqLog().WriteEnd();
+    };
   });
 }
 

@@ -18,8 +18,13 @@ CamSelSettings CurrentCamSelSettings() {
     s.programFolder = app->Config().programFolder;
   }
   if (s.programFolder.empty()) s.programFolder = ulvo::GetModuleFolder();
-  s.cameraTablePath = FindCameraTablePath(s.programFolder);
+  s.cameraTablePath = app ? app->GetCameraTablePath() : FindCameraTablePath(s.programFolder);
   return s;
+}
+
+std::string CQuorvelApp::GetCameraTablePath() const {
+  const std::string& folder = Config().programFolder;
+  return FindCameraTablePath(folder.empty() ? ulvo::GetModuleFolder() : folder);
 }
 
 std::string FindCameraTablePath(const std::string& programFolder) {

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "common/camctl/CamCtlTexts.h"
+#include "common/datetime.h"
+#include "common/ui/UiHooks.h"
 #include "pelmora/camparam/PropertyDebug.h"
+#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -84,6 +87,28 @@ TEST_F(AppTest, StartsTheFrameOffscreenAndWritesTheOptionsAtExit) {
   EXPECT_EQ(ini.GetInt("OPTION", "FRAME_DISP", -1), 0);
   EXPECT_EQ(ini.GetInt("OPTION", "BASIC_MODE", -1), 0);
   EXPECT_EQ(ini.GetInt("COTROLBAR-Summary", "Bars", 0), 8);
+}
+
+// The time texts of the range messages follow the fine time display: six decimals, seven with
+// the flag, the dashes for an unset time either way; the shared controls get the same text.
+TEST_F(AppTest, TimeTextsFollowTheFineTimeDisplay) {
+  const UiHooks before = GetUiHooks();
+  InstallCommonUiHooks();
+  struct Case {
+    int fine;
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 1.5, "+1.500000"}, Case{1, 1.5, "+1.5000000"}, Case{0, kUnsetBeginTime, "---"},
+                        Case{1, kUnsetEndTime, "---"}}) {
+    app_->fineTimeDisplay = c.fine;
+    std::string text;
+    app_->FormatTime(c.seconds, text);
+    EXPECT_EQ(text, c.text) << c.fine << " " << c.seconds;
+    EXPECT_EQ(UiFormatSeconds(c.seconds), c.text) << c.fine << " " << c.seconds;
+  }
+  app_->fineTimeDisplay = 0;
+  SetUiHooks(before);
 }
 
 TEST_F(AppTest, MainFrameStepsRunOnTheNewFrameInTheOrderTheyWereAdded) {
