@@ -10,7 +10,7 @@ namespace pelmora {
 
 namespace {
 
-CTimeZeroSetting* TimeZero() {
+CTimeZeroSetting* AppTimeZero() {
   CDocManager* manager = CDocManager::Get();
   auto* commands = manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr;
   return commands ? &commands->TimeZero() : nullptr;
@@ -19,21 +19,21 @@ CTimeZeroSetting* TimeZero() {
 }  // namespace
 
 bool CMainFrame::ApplyTimeZero(const TimeZeroRequest& request) {
-  CTimeZeroSetting* setting = TimeZero();
+  CTimeZeroSetting* setting = AppTimeZero();
   return setting && setting->ApplyTimeZero(request);
 }
 
 bool CMainFrame::CheckFrameRange(CLuvexDoc* document, int64_t value, bool allBlocks) {
-  CTimeZeroSetting* setting = TimeZero();
+  CTimeZeroSetting* setting = AppTimeZero();
   return setting && setting->CheckFrameRange(document, value, allBlocks);
 }
 
 void CMainFrame::NotifyTimeZeroWindowsPlayRequested(CLuvexDoc* document, bool flag) {
-  if (CTimeZeroSetting* setting = TimeZero()) setting->NotifyTimeZeroWindowsPlayRequested(document, flag);
+  if (CTimeZeroSetting* setting = AppTimeZero()) setting->NotifyTimeZeroWindowsPlayRequested(document, flag);
 }
 
 void CMainFrame::NotifyTimeZeroWindowsPlaying(CLuvexDoc* document, bool flag) {
-  if (CTimeZeroSetting* setting = TimeZero()) setting->NotifyTimeZeroWindowsPlaying(document, flag);
+  if (CTimeZeroSetting* setting = AppTimeZero()) setting->NotifyTimeZeroWindowsPlaying(document, flag);
 }
 
 }  // namespace pelmora

@@ -11,7 +11,7 @@ namespace pelmora {
 
 namespace {
 
-CApplicationCommands* Commands() {
+CApplicationCommands* AppCommandTable() {
   CDocManager* manager = CDocManager::Get();
   return manager ? dynamic_cast<CApplicationCommands*>(manager->ApplicationCommands()) : nullptr;
 }
@@ -19,49 +19,49 @@ CApplicationCommands* Commands() {
 }  // namespace
 
 void CQuorvelApp::OnAppAbout() {
-  if (CApplicationCommands* c = Commands()) c->OnAppAbout();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnAppAbout();
 }
 
 void CQuorvelApp::OnOption() {
-  if (CApplicationCommands* c = Commands()) c->OnOption();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnOption();
 }
 
 void CQuorvelApp::OnReadConvParamFile() {
-  if (CApplicationCommands* c = Commands()) c->OnReadConvParamFile();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnReadConvParamFile();
 }
 
 void CQuorvelApp::OnApplyConvParamFile() {
-  if (CApplicationCommands* c = Commands()) c->OnApplyConvParamFile();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnApplyConvParamFile();
 }
 
 void CQuorvelApp::OnOpenDataCartridge() {
-  if (CApplicationCommands* c = Commands()) c->OnOpenDataCartridge();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnOpenDataCartridge();
 }
 
 void CQuorvelApp::OnCameraConnectSettings() {
-  if (CApplicationCommands* c = Commands()) c->OnCameraConnectSettings();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnCameraConnectSettings();
 }
 
 void CQuorvelApp::OnWkNewFunctions() {
-  if (CApplicationCommands* c = Commands()) c->OnWkNewFunctions();
+  if (CApplicationCommands* c = AppCommandTable()) c->OnWkNewFunctions();
 }
 
 void CQuorvelApp::OnConnectionType(int id) {
-  if (CApplicationCommands* c = Commands()) c->OnConnectionType(id);
+  if (CApplicationCommands* c = AppCommandTable()) c->OnConnectionType(id);
 }
 
 bool CQuorvelApp::SetAutoView(const std::string& text) {
-  CApplicationCommands* c = Commands();
+  CApplicationCommands* c = AppCommandTable();
   return c && c->SetAutoView(text);
 }
 
 bool CQuorvelApp::HasBarCameraDocs1() const {
-  CApplicationCommands* c = Commands();
+  CApplicationCommands* c = AppCommandTable();
   return c && c->HasBarCameraDocs1();
 }
 
 bool CQuorvelApp::HasBarCameraDocs2() const {
-  CApplicationCommands* c = Commands();
+  CApplicationCommands* c = AppCommandTable();
   return c && c->HasBarCameraDocs2();
 }
 

@@ -439,7 +439,7 @@ void RegisterCameraBar() {
         app->WriteErrorLog("CAMERA", "CZeloBar", "the options could not be saved after a download: " + error);
     };
     bar->showUnopenedFiles = [](const std::string& title) {
-      if (CDocManager* manager = CDocManager::Get()) manager->ShowOpenErrors(title);
+      if (CQuorvelApp* app = CQuorvelApp::Get()) app->ShowOpenFailures(title);
     };
     // --- end of download start: K74a ---
     // The head kinds of the head information (P1V1, B1S4, ...) by their model names.

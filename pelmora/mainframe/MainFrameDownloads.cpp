@@ -8,17 +8,17 @@ namespace pelmora {
 
 namespace {
 
-CMainFrameDownloadLinks* Links(CMainFrame& frame) { return CMainFrameDownloadLinks::Of(frame); }
+CMainFrameDownloadLinks* FrameDownloadLinks(CMainFrame& frame) { return CMainFrameDownloadLinks::Of(frame); }
 
 }  // namespace
 
 bool CMainFrame::AnyAutoDownloadOn() {
-  CMainFrameDownloadLinks* links = Links(*this);
+  CMainFrameDownloadLinks* links = FrameDownloadLinks(*this);
   return links && pelmora::AnyAutoDownloadOn(links->AutoDownloadDocs());
 }
 
 bool CMainFrame::BindDownloadedFile(const CDevCtlDoc& doc, int node, const std::string& path) {
-  CMainFrameDownloadLinks* links = Links(*this);
+  CMainFrameDownloadLinks* links = FrameDownloadLinks(*this);
   return links && links->Conversion().BindDownloadedFile(doc, node, path);
 }
 
@@ -27,50 +27,55 @@ bool CMainFrame::CheckConversionRange(const CLuvexDoc& doc, FramePos& begin, Fra
 }
 
 bool CMainFrame::RegisterConversionScene(const CDevCtlDoc& doc, const SceneParam& scene) {
-  CMainFrameDownloadLinks* links = Links(*this);
+  CMainFrameDownloadLinks* links = FrameDownloadLinks(*this);
   return links && links->Conversion().RegisterConversionScene(doc, scene);
 }
 
 void CMainFrame::RunConversionAfterDownload(bool withPlan) {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->Conversion().RunConversionAfterDownload(withPlan);
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->Conversion().RunConversionAfterDownload(withPlan);
 }
 
 void CMainFrame::StartAutoConversion() {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->StartAutoConversion();
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->StartAutoConversion();
 }
 
 void CMainFrame::OnAutoDownload() {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->OnAutoDownload();
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->OnAutoDownload();
 }
 
 int CMainFrame::GetRememberedChoice(bool withPlan) {
-  CMainFrameDownloadLinks* links = Links(*this);
+  CMainFrameDownloadLinks* links = FrameDownloadLinks(*this);
   return links ? links->Conversion().GetRememberedChoice(withPlan) : 0;
 }
 
 void CMainFrame::SetRememberedChoice(bool withPlan, int value) {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->Conversion().SetRememberedChoice(withPlan, value);
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->Conversion().SetRememberedChoice(withPlan, value);
 }
 
 void CMainFrame::SetAutoConvPlan(const ContFCParams& plan) {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->PlanFrame().SetAutoConvPlan(plan);
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->PlanFrame().SetAutoConvPlan(plan);
 }
 
 void CMainFrame::ClearAutoConv() {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->PlanFrame().ClearAutoConv();
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->PlanFrame().ClearAutoConv();
 }
 
 void CMainFrame::DestroyFormatConvDialog() {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->Conversion().DestroyFormatConvDialog();
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->Conversion().DestroyFormatConvDialog();
 }
 
 bool CMainFrame::MarkOpenLimitReached(int flag) {
-  CMainFrameDownloadLinks* links = Links(*this);
+  CMainFrameDownloadLinks* links = FrameDownloadLinks(*this);
   return links && links->Conversion().MarkOpenLimitReached(flag);
 }
 
 void CMainFrame::ShowOpenLimitNotices() {
-  if (CMainFrameDownloadLinks* links = Links(*this)) links->Conversion().ShowOpenLimitNotices();
+  if (CMainFrameDownloadLinks* links = FrameDownloadLinks(*this)) links->Conversion().ShowOpenLimitNotices();
+}
+
+bool CMainFrame::AskSaveFile(const std::string& suggested, const std::string& folder, std::string& path) {
+  CMainFrameDownloadLinks* links = FrameDownloadLinks(*this);
+  return links && links->PlanFrame().AskSaveFile(suggested, folder, path, this);
 }
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -64,6 +65,9 @@ OptionsCommandHooks MainFrameOptionsHooks(AppOptions& options, CMainFrame& frame
   hooks.switchBasicMode = [&frame](bool) { frame.ShowControlBars(true); };
   hooks.resetToolBarLayout = [&frame] { frame.RestoreDefaultBarLayout(); };
   hooks.chooseAutoConvFile = [&frame](std::string& file) {
+    if (CQuorvelApp* app = CQuorvelApp::Get(); app && app->MainFrame() == &frame) {
+      return app->ChooseAutoConversionFile(file, false);
+    }
     return AppParamFiles().SelectConvParamFile(file, false, &frame);
   };
   hooks.applyConversionMethod = [commands](int type) { return !commands || commands->ApplyConversionClass(type) == 1; };

@@ -30,6 +30,7 @@ class QTimer;
 
 namespace pelmora {
 
+class AIWio;
 class AppOptions;
 class CameraListBar;
 class CDialogBar;
@@ -135,6 +136,26 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void ShowOpenLimitNotices();
   void ShowOpenLimitMessages() { ShowOpenLimitNotices(); }
 
+  // The playback tool bar's slider marks, position fields, range display and play buttons;
+  // defined with the tool bar (docview). Without the tool bar they do nothing. LockPlayButtons
+  // with lock false disables the play buttons and keeps their states in `states`; with true it
+  // gives them their kept states back.
+  void SetSliderMarks(const FramePos& first, const FramePos& last);
+  void ShowPosition(int block, int frame);
+  void SetPlayRange(int startBlock, int startFrame, int endBlock, int endFrame);
+  void LockPlayButtons(bool lock, std::vector<std::pair<int, bool>>& states);
+
+  // The waveform-file add-in for a file, by its extension; null without one. Defined with the
+  // waveform add-in host (wave).
+  std::unique_ptr<AIWio> FindWaveFileAddin(const std::string& path) const;
+  std::unique_ptr<AIWio> FindWaveAddin(const std::string& path) const;
+
+  // The save-file question of the download dialogs (suggested name, start folder).
+  bool AskSaveFile(const std::string& suggested, const std::string& folder, std::string& path);
+  // The variable-rate switch of a camera and the cameras that follow it; defined with the frame
+  // setting dialogs (setdlg). Whether the switch is on afterwards.
+  bool ToggleVariableRate(bool on, CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras);
+
   // The T=0 windows and the T=0 range check; defined with the application's commands
   // (appcmds), which own the T=0 setting.
   bool ApplyTimeZero(const TimeZeroRequest& request);
@@ -218,6 +239,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void SetToolBarDocNumber(int frameRate);
 
   ulvo::HANDLE WatchDisk(const std::string& path);
+  ulvo::HANDLE StartDiskCheck(const std::string& path) { return WatchDisk(path); }
   ulvo::HANDLE GetDiskEvent(const std::string& path) const;
   void ResumeDiskCheck();
   void StopDiskCheck();

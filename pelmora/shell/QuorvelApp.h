@@ -34,6 +34,7 @@ class CMainFrame;
 class CTormavexJdtblParam;
 class CZeloV5Device;
 class CZeloV6Device;
+class ConvertingDocument;
 class GraphConfig;
 class ISuperimposeImage;
 class SingleInstance;
@@ -188,6 +189,7 @@ class CQuorvelApp : public QApplication {
   bool SelectCameraParamFile();
   bool LoadCameraParamFile(const std::string& path);
   bool SelectRecParamFile();
+  bool LoadRecParamFile() { return SelectRecParamFile(); }
   bool LoadRecParam(const std::string& path);
   bool SaveRecParam(const std::string& path);
 
@@ -208,10 +210,19 @@ class CQuorvelApp : public QApplication {
   // Gives a document its type's colour set; false when the type has none.
   bool ApplyDocColours(CLuvexDoc& doc) const;
   int OpenCameras(const std::vector<CTormavexJdtblParam>& entries);
+  int OpenCameraDocuments(const std::vector<CTormavexJdtblParam>& entries) { return OpenCameras(entries); }
   void StoreFoundV5Cameras(std::vector<CZeloV5Device>& found);
   void StoreFoundV6Cameras(std::vector<CZeloV6Device>& found);
   void OnCameraSearchEnd();
   void ShowCameraSelection(const std::vector<CZeloV5Device>& v5, const std::vector<CZeloV6Device>& v6);
+
+  // The outputs of a conversion, opened as documents, and whether a recording converts with its
+  // waveform (the recorded-file documents). They need no application object: a conversion host
+  // calls them directly.
+  static void* OpenConvertedFile(const std::string& path, int docType, intptr_t handOver);
+  static void* OpenConvertedRecording(const std::string& path, int displayValue, bool verticalFlip,
+                                      bool horizontalFlip, intptr_t handOver);
+  static bool HasWaveExport(ConvertingDocument& document);
 
   // The superimposed image of conversions (CSuperimposeImage).
   platform::gdi::Bitmap* GetSuperimposeBitmap(bool grey);
@@ -229,6 +240,14 @@ class CQuorvelApp : public QApplication {
   void LogAutoSeqStart(uint64_t run, uint64_t total);
   void LogAutoSeqEnd();
   void LogAutoSeqStep(int step, bool ok);
+  // A camera's mode change, and a message about a camera (device type, CID, display name).
+  void LogModeChanged(CDevCtlDoc* doc);
+  void LogCameraModeChange(CDevCtlDoc* doc) { LogModeChanged(doc); }
+  void LogAutoSeqDocument(CDevCtlDoc* doc, const std::string& text);
+
+  // Whether the multi-camera bar holds a DA-8 camera, or a WK camera (the multi-camera bar).
+  bool HasQv8Camera() const;
+  bool HasWkCamera() const;
 
   // A time in seconds in the application's time layout (the fine layout with fineTimeDisplay,
   // seven decimals, else six); "---" for the unset markers.

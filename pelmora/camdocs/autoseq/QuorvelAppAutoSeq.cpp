@@ -2,6 +2,7 @@
 
 #include "pelmora/camdocs/autoseq/AutoSeqLog.h"
 #include "pelmora/camdocs/autoseq/AutoSeqService.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/QuorvelApp.h"
 
 namespace pelmora {
@@ -10,5 +11,16 @@ void CQuorvelApp::LogAutoSeqText(const std::string& text) { ProgramAutoSeqLog().
 void CQuorvelApp::LogAutoSeqStart(uint64_t run, uint64_t total) { ProgramAutoSeqLog().WriteStartCount(run, total); }
 void CQuorvelApp::LogAutoSeqEnd() { ProgramAutoSeqLog().WriteEnd(); }
 void CQuorvelApp::LogAutoSeqStep(int step, bool ok) { ProgramAutoSeqLog().WriteStep(step, ok); }
+
+void CQuorvelApp::LogModeChanged(CDevCtlDoc* doc) {
+  if (!doc) return;
+  ProgramAutoSeqLog().WriteModeChanged(doc->GetDeviceText(), doc->GetCameraNumberText(), doc->GetCidText(),
+                                       doc->GetNickname(), doc->m_strState);
+}
+
+void CQuorvelApp::LogAutoSeqDocument(CDevCtlDoc* doc, const std::string& text) {
+  if (!doc) return;
+  ProgramAutoSeqLog().WriteCameraMessage(doc->GetDeviceText(), doc->GetCidText(), doc->GetDisplayName(), text);
+}
 
 }  // namespace pelmora

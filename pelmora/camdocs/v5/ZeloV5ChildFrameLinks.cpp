@@ -36,6 +36,7 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -153,9 +154,7 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     return bar && bar->IsAutoSequence();
   }
   void LogModeChanged(CDevCtlDoc* doc) override {
-    CZeloBar* bar = V5lBar();
-    if (!bar || !doc || !bar->Hosts().autoSeqLog) return;
-    bar->Hosts().autoSeqLog(doc->GetDeviceText() + " " + doc->GetDisplayName() + " " + doc->m_strState);
+    if (CQuorvelApp* app = CQuorvelApp::Get()) app->LogModeChanged(doc);
   }
   int SegmentRowCount(CDevCtlDoc* doc) override {
     IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
@@ -224,7 +223,7 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
     if (CMainFrame* main = DocMainFrame()) main->SetSliderRange(first.block, first.frame, last.block, last.frame);
   }
   void SetSliderMarks(const FramePos& first, const FramePos& last) override {
-    if (CToolBarjd* bar = PlaybackToolBar()) bar->SetSliderSubRange(first, last);
+    if (CMainFrame* main = DocMainFrame()) main->SetSliderMarks(first, last);
   }
   void SetSliderPos(const FramePos& pos) override {
     if (CMainFrame* main = DocMainFrame()) main->SetSliderPos(pos.block, pos.frame);
@@ -370,12 +369,8 @@ class ZeloV5FrameAppLink : public IZeloV5FrameApp {
   // The application's colours of the camera modes (section COLOR); a state without an entry
   // takes the document's defaults.
   bool FindStateColors(const std::string& state, ZeloV5StateColors& colors) override {
-    const AppOptions* options = DocOptions();
-    if (!options) return false;
-    const auto it = options->modeColors.find(state);
-    if (it == options->modeColors.end()) return false;
-    colors = {it->second.background, it->second.textBackground, it->second.text, 0, 0};
-    return true;
+    const CQuorvelApp* app = CQuorvelApp::Get();
+    return app && app->FindStateColors(state, colors);
   }
   bool FindHeadDisplayNumber(CDevCtlDoc&, const std::string&, int&) override { return false; }
 };

@@ -2,6 +2,8 @@
 
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/shell/QuorvelApp.h"
+#include "pelmora/writers/ConvertingDocument.h"
 #include "pelmora/writers/qt/MainFrameConvertingHost.h"
 
 namespace pelmora {
@@ -22,20 +24,26 @@ CDocTemplate* TemplateOfType(CDocManager& manager, int docType) {
 
 }  // namespace
 
+void* CQuorvelApp::OpenConvertedFile(const std::string& path, int docType, intptr_t) {
+  CDocManager* manager = CDocManager::Get();
+  CDocTemplate* t = manager ? TemplateOfType(*manager, docType) : nullptr;
+  return t ? t->OpenDocumentFile(path) : nullptr;
+}
+
+void* CQuorvelApp::OpenConvertedRecording(const std::string& path, int, bool verticalFlip, bool horizontalFlip,
+                                          intptr_t) {
+  CDocManager* manager = CDocManager::Get();
+  CDocTemplate* t = manager ? TemplateOfType(*manager, kTmplPkvd) : nullptr;
+  auto* doc = t ? dynamic_cast<CPkvdDoc*>(t->OpenDocumentFile(path)) : nullptr;
+  if (doc) doc->SetFlips(verticalFlip, horizontalFlip);
+  return doc;
+}
+
+bool CQuorvelApp::HasWaveExport(ConvertingDocument& document) { return document.GetWaveTabView() != nullptr; }
+
 void BindConvertedOutputs(MainFrameConvertingHost& host) {
-  host.openConvertedFile = [](const std::string& path, int docType, intptr_t) -> void* {
-    CDocManager* manager = CDocManager::Get();
-    CDocTemplate* t = manager ? TemplateOfType(*manager, docType) : nullptr;
-    return t ? t->OpenDocumentFile(path) : nullptr;
-  };
-  host.openConvertedRecording = [](const std::string& path, int, bool verticalFlip, bool horizontalFlip,
-                                   intptr_t) -> void* {
-    CDocManager* manager = CDocManager::Get();
-    CDocTemplate* t = manager ? TemplateOfType(*manager, kTmplPkvd) : nullptr;
-    auto* doc = t ? dynamic_cast<CPkvdDoc*>(t->OpenDocumentFile(path)) : nullptr;
-    if (doc) doc->SetFlips(verticalFlip, horizontalFlip);
-    return doc;
-  };
+  host.openConvertedFile = &CQuorvelApp::OpenConvertedFile;
+  host.openConvertedRecording = &CQuorvelApp::OpenConvertedRecording;
 }
 
 }  // namespace pelmora

@@ -15,6 +15,7 @@
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
+#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/writers/CreateConvertingDlg.h"
 #include "pelmora/writers/qt/MainFrameConvertingHost.h"
@@ -79,7 +80,7 @@ int CPkvdDoc::StartConversion(int showMessages) {
     ownHost = std::make_unique<MainFrameConvertingHost>(mainFrame, options);
     BindConvertedOutputs(*ownHost);
     // A recording whose waveform pane has graphs gets the waveform below each converted frame.
-    ownHost->hasWaveExport = [](ConvertingDocument& document) { return document.GetWaveTabView() != nullptr; };
+    ownHost->hasWaveExport = &CQuorvelApp::HasWaveExport;
     host = ownHost.get();
   }
   // Without a job dialog that follows it, the main window is disabled for the run.

@@ -30,7 +30,7 @@ void MainFrameConvertingHost::Notify(int code, int64_t value) {
 }
 
 ulvo::HANDLE MainFrameConvertingHost::StartDiskCheck(const std::string& path) {
-  return mainFrame_ ? mainFrame_->WatchDisk(path) : nullptr;
+  return mainFrame_ ? mainFrame_->StartDiskCheck(path) : nullptr;
 }
 
 void MainFrameConvertingHost::ResumeDiskCheck() {
