@@ -22,10 +22,8 @@ void CMainFrame::ShowPosition(int block, int frame) {
 }
 
 void CMainFrame::SetPlayRange(int startBlock, int startFrame, int endBlock, int endFrame) {
-  CToolBarjd* bar = PlaybackBarOf(*this);
-  if (!bar) return;
-  bar->SetRangeStart(PlayPos(startBlock, startFrame));
-  bar->SetRangeEnd(PlayPos(endBlock, endFrame));
+  if (CToolBarjd* bar = PlaybackBarOf(*this))
+    bar->SetRangeDisplay(PlayPos(startBlock, startFrame), PlayPos(endBlock, endFrame));
 }
 
 void CMainFrame::LockPlayButtons(bool lock, std::vector<std::pair<int, bool>>& states) {

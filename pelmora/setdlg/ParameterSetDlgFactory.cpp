@@ -11,7 +11,6 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
-#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/setdlg/AECycleDlg.h"
 #include "pelmora/setdlg/CommentEdit.h"
 #include "pelmora/setdlg/CustomShtDlg.h"
@@ -80,10 +79,7 @@ void PsFactoryInstallHosts() {
     if (CMainFrame* main = PsFactoryMainFrame()) main->CloseMessageWindow();
   };
   h.setPlayRange = [](int startBlock, int32_t startFrame, int endBlock, int32_t endFrame) {
-    CMainFrame* main = PsFactoryMainFrame();
-    if (auto* toolBar = main ? dynamic_cast<CToolBarjd*>(main->ToolBar()) : nullptr)
-      toolBar->SetRangeDisplay(FramePos{static_cast<int16_t>(startBlock), startFrame},
-                               FramePos{static_cast<int16_t>(endBlock), endFrame});
+    if (CMainFrame* main = PsFactoryMainFrame()) main->SetPlayRange(startBlock, startFrame, endBlock, endFrame);
   };
   h.checkWaveInput = [](CDevCtlDoc* doc, int paramId) {
     CMainFrame* main = PsFactoryMainFrame();
