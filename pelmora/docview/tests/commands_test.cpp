@@ -8,16 +8,19 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QTest>
+#include <QWidget>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/docview/tests/TestFolder.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
@@ -231,6 +234,84 @@ TEST_F(CommandsTest, DisplaySwitchesReachEveryDocument) {
   Run(32919);
   EXPECT_EQ(b_->GetFrameDisplayMode(), 0);
   EXPECT_EQ(Update(32919).GetCheck(), 1);
+}
+
+// A waveform link that deletes itself when its last document lets go, and a graph pane that
+// counts the redraws asked of it.
+class CountedLink : public IWaveLink {
+ public:
+  std::string GetName() const override { return "counted.vwf"; }
+  int Attach(CLuvexDoc*) override { return ++count_; }
+  int Detach(CLuvexDoc*) override {
+    const int left = --count_;
+    if (left == 0) delete this;
+    return left;
+  }
+  void SetTimeOrigin(double) override {}
+  void SetTimeOriginSample(std::int32_t) override {}
+  void ResetTimeOrigin() override {}
+  void ApplyGraphSetting(const GraphConfig&) override {}
+
+ private:
+  int count_ = 0;
+};
+
+class CountingPane : public IWaveGraphPane {
+ public:
+  CountingPane(QWidget* host, int& redraws) : widget_(new QWidget(host)), redraws_(redraws) {}
+  QWidget* Widget() override { return widget_; }
+  void ShowLink(IWaveLink*) override {}
+  bool GetCursorTime(double&) const override { return false; }
+  void ShowPosition(const FramePos&) override {}
+  void MoveToTime(double) override {}
+  void BeginPlay() override {}
+  void EndPlay() override {}
+  void UpdateGraph() override { ++redraws_; }
+  void Redraw() override {}
+  bool ZoomToRange(double, double) override { return false; }
+  void ResetZoom() override {}
+  void SetCursorStyle(int) override {}
+  void SetLegend(bool) override {}
+  void SetTimeInNanoseconds(bool) override {}
+  bool SaveList(const std::string&, char, std::string&) override { return false; }
+  bool PrintGraph() override { return false; }
+  int GraphCount() const override { return 1; }
+  void ShowDisplaySettings() override {}
+  WaveExportView* ExportView() override { return nullptr; }
+  void SetFrameTimeTexts(std::map<int, std::string>) override {}
+
+ private:
+  QWidget* widget_;
+  int& redraws_;
+};
+
+// A change of time display redraws the waveform graph of every document with an open file; a
+// camera document (no file) keeps its graph as it is.
+TEST_F(CommandsTest, TheTimeDisplayRedrawsTheWaveformGraphOfEveryOpenFile) {
+  std::map<CLuvexChildFrame*, int> redraws;
+  const auto createPane = waveLinkServices().createPane;
+  waveLinkServices().createPane = [&redraws](CLuvexChildFrame& frame, QWidget* host) -> IWaveGraphPane* {
+    auto* pane = new CountingPane(host, redraws[&frame]);
+    QObject::connect(host, &QObject::destroyed, [pane] { delete pane; });
+    return pane;
+  };
+  for (SyntheticDoc* doc : {a_, b_}) doc->LinkWaveToFrame(new CountedLink);
+  waveLinkServices().createPane = createPane;
+  ASSERT_NE(a_->GetWavePane(), nullptr);
+  ASSERT_NE(b_->GetWavePane(), nullptr);
+  // b as a camera document in front.
+  b_->docType = 5;
+  b_->fileOpened = 0;
+  int& file = redraws[a_->GetViewFrame()];
+  int& camera = redraws[b_->GetViewFrame()];
+  file = camera = 0;
+
+  for (int command : {32920, 32919, 32920}) {
+    const int before = file;
+    Run(command);
+    EXPECT_EQ(file - before, 1) << "the open file's graph after " << command;
+  }
+  EXPECT_EQ(camera, 0) << "the camera document's graph";
 }
 
 TEST_F(CommandsTest, FramesAfterTimesLeaveNoTimeBaseForACameraInFrontWithoutARecording) {
