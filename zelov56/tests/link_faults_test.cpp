@@ -177,13 +177,36 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
   ASSERT_GE(lost, 0) << ::testing::PrintToString(log.Events());
   const auto elapsed = Clock::now() - start;
   EXPECT_LT(elapsed, std::chrono::milliseconds(sockReadTimeout + 1200));
-  // Every set has ended with a failure, none is left pending.
+  // The link's failure is reported once, before the link-down: the sets queued behind the
+  // reply given up are dropped with the connection, not each sent and given up in turn (no
+  // further report comes within a command time-out either).
+  EXPECT_LT(log.WaitFor("DrpError(", static_cast<size_t>(lost) + 1, std::chrono::milliseconds(commandTimeout)), 0);
+  const auto events = log.Events();
+  const int report = IndexOf(events, "DrpError(", mark);
+  EXPECT_GE(report, 0);
+  EXPECT_LT(report, lost);
+  EXPECT_EQ(std::count_if(events.begin() + static_cast<long>(mark), events.end(),
+                          [](const std::string& e) { return e.rfind("DrpError(", 0) == 0; }),
+            1)
+      << ::testing::PrintToString(events);
+  // Every set has ended once, before the link-down, with its failure: the time-out (7) while
+  // the link was up, the lost link (13) for one still waiting as it went down.
   for (int32_t set : sets) {
-    const int status = Status(set, mark);
-    EXPECT_NE(status, 0) << set;
-    EXPECT_NE(status, -999) << set;
+    const std::string suffix = "," + std::to_string(set) + ")";
+    std::vector<int> statuses;
+    int last = -1;
+    for (size_t i = mark; i < events.size(); ++i) {
+      const std::string& e = events[i];
+      if (e.rfind("CommandEnd(2020,", 0) != 0 || e.size() < suffix.size() ||
+          e.compare(e.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      statuses.push_back(std::stoi(e.substr(16)));
+      last = static_cast<int>(i);
+    }
+    ASSERT_EQ(statuses.size(), 1u) << set << ": " << ::testing::PrintToString(events);
+    EXPECT_TRUE(statuses[0] == 7 || statuses[0] == 13) << set << " ended with " << statuses[0];
+    EXPECT_LT(last, lost) << set;
   }
-  EXPECT_GE(IndexOf(log.Events(), "DrpError(", mark), 0);
   EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
 }
 
