@@ -30,6 +30,7 @@ class CPkvProp : public pelmora::CPropetyBase {
 
   // Empties the list and the text and makes every line empty and shown.
   virtual void Reset();
+  void Clear() { Reset(); }
   virtual void MakeItemList();
   virtual void GetValues();
   // The text of the recording for the sources (header, settings, colour converter, writer,

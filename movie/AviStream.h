@@ -130,6 +130,8 @@ class CCompressedStream : public CAviStream {
  public:
   // Throws CMovieException(code, "Failed make compressed stream.").
   CCompressedStream(PAVIFILE* file, PAVISTREAM source, const AVICOMPRESSOPTIONS* options);
+  // The base releases the compressed stream.
+  ~CCompressedStream() override = default;
   // The codec's information, unless the handler is "DIB "; 0 when there is none.
   virtual int GetCodecInfo(platform::vfw::ICINFO* info);
 

@@ -171,7 +171,7 @@ TimeOffset SBILIST::BlockFrameOffset(int rate, int number, int32_t frame, int la
 
 DateTime SBILIST::FrameDateTime(int rate, int number, int32_t frame, int layout) const {
   for (const SBIITEM& item : items)
-    if (item.blockNo == number) return DateTime(item.blockTime, rate, frame, layout);
+    if (item.blockNo == number) return DateTime::FromFrame(item.blockTime, rate, frame, layout);
   return DateTime();
 }
 

@@ -40,6 +40,9 @@ struct DateTime {
   DateTime(DateTime&&) = default;
   // `base` moved by `frames` frames at `rate` frames per second.
   DateTime(const DateTime& base, int rate, int64_t frames, int layout);
+  static DateTime FromFrame(const DateTime& base, int rate, int64_t frames, int layout) {
+    return DateTime(base, rate, frames, layout);
+  }
   // The source must be valid (0x30006 otherwise).
   DateTime& operator=(const DateTime& other);
   DateTime& operator=(DateTime&& other) { return *this = static_cast<const DateTime&>(other); }

@@ -39,7 +39,7 @@ enum WaveFileEntry : int {
 
 // What the write entries receive: the blocks (each an AIWaveBlock with its samples) and the
 // item records in their stored form. The counts are 16-bit numbers held in a word.
-struct AIWaveSet {
+struct WaveWriteRequest {
   AIWord blockCount = 0;
   const void* const* blocks = nullptr;
   AIWord itemCount = 0;
@@ -67,8 +67,8 @@ using WioSetDoublePropertyFn = int (*)(WioHandle handle, const char* section, co
 using WioSetStringPropertyFn = int (*)(WioHandle handle, const char* section, const char* key,
                                        const char* value);
 using WioCloseFn = int (*)(WioHandle handle);
-using WioWriteRangeFn = int (*)(const char* path, const AIWaveSet* set, double t0, double t1);
-using WioWriteFn = int (*)(const char* path, const AIWaveSet* set);
+using WioWriteRangeFn = int (*)(const char* path, const WaveWriteRequest* set, double t0, double t1);
+using WioWriteFn = int (*)(const char* path, const WaveWriteRequest* set);
 }
 
 }  // namespace addin

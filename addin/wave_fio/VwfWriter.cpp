@@ -104,7 +104,7 @@ bool CarriedSections(const std::string& path, PropertyList& sections) {
 
 }  // namespace
 
-int WriteWaveSet(const std::string& path, const AIWaveSet* set, const std::optional<TimeRange>& range) {
+int WriteWaveSet(const std::string& path, const WaveWriteRequest* set, const std::optional<TimeRange>& range) {
   if (path.empty() || set == nullptr) return 0;
   PropertyList sections;
   if (!CarriedSections(path, sections)) return 0;

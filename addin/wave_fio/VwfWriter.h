@@ -22,7 +22,7 @@ struct TimeRange {
 // Refused: an empty path, a set without blocks or with a null block, a block whose size field
 // does not cover its samples, a range that misses a block, a file over 4 GiB (its property
 // offset would not fit), an existing file that cannot be read.
-int WriteWaveSet(const std::string& path, const addin::AIWaveSet* set,
+int WriteWaveSet(const std::string& path, const addin::WaveWriteRequest* set,
                  const std::optional<TimeRange>& range);
 
 // Writes the sections (sorted) as the file's property text: behind the data when the file is

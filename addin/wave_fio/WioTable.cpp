@@ -164,11 +164,11 @@ int WioClose(WioHandle handle) {
   return result;
 }
 
-int WioWriteRange(const char* path, const addin::AIWaveSet* set, double t0, double t1) {
+int WioWriteRange(const char* path, const addin::WaveWriteRequest* set, double t0, double t1) {
   return path ? WriteWaveSet(path, set, TimeRange{t0, t1}) : 0;
 }
 
-int WioWrite(const char* path, const addin::AIWaveSet* set) {
+int WioWrite(const char* path, const addin::WaveWriteRequest* set) {
   return path ? WriteWaveSet(path, set, std::nullopt) : 0;
 }
 

@@ -51,7 +51,7 @@ int WioSetLongProperty(addin::WioHandle handle, const char* section, const char*
 int WioSetDoubleProperty(addin::WioHandle handle, const char* section, const char* key, double value);
 int WioSetStringProperty(addin::WioHandle handle, const char* section, const char* key, const char* value);
 int WioClose(addin::WioHandle handle);
-int WioWriteRange(const char* path, const addin::AIWaveSet* set, double t0, double t1);
-int WioWrite(const char* path, const addin::AIWaveSet* set);
+int WioWriteRange(const char* path, const addin::WaveWriteRequest* set, double t0, double t1);
+int WioWrite(const char* path, const addin::WaveWriteRequest* set);
 
 }  // namespace fiowvwf

@@ -43,6 +43,11 @@ bool IsKnownHeadType(const std::string& text);
 // "i i NONE 0 0" unless G_CAMINFO has an entry for that port. Every entry ends with ',' so that
 // the text reads back with all its entries. Empty when either text is empty.
 std::string BuildCamcfgExText(const std::string& camInfo, const std::string& poInfo);
+// The same as the setting dialogs take it: the default configuration of a camera whose own
+// configuration text is missing.
+inline std::string BuildDefaultCamCfgExText(const std::string& camInfo, const std::string& poInfo) {
+  return BuildCamcfgExText(camInfo, poInfo);
+}
 
 class CBaseInfoParam {
  public:

@@ -428,7 +428,9 @@ void CZeloEvents::OnTransfered(int16_t head, const int32_t* buffer, uint32_t siz
     ulvo::DebugOutput("Transfered: %u bytes of head %d not taken in time; dropped\n", size, head);
 }
 
-void CZeloEvents::OnSearchEvent(CZeloNode* node, int kind) {
+void CZeloEvents::OnSearchEvent(CZeloNode* node, int kind) { SearchStep(node, kind); }
+
+void CZeloEvents::SearchStep(CZeloNode* node, int kind) {
   int32_t r = m_node->m_searchState.load();
   const int32_t s = node->m_searchState.load();
   if (s == kSearchWaitConnected && kind == kSearchConnected) {

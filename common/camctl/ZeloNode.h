@@ -176,6 +176,9 @@ class CZeloEvents : public platform::com::Object<CZeloEvents, platform::com::IDi
   void OnFcPtrate(uint8_t* bitmap);
   void OnTransfered(int16_t head, const int32_t* buffer, uint32_t size);
   void OnSearchEvent(CZeloNode* node, int kind);
+  // One step of a node's camera search for the event kind (connected, command end,
+  // disconnected): the next search state of the node and the nodes it serves.
+  void SearchStep(CZeloNode* node, int kind);
   void PostEvent(int32_t index, platform::window::LPARAM lParam);
   void PostText(CZeloNode* target, int32_t index, const std::string& text, uint16_t low = 0);
   bool Post(CZeloNode* target, int32_t index, uint16_t low, platform::window::LPARAM lParam);

@@ -46,7 +46,10 @@ class InPlaceComboBox : public QComboBox {
   void Detach() { owner_ = nullptr; }
   void hidePopup() override {
     QComboBox::hidePopup();
-    // Closing the list gives the focus back to the list control.
+    OnCloseUp();
+  }
+  // Closing the list gives the focus back to the list control.
+  void OnCloseUp() {
     if (owner_ && owner_->list_ && isVisible()) owner_->list_->setFocus();
   }
 
@@ -99,7 +102,7 @@ class InPlaceLineEdit : public QLineEdit {
       return;
     }
     if (event->matches(QKeySequence::Paste)) {
-      Paste();
+      OnPaste();
       return;
     }
     const int c = detail::TypedChar(event);
@@ -126,7 +129,8 @@ class InPlaceLineEdit : public QLineEdit {
   }
 
  private:
-  void Paste() {
+  // Pastes the clipboard's text only when every character of it is valid.
+  void OnPaste() {
     const std::string& valid = owner_->validChars_;
     if (valid.empty()) return;
     const std::string text = QApplication::clipboard()->text().toStdString();

@@ -9,6 +9,12 @@
 
 namespace pelmora {
 
+bool IsButtonChecked(const QAbstractButton* button) { return button && button->isChecked(); }
+
+void HideWindowIfVisible(QWidget* window) {
+  if (window && window->isVisible()) window->hide();
+}
+
 QWidget* ControlWidget(const QWidget* root, int id) { return Control<QWidget>(root, id); }
 
 void EnableControl(const QWidget* root, int id, bool enable) {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+class QAbstractButton;
 class QLineEdit;
 
 namespace pelmora {
@@ -41,6 +42,10 @@ void ShowControl(const QWidget* root, int id, bool show);
 bool IsControlEnabled(const QWidget* root, int id);
 std::string ControlText(const QWidget* root, int id);
 void SetControlText(const QWidget* root, int id, const std::string& text);
+// The button's check state; false without a button.
+bool IsButtonChecked(const QAbstractButton* button);
+// Hides the window when it is shown (nothing without a window).
+void HideWindowIfVisible(QWidget* window);
 
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 inline std::string S(const QString& text) { return text.toStdString(); }

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ui/DialogControls.h"
+
 namespace pelmora {
 
 namespace {
@@ -78,7 +80,7 @@ bool CMsgDlg::Show() {
 }
 
 bool CMsgDlg::Hide() {
-  if (isVisible()) hide();
+  HideWindowIfVisible(this);
   return true;
 }
 

@@ -18,9 +18,15 @@ bool CMsgHook::HookWindow(QWidget* window) {
 
 bool CMsgHook::WindowProc(QEvent*) { return false; }
 
+bool CMsgHook::Default() { return current_ ? CMsgHook::WindowProc(current_) : false; }
+
 bool CMsgHook::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_) return false;
-  return WindowProc(event);
+  QEvent* const outer = current_;
+  current_ = event;
+  const bool taken = WindowProc(event);
+  current_ = outer;
+  return taken;
 }
 
 CMsgHookMap& CMsgHookMap::Instance() {

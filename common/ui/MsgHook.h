@@ -31,6 +31,9 @@ class CMsgHook : public QObject {
   // Sees one event of the hooked window; true takes it (neither later hooks nor the window
   // see it). The default passes it on.
   virtual bool WindowProc(QEvent* event);
+  // What this class's WindowProc does with the event being seen now: passes it on. An
+  // override ends with it for the events it leaves alone.
+  bool Default();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +41,7 @@ class CMsgHook : public QObject {
  private:
   friend class CMsgHookMap;
   QWidget* window_ = nullptr;
+  QEvent* current_ = nullptr;
 };
 
 // The program's register of hooked windows.

@@ -332,9 +332,7 @@ bool CZeloBar::CheckTimeResetAndStraddling(std::vector<std::string>& lines) {
   }
   if (straddling == "ON" && lines.size() == before) {
     CamFszCheck check(docs, 0);
-    check.estModeOverride = syncText;
-    check.trigSyncOverride = cameraTime;
-    check.wFrameOverride = straddling;
+    check.SetOverrides(syncText, cameraTime, "", "", straddling);
     check.Run();
     for (int i = 0; i < check.proposals.GetCount(); ++i) {
       const WarningPIVFsz& p = check.proposals[i];

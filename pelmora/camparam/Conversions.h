@@ -23,6 +23,8 @@ int64_t Megabytes(int32_t size);
 // (QV series).
 std::string MemorySizeText(int32_t size, int32_t partitions);
 std::string MemorySizeTextExact(int32_t size, int32_t partitions);
+// The JD segment size a choice of `count` segments gives (MemorySizeText).
+inline std::string FormatSegmentSize(int32_t totalMemory, int32_t count) { return MemorySizeText(totalMemory, count); }
 
 // --- percentages and spans ---
 
@@ -51,6 +53,9 @@ int32_t MulDivMillionRound(int32_t a, int32_t b);
 // as the text holds are read in order (values beyond 32 bits saturate). True when the value is
 // 0 or more.
 bool ParseCustomShutterText(std::string_view text, int32_t& value, int32_t& unit, int32_t& step);
+inline bool ParseCustomShutter(std::string_view text, int32_t& value, int32_t& unit, int32_t& step) {
+  return ParseCustomShutterText(text, value, unit, step);
+}
 int32_t MulDivBillionRound(int32_t a, int32_t b);
 // frames x 1000 / rate, or frames x 1000 x factor / rate for negative frames; 0 for a rate
 // of 0.
@@ -64,6 +69,8 @@ double VariableRateSpanMs(int32_t k, int32_t b, int32_t r, int32_t d, int32_t n,
 // "%d/%d" packed into one number: numerator in the high 16 bits, denominator in the low.
 int32_t ParsePlayRate(std::string_view text);
 std::string FormatPlayRate(int32_t packed);
+// The play-rate parameter's value as the JD documents show it (FormatPlayRate).
+inline std::string PlayRateText(int32_t value) { return FormatPlayRate(value); }
 // "x%d".
 std::string MultiplierText(int32_t n);
 // width x height x bits / 8 of a "%dx%d" size text (0 for what cannot be read).

@@ -18,6 +18,8 @@ uint32_t RateDefault(uint16_t width, uint16_t height);
 uint32_t RateQv2(uint16_t width, uint16_t height);
 uint32_t RateQv3(uint16_t width, uint16_t height);
 uint32_t RateQv8(uint16_t width, uint16_t height, bool straddling);
+// The QV-2 line-time model's maximum rate (RateQv2).
+inline uint32_t MaxRateQv2(uint16_t width, uint16_t height) { return RateQv2(width, height); }
 
 // Leaves a size in width and height that reaches minRate, or the minimum size when none does;
 // always 1. Steps below 1 count as 1.
@@ -40,5 +42,14 @@ int AlignFrameSizeForClass(int32_t& width, int32_t& height, std::string_view dev
 // 1 when width x height is a multiple of the unit; else nudges the size by 16 pixels, 0.
 int AlignFrameArea(int32_t& width, int32_t& height, int32_t widthStep, int32_t heightStep,
                    int32_t areaUnit);
+// The custom frame dialog's names: one camera's head (AlignFrameSizeForClass) and the pixel
+// count shared by several cameras (AlignFrameArea).
+inline int AlignHeadFrameSize(int32_t& width, int32_t& height, std::string_view deviceType, int modelClass,
+                              int32_t minWidth, int32_t minHeight) {
+  return AlignFrameSizeForClass(width, height, deviceType, modelClass, minWidth, minHeight);
+}
+inline int AlignPixelCount(int32_t& width, int32_t& height, int32_t widthStep, int32_t heightStep, int32_t count) {
+  return AlignFrameArea(width, height, widthStep, heightStep, count);
+}
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #include "pelmora/camparam/KeywordParams.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "pelmora/camparam/src/ValueText.h"
 
@@ -75,6 +76,25 @@ void CAESettingParam::Reset() {
   area.clear();
   level.clear();
   value = -1;
+}
+
+std::string CAESettingParam::GetDisplayText() const {
+  if (area.empty()) return {};
+  return on != 0 ? level : std::string("OFF");
+}
+
+void CAESettingParam::SetFromText(const std::string& text) {
+  if (area.empty()) return;
+  if (text == "OFF") {
+    on = 0;
+    return;
+  }
+  on = 1;
+  level = text;
+}
+
+void CAESettingParam::SetCycleFromText(const std::string& text) {
+  value = static_cast<int32_t>(std::atol(text.c_str()));
 }
 
 int CAESettingParam::GetArea() const { return CodeOf(kAreas, area); }

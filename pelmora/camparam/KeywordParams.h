@@ -45,6 +45,14 @@ class CAESettingParam {
   // Appends the six area keywords (not CUSTOM); true.
   static bool GetAreaChoices(std::vector<std::string>& list);
 
+  // The setting as its combo shows it: empty without an area, "OFF" when off, else the level.
+  std::string GetDisplayText() const;
+  // Takes a shown text back: nothing without an area, "OFF" switches off, any other text
+  // switches on with that text as the level.
+  void SetFromText(const std::string& text);
+  // The cycle value from its edit text (atol).
+  void SetCycleFromText(const std::string& text);
+
   int32_t on = 0;
   std::string area;
   std::string level;

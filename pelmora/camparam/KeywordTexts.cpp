@@ -119,11 +119,11 @@ std::string ImageTriggerRefFromDisplay(const std::string& t) { return Reverse(kI
 std::string TimeStampKindToDisplay(const std::string& k) { return Forward(kTimeStamp, k); }
 std::string TimeStampKindFromDisplay(const std::string& t) { return Reverse(kTimeStamp, t); }
 std::string PolarityToDisplay(const std::string& k) { return Forward(kPolarity, k); }
-std::string PolarityFromDisplay(const std::string& t) { return Reverse(kPolarity, t); }
-std::string LongPolarityToDisplay(const std::string& k) { return Forward(kLongPolarity, k); }
-std::string LongPolarityFromDisplay(const std::string& t) { return Reverse(kLongPolarity, t); }
+std::string PolarityToCamera(const std::string& t) { return Reverse(kPolarity, t); }
+std::string EpoPolarityToDisplay(const std::string& k) { return Forward(kLongPolarity, k); }
+std::string EpoPolarityToCamera(const std::string& t) { return Reverse(kLongPolarity, t); }
 std::string CurrentToDisplay(const std::string& k) { return Forward(kCurrent, k); }
-std::string CurrentFromDisplay(const std::string& t) { return Reverse(kCurrent, t); }
+std::string CurrentToCamera(const std::string& t) { return Reverse(kCurrent, t); }
 std::string ExtSyncSwitchToDisplay(const std::string& k) { return Forward(kExtSyncSwitch, k); }
 std::string ExtSyncSourceToDisplay(const std::string& k) { return Forward(kExtSyncSource, k); }
 std::string ExtSyncSourceFromDisplay(const std::string& t) { return Reverse(kExtSyncSource, t); }

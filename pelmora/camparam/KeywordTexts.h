@@ -45,12 +45,12 @@ std::string TimeStampKindToDisplay(const std::string& keyword);
 std::string TimeStampKindFromDisplay(const std::string& text);
 // Signal polarity: POSI, NEGA <-> 171, 172; the long keywords POSITIVE, NEGATIVE likewise.
 std::string PolarityToDisplay(const std::string& keyword);
-std::string PolarityFromDisplay(const std::string& text);
-std::string LongPolarityToDisplay(const std::string& keyword);
-std::string LongPolarityFromDisplay(const std::string& text);
+std::string PolarityToCamera(const std::string& text);
+std::string EpoPolarityToDisplay(const std::string& keyword);
+std::string EpoPolarityToCamera(const std::string& text);
 // Current output: POSI, NEGA <-> 107 ("CRNT ON"), 108 ("CRNT OFF").
 std::string CurrentToDisplay(const std::string& keyword);
-std::string CurrentFromDisplay(const std::string& text);
+std::string CurrentToCamera(const std::string& text);
 // External sync switch (forward only): OFF -> 4150, ON -> 4096.
 std::string ExtSyncSwitchToDisplay(const std::string& keyword);
 // External sync source: INT, EST <-> 4265, 4266; and as on/off (INT -> "OFF", EST -> "ON").

@@ -79,6 +79,11 @@ class CSegDivParam {
   std::vector<int32_t> values;
 };
 
+// The names the WK-1 function dialog gives these lists.
+using RecTrigList = CDualRecParam;
+using WindowingList = CWindowingParam;
+using SegmentSizeList = CSegDivParam;
+
 // Sets a, b and c to 0, then reads up to three numbers from a non-empty text. True when a is
 // not negative.
 bool ParseShutterCustom(std::string_view text, int32_t& a, int32_t& b, int32_t& c);

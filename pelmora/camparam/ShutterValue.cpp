@@ -13,6 +13,16 @@ namespace {
 constexpr int32_t kNanoUnit = 1000000000;
 }
 
+namespace {
+int64_t ScaleRounded(int64_t count, int64_t scale, int32_t frequency) {
+  if (frequency == 0) return 0;
+  return (count * scale + frequency / 2) / frequency;
+}
+}  // namespace
+
+int64_t ShutterCountToMicros(int64_t count, int32_t frequency) { return ScaleRounded(count, 1000000, frequency); }
+int64_t ShutterCountToNanos(int64_t count, int32_t frequency) { return ScaleRounded(count, 1000000000, frequency); }
+
 int32_t jdShtVal::MicroSeconds() const { return MulMillionDivRound(value, unit); }
 int32_t jdShtVal::NanoSeconds() const { return MulBillionDivRound(value, unit); }
 

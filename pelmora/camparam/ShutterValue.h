@@ -11,6 +11,14 @@
 
 namespace pelmora {
 
+// The clock of cameras that count exposure in nanoseconds.
+inline constexpr int32_t kShutterNanoClock = 1000000000;
+
+// count x 10^6 / frequency and count x 10^9 / frequency, rounded half up with a 64-bit
+// product; 0 for frequency 0.
+int64_t ShutterCountToMicros(int64_t count, int32_t frequency);
+int64_t ShutterCountToNanos(int64_t count, int32_t frequency);
+
 struct jdShtVal {
   // MulMillionDivRound(value, unit) and MulBillionDivRound(value, unit).
   int32_t MicroSeconds() const;
@@ -28,6 +36,13 @@ struct jdShtVal {
   std::string FormatValue();
   // limits[key]; a missing position reads as 0 (and is added with 0).
   int32_t CurrentLimit();
+  // The count of the key in force (CurrentLimit), as the exposure dialogs ask for it.
+  int32_t GetCurrentKeyCount() { return CurrentLimit(); }
+  // The base count `value` in microseconds and nanoseconds of the clock `unit`.
+  int64_t GetBaseMicros() const { return ShutterCountToMicros(value, unit); }
+  int64_t GetBaseNanos() const { return ShutterCountToNanos(value, unit); }
+  // The shutter information text with its value and unit (ParseShutterInfo).
+  void Set(std::string_view text, int32_t v, int32_t u) { ParseShutterInfo(text, v, u); }
 
   int32_t valid = 0;                 // 1 once a shutter information text was read
   std::map<int32_t, int32_t> limits;  // position -> limit (at least 1)

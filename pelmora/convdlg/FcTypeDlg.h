@@ -39,6 +39,7 @@ class CFcTypeDlg : public QWidget {
 
   int GetConvRate() const;
   void SetConvPps(int rate);
+  void SetConvRate(int rate) { SetConvPps(rate); }
   void SetRecordingRate(int rate);
   CConvSettingDlg& Settings() { return *settings_; }
 

@@ -82,6 +82,10 @@ void AppendSizeList(int titleId, const SizeMap& paths, std::string& message);
 // written only on failure.
 bool CheckFileSystemLimit(const SizeMap& files, std::string& message, std::vector<std::string>& failing);
 bool CheckAviSizeLimit(const SizeMap& files, std::string& message, std::vector<std::string>& failing);
+// The same under the download size check's name.
+inline bool CheckAviLimit(const SizeMap& files, std::string& message, std::vector<std::string>& failing) {
+  return CheckAviSizeLimit(files, message, failing);
+}
 bool CheckFreeSpace(const SizeMap& folders, std::string& message, std::vector<std::string>& failing);
 
 // The folder key (with its final '/') and the volume key (the mount point) of a path.

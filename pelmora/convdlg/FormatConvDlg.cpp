@@ -424,7 +424,7 @@ void CFormatConvDlg::OnTypeRequest(int row, int column) {
   }
   CFcTypeSheet sheet(type, "Test", this);
   sheet.Page().SetRecordingRate(recordingRate);
-  sheet.Page().SetConvPps(convRate);
+  sheet.Page().SetConvRate(convRate);
   sheet.Page().downloadJobs = downloadJobs;
   sheet.Page().waveDataPresent = wave ? 1 : 0;
   if (sheet.DoModal() != kIdWizFinish) return;

@@ -99,6 +99,16 @@ bool ResolveCodecName(int& mjpeg, uint32_t& code, std::string& name, bool showEr
   return false;
 }
 
+platform::dynlib::Library LoadCodecChooser(const std::string& folder) {
+  try {
+    return platform::dynlib::Library::tryLoad(platform::dynlib::libraryPath(
+        folder.empty() ? platform::dynlib::programFolder() : folder, kCodecChooserName));
+  } catch (const platform::dynlib::LoadError&) {
+    // A folder that is no absolute path holds no plug-in.
+    return {};
+  }
+}
+
 CodecChoiceResult ChooseCodec(void* owner, CodecSettings& settings,
                               vfw::AVICOMPRESSOPTIONS& result, const std::string& folder) {
   vfw::COMPVARS vars;
@@ -123,13 +133,7 @@ CodecChoiceResult ChooseCodec(void* owner, CodecSettings& settings,
   }
 
   CodecChoiceResult outcome = CodecChoiceResult::kCancelled;
-  platform::dynlib::Library chooser;
-  try {
-    chooser = platform::dynlib::Library::tryLoad(platform::dynlib::libraryPath(
-        folder.empty() ? platform::dynlib::programFolder() : folder, kCodecChooserName));
-  } catch (const platform::dynlib::LoadError&) {
-    // A folder that is no absolute path holds no plug-in.
-  }
+  platform::dynlib::Library chooser = LoadCodecChooser(folder);
   // Without the plug-in the platform's own compressor choice (the installed codecs) takes the
   // same record.
   bool confirmed = false;

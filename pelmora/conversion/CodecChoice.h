@@ -18,6 +18,10 @@
 
 #include "platform/vfw/vfw.h"
 
+namespace platform::dynlib {
+class Library;
+}
+
 namespace pelmora {
 
 inline constexpr uint32_t kFccVidc = platform::vfw::mmioFOURCC('v', 'i', 'd', 'c');
@@ -44,6 +48,10 @@ bool GetCodecOrMjpegName(int mjpeg, uint32_t code, std::string& name, bool showE
 // As GetCodecOrMjpegName; a code "mjpg"/"MJPG" without a compressor turns into the motion-JPEG
 // flag (code "MJPG", name "MJPEG", true).
 bool ResolveCodecName(int& mjpeg, uint32_t& code, std::string& name, bool showErrors);
+// The same for a recorded-file document's copy of the conversion settings.
+inline bool ResolveAviCodec(int& mjpeg, uint32_t& code, std::string& name, bool showErrors) {
+  return ResolveCodecName(mjpeg, code, name, showErrors);
+}
 
 // How a choice ended.
 enum class CodecChoiceResult { kChosen, kCancelled, kNoChooser };
@@ -54,6 +62,10 @@ enum class CodecChoiceResult { kChosen, kCancelled, kNoChooser };
 // When the user confirms, the settings' state text becomes the chosen compressor's state and
 // `result` receives its code ("DIB " for uncompressed), key-frame interval, quality and data
 // rate; the other settings are for the caller to take. Anything else changes nothing.
+// The codec-choice plug-in of `folder` (empty: the program's folder); not loaded when it is not
+// there (no message).
+platform::dynlib::Library LoadCodecChooser(const std::string& folder = {});
+
 CodecChoiceResult ChooseCodec(void* owner, CodecSettings& settings,
                               platform::vfw::AVICOMPRESSOPTIONS& result,
                               const std::string& folder = {});

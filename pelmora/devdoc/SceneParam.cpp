@@ -28,6 +28,17 @@ void Widen(TimeRange& range, const TimeRange& more) {
 
 }  // namespace
 
+bool TimeRange::Intersect(const TimeRange& other) {
+  const auto valid = [](const TimeRange& r) { return r.start <= r.end || (r.start == 0.0 && r.end == -1.0); };
+  if (!valid(*this) || !valid(other)) return false;
+  const double from = std::max(start, other.start);
+  const double to = std::min(end, other.end);
+  if (to < from) return false;
+  start = from;
+  end = to;
+  return true;
+}
+
 void InitSaveStateTexts() { FillSaveStateTexts(); }
 
 SceneDefaults& CurrentSceneDefaults() {

@@ -19,6 +19,10 @@ class CDevCtlDoc;
 struct TimeRange {
   double start = 0.0;
   double end = 0.0;
+  // A range is valid when start <= end, and so is the unset range {0, -1}. False, this range
+  // unchanged, when either range is invalid or they do not meet; else this range becomes their
+  // common part.
+  bool Intersect(const TimeRange& other);
 };
 
 // Save states a scene's status indexes.

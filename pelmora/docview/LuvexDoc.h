@@ -57,6 +57,9 @@ struct DocSuperimposeText {
   std::string text;
 };
 
+// Whether the position is one of the event marks.
+inline bool IsMarkedPosition(const std::set<FramePos>& marks, const FramePos& pos) { return marks.count(pos) != 0; }
+
 class CLuvexDoc : public CReticleCustomDoc {
  public:
   // Messages to the playback thread.
@@ -99,6 +102,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   double NextPositionByWaveTime(FramePos& pos, int step, double waveTime, bool& waveEnded) const;
   // Shows the document's context menu (menu 185) at the rectangle's left and bottom.
   void ShowContextMenu(int left, int bottom);
+  // The same for the row of a camera list (the row rectangle's left and bottom).
+  void ShowListContextMenu(int left, int bottom) { ShowContextMenu(left, bottom); }
   // The document's sub-menu of menu 185 as its row shows it (greyed entries and the document's
   // own adjustments applied; its commands go to the document's window); null without a view or
   // a sub-menu of the document's index.
@@ -353,6 +358,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   IWaveLink* CreateWaveLink(const std::string& name);
   // Attaches the link and shows it in the frame's pane; nothing without a frame.
   void LinkWaveToFrame(IWaveLink* link);
+  // The same: attaching a link to the frame's pane also shows it there.
+  void LinkWaveToFrameAndShow(IWaveLink* link) { LinkWaveToFrame(link); }
   void ReleaseWaveLink();
   // The pane of the document's frame, or null.
   IWaveGraphPane* GetWavePane() const;

@@ -334,7 +334,7 @@ void CLuvexDoc::DrawMark(platform::gdi::Bitmap* bitmap) {
 
 void CLuvexDoc::DrawMarkIfMarked(platform::gdi::Bitmap* bitmap, const FramePos& pos) const {
   AppOptions* options = DocOptions();
-  if (!options || options->program.dspEvtMk == 0 || !markedFrames.count(pos)) return;
+  if (!options || options->program.dspEvtMk == 0 || !IsMarkedPosition(markedFrames, pos)) return;
   DrawMark(bitmap);
 }
 

@@ -165,7 +165,7 @@ void CLuvexDoc::LinkWaveDocument() {
     if (!choose || !choose(existing, name)) return;
   }
   if (name.empty()) return;
-  if (IWaveLink* link = CreateWaveLink(name)) LinkWaveToFrame(link);
+  if (IWaveLink* link = CreateWaveLink(name)) LinkWaveToFrameAndShow(link);
 }
 
 }  // namespace pelmora

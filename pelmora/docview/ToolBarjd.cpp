@@ -465,12 +465,19 @@ void CToolBarjd::SetControlText(int id, const std::string& text) {
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(Q(text));
 }
 
+bool GetComboSelectedText(const QComboBox* combo, std::string& text) {
+  if (!combo || combo->currentIndex() < 0) return false;
+  text = combo->itemText(combo->currentIndex()).toStdString();
+  return true;
+}
+
 std::string CToolBarjd::GetControlText(int id) const {
   QWidget* w = Control(id);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
   if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
-  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toStdString();
-  return {};
+  std::string selected;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) GetComboSelectedText(combo, selected);
+  return selected;
 }
 
 void CToolBarjd::SetReadOnly(int id, bool readOnly) {

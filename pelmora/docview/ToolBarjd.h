@@ -29,6 +29,9 @@ class AppOptions;
 class CLuvexDoc;
 class IFrameSlider;
 
+// The text of the combo box's selected item; false, text unchanged, when none is selected.
+bool GetComboSelectedText(const QComboBox* combo, std::string& text);
+
 class CToolBarjd : public PlaybackBar {
   Q_OBJECT
  public:

@@ -217,8 +217,8 @@ bool CAviDoc::ShowPackedFrame(const uint8_t* buffer, size_t size, const FramePos
         std::vector<uint8_t> info(gdi::kInfoHeaderSize + table);
         std::memcpy(info.data(), buffer, info.size());
         void* bits = nullptr;
-        bitmap = ulvo::CreateBitmapFromDib(nullptr, reinterpret_cast<const gdi::BITMAPINFO*>(info.data()),
-                                           buffer + info.size(), &bits);
+        bitmap = ulvo::CreateDIBitmapFromBits(nullptr, reinterpret_cast<const gdi::BITMAPINFO*>(info.data()),
+                                              buffer + info.size(), &bits);
       }
     }
   }

@@ -95,13 +95,13 @@ void CFileCtrlChildFrame::OnMeasurementCommand() {
   }
   if (!lkb_) {
     lkb_ = std::make_unique<LkbLink>(options->lkb.exePath, options->lkb.title);
-    lkb_->onReady = [this] { OnMeasurementProgramReady(); };
+    lkb_->onReady = [this] { OnLkbReady(); };
   }
   CLuvexDoc* doc = GetActiveLuvexDoc();
   lkb_->RunMeasurementCommand(true, doc ? doc->GetFullPath() : std::string(), builtIn);
 }
 
-void CFileCtrlChildFrame::OnMeasurementProgramReady() {
+void CFileCtrlChildFrame::OnLkbReady() {
   CLuvexDoc* doc = GetActiveLuvexDoc();
   if (doc == nullptr || !lkb_) return;
   MeasurementParamsWriter writer;

@@ -112,7 +112,7 @@ class CFileCtrlChildFrame : public CLuvexChildFrame {
 
  private:
   // LKB is ready: the active document's recording is handed over at its current frame.
-  void OnMeasurementProgramReady();
+  void OnLkbReady();
 
   std::function<void(int)> builtInMeasurement_;
   std::unique_ptr<LkbLink> lkb_;

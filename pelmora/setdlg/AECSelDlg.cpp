@@ -29,12 +29,6 @@ bool AECSelOpening::AnyAEOn() const {
                      [](const CAESettingParam& p) { return p.on != 0; });
 }
 
-std::string AECSelDisplayText(const CAESettingParam& setting) {
-  if (setting.area.empty()) return {};
-  if (setting.on == 0) return "OFF";
-  return setting.level;
-}
-
 std::string AECSelImageTriggerDisplayText(const ImageTriggerParam& setting) {
   return setting.mode == "ON" ? setting.level : std::string("OFF");
 }
@@ -67,7 +61,7 @@ bool CAECSelDlg::DoOK() {
       m_docs[i]->SetAutoExposureText(m_opening.aeSettings[i]);
   GridRefreshPage();
   if (m_docs.size() == 1) {
-    const std::string shown = AECSelDisplayText(m_opening.aeSettings.front());
+    const std::string shown = m_opening.aeSettings.front().GetDisplayText();
     auto it = std::find(m_values.begin(), m_values.end(), shown);
     if (it != m_values.end()) CheckButton(static_cast<int>(it - m_values.begin()));
   } else {

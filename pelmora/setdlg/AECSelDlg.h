@@ -23,8 +23,6 @@ struct AECSelOpening {
   bool AnyAEOn() const;
 };
 
-// What the AE column shows of a setting: empty without an area, "OFF" when off, else the level.
-std::string AECSelDisplayText(const CAESettingParam& setting);
 // What the image-trigger column shows of a setting: the level when on, else "OFF".
 std::string AECSelImageTriggerDisplayText(const ImageTriggerParam& setting);
 

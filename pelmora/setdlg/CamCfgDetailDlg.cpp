@@ -76,7 +76,7 @@ bool CamCfgDetailDlg::OnInitDialog() {
     bool editable = true;
     if (CamCfgDetailIsEmptyConfig(text)) {
       // No configuration of its own: the heads connected now, shown read-only.
-      text = BuildCamcfgExText(doc->GetCamInfoText(true), doc->GetPoInfoText(true));
+      text = BuildDefaultCamCfgExText(doc->GetCamInfoText(true), doc->GetPoInfoText(true));
       editable = false;
     }
     CCamcfgExParam heads(text);

@@ -245,7 +245,7 @@ void CustomFrameSetDlg::BuildLists() {
       rates.push_back(std::to_string(RateQv8(static_cast<uint16_t>(fixedW), static_cast<uint16_t>(fixedH), false)));
     }
     int32_t own = 0;
-    if (doc->m_tableEntry.devType.find("qv2") != std::string::npos) own = static_cast<int32_t>(RateQv2(64, 4));
+    if (doc->m_tableEntry.devType.find("qv2") != std::string::npos) own = static_cast<int32_t>(MaxRateQv2(64, 4));
     else if (FsIsWk(doc)) own = kCfWkMaxRate;
     else if (sw2) own = static_cast<int32_t>(RateQv8(static_cast<uint16_t>(fixedW), static_cast<uint16_t>(fixedH), false));
     else if (sw4) own = static_cast<int32_t>(RateQv8(16, 4, true)) & ~1;
@@ -361,11 +361,11 @@ bool CustomFrameSetDlg::CheckSteps(int32_t& width, int32_t& height, std::string&
   }
   bool aligned = true;
   if (cameras.size() <= 1 && sensorClass >= 2 && sensorClass <= 4) {
-    aligned = AlignFrameSizeForClass(width, height, modelKey, sensorClass, minWidth, minHeight) != 0;
+    aligned = AlignHeadFrameSize(width, height, modelKey, sensorClass, minWidth, minHeight) != 0;
   } else if (cameras.size() > 1) {
     for (CDevCtlDoc* doc : cameras) {
       if (!FsIsQv5(doc)) continue;
-      aligned = AlignFrameArea(width, height, ws, hs, kCfPixelUnit) != 0;
+      aligned = AlignPixelCount(width, height, ws, hs, kCfPixelUnit) != 0;
       break;
     }
   }
@@ -537,7 +537,7 @@ bool CustomFrameSetDlg::DoOK() {
     if (!seen.Add(doc->GetCidText(), doc->m_tableEntry.devType)) continue;
     if (headMixture && FsHasHeadMixture(cameras, doc) && FsHeadType(doc) != (headPriority == 0 ? 2 : 4)) continue;
     int32_t r = rate, w = width, h = height;
-    if (FsSwitch2(doc)) AdjustTrigSyncCustomFrame(r, w, h, FsBitDepth(doc), doc->GetRecShutterText());
+    if (FsSwitch2(doc)) AdjustTriggerSyncSize(r, w, h, FsBitDepth(doc), doc->GetRecShutterText());
     else if (FsSwitch4(doc)) AdjustStraddlingFrame(r, w, h, doc->IsCustomFrameSizeMode());
     if (!doc->SetCustomFrame(r, w, h, true)) allTaken = false;
     if (cameras.size() == 1) {

@@ -106,15 +106,15 @@ void CCustomShtDlg::ReadDocuments() {
   if (m_docs.size() == 1) {
     CDevCtlDoc* doc = m_docs[0];
     jdShtVal list = doc->m_shutterValues;
-    const int32_t count = JdShtCurrentKeyCount(list);
+    const int32_t count = list.GetCurrentKeyCount();
     if (list.unit != kShutterNanoClock) {
       m_maxExposure = static_cast<double>(ShutterCountToMicros(count, list.unit));
-      m_exposure = static_cast<double>(JdShtBaseMicros(list));
+      m_exposure = static_cast<double>(list.GetBaseMicros());
     } else {
       m_timeBase = 1000000000.0;
       const int64_t nanos = ShutterCountToNanos(count, list.unit);
       m_maxExposure = static_cast<double>((nanos + 50) / 100 * 100) / 1000.0;
-      m_exposure = static_cast<double>(JdShtBaseNanos(list)) / 1000.0;
+      m_exposure = static_cast<double>(list.GetBaseNanos()) / 1000.0;
       m_minExposure = doc->GetMinExposureMicros();
     }
     return;
@@ -124,15 +124,15 @@ void CCustomShtDlg::ReadDocuments() {
   uint64_t largest = 0;
   for (CDevCtlDoc* doc : m_docs) {
     jdShtVal list = doc->m_shutterValues;
-    const int32_t count = JdShtCurrentKeyCount(list);
+    const int32_t count = list.GetCurrentKeyCount();
     uint64_t maximum = 0;
     if (list.unit != kShutterNanoClock) {
       maximum = static_cast<uint64_t>(ShutterCountToMicros(count, list.unit));
-      m_exposure = static_cast<double>(JdShtBaseMicros(list));
+      m_exposure = static_cast<double>(list.GetBaseMicros());
     } else {
       m_timeBase = 1000000000.0;
       maximum = static_cast<uint64_t>((ShutterCountToNanos(count, list.unit) + 50) / 1000);
-      m_exposure = static_cast<double>(JdShtBaseNanos(list)) / 1000.0;
+      m_exposure = static_cast<double>(list.GetBaseNanos()) / 1000.0;
     }
     largest = std::max(largest, maximum);  // compared unsigned, as the camera's counts are
     const double minimum = doc->GetMinExposureMicros();

@@ -76,15 +76,15 @@ void CIOParamDioDlg::ShowValues(const CIoParamEx& set) {
   SelectComboText(kIdArmStatus, PolarityToDisplay(DioPolarityKeyword(set.armStatus)));
   SelectComboText(kIdFaultStatus, PolarityToDisplay(DioPolarityKeyword(set.faultStatus)));
   SelectComboText(kIdArmCommand, PolarityToDisplay(DioPolarityKeyword(set.armCommand)));
-  if (EpoShown()) SelectComboText(kIdEpo, LongPolarityToDisplay(DioEpoKeyword(set.epo)));
+  if (EpoShown()) SelectComboText(kIdEpo, EpoPolarityToDisplay(DioEpoKeyword(set.epo)));
 }
 
 CIoParamEx CIOParamDioDlg::ReadValues() {
   CIoParamEx set;
-  set.armStatus = DioPolarityCode(PolarityFromDisplay(GetComboText(kIdArmStatus)));
-  set.faultStatus = DioPolarityCode(PolarityFromDisplay(GetComboText(kIdFaultStatus)));
-  set.armCommand = DioPolarityCode(PolarityFromDisplay(GetComboText(kIdArmCommand)));
-  if (EpoShown()) set.epo = DioEpoCode(LongPolarityFromDisplay(GetComboText(kIdEpo)));
+  set.armStatus = DioPolarityCode(PolarityToCamera(GetComboText(kIdArmStatus)));
+  set.faultStatus = DioPolarityCode(PolarityToCamera(GetComboText(kIdFaultStatus)));
+  set.armCommand = DioPolarityCode(PolarityToCamera(GetComboText(kIdArmCommand)));
+  if (EpoShown()) set.epo = DioEpoCode(EpoPolarityToCamera(GetComboText(kIdEpo)));
   return set;
 }
 
@@ -94,10 +94,10 @@ void CIOParamDioDlg::EnableValueControls(bool enable) {
 }
 
 bool CIOParamDioDlg::ApplyToCameras() {
-  const std::string armStatus = PolarityFromDisplay(GetComboText(kIdArmStatus));
-  const std::string faultStatus = PolarityFromDisplay(GetComboText(kIdFaultStatus));
-  const std::string armCommand = PolarityFromDisplay(GetComboText(kIdArmCommand));
-  const std::string epo = LongPolarityFromDisplay(GetComboText(kIdEpo));
+  const std::string armStatus = PolarityToCamera(GetComboText(kIdArmStatus));
+  const std::string faultStatus = PolarityToCamera(GetComboText(kIdFaultStatus));
+  const std::string armCommand = PolarityToCamera(GetComboText(kIdArmCommand));
+  const std::string epo = EpoPolarityToCamera(GetComboText(kIdEpo));
   for (CDevCtlDoc* doc : m_docs) {
     if (!IsQvTarget(doc)) continue;
     const int a = doc->IsStateReady() ? doc->SetEpo(epo) : 0;
@@ -144,19 +144,19 @@ int CIOParamQV3DioDlg::FindMatchingPreset() {
 }
 
 void CIOParamQV3DioDlg::ShowValues(const CIoParamEx& set) {
-  SelectComboText(kIdEpo, LongPolarityToDisplay(DioEpoKeyword(set.epo)));
+  SelectComboText(kIdEpo, EpoPolarityToDisplay(DioEpoKeyword(set.epo)));
 }
 
 CIoParamEx CIOParamQV3DioDlg::ReadValues() {
   CIoParamEx set;
-  set.epo = DioEpoCode(LongPolarityFromDisplay(GetComboText(kIdEpo)));
+  set.epo = DioEpoCode(EpoPolarityToCamera(GetComboText(kIdEpo)));
   return set;
 }
 
 void CIOParamQV3DioDlg::EnableValueControls(bool enable) { EnableControl(this, kIdEpo, enable); }
 
 bool CIOParamQV3DioDlg::ApplyToCameras() {
-  const std::string epo = LongPolarityFromDisplay(GetComboText(kIdEpo));
+  const std::string epo = EpoPolarityToCamera(GetComboText(kIdEpo));
   for (CDevCtlDoc* doc : m_docs) {
     if (!DeviceTypeHas(doc, "qv3") || !doc->IsStateReady()) continue;
     if (doc->SetExposurePolarityCaption(epo) != 0) Notify(doc);

@@ -149,8 +149,8 @@ CIoParamEx CIOParamEstDlg::ReadValues() {
   CIoParamEx set;
   const std::string select = GetComboText(kIdEstSelect);
   set.estSelect = select == "EST1" ? 2 : select == "EST2" ? 3 : -1;
-  set.estJ1 = EstPolarityCode(PolarityFromDisplay(GetComboText(kIdEst1)));
-  set.estJ3 = EstPolarityCode(PolarityFromDisplay(GetComboText(kIdEst2)));
+  set.estJ1 = EstPolarityCode(PolarityToCamera(GetComboText(kIdEst1)));
+  set.estJ3 = EstPolarityCode(PolarityToCamera(GetComboText(kIdEst2)));
   set.estFilter = ControlText(this, kIdFilter);
   return set;
 }
@@ -202,8 +202,8 @@ bool CIOParamEstDlg::ApplyToCameras() {
   // camera its own remembered input, so that switching EST sync on still reaches the cameras.
   std::string select = GetComboText(kIdEstSelect);
   if (select == "---") select.clear();
-  const std::string p1 = PolarityFromDisplay(GetComboText(kIdEst1));
-  const std::string p2 = PolarityFromDisplay(GetComboText(kIdEst2));
+  const std::string p1 = PolarityToCamera(GetComboText(kIdEst1));
+  const std::string p2 = PolarityToCamera(GetComboText(kIdEst2));
   const std::string view = GetComboText(kIdEstView);
   const std::string filter = ControlText(this, kIdFilter);
   const std::string tenths = TenthsOfMicros(filter);

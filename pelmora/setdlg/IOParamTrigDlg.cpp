@@ -75,7 +75,7 @@ void TrgVokaShow(CIOParamBaseDlg& dlg, const CIoParamEx& set) {
 }
 
 void TrgVokaRead(CIOParamBaseDlg& dlg, CIoParamEx& set) {
-  const int code = TrgPolarityCode(PolarityFromDisplay(dlg.GetComboText(CIOParamVokaTrigDlg::kIdVokaTrig1)));
+  const int code = TrgPolarityCode(PolarityToCamera(dlg.GetComboText(CIOParamVokaTrigDlg::kIdVokaTrig1)));
   set.vokaTrig1 = code < 0 ? -2 : code;
   set.vokaTrigDelay = ControlText(&dlg, CIOParamVokaTrigDlg::kIdDelay);
 }
@@ -189,8 +189,8 @@ void CIOParamTrigDlg::ShowValues(const CIoParamEx& set) {
 CIoParamEx CIOParamTrigDlg::ReadValues() {
   CIoParamEx set;
   set.triggerSelect = TrgSelectCode(GetComboText(kIdSelect));
-  set.triggerJ1 = TrgPolarityCode(PolarityFromDisplay(GetComboText(kIdTrig1)));
-  set.triggerJ3 = TrgPolarityCode(CurrentFromDisplay(GetComboText(kIdTrig2)));
+  set.triggerJ1 = TrgPolarityCode(PolarityToCamera(GetComboText(kIdTrig1)));
+  set.triggerJ3 = TrgPolarityCode(CurrentToCamera(GetComboText(kIdTrig2)));
   set.triggerFilter = ControlText(this, kIdFilter);
   return set;
 }
@@ -211,8 +211,8 @@ void CIOParamTrigDlg::OnFilterSpin(int delta) {
 
 bool CIOParamTrigDlg::ApplyToCameras() {
   const std::string select = GetComboText(kIdSelect);
-  const std::string trig1 = PolarityFromDisplay(GetComboText(kIdTrig1));
-  const std::string trig2 = CurrentFromDisplay(GetComboText(kIdTrig2));
+  const std::string trig1 = PolarityToCamera(GetComboText(kIdTrig1));
+  const std::string trig2 = CurrentToCamera(GetComboText(kIdTrig2));
   const std::string filter = ControlText(this, kIdFilter);
   const std::string tenths = TenthsOfMicros(filter);
   for (CDevCtlDoc* doc : m_docs) {
@@ -282,7 +282,7 @@ namespace {
 // Writes the VOKA Eye rows to the VOKA Eye targets, each with its own notice; the number of
 // VOKA Eye targets.
 int TrgVokaApply(CIOParamBaseDlg& dlg, const std::vector<CDevCtlDoc*>& docs, const std::function<void(CDevCtlDoc*)>& notify) {
-  const std::string input = PolarityFromDisplay(dlg.GetComboText(CIOParamVokaTrigDlg::kIdVokaTrig1));
+  const std::string input = PolarityToCamera(dlg.GetComboText(CIOParamVokaTrigDlg::kIdVokaTrig1));
   const std::string delay = ControlText(&dlg, CIOParamVokaTrigDlg::kIdDelay);
   int count = 0;
   for (CDevCtlDoc* doc : docs) {

@@ -117,7 +117,7 @@ bool CCustomLowLightDlg::Setup(const std::vector<LowLightCamera>& cameras) {
     } else {
       rate = std::atol(c.frameRateText.c_str());
       jdShtVal list = c.shutterValues;
-      exposure = ShutterCountToMicros(JdShtCurrentKeyCount(list), list.unit);
+      exposure = ShutterCountToMicros(list.GetCurrentKeyCount(), list.unit);
       if (exposure <= 0) continue;
     }
     if (rate > m_maxRate && exposure >= m_minExposure) {

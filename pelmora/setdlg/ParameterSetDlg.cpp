@@ -515,7 +515,7 @@ void CParameterSetDlg::ShowPlayAESetting(bool empty) {
   }
   CAESettingParam ae(text);
   // The display text: empty without an area, "OFF" when off, else the level.
-  SetText(1557, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
+  SetText(1557, ae.GetDisplayText());
   SetText(1558, ae.area);
   SetText(1559, FormatText("%ld", static_cast<long>(ae.value)));
 }
@@ -592,7 +592,7 @@ bool CParameterSetDlg::OnInitDialog() {
   FillCombo(1244, doc->GetRecMethodText());
   FillCombo(1156, doc->GetOnOffText());
   CAESettingParam ae = doc->m_aeSetting;
-  FillCombo(1550, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
+  FillCombo(1550, ae.GetDisplayText());
   FillCombo(1552, ae.area);
   m_spinRanges[1560] = {125, 999999};
   if (HasAutoExposure()) {
@@ -695,7 +695,7 @@ int CParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 2048: FillCombo(1244, doc->GetRecMethodText()); break;
     case 2063: {
       const CAESettingParam& ae = doc->m_aeSetting;
-      FillCombo(1550, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
+      FillCombo(1550, ae.GetDisplayText());
       FillCombo(1552, ae.area);
       SetText(1554, HasAECycle() ? FormatText("%ld", static_cast<long>(ae.value)) : std::string(kPsDash));
       break;

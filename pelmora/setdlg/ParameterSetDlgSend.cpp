@@ -91,23 +91,16 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
   bool skipRestore = false;
   CAESettingParam ae = doc->m_aeSetting;
   const auto sendAe = [&] {
-    old = id == 1550 ? (ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")))
+    old = id == 1550 ? ae.GetDisplayText()
           : id == 1552 ? ae.area
                        : PsSendLong(ae.value);
     CAESettingParam copy = ae;
     if (id == 1550) {
-      if (!copy.area.empty()) {
-        if (text == "OFF") {
-          copy.on = 0;
-        } else {
-          copy.on = 1;
-          copy.level = text;
-        }
-      }
+      copy.SetFromText(text);
     } else if (id == 1552) {
       copy.SetAreaText(text);
     } else {
-      copy.value = static_cast<int32_t>(std::atol(text.c_str()));
+      copy.SetCycleFromText(text);
     }
     outcome = doc->SetAESettingText(copy.Format());
     param = 2063;

@@ -467,7 +467,7 @@ void CQvParameterSetDlg::FillCurrentValues() {
   FillCombo(1796, doc->GetPlayRgbMatrixText());
   FillCombo(1156, doc->GetOnOffText());
   const CAESettingParam& ae = doc->m_aeSetting;
-  FillCombo(1550, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
+  FillCombo(1550, ae.GetDisplayText());
   FillCombo(1552, ae.area);
 }
 
@@ -485,7 +485,7 @@ void CQvParameterSetDlg::ShowPlayAESetting(bool empty) {
     return;
   }
   CAESettingParam ae(text);
-  SetText(1557, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
+  SetText(1557, ae.GetDisplayText());
   SetText(1558, ae.area);
 }
 
@@ -765,7 +765,7 @@ int CQvParameterSetDlg::OnParamChanged(int node, int paramId) {
     case 2036: SetText(1212, RecSyncText()); break;
     case 2052: {
       const CAESettingParam& ae = doc->m_aeSetting;
-      FillCombo(1550, ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF")));
+      FillCombo(1550, ae.GetDisplayText());
       FillCombo(1552, ae.area);
       break;
     }

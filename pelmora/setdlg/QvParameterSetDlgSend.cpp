@@ -45,10 +45,6 @@ constexpr int kQvSendIconVariableOff = 507;
 
 std::string QvSendLong(long value) { return FormatText("%ld", value); }
 
-std::string QvAeDisplay(const CAESettingParam& ae) {
-  return ae.area.empty() ? std::string() : (ae.on ? ae.level : std::string("OFF"));
-}
-
 }  // namespace
 
 void CQvParameterSetDlg::BeginBusy() {
@@ -167,17 +163,10 @@ int CQvParameterSetDlg::SetParam(int id, const std::string& textIn) {
     case 1550:
     case 1552: {
       CAESettingParam copy = doc->m_aeSetting;
-      old = id == 1550 ? QvAeDisplay(copy) : copy.area;
+      old = id == 1550 ? copy.GetDisplayText() : copy.area;
       param = 2052;
       if (id == 1550) {
-        if (!copy.area.empty()) {
-          if (text == "OFF") {
-            copy.on = 0;
-          } else {
-            copy.on = 1;
-            copy.level = text;
-          }
-        }
+        copy.SetFromText(text);
         // The image trigger and auto exposure are never on together: the operator chooses.
         if (copy.on && doc->ConfirmAEWithImageTrigger() == 2) {
           outcome = 0;

@@ -115,7 +115,7 @@ void RegisterCameraListBar() {
     hosts.showContextMenu = [](CLuvexDoc& doc, const QRect& rect) {
       if (QWidget* view = doc.GetLuvexView() ? doc.GetLuvexView()->GetWidget() : nullptr) {
         const QPoint local = view->mapFromGlobal(rect.bottomLeft());
-        doc.ShowContextMenu(local.x(), local.y());
+        doc.ShowListContextMenu(local.x(), local.y());
       }
     };
     auto bar = std::make_unique<CCamCtrl2>(CamListOptionsFromApp(), std::move(hosts));

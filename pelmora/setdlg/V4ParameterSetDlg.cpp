@@ -268,7 +268,7 @@ void CV4ParameterSetDlg::OnComboSelChange(int id) {
   } else if (id == kV4TriggerInput) {
     auto* input = Control<QComboBox>(this, id);
     const int index = input ? input->currentIndex() : -1;
-    if (index >= 0) SetParam(id, index == 0 ? std::string("POSI") : index == 1 ? std::string("NEGA") : PolarityFromDisplay(GetComboText(id)));
+    if (index >= 0) SetParam(id, index == 0 ? std::string("POSI") : index == 1 ? std::string("NEGA") : PolarityToCamera(GetComboText(id)));
   } else {
     CQvParameterSetDlg::OnComboSelChange(id);
   }

@@ -195,7 +195,7 @@ void CIoParamEx::Assign(const CIoParam& other) {
 
 void CIoParamEx::SetVokaTrig1Text(const std::string& text) { vokaTrig1 = ParsePolarityText(text); }
 
-std::string CIoParamEx::GetVokaTrig1Text() const { return FormatPolarityText(vokaTrig1); }
+std::string CIoParamEx::GetVokaTrig1Text() const { return FormatPolarityDisplay(vokaTrig1); }
 
 void CIoParamEx::ReadIni(const ulvo::RIniFile& ini, const std::string& suffix) {
   CIoParam::ReadIni(ini, suffix);
@@ -280,6 +280,11 @@ int ParsePolarityText(const std::string& text) {
   if (IsText(text, kIdsPosi)) return 2;
   if (IsText(text, kIdsNega)) return 1;
   return -2;
+}
+
+std::string CQvIOSignalParam::GetSignalText(int number) const {
+  if (number < 1 || number > 7) return {};
+  return FormatPolarity(GetIoParam(-1).GetSignalValue(number + 1));
 }
 
 CQvIOSignalParam& CQvIOSignalParam::operator=(const CQvIOSignalParam& other) {

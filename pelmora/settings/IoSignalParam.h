@@ -36,6 +36,9 @@ class CIoParam {
   // Every integer -1 and every text "---"; SetNone: -2 and empty.
   virtual void SetUnknown();
   virtual void SetNone();
+  // The same under the names the settings dialogs use.
+  void ClearToDash() { SetUnknown(); }
+  void SetUnchanged() { SetNone(); }
   // Reads each key with the field's current value as default and keeps the current value when
   // the value read is outside the field's accepted set. An absent IN_SIGNAL_EST_SEL of the set
   // in use (no suffix) is read from [ZELO] QV_SYNC_SIGNAL.
@@ -123,6 +126,9 @@ std::string FormatPolarity(int code);
 // for 2; otherwise empty.
 std::string FormatPolarityText(int code);
 std::string FormatCurrentText(int code);
+// The same under the names the setting dialogs' value columns use.
+inline std::string FormatPolarityDisplay(int code) { return FormatPolarityText(code); }
+inline std::string FormatCurrentDisplay(int code) { return FormatCurrentText(code); }
 // POSI or POSITIVE 2, NEGA or NEGATIVE 1, anything else -2.
 int ParsePolarity(const std::string& text);
 // Posi 2, Nega 1 (the current language's texts), anything else -2.
@@ -140,6 +146,20 @@ class CQvIOSignalParam {
   // 1 the user set, 2 the current set, -1 the set named by `setting`, otherwise the system set.
   const CIoParamEx& GetIoParam(int kind) const;
   CIoParamEx& GetIoParam(int kind);
+
+  // Texts of the set in use (GetIoParam(-1)): its EPO polarity (CIoParamEx::FormatPolarity),
+  // its trigger selection, and its signals 1 to 7 after the EPO ("NEGA" 1, "POSI" 2, else
+  // empty; empty for a number outside 1..7).
+  std::string GetPolarityText() const { return GetIoParam(-1).FormatPolarity(); }
+  std::string GetTriggerSelectText() const { return GetIoParam(-1).FormatTriggerSelect(); }
+  std::string GetSignalText(int number) const;
+  std::string GetSignalText1() const { return GetSignalText(1); }
+  std::string GetSignalText2() const { return GetSignalText(2); }
+  std::string GetSignalText3() const { return GetSignalText(3); }
+  std::string GetSignalText4() const { return GetSignalText(4); }
+  std::string GetSignalText5() const { return GetSignalText(5); }
+  std::string GetSignalText6() const { return GetSignalText(6); }
+  std::string GetSignalText7() const { return GetSignalText(7); }
 
   // Reads the system set ("_SYS"), the user set ("_USER"), the current set (no suffix) and
   // IN_SIGNAL_SETTING: taken when 0..2, else 2 when IN_SIGNAL_EPO is present and 0 when not.

@@ -16,5 +16,8 @@ inline constexpr int kMaxLineColorItems = 1024;
 void ReadLineColors(const std::string& path, std::vector<ColorRef>& list);
 // Appends the 15 built-in channel colours.
 void FillDefaultLineColors(std::vector<ColorRef>& list);
+// The same under the waveform documents' names.
+inline void ReadChannelLineColors(const std::string& path, std::vector<ColorRef>& list) { ReadLineColors(path, list); }
+inline void FillDefaultChannelLineColors(std::vector<ColorRef>& list) { FillDefaultLineColors(list); }
 
 }  // namespace pelmora

@@ -112,20 +112,7 @@ ColorRef CAppSettings::GetChannelLineColour(int index) const {
   return list[static_cast<std::size_t>(((index % n) + n) % n)];
 }
 
-std::string CAppSettings::GetInputPolarityText() const { return GetPolarityText(options_.ioSignal, -1); }
-
-std::string GetPolarityText(const CQvIOSignalParam& param, int kind) {
-  return FormatPolarity(param.GetIoParam(kind).GetSignalValue(1));
-}
-
-std::string GetTriggerSelectText(const CQvIOSignalParam& param, int kind) {
-  return param.GetIoParam(kind).FormatTriggerSelect();
-}
-
-std::string GetSignalText(const CQvIOSignalParam& param, int kind, int number) {
-  if (number < 1 || number > 7) return {};
-  return FormatPolarity(param.GetIoParam(kind).GetSignalValue(number + 1));
-}
+std::string CAppSettings::GetInputPolarityText() const { return options_.ioSignal.GetPolarityText(); }
 
 std::string FormatSeconds(double seconds) { return FormatTimeOrDash(seconds); }
 

@@ -90,12 +90,6 @@ std::string FormatSeconds(double seconds);
 // time text.
 std::string MakeWaveFileName(const std::string& folder, const std::string& timeText);
 
-// Texts of an input-signal assignment (the set of the given kind, CQvIOSignalParam::GetIoParam).
-std::string GetPolarityText(const CQvIOSignalParam& param, int kind);
-std::string GetTriggerSelectText(const CQvIOSignalParam& param, int kind);
-// Signal 1..7 of the assignment after its polarity: "NEGA" 1, "POSI" 2, else empty.
-std::string GetSignalText(const CQvIOSignalParam& param, int kind, int number);
-
 // Lowers the counter by one unless it would become negative; the new value.
 int CounterDown(int& counter);
 

@@ -63,11 +63,11 @@ int AIWio::Close(WioHandle h) const {
   auto fn = Proc<WioCloseFn>(kWioClose);
   return fn ? fn(h) : 0;
 }
-int AIWio::WriteRange(const std::string& path, const AIWaveSet* set, double t0, double t1) const {
+int AIWio::WriteRange(const std::string& path, const WaveWriteRequest* set, double t0, double t1) const {
   auto fn = Proc<WioWriteRangeFn>(kWioWriteRange);
   return fn ? fn(path.c_str(), set, t0, t1) : 0;
 }
-int AIWio::Write(const std::string& path, const AIWaveSet* set) const {
+int AIWio::Write(const std::string& path, const WaveWriteRequest* set) const {
   auto fn = Proc<WioWriteFn>(kWioWrite);
   return fn ? fn(path.c_str(), set) : 0;
 }

@@ -50,8 +50,8 @@ class AIWio : public AIWBase {
   char* GetStringProperty(addin::WioHandle h, const char* section, const char* key) const;
   int SetStringProperty(addin::WioHandle h, const char* section, const char* key, const char* value) const;  // 19; 0
   int Close(addin::WioHandle h) const;                     // 20; 0
-  int WriteRange(const std::string& path, const addin::AIWaveSet* set, double t0, double t1) const;  // 21; 0
-  int Write(const std::string& path, const addin::AIWaveSet* set) const;  // 22; 0
+  int WriteRange(const std::string& path, const addin::WaveWriteRequest* set, double t0, double t1) const;  // 21; 0
+  int Write(const std::string& path, const addin::WaveWriteRequest* set) const;  // 22; 0
 };
 
 // An acquisition table (WACQ, kind 107, 28 entries) with the manager-started flag; deleting a

@@ -242,7 +242,7 @@ int CWaveDataSet::Write(const std::string& path, bool ranged, double start, doub
   }
   int result = 0;
   if (recordsMade) {
-    const addin::AIWaveSet set{blocks.size(), blocks.data(), items.size(), items.data()};
+    const addin::WaveWriteRequest set{blocks.size(), blocks.data(), items.size(), items.data()};
     result = ranged ? addin->WriteRange(path, &set, start, end) : addin->Write(path, &set);
   }
   for (const void* record : items) FreeWaveMemory(const_cast<void*>(record));

@@ -20,8 +20,8 @@ namespace pelmora {
 
 // The windowing setting as the camera's value object, and back (number and on flag are the
 // setting's frame rate and high-sensitivity switch).
-CWindowingParam WkWindowingParamOf(const WindowingSetting& setting);
-WindowingSetting WkWindowingSettingOf(const CWindowingParam& param);
+WindowingList WkWindowingParamOf(const WindowingSetting& setting);
+WindowingSetting WkWindowingSettingOf(const WindowingList& param);
 
 class CWkNewFuncDlg : public CBaseDialog {
   Q_OBJECT
@@ -159,9 +159,9 @@ class CWkNewFuncDlg : public CBaseDialog {
   WkCameraDocument* document;
   CItCustomParam recImgTrg, playImgTrg;
   CCustomDresParam recDres, playDres;
-  CDualRecParam recTrigPri, recTrigSec;
+  RecTrigList recTrigPri, recTrigSec;
   WindowingSetting recWindowing, playWindowing;
-  CSegDivParam segmentSizes;
+  SegmentSizeList segmentSizes;
   EthConfig ethConfig, ethConfigRead;
   bool ethChanged = false;
   std::vector<CLutDataTable> playLut, recLut;

@@ -168,7 +168,7 @@ class CMyConvertingDlg : public CConvertingDlg {
   // The run's frame count (for writers that size their output).
   int64_t FrameCount() const { return m_frameCount; }
   // Notification to the job dialog.
-  void Notify(int code, int64_t value) { m_host.Notify(code, value); }
+  void Notify(int code, int64_t value) { m_host.NotifyOwnerWindow(code, value); }
   // Reports a storage limit: the stopped-by-limit flag and the abort message.
   void StopByLimit(int causeId);
   // Writes the information text to `path` under a temporary name.

@@ -21,6 +21,7 @@ class CLockSection {
   void Init();
   // Tears the lock down when it is set up; otherwise does nothing. It must not be held.
   void Delete();
+  void Term() { Delete(); }
 
   // Enter and leave the section. Entering a section that was never set up throws
   // ulvoException instead of touching an invalid lock.

@@ -52,6 +52,7 @@ class CRreg : public CReg {
   RegStatus QueryString(const char* name, std::string& text);
   // Reads at most 4 bytes of the value into `value`.
   RegStatus QueryDword(const char* name, uint32_t& value);
+  RegStatus QueryDWORD(const char* name, uint32_t& value) { return QueryDword(name, value); }
 
   RegStatus ReadText(const char* name, std::string& text) override;
   RegStatus ReadNumber(const char* name, uint32_t& value) override;

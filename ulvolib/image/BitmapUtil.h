@@ -25,6 +25,10 @@ platform::gdi::BitmapPtr CreateDibSection(platform::gdi::DC* dc, int width, int 
 platform::gdi::BitmapPtr CreateBitmapFromDib(platform::gdi::DC* dc,
                                              const platform::gdi::BITMAPINFO* header,
                                              const void* pixels, void** bits);
+inline platform::gdi::BitmapPtr CreateDIBitmapFromBits(platform::gdi::DC* dc, const platform::gdi::BITMAPINFO* header,
+                                                       const void* pixels, void** bits) {
+  return CreateBitmapFromDib(dc, header, pixels, bits);
+}
 
 // For 90, 180 and 270: a new 24-bit bottom-up DIB section with the picture turned clockwise by
 // that angle; the source bitmap is consumed (deleted). Any other angle, or no bitmap, gives the

@@ -23,6 +23,7 @@ class BmpImgObject : public IMGObject {
   // when the memory cannot be had.
   BmpImgObject(int32_t width, int32_t height, int channels, int bitsPerPixel, const void* data);
   BmpImgObject(const BmpImgObject& image) = default;
+  ~BmpImgObject() override = default;
 
   const char* GetRuntimeClassName() const override { return "BmpImgObject"; }
 
@@ -107,6 +108,8 @@ class BmpImgObject : public IMGObject {
   platform::gdi::BitmapPtr CreateBitmap(platform::gdi::DC* dc = nullptr) const {
     return MakeBitmap(dc);
   }
+  // The same for a window: no window's device context is needed either.
+  platform::gdi::BitmapPtr CreateBitmapForWindow(const void* /*window*/ = nullptr) const { return MakeBitmap(); }
 
   // The value at a point counted from the top-left (the column mirrored for a negative
   // width): the colour-table entry (as 0x00RRGGBB) for 8 bits, the 4-byte pixel for 32 bits,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <type_traits>
 
 #include "platform/gdi/Dib.h"
@@ -394,6 +396,18 @@ int TiffFile::Parse(uint8_t* data, size_t size, int bgr, int copy) {
   if (bgr && !IsYCbCr() && GetBitsPerPixel() == 24)
     for (uint64_t i = 0; i + 3 <= n; i += 3) std::swap(image[i], image[i + 2]);
   if (copy) SetImageData(image, static_cast<size_t>(n), 0);
+  return 1;
+}
+
+int TiffFile::AllocImage(size_t bytes) {
+  m_image.clear();
+  try {
+    m_image.assign(bytes, 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  } catch (const std::length_error&) {
+    return 0;
+  }
   return 1;
 }
 

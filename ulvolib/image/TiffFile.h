@@ -147,6 +147,7 @@ class TiffFile {
   uint64_t GetImageDataSize() const { return GetImageSize(); }
   uint64_t GetImageBytes() const { return GetImageSize(); }
   bool IsYCbCr() const;
+  int HasYCbCr() const { return IsYCbCr() ? 1 : 0; }
   uint32_t GetOrientation() const { return FirstValue(kOrientation, kNone); }
 
   // ---- further tags (TiffTags.cpp) ----
@@ -228,11 +229,23 @@ class TiffFile {
   void SetValues(uint16_t tag, uint16_t type, uint32_t count, const void* data);
   bool RemoveEntry(uint16_t tag);
   void RemoveAllEntries();
+  // The same under the tag names: AddTag appends an entry of one value (1; an unknown type
+  // raises), RemoveTag deletes the first entry of the tag (1, or 0 without one).
+  int AddTag(uint16_t tag, uint16_t type, uint32_t value) {
+    AddValue(tag, type, value);
+    return 1;
+  }
+  int RemoveTag(uint16_t tag) { return RemoveEntry(tag) ? 1 : 0; }
+  void ClearTags() { RemoveAllEntries(); }
+  // Frees the image and allocates a zero-filled one of that many bytes: 1, or 0 (no image)
+  // when the memory cannot be had.
+  int AllocImage(size_t bytes);
   IFDEntry* FindEntry(uint16_t tag) const;
   IFDEntry* FindTag(uint16_t tag) const { return FindEntry(tag); }
   const std::vector<std::unique_ptr<IFDEntry>>& Entries() const { return m_entries; }
 
   const std::string& ByteOrder() const { return m_order; }
+  bool IsBigEndian() const { return m_order == "MM"; }
   uint16_t Version() const { return m_version; }
   uint32_t FirstIfdOffset() const { return m_ifdOffset; }
   const std::vector<uint8_t>& ImageData() const { return m_image; }

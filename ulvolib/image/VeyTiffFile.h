@@ -77,6 +77,9 @@ class VeyTiffFile : public TiffFile {
   bool Validate() const { return FinalCheck(); }
   int LoadChecked(const std::string& path, int bgr) { return Read(path, bgr); }
   int ParseTagged(uint8_t* data, size_t size) { return ParseMemory(data, size); }
+  int ParseVey(uint8_t* data, size_t size) { return ParseMemory(data, size); }
+  bool SetFromDib(const platform::gdi::BITMAPINFOHEADER& header, const void* bits) { return WriteDib(header, bits); }
+  bool SetFromBitmap(const void* bitmap) { return WriteBitmap(bitmap); }
 
   // The texts of tags 305 and 33432 (settings of the writer; defaults are the maker's). Both
   // together are cut to fit the 640-byte header block.

@@ -32,6 +32,7 @@ class YcConverter {
   bool AllocBuffers(bool withHeader);
   bool Allocate(bool withHeader) { return AllocBuffers(withHeader); }
   bool AllocateBuffers(bool withHeader) { return AllocBuffers(withHeader); }
+  bool Prepare(bool withHeader) { return AllocBuffers(withHeader); }
   void FreeBuffers();
 
   // Converts ceil(width / 2) words a row into the work buffer and makes the bitmap (owned by

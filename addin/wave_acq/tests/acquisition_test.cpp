@@ -121,7 +121,7 @@ TEST_F(Acquisition, HostSequenceGivesTheKnownSignalsAroundTheTrigger) {
   // The block as a VWF file, read back through the wave-file add-in's reader.
   const std::string vwf = OutputFolder() + "/acquired.vwf";
   const void* blocks[] = {b.bytes.data()};
-  AIWaveSet set{1, blocks, 0, nullptr};
+  WaveWriteRequest set{1, blocks, 0, nullptr};
   ASSERT_EQ(fiowvwf::WriteWaveSet(vwf, &set, std::nullopt), 1);
   fiowvwf::State().core = HostCore(qcore::Table());
   fiowvwf::State().files = std::make_unique<fiowvwf::OpenFileSet>();

@@ -84,7 +84,7 @@ TEST(QuillonThroughTheHost, SlotSequenceGivesABlockTheWaveFileAddinStores) {
   ASSERT_NE(wio, nullptr);
   const std::string vwf = (dir / "acquired.vwf").string();
   const void* blocks[] = {block.data()};
-  addin::AIWaveSet set{1, blocks, 0, nullptr};
+  addin::WaveWriteRequest set{1, blocks, 0, nullptr};
   ASSERT_EQ(wio->Write(vwf, &set), 1);
   addin::WioHandle f = wio->Open(vwf);
   ASSERT_NE(f, nullptr);

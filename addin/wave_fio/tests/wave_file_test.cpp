@@ -17,7 +17,7 @@
 namespace fiowvwf::test {
 namespace {
 
-using addin::AIWaveSet;
+using addin::WaveWriteRequest;
 
 class WaveFile : public ::testing::Test {
  protected:
@@ -41,7 +41,7 @@ class WaveFile : public ::testing::Test {
     std::vector<const void*> b, i;
     for (const Bytes& x : blocks_) b.push_back(x.data());
     for (const Bytes& x : items_) i.push_back(x.data());
-    AIWaveSet set{b.size(), b.data(), i.size(), i.data()};
+    WaveWriteRequest set{b.size(), b.data(), i.size(), i.data()};
     return range ? WioWriteRange(path.c_str(), &set, range[0], range[1]) : WioWrite(path.c_str(), &set);
   }
   std::vector<double> ReadRange(addin::WioHandle h, int block, int channel, double t0, double t1) {
@@ -310,22 +310,22 @@ TEST_F(WaveFile, WriteRefusesSetsItCannotStore) {
   MakeData();
   const std::string path = dir_ / "refused.vwf";
   std::vector<const void*> none;
-  AIWaveSet empty{0, none.data(), 0, nullptr};
+  WaveWriteRequest empty{0, none.data(), 0, nullptr};
   EXPECT_EQ(WioWrite(path.c_str(), &empty), 0);
   const void* nullBlock[1] = {nullptr};
-  AIWaveSet withNull{1, nullBlock, 0, nullptr};
+  WaveWriteRequest withNull{1, nullBlock, 0, nullptr};
   EXPECT_EQ(WioWrite(path.c_str(), &withNull), 0);
   Bytes shortBlock = blocks_[0];
   Put32(shortBlock, 4, static_cast<std::uint32_t>(shortBlock.size() - 8));  // says it holds less
   const void* shortOne[1] = {shortBlock.data()};
-  AIWaveSet withShort{1, shortOne, 0, nullptr};
+  WaveWriteRequest withShort{1, shortOne, 0, nullptr};
   EXPECT_EQ(WioWrite(path.c_str(), &withShort), 0);
   // Held samples that disagree with the first and last held sample numbers: such a file would
   // not open again.
   Bytes skewed = blocks_[0];
   Put32(skewed, 32 + 60, 1000);
   const void* skewedOne[1] = {skewed.data()};
-  AIWaveSet withSkewed{1, skewedOne, 0, nullptr};
+  WaveWriteRequest withSkewed{1, skewedOne, 0, nullptr};
   EXPECT_EQ(WioWrite(path.c_str(), &withSkewed), 0);
   EXPECT_EQ(WioWrite(path.c_str(), nullptr), 0);
   EXPECT_FALSE(std::filesystem::exists(path));

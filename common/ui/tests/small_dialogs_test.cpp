@@ -33,7 +33,7 @@ class RecordingHook : public CMsgHook {
   bool WindowProc(QEvent* event) override {
     if (event->type() != QEvent::User) return CMsgHook::WindowProc(event);
     log_.push_back(name_);
-    return take;
+    return take || Default();
   }
   bool take = false;
 

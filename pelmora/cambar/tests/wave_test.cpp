@@ -106,13 +106,13 @@ std::vector<addin::AIWord> WvAcqTable() {
 std::vector<std::string> g_wvWrites;
 const char* WvExtension() { return "vwf"; }
 const char* WvFilter() { return "Wave file"; }
-int WvWriteRange(const char* path, const addin::AIWaveSet* set, double t0, double t1) {
+int WvWriteRange(const char* path, const addin::WaveWriteRequest* set, double t0, double t1) {
   g_wvWrites.push_back(std::string(path) + " " + std::to_string(set->blockCount) + " blocks " + std::to_string(t0) +
                        ".." + std::to_string(t1));
   std::ofstream(path) << "ranged";
   return 1;
 }
-int WvWrite(const char* path, const addin::AIWaveSet* set) {
+int WvWrite(const char* path, const addin::WaveWriteRequest* set) {
   g_wvWrites.push_back(std::string(path) + " " + std::to_string(set->blockCount) + " blocks whole");
   std::ofstream(path) << "whole";
   return 1;

@@ -315,8 +315,8 @@ void CZeloChildFrame::OnSegmentSize(int id) {
   const int count = 1 << (id - kZpSegmentFirst);
   const int32_t total = doc->GetMemoryTotal();
   const std::string question =
-      FormatText(LoadString(kZpStringSegmentQuestion).c_str(), MemorySizeText(total, m_nSegmentCount).c_str(),
-                 MemorySizeText(total, count).c_str());
+      FormatText(LoadString(kZpStringSegmentQuestion).c_str(), FormatSegmentSize(total, m_nSegmentCount).c_str(),
+                 FormatSegmentSize(total, count).c_str());
   if (pw::messageBox(question, LoadString(kZpStringWarning), pw::MB_OKCANCEL | pw::MB_ICONWARNING, this) != pw::IDOK)
     return;
   IZeloFrameBar* bar = CurrentZeloFrameHosts().bar;

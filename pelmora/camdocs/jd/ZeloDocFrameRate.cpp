@@ -6,6 +6,7 @@
 
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTextUtil.h"
+#include "pelmora/camparam/Conversions.h"
 #include "pelmora/camparam/FrameSizeTable.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 
@@ -38,10 +39,8 @@ int CZeloDoc::RefreshFrameSizeLimit() {
 }
 
 std::string CZeloDoc::GetPlayRateCode() {
-  const auto packed = static_cast<uint32_t>(GetParamLong(jdid::kPlayRate));
   // The numerator is signed (reverse playback), the denominator is not.
-  return jdutil::Format("%d/%d", static_cast<int>(static_cast<int16_t>(packed >> 16)),
-                        static_cast<int>(packed & 0xFFFF));
+  return PlayRateText(static_cast<int32_t>(GetParamLong(jdid::kPlayRate)));
 }
 
 int CZeloDoc::SetRecordRateText(const std::string& text) {

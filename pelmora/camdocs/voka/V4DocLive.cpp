@@ -35,15 +35,9 @@ gdi::BitmapPtr V4MirroredCopy(const gdi::Dib& source, bool topBottom, bool leftR
 }  // namespace
 
 int CV4Doc::ShowLiveImage() {
-  VokaLiveSize size;
   // A block whose head names a picture it cannot hold is refused: the last frame stays.
-  if (!ReadVokaLiveSize(m_liveBlock, size)) return 0;
-  const size_t stride = VokaBitmapStride(size.width);
-  std::vector<uint8_t> rows(stride * static_cast<size_t>(size.height));
-  if (!VokaLiveBlockToBgrRows(m_liveBlock, rows.data(), stride)) return 0;
-  auto picture = std::make_unique<gdi::Bitmap>(gdi::Dib(size.width, size.height, 24));
-  for (int y = 0; y < size.height; ++y)
-    std::memcpy(picture->dib().scanLine(y), rows.data() + stride * static_cast<size_t>(y), stride);
+  gdi::BitmapPtr picture = LiveBlockToBitmap(m_liveBlock);
+  if (!picture) return 0;
 
   // The previous frame goes before the next one is built: one frame bitmap at a time.
   SetFrameBitmap(nullptr);

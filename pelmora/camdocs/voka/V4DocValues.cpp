@@ -65,8 +65,8 @@ int CV4Doc::RefreshShutterInfo() {
   m_shutterRecordValid = true;
   const std::vector<std::string> fields = VokaSplitBlanks(GetRecCustomShutterText());
   const uint32_t nanos = fields.empty() ? 0 : VokaShutterTextNanos(fields.front());
-  m_shutterValues.ParseShutterInfo(GetShutterInfoText(), static_cast<int32_t>(std::min<uint32_t>(nanos, INT32_MAX)),
-                                   kV4NanoUnit);
+  m_shutterValues.Set(GetShutterInfoText(), static_cast<int32_t>(std::min<uint32_t>(nanos, INT32_MAX)),
+                      kV4NanoUnit);
   RefreshFrameRateIndex();
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "pelmora/camdocs/voka/VokaLiveBlock.h"
 
 #include <cstring>
+#include <vector>
 
 namespace pelmora {
 
@@ -43,6 +44,19 @@ bool VokaLiveBlockToBgrRows(std::span<const uint8_t> block, uint8_t* rows, size_
     source += rowBytes;
   }
   return true;
+}
+
+platform::gdi::BitmapPtr LiveBlockToBitmap(std::span<const uint8_t> block) {
+  namespace gdi = platform::gdi;
+  VokaLiveSize size;
+  if (!ReadVokaLiveSize(block, size)) return nullptr;
+  const size_t stride = VokaBitmapStride(size.width);
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(size.height));
+  if (!VokaLiveBlockToBgrRows(block, rows.data(), stride)) return nullptr;
+  auto picture = std::make_unique<gdi::Bitmap>(gdi::Dib(size.width, size.height, 24));
+  for (int y = 0; y < size.height; ++y)
+    std::memcpy(picture->dib().scanLine(y), rows.data() + stride * static_cast<size_t>(y), stride);
+  return picture;
 }
 
 }  // namespace pelmora

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/gdi/Bitmap.h"
+
 namespace pelmora {
 
 inline constexpr size_t kVokaLiveBlockBytes = 892160;
@@ -32,5 +34,9 @@ size_t VokaBitmapStride(int width);
 // `rows` must hold height x stride bytes. False (nothing written) when ReadVokaLiveSize refuses
 // the block or the stride is too small.
 bool VokaLiveBlockToBgrRows(std::span<const uint8_t> block, uint8_t* rows, size_t stride);
+
+// A new 24-bit bitmap of the block's picture, row 0 the top row, in bitmap colour order; the
+// block itself is left as it is. Null when ReadVokaLiveSize refuses the block.
+platform::gdi::BitmapPtr LiveBlockToBitmap(std::span<const uint8_t> block);
 
 }  // namespace pelmora

@@ -109,7 +109,7 @@ std::string VokaTriggerTimeFromReply(const std::string& reply) {
 
 std::string VokaCustomShutterText(const std::string& reply) {
   int32_t value = 0, unit = 0, step = 0;
-  ParseCustomShutterText(reply, value, unit, step);
+  ParseCustomShutter(reply, value, unit, step);
   char text[64];
   if (unit == kVokaNanoUnit)
     std::snprintf(text, sizeof text, "%0.1fus", MulBillionDivRound(value, unit) / 1000.0);

@@ -42,9 +42,9 @@ TEST_F(KeywordTexts, EnglishBothWays) {
       {ImageTriggerRefToDisplay, ImageTriggerRefFromDisplay, "FOLLOW", "追従"},
       {ImageTriggerRefToDisplay, ImageTriggerRefFromDisplay, "MANUAL", "TODO：未対応"},
       {TimeStampKindToDisplay, TimeStampKindFromDisplay, "EXPOSURE", "Exposure"},
-      {PolarityToDisplay, PolarityFromDisplay, "POSI", "Posi"},
-      {LongPolarityToDisplay, LongPolarityFromDisplay, "NEGATIVE", "Nega"},
-      {CurrentToDisplay, CurrentFromDisplay, "NEGA", "CRNT OFF"},
+      {PolarityToDisplay, PolarityToCamera, "POSI", "Posi"},
+      {EpoPolarityToDisplay, EpoPolarityToCamera, "NEGATIVE", "Nega"},
+      {CurrentToDisplay, CurrentToCamera, "NEGA", "CRNT OFF"},
       {ExtSyncSourceToDisplay, ExtSyncSourceFromDisplay, "EST", "ON (EST/A-EST)"},
       {EventMarkToDisplay, EventMarkFromDisplay, "ALL", "ALL"},
   };
@@ -68,9 +68,9 @@ TEST_F(KeywordTexts, JapaneseTablesAndTheOtherLanguage) {
   ASSERT_TRUE(SetCurrentLanguage(kLangJapanese));
   EXPECT_EQ(PolarityToDisplay("POSI"), LoadString(kIdsPosi, kLangJapanese));
   EXPECT_NE(PolarityToDisplay("POSI"), "Posi");
-  EXPECT_EQ(PolarityFromDisplay("Posi"), "Posi");  // an English text does not match
-  EXPECT_EQ(PolarityFromDisplay(LoadString(kIdsNega, kLangJapanese)), "NEGA");
-  EXPECT_EQ(CurrentFromDisplay(CurrentToDisplay("POSI")), "POSI");
+  EXPECT_EQ(PolarityToCamera("Posi"), "Posi");  // an English text does not match
+  EXPECT_EQ(PolarityToCamera(LoadString(kIdsNega, kLangJapanese)), "NEGA");
+  EXPECT_EQ(CurrentToCamera(CurrentToDisplay("POSI")), "POSI");
   EXPECT_EQ(FrameInfoKindFromDisplay(FrameInfoKindToDisplay("A")), "A");
   EXPECT_EQ(ParseTriggerText("TRIG"), "Trigger");  // fixed texts in every language
   std::string japaneseText = SyncSourceText(4);

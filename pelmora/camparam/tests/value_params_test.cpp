@@ -68,6 +68,32 @@ TEST(KeywordParams, AutoExposure) {
   EXPECT_EQ(areas, (std::vector<std::string>{"x", "FULL", "CENTER", "UPPER", "LOWER", "LEFT", "RIGHT"}));
 }
 
+// The AE combo's text and back: a setting without an area shows nothing and takes nothing.
+TEST(KeywordParams, AutoExposureShownText) {
+  const struct {
+    const char* text;
+    const char* shown;
+    const char* chosen;
+    const char* after;
+  } cases[] = {
+      {"ON FULL HIGH", "HIGH", "OFF", "OFF FULL HIGH"},
+      {"OFF CENTER LOW", "OFF", "NORMAL", "ON CENTER NORMAL"},
+      {"OFF CENTER", "OFF", "OFF", "OFF CENTER"},
+      {"ON", "", "HIGH", "OFF "},
+  };
+  for (const auto& c : cases) {
+    CAESettingParam p(c.text);
+    EXPECT_EQ(p.GetDisplayText(), c.shown) << c.text;
+    p.SetFromText(c.chosen);
+    EXPECT_EQ(p.Format(), c.after) << c.text;
+  }
+  CAESettingParam cycle("ON FULL HIGH 5");
+  cycle.SetCycleFromText("12x");
+  EXPECT_EQ(cycle.value, 12);
+  cycle.SetCycleFromText("");
+  EXPECT_EQ(cycle.Format(), "ON FULL HIGH 0");
+}
+
 TEST(KeywordParams, ImageTrigger) {
   ImageTriggerParam p("ON HIGH");
   EXPECT_EQ(p.Format(), "ON HIGH");

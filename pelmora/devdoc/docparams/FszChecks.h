@@ -78,11 +78,26 @@ class CamFszCheck : public StraddlingFszCheck {
  public:
   using StraddlingFszCheck::StraddlingFszCheck;
   bool ApplyFrameSize() { return Apply(); }
+  // The five overrides in one call: EST mode, PIV switch, recording mode, variable-rate
+  // switch, frame straddling (an empty text keeps the camera's own value).
+  void SetOverrides(const std::string& estMode, const std::string& trigSync, const std::string& recMethod,
+                    const std::string& trecSwitch, const std::string& wFrame) {
+    estModeOverride = estMode;
+    trigSyncOverride = trigSync;
+    recMethodOverride = recMethod;
+    trecSwitchOverride = trecSwitch;
+    wFrameOverride = wFrame;
+  }
 };
 
 // Corrects a custom frame for the trigger-reset area rule of the depth; true when the values
 // changed.
 bool AdjustTrigSyncCustomFrame(int32_t& rate, int32_t& width, int32_t& height, int depth,
                                const std::string& shutterText);
+// The same for the custom frame dialog's DA-8 switch-2 step.
+inline bool AdjustTriggerSyncSize(int32_t& rate, int32_t& width, int32_t& height, int depth,
+                                  const std::string& shutterText) {
+  return AdjustTrigSyncCustomFrame(rate, width, height, depth, shutterText);
+}
 
 }  // namespace pelmora

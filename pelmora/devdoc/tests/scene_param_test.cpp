@@ -119,6 +119,26 @@ TEST(SceneParam, RangesWidenAndReset) {
   EXPECT_DOUBLE_EQ(scene.saveRange.end, 2.0);  // the range itself is kept
 }
 
+TEST(SceneParam, TimeRangeIntersection) {
+  const struct {
+    TimeRange a, b;
+    bool met;
+    TimeRange after;
+  } cases[] = {
+      {{1.0, 5.0}, {3.0, 8.0}, true, {3.0, 5.0}},
+      {{1.0, 2.0}, {3.0, 8.0}, false, {1.0, 2.0}},   // apart
+      {{1.0, 3.0}, {3.0, 8.0}, true, {3.0, 3.0}},    // touching
+      {{5.0, 1.0}, {0.0, 8.0}, false, {5.0, 1.0}},   // invalid
+      {{0.0, 8.0}, {0.0, -1.0}, false, {0.0, 8.0}},  // the unset range is valid but meets nothing
+  };
+  for (const auto& c : cases) {
+    TimeRange r = c.a;
+    EXPECT_EQ(r.Intersect(c.b), c.met) << c.a.start << ".." << c.a.end << " and " << c.b.start << ".." << c.b.end;
+    EXPECT_DOUBLE_EQ(r.start, c.after.start);
+    EXPECT_DOUBLE_EQ(r.end, c.after.end);
+  }
+}
+
 TEST(SceneParam, FramesToSave) {
   SceneParam scene;
   scene.blocks.kind = SBILIST::kMultiTrigger;

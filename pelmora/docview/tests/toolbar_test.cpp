@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -38,6 +39,20 @@ struct ShownBar {
   Bar bar{options};
   std::vector<int> sent;
 };
+
+TEST(PlaybackBar, ComboSelectedTextOnlyWithASelection) {
+  QComboBox combo;
+  std::string text = "kept";
+  EXPECT_FALSE(GetComboSelectedText(&combo, text));
+  combo.addItems({"1", "2"});
+  combo.setCurrentIndex(-1);
+  EXPECT_FALSE(GetComboSelectedText(&combo, text));
+  EXPECT_EQ(text, "kept");
+  combo.setCurrentIndex(1);
+  EXPECT_TRUE(GetComboSelectedText(&combo, text));
+  EXPECT_EQ(text, "2");
+  EXPECT_FALSE(GetComboSelectedText(nullptr, text));
+}
 
 TEST(PlaybackBar, ControlsSitAtTheirPlacesWithoutOverlapping) {
   AppOptions options;

@@ -72,8 +72,7 @@ void CheckRadioIn(const QWidget* root, std::initializer_list<int> ids, int id) {
 }
 
 bool IsChecked(const QWidget* root, int id) {
-  auto* button = Control<QAbstractButton>(root, id);
-  return button && button->isChecked();
+  return IsButtonChecked(Control<QAbstractButton>(root, id));
 }
 
 void SetChecked(const QWidget* root, int id, bool on) {

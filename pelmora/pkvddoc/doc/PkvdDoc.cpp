@@ -102,7 +102,7 @@ CPkvdDoc::CPkvdDoc() : client_(std::make_unique<CPkvdFcClient>(this)), scratch_(
     conversion.motionJpeg = c.applyMjpeg != 0;
   }
   int mjpeg = conversion.motionJpeg ? 1 : 0;
-  ResolveCodecName(mjpeg, conversion.fourcc, conversion.codecText, false);
+  ResolveAviCodec(mjpeg, conversion.fourcc, conversion.codecText, false);
   conversion.motionJpeg = mjpeg != 0;
 }
 

@@ -36,12 +36,12 @@ TEST(JdShtValTimes, CurrentKeyAndCopies) {
   document.value = 1500;
   document.limits = {{0, 2000}, {3, 9000}};
   document.key = 3;
-  EXPECT_EQ(JdShtBaseNanos(document), 1500);
-  EXPECT_EQ(JdShtBaseMicros(document), 2);
+  EXPECT_EQ(document.GetBaseNanos(), 1500);
+  EXPECT_EQ(document.GetBaseMicros(), 2);
   jdShtVal copy = document;
-  EXPECT_EQ(JdShtCurrentKeyCount(copy), 9000);
+  EXPECT_EQ(copy.GetCurrentKeyCount(), 9000);
   copy.key = 7;
-  EXPECT_EQ(JdShtCurrentKeyCount(copy), 0) << "a missing key counts 0";
+  EXPECT_EQ(copy.GetCurrentKeyCount(), 0) << "a missing key counts 0";
   EXPECT_EQ(copy.limits.count(7), 1u) << "and is added to the copy";
   EXPECT_EQ(document.limits.count(7), 0u) << "the document's list stays as it was";
 }

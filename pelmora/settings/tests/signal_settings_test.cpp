@@ -101,6 +101,25 @@ TEST_F(SignalTexts, ParsingAndFormatting) {
   EXPECT_EQ(out, "");
 }
 
+// The assignment's texts come from the set its choice names, signals counted after the EPO.
+TEST(SignalSettings, TextsOfTheSetInUse) {
+  CQvIOSignalParam param;
+  param.userSet.epo = 1;
+  param.userSet.triggerSelect = 3;
+  param.userSet.triggerJ1 = 2;    // signal 1
+  param.userSet.faultStatus = 1;  // signal 7
+  param.currentSet.epo = 2;
+  param.setting = 1;
+  EXPECT_EQ(param.GetPolarityText(), "NEGATIVE");
+  EXPECT_EQ(param.GetTriggerSelectText(), "ANY");
+  EXPECT_EQ(param.GetSignalText1(), "POSI");
+  EXPECT_EQ(param.GetSignalText7(), "NEGA");
+  EXPECT_EQ(param.GetSignalText(0), "");
+  EXPECT_EQ(param.GetSignalText(8), "");
+  param.setting = 2;
+  EXPECT_EQ(param.GetPolarityText(), "POSITIVE");
+}
+
 TEST(SignalSettings, Comparisons) {
   CIoParamEx a;
   CIoParamEx b;

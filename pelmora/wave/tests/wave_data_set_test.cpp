@@ -92,7 +92,7 @@ TEST_F(WaveHostTest, GoldenFileThroughTheHostsWrapperAndBackIntoADataSet) {
   std::vector<const void*> b, i;
   for (const Bytes& x : blocks) b.push_back(x.data());
   for (const Bytes& x : items) i.push_back(x.data());
-  const addin::AIWaveSet set{b.size(), b.data(), i.size(), i.data()};
+  const addin::WaveWriteRequest set{b.size(), b.data(), i.size(), i.data()};
   ASSERT_EQ(wio->Write(path, &set), 1);
   EXPECT_TRUE(ReadFile(path) == MakeFile(blocks, items, "[USER_INFO]\r\nCOMMENT=s:line one\\nline \\\\n two\r\n"));
 

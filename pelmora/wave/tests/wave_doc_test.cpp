@@ -124,7 +124,7 @@ TEST_F(WaveDocTest, AVwfWithoutGraphSettingsOpensWithTheDefaultAxes) {
   spec.held = 1000;
   const auto block = fiowvwf::test::MakeBlock(spec);
   const void* blocks[] = {block.data()};
-  const addin::AIWaveSet set{1, blocks, 0, nullptr};
+  const addin::WaveWriteRequest set{1, blocks, 0, nullptr};
   std::unique_ptr<AIWio> addin = host->Finder()(path);
   ASSERT_NE(addin, nullptr);
   ASSERT_EQ(addin->Write(path, &set), 1);

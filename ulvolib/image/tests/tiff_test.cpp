@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -208,6 +209,16 @@ TEST_F(Tiff, BigEndianFileReadsLikeItsLittleEndianTwin) {
     EXPECT_EQ(t->ImageData(), image);
     EXPECT_EQ(t->GetCompression(), TiffFile::kNone);
   }
+}
+
+TEST_F(Tiff, AllocImageReplacesTheImageWithZeros) {
+  std::vector<uint8_t> good = TiffBuilder(false).Long(256, {2}).Long(257, {2}).Short(258, {8}).Image(Ramp(4)).Build();
+  TiffFile t;
+  ASSERT_EQ(t.Parse(good.data(), good.size(), 0, 1), 1);
+  EXPECT_EQ(t.AllocImage(6), 1);
+  EXPECT_EQ(t.ImageData(), std::vector<uint8_t>(6, 0));
+  EXPECT_EQ(t.AllocImage(SIZE_MAX), 0);
+  EXPECT_TRUE(t.ImageData().empty());
 }
 
 TEST_F(Tiff, GetterRules) {

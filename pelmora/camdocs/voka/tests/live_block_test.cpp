@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "pelmora/camdocs/voka/VokaLiveBlock.h"
@@ -67,6 +69,21 @@ TEST(VokaLiveBlock, RowsAreUnpaddedInTheBlockAndPaddedInTheBitmap) {
     EXPECT_EQ(row[1083], 0);  // padding zeroed
   }
   EXPECT_FALSE(VokaLiveBlockToBgrRows(block, rows.data(), stride - 1));
+}
+
+TEST(VokaLiveBlock, BitmapOfTheBlockLeavesTheBlock) {
+  std::vector<uint8_t> block = Block(2, 2);
+  const uint8_t pixels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // R G B, row 0 then row 1
+  std::copy(std::begin(pixels), std::end(pixels), block.begin() + 96);
+  const std::vector<uint8_t> before = block;
+  platform::gdi::BitmapPtr bitmap = LiveBlockToBitmap(block);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->width(), 2);
+  EXPECT_EQ(bitmap->height(), 2);
+  const uint8_t* row1 = bitmap->dib().scanLine(1);
+  EXPECT_EQ((std::vector<uint8_t>(row1, row1 + 6)), (std::vector<uint8_t>{9, 8, 7, 12, 11, 10}));
+  EXPECT_EQ(block, before);
+  EXPECT_FALSE(LiveBlockToBitmap(Block(0, 2)));
 }
 
 }  // namespace
