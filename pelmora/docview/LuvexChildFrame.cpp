@@ -638,7 +638,7 @@ void CLuvexChildFrame::ZoomIn() {
   uint16_t n = 1, d = 1;
   view->GetZoom(n, d);
   ShowZoomPercent(n * 100 / (d ? d : 1));
-  view->RedrawImage(true);
+  view->RepaintImage(true);
 }
 
 void CLuvexChildFrame::ZoomOut() {
@@ -649,7 +649,7 @@ void CLuvexChildFrame::ZoomOut() {
   uint16_t n = 1, d = 1;
   view->GetZoom(n, d);
   ShowZoomPercent(n * 100 / (d ? d : 1));
-  view->RedrawImage(true);
+  view->RepaintImage(true);
 }
 
 void CLuvexChildFrame::ActualSize() {
@@ -659,7 +659,7 @@ void CLuvexChildFrame::ActualSize() {
   const POINT centre = view->GetCenter();
   view->SetZoomRatio(1, 1, false);
   view->ScrollTo(centre.x, centre.y, true);
-  view->RedrawImage(true);
+  view->RepaintImage(true);
   ShowZoomPercent(100);
 }
 

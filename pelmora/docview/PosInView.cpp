@@ -508,12 +508,16 @@ void CPosInView::OnLButtonDown(uint32_t flags, POINT p) {
   }
 }
 
+bool CPosInView::PtInBand(const POINT& p) const {
+  const bool inX = p.x >= pressPoint.x - dragToleranceX && p.x <= pressPoint.x + dragToleranceX;
+  const bool inY = p.y >= pressPoint.y - dragToleranceY && p.y <= pressPoint.y + dragToleranceY;
+  return inX || inY;
+}
+
 void CPosInView::OnMouseMove(uint32_t flags, POINT p) {
   const bool left = (flags & MK_LBUTTON) != 0;
   if ((toolMode == kToolZoom || toolMode == kToolZoomRect) && left && !IsClickTimerRunning()) {
-    const bool inX = p.x >= pressPoint.x - dragToleranceX && p.x <= pressPoint.x + dragToleranceX;
-    const bool inY = p.y >= pressPoint.y - dragToleranceY && p.y <= pressPoint.y + dragToleranceY;
-    if (inX || inY) {
+    if (PtInBand(p)) {
       const bool wasRect = toolMode == kToolZoomRect;
       toolMode = kToolZoom;
       control.crossCursor = true;

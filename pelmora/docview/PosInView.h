@@ -68,6 +68,8 @@ class CPosInView : public QAbstractScrollArea, public CView {
   virtual void OnRButtonDown(uint32_t flags, POINT p);
   virtual void OnRButtonUp(uint32_t flags, POINT p);
   virtual void OnMouseMove(uint32_t flags, POINT p);
+  // Whether the point lies within the drag tolerance of the press point, across or down.
+  bool PtInBand(const POINT& p) const;
   virtual bool OnMouseWheel(uint32_t flags, int16_t delta, POINT p);
   virtual void OnSize(int cx, int cy);
   virtual void OnHScroll(int code, int position);
@@ -91,6 +93,8 @@ class CPosInView : public QAbstractScrollArea, public CView {
   int UpdateScrollSizes();
   void UpdateScrollBars(bool redraw);
   void RedrawImage(bool erase);
+  // The same under the name the frame's zoom commands use.
+  void RepaintImage(bool erase) { RedrawImage(erase); }
   POINT SnapToImage(const POINT& p) const;
   POINT ClampToLimits(const POINT& p) const;
   bool UpdateCursor(const POINT& p);
