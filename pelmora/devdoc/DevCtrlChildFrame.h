@@ -227,6 +227,10 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   void EnableCameraControl(int controlId, bool enable, bool collective);
   void EnableDetailControl(bool enable);
   void EnableSegmentControl(bool enable);
+  // The frame's own camera controls (the segment quick select and the Detail settings control);
+  // the main window's camera list is left as it is.
+  void EnableFrameCameraControls(bool enable);
+  // After a detach: the frame's camera controls and the main window's camera list go off.
   void DisableCameraControls();
   void RefreshMainImageInfo();
   void OnPlayPositionAnswer();

@@ -140,13 +140,17 @@ void CDevCtrlChildFrame::EnableSegmentControl(bool enable) {
   if (QWidget* control = GetCameraControl(1352)) control->setEnabled(enable);
 }
 
+void CDevCtrlChildFrame::EnableFrameCameraControls(bool enable) {
+  m_bControlsDisabled = enable ? 0 : 1;
+  EnableSegmentControl(enable);
+  EnableDetailControl(enable);
+}
+
 void CDevCtrlChildFrame::DisableCameraControls() {
   CDevCtlDoc* doc = GetDevDoc();
   if (doc) doc->RefreshStateText();
   RefreshMainImageInfo();
-  m_bControlsDisabled = 1;
-  EnableSegmentControl(false);
-  EnableDetailControl(false);
+  EnableFrameCameraControls(false);
   if (IDevFrameMain* main = CurrentDevFrameHosts().main) main->EnableCameraList(false);
 }
 

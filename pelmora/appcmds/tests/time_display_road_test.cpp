@@ -3,7 +3,8 @@
 // while relative time is on, camera windows armed, recording and playing, and a window whose
 // camera has gone. The switch writes the edits of the playback bar in the new unit and leaves
 // everything else there as the camera window set it for its camera's state; a bar the camera
-// left empty stays empty and in frame numbers. The cameras are the stand-ins on loopback.
+// left empty stays empty and in frame numbers. The camera list bar stays usable with a file in
+// front of a JD window. The cameras are the stand-ins on loopback.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
+#include "pelmora/shell/ControlBars.h"
 
 namespace pelmora::road {
 namespace {
@@ -221,6 +223,28 @@ TEST_F(JdTimeDisplayRoad, WithItsCameraGoneTheJdWindowKeepsTheBarEmpty) {
   Bar()->Slider()->GetRange(low, high);
   EXPECT_EQ(high, low) << "a range on the empty bar";
   EXPECT_EQ(Manager().AllDocuments().size(), 2u);
+}
+
+// The camera list bar with a JD camera connected and a recorded file's window in front of its
+// window: the user can still open, pick and close windows from it.
+class JdWithOtherWindowsRoad : public JdTimeDisplayRoad {};
+
+TEST_F(JdWithOtherWindowsRoad, TheCameraListStaysUsableWithAFileInFront) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  QWidget* list = Frame().CamCtrl();
+  ASSERT_NE(list, nullptr);
+  CLuvexDoc* file = OpenRecordedFile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(doc->IsCameraConnected());
+  EXPECT_TRUE(list->isEnabled()) << "greyed with the file in front";
+  // And again after the JD window has been in front once more.
+  ASSERT_NO_FATAL_FAILURE(BringToFront(*doc));
+  ASSERT_NO_FATAL_FAILURE(BringToFront(*file));
+  EXPECT_TRUE(list->isEnabled()) << "greyed with the file in front again";
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
 // The stand-in's camera changes its mode by itself and raises the mode attention, in its word

@@ -268,11 +268,15 @@ void CZeloChildFrame::EnableCameraControls(bool enable) {
   CZeloDoc* doc = GetZeloDoc();
   const bool connected = doc && doc->IsCameraConnected();
   if (enable && connected) {
-    m_bControlsDisabled = 0;
-    EnableSegmentControl(true);
-    EnableDetailControl(true);
-  } else {
+    EnableFrameCameraControls(true);
+  } else if (enable || IsActiveDoc()) {
+    // The window in front without its camera (not connected, not attached, or just released):
+    // the camera list goes off with the frame's controls.
     DisableCameraControls();
+  } else {
+    // A window going behind, or one behind whose camera is released: the camera list belongs
+    // to the window in front, which may be a file's.
+    EnableFrameCameraControls(false);
   }
   if (enable) {
     IZeloFrameBar* bar = ZaBar();
