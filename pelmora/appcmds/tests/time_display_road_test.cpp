@@ -177,10 +177,15 @@ TEST_F(JdTimeDisplayRoad, TheJdWindowInFrontTakesTheNewUnitAndKeepsItsBar) {
   // Brought to the front again from a recorded file's window.
   ASSERT_NE(OpenRecordedFile(), nullptr);
   ASSERT_NO_FATAL_FAILURE(BringToFront(*doc));
-  // READY: the bar holds the recording, the slider can be used and the edits can be typed into.
+  // READY: the bar holds the recording, the slider can be used, the edits can be typed into and
+  // a play rate can be chosen.
   ASSERT_GT(Bar()->Blocks().GetCount(), 0) << BarControls(*Bar());
   EXPECT_EQ(BarControls(*Bar()).rfind("slider on", 0), 0u) << BarControls(*Bar());
-  for (int id : kEdits) EXPECT_FALSE(qobject_cast<QLineEdit*>(Bar()->Control(id))->isReadOnly()) << id;
+  for (int id : kEdits) {
+    auto* edit = qobject_cast<QLineEdit*>(Bar()->Control(id));
+    EXPECT_TRUE(edit->isEnabled() && !edit->isReadOnly()) << BarControls(*Bar());
+  }
+  EXPECT_TRUE(Bar()->IsControlEnabled(CToolBarjd::IDC_RATE)) << BarControls(*Bar());
   ASSERT_NO_FATAL_FAILURE(SwitchKeepsTheBar(*doc));
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }

@@ -119,6 +119,7 @@ class CZeloChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   int WaitSameCameraReady() override;
   void OnMDIActivate(bool activate) override;
   void OnFrameActivate(bool activate, QWidget* activated);
+  void UpdatePlaybackBar(bool enable) override;
   void EnableCameraControls(bool enable);
   int SwitchLiveOutput(int value) override;
   int SwitchLiveOutput(bool switchOutput, bool redraw);

@@ -264,6 +264,15 @@ void CZeloChildFrame::OnFrameActivate(bool activate, QWidget* activated) {
   }
 }
 
+void CZeloChildFrame::UpdatePlaybackBar(bool enable) {
+  // The common activation fills the play bar only for a document whose file is open, which a
+  // camera document never has: the window in front with its camera connected takes the bar, and
+  // the camera's mode handling that follows sets the slider and the edits for its state.
+  CZeloDoc* doc = GetZeloDoc();
+  if (!enable && doc && doc->IsActiveInFrame() && doc->IsCameraConnected()) enable = true;
+  CDevCtrlChildFrame::UpdatePlaybackBar(enable);
+}
+
 void CZeloChildFrame::EnableCameraControls(bool enable) {
   CZeloDoc* doc = GetZeloDoc();
   const bool connected = doc && doc->IsCameraConnected();
