@@ -219,6 +219,12 @@ TEST_F(JdTimeDisplayRoad, WithItsCameraGoneTheJdWindowKeepsTheBarEmpty) {
   ASSERT_NO_FATAL_FAILURE(BringToFront(*doc));
   camera.reset();
   ASSERT_TRUE(WaitFor([&] { return !doc->IsCameraConnected(); }, kCameraWait)) << doc->m_strState;
+  // The window in front empties the bar at once: no span of a recording that has gone with it.
+  EXPECT_TRUE(WaitFor([] {
+    const std::string controls = BarControls(*Bar());
+    return controls.rfind("slider off", 0) == 0 && controls.find(" span 0..0 sub 0..0 ") != std::string::npos;
+  }, kStepLimit)) << BarControls(*Bar());
+  EXPECT_EQ(Bar()->Blocks().GetCount(), 0);
   ASSERT_NO_FATAL_FAILURE(BringToFront(*file));
   ASSERT_NO_FATAL_FAILURE(BringToFront(*doc));
   EXPECT_EQ(BarControls(*Bar()).rfind("slider off", 0), 0u) << BarControls(*Bar());

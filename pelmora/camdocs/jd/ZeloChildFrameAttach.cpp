@@ -91,6 +91,9 @@ void CZeloChildFrame::OnCameraDetached() {
     bar->UpdateDocLists(doc);
   }
   doc->m_bCameraAttached = 0;
+  // The window in front gives up the bar with its camera: no span, blocks or slider of a
+  // recording that can no longer be played stay on it.
+  if (doc->IsActiveInFrame()) CDevCtrlChildFrame::UpdatePlaybackBar(false);
 }
 
 void CZeloChildFrame::OnCameraAttached(CDevCtlDoc* devDoc) {
@@ -188,7 +191,8 @@ void CZeloChildFrame::OnCameraReleased() {
   IZeloFrameBar* bar = ZaBar();
   IZeloFrameMain* main = ZaMain();
   m_bCamBusy = 1;
-  if (main) {
+  // The slider is the window's in front; behind, it may be a file's.
+  if (main && IsActiveDoc()) {
     main->SetSliderRange(FramePos{}, FramePos{});
     main->SetSliderSubRange(FramePos{}, FramePos{});
   }
