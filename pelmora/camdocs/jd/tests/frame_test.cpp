@@ -421,6 +421,13 @@ TEST_F(FrameFixture, DetachAndReleaseTakeTheCameraDown) {
   EXPECT_EQ(doc.m_strState, "Detached");
 }
 
+TEST_F(FrameFixture, AReleaseBehindAnotherWindowLeavesTheSliderToThatWindow) {
+  doc.SetActiveInFrame(false);
+  frame->OnCameraReleased();
+  EXPECT_FALSE(main.HasPrefix("SliderRange")) << "the slider of the window in front";
+  EXPECT_EQ(doc.m_strState, "Detached");
+}
+
 TEST_F(FrameFixture, ALiveSwitchGivesThePositionBackExceptToUnitModels) {
   const struct {
     const char* type;
