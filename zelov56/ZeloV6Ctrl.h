@@ -146,8 +146,16 @@ class CZeloCtrl
   HRESULT Play(int32_t* lpSeqNo) override;
   HRESULT LPlay(int32_t* lpSeqNo) override;
   HRESULT Stop(int32_t* lpSeqNo) override;
-  // A member of the V6 interface only (the V5 member table leaves it out).
+  // A member of the V6 interface only (the V5 member table leaves it out): the V6 control
+  // overrides it, the V5 control has it on its own, so it cannot carry override.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
   HRESULT Pause(int32_t* lpSeqNo);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   HRESULT Save(const std::string& strFileName, int32_t* sts) override;
   HRESULT Get(int16_t nID, std::string* pVal) override;
   HRESULT Set(int16_t nID, const std::string& strVal, int32_t* lpSeqNo) override;

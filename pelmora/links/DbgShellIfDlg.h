@@ -80,6 +80,9 @@ class CDBGShellIfDlg : public CBaseDialog, public ILinkReplyWindow {
   const std::string& RequestId() const { return requestId_; }
 
  private:
+  // A window without its link serves no shell: the base's Create without a title stays out
+  // of reach.
+  using CBaseDialog::Create;
   int64_t OnLinkMessage(const platform::window::LinkMessage& m);
   void PostReply(int code);
 

@@ -102,7 +102,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   CLuvexDoc* GetItemDocument(int row) const;
   int GetItemSubNo(int row) const;
   int GetSelectedRow() const;
-  CLuvexDoc* GetSelectedDocument() const;
+  CLuvexDoc* GetSelectedDocument() const override;
   int SelectDocument(CLuvexDoc* doc, bool activate);
   bool ActivateRow(int row, bool select);
   int SetAllChecks(bool check);

@@ -127,6 +127,9 @@ class CPkvPropQv : public fcdl::CPkvProp {
   virtual void GetImageTrigger();
 
   virtual void MakeEventLists(pelmora::CPropetyItem& frames, pelmora::CPropetyItem& times);
+  // The event lists of JD recordings: this recording's event lists come from the overload
+  // above, which GetEventLists calls.
+  using fcdl::CPkvProp::MakeEventLists;
   virtual std::string MakeBlockText();
   virtual std::string MakeRecordText();
   // The file information, then (conversion information) the saved part's timing table, the

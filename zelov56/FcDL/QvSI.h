@@ -38,6 +38,8 @@ class QvSI : public fcdl::CSI {
   static std::pair<std::string, std::string> FrameItemText(int timeMode, const QvFrameInfo& info, int32_t frame);
 
  private:
+  // The per-frame texts of JD frames do not fit a QV frame: that overload stays out of reach.
+  using fcdl::CSI::UpdateFrame;
   CFcParams params_;
   std::string shutter_;
 };

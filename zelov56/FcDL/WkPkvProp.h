@@ -100,6 +100,9 @@ class CPkvProp : public fcdl::CPkvProp {
   virtual void MakeEventLists(pelmora::CPropetyItem& frames, pelmora::CPropetyItem& times);
 
  protected:
+  // The event lists of JD recordings: this recording's event lists come from the overload
+  // above, which GetEventLists calls.
+  using fcdl::CPkvProp::MakeEventLists;
   // The conversion's number of recorded frame f of block b; `first` moves a first frame that
   // maps back below f one on.
   int32_t ToConversion(int32_t f, int32_t block, bool first) const;

@@ -75,6 +75,9 @@ class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
   std::vector<std::string> LogLines() const;
 
  private:
+  // A window without its link serves no program: the base's Create without a caption stays
+  // out of reach.
+  using CBaseDialog::Create;
   int64_t OnLinkMessage(const platform::window::LinkMessage& m);
   void PostResult(int code);
 

@@ -266,7 +266,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int SetMultiBlockCount(int count) override;
   int32_t GetRecordBlockCount() override;
   bool IsMemoryEmpty() override;
-  virtual std::string GetBlockInfoText();
+  // The camera's block text (P_BLOCK_INFO): the document's block-text operation, which its block
+  // lists, frame counts and properties ask for.
+  std::string GetBlockInfoText() const override;
   // First and last frame of one block (index from 0) of the play (3515) or save (3516) ranges;
   // 0 and -1 when the block has none.
   virtual bool GetBlockPlayRange(int block, int32_t& first, int32_t& last);
@@ -366,7 +368,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // Frames of a camera-side download (second field of L_DLFRM).
   int64_t GetDownloadFrames();
   std::string GetPlayModeText();
-  virtual int SetPlayMode(const std::string& text);
+  int SetPlayMode(const std::string& text) override;
   // Polls L_PLAYMODE until it reads the text or the ready time-out passed; always 1.
   int WaitPlayMode(const std::string& text) override;
   int WaitPlayMode(const std::string& text, int intervalMs);
@@ -442,7 +444,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // Tells the child frame of a mode change and sends the camera's position to it again. The
   // frame answers a mode change in PLAY with this refresh: called again while its own message
   // runs, it does nothing.
-  virtual void RefreshPlayPosition();
+  void RefreshPlayPosition() override;
   int SetCurrentFramePosition(const FramePos& pos) override;
   // The absolute time of a frame of the recording; empty when the date cannot be read.
   std::string FormatFrameTimeText(const FramePos& pos) override;
@@ -512,7 +514,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int SwitchRecordedLive(bool on);
   // The live information of a new live image of the camera: kept, and the waits for live
   // images (and for the recorded frame it shows) are told.
-  virtual void OnLiveInformation(const std::string& text);
+  void OnLiveInformation(const std::string& text) override;
   virtual bool CanShowLive();
   virtual bool WaitLiveFrames(uint32_t timeoutMs, int count);
   bool WaitLiveImage(int timeoutMs) override {
@@ -550,6 +552,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   PixelRect RotateRect(int angle, int32_t width, int32_t height, const PixelRect& r) const {
     return pelmora::RotateRect(angle, width, height, r);
   }
+  // The stored rotation, which this document's view and image geometry turn with. It hides the
+  // document operation of the same name (0 without a camera) on purpose: brought in, that one
+  // would answer the view's non-const calls instead.
   int GetRotation() const { return m_nRotation; }
   bool GetImageSize(int* w, int* h) const override;
   // A point measured on the image, placed at the point list's selected row (row 0 when none)
@@ -576,12 +581,12 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int StartCameraDownload() override;
   int UpdateDriveInfo() override;
   int ResetRecordSettings() override;
-  virtual std::string GetPcjpStatusText();
-  virtual int SetPcjpStatus(const std::string& text);
-  virtual std::string GetJverText();
-  virtual std::string GetPcjDataText();
-  virtual int SetPcjData(const std::string& text);
-  virtual std::string GetPcjpProgressText();
+  std::string GetPcjpStatusText() override;
+  int SetPcjpStatus(const std::string& text) override;
+  std::string GetJverText() override;
+  std::string GetPcjDataText() override;
+  int SetPcjData(const std::string& text) override;
+  std::string GetPcjpProgressText() override;
   std::string GetFrameSizeChangeModeText() override;
   int SetFrameSizeChangeMode(const std::string& text) override;
   std::string GetLowLightSwitchText() override;

@@ -117,8 +117,10 @@ bool CZeloV5Doc::IsMemoryEmpty() {
   return GetParamText(v5id::kMemoryEmpty) != "0";
 }
 
-std::string CZeloV5Doc::GetBlockInfoText() {
-  return IsCameraConnected() ? GetParamText(v5id::kBlockInfo) : std::string();
+std::string CZeloV5Doc::GetBlockInfoText() const {
+  // The text is read from the camera's controller, which a const document still asks.
+  auto& self = const_cast<CZeloV5Doc&>(*this);
+  return self.IsCameraConnected() ? self.GetParamText(v5id::kBlockInfo) : std::string();
 }
 
 FramePos CZeloV5Doc::GetCurrentCameraPos() {

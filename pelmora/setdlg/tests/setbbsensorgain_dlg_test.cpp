@@ -26,7 +26,7 @@ using pelmora::CSetBBSensorGainDlg;
 class SetBBGainDoc : public pelmora::testing::FakeCamDoc {
  public:
   explicit SetBBGainDoc(const std::string& state) { m_strState = state; }
-  void SetStateText(const std::string& state) { m_strState = state; }
+  void SetStateText(const std::string& state) override { m_strState = state; }
   std::string liveCode = "1", playCode = "2", bbText = "VALID";
   std::vector<std::string> sent;
   std::string GetRecSensorGainCode() override { return liveCode; }

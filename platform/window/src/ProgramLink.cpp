@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QVariant>
 
 #include <cerrno>
 #include <cstring>
@@ -154,8 +155,8 @@ std::vector<std::string> FindLinkWindows(const std::string& prefix) {
 }
 
 LinkWindow::LinkWindow(std::string caption, Handler handler, QObject* parent)
-    : QObject(parent), caption_(std::move(caption)), handler_(std::move(handler)),
-      peerCheck(PeerIsSameUser) {}
+    : QObject(parent), peerCheck(PeerIsSameUser), caption_(std::move(caption)),
+      handler_(std::move(handler)) {}
 
 LinkWindow::~LinkWindow() {
   if (server_) server_->close();

@@ -217,6 +217,15 @@ TEST_F(BoundDoc, BlockListAndPlayRangesComeFromTheCamera) {
   EXPECT_FALSE(doc.RefreshBlockInfo());
 }
 
+// The camera's block text is what the document's block-text operation answers, so the frame
+// counts built on it (USB save and download sizes) see the camera's blocks.
+TEST_F(BoundDoc, FrameCountsGoOverTheCamerasBlocks) {
+  cam().values[3015] = kTwoBlocks;
+  const CLuvexDoc& asDocument = doc;
+  EXPECT_EQ(asDocument.GetBlockInfoText(), kTwoBlocks);
+  EXPECT_EQ(doc.CountFramesBetween(FramePos{0, 90}, FramePos{1, 9}), 20);
+}
+
 TEST_F(BoundDoc, BurstListWithoutRecordedRangesHasTheEmptyBounds) {
   doc.SetBlockListFromText(SBILIST::kBurst,
                            "2/0 240115103000 000 000 0..-1/1 240115103001 000 000 0..-1");
