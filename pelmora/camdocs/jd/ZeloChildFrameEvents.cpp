@@ -89,6 +89,28 @@ platform::gdi::BitmapPtr ZfTakeLiveImage(intptr_t handle) {
 }
 IZeloFrameMain* ZfMain() { return CurrentZeloFrameHosts().main; }
 
+// The recording of the window in front on the playback bar: its blocks, its event marks or time
+// text, and in READY its range, play range and position.
+void ZfShowRecording(CZeloDoc* doc, IZeloFrameMain* main) {
+  main->SetSliderBlocks(doc->m_nRecordingKind, doc);
+  main->UpdateCounterDisplay();
+  if (doc->IsCompositeShown()) {
+    main->SetSliderBlocks(2, doc);
+  } else {
+    doc->SetEventFramesText(doc->GetEventFrameText());
+    main->SetSliderTimeText(doc->GetRecordTimeText());
+  }
+  if (doc->IsStateReady()) {
+    FramePos current = doc->GetCurrentPos();
+    current.block = static_cast<int16_t>(doc->GetPlayFrame());
+    FramePos start, end;
+    doc->ReadPlayRange(start, end);
+    main->SetSliderRange(doc->GetFirstPos(), doc->GetLastPos());
+    main->SetSliderSubRange(start, end);
+    main->SetSliderPos(current);
+  }
+}
+
 }  // namespace
 
 // --- packing ---
@@ -273,25 +295,7 @@ void CZeloChildFrame::UpdateSegmentDisplay() {
   }
   if (IDevFrameBar* devBar = CurrentDevFrameHosts().bar) devBar->RefreshSegmentDisplay(doc);
   if (IsActiveDoc()) {
-    if (IZeloFrameMain* main = ZfMain()) {
-      main->SetSliderBlocks(doc->m_nRecordingKind, doc);
-      main->UpdateCounterDisplay();
-      if (doc->IsCompositeShown()) {
-        main->SetSliderBlocks(2, doc);
-      } else {
-        doc->SetEventFramesText(doc->GetEventFrameText());
-        main->SetSliderTimeText(doc->GetRecordTimeText());
-      }
-      if (doc->IsStateReady()) {
-        FramePos current = doc->GetCurrentPos();
-        current.block = static_cast<int16_t>(doc->GetPlayFrame());
-        FramePos start, end;
-        doc->ReadPlayRange(start, end);
-        main->SetSliderRange(doc->GetFirstPos(), doc->GetLastPos());
-        main->SetSliderSubRange(start, end);
-        main->SetSliderPos(current);
-      }
-    }
+    if (IZeloFrameMain* main = ZfMain()) ZfShowRecording(doc, main);
     RefreshCameraControls();
     RefreshDetailSettings();
   }
@@ -511,6 +515,7 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
   IZeloFrameMain* main = ZfMain();
   bool memoryChanged = false;
   if (id == jdid::kMemoryEmpty) doc->NoteMemoryReport();
+  const std::string blocksBefore = doc->GetBlockList().ToText();
   // 1. The first reaction.
   switch (id) {
     case 69:
@@ -557,6 +562,11 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
       break;
     }
   }
+  // The camera tells its memory and its segments after READY (after a connection, after a
+  // recording): the recording it then holds is read, and the window in front shows it.
+  if ((id == jdid::kMemoryEmpty || id == jdid::kSegmentInfo) && doc->IsStateReady() && !doc->IsPlayRangeBusy())
+    doc->RefreshBlockInfo();
+  const bool blocksChanged = doc->GetBlockList().ToText() != blocksBefore;
   // 2. The playback frame rate of a recording.
   if (!m_bCamBusy) {
     const int rate = std::atoi(doc->GetPlayRecRateText().c_str());
@@ -566,6 +576,10 @@ void CZeloChildFrame::OnParameterChanged(int node, int id) {
   if (bar) bar->UpdateDocLists(doc);
   // 4. The panel control of the id.
   if (IsActiveDoc()) {
+    if (blocksChanged && main && doc->IsStateReady()) {
+      main->RefreshTimeBase(doc);
+      ZfShowRecording(doc, main);
+    }
     if (const ZfRefreshRow* row = ZfFindRefreshRow(id)) {
       for (int control : row->controls) {
         switch (control) {

@@ -573,6 +573,28 @@ TEST_F(FrameOnTheMainFrame, ActivationInReadyGivesTheBarTheTimeBaseOfTheDisplayM
   }
 }
 
+// The camera tells its segments after READY, on a connection with a recording in memory and
+// after a recording: the bar of the window in front then takes the recording.
+TEST_F(FrameOnTheMainFrame, ARecordingTheCameraReportsAfterReadyFillsTheBarInFront) {
+  doc.m_nListTextMode = 1;
+  camera->texts[jdid::kSegmentInfo] = "";
+  frame->OnFrameActivate(true, nullptr);
+  ASSERT_EQ(Bar().Blocks().GetCount(), 0);
+  const struct {
+    int id;
+    const char* segments;
+    int blocks;
+  } rows[] = {{jdid::kMemoryEmpty, "2/0 240115103000 000 000 0..99/1 240115103005 000 000 0..49", 2},
+              {jdid::kPlayFrameRange, "1/0 240115103000 000 000 0..19", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id);
+    camera->texts[jdid::kSegmentInfo] = row.segments;
+    Deliver(CZeloChildFrame::kMsgParameterChanged, 1, row.id);
+    EXPECT_EQ(Bar().Blocks().GetCount(), row.blocks);
+    EXPECT_EQ(Bar().Blocks().ToText(), doc.GetBlockList().ToText());
+  }
+}
+
 // --- close and the Detail settings dialog ---
 
 TEST_F(FrameFixture, ClosingWhileTheControlHasConnectionsMarksNoRecording) {
