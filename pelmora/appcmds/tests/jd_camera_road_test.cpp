@@ -192,6 +192,36 @@ TEST_F(JdCameraRoad, ConnectedCameraHasTheLensLinkAndFollowsTheProgramsSettings)
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
+// A camera that already holds a recording of three blocks when it is opened: once it is READY
+// the window's playback bar shows that recording, its blocks and the frames they span; after a
+// new recording the bar holds the blocks the window holds.
+class JdRecordedCameraRoad : public JdCameraRoad {
+ protected:
+  JdRecordedCameraRoad() {
+    options.jdBlocks = 3;
+    options.jdFramesPerBlock = 20;
+  }
+};
+
+TEST_F(JdRecordedCameraRoad, TheRecordingInTheCameraShowsOnThePlaybackBarOnceOpened) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return bar->Blocks().GetCount() == 3; }, std::chrono::seconds(10)))
+      << bar->Blocks().ToText() << " / " << doc->GetBlockList().ToText();
+  EXPECT_EQ(bar->Blocks().ToText(), doc->GetBlockList().ToText());
+  EXPECT_EQ(SliderFrames(), 60);
+
+  View(*doc);
+  ArmAndTrigger(*doc);
+  EXPECT_TRUE(WaitFor([&] { return bar->Blocks().GetCount() > 0 && bar->Blocks().ToText() == doc->GetBlockList().ToText(); },
+                      std::chrono::seconds(10)))
+      << bar->Blocks().ToText() << " / " << doc->GetBlockList().ToText();
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
 // A JD camera of each recording family the program reads (the T4 the road above drives), one
 // connection each: VIEW and ARM from the camera's window reach the camera, and a trigger leaves
 // a recording in its memory.

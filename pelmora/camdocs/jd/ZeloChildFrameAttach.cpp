@@ -178,10 +178,12 @@ int CZeloChildFrame::InitCameraFrame() {
   OnCameraAttached(GetDevDoc());
   // A window that was already the active one when its camera connected took its activation
   // while detached, with the camera controls off and empty: they come on now, with the live
-  // output, and show the camera's choices and settings.
+  // output, and show the camera's choices and settings; the playback bar takes the camera's
+  // mode and the recording in its memory.
   if (IsActiveDoc() && IsAttached()) {
     EnableCameraControls(true);
     RefreshCameraControls();
+    if (CZeloDoc* doc = GetZeloDoc()) ShowActiveModeChange(doc);
   }
   return 1;
 }
