@@ -94,7 +94,7 @@ void CFileCtrlChildFrame::OnMeasurementCommand() {
     return;
   }
   if (!lkb_) {
-    lkb_ = std::make_unique<LkbLink>(options->lkb.exePath, options->lkb.title);
+    lkb_ = std::make_unique<CLkbLink>(options->lkb.exePath, options->lkb.title);
     lkb_->onReady = [this] { OnLkbReady(); };
   }
   CLuvexDoc* doc = GetActiveLuvexDoc();
@@ -106,7 +106,7 @@ void CFileCtrlChildFrame::OnLkbReady() {
   if (doc == nullptr || !lkb_) return;
   MeasurementParamsWriter writer;
   if (MeasurementParams()) writer = MeasurementParams()(*this);
-  lkb_->HandOverToLkb(doc->GetBaseName(), doc->GetCurrentPos().frame, writer);
+  lkb_->SendFile(doc->GetBaseName(), doc->GetCurrentPos().frame, writer);
 }
 
 void CFileCtrlChildFrame::OnOutputConvSetting() {

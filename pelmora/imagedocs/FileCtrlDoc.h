@@ -87,7 +87,7 @@ class CFileCtrlView : public CLuvexView {
   using CLuvexView::CLuvexView;
 };
 
-class LkbLink;
+class CLkbLink;
 
 class CFileCtrlChildFrame : public CLuvexChildFrame {
   Q_OBJECT
@@ -108,14 +108,14 @@ class CFileCtrlChildFrame : public CLuvexChildFrame {
   // measurement program LKB, otherwise the window's own measurement runs.
   void OnMeasurementCommand();
   // The window's link to LKB (made by the first Measurement command, null before).
-  LkbLink* MeasurementLink() const { return lkb_.get(); }
+  CLkbLink* MeasurementLink() const { return lkb_.get(); }
 
  private:
   // LKB is ready: the active document's recording is handed over at its current frame.
   void OnLkbReady();
 
   std::function<void(int)> builtInMeasurement_;
-  std::unique_ptr<LkbLink> lkb_;
+  std::unique_ptr<CLkbLink> lkb_;
 };
 
 }  // namespace pelmora

@@ -67,25 +67,34 @@ bool WriteLkbInformationFile(const std::string& path, const std::string& recordi
          ini.WriteString("GENERAL", "FNO", std::to_string(frameNumber));
 }
 
-LkbLink::LkbLink(std::string programPath, std::string windowTitle, QObject* parent)
-    : QObject(parent), programPath_(std::move(programPath)), windowTitle_(std::move(windowTitle)) {
+CLkbLink::CLkbLink(std::string programPath, std::string windowTitle, QObject* parent) : QObject(parent) {
+  Init(std::move(programPath), std::move(windowTitle));
   documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
 }
 
-LkbLink::~LkbLink() = default;
+void CLkbLink::Init(std::string programPath, std::string windowTitle) {
+  programPath_ = std::move(programPath);
+  windowTitle_ = std::move(windowTitle);
+  informationFile_.clear();
+  recordingPath_.clear();
+  historyListFile_.clear();
+  lastWritten_.clear();
+}
 
-bool LkbLink::SettingsUsable() const {
+CLkbLink::~CLkbLink() = default;
+
+bool CLkbLink::SettingsUsable() const {
   std::error_code ec;
   return !windowTitle_.empty() && !programPath_.empty() && fs::is_regular_file(programPath_, ec);
 }
 
-std::string LkbLink::HistoryFolder() const {
+std::string CLkbLink::HistoryFolder() const {
   std::string folder = documentsFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder + "/lkb_history/";
 }
 
-bool LkbLink::EnsureAnswerLink() {
+bool CLkbLink::EnsureAnswerLink() {
   if (link_) return true;
   static std::atomic<int> counter{0};
   answerLink_ = "Pelmora LKB " + std::to_string(::getpid()) + "." + std::to_string(++counter);
@@ -98,7 +107,7 @@ bool LkbLink::EnsureAnswerLink() {
   return false;
 }
 
-int64_t LkbLink::OnLinkMessage(const pw::LinkMessage& m) {
+int64_t CLkbLink::OnLinkMessage(const pw::LinkMessage& m) {
   if (m.message != pw::kLkbReadyMessage || static_cast<uint64_t>(m.wParam) != pw::kLkbHandshakeW ||
       m.dwData != pw::kLkbHandshakeL)
     return 0;
@@ -106,7 +115,7 @@ int64_t LkbLink::OnLinkMessage(const pw::LinkMessage& m) {
   return 1;
 }
 
-long LkbLink::FindRunningProgram(const std::string& fileName) {
+long CLkbLink::FindRunningProgram(const std::string& fileName) {
   const std::string wanted = LkbLower(fileName);
   if (wanted.empty()) return 0;
   DIR* proc = ::opendir("/proc");
@@ -134,7 +143,7 @@ long LkbLink::FindRunningProgram(const std::string& fileName) {
   return found;
 }
 
-bool LkbLink::StartProgram(std::string& error) {
+bool CLkbLink::StartProgram(std::string& error) {
   // Everything the child needs is made before it exists.
   const std::string folder = LkbFolderOf(programPath_);
   std::vector<std::string> args = {programPath_, "/ack", answerLink_};
@@ -193,7 +202,7 @@ bool LkbLink::StartProgram(std::string& error) {
   return true;
 }
 
-bool LkbLink::RunMeasurementCommand(bool linkSwitchedOn, const std::string& recordingPath,
+bool CLkbLink::RunMeasurementCommand(bool linkSwitchedOn, const std::string& recordingPath,
                                     const std::function<void()>& builtIn) {
   if (!linkSwitchedOn) {
     if (builtIn) builtIn();
@@ -206,7 +215,7 @@ bool LkbLink::RunMeasurementCommand(bool linkSwitchedOn, const std::string& reco
   return LaunchLkb(recordingPath);
 }
 
-bool LkbLink::LaunchLkb(const std::string& recordingPath) {
+bool CLkbLink::LaunchLkb(const std::string& recordingPath) {
   recordingPath_ = recordingPath;
   historyListFile_ = HistoryFolder() + "lkb_history.txt";
   std::error_code ec;
@@ -237,7 +246,7 @@ bool LkbLink::LaunchLkb(const std::string& recordingPath) {
   return true;
 }
 
-std::string LkbLink::StampedName(const std::string& baseName, const std::string& infoFolder,
+std::string CLkbLink::StampedName(const std::string& baseName, const std::string& infoFolder,
                                  const std::string& fcvFolder) const {
   const ulvo::LocalTime t = ulvo::currentLocalTime();
   char stamp[32] = "";
@@ -259,7 +268,7 @@ std::string LkbLink::StampedName(const std::string& baseName, const std::string&
   return plain;
 }
 
-void LkbLink::HandOverToLkb(const std::string& baseName, int32_t frameNumber, const FcvWriter& writeFcv) {
+void CLkbLink::HandOverToLkb(const std::string& baseName, int32_t frameNumber, const FcvWriter& writeFcv) {
   if (recordingPath_.empty()) return;
   lastWritten_.clear();
   const std::string infoFolder = HistoryFolder();

@@ -20,7 +20,7 @@ struct LinkMessage;
 
 namespace pelmora {
 
-class LkbLink : public QObject {
+class CLkbLink : public QObject {
   Q_OBJECT
  public:
   // The copy-data tag: " LKB" from the lowest byte up.
@@ -38,8 +38,8 @@ class LkbLink : public QObject {
   static constexpr int kIdsCurrentSettings = 4299;
 
   // `programPath` and `windowTitle` are the options LKB_EXE_PATH and LKB_TITLE.
-  LkbLink(std::string programPath, std::string windowTitle, QObject* parent = nullptr);
-  ~LkbLink() override;
+  CLkbLink(std::string programPath, std::string windowTitle, QObject* parent = nullptr);
+  ~CLkbLink() override;
 
   // Writes the conversion-parameter file LKB reads at the given path; false when it could not.
   using FcvWriter = std::function<bool(const std::string& path)>;
@@ -47,6 +47,10 @@ class LkbLink : public QObject {
   // settings), else cancel. Tests replace it; unset: CLkbHistoryDlg.
   using HistoryChooser = std::function<int(const std::string& historyFile, const std::string& recording,
                                            std::string& chosen)>;
+
+  // Takes the program path and window title and forgets the recording and the files of the last
+  // hand-over (the constructor's start).
+  void Init(std::string programPath, std::string windowTitle);
 
   // Whether the settings let the link run: title and program path set, the program present.
   bool SettingsUsable() const;
@@ -65,6 +69,11 @@ class LkbLink : public QObject {
   // Writes the information file (unless an earlier one was chosen), notes it in the history
   // and sends its path to LKB's window. `writeFcv` is given for recorded files.
   void HandOverToLkb(const std::string& baseName, int32_t frameNumber, const FcvWriter& writeFcv);
+  // The file windows' hand-over: the same, without the conversion-parameter file unless a
+  // writer is given.
+  void SendFile(const std::string& fileName, int32_t frameNumber, const FcvWriter& writeFcv = nullptr) {
+    HandOverToLkb(fileName, frameNumber, writeFcv);
+  }
 
   // The answer link LKB is told about with "/ack"; made by the first LaunchLkb.
   const std::string& AnswerLink() const { return answerLink_; }

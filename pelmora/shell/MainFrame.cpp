@@ -716,6 +716,8 @@ void CMainFrame::CreateMessageWindow(QWidget* parent) {
   messageWindow_ = new CMsgDlg(parent ? parent : this);
 }
 
+void CMainFrame::OpenMessageWindow(int stringId, QWidget* parent) { ShowMessage(LoadString(stringId), parent); }
+
 void CMainFrame::ShowMessage(const std::string& text, QWidget* parent) {
   if (!messageWindow_) {
     CreateMessageWindow(parent);

@@ -134,6 +134,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void CloseAutoConvWindow() { DestroyFormatConvDialog(); }
   bool MarkOpenLimitReached(int flag);
   void ShowOpenLimitNotices();
+  void RequestOpenLimitMessage() { MarkOpenLimitReached(1); }
   void ShowOpenLimitMessages() { ShowOpenLimitNotices(); }
 
   // The playback tool bar's slider marks, position fields, range display and play buttons;
@@ -209,6 +210,8 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
 
   void CreateMessageWindow(QWidget* parent);
   void ShowMessage(const std::string& text, QWidget* parent);
+  // The message window with the text of a string id over a parent window (ShowMessage).
+  void OpenMessageWindow(int stringId, QWidget* parent);
   void ShowMessageWindow();
   void HideMessageWindow();
   void CloseMessageWindow();

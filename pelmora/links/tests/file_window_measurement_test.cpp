@@ -97,7 +97,7 @@ TEST(FileWindowMeasurement, BuiltInMeasurementSettingProblemOrHandOverToLkb) {
       << ReadText(log);
   EXPECT_FALSE(shot->IsMeasuring());
   EXPECT_TRUE(boxes.calls().empty());
-  const LkbLink* link = shotFrame->MeasurementLink();
+  const CLkbLink* link = shotFrame->MeasurementLink();
   ASSERT_NE(link, nullptr);
   const std::string info = link->LastWrittenFile();
   ASSERT_FALSE(info.empty());

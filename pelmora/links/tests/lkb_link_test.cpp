@@ -29,12 +29,12 @@ constexpr int kLkbWaitMs = 15000;
 
 size_t CountLines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-TEST(LkbLink, StartsLkbAndHandsOverAWrittenInformationFile) {
+TEST(CLkbLink, StartsLkbAndHandsOverAWrittenInformationFile) {
   const std::string docs = FreshFolder("lkb-docs");
   const std::string log = FreshFolder("lkb-log") + "fake.log";
   ::setenv("FAKE_LKB_LOG", log.c_str(), 1);
   const std::string program = fs::canonical(TVX_LINKS_FAKE_LKB).string();
-  LkbLink link(program, "L.K.B.");
+  CLkbLink link(program, "L.K.B.");
   link.documentsFolder = docs;
   ASSERT_TRUE(link.SettingsUsable());
   int ready = 0;
@@ -66,8 +66,17 @@ TEST(LkbLink, StartsLkbAndHandsOverAWrittenInformationFile) {
   fs::copy_file(info, OutputFolder() + "lkb-information.ini", fs::copy_options::overwrite_existing);
 
   // While it runs, LKB is found by its file name, in any letter case.
-  EXPECT_NE(LkbLink::FindRunningProgram("LINKS_FAKE_LKB"), 0);
-  EXPECT_EQ(LkbLink::FindRunningProgram("no_such_program"), 0);
+  EXPECT_NE(CLkbLink::FindRunningProgram("LINKS_FAKE_LKB"), 0);
+  EXPECT_EQ(CLkbLink::FindRunningProgram("no_such_program"), 0);
+
+  // Init starts the link again: new settings, no recording and no file of the hand-over kept.
+  ASSERT_FALSE(link.LastWrittenFile().empty());
+  link.Init("", "L.K.B.");
+  EXPECT_FALSE(link.SettingsUsable());
+  EXPECT_TRUE(link.RecordingPath().empty());
+  EXPECT_TRUE(link.LastWrittenFile().empty());
+  link.Init(program, "L.K.B.");
+  EXPECT_TRUE(link.SettingsUsable());
   ::unsetenv("FAKE_LKB_LOG");
 }
 
@@ -89,12 +98,12 @@ struct RunningLkb {
     };
   }
   std::string docs;
-  LkbLink link;
-  LkbLink::FcvWriter writeFcv;
+  CLkbLink link;
+  CLkbLink::FcvWriter writeFcv;
   int ready = 0;
 };
 
-TEST(LkbLink, HandOversOfARunningLkbAndTheHistory) {
+TEST(CLkbLink, HandOversOfARunningLkbAndTheHistory) {
   RunningLkb r("lkb-running");
   pw::MessageBoxScript boxes;
   ASSERT_TRUE(r.link.LaunchLkb("/rec/shot.avi"));
@@ -137,7 +146,7 @@ TEST(LkbLink, HandOversOfARunningLkbAndTheHistory) {
   EXPECT_TRUE(boxes.calls().empty());
 }
 
-TEST(LkbLink, ConversionSettingsAndFailures) {
+TEST(CLkbLink, ConversionSettingsAndFailures) {
   RunningLkb r("lkb-fcv");
   pw::MessageBoxScript boxes;
   // A recorded file's conversion settings go to FCV/ beside the program.
@@ -190,7 +199,7 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
   // without a usable program, the setting problem is told and nothing starts.
   boxes.clear();
   int builtIn = 0;
-  LkbLink untitled(fs::canonical(TVX_LINKS_FAKE_LKB).string(), "");
+  CLkbLink untitled(fs::canonical(TVX_LINKS_FAKE_LKB).string(), "");
   EXPECT_FALSE(untitled.RunMeasurementCommand(false, "/rec/a.pkv", [&] { ++builtIn; }));
   EXPECT_EQ(builtIn, 1);
   EXPECT_TRUE(boxes.calls().empty());
@@ -203,7 +212,7 @@ TEST(LkbLink, ConversionSettingsAndFailures) {
   // A program that cannot be started is told with the system's error number.
   boxes.clear();
   // (A name of its own: the suite's real LKB may be running for another test.)
-  LkbLink missing("/nonexistent/LKB_missing_" + std::to_string(::getpid()), "L.K.B.");
+  CLkbLink missing("/nonexistent/LKB_missing_" + std::to_string(::getpid()), "L.K.B.");
   missing.documentsFolder = FreshFolder("lkb-missing");
   EXPECT_FALSE(missing.SettingsUsable());
   EXPECT_FALSE(missing.LaunchLkb("/rec/a.pkv"));
