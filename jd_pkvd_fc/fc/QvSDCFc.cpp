@@ -97,10 +97,11 @@ void QvWkSDCFc<Family>::SendDres(bool wk) {
 template <class Family>
 void QvWkSDCFc<Family>::SendDefectsOfCorrectionData() {
   if (!this->qvFpn) return;
-  // The two header values of the record are kept by the library unchanged; the QV and WK
-  // correction data record none, so they go as 0.
+  // The record's first three values are the correction data's kind and its two head words,
+  // as recorded.
   const auto& marked = this->qvFpn->GetMarkedPixels();
-  this->SendDefects(static_cast<uint16_t>(this->qvFpn->GetFpnKind()), 0, 0,
+  this->SendDefects(static_cast<uint16_t>(this->qvFpn->GetFpnKind()),
+                    this->qvFpn->GetFpnHeader1(), this->qvFpn->GetFpnHeader2(),
                     std::vector<DefectPoint>(marked.begin(), marked.end()),
                     this->qvFpn->GetSensorWidth(), this->qvFpn->GetSensorHeight());
 }

@@ -51,6 +51,10 @@ class BaseFpn {
   // planes (tables), the planes' byte parameters, the bit depth of stored offsets, the per-phase
   // dark and bright levels, and the recorded black level.
   int16_t GetFpnKind() const { return GetFpnMode(); }
+  // The two head words after the kind word; the development library keeps them unchanged in
+  // the defect list it is given.
+  uint16_t GetFpnHeader1() const { return GetFpnWordA(); }
+  uint16_t GetFpnHeader2() const { return GetFpnWordB(); }
   int16_t GetSensorWidth() const { return static_cast<int16_t>(GetTableWidth()); }
   int16_t GetSensorHeight() const { return static_cast<int16_t>(GetTableHeight()); }
   int16_t GetValuesPerPixel() const { return static_cast<int16_t>(GetTableSize()); }

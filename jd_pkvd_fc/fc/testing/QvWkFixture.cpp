@@ -107,6 +107,8 @@ QvWkRecording::QvWkRecording(const QvWkOptions& given) : options(given) {
   RecordBuilder fpn(128 + data);
   fpn.CommonHeader("FPNP", static_cast<uint32_t>(128 + data), "FPN ")
       .BE16(48, static_cast<uint16_t>(o.fpnMode))
+      .BE16(50, o.fpnHeadWords[0])
+      .BE16(52, o.fpnHeadWords[1])
       .BE16(56, static_cast<uint16_t>(o.width))
       .BE16(58, static_cast<uint16_t>(o.height))
       .BE16(60, 2)

@@ -30,6 +30,7 @@ struct QvWkOptions {
   int fpnMode = 11;               // 9, 10 (one set) or 11 (two sets)
   std::array<int16_t, 2> setOffsets = {-40, -80};
   std::vector<DefectPoint> defects;  // marked pixels, frame coordinates
+  std::array<uint16_t, 2> fpnHeadWords = {0, 0};  // the correction head's words at 50 and 52
   bool blockPhase = false;        // block 0's phase flag (bit 3)
   bool blackLevelRecorded = false;
   int16_t blackLevel = 0;

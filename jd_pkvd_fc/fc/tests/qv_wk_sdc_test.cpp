@@ -144,6 +144,33 @@ TEST_F(QvWkSDCFcTest, LibraryValuesOfTheWkConverter) {
       << log;
 }
 
+// The marked pixels reach the library as a defect list headed by the correction data's kind
+// and its two head words as recorded, over the correction data's size.
+TEST_F(QvWkSDCFcTest, DefectListCarriesTheCorrectionHead) {
+  for (bool wk : {false, true}) {
+    SCOPED_TRACE(wk ? "wk" : "qv");
+    QvWkOptions o;
+    o.wk = wk;
+    o.deviceType = wk ? "wk1 " : "qv2 ";
+    o.fpnMode = 10;
+    o.fpnHeadWords = {0x1234, 0x0056};
+    o.defects = {{3, 4}, {10, 20}};
+    QvWkRecording rec(o);
+    FcRecording file(rec.path);
+    auto fc = Make(file, 2);
+    auto& lib = dynamic_cast<DevelixDll&>(*fc);
+    ASSERT_NE(lib.p_sdp_get_defect, nullptr);
+    const sdp_defect_list* list = lib.p_sdp_get_defect(lib.handle);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->reserved[0], 10);
+    EXPECT_EQ(list->reserved[1], 0x1234);
+    EXPECT_EQ(list->reserved[2], 0x0056);
+    EXPECT_EQ(list->count, 2);
+    EXPECT_EQ(list->ref_width, o.width);
+    EXPECT_EQ(list->ref_height, o.height);
+  }
+}
+
 TEST_F(QvWkSDCFcTest, RefusedLibraryCallFailsInit) {
   // A frame larger than the library's largest frame of the device code is refused by the
   // frame-size call: the converter fails instead of developing a wrong frame.
