@@ -1,13 +1,11 @@
 #include "findkelv/CFindKelvCtrl.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "findkelv/FindIScsiListDlg.h"
 #include "findkelv/FindScsiListDlg.h"
 #include "findkelv/FindTcpListDlg.h"
 #include "findkelv/IcmpEchoService.h"
-#include "ulvolib/Utility/DebugOutput.h"
 
 namespace findkelv {
 
@@ -126,29 +124,6 @@ HRESULT CCFindKelvCtrl::FindConnectionPoint(const IID& iid, IConnectionPoint** o
   ConnectionPoint* points[] = {&events_};
   return findConnectionPoint(points, iid, out);
 }
-
-void CCFindKelvCtrl::Fire(DISPID id, std::vector<Variant> args) {
-  std::vector<ConnectData> sinks;
-  if (failed(events_.EnumConnections(&sinks))) return;
-  for (const ConnectData& connection : sinks) {
-    ComPtr<IDispatch> sink;
-    if (failed(connection.sink->QueryInterface(DIID__ICFindKelvCtrlEvents, sink.put()))) continue;
-    DispParams params{args};
-    Variant result;
-    // A failing sink does not keep the others from the event.
-    try {
-      sink->Invoke(id, DISPATCH_METHOD, params, &result, nullptr, nullptr);
-    } catch (const std::exception& e) {
-      ulvo::DebugOutput("CCFindKelvCtrl: event %d: sink %u failed: %s\n", id, connection.cookie, e.what());
-    } catch (...) {
-      ulvo::DebugOutput("CCFindKelvCtrl: event %d: sink %u failed\n", id, connection.cookie);
-    }
-  }
-}
-
-void CCFindKelvCtrl::Fire_EndedFind() { Fire(DISPID_EndedFind); }
-
-void CCFindKelvCtrl::Fire_FoundDevice(int32_t idx) { Fire(DISPID_FoundDevice, {Variant(idx)}); }
 
 const DispatchTable<CCFindKelvCtrl>& CCFindKelvCtrl::members() {
   using C = CCFindKelvCtrl;

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "findkelv/FindKelvEvents.h"
 #include "findkelv/FindKelvIds.h"
 #include "findkelv/FindListDlg.h"
-#include "findkelv/FindOwner.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/error_info.h"
@@ -40,7 +40,7 @@ class ICFindKelvCtrl : public platform::com::IDispatch {
 class CCFindKelvCtrl
     : public platform::com::DispatchObject<CCFindKelvCtrl, ICFindKelvCtrl, platform::com::ISupportErrorInfo,
                                            platform::com::IConnectionPointContainer>,
-      public CFindOwner {
+      public CProxy_ICFindKelvCtrlEvents<CCFindKelvCtrl> {
  public:
   static constexpr int32_t kDefaultTimeOut = 300;
   static constexpr int32_t kDefaultMaxRetry = 3;
@@ -75,13 +75,11 @@ class CCFindKelvCtrl
   HRESULT EnumConnectionPoints(std::vector<platform::com::ComPtr<platform::com::IConnectionPoint>>* out) override;
   HRESULT FindConnectionPoint(const platform::com::IID& iid, platform::com::IConnectionPoint** out) override;
 
-  // ---- CFindOwner ----
-  void Fire_EndedFind() override;
-  void Fire_FoundDevice(int32_t idx) override;
+  // The connection point of _ICFindKelvCtrlEvents, through which the events go.
+  platform::com::ConnectionPoint& EventConnections() { return events_; }
 
  private:
   HRESULT Run(int64_t table, bool extended);
-  void Fire(platform::com::DISPID id, std::vector<platform::com::Variant> args = {});
 
   std::unique_ptr<CFindListDlg> dialog_;
   int32_t connectionType_ = kConnectionNetwork;

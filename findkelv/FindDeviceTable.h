@@ -24,6 +24,9 @@ struct FindDeviceEx {
   int16_t headCount = 0;         // written only together with kStatusFound
 };
 
+// What the callers that fill the table call a StartFindEx record.
+using FindDeviceRecord = FindDeviceEx;
+
 // Results of a FindDeviceEx record.
 inline constexpr int16_t kStatusUndecided = -1;
 inline constexpr int16_t kStatusFound = 0;

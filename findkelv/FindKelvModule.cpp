@@ -31,12 +31,21 @@ std::vector<RegistryEntry> TypeLibraryEntries() {
   };
 }
 
+// The library's one creatable class as its registration and class factory know it: the class
+// identity, its ProgIDs and the object that implements it.
+struct CFindKelvCtrl {
+  using Object = CCFindKelvCtrl;
+  static ClassRegistration Registration() {
+    return {CLSID_CFindKelvCtrl, kFindKelvProgId, kFindKelvIndependentProgId,
+            kFindKelvDescription, "Apartment", LIBID_FINDKELVLib, std::nullopt, true};
+  }
+};
+
 ServerModule& Module() {
   static ServerModule module = [] {
     ServerModule m;
     m.addEntries(platform::registry::Root::ClassesRoot, TypeLibraryEntries());
-    m.addClass<CCFindKelvCtrl>({CLSID_CFindKelvCtrl, kFindKelvProgId, kFindKelvIndependentProgId,
-                                kFindKelvDescription, "Apartment", LIBID_FINDKELVLib, std::nullopt, true});
+    m.addClass<CFindKelvCtrl::Object>(CFindKelvCtrl::Registration());
     return m;
   }();
   return module;

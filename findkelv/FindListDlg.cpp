@@ -54,10 +54,7 @@ class CFindListWindow : public QDialog {
     auto* abort = new QPushButton(japanese ? QStringLiteral("中止") : QStringLiteral("Abort"), this);
     abort->setObjectName(QStringLiteral("id201"));
     abort->setGeometry((kDialogWidthPx - 100) / 2, kDialogHeightPx - 30, 100, 28);
-    connect(abort, &QPushButton::clicked, this, [this] {
-      dlg_.Abort();
-      accept();
-    });
+    connect(abort, &QPushButton::clicked, this, [this] { dlg_.OnAbort(); });
   }
 
   QTreeWidget* List() const { return list_; }
@@ -66,6 +63,11 @@ class CFindListWindow : public QDialog {
   CFindListDlg& dlg_;
   QTreeWidget* list_ = nullptr;
 };
+
+void CFindListDlg::OnAbort() {
+  Abort();
+  if (window_) window_->accept();
+}
 
 bool NormalizeIpv4Text(std::string& text) {
   size_t begin = 0, end = text.size();

@@ -53,6 +53,8 @@ class CFindListDlg {
   virtual void Search() = 0;
   // Records a stop request; the search looks at it before every probe.
   virtual void Abort() { abortRequested_ = true; }
+  // The Abort button: Abort, then the dialog ends as with OK.
+  void OnAbort();
   // Ends the dialog and raises EndedFind.
   virtual void Finish();
   virtual int16_t CheckDevice(void* record, int32_t targetId) = 0;

@@ -638,16 +638,21 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
   int32_t softPreference_ = 0;
 };
 
-ServerModule& module() {
-  static ServerModule m = [] {
-    ServerModule m;
-    m.addClass<CAVIFilter>({CLSID_AVIFilter, kProgId, kVersionIndependentProgId, "AVIFilter Class",
-                            "Apartment", LIBID_REELSCOPELib, std::nullopt, true});
+// The library's application object: the server module with its one class and type library,
+// made when the library is first asked for it.
+class CReelscopeApp {
+ public:
+  static ServerModule& Module() {
+    static ServerModule m = [] {
+      ServerModule m;
+      m.addClass<CAVIFilter>({CLSID_AVIFilter, kProgId, kVersionIndependentProgId, "AVIFilter Class",
+                              "Apartment", LIBID_REELSCOPELib, std::nullopt, true});
+      return m;
+    }();
     return m;
-  }();
-  return m;
-}
+  }
+};
 
 }  // namespace reelscope
 
-TVX_COM_SERVER_EXPORTS(reelscope::module())
+TVX_COM_SERVER_EXPORTS(reelscope::CReelscopeApp::Module())

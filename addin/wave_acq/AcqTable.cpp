@@ -19,7 +19,7 @@ extern "C" {
 const char* QlnGetText() { return ""; }
 
 int QlnInitManager() {
-  ModuleState& s = State();
+  CQuillonApp& s = State();
   s.current = s.defaultManager.get();
   return s.current != nullptr && s.current->EnumerateBoards() > 0 ? 1 : 0;
 }

@@ -16,8 +16,8 @@ std::string& TestFolder() {
 }
 }  // namespace
 
-ModuleState& State() {
-  static ModuleState s;
+CQuillonApp& State() {
+  static CQuillonApp s;
   return s;
 }
 
@@ -57,7 +57,7 @@ int AIImportReplaceAndRegisterProc() { return 1; }
 
 int AIInitProc(int* outKind) {
   if (outKind != nullptr) *outKind = kKindAcquisition;
-  ModuleState& s = State();
+  CQuillonApp& s = State();
   const std::string folder = LocateModuleFolder();
   // Without its own library the add-in finds neither its ini file nor its folder.
   if (folder.empty()) return 0;
@@ -69,7 +69,7 @@ int AIInitProc(int* outKind) {
 }
 
 int AITermProc() {
-  ModuleState& s = State();
+  CQuillonApp& s = State();
   ReleaseTable(s);
   s.current = nullptr;
   s.defaultManager.reset();

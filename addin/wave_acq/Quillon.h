@@ -16,13 +16,14 @@ inline constexpr const char* kAddinName = "VEY:DazaDizUV";
 // The application object's name: the library's base name and its ini file's.
 inline constexpr const char* kAppName = "Quillon";
 
-// The handshake's part (its table is the WACQ table) and the device managers.
-struct ModuleState : addin::HandshakeState {
+// The add-in's application object: the handshake's part (its table is the WACQ table), the
+// device managers and the library's folder, where its own ini file lies.
+struct CQuillonApp : addin::HandshakeState {
   std::unique_ptr<DtDevMgr> defaultManager;
   AdDevMgr* current = nullptr;
   std::string folder;  // the library's folder
 };
-ModuleState& State();
+CQuillonApp& State();
 
 // The library's folder, found through the loaded library's own path ("Quillon.adm"); empty when
 // the code does not run from a library of that name. Tests of the static core set it.

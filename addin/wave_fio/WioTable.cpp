@@ -34,8 +34,8 @@ int SetTyped(WioHandle handle, const char* section, const char* key, char type, 
 
 }  // namespace
 
-ModuleState& State() {
-  static ModuleState state;
+CFiowVwfApp& State() {
+  static CFiowVwfApp state;
   return state;
 }
 

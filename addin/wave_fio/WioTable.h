@@ -21,11 +21,12 @@ inline constexpr const char* kFilter = "Vey Wave File(*.vwf)";
 
 using OpenFileSet = std::map<std::string, std::unique_ptr<WAFile>>;
 
-// The handshake's part (its table is the WFIO table) and the open files.
-struct ModuleState : addin::HandshakeState {
+// The add-in's application object: the handshake's part (its table is the WFIO table) and the
+// open files.
+struct CFiowVwfApp : addin::HandshakeState {
   std::unique_ptr<OpenFileSet> files;  // made by AIInitProc, released by AITermProc
 };
-ModuleState& State();
+CFiowVwfApp& State();
 
 // Builds the WFIO table through the host's core operations; null when the host gives none.
 addin::AIHFT BuildWaveFileTable(const addin::HostCore& core);

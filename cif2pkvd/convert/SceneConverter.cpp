@@ -30,8 +30,8 @@ void put32(uint8_t* p, uint32_t v) {
 }
 void put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v >> 8), p[1] = uint8_t(v); }
 
-// The 48-byte common head of a section, big-endian.
-std::vector<uint8_t> sectionHead(uint32_t kindLength, const char* tag, const char* sub1, const char* sub2) {
+// The 48-byte common head of a section of the given kind, big-endian.
+std::vector<uint8_t> SectionHead(uint32_t kindLength, const char* tag, const char* sub1, const char* sub2) {
   std::vector<uint8_t> h(48, 0);
   std::memcpy(h.data(), "CmnH", 4);
   put32(h.data() + 8, kindLength);
@@ -66,16 +66,65 @@ OldPkvdWriter::Descriptor desc(const char* tag, uint32_t padding, uint32_t lengt
   return d;
 }
 
-bool statvfsFree(const std::string& path, uint64_t& freeBytes) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
+}  // namespace
+
+uint64_t GetDiskFreeBytes(const std::string& root, uint64_t& total) {
   struct statvfs st {};
-  if (::statvfs(folder.c_str(), &st) != 0) return false;
-  freeBytes = uint64_t(st.f_bavail) * uint64_t(st.f_frsize);
-  return true;
+  if (::statvfs(root.empty() ? "." : root.c_str(), &st) != 0) {
+    total = 0;
+    return kDiskFreeUnknown;
+  }
+  total = uint64_t(st.f_blocks) * uint64_t(st.f_frsize);
+  return uint64_t(st.f_bavail) * uint64_t(st.f_frsize);
+}
+
+namespace {
+
+// Matches a name against a pattern of literal characters, '*' (any run) and '?' (any one).
+bool MatchesPattern(const char* pattern, const char* name) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' || *pattern == *name) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == 0;
 }
 
 }  // namespace
+
+int CountMatchingFiles(const std::string& pattern, std::vector<std::string>& names) {
+  names.clear();
+  const std::filesystem::path path(pattern);
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string namePattern = path.filename().string();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return -1;
+  bool any = false;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (!MatchesPattern(namePattern.c_str(), name.c_str())) continue;
+    any = true;
+    std::error_code typeError;
+    if (name[0] == '.' || it->is_directory(typeError)) continue;
+    names.push_back(name);
+  }
+  return any ? static_cast<int>(names.size()) : -1;
+}
 
 std::string FormatSystemError(long code) {
   std::string text;
@@ -117,12 +166,12 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   writer.Create(outputPath);
   const std::vector<uint8_t> padding(256, 0);
   using cartridge_fields::BlockFields;
-  const auto genp = section(sectionHead(2008, "GENP", "GEN ", "GEN "), *o->CameraBlock(), 1960, BlockFields::CameraVi);
-  auto play = section(sectionHead(1680, "PLAY", "PLAY", "DCOM"), *o->RecordingBlock(), 1632, BlockFields::PlayVi);
+  const auto genp = section(SectionHead(2008, "GENP", "GEN ", "GEN "), *o->CameraBlock(), 1960, BlockFields::CameraVi);
+  auto play = section(SectionHead(1680, "PLAY", "PLAY", "DCOM"), *o->RecordingBlock(), 1632, BlockFields::PlayVi);
   // vizr recording blocks hold one more big-endian field than vi ones; it goes back as stored
   // too, so that the file carries the block unchanged.
   if (dynamic_cast<const Zr2Object*>(o)) cartridge_fields::FlipSpans({{48 + 1446, 48 + 1446, 2}}, 2, play.data(), play.size());
-  const auto fszp = section(sectionHead(848, "FSZP", "FSZ ", "FSZ "), *o->ImageBlock(), 800, BlockFields::ImageVi);
+  const auto fszp = section(SectionHead(848, "FSZP", "FSZ ", "FSZ "), *o->ImageBlock(), 800, BlockFields::ImageVi);
 
   const int64_t refPosition = dm->BlockPosition(i, *o, 3);
   if (refPosition < 0) throw ConvertError(LoadText(102));
@@ -130,20 +179,26 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   Block reference;
   if (const int rc = dm->ReadRaw(refPosition, refBytes, reference))
     throw ConvertError(LoadText(rc == DataMagazine::kSeekError ? 102 : 116));
-  std::vector<uint8_t> fpnp = sectionHead(52, "FPNP", "FPN4", "FPN4");
+  std::vector<uint8_t> fpnp = SectionHead(52, "FPNP", "FPN4", "FPN4");
   fpnp.insert(fpnp.end(), reference.begin(), reference.end());
 
   const Layout layout = LayoutFor(refBytes, o->FrameBytes(), b, e);
   // The section table holds 32-bit lengths.
   if (layout.frameLength > 0xFFFFFFFFu) throw ConvertError(FormatText(109, 7L));
+  // The volume of the output: its folder (a free-space query answers for the file system
+  // that holds it).
+  std::string root = std::filesystem::path(outputPath).parent_path().string();
+  if (root.empty()) root = ".";
+  uint64_t total = 0;
   uint64_t freeBytes = 0;
-  const bool known = m_hooks.diskFree ? m_hooks.diskFree(outputPath, freeBytes) : statvfsFree(outputPath, freeBytes);
-  if (!known) {
-    // Unknown free space: the writes themselves will report a full disk.
-    ulvo::DebugOutput("CSceneConverter: free space of %s unknown (%d)\n", outputPath.c_str(), errno);
-  } else if (freeBytes < layout.total) {
-    throw ConvertError(LoadText(125));
+  if (m_hooks.diskFree) {
+    if (!m_hooks.diskFree(root, freeBytes)) freeBytes = kDiskFreeUnknown;
+  } else {
+    freeBytes = GetDiskFreeBytes(root, total);
   }
+  if (freeBytes == kDiskFreeUnknown && total == 0)
+    ulvo::DebugOutput("CSceneConverter: free space of %s unknown (%d)\n", root.c_str(), errno);
+  if (freeBytes < layout.total) throw ConvertError(LoadText(125));
 
   CConvProgressDlg dialog;
   dialog.SetRange(b, e, 1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cif2pkvd/cartridge/reader/SceneReader.h"
 
@@ -24,10 +25,19 @@ class ConvertError : public std::runtime_error {
 // The operating system's text for an error number; "Error Code(%ld)" when it has none.
 std::string FormatSystemError(long code);
 
+// What GetDiskFreeBytes answers when the volume cannot be asked.
+inline constexpr uint64_t kDiskFreeUnknown = 4294967295u;
+// The bytes available on the volume that holds `root`, and its size in `total`;
+// kDiskFreeUnknown with a total of 0 when the query fails.
+uint64_t GetDiskFreeBytes(const std::string& root, uint64_t& total);
+// The names in the pattern's folder that match its last part ('*' and '?' wildcards), leaving
+// out folders and hidden files; their number, or -1 when nothing at all matches.
+int CountMatchingFiles(const std::string& pattern, std::vector<std::string>& names);
+
 class CSceneConverter {
  public:
-  // Replaceable steps, for tests: the free bytes of the output's file system (false when the
-  // query fails), the write of one frame, and a look at the progress window after each step.
+  // Replaceable steps, for tests: the free bytes of the output's volume, asked with its folder
+  // (false when the query fails), the write of one frame, and a look at the progress window after each step.
   struct Hooks {
     std::function<bool(const std::string& path, uint64_t& freeBytes)> diskFree;
     std::function<long(int fd, const void* data, size_t size)> writeFrame;

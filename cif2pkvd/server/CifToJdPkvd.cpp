@@ -126,8 +126,9 @@ HRESULT CCifToJdPkvd::Cif2JdPkvdConv(const std::string& bstrCifFname, const std:
   if (result == 0) {
     // A failed or cancelled conversion leaves no file behind (a scene this cartridge lacks is
     // refused before any file is touched).
+    std::vector<std::string> names;
     std::error_code ec;
-    if (!refused && std::filesystem::is_regular_file(bstrPkvdFname, ec)) std::filesystem::remove(bstrPkvdFname, ec);
+    if (!refused && CountMatchingFiles(bstrPkvdFname, names) > 0) std::filesystem::remove(bstrPkvdFname, ec);
     if (!error.empty()) return ReportError(error);
   }
   return com::S_OK;

@@ -26,11 +26,10 @@ int main(int argc, char** argv) {
   platform::com::ensureServerRegistered("FindKelv.CFindKelvCtrl", "FindKelv.so");
   {
     difalo::CDifaloApp app;
-    app.LoadSettings();
-    {
+    app.InitInstance([] {
       difalo::CDifaloDlg dlg;
       dlg.DoModal();
-    }
+    });
     app.ExitInstance();
   }
   platform::window::removeQtSupport();

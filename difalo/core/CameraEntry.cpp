@@ -32,7 +32,7 @@ std::string ModeName(int32_t mode) {
   return kNames[mode];
 }
 
-int CameraListIcon(const CCameraEntry& entry) {
+int GetCameraIcon(const CCameraEntry& entry) {
   if (!entry.IsJd()) return -1;
   if (entry.Found()) return entry.camNo <= 1 ? 0 : 2;
   return entry.camNo < 2 ? 1 : 3;

@@ -46,7 +46,7 @@ std::string CameraText(const CCameraEntry& entry);
 std::string ModeName(int32_t mode);
 // Image of the main dialog's camera list: -1 for a code not beginning with "jd"; a found
 // camera 0 (unit 1 or less) or 2; another 1 (unit below 2) or 3.
-int CameraListIcon(const CCameraEntry& entry);
+int GetCameraIcon(const CCameraEntry& entry);
 // Image of the selection list: 2 for a unit above 1, plus 1 when the camera was not found.
 int SelectListIcon(const CCameraEntry& entry);
 // jdp5, jdq5 and jdu5: the cameras of several units.

@@ -99,6 +99,12 @@ bool CDifaloApp::SaveSettings() {
   return true;
 }
 
+bool CDifaloApp::InitInstance(const std::function<void()>& runMainDialog) {
+  LoadSettings();
+  runMainDialog();
+  return false;
+}
+
 int CDifaloApp::ExitInstance() {
   SaveSettings();
   return 0;

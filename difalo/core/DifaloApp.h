@@ -9,6 +9,7 @@
 // the per-user configuration folder ($XDG_CONFIG_HOME/tormavex/).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class CDifaloApp {
   // The object made last that still exists (null before the first).
   static CDifaloApp* Current();
 
+  // The program's start: the settings are read, then `runMainDialog` runs the main dialog
+  // modally. False in every case, so that the program ends when the main dialog closes.
+  bool InitInstance(const std::function<void()>& runMainDialog);
   // At the program's end: SaveSettings.
   int ExitInstance();
   // Read and write the settings; both true.

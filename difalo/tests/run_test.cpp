@@ -373,7 +373,7 @@ TEST_F(DifaloRun, CameraThatFailsToConnectStaysInactive) {
   EXPECT_FALSE(dlg->Ctl().IsNodeActive(2));
   EXPECT_FALSE(dlg->Registered()[1].Found());
   EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(1, 3), "Detached");
-  EXPECT_EQ(CameraListIcon(dlg->Registered()[1]), 1);
+  EXPECT_EQ(GetCameraIcon(dlg->Registered()[1]), 1);
   EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(0, 3), "READY");
 }
 

@@ -127,20 +127,20 @@ TEST(DifaloEntries, ModeNamesIconsAndNicknames) {
   EXPECT_EQ(ModeName(-1), "UNKNOWN");
 
   CCameraEntry jd("cam", "1.2.3.4", "jdt4", "1");
-  EXPECT_EQ(CameraListIcon(jd), 1);
+  EXPECT_EQ(GetCameraIcon(jd), 1);
   jd.SetFound(true);
-  EXPECT_EQ(CameraListIcon(jd), 0);
+  EXPECT_EQ(GetCameraIcon(jd), 0);
   jd.SetUnit(2);
-  EXPECT_EQ(CameraListIcon(jd), 2);
+  EXPECT_EQ(GetCameraIcon(jd), 2);
   EXPECT_EQ(SelectListIcon(jd), 2);
   jd.SetFound(false);
-  EXPECT_EQ(CameraListIcon(jd), 3);
+  EXPECT_EQ(GetCameraIcon(jd), 3);
   EXPECT_EQ(SelectListIcon(jd), 3);
   EXPECT_EQ(CameraText(jd), "cam CAMERA 2 ");
   EXPECT_EQ(jd.GetLineText(), "cam,1.2.3.4,jdt4,1,2");
   jd.SetUnit(5);
   EXPECT_EQ(jd.UnitText(), "");
-  EXPECT_EQ(CameraListIcon(CCameraEntry("q", "1.2.3.4", "qv5 ", "1")), -1);
+  EXPECT_EQ(GetCameraIcon(CCameraEntry("q", "1.2.3.4", "qv5 ", "1")), -1);
 
   for (const char* bad : {"com3", "Cam.1", "", "a,b", "LPT9", "clock$", "a/b", "nul"})
     EXPECT_FALSE(IsValidNickname(bad)) << bad;

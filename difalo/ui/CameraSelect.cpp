@@ -114,7 +114,7 @@ void CCameraSelect::OnListCameras() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The device table: one record per listed camera and a record of zeros at the end. The
   // records point into texts that live until the search returns.
-  std::vector<findkelv::FindDeviceEx> records(listed_.size() + 1);
+  std::vector<findkelv::FindDeviceRecord> records(listed_.size() + 1);
   std::vector<std::string> texts;
   texts.reserve(listed_.size() * 3);
   for (size_t i = 0; i < listed_.size(); ++i) {

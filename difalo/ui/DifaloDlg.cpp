@@ -255,7 +255,7 @@ void CDifaloDlg::FillCameraList() {
   for (size_t i = 0; i < registered_.size(); ++i) {
     const CCameraEntry& c = registered_[i];
     const int row = list_->InsertItem(static_cast<int>(i), c.name);
-    SetRowIcon(row, CameraListIcon(c));
+    SetRowIcon(row, GetCameraIcon(c));
     list_->SetItemText(row, 1, pelmora::ModelNameFromCode(c.devType, pelmora::CameraModelSet::kDiagnostician));
     list_->SetItemText(row, 2, c.camNoText);
     list_->SetItemText(row, 3, ModeName(1));
@@ -273,7 +273,7 @@ void CDifaloDlg::UpdateCameraRow(const CCameraEntry& entry) {
   for (size_t i = 0; i < registered_.size(); ++i) {
     if (registered_[i].node != entry.node || static_cast<int>(i) >= list_->GetItemCount()) continue;
     list_->SetItemText(static_cast<int>(i), 3, ModeName(mode));
-    SetRowIcon(static_cast<int>(i), CameraListIcon(entry));
+    SetRowIcon(static_cast<int>(i), GetCameraIcon(entry));
   }
 }
 

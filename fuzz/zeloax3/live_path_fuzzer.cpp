@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t available = size - 4 - headerSize;
   for (size_t at = 0; at < available; at += piece) {
     const size_t n = std::min(piece, available - at);
-    platform::gdi::BitmapPtr bitmap = converter.ConvertPartView(words + at, n);
+    platform::gdi::BitmapPtr bitmap = converter.AddData(words + at, n, true).bitmap;
     if (!bitmap) continue;
     Check(converter.ConvertedPixels() == uint64_t(width) * uint64_t(height));
     const int32_t h = stretch ? static_cast<int32_t>(int64_t{8} * height / 5) : height;

@@ -26,15 +26,20 @@ ClassRegistration PageClass() {
           std::nullopt, std::nullopt, false};
 }
 
-ServerModule& module() {
-  static ServerModule m = [] {
-    ServerModule m;
-    m.addClass<CSliveronCtrl>(ControlClass());
-    m.addClass<CSliveronPropPage>(PageClass());
+// The library's application object: the server module with the control and its property
+// page, made when the library is first asked for one.
+class CSliveronApp {
+ public:
+  static ServerModule& Module() {
+    static ServerModule m = [] {
+      ServerModule m;
+      m.addClass<CSliveronCtrl>(ControlClass());
+      m.addClass<CSliveronPropPage>(PageClass());
+      return m;
+    }();
     return m;
-  }();
-  return m;
-}
+  }
+};
 
 // The type library: its folder and help string, and the two interfaces it describes.
 std::vector<RegistryEntry> TypeLibEntries() {
@@ -53,7 +58,7 @@ std::vector<RegistryEntry> ClassEntries() {
 }
 
 HRESULT RegisterServer() {
-  const std::string path = module().modulePath();
+  const std::string path = CSliveronApp::Module().modulePath();
   if (path.empty() || path.front() != '/') return SELFREG_E_TYPELIB;
   if (failed(registerEntries(reg::Root::ClassesRoot, TypeLibEntries(), path)))
     return SELFREG_E_TYPELIB;
@@ -72,8 +77,8 @@ HRESULT UnregisterServer() {
 
 TVX_COM_EXPORT platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,
                                                         const platform::com::IID& iid, void** out) {
-  return sliveron::module().getClassObject(clsid, iid, out);
+  return sliveron::CSliveronApp::Module().getClassObject(clsid, iid, out);
 }
-TVX_COM_EXPORT platform::com::HRESULT DllCanUnloadNow() { return sliveron::module().canUnloadNow(); }
+TVX_COM_EXPORT platform::com::HRESULT DllCanUnloadNow() { return sliveron::CSliveronApp::Module().canUnloadNow(); }
 TVX_COM_EXPORT platform::com::HRESULT DllRegisterServer() { return sliveron::RegisterServer(); }
 TVX_COM_EXPORT platform::com::HRESULT DllUnregisterServer() { return sliveron::UnregisterServer(); }

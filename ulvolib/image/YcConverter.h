@@ -46,12 +46,24 @@ class YcConverter {
   // bitmap cannot be made.
   platform::gdi::BitmapPtr MakeViewBitmap();
   platform::gdi::BitmapPtr Render() { return MakeViewBitmap(); }
-  // The next words of a frame (ConvertPart's run); the view bitmap once the frame is complete.
-  platform::gdi::BitmapPtr ConvertPartView(const void* words, size_t byteCount);
+  // The next words of a frame (ConvertPart's run) as the live view takes them: with
+  // `makeBitmap` the view bitmap once the frame is complete (null before); without it,
+  // ConvertPart's answer in `complete` and no bitmap.
+  struct AddDataResult {
+    int complete = 0;
+    platform::gdi::BitmapPtr bitmap;
+  };
+  AddDataResult AddData(const void* words, size_t byteCount, bool makeBitmap);
   void SetStretch(bool on) { m_bStretch = on ? 1 : 0; }
   // The frame stretched as MakeViewBitmap does, packed top-down (width x (8 x height / 5) x 3).
-  std::vector<uint8_t> StretchedFrame() const;
-  std::vector<uint8_t> Stretch() const { return StretchedFrame(); }
+  std::vector<uint8_t> StretchField() const;
+  std::vector<uint8_t> Stretch() const { return StretchField(); }
+  // Packed top-down rows of width × height pixels turned by the rotation (for 90 and 270
+  // degrees height pixels wide); a copy for other angles.
+  std::vector<uint8_t> Rotate(const std::vector<uint8_t>& rows, int32_t width, int32_t height) const;
+  // Rows turned by the rotation in place: width × height pixels of 3 bytes, bottom-up; other
+  // angles leave them as they are.
+  void RotateOutput(uint8_t* area, int32_t width, int32_t height) const;
 
   // The conversion of Convert without the bitmap: false when fewer words are given than the
   // picture needs or there are no buffers. The pixels are then in WorkBuffer().
@@ -101,8 +113,6 @@ class YcConverter {
  private:
   // The words of ConvertPart into the work buffer; false when none can be taken.
   bool ConvertRun(const uint8_t* words, size_t byteCount);
-  // Rows turned by the rotation in place: width × height pixels of 3 bytes, bottom-up.
-  void RotatePacked(uint8_t* area, int32_t width, int32_t height) const;
 
   bool m_bHeader = false;
   std::unique_ptr<uint8_t[]> m_pWork;

@@ -92,7 +92,7 @@ int YcConverter::ConvertPart(const void* words, size_t byteCount) {
   uint8_t* area = m_pOutput.get() + headerBytes;
   for (int32_t j = 0; j < m_nHeight; ++j)
     std::memcpy(area + static_cast<size_t>(j) * row, m_pWork.get() + static_cast<size_t>(m_nHeight - 1 - j) * row, row);
-  RotatePacked(area, m_nWidth, m_nHeight);
+  RotateOutput(area, m_nWidth, m_nHeight);
   if (m_bHeader) {
     // The header tells the rows that are there: unstretched, and turned.
     const bool turned = m_nRotation == 90 || m_nRotation == 270;
@@ -113,12 +113,17 @@ platform::gdi::BitmapPtr YcConverter::ConvertPartBitmap(const void* words, size_
   return MakeBitmap();
 }
 
-platform::gdi::BitmapPtr YcConverter::ConvertPartView(const void* words, size_t byteCount) {
-  if (!ConvertRun(static_cast<const uint8_t*>(words), byteCount)) return nullptr;
-  return MakeViewBitmap();
+YcConverter::AddDataResult YcConverter::AddData(const void* words, size_t byteCount, bool makeBitmap) {
+  AddDataResult result;
+  if (!makeBitmap) {
+    result.complete = ConvertPart(words, byteCount);
+  } else if (ConvertRun(static_cast<const uint8_t*>(words), byteCount)) {
+    result.bitmap = MakeViewBitmap();
+  }
+  return result;
 }
 
-std::vector<uint8_t> YcConverter::StretchedFrame() const {
+std::vector<uint8_t> YcConverter::StretchField() const {
   const int32_t w = m_nWidth, h = m_nHeight;
   const int32_t outH = static_cast<int32_t>((int64_t{8} * h) / 5);
   const size_t row = static_cast<size_t>(w) * 3;
@@ -154,17 +159,12 @@ platform::gdi::BitmapPtr YcConverter::MakeViewBitmap() {
   int32_t h = m_nHeight;
   std::vector<uint8_t> frame;
   if (m_bStretch) {
-    frame = StretchedFrame();
+    frame = StretchField();
     h = static_cast<int32_t>((int64_t{8} * m_nHeight) / 5);
   } else {
     frame.assign(m_pWork.get(), m_pWork.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   }
-  // RotatePacked turns bottom-up rows: turn the rows over, rotate, and read them back top-down.
-  const size_t row = static_cast<size_t>(w) * 3;
-  std::vector<uint8_t> bottomUp(frame.size());
-  for (int32_t y = 0; y < h; ++y)
-    std::memcpy(bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, frame.data() + static_cast<size_t>(y) * row, row);
-  RotatePacked(bottomUp.data(), w, h);
+  const std::vector<uint8_t> turnedRows = Rotate(frame, w, h);
   const bool turned = m_nRotation == 90 || m_nRotation == 270;
   const int32_t nw = turned ? h : w, nh = turned ? w : h;
   const size_t nrow = static_cast<size_t>(nw) * 3;
@@ -181,13 +181,29 @@ platform::gdi::BitmapPtr YcConverter::MakeViewBitmap() {
   if (!bitmap || !bits) return nullptr;
   auto* out = static_cast<uint8_t*>(bits);
   for (int32_t y = 0; y < nh; ++y) {
-    std::memcpy(out + static_cast<size_t>(y) * stride, bottomUp.data() + static_cast<size_t>(nh - 1 - y) * nrow, nrow);
+    std::memcpy(out + static_cast<size_t>(y) * stride, turnedRows.data() + static_cast<size_t>(y) * nrow, nrow);
     std::memset(out + static_cast<size_t>(y) * stride + nrow, 0, stride - nrow);
   }
   return bitmap;
 }
 
-void YcConverter::RotatePacked(uint8_t* area, int32_t w, int32_t h) const {
+std::vector<uint8_t> YcConverter::Rotate(const std::vector<uint8_t>& rows, int32_t w, int32_t h) const {
+  // RotateOutput turns bottom-up rows: turn the rows over, rotate, and turn them back.
+  const size_t row = static_cast<size_t>(w) * 3;
+  std::vector<uint8_t> bottomUp(rows.size());
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, rows.data() + static_cast<size_t>(y) * row, row);
+  RotateOutput(bottomUp.data(), w, h);
+  const bool turned = m_nRotation == 90 || m_nRotation == 270;
+  const int32_t nw = turned ? h : w, nh = turned ? w : h;
+  const size_t nrow = static_cast<size_t>(nw) * 3;
+  std::vector<uint8_t> out(bottomUp.size());
+  for (int32_t y = 0; y < nh; ++y)
+    std::memcpy(out.data() + static_cast<size_t>(y) * nrow, bottomUp.data() + static_cast<size_t>(nh - 1 - y) * nrow, nrow);
+  return out;
+}
+
+void YcConverter::RotateOutput(uint8_t* area, int32_t w, int32_t h) const {
   if (m_nRotation != 90 && m_nRotation != 180 && m_nRotation != 270) return;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
   std::vector<uint8_t> copy(area, area + bytes);

@@ -553,7 +553,7 @@ void CYc::OnImage(CMsgObject* message) {
         last.ConvertedPixels() < static_cast<std::uint64_t>(last.GetPixelCount()))
       target = lastConverted_;
     ulvo::YcConverter& converter = converters_[static_cast<std::size_t>(target)];
-    platform::gdi::BitmapPtr bitmap = converter.ConvertPartView(answer->buffer, answer->received);
+    platform::gdi::BitmapPtr bitmap = converter.AddData(answer->buffer, answer->received, true).bitmap;
     if (!bitmap && converter.ConvertedPixels() > 0 &&
         converter.ConvertedPixels() < static_cast<std::uint64_t>(converter.GetPixelCount()))
       lastConverted_ = target;

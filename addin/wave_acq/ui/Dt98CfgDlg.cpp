@@ -257,8 +257,8 @@ void CDt98CfgDlg::Build() {
   });
   connect(save, &QPushButton::clicked, this, [this] { SaveCommand(); });
   connect(load, &QPushButton::clicked, this, [this] {
-    const std::string path = AskSettingsFile(this, false, settingsPath_);
-    if (!path.empty()) LoadFrom(path);
+    CSimpleFileDlg dialog(false, settingsPath_, this);
+    if (dialog.DoModal()) LoadFrom(dialog.GetPathName());
   });
   connect(ok, &QPushButton::clicked, this, &CDt98CfgDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -637,8 +637,8 @@ bool CDt98CfgDlg::CheckForSave() {
 
 void CDt98CfgDlg::SaveCommand() {
   if (!CheckForSave()) return;
-  const std::string path = AskSettingsFile(this, true, settingsPath_);
-  if (!path.empty()) WriteSet(path);
+  CSimpleFileDlg dialog(true, settingsPath_, this);
+  if (dialog.DoModal()) WriteSet(dialog.GetPathName());
 }
 
 bool CDt98CfgDlg::SaveTo(const std::string& path) { return CheckForSave() && WriteSet(path); }

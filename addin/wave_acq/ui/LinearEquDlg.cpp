@@ -215,15 +215,17 @@ void SelAdDevTypDlg::Choose(int which) {
   }
 }
 
-std::string AskSettingsFile(QWidget* parent, bool save, const std::string& folder) {
-  QFileDialog dialog(parent, QString(), QString::fromStdString(folder),
+bool CSimpleFileDlg::DoModal() {
+  path_.clear();
+  QFileDialog dialog(parent_, QString(), QString::fromStdString(folder_),
                      "INI Files (*.ini);;All Files (*)");
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setDefaultSuffix("ini");
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
+  dialog.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save_ ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path_ = dialog.selectedFiles().front().toStdString();
+  return !path_.empty();
 }
 
 }  // namespace quillon

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -71,8 +72,21 @@ class SelAdDevTypDlg : public QDialog {
   std::vector<std::string> names_;
 };
 
-// The configuration-set file dialog (Qt's own, not the platform's): "ini" files, opening in a
-// folder; the chosen full path, or empty when cancelled.
-std::string AskSettingsFile(QWidget* parent, bool save, const std::string& folder);
+// The configuration-set file dialog (Qt's own, not the platform's), open or save variant:
+// "ini" files, opening in the folder the caller names; after OK the chosen full path.
+class CSimpleFileDlg {
+ public:
+  CSimpleFileDlg(bool save, std::string folder, QWidget* parent)
+      : save_(save), folder_(std::move(folder)), parent_(parent) {}
+  // True when a file was chosen.
+  bool DoModal();
+  const std::string& GetPathName() const { return path_; }
+
+ private:
+  bool save_;
+  std::string folder_;
+  QWidget* parent_;
+  std::string path_;
+};
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +226,48 @@ TEST_F(Converting, CancelFailuresAndSpace) {
   CSceneConverter unknown(reader);
   unknown.SetHooks({[](const std::string&, uint64_t&) { return false; }, nullptr, nullptr});
   EXPECT_EQ(unknown.Convert(0, reader.ImagePath(), folder / "unknown.pkv"), 1);
+}
+
+// The volume query answers for any folder of the volume; a failed one gives the 32-bit
+// all-ones count and no total.
+TEST(VolumeAndFiles, DiskFreeBytes) {
+  fx::TempFolder folder("cif2pkvd-free");
+  uint64_t total = 0;
+  const uint64_t free = GetDiskFreeBytes(folder.path(), total);
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(free, total);
+  EXPECT_EQ(GetDiskFreeBytes(folder / "no/such/folder", total), kDiskFreeUnknown);
+  EXPECT_EQ(total, 0u);
+}
+
+// Matching names leave out folders and hidden files; a pattern nothing matches gives -1, one
+// that matches only what is left out gives 0.
+TEST(VolumeAndFiles, CountMatchingFiles) {
+  fx::TempFolder folder("cif2pkvd-match");
+  for (const char* name : {"a.pkv", "b1.pkv", ".c.pkv", "d.txt"}) std::ofstream(folder / name) << "x";
+  std::filesystem::create_directory(folder / "e.pkv");
+  std::filesystem::create_directory(folder / "only");
+  std::vector<std::string> names;
+  const struct {
+    std::string pattern;
+    int count;
+    std::vector<std::string> names;
+  } cases[] = {
+      {folder / "*.pkv", 2, {"a.pkv", "b1.pkv"}},
+      {folder / "b?.pkv", 1, {"b1.pkv"}},
+      {folder / "a.pkv", 1, {"a.pkv"}},
+      {folder / "e.pkv", 0, {}},
+      {folder / "on*", 0, {}},
+      {folder / "z*", -1, {}},
+      {folder / "no/such/*.pkv", -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    names = {"stale"};
+    EXPECT_EQ(CountMatchingFiles(c.pattern, names), c.count);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 TEST(ConvProgressDlg, RangeStepsAndLanguages) {

@@ -49,8 +49,8 @@ TEST(YcConverterView, StretchTurnAndImageSize) {
     ASSERT_TRUE(yc.AllocBuffers(false));
     const std::vector<uint8_t> words = GreyRows(c.width, c.height, 20);
     const auto half = words.size() / 2 / 4 * 4;
-    EXPECT_EQ(yc.ConvertPartView(words.data(), half), nullptr) << c.height;  // not complete yet
-    gdi::BitmapPtr bitmap = yc.ConvertPartView(words.data() + half, words.size() - half);
+    EXPECT_EQ(yc.AddData(words.data(), half, true).bitmap, nullptr) << c.height;  // not complete yet
+    gdi::BitmapPtr bitmap = yc.AddData(words.data() + half, words.size() - half, true).bitmap;
     ASSERT_NE(bitmap, nullptr) << c.height;
     const gdi::Dib& dib = bitmap->dib();
     EXPECT_EQ(dib.width(), c.outWidth) << c.height;
@@ -69,7 +69,7 @@ TEST(YcConverterView, StretchedRowsReadAroundTheCentre) {
   yc.SetStretch(true);
   ASSERT_TRUE(yc.AllocBuffers(false));
   const std::vector<uint8_t> words = GreyRows(2, 5, 20);
-  gdi::BitmapPtr bitmap = yc.ConvertPartView(words.data(), words.size());
+  gdi::BitmapPtr bitmap = yc.AddData(words.data(), words.size(), true).bitmap;
   ASSERT_NE(bitmap, nullptr);
   const gdi::Dib& dib = bitmap->dib();
   ASSERT_EQ(dib.height(), 8);
@@ -102,9 +102,9 @@ TEST(YcConverterView, RunsThatEndInsideARowBlackTheNextRow) {
   for (const Case& c : cases) {
     YcConverter yc(4, 3, false, 0);
     ASSERT_TRUE(yc.AllocBuffers(false));
-    ASSERT_NE(yc.ConvertPartView(full.data(), full.size()), nullptr);  // rows 100, 101, 102
+    ASSERT_NE(yc.AddData(full.data(), full.size(), true).bitmap, nullptr);  // rows 100, 101, 102
     const auto luma = [&](int x, int y) { return yc.WorkBuffer()[(static_cast<size_t>(y) * 4 + x) * 3]; };
-    EXPECT_EQ(yc.ConvertPartView(full.data(), c.words * 4), nullptr);
+    EXPECT_EQ(yc.AddData(full.data(), c.words * 4, true).bitmap, nullptr);
     for (int x = 0; x < 4; ++x) {
       EXPECT_EQ(luma(x, 0), c.row0[static_cast<size_t>(x)]) << c.words << " x " << x;
       EXPECT_EQ(luma(x, 1), c.row1[static_cast<size_t>(x)]) << c.words << " x " << x;
