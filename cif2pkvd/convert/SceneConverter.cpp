@@ -120,7 +120,8 @@ int CountMatchingFiles(const std::string& pattern, std::vector<std::string>& nam
     if (!MatchesPattern(namePattern.c_str(), name.c_str())) continue;
     any = true;
     std::error_code typeError;
-    if (name[0] == '.' || it->is_directory(typeError)) continue;
+    // A name beginning with '.' is hidden unless the pattern names it so itself.
+    if ((name[0] == '.' && namePattern[0] != '.') || it->is_directory(typeError)) continue;
     names.push_back(name);
   }
   return any ? static_cast<int>(names.size()) : -1;

@@ -31,7 +31,8 @@ inline constexpr uint64_t kDiskFreeUnknown = 4294967295u;
 // kDiskFreeUnknown with a total of 0 when the query fails.
 uint64_t GetDiskFreeBytes(const std::string& root, uint64_t& total);
 // The names in the pattern's folder that match its last part ('*' and '?' wildcards), leaving
-// out folders and hidden files; their number, or -1 when nothing at all matches.
+// out folders and hidden files (names beginning with '.', unless the pattern's does too); their
+// number, or -1 when nothing at all matches.
 int CountMatchingFiles(const std::string& pattern, std::vector<std::string>& names);
 
 class CSceneConverter {

@@ -240,8 +240,8 @@ TEST(VolumeAndFiles, DiskFreeBytes) {
   EXPECT_EQ(total, 0u);
 }
 
-// Matching names leave out folders and hidden files; a pattern nothing matches gives -1, one
-// that matches only what is left out gives 0.
+// Matching names leave out folders and hidden files (a pattern that names a hidden file finds
+// it); a pattern nothing matches gives -1, one that matches only what is left out gives 0.
 TEST(VolumeAndFiles, CountMatchingFiles) {
   fx::TempFolder folder("cif2pkvd-match");
   for (const char* name : {"a.pkv", "b1.pkv", ".c.pkv", "d.txt"}) std::ofstream(folder / name) << "x";
@@ -256,6 +256,7 @@ TEST(VolumeAndFiles, CountMatchingFiles) {
       {folder / "*.pkv", 2, {"a.pkv", "b1.pkv"}},
       {folder / "b?.pkv", 1, {"b1.pkv"}},
       {folder / "a.pkv", 1, {"a.pkv"}},
+      {folder / ".c.pkv", 1, {".c.pkv"}},
       {folder / "e.pkv", 0, {}},
       {folder / "on*", 0, {}},
       {folder / "z*", -1, {}},
