@@ -68,6 +68,7 @@ void RmcActAbortConnect(CxState* s, void*) {
 void RmcActToReady(CxState* s, void*) {
   Act(s, "RmcActToReady", [](CRmc& rmc) {
     rmc.singleText = nullptr;
+    rmc.inFlightReply = 0;
     rmc.RepostDeferred();
   });
 }
@@ -366,16 +367,64 @@ void CRmc::ResetPool() {
   pool.ClearFlags();
   outstanding = 0;
   singleText = nullptr;
+  inFlightReply = 0;
 }
 
 void CRmc::LinkEnded() {
   ResetPool();
   handlerObject.tick = -1;  // no poll and no time-out check without a link
-  allBlockRequest = nullptr;
+  allBlockRequest.reset();
   allBlockList.clear();
   // The API thread answers every request this channel had taken; none of them is sent later.
   std::lock_guard guard(deferredLock);
   deferred.clear();
+}
+
+void CRmc::TakeInFlight(const ZeloFuncParam& request, int32_t replyId) {
+  inFlight = request;
+  inFlightReply = replyId;
+}
+
+namespace {
+
+// The result id of a request the API thread handed over (a control, set, inquiry or all-block
+// set with its pending record); 0 for any other message.
+int32_t RequestReplyId(const CMsgObject& m) {
+  if (!m.data) return 0;
+  switch (m.id) {
+    case 1003: return 1004;
+    case 1005: return 1006;
+    case 1007: return 1008;
+    case 1048: return 1006;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void CRmc::ExpireDeferred() {
+  const uint32_t now = GetTickCount();
+  std::vector<std::pair<int32_t, ZeloFuncParam>> expired;
+  {
+    // The API thread drops a handed-over request only once this channel has answered it (or
+    // the link has ended, which empties this list first): a deferred record is still there.
+    std::lock_guard guard(deferredLock);
+    std::vector<CMsgObject> kept;
+    kept.reserve(deferred.size());
+    for (const CMsgObject& m : deferred) {
+      const int32_t replyId = RequestReplyId(m);
+      const auto* request = static_cast<const ZeloFuncParam*>(m.data);
+      if (replyId != 0 && now - request->dwTime >= timeout)
+        expired.emplace_back(replyId, *request);
+      else
+        kept.push_back(m);
+    }
+    deferred.swap(kept);
+  }
+  for (auto& [replyId, result] : expired) {
+    result.nStatus = 7;
+    PostApi(replyId, result);
+  }
 }
 
 void CRmc::Defer(CMsgObject& m) {
@@ -416,13 +465,14 @@ void CRmc::Send(ZeloFuncParam& request, bool set) {
 }
 
 void CRmc::AnswerFailure(ZeloFuncParam& request, int32_t status, int32_t apiId, int32_t ownId,
-                         const char* what, ulvoException e, bool withRequest) {
-  // Once the result is posted the API thread may drop the request: nothing of it is read after.
+                         const char* what, ulvoException e) {
+  // Once the result is posted the API thread may drop the request: nothing of it is read after,
+  // and the own finishing event carries none of it.
   const int32_t id = request.nParamID;
   ZeloFuncParam result = request;
   result.nStatus = status;
   PostApi(apiId, result);
-  PostSelf(ownId, withRequest ? &request : nullptr, 2);
+  PostSelf(ownId, nullptr, 2);
   char text[512];
   std::snprintf(text, sizeof text, "[%s] exception. %s %d Command!\n", e.message.c_str(), what, id);
   e.message = text;
@@ -434,11 +484,12 @@ void CRmc::StartControl(CMsgObject& m) {
   if (!request) return;
   try {
     Send(*request, true);
+    TakeInFlight(*request, 1004);
     Store(request->nCamHead).SetModeWait();
   } catch (const RmcCmdQueFullException& e) {
-    AnswerFailure(*request, 1, 1006, 1004, "Ctrl", e, false);
+    AnswerFailure(*request, 1, 1006, 1004, "Ctrl", e);
   } catch (const ulvoException& e) {
-    AnswerFailure(*request, 4, 1006, 1004, "Ctrl", e, false);
+    AnswerFailure(*request, 4, 1006, 1004, "Ctrl", e);
   }
 }
 
@@ -448,7 +499,7 @@ void CRmc::StartSet(CMsgObject& m) {
   lastHead = request->nCamHead;
   auto answerAtOnce = [&](int32_t status) {
     request->nStatus = status;
-    PostSelf(1006, request, 2);
+    PostSelf(1006, nullptr, 2);
     PostApi(1006, *request);
   };
   switch (request->nParamID) {
@@ -499,14 +550,15 @@ void CRmc::StartSet(CMsgObject& m) {
   }
   try {
     Send(*request, true);
+    TakeInFlight(*request, 1006);
   } catch (const RmcCmdQueFullException& e) {
-    AnswerFailure(*request, 1, 1006, 1006, "Set", e, true);
+    AnswerFailure(*request, 1, 1006, 1006, "Set", e);
   } catch (const RmcCmdNSException& e) {
-    AnswerFailure(*request, 4, 1006, 1006, "Set", e, true);
+    AnswerFailure(*request, 4, 1006, 1006, "Set", e);
   } catch (const ZeloParamError& e) {
-    AnswerFailure(*request, 4, 1006, 1006, "Set", e, true);
+    AnswerFailure(*request, 4, 1006, 1006, "Set", e);
   } catch (const ulvoException& e) {
-    AnswerFailure(*request, 11, 1006, 1006, "Set", e, true);
+    AnswerFailure(*request, 11, 1006, 1006, "Set", e);
   }
 }
 
@@ -516,23 +568,32 @@ void CRmc::StartInquiry(CMsgObject& m) {
   lastHead = request->nCamHead;
   try {
     Send(*request, false);
+    TakeInFlight(*request, 1008);
   } catch (const RmcCmdQueFullException& e) {
-    AnswerFailure(*request, 1, 1008, 1008, "Inq", e, false);
+    AnswerFailure(*request, 1, 1008, 1008, "Inq", e);
   } catch (const ulvoException& e) {
-    AnswerFailure(*request, 4, 1008, 1008, "Inq", e, false);
+    AnswerFailure(*request, 4, 1008, 1008, "Inq", e);
   }
 }
 
 void CRmc::CheckSingleTimeout(int32_t finishEvent) {
-  ZeloFuncParam* expired = node->FindExpiredRequest(timeout);
-  if (!expired) return;
-  ZeloFuncParam result = *expired;
-  const int32_t id = result.nStatus == -4 ? 1004 : result.nStatus == -3 ? 1006 : result.nStatus == -2 ? 1008 : 0;
+  // Only what this channel holds times out here: the requests waiting behind the command, and
+  // the command itself. Another pending request (a save or a live start of the other channels,
+  // a request the API thread has not handed over yet) is none of its business, and one still
+  // waiting does not end the command that is in flight.
+  ExpireDeferred();
+  if (inFlightReply == 0 || GetTickCount() - inFlight.dwTime < timeout) return;
+  ZeloFuncParam result = inFlight;
+  const int32_t id = inFlightReply;
+  inFlightReply = 0;
   result.nStatus = 7;
   // The place in flight is given back now; the text returns when a late reply or the end of
   // the connection frees it.
   if (outstanding > 0) --outstanding;
   singleText = nullptr;
+  // An all-block run ends with its request.
+  allBlockRequest.reset();
+  allBlockList.clear();
   if (id == 1004) Store(result.nCamHead).RestoreMode("");
   PostApi(id, result);
   PostSelf(finishEvent, nullptr, 2);
@@ -569,7 +630,9 @@ void CRmc::StartAllBlockSet(CMsgObject& m) {
   lastHead = request->nCamHead;
   allBlockStatus = 0;
   allBlockList.clear();
-  allBlockRequest = request;
+  allBlockRequest = *request;
+  // The run is the command in flight; its time-out counts from the request.
+  TakeInFlight(*request, 1006);
   const int32_t parameterId = AllBlkParameterId(request->nParamID);
   std::vector<std::string> pieces;
   ulvo::SplitAtChar(request->GetText(), ',', pieces, true);
@@ -621,7 +684,8 @@ void CRmc::SendNextAllBlock() {
     PostApi(1006, result);
   }
   allBlockStatus = 0;
-  allBlockRequest = nullptr;
+  allBlockRequest.reset();
+  inFlightReply = 0;  // the run's result is posted
 }
 
 void CRmc::OnAllBlockReply(std::string* text) {

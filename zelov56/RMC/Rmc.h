@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,12 +177,19 @@ class CRmc : public CVeyTTThread {
   void StartAllBlockSet(CMsgObject& m);
   void OnAllBlockReply(std::string* text);
   void SendNextAllBlock();
+  // The time-out of the single command in flight (counted from its send) and of the requests
+  // deferred behind it (counted from their issue).
   void CheckSingleTimeout(int32_t finishEvent);
+  // The command just sent is the one in flight; its result goes to the API thread as `replyId`.
+  void TakeInFlight(const ZeloFuncParam& request, int32_t replyId);
+  // Deferred requests that have waited the time-out are answered with status 7 and leave the
+  // list: none of their messages is left to start them after the API thread has dropped them.
+  void ExpireDeferred();
   void Defer(CMsgObject& m);
   void RepostDeferred();
   // A failed build or send: the exception logged, a result of `status` for the API thread.
   void AnswerFailure(ZeloFuncParam& request, int32_t status, int32_t apiId, int32_t ownId,
-                     const char* what, ulvoException e, bool toOwnQueueWithRequest);
+                     const char* what, ulvoException e);
 
   // ---- lists ----
   bool BuildInquiryList(int position, int kind, uint32_t low, uint32_t high, bool firstOfKey);
@@ -241,9 +249,14 @@ class CRmc : public CVeyTTThread {
   int16_t outstanding = 0;
   ulvo::CRingBuffer<std::string> pool;
   std::string* singleText = nullptr;  // the text of the single command in flight
+  // A copy of the request of the single command in flight (its time is that of the send) and
+  // the message id of its result; 0 when no single command is in flight. The API thread owns
+  // the request itself and drops it once it has the result.
+  ZeloFuncParam inFlight;
+  int32_t inFlightReply = 0;
   int32_t lastHead = 0;
   std::vector<ZeloFuncParam> allBlockList;
-  ZeloFuncParam* allBlockRequest = nullptr;  // the API's pending request of the run
+  std::optional<ZeloFuncParam> allBlockRequest;  // a copy of the API's pending request of the run
   int32_t allBlockStatus = 0;
   struct AllBlockRow {
     int32_t requestId, parameterId;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "zelov56/RMC/Rmc.h"
@@ -114,7 +116,26 @@ TEST_F(ZeloConnectFaults, EverySetUpFaultIsFollowedByAnAnsweredDisconnect) {
   EXPECT_GE(log.WaitFor("Connected(0)", mark), 0) << ::testing::PrintToString(log.Events());
 }
 
-class ZeloLinkFaults : public testing::ConnectedControl {};
+// The node's command log is on: it holds every command handed to the socket.
+class ZeloLinkFaults : public testing::ConnectedControl {
+ protected:
+  void SetUp() override {
+    ZeloTestEnv::Get().SetDword(kKey, "EnableCmndLog", 1);
+    testing::ConnectedControl::SetUp();
+  }
+  void TearDown() override {
+    testing::ConnectedControl::TearDown();
+    ZeloTestEnv::DeleteValue(kKey, "EnableCmndLog");
+  }
+  // The commands of that name in the command log, in the order they were handed to the socket.
+  std::vector<std::string> CommandsSent(const std::string& name) {
+    std::ifstream in(control->ThreadManager()->LogFolder() + "CmdNode.log");
+    std::vector<std::string> sent;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("< ") != std::string::npos && line.find(name) != std::string::npos) sent.push_back(line);
+    return sent;
+  }
+};
 
 TEST_F(ZeloLinkFaults, RequestsInFlightEndBeforeTheLinkIsReportedLost) {
   // A set in flight on a silent camera, an inquiry and an inquire-all waiting behind it: the
@@ -168,6 +189,7 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
   ASSERT_EQ(Status(seq), 0);
   camera->faults.silent = true;
   const size_t mark = log.Size();
+  const size_t before = CommandsSent("R_GAIN").size();
   const auto start = Clock::now();
   std::vector<int32_t> sets(8);
   for (int32_t& set : sets) ASSERT_EQ(control->Set(2020, "9", &set), S_OK);
@@ -208,6 +230,12 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
     EXPECT_LT(last, lost) << set;
   }
   EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
+  // The sets reach the camera one at a time, each after the one before has waited its whole
+  // time-out; a set that has ended (one timed out while it waited its turn) is never sent.
+  const auto sent = CommandsSent("R_GAIN");
+  EXPECT_GE(sent.size(), before + 1);
+  EXPECT_LE(sent.size() - before, 1 + static_cast<size_t>(elapsed / std::chrono::milliseconds(commandTimeout)))
+      << ::testing::PrintToString(sent);
 }
 
 // The socket's receive wait cuts the dead-peer time into equal waits of at most 5 s: a time
