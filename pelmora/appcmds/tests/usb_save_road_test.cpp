@@ -35,8 +35,7 @@ constexpr int kQvRow = 1, kWkRow = 2;
 constexpr int kFileColumn = 8, kStateColumn = 9;
 constexpr auto kConnectedLimit = std::chrono::seconds(30);
 constexpr auto kSaveLimit = std::chrono::seconds(60);
-// Saves slow enough for Cancel to come while they run, and saves that end soon.
-constexpr int kSlowFrames = 1, kSlowStepMs = 150;
+// The saves' pace: they end soon unless held.
 constexpr int kFastFrames = 5, kFastStepMs = 20;
 // The frame a save is held at until the test lets it go or interrupts it.
 constexpr long kHeldFrame = 10;
@@ -75,13 +74,6 @@ class UsbSaveRoad : public ThreeCameraRoad {
     ASSERT_TRUE(WaitFor([&] { return !qvDoc->IsMemoryEmpty() && !wkDoc->IsMemoryEmpty(); }, kConnectedLimit))
         << States();
     ASSERT_TRUE(boxes.calls().empty()) << BoxTexts();
-  }
-
-  static void Pace(v6cam::V6Camera& camera, int frames, int stepMs) {
-    v6cam::UsbDrive drive = camera.tt.GetUsbDrive();
-    drive.framesPerStep = frames;
-    drive.stepMs = stepMs;
-    camera.tt.SetUsbDrive(drive);
   }
 
   // Camera > USB Save... from the WK camera's window, with the mouse.
@@ -226,9 +218,9 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   EXPECT_TRUE(fs::is_empty(wkDrive));
 
   drive.state = v6cam::UsbDriveState::Ready;
-  drive.framesPerStep = kSlowFrames;
-  drive.stepMs = kSlowStepMs;
   wk->tt.SetUsbDrive(drive);
+  // The save waits at a frame, so Cancel comes while it surely runs.
+  wk->tt.HoldUsbSave(kHeldFrame);
   closed = false;
   WhenModalOf<USBSaveSingleDlg>([&](USBSaveSingleDlg& dialog) {
     const auto stateLine = [&] { return LabelText(dialog, USBSaveSingleDlg::kStateId); };
@@ -243,7 +235,7 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
     }
     ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
-      return wk->tt.UsbSaving() &&
+      return wk->tt.UsbSaveHeld() &&
              LabelText(dialog, USBSaveSingleDlg::kRemainFramesId).find("frames remaining") != std::string::npos;
     }, kSaveLimit)) << stateLine() << BoxTexts();
     EXPECT_EQ(stateLine(), "It is preserving in USB. ");
@@ -256,7 +248,7 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
     }, kSaveLimit)) << stateLine() << BoxTexts();
     EXPECT_EQ(stateLine(), "USB Save was interrupted. ");
 
-    Pace(*wk, kFastFrames, kFastStepMs);
+    wk->tt.HoldUsbSave(-1);
     ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
       return wk->tt.UsbSavesFinished() == 1 && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
