@@ -212,7 +212,9 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
             1)
       << ::testing::PrintToString(events);
   // Every set has ended once, before the link-down, with its failure: the time-out (7) while
-  // the link was up, the lost link (13) for one still waiting as it went down.
+  // the link was up, whether it was in flight or waited its turn behind one; the lost link (13)
+  // only for the one in flight as it went down.
+  int lostLink = 0;
   for (int32_t set : sets) {
     const std::string suffix = "," + std::to_string(set) + ")";
     std::vector<int> statuses;
@@ -228,7 +230,9 @@ TEST_F(ZeloLinkFaults, ADeadCameraIsReportedOnceTheFirstReplyIsGivenUpWhateverIs
     ASSERT_EQ(statuses.size(), 1u) << set << ": " << ::testing::PrintToString(events);
     EXPECT_TRUE(statuses[0] == 7 || statuses[0] == 13) << set << " ended with " << statuses[0];
     EXPECT_LT(last, lost) << set;
+    lostLink += statuses[0] == 13;
   }
+  EXPECT_LE(lostLink, 1) << ::testing::PrintToString(events);
   EXPECT_EQ(control->ThreadManager()->PendingCount(), 0u);
   // The sets reach the camera one at a time, each after the one before has waited its whole
   // time-out; a set that has ended (one timed out while it waited its turn) is never sent.
