@@ -127,6 +127,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // The date-time text of the current block's trigger in a layout (2, 4 or 6): "---" without a
   // camera, the no-recording mark while the memory is empty, else the recording's text.
   std::string GetRecordStampText(int layout) const;
+  // A block's trigger text in a layout: the trigger-time list's, else the block's T=0 time.
+  std::string BlockStampText(int block, int layout) const;
 
   // ---- camera lock ----
   // Waits up to kLockWaitMs for the camera lock. A call while this thread already holds it (a
@@ -682,8 +684,47 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   static void DrawComposite(platform::gdi::Bitmap& target, platform::gdi::Bitmap& composite,
                             int fit);
 
+  // ---- identity, sensor gain, trigger interface and playback resend ----
+  // The unset text of a text operation that takes a further argument.
+  static std::string GetUnsupportedItemText() { return "---"; }
+  // The key the heads of one camera share in the camera table (its CID).
+  std::string GetTableKeyText() { return GetCidText(); }
+  // The model the camera reports (trimmed); the camera table's device type while offline.
+  // With GetTableKeyText it tells one physical camera from another.
+  std::string GetCameraIdText();
+  // The live sensor-gain index ("0", "1", "2") of the cameras that have one.
+  std::string GetSensorGainTextLive() { return GetRecSensorGainCode(); }
+  // The trigger interface as one text: input, first and second polarity.
+  std::string GetTrigIFParamText();
+  // Sends the recorded data's white balance (3026) again as the camera reports it; 0 without
+  // recorded data.
+  int ResendPlayWhiteBalance();
+  static constexpr int kParamPlayWhiteBalance = 3026;
+  // The trigger date-time text of one block in the trigger-time layout: "---" without a
+  // camera, the no-recording mark while the memory is empty.
+  std::string GetBlockTriggerTimeText(int block);
+  // The windowing rectangles of the recording (WK-1).
+  int GetWindowingRect(CWindowingParam& value) { return ReadRecWindowSize(value); }
+  // The camera takes custom frame rates and sizes (it reports a frame-size code).
+  bool SupportsCustomRateSize() { return HasFrameSizeCode(); }
+  // The warning the camera reported last (the camera window does not report the same text
+  // again until it is cleared).
+  void SetWarningText(const std::string& text) { m_strWarningText = text; }
+  const std::string& GetWarningText() const { return m_strWarningText; }
+  // the camera-table entry and state as the document's own texts
+  std::string GetCameraName() { return GetNickname(); }
+  std::string GetStateChars() { return GetStateString(); }
+  std::string GetEntryNumberChars() const { return GetCameraHeadText(); }
+  // A value the document keeps for its users (0 until set).
+  int GetAuxValue() const { return m_nAuxValue; }
+  void SetAuxValue(int value) { m_nAuxValue = value; }
+  int GetDeviceValue() const override { return GetAuxValue(); }
+  void SetDeviceValue(int value) override { SetAuxValue(value); }
+
   // ---- members (see the class comment) ----
   int32_t m_nReserved0 = 0;
+  int32_t m_nAuxValue = 0;
+  std::string m_strWarningText;
   uint16_t m_nNode = 0;
   int32_t m_nDocType = 5;
   std::string m_strState = "Detached";

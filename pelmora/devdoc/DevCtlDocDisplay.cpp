@@ -59,9 +59,19 @@ std::string CDevCtlDoc::GetRecordStampText(int layout) const {
     return text;
   }
   const int block = blockList.kind == SBILIST::kMultiTrigger ? GetCurrentPos().block : 0;
-  text = triggerTimes.GetItemText(block, layout);
+  return BlockStampText(block, layout);
+}
+
+std::string CDevCtlDoc::BlockStampText(int block, int layout) const {
+  std::string text = triggerTimes.GetItemText(block, layout);
   if (text.empty() && block >= 0 && block < blockList.GetCount()) text = blockList.GetBlock(block).t0Time.Format(layout);
   return text;
+}
+
+std::string CDevCtlDoc::GetBlockTriggerTimeText(int block) {
+  if (!IsCameraConnected()) return "---";
+  if (IsMemoryEmpty()) return kEmptyMemoryDateText;
+  return BlockStampText(block, 4);
 }
 
 void CDevCtlDoc::GetRecordDateTime(std::string* out) const { *out = GetRecordStampText(2); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/CameraModels.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -58,5 +59,21 @@ void CDevCtlDoc::DrawComposite(platform::gdi::Bitmap& target, platform::gdi::Bit
   dc.StretchBlt(0, 0, w, h, &src, 0, 0, cw, ch, gdi::SRCCOPY);
   dc.Flush();
 }
+
+std::string CDevCtlDoc::GetCameraIdText() {
+  if (!IsCameraConnected()) return m_tableEntry.devType;
+  return TrimText(GetDeviceTypeText());
+}
+
+std::string CDevCtlDoc::GetTrigIFParamText() {
+  return GetTrigIfTypeText() + " " + GetTrigIfPolarity1Text() + " " + GetTrigIfPolarity2Text();
+}
+
+int CDevCtlDoc::ResendPlayWhiteBalance() {
+  if (IsMemoryEmpty()) return 0;
+  return SetParamText(kParamPlayWhiteBalance, GetParamText(kParamPlayWhiteBalance));
+}
+
+FramePos CDevCtlDoc::GetCurrentFramePos() { return GetCurrentPos(); }
 
 }  // namespace pelmora

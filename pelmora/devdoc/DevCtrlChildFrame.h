@@ -293,6 +293,20 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   void OnUpdateFlipLeftRight(CCmdUI* ui) { OnUpdateReverseLeftRight(ui); }
   void OnParamComboChange(int controlId) { OnQuickSelectChanged(controlId); }
   void RefreshSettingDialog() { RefreshDetailSettings(); }
+  // The camera state display of the frame: its camera controls.
+  void RefreshStateDisplay() { RefreshCameraControls(); }
+  // WM_APP+0x10: a running save checked against the cancel requests; 0.
+  LRESULT OnSaveCheckMsg(WPARAM wParam, LPARAM lParam) { return OnDownloadStepMsg(wParam, lParam); }
+  // The frequency and interval of the active document's multiple exposure (recording side,
+  // recorded side); both stay as they are unless the text has exactly two parts.
+  void GetMultiExposureTexts(std::string& frequency, std::string& interval);
+  void GetPlayMultiExposureTexts(std::string& frequency, std::string& interval);
+  // A "<frequency> <interval>" text split at its one blank; the outputs stay as they are for any
+  // other text.
+  static void SplitExposureTexts(const std::string& text, std::string& frequency, std::string& interval);
+  // With the frame's document the active one: its recording rate (0 unless it shows positions
+  // as time) goes to the playback bar's position display, which shows the positions again.
+  void UpdateRateDisplay();
 
   // --- fields ---
   QWidget* m_pDownloadListWnd = nullptr;
@@ -350,8 +364,6 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   // The progress step stopped this save (disk full or file-size limit): the save ends as a
   // failure with the part written kept.
   int32_t m_bDownloadAbort = 0;
-  // The last warning line shown for the document.
-  std::string m_strLastWarning;
   // Set while ShowDownloadProgress holds the busy bracket that the end of the save releases.
   int32_t m_bSaveBusyBracket = 0;
   // The conversion job that follows a single camera's download (mode 1: the download converts

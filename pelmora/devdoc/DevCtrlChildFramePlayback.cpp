@@ -7,6 +7,7 @@
 
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
+#include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/UiThread.h"
 #include "pelmora/docview/src/DocServices.h"
@@ -109,6 +110,33 @@ void CDevCtrlChildFrame::ShowPlayRate() {
     bar->SelectRateText(rate);
   }
   doc->ApplyPlayRateText(rate);
+}
+
+void CDevCtrlChildFrame::UpdateRateDisplay() {
+  CDevCtlDoc* doc = GetDevDoc();
+  CToolBarjd* bar = PlayBar();
+  const CDocManager* manager = CDocManager::Get();
+  if (!doc || !bar || !manager || manager->ActiveDocument() != doc) return;
+  bar->SetDocNumber(doc->GetFrameDisplayMode() != 0 ? doc->GetFrameRate() : 0);
+  bar->RefreshEdits();
+}
+
+void CDevCtrlChildFrame::SplitExposureTexts(const std::string& text, std::string& frequency,
+                                            std::string& interval) {
+  const size_t blank = text.find(' ');
+  if (blank == std::string::npos || blank == 0 || blank + 1 >= text.size()) return;
+  const std::string second = text.substr(blank + 1);
+  if (second.find(' ') != std::string::npos) return;
+  frequency = text.substr(0, blank);
+  interval = second;
+}
+
+void CDevCtrlChildFrame::GetMultiExposureTexts(std::string& frequency, std::string& interval) {
+  if (CDevCtlDoc* doc = GetDevDoc()) SplitExposureTexts(doc->GetMultiExposure(), frequency, interval);
+}
+
+void CDevCtrlChildFrame::GetPlayMultiExposureTexts(std::string& frequency, std::string& interval) {
+  if (CDevCtlDoc* doc = GetDevDoc()) SplitExposureTexts(doc->GetPlayMultiExposure(), frequency, interval);
 }
 
 void CDevCtrlChildFrame::ShowPlayButtonIcon(int type) {

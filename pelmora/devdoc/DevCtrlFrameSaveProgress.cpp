@@ -185,9 +185,10 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnCameraWarningMsg(WPARAM, LPARA
     const std::string text = m_pendingList.front();
     m_pendingList.pop_front();
     const std::string line = FormatWarningLine(text);
-    if (line.empty() || line == m_strLastWarning) continue;
+    CDevCtlDoc* doc = GetDevDoc();
+    if (line.empty() || (doc && line == doc->GetWarningText())) continue;
     if (bar) bar->ShowWarning(line);
-    m_strLastWarning = line;
+    if (doc) doc->SetWarningText(line);
     shown = true;
   }
   m_bWarningBusy = 0;

@@ -115,7 +115,7 @@ void CDevCtrlChildFrame::UpdateQuickSelect(int controlId) {
     case QuickSelectKind::FrameSize:
       if (view) {
         comboEnable = true;
-        customEnable = doc->HasFrameSizeCode();
+        customEnable = doc->SupportsCustomRateSize();
       }
       if (row->kind == QuickSelectKind::FrameRate) {
         ShowPriorityButtons(qobject_cast<QAbstractButton*>(GetCameraControl(1579)),

@@ -127,13 +127,18 @@ void CLuvexSplitWnd::StopTracking(bool accept) {
 // --- frame ---
 
 CLuvexChildFrame::CLuvexChildFrame(QWidget* parent) : CMDIChildWnd(parent) {
-  // No system menu on the document windows.
-  setWindowFlag(Qt::WindowSystemMenuHint, false);
+  PreCreateWindow();
   target_ = std::make_unique<pw::WindowTarget>([this](pw::UINT message, pw::WPARAM, pw::LPARAM) {
     if (message == kPlayStarted) OnPlayStartedMessage();
     return pw::LRESULT{0};
   });
   RegisterCommands();
+}
+
+// No system menu on the document windows.
+bool CLuvexChildFrame::PreCreateWindow() {
+  setWindowFlag(Qt::WindowSystemMenuHint, false);
+  return true;
 }
 
 CLuvexChildFrame::~CLuvexChildFrame() {

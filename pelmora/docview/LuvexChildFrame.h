@@ -60,6 +60,8 @@ class CLuvexChildFrame : public CMDIChildWnd {
 
   CLuvexChildFrame(QWidget* parent = nullptr);
   ~CLuvexChildFrame() override;
+  // The window's style before it is shown: a document window has no system menu.
+  bool PreCreateWindow();
 
   // --- framework ---
   int OnCreate(CCreateContext& context) override;
@@ -89,6 +91,8 @@ class CLuvexChildFrame : public CMDIChildWnd {
   virtual void SetFitMode(bool on, CLuvexDoc* document);
   virtual void DisableCommand(CCmdUI* ui) { ui->Enable(false); }
   virtual void UpdateShortcutCommand(CCmdUI* ui);
+  // The jump commands (1968 to the trigger, 1969 to the start, 1970 to the end of the range).
+  void UpdateJumpCommand(CCmdUI* ui) { UpdateShortcutCommand(ui); }
   virtual void UpdateEventMarkDisplay(CCmdUI* ui) {}
   virtual void UpdateThumbnailSize(CCmdUI* ui) {}
   virtual void SetThumbnailSize(int commandId) {}

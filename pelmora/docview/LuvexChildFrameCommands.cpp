@@ -501,9 +501,8 @@ void CLuvexChildFrame::RegisterCommands() {
   for (int id : {CToolBarjd::IDC_JUMP_START, CToolBarjd::IDC_JUMP_END, CToolBarjd::IDC_JUMP_TRIGGER}) {
     OnUpdateCommand(id, [this](CCmdUI& ui) { CheckIdle(&ui); });
   }
-  for (int id : {1968, 1969, 1970, 33180, 33181}) {
-    OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateShortcutCommand(&ui); });
-  }
+  for (int id : {1968, 1969, 1970}) OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateJumpCommand(&ui); });
+  for (int id : {33180, 33181}) OnUpdateCommand(id, [this](CCmdUI& ui) { UpdateShortcutCommand(&ui); });
   OnCommand(CToolBarjd::IDC_SET_START, [this, doc](int) {
     if (!doc() || !Bar()) return;
     Bar()->SetRangeStart(doc()->GetCurrentPos());

@@ -242,6 +242,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual const SBILIST& GetFileBlockList() const { return fileBlockList; }
   virtual void UpdateSensorType() {}
   virtual std::string GetSensorTypeText() const { return sensorType; }
+  // The colour filter of the recorded data ("BW" for monochrome); empty without a recording.
+  virtual std::string GetPlayColourFilterText() const { return {}; }
   virtual std::string GetBlockGapsText() const;
   virtual int GetEstMode() const { return estMode; }
   // Whether the recording carries time stamps (recorded files answer from their data).
@@ -375,6 +377,13 @@ class CLuvexDoc : public CReticleCustomDoc {
   void CropBlocks(int block, const std::string& text, int32_t start, int32_t end, int rate);
   void EnsureInfoSections(std::vector<std::string>& lines);
   std::string GetColorModeText(const std::string& text) const;
+  // The colour-mode caption of a colour-filter text (GetColorModeText), kept for the title.
+  const std::string& SetColorModeCaption(const std::string& filter);
+  const std::string& GetColorModeCaption() const { return colorModeCaption; }
+  // A recording's sensor filter as the colour mode it shows.
+  void SetSensorFilterText(const std::string& filter) { SetColorModeCaption(filter); }
+  // The colour type of the recorded data ("BW": monochrome).
+  std::string GetPlayColorType() const { return GetPlayColourFilterText(); }
   static bool FindKeyValue(const std::string& line, const std::string& key, std::string* value);
   static std::string LookupValue(const std::vector<std::string>& lines, const std::string& key);
   static std::string GetInfoValue(const std::vector<std::string>& lines, const std::string& key) {
@@ -520,6 +529,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   std::atomic<uint32_t> jumpDrawMs{0};
   std::atomic<uint32_t> drawMs{0};
   std::string titleSuffix;
+  std::string colorModeCaption;
   int flipTopBottom = 0;
   int flipLeftRight = 0;
   int16_t rotationAngle = 0;

@@ -267,7 +267,15 @@ bool CLuvexDoc::UsesWaveLink() const {
 
 std::string CLuvexDoc::GetColorModeText(const std::string& text) const {
   if (text.empty()) return {};
-  return LoadString(text == "BW" ? 4115 : 4114);
+  const bool mono = text == "BW";
+  const std::string caption = LoadString(mono ? 4115 : 4114);
+  if (!caption.empty()) return caption;
+  return mono ? "B/W" : "Color";
+}
+
+const std::string& CLuvexDoc::SetColorModeCaption(const std::string& filter) {
+  colorModeCaption = GetColorModeText(filter);
+  return colorModeCaption;
 }
 
 std::string CLuvexDoc::DropFirstEntryIfEqual(const std::string& text, long number) {

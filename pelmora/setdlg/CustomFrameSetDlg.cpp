@@ -534,7 +534,7 @@ bool CustomFrameSetDlg::DoOK() {
   bool allTaken = true;
   for (CDevCtlDoc* doc : cameras) {
     if (!(FsIsQv(doc) || FsIsWk(doc)) || !FsIsConnected(doc)) continue;
-    if (!seen.Add(doc->GetCidText(), doc->m_tableEntry.devType)) continue;
+    if (!seen.Add(doc->GetCameraIdText(), doc->GetTableKeyText())) continue;
     if (headMixture && FsHasHeadMixture(cameras, doc) && FsHeadType(doc) != (headPriority == 0 ? 2 : 4)) continue;
     int32_t r = rate, w = width, h = height;
     if (FsSwitch2(doc)) AdjustTriggerSyncSize(r, w, h, FsBitDepth(doc), doc->GetRecShutterText());

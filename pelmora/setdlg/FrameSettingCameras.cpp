@@ -79,7 +79,7 @@ bool FsIsCameraHead(CDevCtlDoc* doc) { return FsHeadType(doc) >= 2; }
 
 bool FsHasHeadMixture(const std::vector<CDevCtlDoc*>& docs, CDevCtlDoc* doc) {
   const FrameSettingHosts& h = CurrentFrameSettingHosts();
-  return doc && h.hasHeadMixture && h.hasHeadMixture(docs, doc->GetCidText());
+  return doc && h.hasHeadMixture && h.hasHeadMixture(docs, doc->GetTableKeyText());
 }
 
 int FsTableHeadType(const CTormavexJdtblParam& entry) {
@@ -96,7 +96,7 @@ bool HasHeadMixture(const std::vector<CDevCtlDoc*>& docs, const std::string& cid
   bool q = false, ys = false;
   for (CDevCtlDoc* d : docs) {
     if (!d || !d->IsCameraConnected() || (!d->m_tableEntry.IsQvSeries() && !d->m_tableEntry.IsHeadModel())) continue;
-    if (d->GetCidText() != cid) continue;
+    if (d->GetTableKeyText() != cid) continue;
     const int type = FsTableHeadType(d->m_tableEntry);
     q = q || type == 2;
     ys = ys || type == 4;

@@ -248,7 +248,7 @@ void CFrameSettingDlg::OnRateChosen() {
   bool accepted = false;
   for (CDevCtlDoc* doc : cameras) {
     if (!FsIsConnected(doc) || !TakesPart(doc)) continue;
-    if (!seen.Add(doc->GetCidText(), doc->m_tableEntry.devType)) continue;
+    if (!seen.Add(doc->GetCameraIdText(), doc->GetTableKeyText())) continue;
     if (doc->SetRecordRateText(text) != 0) accepted = true;
     if (FsIsVoka(doc)) SendParamChanged(doc, kParamVokaRate);
   }
@@ -275,7 +275,7 @@ void CFrameSettingDlg::OnSizeChosen() {
   bool accepted = false;
   for (CDevCtlDoc* doc : cameras) {
     if (!FsIsConnected(doc) || !TakesPart(doc)) continue;
-    if (!seen.Add(doc->GetCidText(), doc->m_tableEntry.devType)) continue;
+    if (!seen.Add(doc->GetCameraIdText(), doc->GetTableKeyText())) continue;
     if (doc->SetFrameSizeText(text) != 0) accepted = true;
   }
   if (!accepted) sizeText.clear();

@@ -8,7 +8,7 @@ namespace pelmora {
 
 int FsRunWindowingDialog(CDevCtlDoc* doc, QWidget* parent) {
   CWindowingParam param;
-  if (!doc || doc->ReadRecWindowSize(param) == 0) return 2;
+  if (!doc || doc->GetWindowingRect(param) == 0) return 2;
   WindowingSetting setting;
   setting.frameRate = static_cast<uint32_t>(param.number);
   setting.highSensitivity = param.on;

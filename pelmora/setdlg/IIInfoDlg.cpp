@@ -159,12 +159,7 @@ void CII_InfoDlg::BuildControls() {
 }
 
 void CII_InfoDlg::SplitExposureTexts(const std::string& text, std::string& frequency, std::string& interval) {
-  const size_t blank = text.find(' ');
-  if (blank == std::string::npos || blank == 0 || blank + 1 >= text.size()) return;
-  const std::string second = text.substr(blank + 1);
-  if (second.find(' ') != std::string::npos) return;
-  frequency = text.substr(0, blank);
-  interval = second;
+  CDevCtrlChildFrame::SplitExposureTexts(text, frequency, interval);
 }
 
 // ---- showing ----

@@ -69,9 +69,8 @@ CParameterSetDlg::CParameterSetDlg(CDevCtlDoc** docRef, CDevCtrlChildFrame* owne
   };
   playColourType = [](CDevCtlDoc* doc) -> std::string {
     if (!doc) return {};
-    auto* jd = dynamic_cast<CZeloDoc*>(doc);
-    if (jd && !jd->m_strPlayColourFilter.empty()) return jd->m_strPlayColourFilter;
-    return doc->GetColorType();
+    const std::string recorded = doc->GetPlayColorType();
+    return recorded.empty() ? doc->GetColorType() : recorded;
   };
   FollowMainWindowBusy(this);  // keeps the wait cursor while the main window is busy
   BuildControls();
@@ -341,7 +340,7 @@ int CParameterSetDlg::FillCombo(int id, const std::string& current) {
     case 1239: {
       const int block = std::atoi(current.c_str()) - 1;
       SetFrameSpinRange(doc->GetBlockList(), block, 1188);
-      SetText(1209, doc->GetTriggerTimeText());
+      SetText(1209, doc->GetBlockTriggerTimeText(block));
       flag = doc->GetBlockNumberList(list);
       break;
     }
@@ -387,7 +386,7 @@ void CParameterSetDlg::SetRangeSpinRanges(const SBILIST& list, const FramePos& s
 
 void CParameterSetDlg::FillBlockCombos(const SBILIST& list) {
   CDevCtlDoc* doc = Doc();
-  const FramePos current = doc->GetCurrentPos();
+  const FramePos current = doc->GetCurrentFramePos();
   const FramePos start = doc->GetRangeStart();
   const FramePos end = doc->GetRangeEnd();
   FillCombo(1239, std::to_string(current.block + 1));
@@ -620,7 +619,7 @@ bool CParameterSetDlg::OnInitDialog() {
     for (int id : {1200, 1201, 1203, 1205, 1206, 1227, 1231, 1246, 1213, 1557, 1558, 1559}) SetText(id, kPsDash);
   } else {
     FillCombo(1146, doc->GetPlayKneeText());
-    const FramePos current = doc->GetCurrentPos();
+    const FramePos current = doc->GetCurrentFramePos();
     const FramePos start = doc->GetRangeStart();
     const FramePos end = doc->GetRangeEnd();
     const SBILIST list = doc->GetBlockList();

@@ -132,6 +132,7 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
         outcome = doc->SetEstModeText(text);
         param = 2041;
         skipRestore = outcome == 1;
+        if (outcome == 1 && m_pOwner) m_pOwner->UpdateRateDisplay();
       } else {
         restore = true;
       }
@@ -157,7 +158,8 @@ int CParameterSetDlg::SetParam(int id, const std::string& text) {
     case 1152: old = doc->GetPlayGammaText(); outcome = doc->SetPlayGammaText(text); param = 3012; break;
     case 1153:
       old = doc->GetPlayWhiteBalanceText();
-      outcome = doc->SetPlayWhiteBalanceText(text);
+      doc->SetPlayWhiteBalanceText(text);
+      outcome = doc->ResendPlayWhiteBalance();
       param = 3026;
       break;
     case 1154: old = doc->GetPlayEnhanceText(); outcome = doc->SetPlayEnhanceText(text); param = 3007; break;

@@ -86,7 +86,7 @@ CTriggerDlg::CTriggerDlg(int captionId, const std::vector<CDevCtlDoc*>& docs, in
   std::vector<std::string> keptValues;
   for (size_t i = 0; i < m_docs.size(); ++i) {
     CDevCtlDoc* doc = m_docs[i];
-    if (doc != nullptr && doc->m_tableEntry.IsQvSeries() && !seen.Add(doc->GetCidText(), doc->m_tableEntry.devType))
+    if (doc != nullptr && doc->m_tableEntry.IsQvSeries() && !seen.Add(doc->GetCameraIdText(), doc->GetTableKeyText()))
       continue;
     kept.push_back(doc);
     keptValues.push_back(i < m_openingValues.size() ? m_openingValues[i] : std::string());

@@ -104,7 +104,7 @@ void CV4ParameterSetDlg::FillCurrentValues() {
     filling_ = true;
     gain->clear();
     gain->addItems({QStringLiteral("0db"), QStringLiteral("6db"), QStringLiteral("12db")});
-    const std::string code = doc->GetRecSensorGainCode();
+    const std::string code = doc->GetSensorGainTextLive();
     const int index = std::atoi(code.c_str());
     gain->setCurrentIndex(!code.empty() && index >= 0 && index < gain->count() ? index : -1);
     filling_ = false;
@@ -300,7 +300,7 @@ int CV4ParameterSetDlg::OnParamChanged(int node, int paramId) {
     case kV4TriggerInputParam: SelectTriggerInput(); return 0;
     case kV4SensorGainParam: {
       auto* gain = Control<QComboBox>(this, kV4SensorGain);
-      const std::string code = m_pDoc->IsCameraConnected() ? m_pDoc->GetRecSensorGainCode() : std::string();
+      const std::string code = m_pDoc->IsCameraConnected() ? m_pDoc->GetSensorGainTextLive() : std::string();
       if (gain && !code.empty()) {
         const int index = std::atoi(code.c_str());
         selecting_ = true;

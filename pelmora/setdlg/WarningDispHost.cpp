@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "pelmora/cambar/CameraBarHosts.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/setdlg/CamCtrl.h"
@@ -48,8 +49,9 @@ WarningDispHosts ProgramWarningDispHosts() {
     for (CLuvexDoc* doc : docs) {
       const int kind = doc ? doc->GetDocType() : -1;
       if (kind != kWarningDispKindQv && kind != kWarningDispKindWk && kind != kWarningDispKindFile) continue;
-      // The frame keeps the warning it showed last and skips the same text until it is cleared.
-      if (auto* child = dynamic_cast<CDevCtrlChildFrame*>(doc->GetViewFrame())) child->m_strLastWarning.clear();
+      // A camera document keeps the warning it reported last; the same text is skipped until
+      // it is cleared.
+      if (auto* camera = dynamic_cast<CDevCtlDoc*>(doc)) camera->SetWarningText({});
     }
   };
   return hosts;

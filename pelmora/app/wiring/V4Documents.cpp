@@ -44,9 +44,9 @@ CCamCtrl2* V4CameraList() {
 
 DocKind V4DocKind() {
   DocKind kind;
-  kind.createDocument = [] { return std::make_unique<CV4Doc>(); };
-  kind.createFrame = [] { return new CV4ChildFrame(); };
-  kind.createView = [] { return new CV4View(); };
+  kind.createDocument = [] { return CV4Doc::CreateObject(); };
+  kind.createFrame = [] { return CV4ChildFrame::CreateObject(); };
+  kind.createView = [] { return CV4View::CreateObject(); };
   return kind;
 }
 

@@ -53,6 +53,10 @@ class AutoSeqLog {
                   const std::string& message) {
     WriteCameraMessage(deviceType, cid, displayName, message);
   }
+  void WriteDocLine(const std::string& deviceType, const std::string& cid, const std::string& displayName,
+                    const std::string& message) {
+    WriteCameraMessage(deviceType, cid, displayName, message);
+  }
 
   const std::string& Path() const { return path_; }
   // "%4d%02d%02d%02d%02d%02d" of the hooks' clock.

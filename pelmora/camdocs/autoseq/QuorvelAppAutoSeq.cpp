@@ -20,7 +20,7 @@ void CQuorvelApp::LogModeChanged(CDevCtlDoc* doc) {
 
 void CQuorvelApp::LogAutoSeqDocument(CDevCtlDoc* doc, const std::string& text) {
   if (!doc) return;
-  ProgramAutoSeqLog().WriteCameraMessage(doc->GetDeviceText(), doc->GetCidText(), doc->GetDisplayName(), text);
+  ProgramAutoSeqLog().WriteDocLine(doc->GetDeviceText(), doc->GetCidText(), doc->GetDisplayName(), text);
 }
 
 }  // namespace pelmora

@@ -50,13 +50,20 @@ QRect CCamSelList::CheckBoxRect(int row) {
   return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
 }
 
+int CCamSelList::RowFromPoint(const QPoint& point) const {
+  const int row = rowAt(point.y());
+  if (row < 0) return -1;
+  const int right = horizontalHeader()->length() - horizontalOffset();
+  return point.x() >= 0 && point.x() < right ? row : -1;
+}
+
 void CCamSelList::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
     CToolTipListCtrl::mousePressEvent(event);
     return;
   }
   const QPoint pos = event->position().toPoint();
-  const int row = rowAt(pos.y());
+  const int row = RowFromPoint(pos);
   const int column = columnAt(pos.x());
   // Nothing hit: the click is swallowed.
   if (row < 0 || column < 0) return;

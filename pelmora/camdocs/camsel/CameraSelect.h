@@ -38,6 +38,9 @@ class CCamSelList : public CToolTipListCtrl {
   // Where the check box of a row lies (the list toggles it itself on a click there); empty
   // when there is no such row.
   QRect CheckBoxRect(int row);
+  // The row whose full bounds (every column) hold the point in viewport coordinates; -1 when
+  // none does.
+  int RowFromPoint(const QPoint& point) const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -91,7 +91,7 @@ void CZeloChildFrame::OnDestroyFrame() {
   m_bCamBusy = 1;
   CloseProgressDlg();
   if (CZeloDoc* doc = GetZeloDoc()) doc->CancelWait();
-  RefreshCameraControls();
+  RefreshStateDisplay();
   delete m_pIIInfoDlg;
   m_pIIInfoDlg = nullptr;
   delete m_pIIPropertyDlg;

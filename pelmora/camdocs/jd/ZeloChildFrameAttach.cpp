@@ -303,10 +303,7 @@ void CZeloChildFrame::EnableCameraControls(bool enable) {
     doc->SetLive(false, 0, 1);
   }
   BuildSegmentMenu();
-  if (enable && doc) {
-    std::vector<std::string> levels;
-    EnableAEMenus(doc->GetAutoExposureLevelChoices(levels) != 0);
-  }
+  if (enable && doc) EnableAEMenus(doc->HasAeSettingAgain());
 }
 
 // --- live output ---

@@ -22,8 +22,6 @@ constexpr int kZfIconViewArmView = 217;
 constexpr int kZfIconSyncIdle = 217;
 constexpr int kZfControlViewArm = 1042;
 constexpr int kZfControlSync = 1542;
-constexpr int kZfStringColour = 4114;
-constexpr int kZfStringMonochrome = 4115;
 // The recording frame size the live area follows.
 constexpr int kZfParamLiveArea = 2004;
 
@@ -483,18 +481,12 @@ void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc* devDoc) {
   if ((ready && doc->IsMemoryEmpty()) || doc->IsStateView() || doc->IsStateRec() || doc->IsStateArm()) {
     filter = doc->m_strRecColourFilter;
   } else if (ready || doc->IsStatePlay() || doc->IsStateLoop()) {
-    filter = doc->m_strPlayColourFilter;
+    filter = doc->GetPlayColourFilterText();
   } else {
     caption = false;
   }
   if (caption) {
-    if (filter == "BW") {
-      m_strColourCaption = LoadFrameString(kZfStringMonochrome, "B/W");
-    } else if (!filter.empty()) {
-      m_strColourCaption = LoadFrameString(kZfStringColour, "Color");
-    } else {
-      m_strColourCaption.clear();
-    }
+    m_strColourCaption = doc->SetColorModeCaption(filter);
     doc->titleSuffix = m_strColourCaption.empty() ? std::string() : " " + m_strColourCaption;
   }
   doc->UpdateAllViews(nullptr);

@@ -502,6 +502,9 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   std::string GetPropertyInfoText() override;  // GetPropertyText
   std::string GetControlVersion();
   bool HasAeSetting();
+  // The camera reports an AE setting: connected, and its AE setting text is not empty.
+  bool HasAeSettingAgain();
+  std::string GetPlayColourFilterText() const override { return m_strPlayColourFilter; }
   int GetAutoExposureAreaChoices(std::vector<std::string>& list) override;  // GetAeAreaList
   // UpdateCameraMenu: checks the AE item of the menu's tenth sub-menu; removes "&USB Save...".
   void PrepareContextMenu(void* menu) override;

@@ -182,8 +182,10 @@ int CZeloDoc::GetBitDepthChoices(std::vector<std::string>& list) {
   return 1;
 }
 
+bool CZeloDoc::HasAeSettingAgain() { return IsCameraConnected() && !GetParamText(jdid::kRecAeSetting).empty(); }
+
 int CZeloDoc::GetAutoExposureLevelChoices(std::vector<std::string>& list) {
-  if (!IsCameraConnected() || GetParamText(jdid::kRecAeSetting).empty()) return 0;
+  if (!HasAeSettingAgain()) return 0;
   return JdAppend(list, {"OFF", "LOW", "NORMAL", "HIGH"});
 }
 

@@ -34,8 +34,6 @@ constexpr int kV5mIconPlayIdle = 199;
 constexpr int kV5mIconReverseIdle = 209;
 constexpr int kV5mCommandSyncing = 32945;
 constexpr int kV5mCommandHideSegmentAll = 32956;
-constexpr int kV5mStringColour = 4114;
-constexpr int kV5mStringMonochrome = 4115;
 constexpr int kV5mStringLiveOutput = 543;
 constexpr int kV5mStringFailedRec = 224;
 constexpr int kV5mStringAutoSegmentHide = 309;
@@ -190,10 +188,8 @@ CZeloV5ChildFrame::LRESULT CZeloV5ChildFrame::OnCameraModeChanged(WPARAM, LPARAM
   RefreshDetailSettings();
   const bool recordSide = doc->IsStateView() || doc->IsStateRec() || doc->IsStateArm() ||
                           (doc->IsStateReady() && doc->IsMemoryEmpty());
-  const std::string filter = recordSide ? doc->GetParamText(kV5mParamRecFilter) : doc->m_strPlayFilter;
-  if (filter == "BW") doc->titleSuffix = Text(kV5mStringMonochrome, "B/W");
-  else if (!filter.empty()) doc->titleSuffix = Text(kV5mStringColour, "Color");
-  else doc->titleSuffix.clear();
+  const std::string filter = recordSide ? doc->GetParamText(kV5mParamRecFilter) : doc->GetPlayColourFilterText();
+  doc->titleSuffix = doc->SetColorModeCaption(filter);
   doc->UpdateTitle();
   UpdateToolButtons();
   return 0;

@@ -253,6 +253,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   void SetWaitTimeoutOther(uint32_t ms);
   // The camera's current position from P_CURFN ("%d,%ld"); block 0, frame 0 without one.
   virtual FramePos GetCurrentCameraPos();
+  FramePos GetCurrentFramePos() override { return GetCurrentCameraPos(); }
+  std::string GetPlayColourFilterText() const override { return m_strPlayFilter; }
 
   // ---- segments, memory, block ranges, positions ----
   // 0 normal, 1 burst, 2 multi-block: from the play record method text.

@@ -44,8 +44,11 @@ bool CV4ChildFrame::SensorGainEnabled(const CV4Doc* doc, bool locked) {
   return doc != nullptr && !locked && doc->IsConnected() && doc->IsStateView();
 }
 
+void CV4ChildFrame::OnUpdateEventMarkDisplay(CCmdUI* ui) { ui->Enable(false); }
+
 void CV4ChildFrame::RegisterV4Commands() {
   for (const int id : kAlwaysDisabled) OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
+  OnUpdateCommand(kCmdEventMarkDisplay, [this](CCmdUI& ui) { OnUpdateEventMarkDisplay(&ui); });
   OnCommand(kCmdDetailSettings, [this](int) { OnDetailSettings(); });
   OnCommand(kCmdLoopPlayback, [this](int) { OnLoopPlayback(); });
   OnUpdateCommand(kCmdBlackBalance, [this](CCmdUI& ui) {

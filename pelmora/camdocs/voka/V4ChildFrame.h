@@ -59,6 +59,7 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   // Menu commands of other cameras, greyed in this frame.
   static constexpr int kAlwaysDisabled[] = {33073, 33064, 33065, 32928, 32929, 32930, 32931, 32932, 32933,
                                             32934, 32935, 32936, 32937, 32947, 32948, 32955, 32956, 32981};
+  static constexpr int kCmdEventMarkDisplay = 33073;
   static constexpr int kCmdDetailSettings = 1582;
   static constexpr int kCmdBlackBalance = 2090;
   static constexpr int kCmdSensorGain = 2089;
@@ -70,6 +71,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
 
   explicit CV4ChildFrame(QWidget* parent = nullptr);
   ~CV4ChildFrame() override;
+  // Made by the document template (dynamic creation).
+  static CV4ChildFrame* CreateObject() { return new CV4ChildFrame(); }
 
   CV4Doc* GetV4Doc() const;
   uint64_t DownloadedBytes() const { return m_downloadedBytes; }
@@ -132,6 +135,9 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   // The open Detail settings dialog takes the frame's parameter and camera-state messages
   // through this while it runs.
   std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_detailSink;
+
+  // "Event Mark Display" (33073): the VOKA Eye has no event marks; the item stays greyed.
+  void OnUpdateEventMarkDisplay(CCmdUI* ui);
 
  private:
   void RegisterV4Commands();

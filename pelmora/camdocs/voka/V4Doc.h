@@ -140,6 +140,10 @@ class CV4Doc : public CDevCtlDoc,
   static constexpr int kStateColourCount = 5;
 
   CV4Doc();
+  // Made by the document template (dynamic creation).
+  static std::unique_ptr<CV4Doc> CreateObject() { return std::make_unique<CV4Doc>(); }
+  // Takes one value and does nothing (a slot the VOKA Eye has no use for).
+  void IgnoreValue(int) {}
   ~CV4Doc() override;
 
   // ---- binding and connection ----
@@ -360,6 +364,8 @@ class CV4Doc : public CDevCtlDoc,
   int SetRecSensorGainText(const std::string& text) override;
   int SetPlaySensorGainText(const std::string& text) override;
   std::string GetRecSensorGainText() override;
+  // The sensor gain as "0db", "6db" or "12db" (index 0, 1, 2); empty for other values.
+  std::string GetSensorGainDbText();
   std::string GetPlaySensorGainText() override;
   // trigger interface
   std::string GetTrigIfTypeText() override;

@@ -101,7 +101,8 @@ int CV4Doc::SetPlaySensorGainText(const std::string& text) {
   return code.empty() ? 0 : SetPlaySensorGain(code);
 }
 
-std::string CV4Doc::GetRecSensorGainText() { return VokaGainCodeToText(GetRecSensorGainCode()); }
+std::string CV4Doc::GetSensorGainDbText() { return VokaGainCodeToText(GetRecSensorGainCode()); }
+std::string CV4Doc::GetRecSensorGainText() { return GetSensorGainDbText(); }
 std::string CV4Doc::GetPlaySensorGainText() { return VokaGainCodeToText(GetPlaySensorGainCode()); }
 
 // ---- trigger interface ----

@@ -9,6 +9,8 @@ namespace pelmora {
 class CV4View : public CDevCtrlView {
  public:
   explicit CV4View(QWidget* parent = nullptr);
+  // Made by the document template (dynamic creation).
+  static CV4View* CreateObject() { return new CV4View(); }
   // Nothing to show until the document has a frame bitmap.
   void OnUpdate(CView* sender, std::intptr_t hint) override;
 };

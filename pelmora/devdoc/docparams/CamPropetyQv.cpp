@@ -297,8 +297,8 @@ void CCamPropetyQv::UpdateRecExposureTiming() {
 void CCamPropetyQv::UpdateRecPixelBitDepth() { m_recPixelBitDepth.Set(m_doc->GetPixelDepthText()); }
 
 void CCamPropetyQv::UpdateTriggerIF() {
-  m_triggerIf.Set(m_doc->GetTrigIfTypeText() + " " + m_doc->GetTrigIfPolarity1Text() + " " +
-                  CurrentText(m_doc->GetTrigIfPolarity2Text()));
+  const CTrigIFParam trigger(m_doc->GetTrigIFParamText());
+  m_triggerIf.Set(trigger.input + " " + trigger.polarity1 + " " + CurrentText(trigger.polarity2));
 }
 
 void CCamPropetyQv::UpdateCameraTime() {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/datetime.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dib.h"
@@ -126,6 +128,59 @@ TEST(DevCtlDocNamed, SeveralSaveTypesMeansMoreThanOne) {
   EXPECT_FALSE(doc.HasSeveralSaveTypes());
   doc.m_fileFilters.push_back({});
   EXPECT_TRUE(doc.HasSeveralSaveTypes());
+}
+
+// A camera whose parameters are texts by id; every write is recorded.
+class ParamDoc : public testing::FakeCamDoc {
+ public:
+  std::map<int, std::string> params;
+  std::vector<std::string> sent;
+
+  std::string GetParamText(int id) override { return params[id]; }
+  int SetParamText(int id, const std::string& text) override {
+    sent.push_back(std::to_string(id) + "=" + text);
+    return 1;
+  }
+};
+
+TEST(DevCtlDocNamed, CameraIdIsTheReportedModelOnlineAndTheTableEntryOffline) {
+  testing::FakeCamDoc doc;
+  doc.m_tableEntry.devType = "jdu5";
+  doc.m_tableEntry.cid = "CID-7";
+  doc.Answer("GetDeviceTypeText", std::string("  JDU5 "));
+  doc.SetConnected(false);
+  EXPECT_EQ(doc.GetCameraIdText(), "jdu5");
+  doc.SetConnected(true);
+  EXPECT_EQ(doc.GetCameraIdText(), "JDU5");
+  EXPECT_EQ(doc.GetTableKeyText(), doc.GetCidText());
+}
+
+TEST(DevCtlDocNamed, PlayWhiteBalanceIsSentAgainOnlyWithRecordedData) {
+  ParamDoc doc;
+  doc.SetConnected(true);
+  doc.params[CDevCtlDoc::kParamPlayWhiteBalance] = "5600K";
+  doc.SetMemoryEmpty(true);
+  EXPECT_EQ(doc.ResendPlayWhiteBalance(), 0);
+  EXPECT_TRUE(doc.sent.empty());
+  doc.SetMemoryEmpty(false);
+  EXPECT_EQ(doc.ResendPlayWhiteBalance(), 1);
+  EXPECT_EQ(doc.sent, std::vector<std::string>{"3026=5600K"});
+}
+
+TEST(DevCtlDocNamed, BlockTriggerTimeIsThatBlocksTime) {
+  testing::FakeCamDoc doc;
+  doc.blockList.blocks.resize(2);
+  doc.blockList.blocks[0].t0Time = AbsTime("26/12/18 01:02:03 4 5 600", 0, 2, 1);
+  doc.blockList.blocks[1].t0Time = AbsTime("26/12/18 01:09:03 4 5 600", 0, 2, 1);
+  doc.SetConnected(false);
+  EXPECT_EQ(doc.GetBlockTriggerTimeText(1), "---");
+  doc.SetConnected(true);
+  doc.SetMemoryEmpty(true);
+  EXPECT_EQ(doc.GetBlockTriggerTimeText(1), "**/**/** **:**:**.******");
+  doc.SetMemoryEmpty(false);
+  EXPECT_EQ(doc.GetBlockTriggerTimeText(1), "26/12/18 01:09:03.004005600");
+  EXPECT_EQ(doc.GetBlockTriggerTimeText(0), "26/12/18 01:02:03.004005600");
+  EXPECT_EQ(doc.GetBlockTriggerTimeText(2), "");
 }
 
 }  // namespace

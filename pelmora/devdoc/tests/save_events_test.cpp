@@ -413,6 +413,15 @@ TEST(CameraWarnings, ARepeatedWarningAddsOneLine) {
   w.frame->QueueCameraWarning("13,FAN,STOP");
   CameraWindow<WarningFrame>::Pump();
   EXPECT_EQ(w.bar.warnings, (std::vector<std::string>{"W 12,TEMP,HIGH", "W 13,FAN,STOP"}));
+  EXPECT_EQ(w.doc->GetWarningText(), "W 13,FAN,STOP") << "the document keeps the last one";
+  w.frame->QueueCameraWarning("13,FAN,STOP");
+  CameraWindow<WarningFrame>::Pump();
+  EXPECT_EQ(w.bar.warnings.size(), 2u) << "the same warning again is skipped";
+  w.doc->SetWarningText({});  // the warning window's Clear
+  w.frame->QueueCameraWarning("13,FAN,STOP");
+  CameraWindow<WarningFrame>::Pump();
+  EXPECT_EQ(w.bar.warnings.back(), "W 13,FAN,STOP");
+  EXPECT_EQ(w.bar.warnings.size(), 3u);
   EXPECT_TRUE(w.frame->m_pendingList.empty());
   EXPECT_TRUE(w.bar.Has("warningsInFront"));
   EXPECT_EQ(w.app.options.option.warningDispEnable, 1);

@@ -464,7 +464,7 @@ void CPkvdDoc::ResetPositions() {
   } catch (const std::exception&) {
     SetTypeText(std::string());
   }
-  colorText = sensorType == "BW" ? LoadString(4115) : sensorType.empty() ? std::string() : LoadString(4114);
+  SetSensorFilterText(sensorType);
   SetFrameRate(client_->GetFrameRate() > 0 ? client_->GetFrameRate() : GetFrameRate());
   ShowDefaultRange();
 }

@@ -329,7 +329,6 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   bool registerWbInForce = false;
 
   // "B/W" or "Color" by the sensor type; empty without one.
-  std::string colorText;
 
  protected:
   // Builds the block lists of the document from the recording (the block information and the

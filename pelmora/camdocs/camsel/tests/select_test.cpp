@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -201,6 +202,11 @@ TEST_F(CamSelAttach, OneClickAnywhereOnARowTogglesItsBoxOnce) {
   ASSERT_FALSE(box.isEmpty());
   click(box.center());  // on the box itself
   EXPECT_TRUE(list->GetCheck(1));
+  // The row under a point: any column of the row counts, below or right of the rows none.
+  EXPECT_EQ(list->RowFromPoint(list->visualItemRect(list->item(1, 2)).center()), 1);
+  EXPECT_EQ(list->RowFromPoint(list->visualItemRect(list->item(0, 0)).topLeft()), 0);
+  EXPECT_EQ(list->RowFromPoint(QPoint(5, list->viewport()->height() - 3)), -1);
+  EXPECT_EQ(list->RowFromPoint(QPoint(list->horizontalHeader()->length() + 2, list->visualItemRect(list->item(0, 0)).center().y())), -1);
   click(QPoint(5, list->viewport()->height() - 3));  // below the rows: swallowed
   EXPECT_TRUE(list->GetCheck(0));
   EXPECT_TRUE(list->GetCheck(1));
