@@ -69,6 +69,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   static std::string GetUnsupportedPairText() { return "--- ---"; }
   // The typed parameter access of a document without a camera generation: refused (0).
   static int Unsupported() { return 0; }
+  // The custom LUT of a camera without one (both sides).
+  static CCustomLutParam GetDefaultCustomLut() { return CCustomLutParam(); }
 
   // ---- the camera-document interface (DevCtlDocOps.inc) ----
 #define DEVDOC_BODY_PURE(ret) = 0;
@@ -82,6 +84,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
 #define DEVDOC_BODY_EMPTY(ret) { return GetEmptyText(); }
 #define DEVDOC_BODY_NOTHING(ret) {}
 #define DEVDOC_BODY_DEFOBJ(ret) { return ret(); }
+#define DEVDOC_BODY_DEFLUT(ret) { return GetDefaultCustomLut(); }
 #define DEVDOC_BODY_BOTHDASH(ret) { first = "---"; second = "---"; return 0; }
 #define DEVDOC_BODY_NONE(ret) { return Unsupported(); }
 #define DEVDOC_OVERRIDE override
@@ -100,6 +103,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
 #undef DEVDOC_BODY_EMPTY
 #undef DEVDOC_BODY_NOTHING
 #undef DEVDOC_BODY_DEFOBJ
+#undef DEVDOC_BODY_DEFLUT
 #undef DEVDOC_BODY_BOTHDASH
 #undef DEVDOC_BODY_NONE
 
@@ -710,7 +714,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // The warning the camera reported last (the camera window does not report the same text
   // again until it is cleared).
   void SetWarningText(const std::string& text) { m_strWarningText = text; }
-  const std::string& GetWarningText() const { return m_strWarningText; }
+  const std::string& GetReportedWarningText() const { return m_strWarningText; }
   // the camera-table entry and state as the document's own texts
   std::string GetCameraName() { return GetNickname(); }
   std::string GetStateChars() { return GetStateString(); }

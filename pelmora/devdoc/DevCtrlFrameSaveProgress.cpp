@@ -186,7 +186,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnCameraWarningMsg(WPARAM, LPARA
     m_pendingList.pop_front();
     const std::string line = FormatWarningLine(text);
     CDevCtlDoc* doc = GetDevDoc();
-    if (line.empty() || (doc && line == doc->GetWarningText())) continue;
+    if (line.empty() || (doc && line == doc->GetReportedWarningText())) continue;
     if (bar) bar->ShowWarning(line);
     if (doc) doc->SetWarningText(line);
     shown = true;

@@ -303,6 +303,10 @@ class CLuvexDoc : public CReticleCustomDoc {
   // The waveform files that belong to the recording: the path with the waveform extension and
   // with "_all" before it, and the same for the part of the title before its first "_".
   virtual void ListWaveCandidates(std::vector<std::string>& list) const;
+  // The names of files that belong to the recording with an extension (no dot): its title and
+  // the title's part before the first "_", each as it is and with "_all", in the recording's
+  // folder.
+  void GetRelatedFileNames(const std::string& extension, std::vector<std::string>& list) const;
   virtual bool HasWaveLink() const { return waveLink != nullptr; }
   // The link's time origin moves to t ms / back to the recorded one.
   virtual void SetWaveTime(double t);

@@ -28,7 +28,11 @@ WaveLinkServices& waveLinkServices() {
 }
 
 void CLuvexDoc::ListWaveCandidates(std::vector<std::string>& list) const {
-  const std::string ext = "." + waveLinkServices().extension;
+  GetRelatedFileNames(waveLinkServices().extension, list);
+}
+
+void CLuvexDoc::GetRelatedFileNames(const std::string& extension, std::vector<std::string>& list) const {
+  const std::string ext = "." + extension;
   const std::string folder = drive + directory;
   auto add = [&](const std::string& title) {
     list.push_back(folder + title + ext);

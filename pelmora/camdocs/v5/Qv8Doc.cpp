@@ -314,12 +314,14 @@ bool CQV8Doc::CheckFrameSizeTotal(int width, int height, std::string& message) {
   return false;
 }
 
-std::unique_ptr<CIFSZDataManeger> CQV8Doc::CreateFrameSizeTable() {
+std::unique_ptr<CIFSZDataManeger> CQV8Doc::CreateFrameSizeTable() { return GetFszManager(0); }
+
+std::unique_ptr<CIFSZDataManeger> CQV8Doc::GetFszManager(int strict) {
   QV8ExCtrl control(this);
   control.Check();
   std::unique_ptr<CIFSZDataManeger> table;
   if (control.effective.IsTrigSyncOn()) table = std::make_unique<CIFSZDataManager4TrigSync>();
-  else if (control.effective.IsWFrameOn()) table = std::make_unique<CIFSZDataManager4PIV>(0);
+  else if (control.effective.IsWFrameOn()) table = std::make_unique<CIFSZDataManager4PIV>(strict);
   else table = std::make_unique<CIFSZDataManeger>();
   table->SetDepth(Qv8Number(GetDepthText()));
   return table;

@@ -93,6 +93,10 @@ class CQV8Doc : public CZeloV5Doc {
   void GetFrameSizeMultiple(int& width, int& height) override;
   bool CheckFrameSizeTotal(int width, int height, std::string& message) override;
   std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable() override;
+  // The frame-size table for the settings the camera would end with: trigger sync on keeps the
+  // trigger-sync sizes, frame straddling on the straddling ones (strict: the pair rules of
+  // straddling apply in full), otherwise the plain table; its depth is the recording's.
+  std::unique_ptr<CIFSZDataManeger> GetFszManager(int strict);
   bool GetExposureRange(int64_t& shortestNs, int64_t& longestNs) override;
   double GetMinExposureMicros() override;
   int GetShutterChoices(std::vector<std::string>& list) override;

@@ -54,6 +54,7 @@ class FakeCamDoc : public CDevCtlDoc {
 #define DEVDOC_FAKE_EMPTY(ret, name, params, qual)
 #define DEVDOC_FAKE_NOTHING(ret, name, params, qual)
 #define DEVDOC_FAKE_DEFOBJ(ret, name, params, qual)
+#define DEVDOC_FAKE_DEFLUT(ret, name, params, qual)
 #define DEVDOC_FAKE_BOTHDASH(ret, name, params, qual)
 #define DEVDOC_FAKE_NONE(ret, name, params, qual)
 #define DEVDOC_OVERRIDE
@@ -72,6 +73,7 @@ class FakeCamDoc : public CDevCtlDoc {
 #undef DEVDOC_FAKE_EMPTY
 #undef DEVDOC_FAKE_NOTHING
 #undef DEVDOC_FAKE_DEFOBJ
+#undef DEVDOC_FAKE_DEFLUT
 #undef DEVDOC_FAKE_BOTHDASH
 #undef DEVDOC_FAKE_NONE
 };

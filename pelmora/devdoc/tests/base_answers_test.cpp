@@ -109,6 +109,7 @@ std::vector<BaseCase> AllBaseCases() {
 #define DEVDOC_CASE_EMPTY(ret, name, params, qual) DEVDOC_CASE(EMPTY, ret, name, params, qual)
 #define DEVDOC_CASE_NOTHING(ret, name, params, qual) DEVDOC_CASE(NOTHING, ret, name, params, qual)
 #define DEVDOC_CASE_DEFOBJ(ret, name, params, qual) DEVDOC_CASE(DEFOBJ, ret, name, params, qual)
+#define DEVDOC_CASE_DEFLUT(ret, name, params, qual) DEVDOC_CASE(DEFOBJ, ret, name, params, qual)
 #define DEVDOC_CASE_BOTHDASH(ret, name, params, qual) DEVDOC_CASE(BOTHDASH, ret, name, params, qual)
 #define DEVDOC_CASE_NONE(ret, name, params, qual) DEVDOC_CASE(NONE, ret, name, params, qual)
 #define DEVDOC_OVERRIDE

@@ -144,10 +144,10 @@ class ParamDoc : public testing::FakeCamDoc {
 };
 
 TEST(DevCtlDocNamed, CameraIdIsTheReportedModelOnlineAndTheTableEntryOffline) {
-  testing::FakeCamDoc doc;
+  NamedDoc doc;
   doc.m_tableEntry.devType = "jdu5";
   doc.m_tableEntry.cid = "CID-7";
-  doc.Answer("GetDeviceTypeText", std::string("  JDU5 "));
+  doc.deviceType = "  JDU5 ";
   doc.SetConnected(false);
   EXPECT_EQ(doc.GetCameraIdText(), "jdu5");
   doc.SetConnected(true);

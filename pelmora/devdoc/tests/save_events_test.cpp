@@ -413,7 +413,7 @@ TEST(CameraWarnings, ARepeatedWarningAddsOneLine) {
   w.frame->QueueCameraWarning("13,FAN,STOP");
   CameraWindow<WarningFrame>::Pump();
   EXPECT_EQ(w.bar.warnings, (std::vector<std::string>{"W 12,TEMP,HIGH", "W 13,FAN,STOP"}));
-  EXPECT_EQ(w.doc->GetWarningText(), "W 13,FAN,STOP") << "the document keeps the last one";
+  EXPECT_EQ(w.doc->GetReportedWarningText(), "W 13,FAN,STOP") << "the document keeps the last one";
   w.frame->QueueCameraWarning("13,FAN,STOP");
   CameraWindow<WarningFrame>::Pump();
   EXPECT_EQ(w.bar.warnings.size(), 2u) << "the same warning again is skipped";

@@ -492,6 +492,19 @@ void CPkvdChildFrame::SetupImageQualityBar() {
   for (int id : {1032, 1050, 1026, 1030, 1020, 1018, 1021, 1022, 1012, 1087})
     if (QWidget* w = CamControl(id)) w->setEnabled(true);
   RefreshImageQualityBar();
+  UpdateImageQualityMenu();
+}
+
+void CPkvdChildFrame::UpdateImageQualityMenu() {
+  CPkvdDoc* doc = GetPkvdDoc();
+  if (!doc) return;
+  const std::vector<SBIITEM>& blocks = doc->GetBlockList().blocks;
+  const bool validBlock =
+      std::any_of(blocks.begin(), blocks.end(), [](const SBIITEM& block) { return block.IsRangeValid(); });
+  if (QWidget* zoom = CamControl(1032)) zoom->setEnabled(validBlock);
+  const bool colour = !ColourControlsUnavailable();
+  for (int id : {kIdWbCombo, kIdChroma})
+    if (QWidget* w = CamControl(id)) w->setEnabled(colour);
 }
 
 void CPkvdChildFrame::RefillWhiteBalanceList() {

@@ -191,6 +191,14 @@ class SetDlgTestDoc : public pelmora::testing::FakeCamDoc {
   int GetCameraMode() override { return mode; }
   bool IsCameraConnected() override { return connected; }
   bool IsMemoryEmpty() override { return memoryEmpty; }
+  // The recorded data's white balance as parameter 3026: sent again, the camera takes it unless
+  // it refuses white balances.
+  std::string GetParamText(int id) override { return id == 3026 ? V("PlayWB") : FakeCamDoc::GetParamText(id); }
+  int SetParamText(int id, const std::string& text) override {
+    if (id != 3026) return FakeCamDoc::SetParamText(id, text);
+    resends.push_back(text);
+    return refuse.count("PlayWB") ? 0 : 1;
+  }
   double GetMinExposureMicros() override { return minExposure; }
   bool IsQvModel() override { return qv; }
   bool IsWkModel() override { return false; }
@@ -209,6 +217,7 @@ class SetDlgTestDoc : public pelmora::testing::FakeCamDoc {
   std::map<std::string, std::string> adjust;
   bool connected = true;
   bool memoryEmpty = false;
+  std::vector<std::string> resends;
   bool customShutterValid = true;
   bool hasII = false;
   bool qv = false;

@@ -253,6 +253,8 @@ TEST(ParameterSetDlg, EachSendAcceptedRefusedOrAdjusted) {
       const int result = f.dialog->SetParam(r.id, r.text);
       EXPECT_EQ(f.doc.sets, (std::vector<std::string>{std::string(r.key) + "=" + r.text})) << r.id;
       EXPECT_EQ(result, outcome == 1 ? 0 : 1) << r.id << " outcome " << outcome;
+      // The recorded data's white balance is sent again as the camera holds it.
+      if (r.id == 1153) EXPECT_EQ(f.doc.resends, std::vector<std::string>{f.doc.V("PlayWB")}) << outcome;
       const std::string shown =
           Control<QComboBox>(f.dialog.get(), r.id) ? f.Selected(r.id) : ControlText(f.dialog.get(), r.id);
       // Refused: the old value comes back; adjusted: the camera's value is shown.

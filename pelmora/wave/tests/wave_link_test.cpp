@@ -87,6 +87,9 @@ TEST_F(WaveLinkTest, CandidatesByTitleAndByItsPartBeforeTheUnderscore) {
   doc->ListWaveCandidates(list);
   const std::string f = folder.string() + "/";
   EXPECT_EQ(list, (std::vector<std::string>{f + "a_001.vwf", f + "a_001_all.vwf", f + "a.vwf", f + "a_all.vwf"}));
+  std::vector<std::string> related;
+  doc->GetRelatedFileNames("csv", related);
+  EXPECT_EQ(related, (std::vector<std::string>{f + "a_001.csv", f + "a_001_all.csv", f + "a.csv", f + "a_all.csv"}));
   std::string name = "x";
   doc->GetWaveName(name);
   EXPECT_EQ(name, "");

@@ -147,6 +147,23 @@ TEST_F(FrameCommandsTest, BarEditsAreLimitedAndScaled) {
   }
 }
 
+TEST_F(FrameCommandsTest, ImageQualityControlsFollowTheRecording) {
+  const auto enabled = [this](int id) {
+    QWidget* control = frame->CamControl(id);
+    return control != nullptr && control->isEnabled();
+  };
+  frame->UpdateImageQualityMenu();
+  EXPECT_TRUE(enabled(1032) && enabled(1012) && enabled(1026));
+  doc->sensorType = "BW";  // a monochrome recording has no colour controls
+  frame->UpdateImageQualityMenu();
+  EXPECT_TRUE(enabled(1032));
+  EXPECT_FALSE(enabled(1012));
+  EXPECT_FALSE(enabled(1026));
+  doc->GetBlockList().blocks.clear();  // no block to zoom into
+  frame->UpdateImageQualityMenu();
+  EXPECT_FALSE(enabled(1032));
+}
+
 TEST_F(FrameCommandsTest, RotationWithOneFlipSendsTheOppositeQuarter) {
   CPkvdFcClient* c = doc->GetClient();
   frame->OnFlip(32974);
