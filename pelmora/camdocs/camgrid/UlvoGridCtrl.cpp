@@ -78,12 +78,19 @@ CUlvoGridCtrl::CUlvoGridCtrl(QWidget* parent) : CToolTipListCtrl(parent) {
   text_ = palette.color(QPalette::Text);
   selectionText_ = palette.color(QPalette::HighlightedText);
   selectionBackground_ = palette.color(QPalette::Highlight);
+  PreCreateWindow();
+}
+
+// The grid is a report list: whole rows, one selected at a time and shown while the list has
+// no focus, every cell drawn by the grid's own delegate, with tool tips.
+bool CUlvoGridCtrl::PreCreateWindow() {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
   verticalHeader()->setVisible(false);
   setItemDelegate(new UlvoGridDelegate(this));
+  return true;
 }
 
 CUlvoGridCtrl::~CUlvoGridCtrl() = default;

@@ -29,6 +29,8 @@ class CUlvoGridCtrl : public CToolTipListCtrl {
 
   explicit CUlvoGridCtrl(QWidget* parent = nullptr);
   ~CUlvoGridCtrl() override;
+  // The report-style set-up of the list, done when it is made.
+  bool PreCreateWindow();
 
   virtual void SetHeaderColumnMode(int mode) { headerColumnMode_ = mode; }
   virtual int GetCurRow() const { return curRow_; }
