@@ -501,7 +501,9 @@ void CPkvdChildFrame::UpdateImageQualityMenu() {
   const std::vector<SBIITEM>& blocks = doc->GetBlockList().blocks;
   const bool validBlock =
       std::any_of(blocks.begin(), blocks.end(), [](const SBIITEM& block) { return block.IsRangeValid(); });
-  if (QWidget* zoom = CamControl(1032)) zoom->setEnabled(validBlock);
+  CMainFrame* main = MainFrame();
+  if (auto* bar = main ? dynamic_cast<CToolBarjd*>(main->ToolBar()) : nullptr)
+    bar->EnableControl(CToolBarjd::IDC_ZOOM, validBlock);
   const bool colour = !ColourControlsUnavailable();
   for (int id : {kIdWbCombo, kIdChroma})
     if (QWidget* w = CamControl(id)) w->setEnabled(colour);

@@ -68,9 +68,9 @@ class CPkvdChildFrame : public CAviChildFrame {
   CCustomWBDlg* WhiteBalanceWindow() const { return wbWindow_.get(); }
   void SetupImageQualityBar();
   void RefreshImageQualityBar();
-  // The image-quality controls the recording can use: the zoom edit (1032) with a valid block,
-  // the white-balance combo (1012) and the chroma edit (1026) unless the colour controls are
-  // unavailable. The menu's items follow their own update rules.
+  // The image-quality controls the recording can use: the playback bar's zoom edit (1032) with a
+  // valid block, the white-balance combo (1012) and the chroma edit (1026) unless the colour
+  // controls are unavailable. The menu's items follow their own update rules.
   void UpdateImageQualityMenu();
   // The white-balance combo box filled again (AUTO last, except for conversion class 1) with
   // the client's current index selected.

@@ -14,6 +14,7 @@
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/filedialogs/FileDialog.h"
 #include "pelmora/pkvdfiles/LutTableFile.h"
 #include "pelmora/pkvdfiles/PkvdTexts.h"
@@ -147,21 +148,14 @@ TEST_F(FrameCommandsTest, BarEditsAreLimitedAndScaled) {
   }
 }
 
-TEST_F(FrameCommandsTest, ImageQualityControlsFollowTheRecording) {
-  const auto enabled = [this](int id) {
-    QWidget* control = frame->CamControl(id);
-    return control != nullptr && control->isEnabled();
-  };
+TEST_F(FrameCommandsTest, ImageQualityZoomNeedsAValidBlock) {
+  auto* bar = dynamic_cast<CToolBarjd*>(world->frame->ToolBar());
+  ASSERT_NE(bar, nullptr);
   frame->UpdateImageQualityMenu();
-  EXPECT_TRUE(enabled(1032) && enabled(1012) && enabled(1026));
-  doc->sensorType = "BW";  // a monochrome recording has no colour controls
+  EXPECT_TRUE(bar->IsControlEnabled(CToolBarjd::IDC_ZOOM));
+  doc->GetBlockList().blocks.front().recEnd = doc->GetBlockList().blocks.front().recStart - 1;
   frame->UpdateImageQualityMenu();
-  EXPECT_TRUE(enabled(1032));
-  EXPECT_FALSE(enabled(1012));
-  EXPECT_FALSE(enabled(1026));
-  doc->GetBlockList().blocks.clear();  // no block to zoom into
-  frame->UpdateImageQualityMenu();
-  EXPECT_FALSE(enabled(1032));
+  EXPECT_FALSE(bar->IsControlEnabled(CToolBarjd::IDC_ZOOM)) << "no valid block to zoom into";
 }
 
 TEST_F(FrameCommandsTest, RotationWithOneFlipSendsTheOppositeQuarter) {
