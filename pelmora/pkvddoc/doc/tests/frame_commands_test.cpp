@@ -158,6 +158,15 @@ TEST_F(FrameCommandsTest, ImageQualityZoomNeedsAValidBlock) {
   EXPECT_FALSE(bar->IsControlEnabled(CToolBarjd::IDC_ZOOM)) << "no valid block to zoom into";
 }
 
+// The white-balance combo (1012) and the chroma edit (1026) follow this rule; the test world has
+// no camera list bar to hold them.
+TEST_F(FrameCommandsTest, ColourControlsAreUnavailableForAMonochromeRecording) {
+  doc->sensorType = "COLOR";
+  EXPECT_FALSE(frame->ColourControlsUnavailable());
+  doc->sensorType = "BW";
+  EXPECT_TRUE(frame->ColourControlsUnavailable());
+}
+
 TEST_F(FrameCommandsTest, RotationWithOneFlipSendsTheOppositeQuarter) {
   CPkvdFcClient* c = doc->GetClient();
   frame->OnFlip(32974);
