@@ -44,7 +44,7 @@ void BindMainFrameHooks(CDocManager& manager, CMainFrame& frame) {
   delete frame.findChild<QObject*>(kListConversionName, Qt::FindDirectChildrenOnly);
   new ListConversionHolder(conversion, &frame);
   commands->listConversionAllowed = [conversion] { return conversion->IsConversionAllowed(); };
-  commands->runListConversion = [conversion, &frame] { conversion->OnConvertImageFormat(&frame); };
+  commands->runListConversion = [conversion, &frame] { conversion->StartFormatConversion(&frame); };
   commands->convertDocument = [](CLuvexDoc* doc, int& kind) {
     auto* recording = dynamic_cast<CPkvdDoc*>(doc);
     return recording && recording->ConvertImageFormat(kind) != 0;

@@ -75,9 +75,7 @@ CApplicationCommands* AttachPeripheryToMainFrame(CDocManager& manager, CMainFram
     if (auto* thumbnail = dynamic_cast<CThumbnailDoc*>(sync)) thumbnail->RefreshRange();
   };
   // The document's graphs redraw after a change.
-  timeZero.redrawGraphs = [](CLuvexDoc* doc) {
-    if (IWaveGraphPane* pane = doc->GetWavePane()) pane->Redraw();
-  };
+  timeZero.redrawGraphs = [](CLuvexDoc* doc) { RedrawDocumentGraphs({doc}); };
   BindMainFrameHooks(manager, frame);
   if (auto* frameCommands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {
     frameCommands->loadSuperimposeImage = [&manager] {

@@ -151,6 +151,8 @@ class CZeloBar : public MultiCameraBar {
   void LockCameraList(bool enable);
   void LockCameraListOnly(bool enable);
   bool AreControlsLocked() const { return m_controlsLocked != 0; }
+  // The user interface is disabled while the bar has locked its controls.
+  bool IsUiLocked() const { return AreControlsLocked(); }
   void StartLivePoll();
   void PauseLivePoll();
   void ResumeLivePoll();
@@ -194,6 +196,9 @@ class CZeloBar : public MultiCameraBar {
   CDevCtlDoc* FindWkDoc(int node) const { return FindDoc(m_wkCameras, node); }
   CDevCtlDoc* FindVokaDoc(int node) const { return FindDoc(m_vokaCameras, node); }
   ICameraChildFrame* FindJdFrame(int node) const { return FindFrame(m_jdCameras, node); }
+  // The JD camera document or child frame of a node, null when none.
+  CDevCtlDoc* GetNodeDoc(int node) const { return FindJdDoc(node); }
+  ICameraChildFrame* GetNodeFrame(int node) const { return FindJdFrame(node); }
   ICameraChildFrame* FindQvFrame(int node) const { return FindFrame(m_qvCameras, node); }
   ICameraChildFrame* FindWkFrame(int node) const { return FindFrame(m_wkCameras, node); }
   ICameraChildFrame* FindVokaFrame(int node) const { return FindFrame(m_vokaCameras, node); }
@@ -255,6 +260,10 @@ class CZeloBar : public MultiCameraBar {
   void GetConnectedWkDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_wkCameras, true, out); }
   void GetConnectedVokaDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_vokaCameras, true, out); }
   void GetCameraDocs(std::vector<CDevCtlDoc*>& out);
+  // The bar's two collections of cameras with an Auto View: the QV cameras of the V5 server and
+  // the WK cameras of the V6 server.
+  void GetCameraDocs1(std::vector<CDevCtlDoc*>& out) { GetQvDocs(out); }
+  void GetCameraDocs2(std::vector<CDevCtlDoc*>& out) { GetWkDocs(out); }
   void GetDocsInListOrder(std::vector<CDevCtlDoc*>& out) { GetCameraDocs(out); }
   CDevCtlDoc* FindConnectedQvDoc(const std::string& devType, const std::string& cid) const;
   CDevCtlDoc* FindConnectedQvHeadDoc(const std::string& devType, const std::string& cid,
@@ -267,6 +276,8 @@ class CZeloBar : public MultiCameraBar {
                                    const std::string& head) const;
   void GetSameCameraJdDocs(CDevCtlDoc* doc, std::vector<CDevCtlDoc*>& out);
   int ComputeListIconState(int stored, CDevCtlDoc* doc);
+  // The icon index of the document's lock state (from the icon it shows now).
+  int GetLockIcon(int currentIcon, CDevCtlDoc* doc) { return ComputeListIconState(currentIcon, doc); }
   void RecordJdSyncStarted(int node, int status);
   CDevCtlDoc* FindFrameStraddlingDoc(const std::vector<CDevCtlDoc*>& list);
   CDevCtlDoc* TakePendingDoc();
@@ -288,6 +299,9 @@ class CZeloBar : public MultiCameraBar {
   bool AnyDocHasII();
   void RefreshFrameSizeTexts();
   void GetQv8Docs(std::vector<CDevCtlDoc*>& out);
+  // Appends, of the documents of the main frame's camera windows in window order, each one the
+  // bar holds.
+  void AppendFrameDocs(std::vector<CDevCtlDoc*>& list, const std::vector<CDevCtlDoc*>& windowDocs);
   std::vector<CDevCtlDoc*> GetSameModelDocs(CDevCtlDoc* doc);
   int RemoveSegmentRowsOfSameModel(CDevCtlDoc* doc);
   void RenewListItemsOfSameCamera(CDevCtlDoc* doc);
@@ -372,6 +386,7 @@ class CZeloBar : public MultiCameraBar {
   void RearmLiveTimer() { ResumeLivePoll(); }
   // In the camera list, the segment rows of every camera document shown anew.
   void RefreshSegmentDisplay();
+  void RefreshSceneInfo() { RefreshSegmentDisplay(); }
   int SelectDocSegment(int segment, CDevCtlDoc* doc, int withProgress) { return ChangeSegment(segment, doc, withProgress); }
   void CheckVokaWhiteBalance() { CheckVokaInitialSetting(); }
   void ConfirmFrameCounterForEst() { AskFrameCounterDisplay(); }
@@ -458,10 +473,13 @@ class CZeloBar : public MultiCameraBar {
   void ShowConnectErrors(const std::string& caption, bool disconnect);
   LRESULT OnConnectCancel();
   bool ViewAll();
+  // VIEW may start while the bar runs no operation of its own.
+  bool CheckViewStart() const { return !IsBusy(); }
   // A QV (V5) or WK (V6) camera's new mode; the text was the event's.
   void OnZeloModeChanged(bool qv, int node, const std::string& mode);
   LRESULT OnQvSearchEnd(WPARAM wParam = 0, LPARAM lParam = 0);
   LRESULT OnZeloV6SearchEnd(WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT OnV6SearchResult(WPARAM wParam = 0, LPARAM lParam = 0) { return OnZeloV6SearchEnd(wParam, lParam); }
   // The devices the last WK camera search found (the connection without `all` takes only them).
   void SetWkFoundDevices(std::vector<CZeloV6Device> found) { m_wkFoundDevices = std::move(found); }
   bool IsConnectionComplete() const { return m_connectionComplete != 0; }
@@ -490,6 +508,8 @@ class CZeloBar : public MultiCameraBar {
   // Arming every camera and the follow-up of the modes the cameras report.
   int ArmAll();
   void OnCameraModeChanged(CDevCtlDoc* document);
+  // The bar's follow-up of a camera's new mode.
+  void FollowDocState(CDevCtlDoc* document) { OnCameraModeChanged(document); }
   const std::string& LastCommonMode() const { return m_lastCommonMode; }
   int CollectOneShotConversions();
   void SwitchLiveAll(int value, int node, int kind);
@@ -830,6 +850,7 @@ class CZeloBar : public MultiCameraBar {
   const CKHubConnectInfo& HubInfo() const { return m_hubInfo; }
   // Settings read from and written to every camera for the options.
   int CollectChoices(int kind, std::vector<std::string>& out);
+  int GetCommonValueList(int column, std::vector<std::string>& out) { return CollectChoices(column, out); }
   int GetQvExpMode(std::vector<std::string>& choices) { return GetExpModeOf(m_qvCameras, choices); }
   int GetWkExpMode(std::vector<std::string>& choices) { return GetExpModeOf(m_wkCameras, choices); }
   int SetQvWarningFlags(const std::vector<int>& flags) { return SetWarningFlagsOf(m_qvCameras, flags); }
@@ -1210,6 +1231,7 @@ class CZeloBar : public MultiCameraBar {
   void OnRecordingEnded(int generation, int node);
   void OnDbgShellReply(int node, const std::string& reply);
   void OnDrpAuxPortReply(int node, const std::string& reply);
+  void OnAuxPortReply(int node, const std::string& text) { OnDrpAuxPortReply(node, text); }
 
   // The server events, one handler per event index and generation (FcEnd is taken by the
   // SaveEnd handler, index 14 by none); OnServerEvent holds what the two generations share.
@@ -1437,6 +1459,7 @@ class CZeloBar : public MultiCameraBar {
   // button joins the control layouts and the download name comes from DLOAD_PREFIX. 1 when
   // add-ins were found.
   int InitAcqAddins();
+  int TakeAcquisitionAddins() { return InitAcqAddins(); }
   // The program's start-up hand-in of the waveform-file add-ins (kind 109): the last usable
   // one's extension becomes the download extension, their tables save the waveforms, and the
   // acquisition add-ins are taken (InitAcqAddins). The answer of InitAcqAddins.

@@ -89,7 +89,7 @@ int CZeloBar::TakeWaveAddins(const std::vector<void*>& tables) {
   }
   if (!waveFileAddin && !usable.empty())
     waveFileAddin = [usable](const std::string& path) { return FindWaveFileAddinIn(usable, path); };
-  return InitAcqAddins();
+  return TakeAcquisitionAddins();
 }
 
 void CZeloBar::SetDownloadName(const std::string& text) {

@@ -591,7 +591,7 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
     case jd_event::Connected: OnConnected(e); break;
     case jd_event::Disconnected: OnDisconnected(e); break;
     case jd_event::DbgShellReply: OnDbgShellReply(e.node, e.text); break;
-    case jd_event::DrpAuxPortReply: OnDrpAuxPortReply(e.node, e.text); break;
+    case jd_event::DrpAuxPortReply: OnAuxPortReply(e.node, e.text); break;
     case jd_event::DrpWarning: OnDrpWarning(e); break;
     case jd_event::FrameChanged: OnFrameChanged(e); break;
     case jd_event::LiveRedraw: OnLiveRedraw(e); break;

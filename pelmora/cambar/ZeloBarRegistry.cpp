@@ -447,6 +447,17 @@ void CZeloBar::RenewListItemsOfSameCamera(CDevCtlDoc* doc) {
       list->RenewDocumentItem(*d);
 }
 
+void CZeloBar::AppendFrameDocs(std::vector<CDevCtlDoc*>& list, const std::vector<CDevCtlDoc*>& windowDocs) {
+  std::vector<CDevCtlDoc*> held, part;
+  for (auto getter : {&CZeloBar::GetQvDocs, &CZeloBar::GetWkDocs, &CZeloBar::GetJdDocs, &CZeloBar::GetVokaDocs}) {
+    part.clear();
+    (this->*getter)(part);
+    held.insert(held.end(), part.begin(), part.end());
+  }
+  for (CDevCtlDoc* doc : windowDocs)
+    if (doc != nullptr && std::find(held.begin(), held.end(), doc) != held.end()) list.push_back(doc);
+}
+
 void CZeloBar::RefreshSegmentDisplay() {
   IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
   if (list == nullptr) return;

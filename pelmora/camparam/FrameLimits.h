@@ -20,6 +20,8 @@ uint32_t RateQv3(uint16_t width, uint16_t height);
 uint32_t RateQv8(uint16_t width, uint16_t height, bool straddling);
 // The QV-2 line-time model's maximum rate (RateQv2).
 inline uint32_t MaxRateQv2(uint16_t width, uint16_t height) { return RateQv2(width, height); }
+// The DA-8's maximum rate (RateQv8; switch 4 is straddling).
+inline uint32_t MaxRateQv8(uint16_t width, uint16_t height, bool switch4) { return RateQv8(width, height, switch4); }
 
 // Leaves a size in width and height that reaches minRate, or the minimum size when none does;
 // always 1. Steps below 1 count as 1.
@@ -27,6 +29,13 @@ int FitFrameSizeToRate(std::string_view deviceType, int modelClass, bool bothRea
                        uint32_t minRate, int32_t minWidth, int32_t minHeight, int32_t maxWidth,
                        int32_t maxHeight, int32_t widthStep, int32_t heightStep, bool straddling,
                        int32_t& width, int32_t& height);
+// The frame-setting dialogs' name for it: the largest size of a camera that reaches a rate.
+inline int LargestSizeForRate(std::string_view deviceType, int headType, bool mixedHeads, uint32_t rate,
+                              int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight,
+                              int32_t widthStep, int32_t heightStep, bool switch4, int32_t& width, int32_t& height) {
+  return FitFrameSizeToRate(deviceType, headType, mixedHeads, rate, minWidth, minHeight, maxWidth, maxHeight,
+                            widthStep, heightStep, switch4, width, height);
+}
 
 // Width and height steps of a camera.
 int32_t GetWidthStep(std::string_view deviceType, int modelClass);

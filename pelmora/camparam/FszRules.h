@@ -28,5 +28,9 @@ bool IsStraddlingRateValid(uint32_t rate, int32_t width, int32_t height);
 bool IsStraddlingStandardFrame(uint32_t rate, int32_t width, int32_t height);
 // Corrects a frame setting for straddling in place; true when nothing changed.
 bool AdjustStraddlingFrame(int32_t& rate, int32_t& width, int32_t& height, bool custom);
+// The DA-8's frame setting with straddling (switch 4), as the frame-setting dialogs correct it.
+inline bool AdjustQv8Frame(int32_t& rate, int32_t& width, int32_t& height, bool custom) {
+  return AdjustStraddlingFrame(rate, width, height, custom);
+}
 
 }  // namespace pelmora

@@ -225,6 +225,12 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   // The busy bracket around camera commands (also used by other frames and dialogs).
   int EnableCommandWindow(int busy, QWidget* window, bool waitCursor);
   void EnableCameraControl(int controlId, bool enable, bool collective);
+  // A control of the vertical setting bar (bar 0) or of the horizontal one (bar 1, in basic mode
+  // looked up in the camera list bar first); always disabled in WAIT, ARM and REC.
+  void EnableSettingControl(int controlId, bool enable, int bar) { EnableCameraControl(controlId, enable, bar == 1); }
+  // A setting combo refilled with the choices and the current value of its property (by the
+  // quick-select table of the control).
+  void RefreshSettingCombo(int controlId) { UpdateQuickSelect(controlId); }
   void EnableDetailControl(bool enable);
   void EnableSegmentControl(bool enable);
   // The frame's own camera controls (the segment quick select and the Detail settings control);

@@ -361,9 +361,7 @@ void CDocManager::EndOpenDocument() {
 
 void CDocManager::ShowOpenErrors(const std::string& heading) {
   if (openErrors.empty()) return;
-  std::string message = heading;
-  for (const std::string& line : openErrors) message += "\n" + line;
-  pw::messageBox(FrameWindow(), message, LoadString(120), pw::MB_OK | pw::MB_ICONWARNING);
+  openErrors.Show(FrameWindow(), heading, LoadString(120));
   openErrors.clear();
 }
 

@@ -17,6 +17,7 @@
 
 #include "pelmora/docview/CmdTarget.h"
 #include "pelmora/docview/DocTemplate.h"
+#include "pelmora/docview/PkvdOpenErrMsgList.h"
 #include "pelmora/shell/ShellServices.h"
 
 class QMdiArea;
@@ -133,10 +134,8 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   int OpenNesting() const { return openNesting_; }
   void SetOpenNesting(int count) { openNesting_ = count; }
   // Messages that recorded-file documents collect while opening.
-  std::vector<std::string> openErrors;
-  void AddOpenErrorMessage(const std::string& text) {
-    if (!text.empty()) openErrors.push_back(text);
-  }
+  CPkvdOpenErrMsgList openErrors;
+  void AddOpenErrorMessage(const std::string& text) { openErrors.Add(text); }
   int closingAll = 0;
 
   // --- commands ---

@@ -64,6 +64,12 @@ IWaveLink* CLuvexDoc::CreateWaveLink(const std::string& name) {
   return open ? open(name) : nullptr;
 }
 
+void RedrawDocumentGraphs(const std::vector<CLuvexDoc*>& documents) {
+  for (CLuvexDoc* doc : documents) {
+    if (IWaveGraphPane* pane = doc ? doc->GetWavePane() : nullptr) pane->Redraw();
+  }
+}
+
 IWaveGraphPane* CLuvexDoc::GetWavePane() const {
   CLuvexChildFrame* frame = GetViewFrame();
   return frame ? frame->WavePane() : nullptr;

@@ -82,34 +82,30 @@ CPointListDlg::CPointListDlg(CReticleCustomDoc* document, QWidget* parent)
   grid->addWidget(settings, 3, 0, 1, 2);
 
   const struct {
+    int icon;
     int id;
     int tip;
     const char* text;
     void (CPointListDlg::*action)();
-  } tools[] = {{IDC_OPEN, 527, "Open", &CPointListDlg::OnOpen},
-               {IDC_SAVE, 528, "Save", &CPointListDlg::OnSave},
-               {IDC_SAVE_AS, 529, "Save As", &CPointListDlg::OnSaveAs}};
+  } tools[] = {{312, IDC_OPEN, 527, "Open", &CPointListDlg::OnOpen},
+               {313, IDC_SAVE, 528, "Save", &CPointListDlg::OnSave},
+               {314, IDC_SAVE_AS, 529, "Save As", &CPointListDlg::OnSaveAs}};
   int column = 2;
   for (const auto& t : tools) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(IdName(t.id));
-    button->setText(QString::fromLatin1(t.text));
-    button->setToolTip(Q(LoadString(t.tip)));
+    QToolButton* button = SetIconButton(t.icon, t.id, t.tip, t.text);
     auto action = t.action;
     connect(button, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
     grid->addWidget(button, 3, column++);
   }
   const struct {
+    int icon;
     int id;
     int tip;
     const char* text;
-  } zooms[] = {{IDC_ZOOM_IN, 1349, "+"}, {IDC_ZOOM_OUT, 1350, "-"}, {IDC_ACTUAL_SIZE, 1351, "1:1"}};
+  } zooms[] = {{1344, IDC_ZOOM_IN, 1349, "+"}, {1345, IDC_ZOOM_OUT, 1350, "-"}, {1346, IDC_ACTUAL_SIZE, 1351, "1:1"}};
   column = 0;
   for (const auto& z : zooms) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(IdName(z.id));
-    button->setText(QString::fromLatin1(z.text));
-    button->setToolTip(Q(LoadString(z.tip)));
+    QToolButton* button = SetIconButton(z.icon, z.id, z.tip, z.text);
     const int id = z.id;
     connect(button, &QToolButton::clicked, this, [this, id] {
       if (id == IDC_ZOOM_IN) OnZoomIn();
@@ -220,7 +216,7 @@ void CPointListDlg::UpdateRow(int row, const CPointData& point, bool advance) {
     }
     item->setText(texts[column]);
   }
-  RefreshRowColours();
+  OnListCustomDraw();
   if (advance && row + 1 < list_->rowCount()) {
     CPointData next;
     frame_.GetPoint(row + 1, next);
@@ -256,7 +252,17 @@ void CPointListDlg::PlacePoint(int row, const CPointData& point) {
 
 void CPointListDlg::SetReferenceAndRedraw(const PointPair& pair) {
   reference_ = pair;
-  RefreshRowColours();
+  OnListCustomDraw();
+}
+
+QToolButton* CPointListDlg::SetIconButton(int iconId, int controlId, int tipId, const char* text) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(IdName(controlId));
+  // The program draws no icon images of its own: the button shows its short text.
+  button->setText(QString::fromLatin1(text));
+  button->setProperty("iconId", iconId);
+  toolTip_.AddTool(button, LoadString(tipId));
+  return button;
 }
 
 unsigned CPointListDlg::RowTextColour(int row) const {
@@ -269,7 +275,7 @@ unsigned CPointListDlg::RowTextColour(int row) const {
   return 0;
 }
 
-void CPointListDlg::RefreshRowColours() {
+void CPointListDlg::OnListCustomDraw() {
   for (int row = 0; row < list_->rowCount(); ++row) {
     const QColor colour = ToQColor(RowTextColour(row));
     for (int column = 0; column < list_->columnCount(); ++column) {
@@ -331,7 +337,7 @@ void CPointListDlg::OnDelete() {
   const double origin[2] = {pair.x, pair.y};
   document_->SetOrigin(origin);
   SetReference(pair);
-  RefreshRowColours();
+  OnListCustomDraw();
   document_->RedrawReticleView(false);
 }
 

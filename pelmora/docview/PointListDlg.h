@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pelmora/docview/CmdTarget.h"
+#include "pelmora/docview/CustomToolTip.h"
 #include "pelmora/pointdata/FrameData.h"
 
 class QLineEdit;
@@ -18,6 +19,7 @@ class QMenu;
 class QPoint;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace pelmora {
 
@@ -97,8 +99,12 @@ class CPointListDlg : public QDialog {
 
  private:
   void SetupList();
-  void RefreshRowColours();
+  // Every row's text in its colour (RowTextColour).
+  void OnListCustomDraw();
+  // A tool button of the dialog: its id, its image (icon id and text) and its tip (string id).
+  QToolButton* SetIconButton(int iconId, int controlId, int tipId, const char* text);
 
+  CustomToolTip toolTip_;
   CFrameData frame_;
   CReticleCustomDoc* document_;
   bool updating_ = false;

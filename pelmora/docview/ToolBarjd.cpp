@@ -24,6 +24,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/src/ControlIds.h"
+#include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -133,6 +134,7 @@ CToolBarjd::CToolBarjd(const AppOptions& options, QWidget* parent) : PlaybackBar
     old->setSizeConstraint(QLayout::SetNoConstraint);
   }
   Build();
+  ShowOptionalControls();
   longPressTimer_.setSingleShot(true);
   connect(&longPressTimer_, &QTimer::timeout, this, [this] { StartLongPress(pressedButton_); });
 }
@@ -377,8 +379,7 @@ void CToolBarjd::OnSliderMoved(int32_t index) {
   const FramePos pos = FromSliderPos(index);
   std::string blockText, frameText;
   FormatPos(pos, blockText, frameText);
-  SelectBlockText(IDC_BLOCK_CURRENT, blockText);
-  SetControlText(IDC_CURRENT_FRAME, frameText);
+  SetCurrentBlockFrame(blockText, frameText);
   if (onMoveActiveDocTo) onMoveActiveDocTo(pos);
 }
 
@@ -388,6 +389,8 @@ void CToolBarjd::RelayoutForMode(bool basicMode) {
     if (QWidget* w = Control(id)) w->setVisible(!basicMode);
   }
 }
+
+void CToolBarjd::ShowOptionalControls() { RelayoutForMode(options_.option.basicMode != 0); }
 
 QSize CToolBarjd::sizeHint() const { return QSize(DuX(kTemplateWidth + 20), DuY(kTemplateHeight)); }
 

@@ -96,6 +96,8 @@ class CToolBarjd : public PlaybackBar {
   void SetDocNumber(int frameRate) override;
   // Shows the cut-out, the measurement and the block selectors only outside the basic mode.
   void RelayoutForMode(bool basicMode) override;
+  // The same for the application's basic-mode option as it stands.
+  void ShowOptionalControls();
   QSize sizeHint() const override;
 
   // --- the bar's own operations ---
@@ -117,6 +119,11 @@ class CToolBarjd : public PlaybackBar {
   // reported again, and selects the edit's text for correction.
   void SetRangeStart(const FramePos& pos);
   void SetRangeEnd(const FramePos& pos);
+  // A position's block and frame texts into the block selector and the frame edit of the
+  // current position, the range start or the range end.
+  void SetCurrentBlockFrame(const std::string& blockText, const std::string& frameText);
+  void SetStartBlockFrame(const std::string& blockText, const std::string& frameText);
+  void SetEndBlockFrame(const std::string& blockText, const std::string& frameText);
   void RestoreRangeStart();
   void RestoreRangeEnd();
   void EnableBlockSelector(int id, bool enable);
@@ -239,6 +246,17 @@ class CToolBarjd : public PlaybackBar {
   // Applies a typed start (end); returns the frame now asked for.
   int32_t CommitStartText(const std::string& blockText, const std::string& frameText, bool asTime);
   int32_t CommitEndText(const std::string& blockText, const std::string& frameText, bool asTime);
+  // The same for the bar's users, the typed frame read as the edits read it (a time with a time
+  // base).
+  FramePos GotoTypedPosition(const std::string& blockText, const std::string& frameText) {
+    return CommitCurrentText(blockText, frameText, true);
+  }
+  int32_t SetStartFromText(const std::string& blockText, const std::string& frameText) {
+    return CommitStartText(blockText, frameText, true);
+  }
+  int32_t SetEndFromText(const std::string& blockText, const std::string& frameText) {
+    return CommitEndText(blockText, frameText, true);
+  }
   // What leaving an edit does (the focus rules).
   void OnEditFocusIn(int editId);
   void OnEditFocusOut(int editId);
@@ -260,6 +278,7 @@ class CToolBarjd : public PlaybackBar {
   // Reads "<number><rest>": false when characters remain after the number.
   bool ReadTyped(const std::string& blockText, const std::string& frameText, bool asTime, FramePos& pos) const;
   void SelectBlockText(int comboId, const std::string& text);
+  void SetBlockFrameTexts(int comboId, int editId, const std::string& blockText, const std::string& frameText);
   void NotifyRangeEnd(bool start, int32_t index);
   void OnSubRangeMoved(bool start, int32_t index);
   // With `always` the accepted value is reported even when it is the slider's already, so that an

@@ -92,6 +92,23 @@ void CToolBarjd::SelectBlockText(int comboId, const std::string& text) {
   }
 }
 
+void CToolBarjd::SetBlockFrameTexts(int comboId, int editId, const std::string& blockText, const std::string& frameText) {
+  SelectBlockText(comboId, blockText);
+  SetControlText(editId, frameText);
+}
+
+void CToolBarjd::SetCurrentBlockFrame(const std::string& blockText, const std::string& frameText) {
+  SetBlockFrameTexts(IDC_BLOCK_CURRENT, IDC_CURRENT_FRAME, blockText, frameText);
+}
+
+void CToolBarjd::SetStartBlockFrame(const std::string& blockText, const std::string& frameText) {
+  SetBlockFrameTexts(IDC_BLOCK_START, IDC_START_FRAME, blockText, frameText);
+}
+
+void CToolBarjd::SetEndBlockFrame(const std::string& blockText, const std::string& frameText) {
+  SetBlockFrameTexts(IDC_BLOCK_END, IDC_END_FRAME, blockText, frameText);
+}
+
 void CToolBarjd::SetBlockList(int kind, const SBILIST& blocks) {
   blocks_ = blocks;
   blocks_.kind = kind;
@@ -141,8 +158,7 @@ void CToolBarjd::SetFrameRange(const FramePos& begin, const FramePos& end) {
 void CToolBarjd::ShowPos(const FramePos& pos) {
   std::string blockText, frameText;
   FormatPos(pos, blockText, frameText);
-  SelectBlockText(IDC_BLOCK_CURRENT, blockText);
-  SetControlText(IDC_CURRENT_FRAME, frameText);
+  SetCurrentBlockFrame(blockText, frameText);
   ShowSliderAt(ToSliderPos(pos));
 }
 
@@ -173,10 +189,8 @@ void CToolBarjd::SetRangeDisplay(const FramePos& begin, const FramePos& end) {
   std::string beginBlock, beginText, endBlock, endText;
   FormatPos(begin, beginBlock, beginText);
   FormatPos(end, endBlock, endText);
-  SelectBlockText(IDC_BLOCK_START, beginBlock);
-  SelectBlockText(IDC_BLOCK_END, endBlock);
-  SetControlText(IDC_START_FRAME, beginText);
-  SetControlText(IDC_END_FRAME, endText);
+  SetStartBlockFrame(beginBlock, beginText);
+  SetEndBlockFrame(endBlock, endText);
   rangeStart_ = begin;
   rangeEnd_ = end;
   if (!slider_) return;
@@ -197,8 +211,7 @@ void CToolBarjd::RefreshEdits() {
     for (int i = 0; i < 3; ++i) {
       std::string blockText, frameText;
       FormatPos(FromSliderPos(indices[i]), blockText, frameText);
-      SelectBlockText(ids[i].first, blockText);
-      SetControlText(ids[i].second, frameText);
+      SetBlockFrameTexts(ids[i].first, ids[i].second, blockText, frameText);
     }
   }
   SetTimeUnitLabels(DocNumber() > 0);
@@ -383,8 +396,8 @@ void CToolBarjd::OnSubRangeMoved(bool start, int32_t index) {
   const FramePos pos = FromSliderPos(index);
   std::string blockText, frameText;
   FormatPos(pos, blockText, frameText);
-  SelectBlockText(start ? IDC_BLOCK_START : IDC_BLOCK_END, blockText);
-  SetControlText(start ? IDC_START_FRAME : IDC_END_FRAME, frameText);
+  if (start) SetStartBlockFrame(blockText, frameText);
+  else SetEndBlockFrame(blockText, frameText);
   (start ? rangeStart_ : rangeEnd_) = pos;
   const auto& notify = start ? onSetActiveRangeStart : onSetActiveRangeEnd;
   if (notify) notify(pos);

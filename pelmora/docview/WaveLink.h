@@ -72,6 +72,9 @@ class IWaveGraphPane {
   virtual void SetFrameTimeTexts(std::map<int, std::string> texts) = 0;
 };
 
+// The waveform graphs of the documents drawn again (a document without a waveform pane is left).
+void RedrawDocumentGraphs(const std::vector<CLuvexDoc*>& documents);
+
 struct WaveLinkServices {
   // The waveform file extension without the dot.
   std::string extension = "vwf";

@@ -118,4 +118,7 @@ class CLkbLink : public QObject {
 bool WriteLkbInformationFile(const std::string& path, const std::string& recording, const std::string& fcv,
                              int32_t frameNumber);
 
+// The file windows' name for the link.
+using LkbLink = CLkbLink;
+
 }  // namespace pelmora

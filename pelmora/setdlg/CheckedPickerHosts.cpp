@@ -38,18 +38,12 @@ std::vector<CDevCtlDoc*> CheckedPickerBarWindowDocs() {
   CMainFrame* main = CheckedPickerMainFrame();
   QMdiArea* area = main ? main->MdiArea() : nullptr;
   if (bar == nullptr || area == nullptr) return out;
-  std::vector<CDevCtlDoc*> held, part;
-  for (auto getter : {&CZeloBar::GetQvDocs, &CZeloBar::GetWkDocs, &CZeloBar::GetJdDocs,
-                      &CZeloBar::GetVokaDocs}) {
-    part.clear();
-    (bar->*getter)(part);
-    held.insert(held.end(), part.begin(), part.end());
-  }
+  std::vector<CDevCtlDoc*> windowDocs;
   for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
     auto* frame = dynamic_cast<CDevCtrlChildFrame*>(window);
-    CDevCtlDoc* doc = frame ? frame->GetDevDoc() : nullptr;
-    if (doc != nullptr && std::find(held.begin(), held.end(), doc) != held.end()) out.push_back(doc);
+    if (CDevCtlDoc* doc = frame ? frame->GetDevDoc() : nullptr) windowDocs.push_back(doc);
   }
+  bar->AppendFrameDocs(out, windowDocs);
   return out;
 }
 

@@ -255,7 +255,7 @@ int32_t CustomFrameSelectDlg::MaxRate(int32_t w, int32_t h) const {
 
 void CustomFrameSelectDlg::LargestSize(int32_t r, int32_t minW, int32_t minH, int32_t maxW, int32_t maxH,
                                        int32_t stepW, int32_t stepH, int32_t& w, int32_t& h) const {
-  FitFrameSizeToRate(deviceId, headType, mixedHeads, static_cast<uint32_t>(std::max(0, r)), minW, minH, maxW, maxH,
+  LargestSizeForRate(deviceId, headType, mixedHeads, static_cast<uint32_t>(std::max(0, r)), minW, minH, maxW, maxH,
                      stepW, stepH, false, w, h);
 }
 
@@ -520,20 +520,20 @@ bool CustomFrameSelectDlg_QV8::CheckRate(int32_t& r) const {
 
 bool CustomFrameSelectDlg_QV8::ValidateEntries(std::string& message, int32_t& r, int32_t& w, int32_t& h) {
   if (!CustomFrameSelectDlg::ValidateEntries(message, r, w, h)) return false;
-  return AdjustStraddlingFrame(r, w, h, true);
+  return AdjustQv8Frame(r, w, h, true);
 }
 
 int32_t CustomFrameSelectDlg_QV8::MaxRate(int32_t w, int32_t h) const {
   if (w <= 0 || h <= 0) return 0;
   const bool sw4 = FsSwitch4(camera);
-  auto m = static_cast<int32_t>(RateQv8(static_cast<uint16_t>(std::min(w, 65535)),
-                                        static_cast<uint16_t>(std::min(h, 65535)), sw4));
+  auto m = static_cast<int32_t>(MaxRateQv8(static_cast<uint16_t>(std::min(w, 65535)),
+                                           static_cast<uint16_t>(std::min(h, 65535)), sw4));
   return sw4 ? (m & ~1) : m;
 }
 
 void CustomFrameSelectDlg_QV8::LargestSize(int32_t r, int32_t minW, int32_t minH, int32_t maxW, int32_t maxH,
                                            int32_t stepW, int32_t stepH, int32_t& w, int32_t& h) const {
-  FitFrameSizeToRate(deviceId, headType, mixedHeads, static_cast<uint32_t>(std::max(0, r)), minW, minH, maxW, maxH,
+  LargestSizeForRate(deviceId, headType, mixedHeads, static_cast<uint32_t>(std::max(0, r)), minW, minH, maxW, maxH,
                      stepW, stepH, FsSwitch4(camera), w, h);
 }
 

@@ -395,7 +395,7 @@ void CustomFrameSetDlg::FitSizeToRate(int32_t rate, int32_t& width, int32_t& hei
     if (!FsIsQv(doc) || !FsIsConnected(doc) || !PassesHeadFilter(doc)) continue;
     int32_t w = std::clamp(width, minWidth, std::max(minWidth, maxWidth));
     int32_t h = std::clamp(height, minHeight, std::max(minHeight, maxHeight));
-    FitFrameSizeToRate(doc->m_tableEntry.devType, FsHeadType(doc), hasMixedHeads, static_cast<uint32_t>(std::max(0, rate)),
+    LargestSizeForRate(doc->m_tableEntry.devType, FsHeadType(doc), hasMixedHeads, static_cast<uint32_t>(std::max(0, rate)),
                        minWidth, minHeight, maxWidth, maxHeight, widthStep, heightStep, evenRate, w, h);
     bestW = std::min(bestW, w);
     bestH = std::min(bestH, h);
@@ -538,7 +538,7 @@ bool CustomFrameSetDlg::DoOK() {
     if (headMixture && FsHasHeadMixture(cameras, doc) && FsHeadType(doc) != (headPriority == 0 ? 2 : 4)) continue;
     int32_t r = rate, w = width, h = height;
     if (FsSwitch2(doc)) AdjustTriggerSyncSize(r, w, h, FsBitDepth(doc), doc->GetRecShutterText());
-    else if (FsSwitch4(doc)) AdjustStraddlingFrame(r, w, h, doc->IsCustomFrameSizeMode());
+    else if (FsSwitch4(doc)) AdjustQv8Frame(r, w, h, doc->IsCustomFrameSizeMode());
     if (!doc->SetCustomFrame(r, w, h, true)) allTaken = false;
     if (cameras.size() == 1) {
       customRate = r;

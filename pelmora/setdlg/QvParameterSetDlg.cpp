@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "common/BlockList.h"
 #include "common/ui/DialogControls.h"
@@ -28,6 +29,7 @@
 #include "pelmora/setdlg/CommentEdit.h"
 #include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/FrameSettingCameras.h"
+#include "pelmora/shell/ParamList.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -435,6 +437,13 @@ void CQvParameterSetDlg::RefillBlockCombos() {
   FillCombo(1241, std::to_string(doc->GetRangeEnd().block + 1));
 }
 
+void CQvParameterSetDlg::SetButtonIcons() {
+  // (control, icon)
+  static constexpr std::pair<int, int> kIcons[] = {{1374, 201}, {1370, 214}, {1372, 205}, {1581, 415}, {1397, 200},
+                                                   {1399, 263}, {2090, 1367}, {1402, 426}, {1933, 507}};
+  for (const auto& [control, icon] : kIcons) SetDlgItemIcon(this, icon, control);
+}
+
 void CQvParameterSetDlg::RefillSegmentCombo() {
   if (m_pDoc) FillCombo(1232, std::to_string(m_pDoc->GetCurrentSegment()));
 }
@@ -601,6 +610,7 @@ void CQvParameterSetDlg::ShowDocumentValues() {
 bool CQvParameterSetDlg::OnInitDialog() {
   if (!m_pDoc) return false;
   BuildControlLists();
+  SetButtonIcons();
   m_commentEdit->setMaxLength(CCommentEdit::kMaxChars);
   m_playCommentEdit->setMaxLength(CCommentEdit::kMaxChars);
   if (QWidget* scene = ControlWidget(this, 1129)) scene->setFocus();

@@ -103,6 +103,12 @@ class CQvParameterSetDlg : public CBaseDialog {
   virtual int SetParam(int id, const std::string& text);
   virtual void EnableLowLightCombo();
   virtual void OnComboSelChange(int id);
+  // The recording (1140) and the playback (1153) white balance lists: "SET" runs the set-up
+  // under the main frame's message window.
+  void OnWhiteBalanceChange() { ChangeWhiteBalance(1140); }
+  void OnPlayWhiteBalanceChange() { ChangeWhiteBalance(1153); }
+  // The push-like check boxes show their icons.
+  virtual void SetButtonIcons();
 
   // --- filling and enabling ---
   int FillCombo(int id, const std::string& current);
@@ -115,6 +121,8 @@ class CQvParameterSetDlg : public CBaseDialog {
   void SetFrameSpinRange(const SBILIST& list, int block, int spinId);
   void SetRangeSpinRanges(const SBILIST& list, const FramePos& start, const FramePos& end);
   void RefillSegmentCombo();
+  // The camera's current segment, while the dialog is open.
+  void RefreshSegment() { RefillSegmentCombo(); }
   void RefillBlockCombos();
   void EnableApplyButton(bool enable);
   void SetCurrentFrameText(const FramePos& pos);
@@ -185,6 +193,7 @@ class CQvParameterSetDlg : public CBaseDialog {
 
  private:
   void BuildControls();
+  void ChangeWhiteBalance(int id);
 };
 
 class CQv8ParameterSetDlg : public CQvParameterSetDlg {

@@ -365,11 +365,24 @@ void CQvParameterSetDlg::OnComboSelChange(int id) {
     OnPixelBitDepth();
     return;
   }
-  const bool whiteBalanceSetUp = (id == 1140 || id == 1153) && text == "SET";
-  const ParameterSetHosts& hosts = CurrentParameterSetHosts();
-  if (whiteBalanceSetUp && hosts.openMessageWindow) hosts.openMessageWindow(LoadString(kQvSendWhiteBalanceMsg), this);
+  if (id == 1140) {
+    OnWhiteBalanceChange();
+    return;
+  }
+  if (id == 1153) {
+    OnPlayWhiteBalanceChange();
+    return;
+  }
   SetParam(id, text);
-  if (whiteBalanceSetUp && hosts.closeMessageWindow) hosts.closeMessageWindow();
+}
+
+void CQvParameterSetDlg::ChangeWhiteBalance(int id) {
+  const std::string text = GetComboText(id);
+  const bool setUp = text == "SET";
+  const ParameterSetHosts& hosts = CurrentParameterSetHosts();
+  if (setUp && hosts.openMessageWindow) hosts.openMessageWindow(LoadString(kQvSendWhiteBalanceMsg), this);
+  SetParam(id, text);
+  if (setUp && hosts.closeMessageWindow) hosts.closeMessageWindow();
 }
 
 void CQvParameterSetDlg::OnPixelBitDepth() {

@@ -126,8 +126,8 @@ void BindAutoViewCommands(CApplicationCommands& commands, std::function<CZeloBar
       CZeloBar* b = bar ? bar() : nullptr;
       if (!b) return out;
       std::vector<CDevCtlDoc*> docs;
-      if (qv) b->GetQvDocs(docs);
-      else b->GetWkDocs(docs);
+      if (qv) b->GetCameraDocs1(docs);
+      else b->GetCameraDocs2(docs);
       out.assign(docs.begin(), docs.end());
       return out;
     };

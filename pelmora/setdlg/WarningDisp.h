@@ -16,6 +16,11 @@
 #include "common/ui/BaseDialog.h"
 #include "pelmora/cambar/CameraBarHosts.h"
 
+namespace pelmora {
+// The dialog's name for the shared anchor layout.
+using CAnchorLayout = AnchorLayout;
+}  // namespace pelmora
+
 class QPlainTextEdit;
 class QRect;
 
@@ -102,7 +107,7 @@ class CWarningDisp : public CBaseDialog, public IWarningLogWindow {
   std::string m_log;
   QIcon m_icon;
   QPlainTextEdit* m_edit = nullptr;
-  AnchorLayout m_layout;
+  CAnchorLayout m_layout;
 };
 
 }  // namespace pelmora

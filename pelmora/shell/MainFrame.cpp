@@ -88,6 +88,7 @@ CMainFrame::CMainFrame(AppOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options) {
   setObjectName(QStringLiteral("id120"));
   setWindowIcon(ProgramIcon());
+  PreCreateWindow();
 }
 
 CMainFrame::~CMainFrame() {
@@ -101,6 +102,11 @@ CMainFrame::~CMainFrame() {
     for (QMenu* popup : built.popups) delete popup;
     for (QAction* action : built.keys) delete action;
   }
+}
+
+void CMainFrame::PreCreateWindow() {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
 }
 
 bool CMainFrame::Create() {

@@ -112,6 +112,10 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   // Builds the frame's contents; false when the status bar or the multi-camera control bar
   // could not be made (the frame is then unusable).
   bool Create();
+  // The frame's window style, set when it is made: an overlapped window (caption, system menu,
+  // sizing, minimise and maximise boxes) whose caption carries the active document's title; the
+  // program shows it maximised.
+  void PreCreateWindow();
 
   // The frame's downloads and the conversion after them; defined with the download links
   // (mainframe), which do the work while the frame has them.
@@ -129,6 +133,9 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   int GetAutoConvChoice(int which) { return GetRememberedChoice(which == 1); }
   void SetAutoConvChoice(int which, int value) { SetRememberedChoice(which == 1, value); }
   void SetAutoConvPlan(const ContFCParams& plan);
+  // The job list confirmed in the automatic-conversion dialog, kept for the conversion after the
+  // continuous download.
+  void StoreContFcParams(const ContFCParams& jobs) { SetAutoConvPlan(jobs); }
   void ClearAutoConv();
   void DestroyFormatConvDialog();
   void CloseAutoConvWindow() { DestroyFormatConvDialog(); }
@@ -156,6 +163,9 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   // The variable-rate switch of a camera and the cameras that follow it; defined with the frame
   // setting dialogs (setdlg). Whether the switch is on afterwards.
   bool ToggleVariableRate(bool on, CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras);
+  bool ToggleRecRateVariable(bool on, CDevCtlDoc* camera, const std::vector<CDevCtlDoc*>& cameras) {
+    return ToggleVariableRate(on, camera, cameras);
+  }
 
   // The T=0 windows and the T=0 range check; defined with the application's commands
   // (appcmds), which own the T=0 setting.

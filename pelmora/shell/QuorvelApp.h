@@ -117,6 +117,13 @@ class CQuorvelApp : public QApplication {
   // The line style of the channel records of a new graph configuration.
   static int GetDefaultLineStyle() { return 1; }
   ColorRef GetLineColor(int index) const { return settings.GetChannelLineColour(index); }
+  // The waveform colours of the sync display's members in turn: the entry index modulo the
+  // length of the channel line colour table; red without a table.
+  ColorRef GetWaveColour(int index) const {
+    const std::vector<ColorRef>& colours = options.channelLineColors;
+    if (colours.empty() || index < 0) return 0x0000FF;
+    return colours[static_cast<size_t>(index) % colours.size()];
+  }
   void SetFramePriority(int rateFirst) { settings.SetFrameRatePriority(rateFirst); }
   std::string GetInputPolarityText() const { return settings.GetInputPolarityText(); }
   std::string GetSuperimposeImageFileName() const { return options.conversion.spiImgFilename; }

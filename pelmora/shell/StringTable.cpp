@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "pelmora/shell/FormatText128.h"
 #include "pelmora/shell/src/StringTableParser.h"
 
 // The compiled-in tables live in a static library: make sure they are registered.
@@ -174,6 +175,15 @@ std::string FormatText(const char* format, ...) {
   }
   va_end(args);
   return out;
+}
+
+std::string FormatText128(const char* format, ...) {
+  char buffer[128] = {};
+  va_list args;
+  va_start(args, format);
+  const int written = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return written > 0 ? std::string(buffer) : std::string();
 }
 
 }  // namespace pelmora

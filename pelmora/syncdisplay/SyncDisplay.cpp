@@ -63,9 +63,7 @@ DocKind ThumbnailKind(CDocManager& manager) {
     // The members' waveforms take the application's channel line colours in turn.
     doc->waveColour = [](int index) -> pg::COLORREF {
       const CQuorvelApp* app = CQuorvelApp::Get();
-      const std::vector<ColorRef>* colours = app ? &app->options.channelLineColors : nullptr;
-      if (!colours || colours->empty() || index < 0) return pg::RGB(255, 0, 0);
-      return static_cast<pg::COLORREF>((*colours)[static_cast<size_t>(index) % colours->size()]);
+      return app ? static_cast<pg::COLORREF>(app->GetWaveColour(index)) : pg::RGB(255, 0, 0);
     };
     return doc;
   };

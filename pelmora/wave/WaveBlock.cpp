@@ -194,4 +194,36 @@ void WaveBlockAccessor::SetTimeZeroOffset(std::int32_t offset) {
   StoreS32(h + block_header::kTimeZeroOffset, static_cast<std::int32_t>(current + d));
 }
 
+namespace {
+
+// The block's accessor, or none when the index is out of range.
+bool BlockAt(const std::vector<WaveBlockMemory>& blocks, int block, WaveBlockAccessor& out) {
+  if (block < 0 || static_cast<std::size_t>(block) >= blocks.size()) return false;
+  out = WaveBlockAccessor(blocks[static_cast<std::size_t>(block)]);
+  return true;
+}
+
+}  // namespace
+
+std::string GetBlockDeviceName(const std::vector<WaveBlockMemory>& blocks, int block) {
+  WaveBlockAccessor b(nullptr, 0);
+  return BlockAt(blocks, block, b) && b.IsValid() ? b.DeviceName() : std::string();
+}
+
+std::string GetBlockChannelName(const std::vector<WaveBlockMemory>& blocks, int block, int c) {
+  WaveBlockAccessor b(nullptr, 0);
+  return BlockAt(blocks, block, b) ? b.ChannelName(c) : std::string();
+}
+
+std::string GetBlockChannelUnit(const std::vector<WaveBlockMemory>& blocks, int block, int c) {
+  WaveBlockAccessor b(nullptr, 0);
+  return BlockAt(blocks, block, b) ? b.ChannelUnit(c) : std::string();
+}
+
+int GetBlockChannelNumber(const std::vector<WaveBlockMemory>& blocks, int block, int c) {
+  WaveBlockAccessor b(nullptr, 0);
+  if (!BlockAt(blocks, block, b) || c < 0 || c >= b.ChannelCount()) return -1;
+  return b.ChannelNumber(c);
+}
+
 }  // namespace pelmora

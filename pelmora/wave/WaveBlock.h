@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -87,5 +88,12 @@ class WaveBlockAccessor {
   std::uint8_t* block_;
   std::size_t bytes_;
 };
+
+// Fields of block `block` of a block list: empty (a channel number of -1) when the index is out of
+// range, or the channel c is not one of the block's.
+std::string GetBlockDeviceName(const std::vector<WaveBlockMemory>& blocks, int block);
+std::string GetBlockChannelName(const std::vector<WaveBlockMemory>& blocks, int block, int c);
+std::string GetBlockChannelUnit(const std::vector<WaveBlockMemory>& blocks, int block, int c);
+int GetBlockChannelNumber(const std::vector<WaveBlockMemory>& blocks, int block, int c);
 
 }  // namespace pelmora

@@ -207,8 +207,7 @@ WaveExportView* CWaveLinkPane::ExportView() { return tabView_->HasGraphList() ? 
 void CWaveLinkPane::SetFrameTimeTexts(std::map<int, std::string> texts) {
   CWaveListView* list = tabView_->ListView();
   if (!list) return;
-  list->FrameTimeTexts() = std::move(texts);
-  if (list->isVisible()) list->RedrawAll();
+  list->LoadFrameTimes(std::move(texts));
 }
 
 void ApplyApplicationGraphOptions() {

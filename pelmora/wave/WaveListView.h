@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ class CWaveListView : public QTableView {
   void SetPendingTime(std::optional<double> time) { pendingTime_ = time; }
   void ClearFollowFlag() { follow_ = false; }
   std::map<int, std::string>& FrameTimeTexts() { return frameTimes_; }
+  // The time-stamp texts of a recording's frames (by frame) become the list's; a visible list
+  // redraws its rows.
+  void LoadFrameTimes(std::map<int, std::string> texts) {
+    frameTimes_ = std::move(texts);
+    if (isVisible()) RedrawAll();
+  }
   const CWaveListTable& Table() const { return table_; }
   double SelectedTime() const { return selectedTime_; }
   int SampleOffset() const { return sampleOffset_; }

@@ -89,6 +89,8 @@ class CMWaveTabView : public CTabView, public WaveExportView {
   void SetNsTime(bool on) { SetTimeInNanoseconds(on); }
   void ApplyOptions(int frameDisplayMode, int cursorType, bool onOff) { UpdateEnableGraph(frameDisplayMode, cursorType, onOff); }
   void Reinit() { ReinitWave(); }
+  // The graphs drawn again, keeping their zoom.
+  void PostRedraw() { Refresh(1); }
   void SetTimeCursor(double milliseconds) { MoveToTime(milliseconds); }
   void SetPosCursor(const FramePos& pos) { MoveToPosition(pos); }
 

@@ -141,7 +141,9 @@ TEST_F(FrameTest, BatchOfFilesEndsOnceAndRemembersTheFolder) {
   const std::string b = (dir_ / "rec" / "b.pkv").string();
   std::ofstream(a) << "frames=5\n";
   std::ofstream(b) << "frames=5\n";
-  m.openErrors = {"first failure", "second failure"};
+  m.AddOpenErrorMessage("first failure");
+  m.AddOpenErrorMessage("");
+  m.AddOpenErrorMessage("second failure");
   m.OpenFiles({a, "", b});
   EXPECT_EQ(m.OpenNesting(), -1);
   ASSERT_EQ(boxes_.calls().size(), 1u) << "the collected failures are shown once";

@@ -299,6 +299,15 @@ TEST(PlaybackBar, TheUpDownStepsTheZoomRatioAndAppliesIt) {
 }
 
 TEST(PlaybackBar, BasicModeHidesTheExpertControls) {
+  // The bar is made as the application's option stands.
+  for (int basic : {1, 0}) {
+    AppOptions made;
+    made.option.basicMode = basic;
+    Bar fresh(made);
+    fresh.show();
+    for (int id : {Bar::IDC_CUT_OUT, Bar::IDC_MEASURE, Bar::IDC_BLOCK_CURRENT, Bar::IDC_BLOCK_START, Bar::IDC_BLOCK_END})
+      EXPECT_EQ(fresh.Control(id)->isVisible(), basic == 0) << basic << " " << id;
+  }
   AppOptions options;
   Bar bar(options);
   bar.show();

@@ -41,6 +41,7 @@ class CListConversion {
   static bool RefusesBatchConversion(const CLuvexDoc& doc);
   // Fills the job list with the open recordings and runs the job window; its result.
   int OnConvertImageFormat(QWidget* parent);
+  int StartFormatConversion(QWidget* parent) { return OnConvertImageFormat(parent); }
   // The open recordings as jobs (the job sources live as long as this object's run).
   void FillJobs(ContFCParams& jobs);
   // The job window while OnConvertImageFormat runs it, else null.

@@ -164,7 +164,7 @@ bool CPkvdDoc::OnOpenDocument(const std::string& path) {
     memoryMark_ = MemoryInUse() - memoryMark_;
     ulvo::DebugOutput("file[%s]---->MemoryUsage[%lld]\n", path.c_str(), static_cast<long long>(memoryMark_));
   } else if (!errorText.empty()) {
-    if (CDocManager* manager = CDocManager::Get()) manager->openErrors.push_back(errorText);
+    if (CDocManager* manager = CDocManager::Get()) manager->AddOpenErrorMessage(errorText);
   }
   ulvo::DebugOutput("CPkvdDoc::OnOpenDocument  [%lld]msec\n", static_cast<long long>(timer.elapsed()));
   return opened != 0;

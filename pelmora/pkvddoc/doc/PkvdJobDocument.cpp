@@ -123,6 +123,12 @@ int PkvdJobDocument::ConvertJob(const FCParam& job, ConvertingHost& host) {
       doc.SetEndPos(end);
     }
   } restore{doc_};
+  PrepareJobDocument(job);
+  CPkvdDoc::ConvertingHostHook() = &host;
+  return doc_.StartConversion(0);
+}
+
+void PkvdJobDocument::PrepareJobDocument(const FCParam& job) {
   doc_.SetStartPos(JobPos(job.rangeBeginFrame));
   doc_.SetEndPos(JobPos(job.rangeEndFrame));
   PkvdConversionSettings& c = doc_.conversion;
@@ -150,8 +156,6 @@ int PkvdJobDocument::ConvertJob(const FCParam& job, ConvertingHost& host) {
     output += "/" + job.GetSaveName() + "." + job.GetExtension();
   }
   c.outputPath = output;
-  CPkvdDoc::ConvertingHostHook() = &host;
-  return doc_.StartConversion(0);
 }
 
 int64_t PkvdJobDocument::GetFrameLength() {

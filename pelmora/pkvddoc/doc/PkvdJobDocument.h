@@ -46,6 +46,9 @@ class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public Si
   // the writers (their notifications go to the host); the document keeps its own settings.
   // 1 when the conversion succeeded.
   int ConvertJob(const FCParam& job, ConvertingHost& host);
+  // The recording takes the job's range, conversion-type settings and output path (a sequence's
+  // folder is made); ConvertJob puts the recording's own back when it ends.
+  void PrepareJobDocument(const FCParam& job);
   CPkvdDoc& Document() const { return doc_; }
   // The document's position of a frame of a job's range.
   FramePos JobPos(int32_t frame) const;

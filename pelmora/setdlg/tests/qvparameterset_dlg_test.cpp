@@ -107,6 +107,9 @@ TEST(QvParameterSetDlg, OpensWithTheCameraValues) {
   EXPECT_EQ(f.Combo(QvP::kIdRotation)->count(), 0);
   EXPECT_FALSE(f.Enabled(QvP::kIdApply));
   EXPECT_EQ(f.dialog->m_spinRanges[1190], (std::pair<int32_t, int32_t>{-300, 300}));
+  // The push-like check boxes carry their icons.
+  for (const auto& [control, icon] : {std::pair{1374, 201}, std::pair{1370, 214}, std::pair{1397, 200}})
+    EXPECT_EQ(ControlWidget(f.dialog.get(), control)->property("iconId").toInt(), icon) << control;
   const QString dir = qEnvironmentVariable("TORMAVEX_TEST_OUTPUT");
   if (!dir.isEmpty()) {
     QDir().mkpath(dir);

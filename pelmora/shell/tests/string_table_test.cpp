@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "pelmora/shell/FormatText128.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/shell/src/StringTableParser.h"
 
@@ -160,6 +161,13 @@ TEST(FormatText, FormatsLikePrintf) {
   EXPECT_EQ(FormatText("%s", ""), "");
   const std::string longText(5000, 'a');
   EXPECT_EQ(FormatText("%s!", longText.c_str()), longText + "!");
+}
+
+TEST(FormatText, The128CharacterFormKeepsAtMost127) {
+  const std::string longText(200, 'b');
+  EXPECT_EQ(FormatText128("%s!", longText.c_str()), std::string(127, 'b'));
+  EXPECT_EQ(FormatText128("%d-%s", 7, "x"), "7-x");
+  EXPECT_EQ(FormatText128("%s", ""), "");
 }
 
 }  // namespace

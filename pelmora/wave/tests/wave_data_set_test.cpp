@@ -318,6 +318,16 @@ TEST(WaveInformation, TextOfTwoBlocksAndTheBlockAccessor) {
     std::memcpy(p, b.data(), b.size());
     memory.push_back({p, b.size()});
   }
+  // The block-list look-ups answer nothing outside the list or the block's channels.
+  EXPECT_EQ(GetBlockDeviceName(memory, 1), "DT9832A");
+  EXPECT_EQ(GetBlockChannelName(memory, 0, 1), "Ch2");
+  EXPECT_EQ(GetBlockChannelUnit(memory, 0, 1), "V");
+  EXPECT_EQ(GetBlockChannelNumber(memory, 0, 1), 1);
+  EXPECT_EQ(GetBlockDeviceName(memory, 2), "");
+  EXPECT_EQ(GetBlockChannelName(memory, -1, 0), "");
+  EXPECT_EQ(GetBlockChannelUnit(memory, 1, 1), "") << "the second block has one channel";
+  EXPECT_EQ(GetBlockChannelNumber(memory, 1, 1), -1);
+  EXPECT_EQ(GetBlockChannelNumber(memory, 2, 0), -1);
   RecordedLog log;
   SetWaveWarningLog(&log);
   CWaveDataSet data(nullptr);
