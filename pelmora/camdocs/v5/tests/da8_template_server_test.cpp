@@ -94,13 +94,14 @@ class Da8ThroughTemplate : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove(options.optionsPath, ignored);
   }
-  // The camera tells the server of its new mode; the document reads it.
+  // The camera tells the server of its new mode, and the server's mode event reaches the
+  // document. The frame's commands go by the document's state, which those events set; the
+  // server's own value runs ahead of them (it holds the new mode before the event telling of
+  // it, and of the WAIT before it, is handled), so the wait is for both, and the document's
+  // state is not overwritten from the server's value here.
   bool ReachMode(const std::string& mode) {
     camera->tt.RaiseHeadAttention(1, kDa8tModeAttention);
-    return QvPumpUntil([&] {
-      doc->RefreshCameraState();
-      return doc->GetParamText(1502) == mode;
-    });
+    return QvPumpUntil([&] { return doc->GetParamText(1502) == mode && doc->IsState(mode); });
   }
 
   std::unique_ptr<v6cam::V6Camera> camera;
