@@ -182,9 +182,8 @@ bool CPkvdChildFrame::ColourControlsUnavailable() const {
 }
 
 QWidget* CPkvdChildFrame::CamControl(int id) const {
-  CMainFrame* main = MainFrame();
-  if (!main || !main->CamCtrl()) return nullptr;
-  return main->CamCtrl()->findChild<QWidget*>(QStringLiteral("id%1").arg(id));
+  CameraListBar* bar = CPkvdDoc::GetImageQualityBar();
+  return bar ? bar->findChild<QWidget*>(QStringLiteral("id%1").arg(id)) : nullptr;
 }
 
 void CPkvdChildFrame::Refresh() {

@@ -86,6 +86,7 @@ CPkvdDoc::CPkvdDoc() : client_(std::make_unique<CPkvdFcClient>(this)), scratch_(
     canvasColour_ = o->conversion.spiBkColor;
     superimposeType_ = o->conversion.siType;
     commentDisplay_ = o->conversion.siRecComment;
+    customSuperimpose_ = o->conversion.spi;
     frameDisplayType_ = o->conversion.siFrameType;
     convFrameRateLimit_ = o->conversion.convPps;
     // The AVI output as the options last left it; the codec's name follows its code.
@@ -503,6 +504,10 @@ bool CPkvdDoc::GetTriggerPercent(int& percent) {
 void CPkvdDoc::SetInterpolateType(int32_t value) {
   g_interpolateType = value;
   client_->SetInterpolateType(value);
+}
+
+bool CPkvdDoc::IsConversionExcluded() const {
+  return HasNoImageData() || !blockList.HasBlocks() || blockList.HasNoRangeBlocks();
 }
 
 int CPkvdDoc::HasNoImageData() const {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SpiParam.h"
 #include "pelmora/conversion/ConvFrameList.h"
 #include "pelmora/imagedocs/AviDoc.h"
 #include "pelmora/pkvdfiles/CutOutGeometry.h"
@@ -26,7 +27,9 @@
 namespace pelmora {
 
 class CConvParam;
+class CameraListBar;
 class ConvertingHost;
+class SiRItemSet;
 class PkvdInfoDocument;
 
 // The conversion settings of the document: where and how its next conversion writes.
@@ -92,6 +95,19 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void LoadFrame(const FramePos& pos) override;
   // 1 when the server now stands on the frame (a frame number of the recording).
   int SelectFrame(int16_t block, int32_t frame, bool showMessages);
+  // The display road's steps on a developed 24-bit frame. Each takes the picture and answers
+  // the new one, or the same picture when the step leaves it as it is (or cannot make the new
+  // one): no copy is made that the step does not need.
+  static platform::gdi::Dib FlipBitmap(platform::gdi::Dib bitmap, bool horizontal, bool vertical);
+  // At 100 % the picture itself.
+  static platform::gdi::Dib ScaleBitmap(platform::gdi::Dib bitmap, int32_t percent);
+  // Cut-out modes 1 and 2 pad a picture smaller than the cut-out onto a cut-out-sized canvas of
+  // the canvas colour at the canvas offset (0 on an axis where the picture fills the cut-out).
+  platform::gdi::Dib PlaceOnCutOutCanvas(platform::gdi::Dib bitmap, int32_t mode) const;
+  // The picture as a packed 24-bit bitmap in `buffer`: the 40-byte header, then every row
+  // bottom-up, padded to 4 bytes. False (buffer untouched) when `size` cannot hold it or the
+  // picture is empty.
+  static bool BitmapToPackedDib(const platform::gdi::Dib& bitmap, uint8_t* buffer, size_t size);
 
   // ===== output road =====
   void PrepareOutputGeometry();
@@ -209,6 +225,16 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void SetFrameDisplayType(int type) { frameDisplayType_ = type; }
   int GetCommentDisplay() const { return commentDisplay_; }
   void SetCommentDisplay(int on) { commentDisplay_ = on; }
+  // The custom superimpose switches the document shows with superimpose type 3.
+  CSpiParam GetCustomSuperimpose() const { return customSuperimpose_; }
+  // Takes the switches, and keeps them as the application's custom settings for the next
+  // recorded-file document.
+  void SetCustomSuperimpose(const CSpiParam& param);
+  // Hands the application's custom settings to the superimposed items.
+  void ReloadCustomSuperimpose();
+  // What the superimposed items take from the document before they draw: the font size, and
+  // the image size (the cut-out size in cut-out mode, else the displayed size).
+  void UpdateSuperimposeParams(SiRItemSet& items) const;
   // The application's superimpose settings that the flags name (the main frame's display
   // settings); the next drawing of a frame shows them.
   void TakeDisplaySettings(int flags) override;
@@ -308,6 +334,12 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // The application's current conversion parameters (the program installs them); null: none.
   static const CConvParam*& ApplicationConvParam();
   void ResetImageQuality(bool restorePosition);
+  // The camera list bar whose image-quality controls show the document's settings (null
+  // without a main frame).
+  static CameraListBar* GetImageQualityBar();
+  // A recording that takes no part in a conversion of all open recordings: one without image
+  // data, whose block list holds no block, or in which no block was selected.
+  bool IsConversionExcluded() const;
   int SaveConversionSettings(const std::string& path, bool batchForm);
   int SaveParamsToFile(const std::string& path);
   int FillConvParam(CConvParam& param, bool fullForm);
@@ -323,6 +355,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // copied to every file.
   void SampleWhiteBalance();
   void ShiftAwbSamplePos(int16_t block, int32_t delta);
+  // The white balance taken again at the server's current frame.
+  void RetakeWhiteBalance() { SampleWhiteBalance(); }
   FramePos awbSamplePos{0, kAwbNotTaken};
   bool customWbSetup = false;
   bool customWbInForce = false;
@@ -382,6 +416,7 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   int commentDisplay_ = 0;
   int frameDisplayType_ = 0;
   int convFrameRateLimit_ = 0;
+  CSpiParam customSuperimpose_;
   platform::gdi::COLORREF canvasColour_ = 0x808080;
   CutOutGeometry geometry_;
   // The display road's replaced frame (TakeSpareFrame); the playback thread and the

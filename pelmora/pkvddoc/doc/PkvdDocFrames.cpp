@@ -132,25 +132,11 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
     MakeNoImageBitmap();
     return;
   }
-  // Flips.
-  if (flipTopBottom || flipLeftRight) {
-    gdi::Dib flipped = MakeDib24(frame.width(), frame.height());
-    if (StretchDib24(frame, flipped, flipLeftRight != 0, flipTopBottom != 0)) frame = std::move(flipped);
-  }
+  if (flipTopBottom || flipLeftRight) frame = FlipBitmap(std::move(frame), flipLeftRight != 0, flipTopBottom != 0);
   // Zoom and the cut-out canvas when the display shows the layout.
   if (layoutOnDisplay_ && geometry_.cutOutMode != 0) {
-    const int32_t zoom = geometry_.zoomPercent > 0 ? geometry_.zoomPercent : 100;
-    if (zoom != 100) {
-      gdi::Dib scaled = MakeDib24(zoom * frame.width() / 100, zoom * frame.height() / 100);
-      if (StretchDib24(frame, scaled, false, false)) frame = std::move(scaled);
-    }
-    const int32_t cw = geometry_.cutOutWidth, ch = geometry_.cutOutHeight;
-    if ((geometry_.cutOutMode == 1 || geometry_.cutOutMode == 2) && (frame.width() < cw || frame.height() < ch)) {
-      gdi::Dib canvas = MakeDib24(cw, ch);
-      const int x = frame.width() == cw ? 0 : geometry_.canvasOffset.x;
-      const int y = frame.height() == ch ? 0 : geometry_.canvasOffset.y;
-      if (PlaceOnCanvas24(frame, canvas, x, y, canvasColour_)) frame = std::move(canvas);
-    }
+    frame = ScaleBitmap(std::move(frame), geometry_.zoomPercent > 0 ? geometry_.zoomPercent : 100);
+    frame = PlaceOnCutOutCanvas(std::move(frame), geometry_.cutOutMode);
   }
   gdi::BitmapPtr bitmap = ApplyExposureDisplay(*this, std::make_unique<gdi::Bitmap>(std::move(frame)));
   if (superimposeType_ > 0) {
@@ -161,6 +147,44 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
   std::shared_ptr<gdi::Bitmap> replaced = GetFrameBitmapShared();
   SetFrameBitmap(std::move(bitmap));
   KeepAsSpare(std::move(replaced));
+}
+
+gdi::Dib CPkvdDoc::FlipBitmap(gdi::Dib bitmap, bool horizontal, bool vertical) {
+  if (!horizontal && !vertical) return bitmap;
+  gdi::Dib flipped = MakeDib24(bitmap.width(), bitmap.height());
+  if (!StretchDib24(bitmap, flipped, horizontal, vertical)) return bitmap;
+  return flipped;
+}
+
+gdi::Dib CPkvdDoc::ScaleBitmap(gdi::Dib bitmap, int32_t percent) {
+  if (percent == 100) return bitmap;
+  gdi::Dib scaled = MakeDib24(percent * bitmap.width() / 100, percent * bitmap.height() / 100);
+  if (!StretchDib24(bitmap, scaled, false, false)) return bitmap;
+  return scaled;
+}
+
+gdi::Dib CPkvdDoc::PlaceOnCutOutCanvas(gdi::Dib bitmap, int32_t mode) const {
+  const int32_t cw = geometry_.cutOutWidth, ch = geometry_.cutOutHeight;
+  if ((mode != 1 && mode != 2) || (bitmap.width() >= cw && bitmap.height() >= ch)) return bitmap;
+  gdi::Dib canvas = MakeDib24(cw, ch);
+  const int x = bitmap.width() == cw ? 0 : geometry_.canvasOffset.x;
+  const int y = bitmap.height() == ch ? 0 : geometry_.canvasOffset.y;
+  if (!PlaceOnCanvas24(bitmap, canvas, x, y, canvasColour_)) return bitmap;
+  return canvas;
+}
+
+bool CPkvdDoc::BitmapToPackedDib(const gdi::Dib& bitmap, uint8_t* buffer, size_t size) {
+  if (bitmap.empty() || !buffer) return false;
+  const gdi::Dib converted = bitmap.bitCount() == 24 ? gdi::Dib() : bitmap.convertTo(24);
+  const gdi::Dib& source = bitmap.bitCount() == 24 ? bitmap : converted;
+  const int32_t w = source.width(), h = source.height();
+  const size_t stride = source.stride();
+  if (size < gdi::kInfoHeaderSize || (size - gdi::kInfoHeaderSize) / stride < static_cast<size_t>(h)) return false;
+  WritePackedDibHeader(w, h, buffer);
+  uint8_t* rows = buffer + gdi::kInfoHeaderSize;
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(rows + static_cast<size_t>(h - 1 - y) * stride, source.scanLine(y), stride);
+  return true;
 }
 
 gdi::Dib CPkvdDoc::TakeSpareFrame() {

@@ -143,8 +143,8 @@ PkvdSuperimposeSettings CPkvdDoc::SuperimposeSettings() const {
   s.cutOutHeight = geometry_.cutOutHeight;
   s.displayWidth = geometry_.GetDisplayWidth();
   s.displayHeight = geometry_.GetDisplayHeight();
+  s.customEventSwitch = customSuperimpose_.GetValue(4);
   if (const AppOptions* o = PkvdDocOptions()) {
-    s.customEventSwitch = o->conversion.spi.GetValue(4);
     s.showEventMarks = o->program.dspEvtMk;
     s.irigLockEvent2 = o->zelo.irigLockEvent2 != 0;
     s.eventDebug = o->debug.spiEventDebug != 0;
@@ -153,12 +153,31 @@ PkvdSuperimposeSettings CPkvdDoc::SuperimposeSettings() const {
   return s;
 }
 
+void CPkvdDoc::SetCustomSuperimpose(const CSpiParam& param) {
+  customSuperimpose_ = param;
+  if (AppOptions* o = PkvdDocOptions()) o->conversion.spi = param;
+}
+
+void CPkvdDoc::ReloadCustomSuperimpose() {
+  if (const AppOptions* o = PkvdDocOptions()) SiRItemSet::SetCustomPattern(o->conversion.spi);
+}
+
+void CPkvdDoc::UpdateSuperimposeParams(SiRItemSet& items) const {
+  items.SetSize(static_cast<int16_t>(superimposeTexts_.fontSize));
+  const bool cutOut = geometry_.cutOutMode != 0;
+  items.imageWidth = cutOut ? geometry_.cutOutWidth : geometry_.GetDisplayWidth();
+  items.imageHeight = cutOut ? geometry_.cutOutHeight : geometry_.GetDisplayHeight();
+}
+
 void CPkvdDoc::TakeDisplaySettings(int flags) {
   const AppOptions* o = PkvdDocOptions();
   if (!o) return;
   // The flag bits of the main frame's display settings.
   constexpr int kType = 1 << 0, kFrameType = 1 << 4, kComment = 1 << 8, kIrig = 1 << 20;
-  if (flags & kType) superimposeType_ = o->conversion.siType;
+  if (flags & kType) {
+    superimposeType_ = o->conversion.siType;
+    if (superimposeType_ == 3) SetCustomSuperimpose(o->conversion.spi);
+  }
   if (flags & kFrameType) frameDisplayType_ = o->conversion.siFrameType;
   if (flags & kComment) commentDisplay_ = o->conversion.siRecComment;
   // The comment position, the custom pattern and the IRIG and event-2 items are read when the
@@ -185,9 +204,10 @@ void CPkvdDoc::DrawSuperimpose(gdi::Bitmap* frame) {
   if (!frame || superimposeType_ <= 0) return;
   const PkvdSuperimposeTexts& t = superimposeTexts_;
   SiRItemSet items;
+  UpdateSuperimposeParams(items);
+  // The items are laid out on the picture they are drawn on.
   items.imageWidth = frame->width();
   items.imageHeight = frame->height();
-  items.SetSize(static_cast<int16_t>(t.fontSize));
   items.SetFrame(t.frameLabel, t.frameValue);
   items.SetTriggerTime(t.triggerTime);
   items.SetTrigger(t.triggerMode);
@@ -203,7 +223,7 @@ void CPkvdDoc::DrawSuperimpose(gdi::Bitmap* frame) {
   items.SetModel(t.model);
   items.SetComment(t.comment);
   items.SetEventMark(t.eventMark && t.eventDisplay);
-  if (const AppOptions* o = PkvdDocOptions(); o && superimposeType_ == 3) SiRItemSet::SetCustomPattern(o->conversion.spi);
+  if (superimposeType_ == 3) ReloadCustomSuperimpose();
   gdi::DC dc;
   dc.SelectObject(frame);
   items.SetDcAndLayout(nullptr, frame->width(), frame->height());

@@ -7,6 +7,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/src/DocServices.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
@@ -88,6 +89,12 @@ int CPkvdDoc::SaveConversionSettings(const std::string& path, bool batchForm) {
   else
     FillConvParam(*param, batchForm);
   return param->Write(target) ? 1 : 0;
+}
+
+CameraListBar* CPkvdDoc::GetImageQualityBar() {
+  CDocManager* manager = CDocManager::Get();
+  CMainFrame* main = manager ? MainFrameOf(*manager) : nullptr;
+  return main ? main->CamCtrl() : nullptr;
 }
 
 const CConvParam*& CPkvdDoc::ApplicationConvParam() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/setdlg/CamCtrl.h"
@@ -85,6 +86,31 @@ TEST_F(CamListDocumentsTest, FileDocumentsOpenAndCloseTheirRows) {
   QApplication::processEvents();
   EXPECT_EQ(bar->RowCount(), 0);
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+}
+
+TEST_F(CamListDocumentsTest, ImageQualityControlsFollowTheRecordingsColourControls) {
+  auto* recording = dynamic_cast<CPkvdDoc*>(M().OpenDocument(testkit::WriteJdRecording(File("rec.pkv"), {})));
+  ASSERT_NE(recording, nullptr);
+  CPkvdChildFrame* frame = nullptr;
+  for (CView* view : recording->Views())
+    for (QWidget* w = view->GetWidget(); w && !frame; w = w->parentWidget()) frame = qobject_cast<CPkvdChildFrame*>(w);
+  ASSERT_NE(frame, nullptr);
+  QWidget* combo = frame->CamControl(1012);
+  QWidget* chroma = frame->CamControl(1026);
+  ASSERT_TRUE(combo && chroma);
+  frame->SetupImageQualityBar();
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_TRUE(chroma->isEnabled());
+  // Without a usable block there is no colour to adjust.
+  const SBILIST kept = recording->blockList;
+  recording->blockList = SBILIST();
+  frame->SetupImageQualityBar();
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_FALSE(chroma->isEnabled());
+  recording->blockList = kept;
+  frame->UpdateImageQualityMenu();
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_TRUE(chroma->isEnabled());
 }
 
 }  // namespace

@@ -233,6 +233,34 @@ TEST_F(DocumentsTest, BlocksWithoutTriggerTimesSwitchTheCounterToFrames) {
   ExpectColourBars(*doc);
 }
 
+TEST_F(DocumentsTest, CustomSuperimposeSwitchesReachTheApplicationAndTheNextRecording) {
+  auto* first = dynamic_cast<CPkvdDoc*>(M().OpenDocument(testkit::WriteJdRecording(File("one.pkv"), {})));
+  ASSERT_NE(first, nullptr);
+  CSpiParam custom;
+  custom.SetValue(2, 0);
+  custom.SetValue(8, 0);
+  first->SetCustomSuperimpose(custom);
+  EXPECT_EQ(first->GetCustomSuperimpose(), custom);
+  EXPECT_EQ(world->options.conversion.spi, custom);
+  auto* second = dynamic_cast<CPkvdDoc*>(M().OpenDocument(testkit::WriteJdRecording(File("two.pkv"), {})));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetCustomSuperimpose(), custom);
+
+  // The display settings hand a recording shown with the custom items the application's set.
+  CSpiParam changed;
+  changed.SetValue(4, 0);
+  world->options.conversion.spi = changed;
+  world->options.conversion.siType = 2;
+  first->TakeDisplaySettings(1);
+  EXPECT_EQ(first->GetCustomSuperimpose(), custom) << "not shown with the custom items";
+  world->options.conversion.siType = 3;
+  first->TakeDisplaySettings(1);
+  EXPECT_EQ(first->GetCustomSuperimpose(), changed);
+  EXPECT_EQ(first->SuperimposeSettings().customEventSwitch, 0);
+  world->options.conversion.spi = CSpiParam();
+  world->options.conversion.siType = 0;
+}
+
 TEST_F(DocumentsTest, PositionsRangesTriggerFramesAndTimeAccuracy) {
   const auto paths = testkit::WriteBlockSplitRecording(folder.string(), "pos", {{-5, 4}, {-3, 6}, {-5, 4}});
   auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(paths[0]));

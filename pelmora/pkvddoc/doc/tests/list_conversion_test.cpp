@@ -162,6 +162,12 @@ TEST_F(ListConversionTest, JobsFollowTheRowsLeaveOutARecordingWithoutBlocksAndCl
   CListConversion conversion(M());
   EXPECT_TRUE(CListConversion::RefusesBatchConversion(*empty));
   EXPECT_FALSE(CListConversion::RefusesBatchConversion(*a));
+  // A list in which no block was selected is left out too.
+  const SBILIST kept = c->blockList;
+  c->blockList.firstRangeBlock = 15;
+  c->blockList.lastRangeBlock = 0;
+  EXPECT_TRUE(CListConversion::RefusesBatchConversion(*c));
+  c->blockList = kept;
   EXPECT_EQ(conversion.CountConvertibleDocuments(), 2);
   EXPECT_TRUE(conversion.IsConversionAllowed());
 

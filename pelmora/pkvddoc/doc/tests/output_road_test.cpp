@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,6 +106,72 @@ TEST_F(OutputRoadTest, CutOutPlacesTheImageOnAGreyCanvas) {
   EXPECT_EQ(bits, Displayed(0, 0));
   const size_t topRowOfImage = 120 - 1 - 12;  // bottom-up rows
   EXPECT_NE(bits[topRowOfImage * 160 * 3 + 16 * 3 + 1], 128);
+}
+
+// A 24-bit picture whose every pixel tells where it came from: blue = x, green = y.
+gdi::Dib Numbered(int32_t width, int32_t height) {
+  gdi::Dib d(width, height, 24);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) d.setPixel(x, y, gdi::RGB(0, static_cast<uint8_t>(y), static_cast<uint8_t>(x)));
+  return d;
+}
+
+TEST_F(OutputRoadTest, DisplayStepsFlipScaleAndPadThePicture) {
+  // Flips mirror; no flip hands the picture back without a copy.
+  const gdi::Dib flipped = CPkvdDoc::FlipBitmap(Numbered(4, 3), true, true);
+  EXPECT_EQ(flipped.pixel(0, 0), gdi::RGB(0, 2, 3));
+  EXPECT_EQ(CPkvdDoc::FlipBitmap(Numbered(4, 3), false, true).pixel(1, 0), gdi::RGB(0, 2, 1));
+  gdi::Dib same = Numbered(4, 3);
+  const uint8_t* memory = same.bits();
+  EXPECT_EQ(CPkvdDoc::FlipBitmap(std::move(same), false, false).bits(), memory);
+  // 100 % is the picture itself; other zooms truncate the size.
+  gdi::Dib full = Numbered(4, 3);
+  memory = full.bits();
+  EXPECT_EQ(CPkvdDoc::ScaleBitmap(std::move(full), 100).bits(), memory);
+  const gdi::Dib half = CPkvdDoc::ScaleBitmap(Numbered(5, 3), 50);
+  EXPECT_EQ(std::make_pair(half.width(), half.height()), std::make_pair(2, 1));
+
+  // The cut-out canvas (160 x 120, offset 16, 12 for the 128 x 96 recording).
+  doc->SetCutOut(1, 160, 120);
+  const struct {
+    int32_t mode, width, height;
+    int32_t canvasWidth, x, y;  // canvas width 0: the picture comes back as it was
+  } rows[] = {
+      {0, 128, 96, 0, 0, 0},     {1, 128, 96, 160, 16, 12}, {2, 160, 96, 160, 0, 12},
+      {1, 128, 120, 160, 16, 0}, {1, 160, 120, 0, 0, 0},    {2, 200, 150, 0, 0, 0},
+  };
+  for (const auto& r : rows) {
+    const gdi::Dib placed = doc->PlaceOnCutOutCanvas(Numbered(r.width, r.height), r.mode);
+    if (r.canvasWidth == 0) {
+      EXPECT_EQ(std::make_pair(placed.width(), placed.height()), std::make_pair(r.width, r.height)) << r.mode;
+      continue;
+    }
+    EXPECT_EQ(std::make_pair(placed.width(), placed.height()), std::make_pair(160, 120)) << r.width << "x" << r.height;
+    EXPECT_EQ(placed.pixel(r.x, r.y), gdi::RGB(0, 0, 0)) << r.width << "x" << r.height;
+    EXPECT_EQ(placed.pixel(r.x + 5, r.y + 7), gdi::RGB(0, 7, 5));
+    if (r.x > 0) EXPECT_EQ(placed.pixel(r.x - 1, r.y), gdi::RGB(128, 128, 128));
+    if (r.y > 0) EXPECT_EQ(placed.pixel(r.x, r.y - 1), gdi::RGB(128, 128, 128));
+  }
+}
+
+TEST_F(OutputRoadTest, PictureBecomesAPackedBitmapWhenTheBufferHoldsIt) {
+  const gdi::Dib picture = Numbered(5, 3);  // rows of 15 bytes padded to 16
+  std::vector<uint8_t> buffer(40 + 16 * 3 - 1, 0xEE);
+  EXPECT_FALSE(CPkvdDoc::BitmapToPackedDib(picture, buffer.data(), buffer.size()));
+  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0xEE; }));
+  EXPECT_FALSE(CPkvdDoc::BitmapToPackedDib(gdi::Dib(), buffer.data(), buffer.size()));
+
+  buffer.assign(40 + 16 * 3, 0xEE);
+  ASSERT_TRUE(CPkvdDoc::BitmapToPackedDib(picture, buffer.data(), buffer.size()));
+  const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(buffer.data());
+  EXPECT_EQ(h.biWidth, 5);
+  EXPECT_EQ(h.biHeight, 3);
+  EXPECT_EQ(h.biBitCount, 24);
+  EXPECT_EQ(h.biSizeImage, 5u * 3 * 3);
+  gdi::Dib back;
+  ASSERT_TRUE(gdi::Dib::fromPacked(buffer.data(), buffer.size(), back));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(back.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(OutputRoadTest, FrameThatCannotBeDevelopedIsNoFrame) {
