@@ -67,9 +67,11 @@ CListConversion::CListConversion(CDocManager& manager) : manager_(manager) {}
 CListConversion::~CListConversion() = default;
 
 bool CListConversion::RefusesBatchConversion(const CLuvexDoc& doc) {
-  if (doc.GetDocType() == kListConvWaveformType) return true;
-  if (const auto* recording = dynamic_cast<const CPkvdDoc*>(&doc)) return recording->IsConversionExcluded();
-  return doc.HasNoImageData() || (doc.GetDocType() == kListConvRecordedFileType && !doc.blockList.HasBlocks());
+  if (doc.GetDocType() == kListConvWaveformType || doc.HasNoImageData()) return true;
+  if (doc.GetDocType() != kListConvRecordedFileType) return false;
+  // A recording without blocks has no image to convert.
+  const auto* recording = dynamic_cast<const CPkvdDoc*>(&doc);
+  return !doc.blockList.HasBlocks() || (recording && recording->IsConversionExcluded());
 }
 
 int CListConversion::CountConvertibleDocuments() const { return static_cast<int>(OpenRecordings(manager_).size()); }

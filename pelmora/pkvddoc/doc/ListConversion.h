@@ -37,8 +37,8 @@ class CListConversion {
   // The open recordings that take part in a conversion of all of them.
   int CountConvertibleDocuments() const;
   // Whether the document stays out of a conversion of all open recordings: a waveform always, a
-  // recording as it answers itself (CPkvdDoc::IsConversionExcluded), any other document
-  // without image data.
+  // document without image data, a recording whose block list holds no block or that excludes
+  // itself (CPkvdDoc::IsConversionExcluded: no block selected).
   static bool RefusesBatchConversion(const CLuvexDoc& doc);
   // Fills the job list with the open recordings and runs the job window; its result.
   int OnConvertImageFormat(QWidget* parent);

@@ -506,10 +506,6 @@ void CPkvdDoc::SetInterpolateType(int32_t value) {
   client_->SetInterpolateType(value);
 }
 
-bool CPkvdDoc::IsConversionExcluded() const {
-  return HasNoImageData() || !blockList.HasBlocks() || blockList.HasNoRangeBlocks();
-}
-
 int CPkvdDoc::HasNoImageData() const {
   for (const SBIITEM& b : blockList.blocks)
     if (b.IsRangeValid()) return 0;

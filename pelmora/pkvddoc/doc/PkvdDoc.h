@@ -337,9 +337,9 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // The camera list bar whose image-quality controls show the document's settings (null
   // without a main frame).
   static CameraListBar* GetImageQualityBar();
-  // A recording that takes no part in a conversion of all open recordings: one without image
-  // data, whose block list holds no block, or in which no block was selected.
-  bool IsConversionExcluded() const;
+  // A recording in whose block list no block was selected takes no part in a conversion of all
+  // open recordings.
+  bool IsConversionExcluded() const { return blockList.HasNoRangeBlocks(); }
   int SaveConversionSettings(const std::string& path, bool batchForm);
   int SaveParamsToFile(const std::string& path);
   int FillConvParam(CConvParam& param, bool fullForm);
