@@ -259,6 +259,7 @@ void CImc::BindChannels() {
       node_->WriteActLog(std::string("IMC: no channel ") + peer);
     }
   }
+  transport_ = dynamic_cast<CSio*>(node_->FindChannel("SIO"));
 }
 
 // ---- caller buffers and requests ----
@@ -307,7 +308,10 @@ void CImc::SendRequest(ZeloBdpParam* request, std::uint32_t argument) {
   request->requestedSize = blockSize_;
   request->received = 0;
   request->argument = argument;
-  Post("SIO", 1013, request);
+  // Straight to the socket threads where the transport takes it so: a block's request then
+  // waits for no other thread than the one that sends it (nor behind a command list the
+  // transport is sending).
+  if (transport_ == nullptr || !transport_->PassPkvdRequest(request)) Post("SIO", 1013, request);
 }
 
 bool CImc::PostBlockRequest(std::uint32_t argument) {

@@ -34,6 +34,7 @@
 namespace zeloax3 {
 
 class CImc;
+class CSio;
 class CZeloThreadManager;
 
 inline constexpr int kImcOsError = 201;
@@ -233,6 +234,7 @@ class CImc : public CVeyTTThread {
   bool WriteBlock(const ZeloBdpParam& request);
 
   CZeloThreadManager* node_;
+  CSio* transport_ = nullptr;  // the node's "SIO", which may take block requests from here
   CImcHandler handler_;
   int file_ = -1;
   std::string path_;      // the name asked for

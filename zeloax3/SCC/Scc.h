@@ -50,6 +50,8 @@ class CScc : public CSio {
   void SendCommand(CMsgObject* message) override;
   void OnCommandReceived(CMsgObject* message) override { CommandReceived(message); }
   void RequestPkvd(CMsgObject* message) override;
+  // Blocks are read on this channel's thread: every request goes through its queue.
+  bool PassPkvdRequest(void*) override { return false; }
   void OnPkvdReceived(CMsgObject* message) override { PkvdReceived(message); }
   void RequestLive(CMsgObject* message) override { RequestYc(message); }
   void OnLiveReceived(CMsgObject* message) override { YcReceived(message); }

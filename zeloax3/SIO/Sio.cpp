@@ -452,6 +452,15 @@ void CSio::RequestPkvd(CMsgObject* message) {
   Post("SIO", kEvPkvd, record);
 }
 
+bool CSio::PassPkvdRequest(void* record) {
+  if (handlerObject_.CurrentStateName() != handlerObject_.ready.name) return false;
+  v3link::CSockAccessArg* argument = PrepareAccessArg(v3link::kTokenPkvd, 0, record);
+  if (argument == nullptr) return false;
+  Post("PKVDTxSock", 1050, argument);
+  Post("PKVDRxSock", 1052, argument);
+  return true;
+}
+
 void CSio::OnPkvdReceived(CMsgObject* message) {
   auto* argument = static_cast<v3link::CSockAccessArg*>(MsgData(message));
   if (argument == nullptr) return;

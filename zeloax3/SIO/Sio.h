@@ -158,6 +158,12 @@ class CSio : public CVeyTTThread {
   virtual void SendCommand(CMsgObject* message);
   virtual void OnCommandReceived(CMsgObject* message);
   virtual void RequestPkvd(CMsgObject* message);
+  // A block request of the download channel handed to the recorded-data socket threads from the
+  // caller's thread (any thread), as RequestPkvd hands it on, without a turn through this
+  // channel's queue. False when the channel is not Ready or has no free access argument, and on
+  // the transports that read the blocks on this channel's thread: the request then goes to the
+  // channel as 1013.
+  virtual bool PassPkvdRequest(void* record);
   virtual void OnPkvdReceived(CMsgObject* message);
   virtual void RequestLive(CMsgObject* message);
   virtual void OnLiveReceived(CMsgObject* message);
