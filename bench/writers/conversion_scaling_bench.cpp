@@ -45,7 +45,9 @@ std::filesystem::path Folder(int k) {
   return dir;
 }
 
-// Converts recording k into its own folder; false when the conversion failed.
+// Converts recording k into its own folder; false when the conversion failed. The output stays
+// until Clear(k): removing it is not part of the conversion, and a run on n threads would remove
+// its frames on one thread where the n conversions apart remove theirs at once.
 bool Convert(int k, const std::string& extension, bool mjpeg) {
   JdSourceDoc& doc = Recording(k);
   pelmora::ConversionDocSettings& s = doc.Settings();
@@ -62,9 +64,10 @@ bool Convert(int k, const std::string& extension, bool mjpeg) {
     auto writer = pelmora::CreateConvertingDlg(doc, host, out, extension);
     ok = writer && writer->Write() != 0;
   }
-  std::filesystem::remove_all(Folder(k));
   return ok;
 }
+
+void Clear(int k) { std::filesystem::remove_all(Folder(k)); }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -87,6 +90,7 @@ void Scaling(benchmark::State& state, const std::string& extension, bool mjpeg) 
     auto start = std::chrono::steady_clock::now();
     failed |= !Convert(0, extension, mjpeg);
     const double one = kFrames / Seconds(start);
+    Clear(0);
     pool.setThreadLimit(1);
     start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
@@ -94,6 +98,7 @@ void Scaling(benchmark::State& state, const std::string& extension, bool mjpeg) 
     for (int k = 0; k < n; ++k) threads.emplace_back([&, k] { ok[static_cast<size_t>(k)] = Convert(k, extension, mjpeg); });
     for (std::thread& t : threads) t.join();
     const double many = double{kFrames} * n / Seconds(start);
+    for (int k = 0; k < n; ++k) Clear(k);
     failed |= std::count(ok.begin(), ok.end(), 0) != 0;
     together.push_back(one);
     apart.push_back(many);
