@@ -308,8 +308,8 @@ void CImc::SendRequest(ZeloBdpParam* request, std::uint32_t argument) {
   request->requestedSize = blockSize_;
   request->received = 0;
   request->argument = argument;
-  // Straight to the socket threads where the transport takes it so: a block's request then
-  // waits for no other thread than the one that sends it (nor behind a command list the
+  // Straight to the recorded-data pair where the transport takes it so: the request goes out
+  // from this thread, waiting for no other thread's turn (nor behind a command list the
   // transport is sending).
   if (transport_ == nullptr || !transport_->PassPkvdRequest(request)) Post("SIO", 1013, request);
 }

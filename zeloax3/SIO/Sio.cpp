@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "v3link/PacketList.h"
+#include "zeloax3/SIO/SockClientThread.h"
 #include "zeloax3/SIO/TokenSocket.h"
 #include "zeloax3/Threads/ZeloThManage.h"
 #include "zeloax3/Util/ZeloReg.h"
@@ -258,6 +259,7 @@ void CSio::BindChannels() {
   for (const char* peer : {"DATAP", "IMC", "YC", "SIO", "CTLP", "YcTxSock", "YcRxSock",
                            "PKVDTxSock", "PKVDRxSock", "CmdTxSock", "CmdRxSock"})
     AddChannel(peer);
+  pkvdSender_ = dynamic_cast<CRequestTxClientThread*>(owner->FindChannel("PKVDTxSock"));
 }
 
 void CSio::CreatePools() {
@@ -444,8 +446,7 @@ void CSio::RequestPkvd(CMsgObject* message) {
   void* record = MsgData(message);
   if (v3link::CSockAccessArg* argument = PrepareAccessArg(v3link::kTokenPkvd, 0, nullptr)) {
     argument->data = record;
-    Post("PKVDTxSock", 1050, argument);
-    Post("PKVDRxSock", 1052, argument);
+    HandPkvdRequest(argument);
     return;
   }
   Pause(kRetryDelayMs);
@@ -456,9 +457,14 @@ bool CSio::PassPkvdRequest(void* record) {
   if (handlerObject_.CurrentStateName() != handlerObject_.ready.name) return false;
   v3link::CSockAccessArg* argument = PrepareAccessArg(v3link::kTokenPkvd, 0, record);
   if (argument == nullptr) return false;
-  Post("PKVDTxSock", 1050, argument);
-  Post("PKVDRxSock", 1052, argument);
+  HandPkvdRequest(argument);
   return true;
+}
+
+void CSio::HandPkvdRequest(v3link::CSockAccessArg* argument) {
+  std::lock_guard guard(pkvdRequestLock_);
+  if (pkvdSender_ == nullptr || !pkvdSender_->SendNow(argument)) Post("PKVDTxSock", 1050, argument);
+  Post("PKVDRxSock", 1052, argument);
 }
 
 void CSio::OnPkvdReceived(CMsgObject* message) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ulvolib/Utility/RingBuffer.h"
@@ -26,6 +27,7 @@
 
 namespace zeloax3 {
 
+class CRequestTxClientThread;
 class CSio;
 class CZeloThreadManager;
 class ZeloConnectParam;
@@ -160,7 +162,7 @@ class CSio : public CVeyTTThread {
   virtual void RequestPkvd(CMsgObject* message);
   // A block request of the download channel handed to the recorded-data socket threads from the
   // caller's thread (any thread), as RequestPkvd hands it on, without a turn through this
-  // channel's queue. False when the channel is not Ready or has no free access argument, and on
+  // channel's queue (the request itself sent from there while the sending thread is Ready). False when the channel is not Ready or has no free access argument, and on
   // the transports that read the blocks on this channel's thread: the request then goes to the
   // channel as 1013.
   virtual bool PassPkvdRequest(void* record);
@@ -204,11 +206,21 @@ class CSio : public CVeyTTThread {
 
  private:
   int ConnectionOf(const char* sender) const;
+  // A block request with its access argument to the recorded-data pair: the request sent (or
+  // queued for the sending thread), then queued for the receiving one.
+  void HandPkvdRequest(v3link::CSockAccessArg* argument);
   void Pause(std::uint32_t ms) const;
 
   CZeloThreadManager* node_;
   CSioHandler handlerObject_;
   ulvo::CRingBuffer<v3link::CSockAccessArg> accessArgs_;
+  // A block request's send and its receive (1052) are handed on together, whichever thread
+  // hands the request on: the receiving thread then reads the answers in the order their
+  // requests went.
+  std::mutex pkvdRequestLock_;
+  // The recorded-data sending thread, which sends a request from the thread that hands it on
+  // (else 1050 to it).
+  CRequestTxClientThread* pkvdSender_ = nullptr;
   std::array<CTokenPool, 6> framePools_;
   std::map<std::string, CTokenPool*> transmitPools_;
   std::map<std::string, CTokenPool*> receivePools_;

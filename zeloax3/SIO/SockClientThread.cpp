@@ -240,6 +240,7 @@ void CSockClientThread::Connect(const SockConnectArg& argument) {
 void CSockClientThread::Disconnect() {
   if (IsOpen()) {
     ulvo::DebugOutput("    CSockClientThread() Closed. Handle[%08x]\n", SocketHandle());
+    std::lock_guard guard(socketLock_);
     CloseConnection();
   }
   Post(name, kEvClosed);
@@ -299,6 +300,7 @@ std::uint32_t CSockClientThread::ReceivedPayload(ReadResult result, std::size_t 
 void CSockClientThread::WriteEmptyToken() {
   TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
   if (!token) return;
+  std::lock_guard guard(socketLock_);
   token->head = v3link::CTokenHead();
   token->data = nullptr;
   token->dataLength = 0;
@@ -380,14 +382,39 @@ CRequestTxClientThread::CRequestTxClientThread(const char* name, CSockClientHand
 void CRequestTxClientThread::Send(CMsgObject& message) {
   auto* argument = static_cast<v3link::CSockAccessArg*>(message.data);
   if (argument == nullptr) return;
-  const auto* record = static_cast<const ZeloBdpParam*>(argument->data);
+  std::lock_guard guard(socketLock_);
+  WriteRequest(*argument);
+}
+
+bool CRequestTxClientThread::SendNow(v3link::CSockAccessArg* argument) {
+  if (argument == nullptr) return false;
+  auto& states = *static_cast<CSockClientHandler*>(handler);
+  std::lock_guard guard(socketLock_);
+  // Ready comes after the connection is open, and the connection closes under the lock.
+  if (states.CurrentStateName() != states.ready.name || !IsOpen()) return false;
+  RunGuarded(states.ready.GetTracePrefix(), kSockOSError, kSockSource, "OS exception occured.",
+             [&] { WriteRequest(*argument); }, [&](const ulvoException& e) { HandleException(e); });
+  return true;
+}
+
+void CRequestTxClientThread::WriteRequest(v3link::CSockAccessArg& argument) {
+  const auto* record = static_cast<const ZeloBdpParam*>(argument.data);
   TokenLease token(this, TakeToken(true), true, &CSockClientThread::GiveToken);
   if (!token) return;
-  token->head = v3link::CTokenHead(*argument->devCtrl, 0);
+  token->head = v3link::CTokenHead(*argument.devCtrl, 0);
   token->SetData(nullptr, 0);
   token->head.SetDataSize(record ? record->Room() : 0);
+  lastRequest_ = std::chrono::steady_clock::now();
   const std::size_t bytes = WriteToken(*token);
   TraceToken("Send", *token, bytes);
+}
+
+void CRequestTxClientThread::KeepAlive() {
+  {
+    std::lock_guard guard(socketLock_);
+    if (std::chrono::steady_clock::now() - lastRequest_ < std::chrono::milliseconds(keepAliveInterval)) return;
+  }
+  WriteEmptyToken();
 }
 
 CPkvdTxClientThread::CPkvdTxClientThread(CZeloThreadManager* owner)

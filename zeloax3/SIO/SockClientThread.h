@@ -8,9 +8,13 @@
 // States: Idle, Connect, Ready, Disconnect, Error, Term. Messages: 1001 connect (1), 1003
 // disconnect (7), 1050 send (4, transmit threads), 1052 receive (3, receive threads), 1041 the
 // keep-alive interval ran out (9); to itself 2 connected, 6 error (data: the code), 8 closed.
+// The recorded-data requests are mostly sent from the thread that hands them to the transport
+// (SendNow), not as 1050.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -144,6 +148,10 @@ class CSockClientThread : public CVeyTTThread, public CTokenSocket {
   void WriteEmptyToken();
   // Reads one head-only token.
   void ReadEmptyToken();
+
+  // Held while a token is written and while the connection closes, so that a token written
+  // from another thread (CRequestTxClientThread::SendNow) goes out whole on an open socket.
+  std::mutex socketLock_;
 };
 
 template <class State>
@@ -238,7 +246,17 @@ class CRequestTxClientThread : public CSockClientThread {
   CRequestTxClientThread(const char* name, CSockClientHandler* handler, CZeloThreadManager* owner,
                          const char* keepAliveValue);
   void Send(CMsgObject& message) override;
-  void KeepAlive() override { WriteEmptyToken(); }
+  // The keep-alive token goes out only when no request has gone for the whole interval.
+  void KeepAlive() override;
+  // Sends the request of `argument` from the calling thread (any thread) as Send sends it, a
+  // failure taking the thread's own error path; false, sending nothing, while the connection is
+  // not Ready (the request then goes to the thread as 1050).
+  bool SendNow(v3link::CSockAccessArg* argument);
+
+ private:
+  // Under socketLock_.
+  void WriteRequest(v3link::CSockAccessArg& argument);
+  std::chrono::steady_clock::time_point lastRequest_{};  // under socketLock_
 };
 
 class CPkvdTxClientThread : public CRequestTxClientThread {

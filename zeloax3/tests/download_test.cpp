@@ -1,12 +1,14 @@
 // Downloads through the control against V3 camera stand-ins on loopback: a JD recording of three
 // blocks into a recorded file and into the container's own buffers, a stop during the transfer,
-// refused and too small folders, and a camera that closes the recorded-data connection half-way.
+// refused and too small folders, a camera that closes the recorded-data connection half-way, and
+// a transfer that goes on while the transport channel's thread is held.
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,55 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   // More than one out at a time, never more than three (two waiting behind the one answered).
   EXPECT_GE(camera_.camera->mostRecordedWaiting.load(), 1);
   EXPECT_LE(camera_.camera->mostRecordedWaiting.load(), 2);
+}
+
+// The block requests of a file save do not wait for the transport channel's thread: held by
+// other work (a command list, after which it pauses), it keeps none of them back, and the
+// recording still comes whole and in order.
+TEST_F(ZeloAx3Download, BlocksKeepComingWhileTheTransportChannelIsHeld) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  camera_.camera->faults.slowMs = 1;
+  const std::vector<uint8_t>& served = camera_.camera->Recording();
+  CZeloThreadManager* node = control_->NodeManager()->GetNodeThreadManager(1);
+  ASSERT_NE(node, nullptr);
+  CVeyTTThread* sio = node->FindChannel("SIO");
+  ASSERT_NE(sio, nullptr);
+  // Once held, the channel's thread stops after the next message it handles, until released.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool hold = false;
+  auto release = [&] {
+    {
+      std::lock_guard guard(lock);
+      hold = false;
+    }
+    changed.notify_all();
+  };
+  struct Unwatch {
+    CVeyTTThread* channel;
+    std::function<void()> release;
+    ~Unwatch() {
+      release();
+      channel->handler->Watch({});
+    }
+  } unwatch{sio, release};
+  sio->handler->Watch([&](const CMsgObject&) {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return !hold; });
+  });
+  const std::string path = folder_ + "/held.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_Saving));
+  {
+    std::lock_guard guard(lock);
+    hold = true;
+  }
+  const std::string total = std::to_string(served.size());
+  const bool whole = WaitEvent(DISPID_Saving, [&](const Event& e) { return e.args.size() > 1 && e.args[1] == Variant(total); });
+  release();
+  EXPECT_TRUE(whole) << "the transfer stopped while the transport channel was held";
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_EQ(ReadBytes(path), served);
 }
 
 // A one-block recording of another camera type downloads as the file the camera serves; the
