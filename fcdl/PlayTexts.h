@@ -40,6 +40,11 @@ std::string TransferTextMicros(const jd_pkvd_fc::JdPlay& play, const BlockTextSo
 // The tick-form exposure reference without an exposure pair whenever the correction is on;
 // the stored stamps otherwise. Transferred ranges.
 std::string TransferTextReference(const jd_pkvd_fc::JdPlay& play, const BlockTextSources& s);
+// The same text; the form whose callers hold no further argument.
+inline std::string TransferTextReferenceShort(const jd_pkvd_fc::JdPlay& play,
+                                              const BlockTextSources& s) {
+  return TransferTextReference(play, s);
+}
 
 // "<n>/" then "<first transferred> <time>/" for every valid entry 1..15 (raw counts).
 std::string TriggerList(const jd_pkvd_fc::JdPlay& play);

@@ -184,7 +184,9 @@ HRESULT CVideoAvi::OpenStream(const AVISTREAMINFO* streamInfo, const AVICOMPRESS
   } catch (const CMovieException& e) {
     return e.code;
   }
-  const Format f = MakeDibFormat(width, height, 24);
+  // A 24-bit picture of whole rows (each padded to four bytes).
+  const uint32_t image = static_cast<uint32_t>(platform::gdi::dibStride(width, 24) * static_cast<uint64_t>(height));
+  const std::vector<uint8_t> f = CBitmapInfoHeader(width, height, image, 1, 24, 0).Bytes();
   return compressed_->SetFormat(f.data(), static_cast<int32_t>(f.size()), 0);
 }
 
@@ -208,14 +210,9 @@ CMjpegAvi::~CMjpegAvi() { ReleaseStreams(); }
 
 HRESULT CMjpegAvi::OpenStream(int32_t, int32_t width, int32_t height, uint32_t scale, uint32_t rate,
                               uint32_t quality) {
-  AVISTREAMINFO h;
-  h.fccType = streamtypeVIDEO;
-  h.fccHandler = kFccMJPG;
-  h.dwScale = scale;
-  h.dwRate = rate;
-  h.dwSuggestedBufferSize = static_cast<uint32_t>(width * height * 3);
+  CAviStreamInfo h;
+  h.InitVideo(width, height, static_cast<uint32_t>(width * height * 3), kFccMJPG, scale, rate);
   h.dwQuality = quality;
-  h.rcFrame = {0, 0, width, height};
   quality_ = quality;
   width_ = width;
   height_ = height;
@@ -337,14 +334,9 @@ void CCarsAvi::ReleaseStreams() {
 }
 
 HRESULT CCarsAvi::AddVideoStream(uint32_t rate) {
-  AVISTREAMINFO h;
-  h.fccType = streamtypeVIDEO;
-  h.fccHandler = kFccVMJP;
-  h.dwScale = 1;
-  h.dwRate = rate;
-  h.dwSuggestedBufferSize = 921600;
+  CAviStreamInfo h;
+  h.InitVideo(640, 480, 921600, kFccVMJP, 1, rate);
   h.dwQuality = 75;
-  h.rcFrame = {0, 0, 640, 480};
   CAviStream raw(&file_);
   const HRESULT hr = raw.CreateStream(&h);
   if (hr != AVIERR_OK) throw CMovieException{hr, "Failed. Create AVI file stream"};

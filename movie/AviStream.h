@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Dib.h"
 #include "platform/vfw/vfw.h"
 #include "ulvolib/image/Jpeg.h"
 
@@ -28,6 +29,49 @@ struct CMovieException {
 };
 
 inline constexpr size_t kJfifCanvasBytes = 640 * 480 * 3;
+
+// The stream information record with the video initialisations the writers use: type "vids",
+// the handler, scale, rate, suggested buffer size and frame rectangle, every other field 0.
+struct CAviStreamInfo : AVISTREAMINFO {
+  void InitVideo(int32_t width, int32_t height, uint32_t bufferSize, FOURCC handler, uint32_t scale,
+                 uint32_t rate) {
+    InitVideoRect(0, 0, width, height, bufferSize, handler, scale, rate);
+  }
+  void InitVideoRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t bufferSize,
+                     FOURCC handler, uint32_t scale, uint32_t rate) {
+    static_cast<AVISTREAMINFO&>(*this) = AVISTREAMINFO{};
+    fccType = platform::vfw::streamtypeVIDEO;
+    fccHandler = handler;
+    dwScale = scale;
+    dwRate = rate;
+    dwSuggestedBufferSize = bufferSize;
+    rcFrame = {left, top, right, bottom};
+  }
+};
+static_assert(sizeof(CAviStreamInfo) == sizeof(AVISTREAMINFO));
+
+// A 40-byte bitmap information header of the given values; its bytes as a stream format.
+struct CBitmapInfoHeader : platform::gdi::BITMAPINFOHEADER {
+  CBitmapInfoHeader(int32_t width, int32_t height, uint32_t imageSize, uint16_t planes, uint16_t bitCount,
+                    uint32_t compression, int32_t xPelsPerMeter = 0, int32_t yPelsPerMeter = 0,
+                    uint32_t coloursUsed = 0, uint32_t coloursImportant = 0) {
+    biWidth = width;
+    biHeight = height;
+    biSizeImage = imageSize;
+    biPlanes = planes;
+    biBitCount = bitCount;
+    biCompression = compression;
+    biXPelsPerMeter = xPelsPerMeter;
+    biYPelsPerMeter = yPelsPerMeter;
+    biClrUsed = coloursUsed;
+    biClrImportant = coloursImportant;
+  }
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> out(platform::gdi::kInfoHeaderSize);
+    platform::gdi::encodeInfoHeader(*this, out.data());
+    return out;
+  }
+};
 
 class CAviStream {
  public:

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     const std::vector<uint8_t> out =
-        EncodeCutFrameTime(section, play, startBlock, firstFrame, endBlock, lastFrame);
+        EncodeFrameTime(section, play, startBlock, firstFrame, endBlock, lastFrame);
     if (out.size() < F2FTime::kHeadSize || out.size() > section.size()) std::abort();
     const uint32_t count = LoadBE32(out.data() + 64);
     if (out.size() != F2FTime::kHeadSize + F2FTime::kRecordSize * size_t{count}) std::abort();

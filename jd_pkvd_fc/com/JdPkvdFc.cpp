@@ -14,7 +14,7 @@ namespace jd_pkvd_fc {
 
 using namespace platform::com;
 
-CJdPkvdFc::CJdPkvdFc() : m_events(*this, DIID__IJdPkvdFcEvents) {}
+CJdPkvdFc::CJdPkvdFc() : m_events(*this) {}
 
 HRESULT CJdPkvdFc::finalConstruct() {
   ulvo::DebugOutput("!!!!  ::JD_PKVD_FC FinalConstruct. !!!!\n");
@@ -78,18 +78,15 @@ HRESULT CJdPkvdFc::InterfaceSupportsErrorInfo(const IID& iid) {
 }
 
 HRESULT CJdPkvdFc::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {
-  ConnectionPoint* points[] = {&m_events};
+  ConnectionPoint* points[] = {&m_events.Point()};
   return enumConnectionPoints(points, out);
 }
 
 HRESULT CJdPkvdFc::FindConnectionPoint(const IID& iid, IConnectionPoint** out) {
-  ConnectionPoint* points[] = {&m_events};
+  ConnectionPoint* points[] = {&m_events.Point()};
   return findConnectionPoint(points, iid, out);
 }
 
-size_t CJdPkvdFc::Fire_Converted(const void* bitmapHandle) {
-  return m_events.fire(DISPID_Converted, {Variant::fromPointer(bitmapHandle)});
-}
 
 void CJdPkvdFc::RequireOpen(int line) const {
   if (!m_open) RaiseServerError(line, kErrNotInitialized, "not initialized");

@@ -40,6 +40,22 @@ struct ConverterSource;
 struct Point16;
 struct PlayTextContext;
 
+// The event source of _IJdPkvdFcEvents: the object's one connection point and its one event.
+class CProxy_IJdPkvdFcEvents {
+ public:
+  explicit CProxy_IJdPkvdFcEvents(platform::com::IConnectionPointContainer& container)
+      : m_point(container, DIID__IJdPkvdFcEvents) {}
+  platform::com::ConnectionPoint& Point() { return m_point; }
+  // Fires Converted(bitmap handle) to every advised sink; every sink has returned when this
+  // returns. Returns the number reached.
+  size_t Fire_Converted(const void* bitmapHandle) {
+    return m_point.fire(DISPID_Converted, {platform::com::Variant::fromPointer(bitmapHandle)});
+  }
+
+ private:
+  platform::com::ConnectionPoint m_point;
+};
+
 class CJdPkvdFc final
     : public platform::com::DispatchObject<CJdPkvdFc, IJdPkvdFc, platform::com::ISupportErrorInfo,
                                            platform::com::IConnectionPointContainer>,
@@ -102,9 +118,6 @@ class CJdPkvdFc final
   bool IsLayout40000() const;
   bool IsLayout5() const;
   bool IsLayoutOther() const;
-
-  // Fires Converted(bitmap handle) to every advised sink; returns the number reached.
-  size_t Fire_Converted(const void* bitmapHandle);
 
   // Develops the current frame into a new bitmap of the converter (the previous one is
   // deleted) and fires Converted with it.
@@ -230,7 +243,7 @@ class CJdPkvdFc final
   const uint8_t* m_frameData = nullptr;
   std::span<const uint8_t> m_currentImage;  // what the converter was last given
 
-  platform::com::ConnectionPoint m_events;
+  CProxy_IJdPkvdFcEvents m_events;
 };
 
 }  // namespace jd_pkvd_fc

@@ -133,7 +133,7 @@ void CJdPkvdFc::DevelopAndFire() {
   // The previous bitmap goes before the new one is made; clients copy it while they are told.
   m_converter->bitmap.reset();
   m_converter->bitmap = m_converter->CreateBitmap();
-  Fire_Converted(m_converter->bitmap.get());
+  m_events.Fire_Converted(m_converter->bitmap.get());
 }
 
 void CJdPkvdFc::DevelopInto(uint8_t* address) {

@@ -34,18 +34,28 @@ std::vector<RegistryEntry> TypeLibraryEntries() {
   };
 }
 
-ServerModule& Module() {
-  static ServerModule module = [] {
+// The library's application object, made when the library is first used: the module with its
+// one class and the type library's keys (and, in the build with dialogs, the server's dialogs).
+class CJD_PKVD_FCApp {
+ public:
+  CJD_PKVD_FCApp() {
 #if JD_PKVD_FC_WITH_DIALOGS
     InstallServerDialogs(&QtDialogs());
 #endif
-    ServerModule m;
-    m.addEntries(platform::registry::Root::ClassesRoot, TypeLibraryEntries());
-    m.addClass<CJdPkvdFc>({CLSID_JdPkvdFc, kJdPkvdFcProgId, kJdPkvdFcVersionIndependentProgId,
-                           "JdPkvdFc Class", "Apartment", LIBID_JD_PKVD_FCLib, std::nullopt, true});
-    return m;
-  }();
-  return module;
+    m_module.addEntries(platform::registry::Root::ClassesRoot, TypeLibraryEntries());
+    m_module.addClass<CJdPkvdFc>({CLSID_JdPkvdFc, kJdPkvdFcProgId, kJdPkvdFcVersionIndependentProgId,
+                                  "JdPkvdFc Class", "Apartment", LIBID_JD_PKVD_FCLib, std::nullopt,
+                                  true});
+  }
+  ServerModule& Module() { return m_module; }
+
+ private:
+  ServerModule m_module;
+};
+
+ServerModule& Module() {
+  static CJD_PKVD_FCApp app;
+  return app.Module();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void CJdPkvdFc::WriteRange(const std::string& path, int16_t firstBlock, int32_t 
     RaiseServerError(__LINE__, kErrNotSupported, "Not support operation.");
   JdIPKVDW writer(path);
   if (m_media)
-    WriteFromMedia(writer, *m_media, m_currentSegment, firstFrame, lastFrame);
+    writer.WriteScene(*m_media, m_currentSegment, firstFrame, lastFrame);
   else
     writer.Write(*m_reader, firstBlock, firstFrame, lastBlock, lastFrame);
 }

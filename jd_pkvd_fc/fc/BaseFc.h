@@ -219,6 +219,9 @@ class BaseFc {
   // Rotates a developed bitmap of `rows` rows of `width` pixels by (rotate + baseRotate).
   void RotateInPlace(uint8_t* bits, int width, int rows) const;
   void RotateOutput(uint8_t* bits, int width, int rows) const { RotateInPlace(bits, width, rows); }
+  // Turns a developed bitmap of the conversion size (convWidth pixels, the frame-size section's
+  // displayed rows of convHeight) in place.
+  void RotateConverted(uint8_t* bits) const { RotateInPlace(bits, convWidth, fsz->ToDispRows(convHeight)); }
   // Where a back end that develops upright and turns afterwards (Develix, the board) puts an
   // upright bitmap of `bytes`: `bits` itself when the bitmap stays upright, else the
   // converter's own buffer (kept for the next frames). A bitmap turned by 90 or 270 degrees can

@@ -55,14 +55,19 @@ bool GPUBaseFc::CheckEnvironment(int32_t* runtimeError, int32_t* systemError, st
     if (gpu::runtimeFolder() != folder) gpu::setRuntimeFolder(folder);
     return true;
   }
+  RecordRuntimeError(error, runtimeError, systemError, errorText);
+  return false;
+}
+
+void GPUBaseFc::RecordRuntimeError(int (*report)(int*, int*, char*, unsigned), int32_t* runtimeError,
+                                   int32_t* systemError, std::string* errorText) {
   char text[512] = {};
   int runtime = 0, system = 0;
-  if (error(&runtime, &system, text, sizeof text) <= int(sizeof text)) {
+  if (report(&runtime, &system, text, sizeof text) <= int(sizeof text)) {
     if (runtimeError) *runtimeError = runtime;
     if (systemError) *systemError = system;
     if (errorText) *errorText = text;
   }
-  return false;
 }
 
 void GPUBaseFc::InitGpu() {

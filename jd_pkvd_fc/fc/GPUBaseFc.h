@@ -68,6 +68,11 @@ class GPUBaseFc {
   // The same check without a converter (the camera servers' conversion-type setting); the
   // runtime's and the system's error and the runtime's text are written where asked.
   static bool CheckEnvironment(int32_t* runtimeError, int32_t* systemError, std::string* text);
+  // Stores what the runtime's probe reports of its last failure (the runtime's error code, the
+  // system's error and the runtime's text for the code) where asked; a report longer than the
+  // text's room stores nothing.
+  static void RecordRuntimeError(int (*report)(int*, int*, char*, unsigned), int32_t* runtimeError,
+                                 int32_t* systemError, std::string* text);
   void SetLut(const uint16_t* table, uint32_t bytes);
   void SetEnhanceCoef(const float* coef3, uint32_t bytes3, const float* coef11, uint32_t bytes11, int level);
   void SetFpnTable(const void* table, int fullWidth, int fullHeight);

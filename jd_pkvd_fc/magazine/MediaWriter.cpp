@@ -85,18 +85,22 @@ void WriteFromMedia(JdIPKVDW& writer, DataMagazine& medium, int sceneIndex, int3
 
   if (static_cast<int64_t>(frameBytes) != scene->m_nFrameSize)
     Raise(__LINE__, 215, "WriteFrame range error.");
-  const uint64_t count = static_cast<uint64_t>(int64_t{lastFrame} - firstFrame + 1);
-  writer.PlanFrameSections(count, frameBytes, kLayoutVi, 0);
+  writer.PlanSingleBlock(firstFrame, lastFrame, frameBytes, kLayoutVi, 0);
   for (int32_t f = firstFrame;; ++f) {
     const int rc = vir2 ? medium.ReadVir2Frame(sceneIndex, f, scene)
                         : medium.ReadViFrame(sceneIndex, f, scene);
     if (rc != 0 || !scene->m_pFrame || scene->m_pFrame->GetSize() < frameBytes)
       throw ulvoWfile::XWrite{};
-    writer.WriteFrameAt(static_cast<uint64_t>(int64_t{f} - firstFrame), scene->m_pFrame->GetData());
+    writer.WriteBlockFrame(0, f, scene->m_pFrame->GetData());
     if (f == lastFrame) break;
   }
   // The trailer follows the last frame directly.
   writer.Finish(0, false);
+}
+
+void JdIPKVDW::WriteScene(DataMagazine& medium, int sceneIndex, int32_t firstFrame,
+                          int32_t lastFrame) {
+  WriteFromMedia(*this, medium, sceneIndex, firstFrame, lastFrame);
 }
 
 }  // namespace jd_pkvd_fc

@@ -18,10 +18,10 @@ constexpr int16_t kMonthLengthTable[2][13] = {
 struct ShutterRow {
   uint32_t numerator, denominator;
 };
-constexpr ShutterRow kShutterTableA[9] = {{0, 0},         {1, 1000},    {1, 2000},
+constexpr ShutterRow ShutterTableA[9] = {{0, 0},         {1, 1000},    {1, 2000},
                                           {1, 5000},      {1, 10000},   {1, 20000},
                                           {1, 50000},     {1, 100000},  {1, 200000}};
-constexpr ShutterRow kShutterTableB[6] = {{0, 0},    {1, 1000},  {1, 2000},
+constexpr ShutterRow ShutterTableB[6] = {{0, 0},    {1, 1000},  {1, 2000},
                                           {1, 4000}, {1, 10000}, {1, 20000}};
 
 int LeapRow(int64_t year) { return FloorMod(year, 4) == 0 ? 1 : 0; }
@@ -285,7 +285,7 @@ void ExposureTimeRule(int rule, BlockStamp* out, const SectionRecord& play, int 
   } else {
     const int rows = tableB ? 6 : 9;
     if (code >= 0 && code < rows) {
-      const ShutterRow row = tableB ? kShutterTableB[code] : kShutterTableA[code];
+      const ShutterRow row = tableB ? ShutterTableB[code] : ShutterTableA[code];
       num = row.numerator;
       den = row.denominator;
     }

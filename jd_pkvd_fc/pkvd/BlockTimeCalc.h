@@ -61,4 +61,23 @@ void ExposureTimeRule(int rule, BlockStamp* out, const SectionRecord& play, int 
                       const SectionRecord& fsz, int16_t shutterCode, int32_t numerator,
                       uint32_t denominator);
 
+// The time of a block's first frame as the JD play object gives it: by the frame rate and the
+// phase cycle (burst recordings without the frame-time mode), or, for the newer timing
+// generation and every block under the frame-time mode, by the block's exposure (an event
+// exposure pair in place of the recorded shutter when given).
+inline void ComputeBlockTime(BlockStamp* out, const SectionRecord& play, int block,
+                             const SectionRecord& fsz, bool phaseSwitch) {
+  GetPhasedBlockTime(out, play, block, fsz, phaseSwitch);
+}
+inline void ComputeBlockTimeNewTiming(BlockStamp* out, const SectionRecord& play, int block,
+                                      const SectionRecord& gen, const SectionRecord& fsz,
+                                      const ExposurePair* exposure = nullptr) {
+  GetExposureTime(out, play, block, gen, fsz, exposure);
+}
+// A block time in the exact form (microseconds and nanoseconds), rounded as the exact texts
+// show it.
+inline ExactStamp ComputeExactBlockTime(const BlockStamp& blockTime) {
+  return RoundExactStamp(ToExactStamp(blockTime));
+}
+
 }  // namespace jd_pkvd_fc

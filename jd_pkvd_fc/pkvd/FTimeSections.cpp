@@ -340,9 +340,9 @@ FrameTime F2FTime::GetBlockStartTime(int16_t block) const {
 
 // ---- re-encoding for a cut file ----
 
-std::vector<uint8_t> EncodeCutFrameTime(std::span<const uint8_t> section, const BasePlay& uncutPlay,
-                                        int16_t startBlock, int32_t firstFrame, int16_t endBlock,
-                                        int32_t lastFrame) {
+std::vector<uint8_t> EncodeFrameTime(std::span<const uint8_t> section, const BasePlay& uncutPlay,
+                                     int16_t startBlock, int32_t firstFrame, int16_t endBlock,
+                                     int32_t lastFrame) {
   F2FTime ftime(section);
   ftime.BindToPlay(uncutPlay);
   ftime.AttachDates(0);

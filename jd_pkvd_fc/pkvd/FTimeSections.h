@@ -153,8 +153,8 @@ class F2FTime : public BaseFTime {
 // bytes; unnamed record bits and carried head fields stay. Returns the new section bytes
 // (80 + 12 × kept records; count and length name the kept records). Raises PKVDException as
 // the F2FTime constructor does, and Range<long>::illegal for a reversed block range.
-std::vector<uint8_t> EncodeCutFrameTime(std::span<const uint8_t> section, const BasePlay& uncutPlay,
-                                        int16_t startBlock, int32_t firstFrame, int16_t endBlock,
-                                        int32_t lastFrame);
+std::vector<uint8_t> EncodeFrameTime(std::span<const uint8_t> section, const BasePlay& uncutPlay,
+                                     int16_t startBlock, int32_t firstFrame, int16_t endBlock,
+                                     int32_t lastFrame);
 
 }  // namespace jd_pkvd_fc

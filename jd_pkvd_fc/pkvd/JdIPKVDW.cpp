@@ -140,6 +140,23 @@ void JdIPKVDW::WriteFrameAt(uint64_t slot, const uint8_t* data) {
   WriteBytes(data, m_frameBytes);
 }
 
+uint64_t JdIPKVDW::PlanSingleBlock(int32_t first, int32_t last, uint32_t frameLength,
+                                   uint32_t frameVersion, int16_t headWord) {
+  m_blockFirstFrame = first;
+  const int64_t count = int64_t{last} - first + 1;
+  return PlanFrameSections(count > 0 ? static_cast<uint64_t>(count) : 0, frameLength, frameVersion,
+                           headWord);
+}
+
+void JdIPKVDW::WriteBlockFrame(int16_t block, int32_t frame, const uint8_t* data) {
+  const int64_t slot = int64_t{frame} - m_blockFirstFrame;
+  if (block != 0 || slot < 0) {
+    const int err = errno;
+    throw ulvo::ulvoException(kJdIPKVDWSource, __LINE__, kErrRange, err, "WriteFrame range error.");
+  }
+  WriteFrameAt(static_cast<uint64_t>(slot), data);
+}
+
 void JdIPKVDW::Finish(int16_t headWord, bool padTo256) {
   uint64_t end = m_frameDataPosition + m_frameBytesTotal;
   if (padTo256 && end % kFrameAlign) {

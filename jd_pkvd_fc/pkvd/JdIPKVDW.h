@@ -24,6 +24,7 @@
 
 namespace jd_pkvd_fc {
 
+class DataMagazine;
 class JdIPKVD;
 
 class JdIPKVDW : public IPKVDW {
@@ -76,6 +77,17 @@ class JdIPKVDW : public IPKVDW {
   // Writes one frame into frame slot `slot` (0 = the first frame of the file).
   void WriteFrameAt(uint64_t slot, const uint8_t* data);
 
+  // The one-block form: frames `first` to `last` of block 0, each written at its place with
+  // WriteBlockFrame. WriteBlockFrame raises "WriteFrame range error." for a frame outside the
+  // planned block.
+  uint64_t PlanSingleBlock(int32_t first, int32_t last, uint32_t frameLength, uint32_t frameVersion,
+                           int16_t headWord);
+  void WriteBlockFrame(int16_t block, int32_t frame, const uint8_t* data);
+
+  // Writes frames [firstFrame, lastFrame] of a scene of a data magazine (defined with the
+  // magazine, jd_pkvd_fc/magazine/MediaWriter.cpp).
+  void WriteScene(DataMagazine& medium, int sceneIndex, int32_t firstFrame, int32_t lastFrame);
+
   // Writes zeros up to the next multiple of 256 when `padTo256`, the trailer after them, and
   // gives the file its real name. Raises on a failed write; the real name is then untouched.
   void Finish(int16_t headWord, bool padTo256);
@@ -95,6 +107,7 @@ class JdIPKVDW : public IPKVDW {
   uint64_t m_frameBytesTotal = 0;
   uint64_t m_frameCount = 0;
   int32_t m_currentFrame = 0;
+  int32_t m_blockFirstFrame = 0;
 };
 
 }  // namespace jd_pkvd_fc

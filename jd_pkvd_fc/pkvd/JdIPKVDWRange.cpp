@@ -125,7 +125,7 @@ void JdIPKVDW::Write(JdIPKVD& source, int16_t startBlock, int32_t firstFrame, in
       WriteSection(e, std::move(bytes), std::move(changed));
     } else if (e.m_fccTag == kTagFTIM && e.m_Version != kLayoutVi && uncut) {
       std::vector<uint8_t> changed =
-          EncodeCutFrameTime(bytes, *uncut, startBlock, firstFrame, endBlock, lastFrame);
+          EncodeFrameTime(bytes, *uncut, startBlock, firstFrame, endBlock, lastFrame);
       WriteSection(e, std::move(bytes), std::move(changed));
     } else {
       WriteSection(e, std::move(bytes));

@@ -291,7 +291,7 @@ BlockStamp GnComPlay::BlockTime(const PlayTextContext& ctx, int16_t block, bool 
   const SectionRecord& fsz = detail::FszRecordOf(ctx.fsz);
   BlockStamp out = stored;
   if (ctx.frameTimeMode == 0) {
-    GetPhasedBlockTime(&out, m_record, block, fsz, (EntryU16(block, 30) >> 2) & 1u);
+    ComputeBlockTime(&out, m_record, block, fsz, (EntryU16(block, 30) >> 2) & 1u);
     return out;
   }
   if (eventCorrection && block == 0 && ctx.etime != nullptr &&
@@ -299,11 +299,11 @@ BlockStamp GnComPlay::BlockTime(const PlayTextContext& ctx, int16_t block, bool 
     uint32_t n = 0, d = 0;
     if (ctx.etime->GetExposureAt(ctx.cutOffset, &n, &d)) {
       const ExposurePair pair{static_cast<int32_t>(n), static_cast<int32_t>(d)};
-      GetExposureTime(&out, m_record, block, gen, fsz, &pair);
+      ComputeBlockTimeNewTiming(&out, m_record, block, gen, fsz, &pair);
       return out;
     }
   }
-  GetExposureTime(&out, m_record, block, gen, fsz);
+  ComputeBlockTimeNewTiming(&out, m_record, block, gen, fsz);
   return out;
 }
 
@@ -320,7 +320,7 @@ std::string JdPlay::RangeList(const PlayTextContext& ctx, bool recorded, bool ex
   for (int16_t b = 0; b < GetBlockCount(); ++b) {
     const BlockStamp time = BlockTime(ctx, b, true);
     const std::string code =
-        exact ? ExactTimeCode(RoundExactStamp(ToExactStamp(time))) : StampTimeCode(time);
+        exact ? ExactTimeCode(ComputeExactBlockTime(time)) : StampTimeCode(time);
     const long first = recorded ? GetRecFirstFrame(b) : GetFirstFrame(b);
     const long last = recorded ? GetRecLastFrame(b) : GetLastFrame(b);
     text += Format("/%d %s %ld..%ld", b, code.c_str(), first, last);

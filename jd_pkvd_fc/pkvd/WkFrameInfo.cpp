@@ -138,7 +138,7 @@ void WkFrameInfo::SetFrame(const BaseGen* gen, const WkBasePlay& p, int32_t bloc
   }
   m_FrameStamp = p.GetBlockStamp(b);
 
-  m_Timing = {c.U32(224), c.U32(228), c.U32(232), c.U16(236), c.U16(238), c.U32(240)};
+  ReadWkTimingRecord(p, m_Timing);
   if (m_Timing.clock != 0) {
     const double clock = m_Timing.clock;
     SetExposureSec(m_Timing.exposure / clock);
@@ -252,6 +252,11 @@ bool WkFrameInfo::Calculate(bool honourSuppress) {
   RoundStamp(m_FrameStamp, m_nRoundDigits);
   RoundStamp(m_TriggerStamp, m_nRoundDigits);
   return true;
+}
+
+void ReadWkTimingRecord(const WkBasePlay& play, SensorTiming& out) {
+  const Conditions c{play.GetConditionBlock()};
+  out = {c.U32(224), c.U32(228), c.U32(232), c.U16(236), c.U16(238), c.U32(240)};
 }
 
 }  // namespace jd_pkvd_fc

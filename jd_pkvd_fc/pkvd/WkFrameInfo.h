@@ -188,4 +188,8 @@ class WkFrameInfo {
 // The frame-information object for a WK play section (one class serves every WK model).
 std::unique_ptr<WkFrameInfo> CreateWkFrameInfo(const WkBasePlay& play);
 
+// The sensor timing record of a WK play's condition block (the 20 bytes at 224) in host order;
+// all zero when the block is too short.
+void ReadWkTimingRecord(const WkBasePlay& play, SensorTiming& out);
+
 }  // namespace jd_pkvd_fc

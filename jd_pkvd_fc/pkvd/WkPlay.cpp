@@ -596,13 +596,32 @@ std::string WkBasePlay::GetBlockTimeTextShortNs(const PlayTextContext& ctx, int1
 std::string WkBasePlay::OffsetRange(const PlayTextContext& ctx, bool ns) const {
   const int n = GetBlockCount();
   std::string text = ShortFormat("%d", n);
-  for (int b = 0; b < n; ++b) {
-    const WkStamp s = OffsetRangeStamp(ctx, static_cast<int16_t>(b));
-    text += ShortFormat("/%d %s %ld..%ld", b, (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(),
-                   static_cast<long>(GetPlayFirst(static_cast<int16_t>(b))),
-                   static_cast<long>(GetPlayLast(static_cast<int16_t>(b))));
-  }
+  for (int b = 0; b < n; ++b) text += GetBlockRangeText(ctx, static_cast<int16_t>(b), ns, true);
   return text;
+}
+std::string WkBasePlay::GetBlockRangeText(const PlayTextContext& ctx, int16_t block, bool ns,
+                                          bool saveRange) const {
+  const WkStamp s = OffsetRangeStamp(ctx, block);
+  const long first = saveRange ? GetPlayFirst(block) : GetRecFirstFrame(block);
+  const long last = saveRange ? GetPlayLast(block) : GetRecLastFrame(block);
+  return ShortFormat("/%d %s %ld..%ld", static_cast<int>(block),
+                     (ns ? WkBlockCodeNs(s) : WkBlockCode(s)).c_str(), first, last);
+}
+std::pair<int32_t, int32_t> WkBasePlay::GetSaveRange(int16_t block) const {
+  const int32_t first = GetSaveFirstFrame(block), last = GetSaveLastFrame(block);
+  if (last < first) return {0, -1};
+  return {first, last};
+}
+std::pair<int16_t, int16_t> WkBasePlay::GetSaveBlockSpan() const {
+  const int16_t n = GetBlockCount();
+  int16_t b = 0;
+  while (b < n && GetSaveRange(b).second < GetSaveRange(b).first) ++b;
+  if (b == n) return {0, 0};
+  int16_t last = b;
+  while (last + 1 < n && GetSaveRange(static_cast<int16_t>(last + 1)).second >=
+                             GetSaveRange(static_cast<int16_t>(last + 1)).first)
+    ++last;
+  return {b, last};
 }
 std::string WkBasePlay::GetOffsetRangeText(const PlayTextContext& ctx) const { return OffsetRange(ctx, false); }
 std::string WkBasePlay::GetOffsetRangeTextNs(const PlayTextContext& ctx) const { return OffsetRange(ctx, true); }
@@ -667,7 +686,9 @@ std::string WkBasePlay::GetCameraTimeTypeText() const {
   return "Internal Time";
 }
 const char* WkBasePlay::GetDresModeText() const {
-  if (C16(284) == 0) return "OFF";
+  WkDresRecord dres;
+  ReadWkDresRecord(*this, dres);
+  if (dres.words[0] == 0) return "OFF";
   static const char* const names[] = {"OFF", "LOW", "MID", "HIGH", "MORE", "CUSTOM"};
   const uint8_t mode = GetDresMode();
   return mode <= 5 ? names[mode] : "";
@@ -741,6 +762,16 @@ std::string WkBasePlay::GetWindowPositionText(const BaseFsz& fsz) const {
     total = 960;
   }
   return ShortFormat("%ld, %ld", x, total - h - y);
+}
+
+void ReadWkDresRecord(const WkBasePlay& play, WkDresRecord& out) {
+  out = {};
+  const std::span<const uint8_t> c = play.GetConditionBlock();
+  constexpr size_t kAt = 284;
+  if (c.size() < kAt + 12) return;
+  for (size_t i = 0; i < 5; ++i) out.words[i] = LoadBE16(c.data() + kAt + 2 * i);
+  out.tail[0] = c[kAt + 10];
+  out.tail[1] = c[kAt + 11];
 }
 
 }  // namespace jd_pkvd_fc

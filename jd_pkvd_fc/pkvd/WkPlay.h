@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/BasePlay.h"
@@ -251,6 +252,15 @@ class WkBasePlay : public BasePlay {
   int32_t GetSecondLastFrame(int16_t block) const { return GetLastFrame(block); }
   int32_t GetSaveFirstFrame(int16_t block) const { return GetPlayFirst(block); }
   int32_t GetSaveLastFrame(int16_t block) const { return GetPlayLast(block); }
+  // The block's save range; a range whose last frame lies before its first is empty (0, -1).
+  std::pair<int32_t, int32_t> GetSaveRange(int16_t block) const;
+  // The first block with a non-empty save range and the last block of the run of such blocks
+  // that starts there; (0, 0) when no block has one.
+  std::pair<int16_t, int16_t> GetSaveBlockSpan() const;
+  // "/%d %s %ld..%ld" of one block: its number, its time computed for the block (nanosecond
+  // form with `ns`) and its save range (`saveRange`) or recorded range.
+  std::string GetBlockRangeText(const PlayTextContext& ctx, int16_t block, bool ns,
+                                bool saveRange) const;
   std::string GetBlockListText(const PlayTextContext& ctx) const { return GetOffsetRangeText(ctx); }
   std::string GetBlockDateListText() const { return GetTriggerTimeList(); }
   std::string GetBlockDateTimeText(int16_t block) const { return GetTriggerTimeText(block); }
@@ -399,5 +409,14 @@ class WkPlayV2 : public WkBasePlay {
 // The play object for a "PLAY" or "PLY0" section: `WkPlayV2` for layout 0x50001, else
 // `WkPlayV1`.
 std::unique_ptr<WkBasePlay> MakeWkPlay(std::span<const uint8_t> section, uint32_t layoutVersion);
+
+// The dynamic-range record of a WK play's condition block (the 12 bytes at 284): five 16-bit
+// words in host order and the last two bytes as they are. A zero first word means no dynamic
+// range setting.
+struct WkDresRecord {
+  uint16_t words[5] = {};
+  uint8_t tail[2] = {};
+};
+void ReadWkDresRecord(const WkBasePlay& play, WkDresRecord& out);
 
 }  // namespace jd_pkvd_fc

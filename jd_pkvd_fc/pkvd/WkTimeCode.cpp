@@ -49,15 +49,26 @@ int CorrectedYear(int year, int stampMonth, std::time_t codeTime) {
 
 }  // namespace
 
+WkTimeCode::Reading GetTimeCodeA(const uint8_t* record) {
+  return Decode(LoadBE32(record + 4), LoadBE16(record + 30) & 0xF);
+}
+
+WkTimeCode::Reading GetTimeCodeB(const uint8_t* record) {
+  return Decode(LoadBE32(record + 8), (LoadBE16(record + 30) >> 4) & 0xF);
+}
+
+void GetTimeCodeDayHour(const uint8_t* record, int& day, int& hour, int& code) {
+  const uint16_t dayHour = LoadBE16(record + 20);
+  day = (dayHour >> 5) & 0x1FF;
+  hour = dayHour & 0x1F;
+  code = dayHour >> 14;
+}
+
 WkTimeCode WkTimeCode::FromRecord(const uint8_t* record) {
   WkTimeCode c;
-  const uint16_t hundreds = LoadBE16(record + 30);
-  c.a = Decode(LoadBE32(record + 4), hundreds & 0xF);
-  c.b = Decode(LoadBE32(record + 8), (hundreds >> 4) & 0xF);
-  const uint16_t dayHour = LoadBE16(record + 20);
-  c.day = (dayHour >> 5) & 0x1FF;
-  c.hour = dayHour & 0x1F;
-  c.latch = dayHour >> 14;
+  c.a = GetTimeCodeA(record);
+  c.b = GetTimeCodeB(record);
+  GetTimeCodeDayHour(record, c.day, c.hour, c.latch);
   return c;
 }
 

@@ -32,6 +32,14 @@ struct WkTimeCode {
   static WkTimeCode FromRecord(const uint8_t* record);
 };
 
+// The parts of a 36-byte frame-information record's time code (big-endian fields): reading A
+// from the word at 4 and bits 0..3 of the word at 30, reading B from the word at 8 and bits 4..7
+// of the word at 30, and day of the year (bits 13..5), hour (bits 4..0) and hour-latch code
+// (bits 15..14) of the word at 20.
+WkTimeCode::Reading GetTimeCodeA(const uint8_t* record);
+WkTimeCode::Reading GetTimeCodeB(const uint8_t* record);
+void GetTimeCodeDayHour(const uint8_t* record, int& day, int& hour, int& code);
+
 // Replaces the stamp's date and time by the time code's, the year taken from the stamp.
 // Returns 0, or -1 (stamp cleared) when the result does not convert. Raises WkTimeError.
 int ResolveTimeCode(WkStamp& stamp, const WkTimeCode& code);

@@ -205,23 +205,9 @@ bool CAviDoc::GetImageSize16(int16_t& width, int16_t& height) const {
 // --- frames ---
 
 bool CAviDoc::ShowPackedFrame(const uint8_t* buffer, size_t size, const FramePos& pos) {
-  gdi::BitmapPtr bitmap;
-  if (size >= gdi::kInfoHeaderSize) {
-    const gdi::BITMAPINFOHEADER header = gdi::decodeInfoHeader(buffer);
-    if (gdi::isUsableHeader(header)) {
-      const size_t table = gdi::colorTableEntries(header) * sizeof(gdi::RGBQUAD);
-      const int64_t rows = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
-      const uint64_t pixels = gdi::dibStride(header.biWidth, header.biBitCount) * static_cast<uint64_t>(rows);
-      // The server's header is checked against the bytes it delivered before it is used.
-      if (header.biSize == gdi::kInfoHeaderSize && gdi::kInfoHeaderSize + table + pixels <= size) {
-        std::vector<uint8_t> info(gdi::kInfoHeaderSize + table);
-        std::memcpy(info.data(), buffer, info.size());
-        void* bits = nullptr;
-        bitmap = ulvo::CreateDIBitmapFromBits(nullptr, reinterpret_cast<const gdi::BITMAPINFO*>(info.data()),
-                                              buffer + info.size(), &bits);
-      }
-    }
-  }
+  // The server's header is checked against the bytes it delivered before it is used.
+  void* bits = nullptr;
+  gdi::BitmapPtr bitmap = ulvo::CreateDIBitmapFromPackedDib(nullptr, buffer, size, &bits);
   DeleteFrameBitmap();
   if (!bitmap) {
     // The playback thread reads frames too: the box is shown on the user-interface thread.

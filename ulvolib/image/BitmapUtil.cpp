@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace ulvo {
 
@@ -40,6 +41,24 @@ BitmapPtr CreateBitmapFromDib(platform::gdi::DC*, const platform::gdi::BITMAPINF
       Dib::fromHeader(header->bmiHeader, header->bmiColors, pixels));
   if (bits) *bits = bitmap->bits();
   return bitmap;
+}
+
+BitmapPtr CreateDIBitmapFromPackedDib(platform::gdi::DC* dc, const uint8_t* packed, size_t size,
+                                      void** bits) {
+  namespace gdi = platform::gdi;
+  if (bits) *bits = nullptr;
+  if (!packed || size < gdi::kInfoHeaderSize) return nullptr;
+  const gdi::BITMAPINFOHEADER header = gdi::decodeInfoHeader(packed);
+  if (header.biSize != gdi::kInfoHeaderSize || !gdi::isUsableHeader(header)) return nullptr;
+  const size_t table = gdi::colorTableEntries(header) * sizeof(gdi::RGBQUAD);
+  const int64_t rows = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
+  const uint64_t pixels = gdi::dibStride(header.biWidth, header.biBitCount) * static_cast<uint64_t>(rows);
+  if (table > size - gdi::kInfoHeaderSize || pixels > size - gdi::kInfoHeaderSize - table) return nullptr;
+  // The header and its table as one record (the table follows the header in memory).
+  std::vector<uint8_t> info(gdi::kInfoHeaderSize + table);
+  std::memcpy(info.data(), packed, info.size());
+  return CreateBitmapFromDib(dc, reinterpret_cast<const gdi::BITMAPINFO*>(info.data()), packed + info.size(),
+                             bits);
 }
 
 BitmapPtr RotateBitmap(platform::gdi::DC*, BitmapPtr bitmap, int angle) {

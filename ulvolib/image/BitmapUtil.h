@@ -1,6 +1,9 @@
 #pragma once
 // Bitmap helpers shared by the main program's documents, writers and controls.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/gdi/Bitmap.h"
 
 namespace platform::gdi {
@@ -29,6 +32,13 @@ inline platform::gdi::BitmapPtr CreateDIBitmapFromBits(platform::gdi::DC* dc, co
                                                        const void* pixels, void** bits) {
   return CreateBitmapFromDib(dc, header, pixels, bits);
 }
+
+// A DIB section from a packed DIB of `size` bytes: the 40-byte header, its colour table
+// (biClrUsed entries, or 2 to the power of the bit count when that is 0 and the depth is 8 bits
+// or fewer), then the pixel rows. Null when the header is unusable or the bytes hold less than
+// it describes.
+platform::gdi::BitmapPtr CreateDIBitmapFromPackedDib(platform::gdi::DC* dc, const uint8_t* packed,
+                                                     size_t size, void** bits);
 
 // For 90, 180 and 270: a new 24-bit bottom-up DIB section with the picture turned clockwise by
 // that angle; the source bitmap is consumed (deleted). Any other angle, or no bitmap, gives the

@@ -310,6 +310,8 @@ class FakeDrive : public RemovableDrive {
     log_.calls.push_back(prevent ? "prevent" : "allow");
     return takes_;
   }
+  bool LockVolume(const std::string&) override { return false; }
+  bool DismountVolume(const std::string&) override { return false; }
 
  private:
   Type type_;

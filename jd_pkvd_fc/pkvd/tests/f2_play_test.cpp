@@ -232,7 +232,7 @@ TEST(F2FrameTime, CutAndReencodeKeepsTheRecordsByteForByte) {
   const Opened o = OpenF2(dir, F2Record());
   const std::vector<uint8_t> in = FtimSection(8, false);
   // Inside block 0: frames -1..2 are records 1..4.
-  const std::vector<uint8_t> out = EncodeCutFrameTime(in, *o.play, 0, -1, 0, 2);
+  const std::vector<uint8_t> out = EncodeFrameTime(in, *o.play, 0, -1, 0, 2);
   ASSERT_EQ(out.size(), 80u + 12 * 4);
   EXPECT_EQ(LoadBE32(out.data() + 8), 80u + 12 * 4);
   EXPECT_EQ(LoadBE32(out.data() + 64), 4u);
@@ -244,7 +244,7 @@ TEST(F2FrameTime, CutAndReencodeKeepsTheRecordsByteForByte) {
   EXPECT_EQ(LoadBE16(out.data() + 78), 900);
 
   // Across blocks: block 0 from frame 1, block 1 up to frame 1 (records 3..6).
-  const std::vector<uint8_t> across = EncodeCutFrameTime(in, *o.play, 0, 1, 1, 1);
+  const std::vector<uint8_t> across = EncodeFrameTime(in, *o.play, 0, 1, 1, 1);
   ASSERT_EQ(across.size(), 80u + 12 * 4);
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(Record(across, k), Record(in, k + 3)) << k;
 
@@ -259,7 +259,7 @@ TEST(F2FrameTime, ReencodingKeepsTheUnnamedBitsOfEachPosition) {
   TempDir dir;
   const Opened o = OpenF2(dir, F2Record());
   const std::vector<uint8_t> in = FtimSection(8, true);
-  const std::vector<uint8_t> out = EncodeCutFrameTime(in, *o.play, 0, 0, 1, 0);
+  const std::vector<uint8_t> out = EncodeFrameTime(in, *o.play, 0, 0, 1, 0);
   ASSERT_EQ(out.size(), 80u + 12 * 4);
   const uint16_t masks[6] = {0x3F3F, 0x03FF, 0x03FF, 0x3F3F, 0x03FF, 0x03FF};
   for (size_t k = 0; k < 4; ++k) {
@@ -282,7 +282,7 @@ TEST(F2FrameTime, ReencodingNamesOnlyTheRecordsThatExist) {
   const Opened o = OpenF2(dir, play);
   std::vector<uint8_t> in = FtimSection(8, false);
   StoreBE32(in.data() + 8, 0x7FFFFFF0u);
-  const std::vector<uint8_t> out = EncodeCutFrameTime(in, *o.play, 0, -2, 1, 9);
+  const std::vector<uint8_t> out = EncodeFrameTime(in, *o.play, 0, -2, 1, 9);
   ASSERT_EQ(out.size(), 80u + 12 * 8);
   EXPECT_EQ(LoadBE32(out.data() + 64), 8u);
   EXPECT_EQ(LoadBE32(out.data() + 8), 80u + 12 * 8);

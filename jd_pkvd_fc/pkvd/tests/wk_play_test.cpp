@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include "jd_pkvd_fc/pkvd/WkFrameInfo.h"
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "jd_pkvd_fc/pkvd/WkStamp.h"
 #include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
@@ -83,6 +86,64 @@ TEST(WkPlay, BlockAggregationAndRangeRules) {
   q->SetFirstFrame(1, 3);
   EXPECT_EQ(q->GetLastFrame(0), -1);
   EXPECT_EQ(q->GetFirstFrame(-1), 3);
+}
+
+TEST(WkPlay, SaveRangeAndTheRunOfSavedBlocks) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> saves;  // per block
+    std::pair<int16_t, int16_t> span;
+  };
+  const Case cases[] = {
+      {"none saved", {{0, -1}, {5, 4}}, {0, 0}},
+      {"one block", {{3, 9}}, {0, 0}},
+      {"run from the second", {{0, -1}, {0, 9}, {0, 4}, {0, -1}, {0, 9}}, {1, 2}},
+      {"run to the end", {{2, 2}, {0, 0}, {1, 7}}, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    WkPlayRecord r;
+    r.Blocks(static_cast<uint8_t>(c.saves.size()));
+    for (size_t b = 0; b < c.saves.size(); ++b)
+      r.BlockRanges(static_cast<int>(b), 0, 99, 0, 99, c.saves[b].first, c.saves[b].second);
+    auto p = Play(r);
+    EXPECT_EQ(p->GetSaveBlockSpan(), c.span) << c.name;
+    for (size_t b = 0; b < c.saves.size(); ++b) {
+      const auto [first, last] = c.saves[b];
+      const std::pair<int32_t, int32_t> expected =
+          last < first ? std::pair<int32_t, int32_t>{0, -1} : c.saves[b];
+      EXPECT_EQ(p->GetSaveRange(static_cast<int16_t>(b)), expected) << c.name << " block " << b;
+    }
+  }
+}
+
+TEST(WkPlay, TimingAndDynamicRangeRecordsOfTheConditionBlock) {
+  WkPlayRecord r;
+  const size_t c = r.Cond();
+  r.Rec().BE32(c + 224, 50000000).BE32(c + 228, 1000).BE32(c + 232, 20).BE16(c + 236, 7);
+  r.Rec().BE16(c + 238, 3).BE32(c + 240, 0xA5A5A5A5);
+  r.Rec().BE16(c + 284, 0x0102).BE16(c + 292, 0x0A0B).U8(c + 294, 0x12).U8(c + 295, 0x34);
+  auto p = Play(r);
+  SensorTiming t;
+  ReadWkTimingRecord(*p, t);
+  EXPECT_EQ(t.clock, 50000000u);
+  EXPECT_EQ(t.exposure, 1000u);
+  EXPECT_EQ(t.delay, 20u);
+  EXPECT_EQ(t.exposureOverride, 7u);
+  EXPECT_EQ(t.repeat, 3u);
+  EXPECT_EQ(t.reserved, 0xA5A5A5A5u);
+  WkDresRecord d;
+  ReadWkDresRecord(*p, d);
+  EXPECT_EQ(d.words[0], 0x0102);
+  EXPECT_EQ(d.words[4], 0x0A0B);
+  // The last two bytes are not swapped.
+  EXPECT_EQ(d.tail[0], 0x12);
+  EXPECT_EQ(d.tail[1], 0x34);
+
+  WkPlayRecord none;
+  auto q = Play(none);
+  ReadWkDresRecord(*q, d);
+  EXPECT_EQ(d.words[0], 0);
+  EXPECT_STREQ(q->GetDresModeText(), "OFF");
 }
 
 TEST(WkPlay, ReversedPlayTableRaises) {

@@ -115,3 +115,32 @@ TEST(BitmapUtil, BitmapFromDibTakesTheColourTableAfterTheHeader) {
   std::memcpy(info.data(), &header, sizeof header);
   EXPECT_FALSE(ulvo::CreateBitmapFromDib(nullptr, bmi, pixels, &bits));
 }
+
+// A packed DIB: header, a table of 2^8 entries when biClrUsed is 0, then the rows; a packet
+// shorter than the header describes gives nothing.
+TEST(BitmapUtil, PackedDibTakesItsTableAndRowsFromOneBuffer) {
+  BITMAPINFOHEADER header;
+  header.biWidth = 3;
+  header.biHeight = 2;
+  header.biBitCount = 8;  // biClrUsed 0: 256 entries
+  std::vector<uint8_t> packed(sizeof header + 256 * sizeof(RGBQUAD) + 2 * 4, 0);
+  std::memcpy(packed.data(), &header, sizeof header);
+  const RGBQUAD blue{255, 0, 0, 0};
+  std::memcpy(packed.data() + sizeof header + 7 * sizeof(RGBQUAD), &blue, sizeof blue);
+  packed[sizeof header + 256 * sizeof(RGBQUAD) + 1] = 7;  // bottom row, second pixel
+
+  void* bits = nullptr;
+  BitmapPtr bitmap = ulvo::CreateDIBitmapFromPackedDib(nullptr, packed.data(), packed.size(), &bits);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bits, bitmap->bits());
+  EXPECT_EQ(bitmap->dib().pixel(1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(bitmap->dib().pixel(0, 1), RGB(0, 0, 0));
+
+  for (size_t cut : {size_t{1}, size_t{8}, packed.size() - sizeof header}) {
+    EXPECT_FALSE(ulvo::CreateDIBitmapFromPackedDib(nullptr, packed.data(), packed.size() - cut, &bits)) << cut;
+    EXPECT_EQ(bits, nullptr);
+  }
+  header.biSize = 12;  // not the 40-byte header
+  std::memcpy(packed.data(), &header, sizeof header);
+  EXPECT_FALSE(ulvo::CreateDIBitmapFromPackedDib(nullptr, packed.data(), packed.size(), &bits));
+}
