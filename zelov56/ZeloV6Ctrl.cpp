@@ -89,7 +89,7 @@ CZeloCtrl<S>::~CZeloCtrl() {
 
 template <class S>
 HRESULT CZeloCtrl<S>::finalConstruct() {
-  ServerFolder(m_config);
+  GetServerFolder(m_config);
   FcParams.LoadIni();
   return S_OK;
 }
@@ -103,13 +103,13 @@ HRESULT CZeloCtrl<S>::InterfaceSupportsErrorInfo(const IID& iid) {
 
 template <class S>
 HRESULT CZeloCtrl<S>::EnumConnectionPoints(std::vector<ComPtr<IConnectionPoint>>* out) {
-  ConnectionPoint* points[] = {&m_events};
+  ConnectionPoint* points[] = {&m_events.Point()};
   return enumConnectionPoints(points, out);
 }
 
 template <class S>
 HRESULT CZeloCtrl<S>::FindConnectionPoint(const IID& iid, IConnectionPoint** out) {
-  ConnectionPoint* points[] = {&m_events};
+  ConnectionPoint* points[] = {&m_events.Point()};
   return findConnectionPoint(points, iid, out);
 }
 
@@ -777,45 +777,42 @@ template <class S>
 void CZeloCtrl<S>::OnConnected(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_C(%d)\n", status);
-  m_events.fire(DISPID_EvConnected, {Variant(static_cast<int32_t>(static_cast<int16_t>(status)))});
+  m_events.Fire_Connected(status);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnDisconnected(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_D(%d)\n", status);
-  m_events.fire(DISPID_EvDisconnected,
-                {Variant(static_cast<int32_t>(static_cast<int16_t>(status)))});
+  m_events.Fire_Disconnected(status);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnInqAllEnd(int32_t status) {
   std::lock_guard guard(Lock);
   Trace("EV_IAE(%d)\n", status);
-  m_events.fire(DISPID_EvInqAllEnd, {Variant(status)});
+  m_events.Fire_InqAllEnd(status);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnCommandEnd(int32_t id, int32_t status, int32_t seqNo) {
   std::lock_guard guard(Lock);
   Trace("EV_CE(%d, %d, %d)\n", id, status, seqNo);
-  m_events.fire(DISPID_EvCommandEnd,
-                {Variant(static_cast<int16_t>(id)),
-                 Variant(static_cast<int32_t>(static_cast<int16_t>(status))), Variant(seqNo)});
+  m_events.Fire_CommandEnd(id, status, seqNo);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnRecStarted() {
   std::lock_guard guard(Lock);
   Trace("EV_RS()\n");
-  m_events.fire(DISPID_EvRecStarted);
+  m_events.Fire_RecStarted();
 }
 
 template <class S>
 void CZeloCtrl<S>::OnRecEnded() {
   std::lock_guard guard(Lock);
   Trace("EV_RE()\n");
-  m_events.fire(DISPID_EvRecEnded);
+  m_events.Fire_RecEnded();
 }
 
 template <class S>
@@ -823,10 +820,10 @@ void CZeloCtrl<S>::OnParameterChanged(int32_t id, const std::string& text) {
   std::lock_guard guard(Lock);
   if (id == 1502) {
     Trace("EV_MC(%d, %s)\n", id, text.c_str());
-    m_events.fire(DISPID_EvModeChanged, {Variant(text)});
+    m_events.Fire_ModeChanged(text);
   } else {
     Trace("EV_PC(%d, %s)\n", id, text.c_str());
-    m_events.fire(DISPID_EvParameterChanged, {Variant(static_cast<int16_t>(id)), Variant(text)});
+    m_events.Fire_ParameterChanged(id, text);
   }
 }
 
@@ -834,8 +831,7 @@ template <class S>
 void CZeloCtrl<S>::OnFrameChanged(int32_t block, int32_t frame) {
   std::lock_guard guard(Lock);
   Trace("EV_FC(%d, %d, %s)\n", block, frame, "0 0");
-  m_events.fire(DISPID_EvFrameChanged,
-                {Variant(static_cast<int16_t>(block)), Variant(frame), Variant("0 0")});
+  m_events.Fire_FrameChanged(block, frame, "0 0");
 }
 
 template <class S>
@@ -851,14 +847,14 @@ void CZeloCtrl<S>::OnLiveRedraw(const std::string& text, uint8_t* image) {
   }
   Trace("EV_LR(%s,0x%08lx)\n", text.c_str(),
         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(image)));
-  m_events.fire(DISPID_EvLiveRedraw, {Variant(text), Variant::fromPointer(image)});
+  m_events.Fire_LiveRedraw(text, image);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnSaveStarted(int64_t size) {
   const std::string text = std::to_string(size);
   Trace("EV_SV_S(%s)\n", text.c_str());
-  m_events.fire(DISPID_EvSaveStarted, {Variant(text)});
+  m_events.Fire_SaveStarted(text);
 }
 
 template <class S>
@@ -866,80 +862,77 @@ void CZeloCtrl<S>::OnSaving(int64_t size) {
   std::lock_guard guard(Lock);
   const std::string text = std::to_string(size);
   Trace("EV_SV_I(%s)\n", text.c_str());
-  m_events.fire(DISPID_EvSaving, {Variant(text)});
+  m_events.Fire_Saving(text);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnSaveEnd() {
   std::lock_guard guard(Lock);
   Trace("EV_SV_E()\n");
-  m_events.fire(DISPID_EvSaveEnd);
+  m_events.Fire_SaveEnd();
 }
 
 template <class S>
 void CZeloCtrl<S>::OnDrpError(int32_t type, int32_t status, const std::string& message) {
   std::lock_guard guard(Lock);
   Trace("EV_ERR(%d, %d, %s)\n", type, status, message.c_str());
-  m_events.fire(DISPID_EvDrpError,
-                {Variant(static_cast<int32_t>(static_cast<int16_t>(type))), Variant(status)});
+  m_events.Fire_DrpError(type, status);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnDrpWarning(int32_t code, const std::string& message) {
   std::lock_guard guard(Lock);
   Trace("EV_WAR(%d, %s)\n", code, message.c_str());
-  m_events.fire(DISPID_EvDrpWarning, {Variant(message)});
+  m_events.Fire_DrpWarning(message);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnAttentionInqEnd(int32_t eventId) {
   std::lock_guard guard(Lock);
   Trace("EV_AIE(%ld)\n", static_cast<long>(eventId));
-  m_events.fire(DISPID_EvAttentionInqEnd, {Variant(eventId)});
+  m_events.Fire_AttentionInqEnd(eventId);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnArmStarted() {
   std::lock_guard guard(Lock);
   Trace("EV_AS()\n");
-  m_events.fire(DISPID_EvArmStarted);
+  m_events.Fire_ArmStarted();
 }
 
 template <class S>
 void CZeloCtrl<S>::OnTransfered(int32_t camHead, uint8_t* buffer, uint32_t size) {
   Trace("EV_TRNS(%d,0x%08lx,%u)\n", camHead,
         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(buffer)), size);
-  m_events.fire(DISPID_EvTransfered,
-                {Variant(static_cast<int16_t>(camHead)),
-                 Variant::byRef(reinterpret_cast<int32_t*>(buffer)), Variant(size)});
+  m_events.Fire_Transfered(camHead, buffer, size);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnFcStart(int32_t frames) {
   std::lock_guard guard(Lock);
   Trace("EV_FC_S(%ld)\n", static_cast<long>(frames));
-  m_events.fire(DISPID_EvFcStart, {Variant(frames)});
+  m_events.Fire_FcStart(frames);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnFcEnd() {
   std::lock_guard guard(Lock);
   Trace("EV_FC_E\n");
-  m_events.fire(DISPID_EvFcEnd);
+  m_events.Fire_FcEnd();
 }
 
 template <class S>
 void CZeloCtrl<S>::OnFcIng(const std::string& text) {
   std::lock_guard guard(Lock);
   Trace("EV_FC_I(%s)\n", text.c_str());
-  m_events.fire(DISPID_EvFcIng, {Variant(text)});
+  m_events.Fire_FcIng(text);
 }
 
 template <class S>
 void CZeloCtrl<S>::OnFcPtrate(void* image) {
   std::lock_guard guard(Lock);
   Trace("EV_FC_P\n");
-  m_events.fire(DISPID_EvFcPtrate, {Variant::fromPointer(image)});
+  m_events.Fire_FcPtrate(image);
 }
 
 template <class S>
@@ -947,7 +940,7 @@ void CZeloCtrl<S>::OnAuxTunnel(int32_t code, const std::string& text) {
   if (!m_config.auxTunnelEvent) return;  // a server without the event: nothing, not even a trace
   std::lock_guard guard(Lock);
   Trace("EV_TNL(%d, %s)\n", code, text.c_str());
-  m_events.fire(DISPID_EvAuxTunnel, {Variant(text)});
+  m_events.Fire_AuxTunnel(text);
 }
 
 template <class S>

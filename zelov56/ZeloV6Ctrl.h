@@ -15,6 +15,7 @@
 #include "platform/com/dispatch_table.h"
 #include "platform/com/error_info.h"
 #include "ulvolib/Utility/CLockSection.h"
+#include "zelov56/API/CtrlEvents.h"
 #include "zelov56/API/EventTarget.h"
 #include "zelov56/ServerConfig.h"
 #include "zelov56/Threads/ZeloThManage.h"
@@ -116,10 +117,12 @@ class IZeloV5Ctrl : public IZeloCtrlMembers {
 // What a server's control is made of: its interface and its configuration.
 struct ZeloV6Server {
   using Interface = IZeloV6Ctrl;
+  using EventProxy = CProxy_IZeloV6CtrlEvents;
   static const ServerConfig& Config() { return ServerConfig::V6(); }
 };
 struct ZeloV5Server {
   using Interface = IZeloV5Ctrl;
+  using EventProxy = CProxy_IZeloV5CtrlEvents;
   static const ServerConfig& Config() { return ServerConfig::V5(); }
 };
 
@@ -276,7 +279,7 @@ class CZeloCtrl
   std::vector<uint8_t> pLiveImage;
   bool bLiveImageValid = false;
   uint64_t nAttMask = ~0ull;
-  platform::com::ConnectionPoint m_events{*this, m_config.eventsIid};
+  typename Server::EventProxy m_events{*this};
 };
 
 using CZeloV6Ctrl = CZeloCtrl<ZeloV6Server>;

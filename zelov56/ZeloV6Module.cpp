@@ -16,13 +16,25 @@ namespace {
 // The library's module object: its class objects, registration and lock count.
 using CZeloV6Module = platform::com::ServerModule;
 
+// The library's application object, made when the library is first used: FcSave converts WK
+// recordings with the WK-1 converters, and the module holds the one class with its AppID and
+// type library keys.
+class CZeloV6App {
+ public:
+  CZeloV6App()
+      : m_module(MakeZeloServerModule<CZeloV6Ctrl>(
+            ServerConfig::V6(), {ZeloTypeLibrary::V6(), APPID_ZeloV6, "ZeloV6Ctrl Class"})) {
+    SetImcConverterFactory(FcDlConverterFactory(ServerConfig::V6()));
+  }
+  CZeloV6Module& Module() { return m_module; }
+
+ private:
+  CZeloV6Module m_module;
+};
+
 CZeloV6Module& Module() {
-  // FcSave converts WK recordings with the WK-1 converters.
-  static const bool converters = (SetImcConverterFactory(FcDlConverterFactory(ServerConfig::V6())), true);
-  (void)converters;
-  static CZeloV6Module module = MakeZeloServerModule<CZeloV6Ctrl>(
-      ServerConfig::V6(), {ZeloTypeLibrary::V6(), APPID_ZeloV6, "ZeloV6Ctrl Class"});
-  return module;
+  static CZeloV6App app;
+  return app.Module();
 }
 
 }  // namespace

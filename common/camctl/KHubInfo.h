@@ -92,6 +92,12 @@ class CKHubConnectInfo {
   // Adds the camera's wiring; the first key given for a node stays its key.
   void Add(int32_t node, const std::string& text, const std::string& key,
            const std::string& deviceType, const std::string& tableText, const std::string& name);
+  // The same in the order a camera document holds its texts: the CID is the path's key, the
+  // display line its table text and the nickname its name.
+  void AddPath(int32_t node, const std::string& text, const std::string& displayLine,
+               const std::string& nickname, const std::string& deviceType, const std::string& cid) {
+    Add(node, text, cid, deviceType, displayLine, nickname);
+  }
   // Empties the paths; the node keys stay.
   void Clear();
   // -1 for a node without a key; else the flag of the first path with the node's key (0 when

@@ -123,6 +123,9 @@ class CZeloManageBase {
   virtual std::string GetVersion(std::string& text);
   virtual void SetWindow(platform::window::TargetRef window);
   virtual int SetEventMessage(int32_t index, uint16_t message);
+  // The same registration: 1 when the index is in the table (its message replaced), 0 when
+  // not (nothing changed).
+  int RegisterEventMessage(int32_t index, uint16_t message) { return SetEventMessage(index, message); }
   virtual int DeleteAllNodes();
   // Image-channel operations: the server's status, 0 for an invalid node.
   virtual int32_t PkvdLiveStart(int16_t node);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t rate = QvFuzzTake<uint32_t>(p) % 2000000;
   const int16_t phase = QvFuzzTake<int16_t>(p);
 
-  const zelov56::QvStampFields f = zelov56::QvStampFields::From(stamp);
+  const zelov56::QvStampFields f = zelov56::MakeStampRecord(stamp);
   const zelov56::QvTimeCode c = zelov56::QvTimeCode::From(f.startCode);
   if (c.minute > 63 || c.second > 63 || c.millisecond > 1023 || c.microsecond > 1023) std::abort();
   if (zelov56::QvDateWordDay(f.frameDate) > 511 || zelov56::QvDateWordHour(f.frameDate) > 31) std::abort();

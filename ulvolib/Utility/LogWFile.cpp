@@ -74,10 +74,10 @@ std::string COutPipeStream::PipePath(const std::string& suffix, int number) {
   return folder + "logout" + SafeFileNameComponent(suffix + std::to_string(number));
 }
 
-void COutPipeStream::Flush() {
-  m_writer.Send(m_buffer.str());
-  m_buffer.str({});
-  m_buffer.clear();
+int COutputPipeBuffer::sync() {
+  m_writer.Send(str());
+  str({});
+  return 0;
 }
 
 CLogWFilePipe::CLogWFilePipe(std::string name, std::string pipeSuffix, int node, uint16_t number,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -48,19 +49,33 @@ class ulvoLogWFile {
   mutable CLockSection m_lock{true};
 };
 
-// A stream whose flush hands the collected text to the pipe writer.
+// The string buffer under a pipe stream: each flush (sync) hands the text collected so far to
+// the pipe writer and empties the buffer.
+class COutputPipeBuffer : public std::stringbuf {
+ public:
+  explicit COutputPipeBuffer(CPipeWriter& writer) : m_writer(writer) {}
+
+ protected:
+  int sync() override;
+
+ private:
+  CPipeWriter& m_writer;
+};
+
+// A stream over a COutputPipeBuffer: its flush sends what it collected down the pipe.
 class COutPipeStream {
  public:
   COutPipeStream(const std::string& suffix, int number);
   // "logout" + suffix + number, in the per-user runtime folder.
   static std::string PipePath(const std::string& suffix, int number);
-  std::ostringstream& Stream() { return m_buffer; }
-  void Flush();
+  std::ostream& Stream() { return m_stream; }
+  void Flush() { m_stream.flush(); }
   CPipeWriter& Writer() { return m_writer; }
 
  private:
-  std::ostringstream m_buffer;
   CPipeWriter m_writer;
+  COutputPipeBuffer m_buffer{m_writer};
+  std::ostream m_stream{&m_buffer};
 };
 
 class CLogWFilePipe : public ulvoLogWFile {

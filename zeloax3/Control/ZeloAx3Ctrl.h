@@ -71,6 +71,15 @@ class CZeloAx3Ctrl
   using AboutPresenter = std::function<void(QWidget* owner)>;
   static void SetAboutPresenter(AboutPresenter presenter);
 
+  // The control's class object as the registration sees it: UpdateRegistry(true) writes the
+  // class under its class id and ProgID with its control keys (insertable, apartment threaded,
+  // its status bits, toolbox bitmap 1, type library 1.0), UpdateRegistry(false) removes them.
+  // True on success. Defined with the module (ZeloAx3Module.cpp).
+  class CZeloAx3CtrlFactory {
+   public:
+    static bool UpdateRegistry(bool registering);
+  };
+
   // The response thread is made here and started by finalConstruct (the class factory calls
   // it; Create does both).
   CZeloAx3Ctrl();

@@ -30,14 +30,29 @@ ClassRegistration PageClass() {
           "Apartment",           std::nullopt,    std::nullopt, false};
 }
 
+// The library's application object: made when the library is first used, it builds the
+// module (the class objects of the control and its page). The sockets of this platform need no
+// start, so InitInstance fails only when the module cannot be built.
+class CZeloAx3App {
+ public:
+  CZeloAx3App() { InitInstance(); }
+  ~CZeloAx3App() { ExitInstance(); }
+  bool InitInstance() {
+    m_module.addClass<CZeloAx3Ctrl>(ControlClass());
+    m_module.addClass<CZeloAx3PropPage>(PageClass());
+    return true;
+  }
+  // Nothing is left to end beyond the module itself.
+  int ExitInstance() { return 0; }
+  ServerModule& Module() { return m_module; }
+
+ private:
+  ServerModule m_module;
+};
+
 ServerModule& module() {
-  static ServerModule m = [] {
-    ServerModule m;
-    m.addClass<CZeloAx3Ctrl>(ControlClass());
-    m.addClass<CZeloAx3PropPage>(PageClass());
-    return m;
-  }();
-  return m;
+  static CZeloAx3App app;
+  return app.Module();
 }
 
 // The type library: its folder and help string, and the two interfaces it describes.
@@ -46,13 +61,18 @@ std::vector<RegistryEntry> TypeLibEntries() {
                                {{IID_DZeloAx3, "_DZeloAx3"}, {DIID_DZeloAx3Events, "_DZeloAx3Events"}});
 }
 
-// Both classes; the control also carries its control keys: insertable, its status bits,
-// toolbox bitmap 1 and type library version 1.0.
-std::vector<RegistryEntry> ClassEntries() {
+// The control's class keys: insertable, its status bits, toolbox bitmap 1 and type library
+// version 1.0.
+std::vector<RegistryEntry> ControlEntries() {
   std::vector<RegistryEntry> entries = classEntries(ControlClass());
   addControlKeys(entries.back().subKeys.front(), kMiscStatus, true);
-  for (RegistryEntry& e : classEntries(PageClass())) entries.push_back(std::move(e));
   return entries;
+}
+
+bool UpdateClassRegistry(const std::vector<RegistryEntry>& entries, bool registering) {
+  if (!registering) return !failed(unregisterEntries(reg::Root::ClassesRoot, entries));
+  const std::string path = module().modulePath();
+  return !path.empty() && !failed(registerEntries(reg::Root::ClassesRoot, entries, path));
 }
 
 // The camera address file the main program writes and the control reads (S/NFile): in the
@@ -97,17 +117,30 @@ HRESULT RegisterServer() {
   if (path.empty() || path.front() != '/') return SELFREG_E_TYPELIB;
   if (failed(registerEntries(reg::Root::ClassesRoot, TypeLibEntries(), path)))
     return SELFREG_E_TYPELIB;
-  if (failed(registerEntries(reg::Root::ClassesRoot, ClassEntries(), path))) return SELFREG_E_CLASS;
+  if (!CZeloAx3Ctrl::CZeloAx3CtrlFactory::UpdateRegistry(true) ||
+      !CZeloAx3PropPage::CZeloAx3PropPageFactory::UpdateRegistry(true))
+    return SELFREG_E_CLASS;
   return WriteDefaultSettings(path);
 }
 
 HRESULT UnregisterServer() {
   if (failed(unregisterEntries(reg::Root::ClassesRoot, TypeLibEntries()))) return SELFREG_E_TYPELIB;
-  if (failed(unregisterEntries(reg::Root::ClassesRoot, ClassEntries()))) return SELFREG_E_CLASS;
+  if (!CZeloAx3Ctrl::CZeloAx3CtrlFactory::UpdateRegistry(false) ||
+      !CZeloAx3PropPage::CZeloAx3PropPageFactory::UpdateRegistry(false))
+    return SELFREG_E_CLASS;
   return S_OK;
 }
 
 }  // namespace
+
+bool CZeloAx3Ctrl::CZeloAx3CtrlFactory::UpdateRegistry(bool registering) {
+  return UpdateClassRegistry(ControlEntries(), registering);
+}
+
+bool CZeloAx3PropPage::CZeloAx3PropPageFactory::UpdateRegistry(bool registering) {
+  return UpdateClassRegistry(classEntries(PageClass()), registering);
+}
+
 }  // namespace zeloax3
 
 TVX_COM_EXPORT platform::com::HRESULT DllGetClassObject(const platform::com::CLSID& clsid,

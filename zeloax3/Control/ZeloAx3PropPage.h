@@ -12,6 +12,12 @@ class CZeloAx3PropPage
  public:
   platform::com::HRESULT CreateControlWindow(uintptr_t parent, uintptr_t* window) override;
 
+  // The page's class object as the registration sees it, as the control's (ZeloAx3Module.cpp).
+  class CZeloAx3PropPageFactory {
+   public:
+    static bool UpdateRegistry(bool registering);
+  };
+
  private:
   uintptr_t window_ = 0;
 };

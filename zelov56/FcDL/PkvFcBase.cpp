@@ -9,6 +9,7 @@
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "zelov56/FcDL/CnvPrmsText.h"
+#include "zelov56/FcDL/ConvPps.h"
 #include "zelov56/MCL/MclConv.h"
 
 namespace zelov56 {
@@ -294,15 +295,17 @@ void CPkvFcBase::Close() {
   if (writer_) writer_->Close();
 }
 
+uint32_t CPkvFcBase::GetPixelUnitBytes() const {
+  const auto* header = engine_->Header();
+  const auto* fsz = header ? header->GetWkFsz() : nullptr;
+  if (!fsz) return 0;
+  return uint32_t{static_cast<uint16_t>(fsz->GetPixelBitLength())} * kUnitWidth / 8;
+}
+
 bool CPkvFcBase::IsFrameSelected(int32_t block, int32_t frame) const {
-  const uint32_t p = params_.FcConvPps;
-  if (p == 0 || recordRate_ == 0 || p >= recordRate_) return true;
-  const CGnBlks* blocks = Blocks();
-  if (!blocks) return true;
-  // A frame is converted when it is the recorded frame its output number maps back to.
-  const int32_t rate = static_cast<int32_t>(recordRate_), pps = static_cast<int32_t>(p);
-  const int32_t output = ScaleDownInBlocks(frame, rate, pps, block, *blocks);
-  return ScaleUpInBlocks(output, rate, pps, block, *blocks) == frame;
+  int32_t converted = 0;
+  bool eventMark = false;
+  return CWkConvPps(params_.FcConvPps, recordRate_, Blocks()).Select(block, frame, converted, eventMark) != 0;
 }
 
 std::string CPkvFcBase::InfoText(bool chunkForm) const { return ConversionInfoText(*this, chunkForm); }

@@ -72,6 +72,9 @@ class CPkvFcBase {
   // Whether the frame is converted at the output rate (FcConvPps) of the recording.
   bool IsFrameSelected(int32_t block, int32_t frame) const;
   uint32_t GetRawFrameSize() const { return engine_->raw_frame_bytes(); }
+  // Bytes of one unit of kUnitWidth pixels at the frame-size section's pixel bits (taken as a
+  // 16-bit value); 0 before the header was taken.
+  uint32_t GetPixelUnitBytes() const;
   const Wk1PkvHed* Header() const { return engine_->Header(); }
   // The recording's block list once the header was taken (null before).
   virtual const CGnBlks* Blocks() const;

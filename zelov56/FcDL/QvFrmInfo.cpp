@@ -32,7 +32,7 @@ void QvFiNextHour(DateTime& t) {
 
 }  // namespace
 
-QvStampFields QvStampFields::From(const uint8_t* r) {
+QvStampFields MakeStampRecord(const uint8_t* r) {
   QvStampFields f;
   if (r == nullptr) return f;
   f.startCode = QvFiLe32(r + 4);
@@ -57,7 +57,7 @@ DateTime TimeCodeToDateTime(const DateTime& base, uint32_t code, uint64_t camera
 }
 
 DateTime StampTime(const uint8_t* record, int year, int month, uint64_t cameraTimeUs) {
-  const QvStampFields f = QvStampFields::From(record);
+  const QvStampFields f = MakeStampRecord(record);
   DateTime base;
   DayOfYearToDate(QvDateWordDay(f.frameDate), QvDateWordHour(f.frameDate), QvDateWordQuarter(f.frameDate) * 15, 0, year,
                   month, base);
@@ -155,7 +155,7 @@ bool QvFrameInfo::Attach(const jd_pkvd_fc::QvGen* gen, const jd_pkvd_fc::QvPlay*
 }
 
 DateTime QvFrameInfo::TriggerTimeOf(const uint8_t* record) const {
-  const QvStampFields f = QvStampFields::From(record);
+  const QvStampFields f = MakeStampRecord(record);
   const QvTimeCode c = QvTimeCode::From(f.triggerCode);
   DateTime t;
   if (!DayOfYearToDate(QvDateWordDay(f.triggerDate), QvDateWordHour(f.triggerDate), c.minute, c.second, blockRef_.year,
@@ -285,12 +285,12 @@ bool QvFrameInfo::IsMarkedFrame() const {
   if (frame_ == blockStart_ || marked_) return true;
   if (!stampsUsable_ || stampMissing_ || !blockListByte_) return false;
   if (timingMode_ == 1 && rate_ < 1000) return IsTriggerInside();
-  return QvStampFields::From(stamp_.data()).trigger;
+  return MakeStampRecord(stamp_.data()).trigger;
 }
 
 bool QvFrameInfo::IsTriggerInside() const {
-  const QvStampFields first = QvStampFields::From(stamp_.data());
-  const QvStampFields second = QvStampFields::From(secondStamp_.data());
+  const QvStampFields first = MakeStampRecord(stamp_.data());
+  const QvStampFields second = MakeStampRecord(secondStamp_.data());
   if (!first.trigger && !(secondStampPresent_ && second.trigger)) return false;
   DateTime base;
   DayOfYearToDate(QvDateWordDay(first.frameDate), QvDateWordHour(first.frameDate), QvDateWordQuarter(first.frameDate) * 15,
@@ -312,7 +312,7 @@ bool QvFrameInfo::MeasuredExposure(uint32_t& microseconds) const {
   if (!stampsUsable_ || stampMissing_ || play_ == nullptr) return false;
   const QvPlayValues v(*play_);
   if (v.NotApplicable() || !v.AeOn()) return false;
-  const QvStampFields f = QvStampFields::From(stamp_.data());
+  const QvStampFields f = MakeStampRecord(stamp_.data());
   const QvTimeCode a = QvTimeCode::From(f.startCode), b = QvTimeCode::From(f.endCode);
   const int64_t tb = ((b.second + b.minute * 60 + (b.minute < a.minute ? 3600 : 0)) * 1000LL + b.millisecond) * 1000 +
                      b.microsecond;

@@ -36,8 +36,10 @@ struct QvStampFields {
   uint32_t startCode = 0, endCode = 0, triggerCode = 0;
   uint16_t triggerDate = 0, frameDate = 0;
   bool trigger = false;
-  static QvStampFields From(const uint8_t* record);
 };
+// The stamp record of a frame's 32 decoded stamp bytes, its fields in host order; all zero for
+// no bytes.
+QvStampFields MakeStampRecord(const uint8_t* decoded);
 
 // A 32-bit camera time code.
 struct QvTimeCode {

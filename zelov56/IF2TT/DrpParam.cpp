@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 
 #include "ulvolib/Utility/DebugOutput.h"
@@ -717,6 +718,36 @@ std::vector<CWkTmsData> CDrpParameter::GetTimeStamps() const {
 std::vector<CWkTmsData> CDrpParameter::GetTimeStamps2() const {
   std::lock_guard guard(m_lock);
   return m_timeStamps2;
+}
+
+namespace {
+
+bool LookupIn(const std::vector<CWkTmsData>& table, int32_t block, std::initializer_list<CWkTmsData*> slots,
+              std::vector<CWkTmsData>* rest) {
+  size_t taken = 0;
+  for (const CWkTmsData& r : table) {
+    if (r.block != block) continue;
+    if (taken < slots.size())
+      *slots.begin()[taken] = r;
+    else if (rest)
+      rest->push_back(r);
+    ++taken;
+  }
+  return taken > 0;
+}
+
+}  // namespace
+
+bool CDrpParameter::LookupBlockStamps(int32_t block, CWkTmsData& first, CWkTmsData& second, CWkTmsData& third,
+                                      std::vector<CWkTmsData>* rest) const {
+  std::lock_guard guard(m_lock);
+  return LookupIn(m_timeStamps, block, {&first, &second, &third}, rest);
+}
+
+bool CDrpParameter::LookupBlockStamps2(int32_t block, CWkTmsData& first, CWkTmsData& second,
+                                       std::vector<CWkTmsData>* rest) const {
+  std::lock_guard guard(m_lock);
+  return LookupIn(m_timeStamps2, block, {&first, &second}, rest);
 }
 
 }  // namespace zelov56

@@ -105,6 +105,14 @@ class CDrpParameter {
   void ClearSaveStamps() { ClearTimeStamps(true); }
   std::vector<CWkTmsData> GetTimeStamps() const;
   std::vector<CWkTmsData> GetTimeStamps2() const;
+  // The records of one block in the first table, in the table's order: the first three into
+  // `first` to `third`, every later one appended to `rest` (when given); true when any record
+  // matched. The slots of records that are missing are left as they were.
+  bool LookupBlockStamps(int32_t block, CWkTmsData& first, CWkTmsData& second, CWkTmsData& third,
+                         std::vector<CWkTmsData>* rest) const;
+  // The same in the second table, with two records before the rest.
+  bool LookupBlockStamps2(int32_t block, CWkTmsData& first, CWkTmsData& second,
+                          std::vector<CWkTmsData>* rest) const;
 
   const DrpCatalogue& Catalogue() const { return m_rules; }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ulvolib/image/ReplacingFile.h"
+#include "zelov56/IMC/BdpCmnd.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
 
 namespace zelov56 {
@@ -53,9 +54,11 @@ struct BdpReplyHead {
 };
 inline BdpReplyHead ParseBdpReplyHead(const uint8_t* head, uint32_t headBytes, uint32_t packetData) {
   BdpReplyHead h;
-  if (headBytes < 8 || packetData < 8 || head[0] != 'P' || head[1] != 'K' || head[2] != 'V' || head[3] != 'D')
-    return h;
-  const uint32_t announced = GetBE32(head + 4);
+  if (headBytes < CBdpFileDataRespCmnd::kSize || packetData < CBdpFileDataRespCmnd::kSize) return h;
+  CBdpFileDataRespCmnd reply;
+  reply.Read(head, true, headBytes);
+  if (!reply.IsPkvd()) return h;
+  const uint32_t announced = reply.length;
   const uint32_t carried = packetData - 8;
   if (announced == 0) {
     h.kind = BdpReplyHead::kEmpty;

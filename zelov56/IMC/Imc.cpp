@@ -161,7 +161,7 @@ void CImcState::OnEvent(int32_t event, void* data) {
 // ---- handler ----
 
 CImcHandler::CImcHandler(CZeloThreadManager* m)
-    : CVeyTTHandler("IMC", m),
+    : CImcBaseHandler("IMC", m),
       connect(CImcState::Connect, "Connect", m),
       save(CImcState::Save, "Save", m),
       close(CImcState::Close, "Close", m),
@@ -212,7 +212,7 @@ CImcHandler::CImcHandler(CZeloThreadManager* m)
   fcDisconnect.SetTransition(7, &idle, ImcActFcDisconnectToIdle);
 }
 
-int32_t CImcHandler::EventOf(const CMsgObject& m) {
+int32_t CImcBaseHandler::EventOf(const CMsgObject& m) {
   static const std::pair<int32_t, int32_t> table[] = {
       {1012, 1},  {1031, 11}, {1002, 2},  {1029, 4},  {1015, 5},  {1023, 7},
       {1024, 8},  {1030, 10}, {1041, 13}, {1042, 14}, {1043, 15}, {1044, 16},
@@ -225,7 +225,7 @@ int32_t CImcHandler::EventOf(const CMsgObject& m) {
 // ---- thread ----
 
 CImc::CImc(CZeloThreadManager* manager)
-    : CVeyTTThread(&handlerObject, "IMC", manager), handlerObject(manager), node(manager),
+    : CImcBase(&handlerObject, "IMC", manager), handlerObject(manager), node(manager),
       mcl(std::make_unique<CMclAccess>(*this)) {
   ReadRegistry();
   freeSpace = StatVfsFreeSpace;
@@ -247,7 +247,7 @@ CImc::~CImc() {
   file.reset();  // an unfinished download leaves nothing under its name
 }
 
-void CImc::ConnectChannels() {
+void CImcBase::ConnectChannels() {
   for (const char* peer : {"API", "IMC", "SIO"}) AddChannel(peer);
 }
 

@@ -96,10 +96,18 @@ class CImcStateTerm : public CImcState {
   using CImcState::CImcState;
 };
 
-class CImcHandler : public CVeyTTHandler {
+// The channel's handler base: the map from message id to event number (a message id that is
+// not in the map is its own event number).
+class CImcBaseHandler : public CVeyTTHandler {
+ public:
+  using CVeyTTHandler::CVeyTTHandler;
+  int32_t EventOf(const CMsgObject& message) override;
+};
+
+// The handler: every state of the channel and the transitions between them.
+class CImcHandler : public CImcBaseHandler {
  public:
   explicit CImcHandler(CZeloThreadManager* manager);
-  int32_t EventOf(const CMsgObject& message) override;
 
   CImcStateConnect connect;
   CImcStateSave save;
@@ -116,7 +124,14 @@ class CImcHandler : public CVeyTTHandler {
   MclStates mcl;  // frame access
 };
 
-class CImc : public CVeyTTThread {
+// The channel's thread base: its run-start hook registers the peer threads (API, IMC, SIO).
+class CImcBase : public CVeyTTThread {
+ public:
+  using CVeyTTThread::CVeyTTThread;
+  void ConnectChannels() override;
+};
+
+class CImc : public CImcBase {
  public:
   static constexpr uint32_t kSlotCount = 3;
   static constexpr uint32_t kSlotBytes = 15177256;  // the WK cameras' (the server's downloadChunkBytes)
@@ -126,7 +141,6 @@ class CImc : public CVeyTTThread {
 
   explicit CImc(CZeloThreadManager* manager);
   ~CImc() override;
-  void ConnectChannels() override;
 
   // ---- services for other threads ----
   // The container's buffers for downloads into buffers (SaveMethod 1).

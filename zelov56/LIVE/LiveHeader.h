@@ -7,20 +7,23 @@
 #include <cstdint>
 #include <string>
 
+#include "zelov56/IMC/BdpCmnd.h"
+
 namespace zelov56 {
 
 struct LiveInfoBlock;
 
-class CBdpLiveDataRespCmnd {
+class CBdpLiveDataRespCmnd : public CZeloBdpCmnd {
  public:
   static constexpr size_t kSize = 64;    // WK layout
   static constexpr size_t kQvSize = 60;  // QV layout
+  CBdpLiveDataRespCmnd() { std::memcpy(tag, "DREP", 4); }
 
   // Fills the fields from `layout` bytes (kSize or kQvSize; 16- and 32-bit fields byte-swapped
   // with `swap`, as they come big-endian from the camera) and keeps the layout; returns it.
-  size_t Read(const uint8_t* bytes, bool swap, size_t layout = kSize);
+  size_t Read(const uint8_t* bytes, bool swap, size_t layout = kSize) override;
   // Writes the same bytes in the kept layout; returns their count.
-  size_t Write(uint8_t* bytes, bool swap) const;
+  size_t Write(uint8_t* bytes, bool swap) const override;
   bool IsQv() const { return layout == kQvSize; }
 
   // Copies the camera values into a block and makes its date-time and state texts;
@@ -28,9 +31,8 @@ class CBdpLiveDataRespCmnd {
   // QV text always has six).
   void FillBlock(LiveInfoBlock& block, int subSecondDigits) const;
   int Head() const { return head & 0x0F; }
-  bool IsDrep() const { return tag[0] == 'D' && tag[1] == 'R' && tag[2] == 'E' && tag[3] == 'P'; }
+  bool IsDrep() const { return HasTag("DREP"); }
 
-  char tag[4] = {'D', 'R', 'E', 'P'};
   uint8_t result = 'O';
   int16_t head = 1;
   int16_t valueA = -1;

@@ -120,7 +120,7 @@ std::string CZeloThreadManager::MakeLogFolder(const std::string& logFilePath) co
   const std::string chosen = Trimmed(logFilePath);
   if (!chosen.empty()) {
     const std::string folder = WithSlash(chosen) + leaf + "/";
-    if (ulvo::MakeFolderTree(folder)) return folder;
+    if (CreateFolderTree(folder)) return folder;
   }
   std::string root;
   ReadRegistryText(m_config.registryKey, "ActLogPath", root);
@@ -141,7 +141,7 @@ std::string CZeloThreadManager::MakeLogFolder(const std::string& logFilePath) co
 
 void CZeloThreadManager::OpenLogs(const std::string& logFilePath) {
   m_logFolder = MakeLogFolder(logFilePath);
-  ulvo::MakeFolderTree(m_logFolder);
+  CreateFolderTree(m_logFolder);
   struct Switch {
     const char* value;
     ulvoLogWFile* log;

@@ -73,6 +73,7 @@ class CFcParams {
 // '/'), with its '/'; an empty text when the class is not registered. Kept as the process-wide
 // server folder that LoadIni reads.
 std::string ServerFolder(const ServerConfig& config = ServerConfig::V6());
+inline std::string GetServerFolder(const ServerConfig& config = ServerConfig::V6()) { return ServerFolder(config); }
 // The folder ServerFolder found last.
 std::string KeptServerFolder();
 

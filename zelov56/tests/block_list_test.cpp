@@ -6,6 +6,7 @@
 
 #include "jd_pkvd_fc/pkvd/WkPlay.h"
 #include "jd_pkvd_fc/pkvd/tests/WkFixture.h"
+#include "zelov56/FcDL/ConvPps.h"
 #include "zelov56/IF2TT/BlockInfo.h"
 
 namespace zelov56 {
@@ -81,6 +82,50 @@ TEST(ZeloBlockList, EventBlocksFromBlockOneOnInEventModes) {
     list.CollectEventBlocks(all);
     EXPECT_EQ(all.size(), events ? 1u : 0u);
   }
+}
+
+// The conversion's frame thinning over an event recording of three blocks of ten frames at
+// 1000 frames a second, block 2 an event block (its first frame 20).
+TEST(ZeloBlockList, FrameThinningSelectsOutputFramesAndMarksTheEventFrame) {
+  WkPlayRecord r(false);
+  r.Blocks(3).Type(3);
+  r.Block(0, 0, 9).Block(1, 10, 19).Block(2, 20, 29);
+  r.BlockFlags(2, 1);
+  const WkGnBlks list(*Play(r));
+  struct Case {
+    uint32_t convRate;
+    int32_t frame;
+    int selected;
+    int32_t converted;
+    bool mark;
+  };
+  const Case cases[] = {
+      // Rate 0, or at or above the recording rate: every frame under its own number.
+      {0, 7, 1, 7, false},
+      {1000, 20, 1, 20, true},
+      {2000, 21, 1, 21, false},
+      // Every fourth frame: 18 is not an output frame; 20 is output frame 5 and the event
+      // frame lies after output frame 4 (16); 24 comes after it and carries no mark.
+      {250, 18, 0, 0, false},
+      {250, 20, 1, 5, true},
+      {250, 24, 1, 6, false},
+      // Every fifth frame: the event frame 20 lies after 15 and at or before 20.
+      {200, 20, 1, 4, true},
+      {200, 25, 1, 5, false},
+  };
+  for (const Case& c : cases) {
+    const CWkConvPps pps(c.convRate, 1000, &list);
+    int32_t converted = 0;
+    bool mark = false;
+    EXPECT_EQ(pps.Select(2, c.frame, converted, mark), c.selected) << c.convRate << " " << c.frame;
+    if (c.selected) {
+      EXPECT_EQ(converted, c.converted) << c.convRate << " " << c.frame;
+      EXPECT_EQ(mark, c.mark) << c.convRate << " " << c.frame;
+    }
+  }
+  EXPECT_EQ(CWkConvPps(0, 1000, &list).Rate(), 1000u);
+  EXPECT_EQ(CWkConvPps(2000, 1000, &list).Rate(), 1000u);
+  EXPECT_EQ(CWkConvPps(250, 1000, &list).Rate(), 250u);
 }
 
 TEST(ZeloBlockList, FromTheCamerasBlockReports) {

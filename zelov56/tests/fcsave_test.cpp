@@ -494,6 +494,25 @@ TEST(ZeloWkSI, EventMarksFromTheStampEmbeddedInTheFrame) {
   conv.End();
 }
 
+// A unit of 64 pixels takes the recording's stored bits per pixel: 8 and 12 bits.
+TEST(ZeloFcDlConverter, PixelUnitBytesFollowTheRecordingsPixelBits) {
+  RegisterEngine();
+  for (int bits : {8, 12}) {
+    SCOPED_TRACE(bits);
+    v6cam::WkRecordingOptions o;
+    o.blockFrames = {2};
+    o.bits = bits;
+    const v6cam::WkRecording r = v6cam::BuildWkRecording(o);
+    CFcDlConverter conv(MakeWk1Converter(
+        ParamsInto(testing::ZeloTestEnv::Get().Folder("fcunit-" + std::to_string(bits)), "u", 4)));
+    EXPECT_EQ(conv.Base().GetPixelUnitBytes(), 0u);  // no header yet
+    size_t used = 0;
+    ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
+    EXPECT_EQ(conv.Base().GetPixelUnitBytes(), static_cast<uint32_t>(bits) * 64 / 8);
+    conv.End();
+  }
+}
+
 TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
   const v6cam::WkRecording r = Recording({3});
   struct Case {

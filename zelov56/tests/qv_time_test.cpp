@@ -169,7 +169,7 @@ TEST(ZeloQvTime, TimeCodesAndStamps) {
   const auto across = Stamp(Code(59, 59, 999, 900), Code(0, 0, 0, 100), DateWord(166, 10, 3));
   EXPECT_EQ(DateTimeText(StampTime(across.data(), 2011, 6, 0)), "11/06/15 11:00:00.000000");
 
-  QvStampFields f = QvStampFields::From(s.data());
+  QvStampFields f = MakeStampRecord(s.data());
   EXPECT_EQ(QvTimeCode::From(f.endCode).microsecond, 301);
   EXPECT_EQ(QvDateWordDay(f.frameDate), 166);
   EXPECT_EQ(QvDateWordHour(f.frameDate), 10);

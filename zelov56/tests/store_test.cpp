@@ -45,6 +45,48 @@ TEST(ZeloStore, CatalogueAndInquiryGroups) {
   EXPECT_TRUE(store.Update(Text(9999, "x")));
 }
 
+// The time-stamp tables looked up by block: the records of that block in the table's order,
+// the first three (two in the second table) into their slots and the rest appended.
+TEST(ZeloStore, TimeStampsLookedUpByBlock) {
+  CDrpParameter store;
+  auto record = [](int32_t block, int32_t frame) {
+    CWkTmsData r;
+    r.block = block;
+    r.frame = frame;
+    r.valid = true;
+    return r;
+  };
+  for (int32_t f : {10, 11, 12, 13, 14}) store.AddTimeStamp(false, record(f == 11 ? 2 : 1, f));
+  store.AddTimeStamp(true, record(1, 20));
+  store.AddTimeStamp(true, record(1, 21));
+  store.AddTimeStamp(true, record(1, 22));
+
+  CWkTmsData a, b, c;
+  std::vector<CWkTmsData> rest;
+  ASSERT_TRUE(store.LookupBlockStamps(1, a, b, c, &rest));
+  EXPECT_EQ(a.frame, 10);
+  EXPECT_EQ(b.frame, 12);
+  EXPECT_EQ(c.frame, 13);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].frame, 14);
+  EXPECT_EQ(store.GetTimeStamps().size(), 5u);  // the store keeps its records
+
+  CWkTmsData d, e, untouched;
+  untouched.frame = -7;
+  EXPECT_TRUE(store.LookupBlockStamps(2, d, e, untouched, nullptr));
+  EXPECT_EQ(d.frame, 11);
+  EXPECT_EQ(untouched.frame, -7);  // only one record of block 2
+  EXPECT_FALSE(store.LookupBlockStamps(3, d, e, untouched, nullptr));
+
+  rest.clear();
+  ASSERT_TRUE(store.LookupBlockStamps2(1, d, e, &rest));
+  EXPECT_EQ(d.frame, 20);
+  EXPECT_EQ(e.frame, 21);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].frame, 22);
+  EXPECT_FALSE(store.LookupBlockStamps2(0, d, e, &rest));
+}
+
 TEST(ZeloStore, FrameSizesArriveAsACountAndRecords) {
   CDrpParameter store;
   store.Update(Text(4003, "1 2000 2000 32x24 32 24 32 24"));  // before any count: kept only
