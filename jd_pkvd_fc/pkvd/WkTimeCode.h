@@ -32,7 +32,7 @@ struct WkTimeCode {
   static WkTimeCode FromRecord(const uint8_t* record);
 };
 
-// The parts of a 36-byte frame-information record's time code (big-endian fields): reading A
+// The fields of a 36-byte frame-information record's time code (big-endian): reading A
 // from the word at 4 and bits 0..3 of the word at 30, reading B from the word at 8 and bits 4..7
 // of the word at 30, and day of the year (bits 13..5), hour (bits 4..0) and hour-latch code
 // (bits 15..14) of the word at 20.
