@@ -7,6 +7,7 @@
 #include "common/ui/PathFunctions.h"
 #include "pelmora/convdlg/JpegQualityDlg.h"
 #include "pelmora/options/src/PageControls.h"
+#include "pelmora/shell/ActivityLogPaths.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/PathUtil.h"
@@ -213,8 +214,10 @@ CLogSavePage::CLogSavePage(QWidget* parent) : COptionPage(kLogTemplate, tr("Log 
 bool CLogSavePage::OnInitDialog() {
   COptionPage::OnInitDialog();
   SetControlText(this, kEditDays, std::to_string(days));
-  SetControlText(this, kLogFolders,
-                 FormatText(LoadString(kStringLogFolders).c_str(), v5LogPath.c_str(), v3LogPath.c_str(), v5LogPath.c_str()));
+  // Where the camera servers keep their activity logs: the QV series', the jd series', and on the
+  // VOKA Eye's line the QV series' folder again.
+  const std::string v5 = GetV5ActivityLogPath(), v3 = GetV3ActivityLogPath();
+  SetControlText(this, kLogFolders, FormatText(LoadString(kStringLogFolders).c_str(), v5.c_str(), v3.c_str(), v5.c_str()));
   return true;
 }
 

@@ -57,7 +57,6 @@ class CLogSavePage : public COptionPage {
   bool OnKillActive() override;
 
   int days = 10;
-  std::string v5LogPath, v3LogPath;
 };
 
 class CTumblevoxSettingPage : public COptionPage {

@@ -100,8 +100,6 @@ struct OptionSheetEnv {
   std::string currentSaveFolder;
   // The automatic sequence's file pattern (AUTOSEQFNAME or "AutoSeq.ini" beside the options).
   std::string autoSeqFile;
-  // Where "Log files are saved in" points: the activity-log folders of the camera servers.
-  std::string v5ActivityLogPath, v3ActivityLogPath;
 };
 
 }  // namespace pelmora

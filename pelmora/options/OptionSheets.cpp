@@ -143,8 +143,6 @@ void COptionPropertySheet::BuildPages() {
   autoSeq->allRanges = options.zelo.allRange;
   logSave = new CLogSavePage(this);
   logSave->days = options.zelo.logSaveDays;
-  logSave->v5LogPath = e.v5ActivityLogPath;
-  logSave->v3LogPath = e.v3ActivityLogPath;
   if (!e.jdGuiCompat) {
     connectType = new CConnectTypePage(this);
     connectType->qvType = o.connectQvType;

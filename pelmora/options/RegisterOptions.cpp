@@ -17,7 +17,6 @@
 #include "pelmora/setdlg/SyncRecDocCameras.h"
 #include "pelmora/setdlg/SyncRecSetDlg.h"
 #include "pelmora/setdlg/UserCustomSettingDlg.h"
-#include "pelmora/shell/ActivityLogPaths.h"
 #include "pelmora/shell/ComponentVersions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -49,8 +48,6 @@ OptionSheetEnv EnvironmentOf(CQuorvelApp& app, CMainFrame& frame, std::unique_pt
   env.workingConnectSwitch = &WorkingConnectSwitch();
   env.currentSaveFolder = o.option.rootFolder.empty() ? o.dataFolder : o.option.rootFolder;
   env.autoSeqFile = o.autoSeqFile;
-  env.v5ActivityLogPath = GetV5ActivityLogPath();
-  env.v3ActivityLogPath = GetV3ActivityLogPath();
   if (auto* zeloBar = dynamic_cast<CZeloBar*>(frame.ZeloBar())) {
     bar = std::make_unique<CZeloBarOptionCameras>(*zeloBar);
     env.bar = bar.get();

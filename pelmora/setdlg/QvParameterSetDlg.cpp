@@ -437,11 +437,12 @@ void CQvParameterSetDlg::RefillBlockCombos() {
   FillCombo(1241, std::to_string(doc->GetRangeEnd().block + 1));
 }
 
-void CQvParameterSetDlg::SetButtonIcons() {
+void CQvParameterSetDlg::SetButtonIconsWithout(int skipped) {
   // (control, icon)
   static constexpr std::pair<int, int> kIcons[] = {{1374, 201}, {1370, 214}, {1372, 205}, {1581, 415}, {1397, 200},
                                                    {1399, 263}, {2090, 1367}, {1402, 426}, {1933, 507}};
-  for (const auto& [control, icon] : kIcons) SetDlgItemIcon(this, icon, control);
+  for (const auto& [control, icon] : kIcons)
+    if (control != skipped) SetDlgItemIcon(this, icon, control);
 }
 
 void CQvParameterSetDlg::RefillSegmentCombo() {

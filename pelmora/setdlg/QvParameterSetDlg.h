@@ -108,7 +108,9 @@ class CQvParameterSetDlg : public CBaseDialog {
   void OnWhiteBalanceChange() { ChangeWhiteBalance(1140); }
   void OnPlayWhiteBalanceChange() { ChangeWhiteBalance(1153); }
   // The push-like check boxes show their icons.
-  virtual void SetButtonIcons();
+  virtual void SetButtonIcons() { SetButtonIconsWithout(0); }
+  // The same, leaving out one control (0: none).
+  void SetButtonIconsWithout(int control);
 
   // --- filling and enabling ---
   int FillCombo(int id, const std::string& current);
@@ -216,6 +218,8 @@ class CV4ParameterSetDlg : public CQvParameterSetDlg {
   CV4ParameterSetDlg(CDevCtlDoc* doc, CDevCtrlChildFrame* owner, QWidget* parent = nullptr);
   bool OnInitDialog() override;
   void BuildControlLists() override;
+  // The VOKA Eye has no centring check box.
+  void SetButtonIcons() override { SetButtonIconsWithout(kIdCentre); }
   void FillCurrentValues() override;
   void ShowDocumentValues() override;
   int ApplyCurrentFrame(int& param, std::string& old, const std::string& text) override;

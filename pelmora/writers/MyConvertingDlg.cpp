@@ -226,7 +226,7 @@ int CMyConvertingDlg::Write() {
   }
   // 3: the progress window, hidden when the job dialog shows the progress.
   CreateProgress(static_cast<int>(std::min<int64_t>(total, INT32_MAX)), 1, WriterText(kIdsConvert), {});
-  if (m_host.HasNotifyWindow() || settings.automaticConversion) {
+  if (m_host.HasOwnerWindow() || settings.automaticConversion) {
     ulvo::DebugOutput("CMyConvertingDlg::Write() ::ShowWindow( SW_HIDE )\n");
     ShowWindow(false);
   } else {

@@ -140,7 +140,7 @@ int CTiffCustomConvertingDlg::Write() {
     return 0;
   }
   CreateProgress(static_cast<int>(std::min<int64_t>(total, INT32_MAX)), 1, WriterText(kIdsConvert), {});
-  ShowWindow(!(m_host.HasNotifyWindow() || settings.automaticConversion));
+  ShowWindow(!(m_host.HasOwnerWindow() || settings.automaticConversion));
   m_lists = ConversionFrameLists();
   m_frameCount = BuildConversionList(m_doc, m_lists);
   m_awbOutput = m_lists.awbOutput;

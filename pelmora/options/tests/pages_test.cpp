@@ -19,12 +19,14 @@
 #include "pelmora/options/SyncPages.h"
 #include "pelmora/options/tests/OptionTestKit.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
 namespace {
 
 namespace pw = platform::window;
+namespace reg = platform::registry;
 
 class DeviceDoc : public testing::FakeCamDoc {
  public:
@@ -360,6 +362,22 @@ TEST(FolderPage, MissingFoldersAreAskedAboutWhenTheTabIsLeft) {
               "Setting folder does not exist, and \n" + listed + "\nDo you retry the folder settings?")
         << batchConv;
   }
+}
+
+TEST(LogSavePage, NamesTheCameraServersActivityLogFolders) {
+  QTemporaryDir registry;
+  const QByteArray before = qgetenv("TORMAVEX_REGISTRY_DIR");
+  qputenv("TORMAVEX_REGISTRY_DIR", registry.path().toUtf8());
+  for (const auto& [component, folder] : {std::pair{"ZELO_V5", "/var/log/qv"}, std::pair{"ZELO_V3", "/var/log/jd"}}) {
+    reg::Key key;
+    ASSERT_EQ(reg::createKey(reg::Root::LocalMachine, std::string("SOFTWARE\\vey\\") + component, key), reg::kSuccess);
+    ASSERT_EQ(key.setString("ActLogPath", folder), reg::kSuccess);
+  }
+  Sheet s(4);
+  EXPECT_EQ(ControlText(s.sheet->logSave, 1493),
+            "Log files are saved in\n QV Series:/var/log/qv\n jd Series:/var/log/jd\n VOKA Eye:/var/log/qv\n.");
+  if (before.isNull()) qunsetenv("TORMAVEX_REGISTRY_DIR");
+  else qputenv("TORMAVEX_REGISTRY_DIR", before);
 }
 
 TEST(TumblevoxPage, QualityFollowsTheType) {
