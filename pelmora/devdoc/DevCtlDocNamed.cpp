@@ -65,8 +65,14 @@ std::string CDevCtlDoc::GetCameraIdText() {
   return TrimText(GetDeviceTypeText());
 }
 
+// The trigger interface in its setting's text form: empty unless the input and both
+// polarities are ones the setting knows.
 std::string CDevCtlDoc::GetTrigIFParamText() {
-  return GetTrigIfTypeText() + " " + GetTrigIfPolarity1Text() + " " + GetTrigIfPolarity2Text();
+  CTrigIFParam trigger;
+  trigger.input = GetTrigIfTypeText();
+  trigger.polarity1 = GetTrigIfPolarity1Text();
+  trigger.polarity2 = GetTrigIfPolarity2Text();
+  return trigger.Format();
 }
 
 int CDevCtlDoc::ResendPlayWhiteBalance() {

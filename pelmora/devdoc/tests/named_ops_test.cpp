@@ -155,6 +155,37 @@ TEST(DevCtlDocNamed, CameraIdIsTheReportedModelOnlineAndTheTableEntryOffline) {
   EXPECT_EQ(doc.GetTableKeyText(), doc.GetCidText());
 }
 
+class TriggerDoc : public testing::FakeCamDoc {
+ public:
+  std::string input, polarity1, polarity2;
+  std::string GetTrigIfTypeText() override { return input; }
+  std::string GetTrigIfPolarity1Text() override { return polarity1; }
+  std::string GetTrigIfPolarity2Text() override { return polarity2; }
+};
+
+TEST(DevCtlDocNamed, TriggerInterfaceTextIsTheSettingsTextForm) {
+  struct Case {
+    const char* input;
+    const char* polarity1;
+    const char* polarity2;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"TRIG1", "POSI", "NEGA", "TRIG1 POSI NEGA"},
+      {"BOTH", "NEGA", "NEGA", "BOTH NEGA NEGA"},
+      {"---", "---", "---", ""},  // offline placeholders
+      {"TRIG3", "POSI", "NEGA", ""},
+      {"TRIG2", "POSI", "", ""},
+  };
+  for (const Case& c : cases) {
+    TriggerDoc doc;
+    doc.input = c.input;
+    doc.polarity1 = c.polarity1;
+    doc.polarity2 = c.polarity2;
+    EXPECT_EQ(doc.GetTrigIFParamText(), c.text) << c.input << " " << c.polarity1 << " " << c.polarity2;
+  }
+}
+
 TEST(DevCtlDocNamed, PlayWhiteBalanceIsSentAgainOnlyWithRecordedData) {
   ParamDoc doc;
   doc.SetConnected(true);
