@@ -325,7 +325,13 @@ TEST_F(CameraStatesTimeDisplayRoad, ArmedRecordingAndPlayingCameraWindowsKeepThe
     return true;
   }, kStepLimit)) << "Play stays greyed";
   // (A window that goes behind stops its playback: the bar is as the start of playback left it.)
+  // The document takes the PLAY state as the camera reports it; the window sets the bar for it
+  // on the mode message posted after, so the bar is read once it shows the play form.
   ASSERT_TRUE(WaitFor([&] { return qvDoc->IsStatePlay(); }, kStepLimit)) << States();
+  EXPECT_TRUE(WaitFor([] {
+    const std::string playing = BarControls(*Bar());
+    return playing.rfind("slider off", 0) == 0 && playing.find("1015 on read-only") != std::string::npos;
+  }, kStepLimit)) << BarControls(*Bar());
   ASSERT_NO_FATAL_FAILURE(SwitchKeepsTheBar(*qvDoc));
   ASSERT_TRUE(WaitFor([] {
     QWidget* stop = Bar()->Control(CToolBarjd::IDC_STOP);
