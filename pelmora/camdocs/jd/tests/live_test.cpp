@@ -58,6 +58,9 @@ TEST_F(LiveTest, TheStreamSwitchesOnlyInTheLiveModesAndWhenItDiffers) {
 }
 
 TEST_F(LiveTest, TheLiveDisplayWaitsForItsImagesUnderTheBarsIgnoreFlag) {
+  // The waits the images end get five seconds (a loaded machine may hold the timer past the
+  // fixture's 300 ms); the one waited out keeps 300 ms.
+  options.liveOnDelayMs = 5000;
   doc.SetCameraMode(5);
   camera->numbers[kStream] = 1;
   DeliverLiveImages(2);
@@ -68,6 +71,7 @@ TEST_F(LiveTest, TheLiveDisplayWaitsForItsImagesUnderTheBarsIgnoreFlag) {
   EXPECT_EQ(camera->sets.size(), 1u);
   EXPECT_EQ(doc.SetLive(false, 1, 1), 1);
   // No images come: the wait ends with 0 after LIVEONDELAY.
+  options.liveOnDelayMs = 300;
   EXPECT_EQ(doc.SetLive(true, 1, 1), 0);
   // Refusals: the stream is off, or R_CAMSEL_ENB 0 while arming.
   camera->numbers[kDisplay] = 0;
@@ -91,8 +95,10 @@ TEST_F(LiveTest, ASwitchWithoutImagesEndsItsLiveWaitWithTheControllersCode) {
   EXPECT_EQ(doc.SetLive(true, 1, 1), 0);
   EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 103);
   camera->refused.clear();
+  options.liveOnDelayMs = 5000;  // ended by the image, as above
   DeliverLiveImages(1);
   EXPECT_EQ(doc.SetLive(true, 1, 1), 1);
+  options.liveOnDelayMs = 300;
   EXPECT_EQ(doc.SetLive(false, 1, 1), 1);
   EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 0);
   camera->refused = {kDisplay};
