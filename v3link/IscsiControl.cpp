@@ -20,10 +20,29 @@ CiSCSIControl::CiSCSIControl()
 
 CiSCSIControl::CiSCSIControl(std::string program, std::string initiatorFile,
                              std::chrono::milliseconds timeout)
-    : tool_(std::move(program), timeout), initiatorFile_(std::move(initiatorFile)) {}
+    : wmi_(program, std::move(initiatorFile), timeout), tool_(std::move(program), timeout) {
+  wmi_.Connect(WMIService::kNamespace);
+}
+
+CiSCSIControl::~CiSCSIControl() {
+  wmi_.Disconnect();
+  sessions_.clear();
+}
 
 std::string CiSCSIControl::GetInitiatorName() {
-  std::string name = platform::iscsi::ReadInitiatorName(initiatorFile_);
+  WMIQueryResult result;
+  if (!wmi_.Query(std::string("SELECT * FROM ") + WMIService::kInitiatorClass, {"InitiatorName"}, result)) {
+    failure_ = kQueryFailed;
+    return {};
+  }
+  std::string name;
+  for (const std::string& key : result.GetKeys()) {
+    const MapString& row = result.GetRow(key);
+    if (const auto found = row.find("InitiatorName"); found != row.end()) {
+      name = found->second;
+      break;
+    }
+  }
   if (name.empty()) failure_ = kNoInitiator;
   return name;
 }
@@ -50,17 +69,21 @@ bool CiSCSIControl::LoginTarget(const std::string& address) {
     failure_ = kAddPortalFailed;
     return false;
   }
-  std::vector<platform::iscsi::DiscoveredTarget> targets;
-  if (!tool_.ListTargets(targets).ok()) {
+  const std::string portal = address + ":" + std::to_string(platform::iscsi::kPortalPort);
+  WMIQueryResult targets;
+  if (!wmi_.Query(std::string("SELECT * FROM ") + WMIService::kTargetClass, {"DiscoveryMechanism", "TargetName"},
+                  targets)) {
     failure_ = kQueryFailed;  // the portal stays
     return false;
   }
   std::string targetName;
-  for (const auto& target : targets)
-    if (target.address == address && target.port == platform::iscsi::kPortalPort) {
-      targetName = target.name;
-      break;
-    }
+  for (const std::string& key : targets.GetKeys()) {
+    const MapString& row = targets.GetRow(key);
+    const auto through = row.find("DiscoveryMechanism");
+    if (through == row.end() || through->second != portal) continue;
+    if (const auto name = row.find("TargetName"); name != row.end()) targetName = name->second;
+    break;
+  }
   if (targetName.empty()) {
     LogoutTarget(address);
     failure_ = kNoTarget;
@@ -71,19 +94,24 @@ bool CiSCSIControl::LoginTarget(const std::string& address) {
     failure_ = kLoginFailed;
     return false;
   }
-  std::vector<platform::iscsi::Session> sessions;
-  if (!tool_.ListSessions(sessions).ok()) {
+  WMIQueryResult sessions;
+  if (!wmi_.Query(std::string("SELECT * FROM ") + WMIService::kSessionClass,
+                  {"TargetName", "SessionId", "TargetPortal"}, sessions)) {
     LogoutTarget(address);
     failure_ = kQueryFailed;
     return false;
   }
   std::string sessionId;
   const std::string wanted = Lower(targetName);
-  for (const auto& session : sessions)
-    if (Lower(session.target) == wanted && session.address == address && !session.id.empty()) {
-      sessionId = session.id;
+  for (const std::string& key : sessions.GetKeys()) {
+    const MapString& row = sessions.GetRow(key);
+    const auto target = row.find("TargetName"), over = row.find("TargetPortal"), id = row.find("SessionId");
+    if (target == row.end() || over == row.end() || id == row.end()) continue;
+    if (Lower(target->second) == wanted && over->second == portal && !id->second.empty()) {
+      sessionId = id->second;
       break;
     }
+  }
   if (sessionId.empty()) {
     LogoutTarget(address);
     failure_ = kLoginFailed;

@@ -1,8 +1,9 @@
 #pragma once
 // The iSCSI initiator control of a camera node: logs the workstation's initiator in to the
-// camera's target before the node's channels are built, and out again afterwards, through
-// platform/iscsi (iscsiadm). It remembers per camera address the target and session it made and
-// keeps the text of its last failure.
+// camera's target before the node's channels are built, and out again afterwards. It reads the
+// initiator's state through its WMIService and changes it by runs of the initiator tool
+// (platform/iscsi, iscsiadm). It remembers per camera address the target and session it made
+// and keeps the text of its last failure.
 //
 // The target is the one discovered through a portal whose address equals the camera's address
 // exactly (a camera at 10.0.0.1 never takes the target of 10.0.0.12). Every run of the tool is
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/iscsi/Iscsiadm.h"
+#include "v3link/WmiService.h"
 
 namespace v3link {
 
@@ -36,9 +38,12 @@ class CiSCSIControl {
 
   // The tool and the initiator-name file are found as platform/iscsi finds them.
   CiSCSIControl();
+  // The state service is connected here; a failed connection is not reported (every later
+  // query fails).
   CiSCSIControl(std::string program, std::string initiatorFile,
                 std::chrono::milliseconds timeout = platform::iscsi::kRunTimeout);
-  virtual ~CiSCSIControl() = default;
+  // Drops the state connection and the records; it does not log out.
+  virtual ~CiSCSIControl();
 
   // The initiator's name; empty (with the failure text) when there is none.
   std::string GetInitiatorName();
@@ -63,8 +68,8 @@ class CiSCSIControl {
   const std::map<std::string, Record>& Sessions() const { return sessions_; }
 
  private:
+  WMIService wmi_;
   platform::iscsi::Iscsiadm tool_;
-  std::string initiatorFile_;
   std::map<std::string, Record> sessions_;
   std::string failure_;
 };

@@ -1,5 +1,6 @@
-// The transports' services: the camera's identity in INQUIRY data, the hidden-process runner, and
-// the iSCSI control's session records against a stand-in initiator tool (a script written here).
+// The transports' services: the camera's identity in INQUIRY data, the hidden-process runner, the
+// initiator state queries and the iSCSI control's session records against a stand-in initiator
+// tool (a script written here).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "v3link/IscsiControl.h"
 #include "v3link/ScsiInquiry.h"
 #include "v3link/SystemServices.h"
+#include "v3link/WmiService.h"
 
 namespace v3link {
 namespace {
@@ -71,7 +73,8 @@ class IscsiControlTest : public ::testing::Test {
     std::ofstream(program) << "#!/bin/sh\n"
                               "echo \"$*\" >> \"" << (dir / "calls").string() << "\"\n"
                               "case \"$2\" in\n"
-                              "  node) echo '10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12'\n"
+                              "  node) [ -e \"" << (dir / "failnode").string() << "\" ] && exit 1\n"
+                              "        echo '10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12'\n"
                               "        echo '10.0.0.1:3260,1 iqn.2020-01.jp.tormavex:cam1';;\n"
                               "  session) echo 'tcp: [7] 10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12 (non-flash)'\n"
                               "           echo 'tcp: [8] 10.0.0.1:3260,1 iqn.2020-01.JP.TORMAVEX:CAM1 (non-flash)';;\n"
@@ -89,6 +92,59 @@ class IscsiControlTest : public ::testing::Test {
   }
   fs::path dir, program;
 };
+
+TEST(WMIQueryResult, AlwaysHoldsTheDotRow) {
+  WMIQueryResult result;
+  EXPECT_EQ(result.GetKeys(), std::vector<std::string>{"."});
+  MapString row;
+  row["A"] = "1";
+  result.SetRow("k2", row);
+  result.SetRow("k1", row);
+  row.clear();
+  row["B"] = "2";
+  result.SetRow("k2", row);  // replaces the properties of k2
+  EXPECT_EQ(result.GetKeys(), (std::vector<std::string>{".", "k1", "k2"}));
+  EXPECT_EQ(result.GetRow("k2"), row);
+  EXPECT_TRUE(result.GetRow("absent").empty());  // the "." row
+  result.Clear();
+  EXPECT_EQ(result.GetKeys(), std::vector<std::string>{"."});
+}
+
+TEST_F(IscsiControlTest, StateQueriesGiveTheAskedProperties) {
+  const std::string file = (dir / "initiatorname.iscsi").string();
+  WMIService service(program.string(), file);
+  WMIQueryResult result;
+  result.SetRow("stale", MapString());
+  EXPECT_FALSE(service.Query("SELECT * FROM MSiSCSIInitiator_TargetClass", {"TargetName"}, result));
+  EXPECT_EQ(result.GetKeys().size(), 1u);  // cleared even when the query fails
+  EXPECT_FALSE(service.Connect("\\\\.\\root\\CIMV2"));
+  ASSERT_TRUE(service.Connect(WMIService::kNamespace));
+  EXPECT_FALSE(service.Query("SELECT * FROM Win32_Process", {}, result));
+  EXPECT_FALSE(service.Query("SELECT * FROM MSiSCSIInitiator_TargetClass WHERE 1", {}, result));
+
+  ASSERT_TRUE(service.Query("select * from msiscsiinitiator_targetclass", {"TargetName", "Nothing"}, result));
+  EXPECT_EQ(result.GetKeys(), (std::vector<std::string>{".", "10.0.0.12:3260 iqn.2020-01.jp.tormavex:cam12",
+                                                        "10.0.0.1:3260 iqn.2020-01.jp.tormavex:cam1"}));
+  const MapString& target = result.GetRow("10.0.0.1:3260 iqn.2020-01.jp.tormavex:cam1");
+  EXPECT_EQ(target.size(), 1u);  // only what was asked and exists
+  EXPECT_EQ(target.at("TargetName"), "iqn.2020-01.jp.tormavex:cam1");
+
+  ASSERT_TRUE(service.Query("SELECT * FROM MSiSCSIInitiator_SessionClass", {"TargetPortal", "SessionId"}, result));
+  MapString session;
+  session["TargetPortal"] = "10.0.0.1:3260";
+  session["SessionId"] = "8";
+  EXPECT_EQ(result.GetRow("8"), session);
+
+  ASSERT_TRUE(service.Query("SELECT * FROM MSiSCSIInitiator_InitiatorClass", {"InitiatorName"}, result));
+  EXPECT_EQ(result.GetRow("iqn.1993-08.org.debian:01:ws").at("InitiatorName"), "iqn.1993-08.org.debian:01:ws");
+
+  // A listing that cannot be made fails the query; a dropped connection fails every query.
+  WMIService absent((dir / "absent").string(), file);
+  ASSERT_TRUE(absent.Connect(WMIService::kNamespace));
+  EXPECT_FALSE(absent.Query("SELECT * FROM MSiSCSIInitiator_SessionClass", {"SessionId"}, result));
+  service.Disconnect();
+  EXPECT_FALSE(service.Query("SELECT * FROM MSiSCSIInitiator_InitiatorClass", {"InitiatorName"}, result));
+}
 
 TEST_F(IscsiControlTest, RecordsTheSessionOfTheExactPortal) {
   CiSCSIControl control(program.string(), (dir / "initiatorname.iscsi").string());
@@ -120,6 +176,10 @@ TEST_F(IscsiControlTest, FailuresLeaveTheirText) {
   CiSCSIControl control(program.string(), (dir / "initiatorname.iscsi").string());
   EXPECT_FALSE(control.LoginTarget("10.0.0.99"));  // discovered, but no target of that portal
   EXPECT_EQ(control.LastFailure(), CiSCSIControl::kNoTarget);
+  std::ofstream(dir / "failnode") << "";
+  EXPECT_FALSE(control.LoginTarget("10.0.0.1"));  // the target listing cannot be made
+  EXPECT_EQ(control.LastFailure(), CiSCSIControl::kQueryFailed);
+  fs::remove(dir / "failnode");
   EXPECT_FALSE(control.LoginTarget("10.0.0.1; rm -rf /"));
   EXPECT_EQ(control.LastFailure(), CiSCSIControl::kAddPortalFailed);
   // A log-out whose portal cannot be removed still ends the session: its record goes, and a
