@@ -119,6 +119,10 @@ class CPkvFcBase {
     EndDrawOver(picture, si.DrawOn(dc, picture.header.biWidth, picture.header.biHeight));
   }
 
+  // Builds the colour engine of the conversion type from the header the frame reader holds
+  // (the processor or card engine); raises the engine's exceptions.
+  virtual void OpenEngine() { engine_->_open(); }
+
   // What the recording's header decides.
   // Whether the recording carries no white balance of its own.
   virtual bool NeedsAutoWhite() const;

@@ -21,7 +21,9 @@ CQvPkvFc<FcBase>::CQvPkvFc(const CFcParams& params, std::unique_ptr<CMclFc> read
 
 template <class FcBase>
 void CQvPkvFc<FcBase>::Open(std::unique_ptr<QvPkvHed> header) {
-  reader().Open(std::move(header));  // engine, stamp layout, displayed size, frame information
+  reader().TakeHeader(std::move(header));
+  this->OpenEngine();
+  reader().BindEngine();  // stamp layout, displayed size, frame information
   const QvPkvHed& h = *reader().QvHeader();
   this->OpenOutput(h.GetPlay()->GetLiveFlip(), h.GetFsz()->GetFrameRate(), reader().TimeStampFlag());
   qvSi_ = std::make_unique<QvSI>(this->params_);

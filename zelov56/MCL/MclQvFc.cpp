@@ -38,13 +38,23 @@ void CMclQvFc<Base>::_open() {
 
 template <class Base>
 void CMclQvFc<Base>::Open(std::unique_ptr<QvPkvHed> header) {
+  TakeHeader(std::move(header));
+  _open();
+  BindEngine();
+}
+
+template <class Base>
+void CMclQvFc<Base>::TakeHeader(std::unique_ptr<QvPkvHed> header) {
   this->reset();
   if (!header || !header->complete || !header->GetQvGen() || !header->GetQvPlay() || !header->GetQvFsz() ||
       !header->GetBlocks())
     throw ulvoException(kQvReaderSource, __LINE__, 29, 0, "CMclFc : no recording header.");
   qvHeader_ = std::move(header);
   stamps_ = {};
-  _open();
+}
+
+template <class Base>
+void CMclQvFc<Base>::BindEngine() {
   this->chromaCleared = false;
   timeStampWord_ = qvHeader_->TimeStampWord();
   const jd_pkvd_fc::QvFsz* fsz = qvHeader_->GetQvFsz();

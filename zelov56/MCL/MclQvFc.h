@@ -42,6 +42,11 @@ class CMclQvFc : public Base, public IMclQvReader {
   // ulvoException 29 for a header without its sections or a record that cannot hold its stamp
   // block.
   void Open(std::unique_ptr<QvPkvHed> header) override;
+  // Open's steps around the engine, for a converter that builds the engine itself: the header
+  // checked and taken (the engine dropped), then, once _open has built the engine, the stamp
+  // layout, the displayed size and the frame information bound to it.
+  void TakeHeader(std::unique_ptr<QvPkvHed> header);
+  void BindEngine();
   std::unique_ptr<QvPkvHed> ReleaseHeader() override { return std::move(qvHeader_); }
   void Close() { this->reset(); }
   void _open() override;
