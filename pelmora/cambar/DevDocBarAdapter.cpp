@@ -41,6 +41,11 @@ DevDocBarAdapter::DevDocBarAdapter(CZeloBar& bar) : bar_(&bar) {}
 
 CZeloBar* DevDocBarAdapter::Bar() const { return bar_.data(); }
 
+bool DevDocBarAdapter::IsOneShotLoopRunning() const {
+  const CZeloBar* bar = Bar();
+  return bar != nullptr && bar->IsAutoSequence() && bar->IsOneShot();
+}
+
 void DevDocBarAdapter::AppendNotice(const std::string& line) {
   if (CZeloBar* bar = Bar()) bar->ShowWarning(line);
 }

@@ -27,6 +27,7 @@ class DevDocBarAdapter : public IDevDocControlBar {
   int SelectDocSegment(CDevCtlDoc& doc, int segment, bool withProgress) override;
   bool GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) override;
   void RemoveDocument(CDevCtlDoc& doc) override;
+  bool IsOneShotLoopRunning() const override;
 
   CZeloBar* Bar() const;
 

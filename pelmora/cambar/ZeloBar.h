@@ -508,6 +508,9 @@ class CZeloBar : public MultiCameraBar {
   // Arming every camera and the follow-up of the modes the cameras report.
   int ArmAll();
   void OnCameraModeChanged(CDevCtlDoc* document);
+  // Every camera has reached ARM: the bar's wait and state message end, the recordings' ends
+  // are awaited and the automatic sequence waits for the trigger.
+  void ArmStepDone();
   // The bar's follow-up of a camera's new mode.
   void FollowDocState(CDevCtlDoc* document) { OnCameraModeChanged(document); }
   const std::string& LastCommonMode() const { return m_lastCommonMode; }

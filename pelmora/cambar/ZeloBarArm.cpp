@@ -60,6 +60,14 @@ int CZeloBar::ArmAll() {
   return jd && qv && wk && voka ? 1 : 2;
 }
 
+void CZeloBar::ArmStepDone() {
+  EndBarWaitCursor();
+  if (m_hosts.frame) m_hosts.frame->CloseStateMessage();
+  ArmRecEndTracking(1);
+  if (m_window) m_window->post(kMsgAutoSequence, kArmStepWaitTrigger, 0);
+  ConnectNotifyAcq(kArmAcqArm);
+}
+
 void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
   if (document == nullptr) return;
   const std::string mode = document->m_strState;
@@ -93,11 +101,7 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
         ConnectNotifyAcq(kArmAcqView);
       }
     } else if (AllDocsInState("ARM", kArmAllGenerations)) {
-      EndBarWaitCursor();
-      if (m_hosts.frame) m_hosts.frame->CloseStateMessage();
-      ArmRecEndTracking(1);
-      if (m_window) m_window->post(kMsgAutoSequence, kArmStepWaitTrigger, 0);
-      ConnectNotifyAcq(kArmAcqArm);
+      ArmStepDone();
     } else if (m_jdViewBeforeArm && AllDocsInState("VIEW", kDocTypeJd)) {
       // The View sent in place of the Arm has arrived: the Arm is repeated once.
       m_jdViewBeforeArm = 0;

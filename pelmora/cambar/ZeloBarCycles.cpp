@@ -80,7 +80,7 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
       if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) ops->RefreshRecordingInfo();
       const bool notReady = CycleDocNotReady(*doc);
       if (frame) {
-        frame->SetNotReadyAfterRecording(notReady);
+        frame->NoteRecordingEmpty();
         frame->RefreshCamera(0);
       }
       doc->NoteModeStep(0x04);

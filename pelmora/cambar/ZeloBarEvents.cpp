@@ -581,8 +581,7 @@ void CZeloBar::OnVokaLiveRedraw(int node, LPARAM lParam) {
     return;
   }
   ops->ProcessLiveImage();
-  if (ICameraChildFrame* frame = FindVokaFrame(node))
-    frame->PostFrameMessage(kFrameLiveRedraw, static_cast<WPARAM>(node), 0);
+  if (ICameraChildFrame* frame = FindVokaFrame(node)) frame->PostLiveRedraw();
 }
 
 void CZeloBar::HandleJdEvent(const JdEvent& e) {

@@ -69,16 +69,6 @@ void SetUsbFreeTexts(USBSaveSingleDlg& dialog, const std::string& savable) {
   if (fields.size() > 1) dialog.SetFreeFramesText(fields[1]);
 }
 
-// A scene's save range as frame positions of its blocks; open ends become the extreme frames.
-void UsbSceneSavePositions(const SceneParam& scene, int rate, FramePos& begin, FramePos& end) {
-  const SBIITEM* first = scene.blocks.FirstValidBlock();
-  const SBIITEM* last = scene.blocks.LastValidBlock();
-  begin.block = first ? first->blockNo : int16_t{0};
-  end.block = last ? last->blockNo : int16_t{0};
-  begin.frame = scene.saveRange.start == kRangeOpenStart ? INT32_MIN : SecondsToFrame(scene.blocks, rate, scene.saveRange.start);
-  end.frame = scene.saveRange.end == kRangeOpenEnd ? INT32_MAX : SecondsToFrame(scene.blocks, rate, scene.saveRange.end);
-}
-
 }  // namespace
 
 // ---- start of the save ----
@@ -474,21 +464,15 @@ int CZeloBar::SetCameraSaveRange(int node, int segment, int cameraKind) {
     return 0;
   }
   if (doc == nullptr) return 0;
-  auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
-  if (ops == nullptr) return 0;
-  const int rate = doc->GetRecordRateNumber();
   if (m_downloadParam.GetSceneCount() == 1 && Opt().pkvdDownloadRange == 0) {
+    const int rate = doc->GetRecordRateNumber();
     const FramePos begin = doc->GetDownloadStartPos(rate);
     const FramePos end = doc->GetDownloadEndPos(rate);
-    if (!ops->SetDownloadRange(begin, end, false)) return 0;
+    if (!doc->SetCameraDownloadRange(begin, end)) return 0;
     ApplySingleSceneRange(begin, end, m_downloadParam, 0);
     return 1;
   }
-  if (scene) {
-    FramePos begin{0, 0}, end{0, -1};
-    UsbSceneSavePositions(*scene, scene->recordRate > 0 ? scene->recordRate : rate, begin, end);
-    return ops->SetDownloadRange(begin, end, false) ? 1 : 0;
-  }
+  if (scene) return doc->SetCameraRangeFromScene(*scene, false) ? 1 : 0;
   return 0;
 }
 

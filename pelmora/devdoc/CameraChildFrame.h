@@ -50,6 +50,11 @@ class ICameraChildFrame {
   // After a recording: whether the camera was not ready when it ended; the frame keeps it and
   // copies it into its document.
   virtual void SetNotReadyAfterRecording(bool notReady) = 0;
+  // After a VOKA Eye recording: the same flag, set when the active document holds no readable
+  // recording.
+  virtual void NoteRecordingEmpty() = 0;
+  // A VOKA Eye live image is in the document: the frame posts itself WM_APP+0x1 (0, 0).
+  virtual void PostLiveRedraw() = 0;
   // --- bar IV: A ---
   // A camera error of the frame's camera: the frame keeps the text in its error list and
   // reports it to the bar's download chain. A frame without one ignores it.

@@ -419,8 +419,11 @@ void CContDownloadDlg::OnOK() {
   interruptNow_ = false;
   if (bar_ && bar_->IsWaveAcqInUse() && !wavePrefix_.empty()) bar_->SetDownloadName(wavePrefix_);
   // 12. Cameras that convert while downloading take the scene's output type.
-  for (SceneParam& s : plan_->scenes)
-    if (s.document && SceneCanConvert(s)) s.document->m_fcParams.fileType = FileTypeCodeOfKind(s.convType.type);
+  for (SceneParam& s : plan_->scenes) {
+    if (s.document == nullptr || !SceneCanConvert(s)) continue;
+    s.document->ResetDownloadConversion();
+    s.document->SetDownloadConversion(s.convType);
+  }
   // The scenes whose existing files the user agreed to overwrite say so while they save.
   MarkOverwrittenScenes(overwriteAgreed_);
   // 13. The download.

@@ -85,7 +85,7 @@ void CDevCtlDoc::OnCloseDocument() {
   if (hosts.mainFrame != nullptr) {
     // The camera's composite picture line (written only when a picture is set).
     if (hosts.app != nullptr) m_tableEntry.SaveSettings(hosts.app->OptionsFilePath());
-    if (hosts.cameraList != nullptr) hosts.cameraList->RemoveSubRows(*this);
+    ClearItemList();
     if (hosts.controlBar != nullptr) hosts.controlBar->RemoveDocument(*this);
   }
   CLuvexDoc::OnCloseDocument();

@@ -43,6 +43,8 @@ namespace pelmora {
 inline constexpr double kRangeOpenStart = -1073.741824;
 inline constexpr double kRangeOpenEnd = 1073.7418235;
 
+class SceneParam;
+
 class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
  public:
   static constexpr int kLockWaitMs = 60000;
@@ -725,9 +727,48 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int GetDeviceValue() const override { return GetAuxValue(); }
   void SetDeviceValue(int value) override { SetAuxValue(value); }
 
+  // ---- the document's rows in the camera list bar ----
+  // Removes the rows of its memory segments; has its own row shown again.
+  void ClearItemList() {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RemoveSubRows(*this);
+  }
+  void MarkItemListDirty() {
+    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*this);
+  }
+
+  // ---- download range and download conversion the control bar asks for ----
+  // The camera's download range from the scene's save range (zero while the automatic loop
+  // runs in one-shot control); with show, string 4363 with the scene's name stays in the main
+  // frame's message window meanwhile. 0 without a connected camera, else the camera's result.
+  int SetCameraRangeFromScene(const SceneParam& scene, bool show);
+  // The application's conversion defaults as the document's download conversion, and the
+  // scene's conversion type over them (which then counts as handed out).
+  void ResetDownloadConversion();
+  void SetDownloadConversion(const FCTypeParam& type);
+  bool IsDownloadConversionSet() const { return m_bDownloadConversionSet != 0; }
+  // The recording's trigger date-time in the date-time layout format; empty when the
+  // trigger time text is no date-time.
+  std::string GetTriggerTimeFormatted(int format);
+  // Base answers of operations with out values: both 0 and false; a record of zeros; 0 for
+  // whatever four arguments.
+  static bool GetZeroPair(int32_t& a, int32_t& b) {
+    a = 0;
+    b = 0;
+    return false;
+  }
+  template <typename Record>
+  static void GetEmptyRecord(Record& record) {
+    record = Record{};
+  }
+  template <typename A, typename B, typename C, typename D>
+  static int IgnoreFour(const A&, const B&, const C&, const D&) {
+    return 0;
+  }
+
   // ---- members (see the class comment) ----
   int32_t m_nReserved0 = 0;
   int32_t m_nAuxValue = 0;
+  int32_t m_bDownloadConversionSet = 0;
   std::string m_strWarningText;
   uint16_t m_nNode = 0;
   int32_t m_nDocType = 5;

@@ -13,8 +13,10 @@
 #include <cstdlib>
 
 #include "common/DebugLog.h"
+#include "common/FrameTime.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "platform/window/MessageBox.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/PathUtil.h"
@@ -28,6 +30,19 @@ constexpr const char* kBadNameMessage =
     "The camera name \"%s\" cannot be used as a file name; the recording was not saved.";
 constexpr const char* kNoTempFileMessage =
     "No free temporary file for camera \"%s\"; the recording was not saved.";
+constexpr int kStringSetSaveRange = 4363;  // "The save range is set as %s..."
+
+// The first and last position of a save range of seconds: the first and last valid block of
+// the scene, an open end the open frame.
+void SceneSavePositions(const SceneParam& scene, int rate, double start, double end, FramePos& begin,
+                        FramePos& last) {
+  const SBIITEM* first = scene.blocks.FirstValidBlock();
+  const SBIITEM* final = scene.blocks.LastValidBlock();
+  begin.block = first ? first->blockNo : int16_t{0};
+  last.block = final ? final->blockNo : int16_t{0};
+  begin.frame = start == kRangeOpenStart ? INT32_MIN : SecondsToFrame(scene.blocks, rate, start);
+  last.frame = end == kRangeOpenEnd ? INT32_MAX : SecondsToFrame(scene.blocks, rate, end);
+}
 }  // namespace
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -215,6 +230,35 @@ CLuvexDoc* CDevCtlDoc::OpenDownloadedFile(const std::string& path, bool show) {
   doc->SetSuperimposeFontSize(GetSuperimposeFontSize());
   m_tumbleVox.document = doc;
   return doc;
+}
+
+int CDevCtlDoc::SetCameraRangeFromScene(const SceneParam& scene, bool show) {
+  if (!IsCameraConnected()) return 0;
+  double start = scene.saveRange.start;
+  double end = scene.saveRange.end;
+  const DevDocHosts& hosts = CurrentDevDocHosts();
+  if (hosts.controlBar != nullptr && hosts.controlBar->IsOneShotLoopRunning()) start = end = 0.0;
+  const int rate = scene.recordRate > 0 ? scene.recordRate : GetRecordRateNumber();
+  FramePos begin{0, 0}, last{0, -1};
+  SceneSavePositions(scene, rate, start, end, begin, last);
+  IDevDocMainFrame* frame = show ? hosts.mainFrame : nullptr;
+  if (frame != nullptr)
+    frame->ShowMessageWindow(FormatText(LoadString(kStringSetSaveRange).c_str(), scene.sceneName.c_str()));
+  const int result = SetCameraDownloadRange(begin, last);
+  if (frame != nullptr) frame->CloseMessageWindow();
+  return result;
+}
+
+void CDevCtlDoc::ResetDownloadConversion() {
+  const IDevDocApp* app = CurrentDevDocHosts().app;
+  m_fcParams = CFcParams();
+  m_fcParams.LoadFromOptions(app ? app->ConversionDefaults() : FcOptionSource(), GetSuperimposeFontSize());
+  m_bDownloadConversionSet = 0;
+}
+
+void CDevCtlDoc::SetDownloadConversion(const FCTypeParam& type) {
+  m_fcParams.LoadFromConversionType(type, m_fcParams.playRate);
+  m_bDownloadConversionSet = 1;
 }
 
 }  // namespace pelmora

@@ -483,7 +483,7 @@ int CDevCtlDoc::SelectMemoryPartitionText(const std::string& text) {
     return entry.find(head) != std::string::npos;
   });
   if (it == list.end()) return 0;
-  if (IDevDocCameraList* rows = CurrentDevDocHosts().cameraList) rows->RemoveSubRows(*this);
+  ClearItemList();
   const int result = SetSegmentCount(ParseCountAfterX(text));
   if (IDevDocCameraList* rows = CurrentDevDocHosts().cameraList) rows->UpdateDocumentState(*this);
   return result;

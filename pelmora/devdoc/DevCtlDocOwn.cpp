@@ -266,7 +266,7 @@ int CDevCtlDoc::SetPlayRangeMarks(const FramePos& first, const FramePos& last) {
   CLuvexDoc::SetRangeStart(first);
   CLuvexDoc::SetRangeEnd(last);
   DevDocHosts& hosts = CurrentDevDocHosts();
-  if (hosts.cameraList != nullptr) hosts.cameraList->RenewDocumentItem(*this);
+  MarkItemListDirty();
   // The playback tool bar is the active window's: another camera's window keeps its range.
   if (hosts.mainFrame != nullptr && GetLuvexView() != nullptr && IsActiveInFrame())
     hosts.mainFrame->ShowRangeTexts(std::to_string(first.frame), std::to_string(last.frame));

@@ -185,7 +185,7 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
   auto segments = quick({1352, 1361});
   map.Insert(1069, [this](CDevCtlDoc* doc) {
     // The camera's memory was divided anew: the list rows of the old segments are gone.
-    if (IDevDocCameraList* rows = CurrentDevDocHosts().cameraList) rows->RemoveSubRows(*doc);
+    doc->ClearItemList();
     OnInquiryEnd(doc);
     doc->RefreshSegmentTable();
     // The new division starts over at the first segment.

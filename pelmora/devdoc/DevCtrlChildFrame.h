@@ -111,6 +111,11 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   void Activate() override;
   void Redraw() override;
   void SetNotReadyAfterRecording(bool notReady) override { m_bNotReadyAfterRec = notReady ? 1 : 0; }
+  void NoteRecordingEmpty() override;
+  void PostLiveRedraw() override { PostFrameMessage(kMsgLiveImage, 0, 0); }
+  // Enables or disables the playback tool bar's block selectors (each only with more than one
+  // entry), its three frame edits and its slider.
+  void LockPlaybackControls(bool enable);
   void* ContDownloadDlgOfBar() const { return m_pContDownloadDlg; }
   bool NotReadyAfterRecording() const { return m_bNotReadyAfterRec != 0; }
   CDevCtlDoc* GetDevDoc() const;

@@ -28,6 +28,12 @@ void CDevCtrlChildFrame::SetLiveBitmap(int node, intptr_t, uint32_t) {
 
 void CDevCtrlChildFrame::StopDownload() { StopSaveStep(); }
 
+void CDevCtrlChildFrame::NoteRecordingEmpty() {
+  CDevCtlDoc* doc = GetDevDoc();
+  // A VOKA Eye document's empty memory is its camera holding no readable recording.
+  SetNotReadyAfterRecording(doc == nullptr || doc->IsMemoryEmpty());
+}
+
 void CDevCtrlChildFrame::RefreshCamera(int all) {
   RefreshCameraControls();
   if (all) {

@@ -39,6 +39,16 @@ QWidget* CDevCtrlChildFrame::PlayBarControl(int id) const {
   return bar ? bar->Control(id) : nullptr;
 }
 
+void CDevCtrlChildFrame::LockPlaybackControls(bool enable) {
+  CToolBarjd* bar = PlayBar();
+  if (bar == nullptr) return;
+  for (int id : {CToolBarjd::IDC_BLOCK_CURRENT, CToolBarjd::IDC_BLOCK_START, CToolBarjd::IDC_BLOCK_END})
+    bar->EnableBlockSelector(id, enable);
+  for (int id : {CToolBarjd::IDC_CURRENT_FRAME, CToolBarjd::IDC_START_FRAME, CToolBarjd::IDC_END_FRAME})
+    bar->EnableControl(id, enable);
+  bar->SetSliderEnable(enable);
+}
+
 void CDevCtrlChildFrame::RunBaseCommand(int id) {
   auto it = m_baseHandlers.find(id);
   if (it != m_baseHandlers.end() && it->second) it->second(id);

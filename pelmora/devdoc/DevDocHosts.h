@@ -11,6 +11,7 @@
 
 #include "common/BlockList.h"
 #include "common/FramePos.h"
+#include "pelmora/devdoc/FcParams.h"
 #include "pelmora/settings/ZeloParamFile.h"
 
 namespace pelmora {
@@ -66,6 +67,8 @@ class IDevDocControlBar {
   // false when the plan has no entry for it.
   virtual bool GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) = 0;
   virtual void RemoveDocument(CDevCtlDoc& doc) = 0;
+  // The automatic record loop runs under the application's one-shot control.
+  virtual bool IsOneShotLoopRunning() const = 0;
 };
 
 class IDevDocCameraList {
@@ -107,6 +110,8 @@ class IDevDocApp {
   virtual bool LoadRecFile(const std::string& path) = 0;
   // The entries of the last loaded recording-parameter file.
   virtual std::vector<CZeloParam> RecFileEntries() const = 0;
+  // The application's conversion options a download conversion starts from.
+  virtual FcOptionSource ConversionDefaults() const = 0;
 };
 
 // The waveform pane that follows a camera document's position (the waveform documents fill it

@@ -129,6 +129,10 @@ struct ConversionDocSettings {
 class ConvertingDocument : public ConversionFrameSource {
  public:
   ConversionDocSettings& Settings() { return settings_; }
+  // Set by the writers when the conversion ended at a storage limit (disk full, AVI size,
+  // file-system size); the conversion's caller counts such a conversion as done.
+  int IsStoppedByLimit() const { return settings_.stoppedByLimit; }
+  void SetStoppedByLimit(int stopped) { settings_.stoppedByLimit = stopped; }
 
   // The server client; null when the document has no server connection.
   virtual ConvertingFcClient* GetFcClient() = 0;

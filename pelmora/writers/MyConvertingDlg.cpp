@@ -195,7 +195,7 @@ void CMyConvertingDlg::RemoveFrameFiles() {
 }
 
 void CMyConvertingDlg::StopByLimit(int causeId) {
-  m_doc.Settings().stoppedByLimit = 1;
+  m_doc.SetStoppedByLimit(1);
   m_host.ReportAbort(m_outputPath + " " + WriterText(causeId), kIdsConversionAborted);
 }
 
@@ -212,7 +212,7 @@ int CMyConvertingDlg::Write() {
   // 1, 2: the main frame and the frames of the conversion ranges.
   if (!m_host.HasMainFrame()) return 0;
   ConversionDocSettings& settings = m_doc.Settings();
-  settings.stoppedByLimit = 0;  // a flag left from an earlier run must not make this one count
+  m_doc.SetStoppedByLimit(0);  // a flag left from an earlier run must not make this one count
   std::vector<ConversionRange> ranges;
   const int64_t total = m_doc.GetConversionRanges(ranges);
   if (total <= 0) {
@@ -368,7 +368,7 @@ int CMyConvertingDlg::Write() {
     m_exporter->End();
   }
   result = FinishOutput(result, opened != 0, failure);
-  const bool stoppedByLimit = settings.stoppedByLimit != 0;
+  const bool stoppedByLimit = m_doc.IsStoppedByLimit() != 0;
   buffer.clear();
   // 13: the information file.
   if ((result != 0 || (stoppedByLimit && m_keepOutput)) && !settings.automaticConversion) result = WriteInfoFile();

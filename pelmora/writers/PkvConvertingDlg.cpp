@@ -21,7 +21,7 @@ int CPkvConvertingDlg::Write() {
   const FramePos start = m_doc.GetRangeBegin();
   const FramePos end = m_doc.GetRangeEnd();
   if (!m_host.HasMainFrame()) return 0;
-  m_doc.Settings().stoppedByLimit = 0;
+  m_doc.SetStoppedByLimit(0);
   Notify(kConvStarted, int64_t{end.frame} - start.frame + 1);
   ConvertingFcClient* client = m_doc.GetFcClient();
   if (client == nullptr) {

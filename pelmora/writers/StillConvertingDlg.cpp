@@ -127,7 +127,7 @@ int CTiffCustomConvertingDlg::WriteImage(int64_t index, const uint8_t* header, c
 int CTiffCustomConvertingDlg::Write() {
   if (!m_host.HasMainFrame()) return 0;
   ConversionDocSettings& settings = m_doc.Settings();
-  settings.stoppedByLimit = 0;
+  m_doc.SetStoppedByLimit(0);
   std::vector<ConversionRange> ranges;
   const int64_t total = m_doc.GetConversionRanges(ranges);
   if (total <= 0) {
@@ -262,7 +262,7 @@ int CTiffCustomConvertingDlg::Write() {
   restore();
   buffer.clear();
   result = FinishOutput(result, true, failure);
-  const bool stoppedByLimit = settings.stoppedByLimit != 0;
+  const bool stoppedByLimit = m_doc.IsStoppedByLimit() != 0;
   if ((result != 0 || (stoppedByLimit && m_keepOutput)) && !settings.automaticConversion) result = WriteInfoFile();
   m_host.EndWaitCursor();
   if (result != 0) {

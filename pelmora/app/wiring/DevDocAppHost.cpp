@@ -139,6 +139,30 @@ bool DevDocAppAdapter::LoadRecFile(const std::string& path) { return recFile_.Lo
 
 std::vector<CZeloParam> DevDocAppAdapter::RecFileEntries() const { return recFile_.records; }
 
+FcOptionSource DevDocAppAdapter::ConversionDefaults() const {
+  FcOptionSource defaults;
+  const AppOptions* o = DdaOptions();
+  if (o == nullptr) return defaults;
+  const ConversionSettings& c = o->conversion;
+  defaults.typeRecord = c.fcSave;
+  defaults.outputKind = c.fcSave.type;
+  defaults.siType = c.siType;
+  defaults.siFrameType = c.siFrameType;
+  defaults.siComment = c.siRecComment;
+  defaults.siCommentPos = c.spiCommentPosition;
+  for (size_t i = 0; i < defaults.siItems.size(); ++i)
+    defaults.siItems[i] = static_cast<uint8_t>(c.spi.GetValue(static_cast<int>(i)));
+  defaults.siImageSwitch = c.spiImgSet;
+  defaults.siImageFile = c.spiImgFilename;
+  defaults.siImageSize = c.spiImgSize;
+  defaults.siImageWidthS = c.spiImgSWidth;
+  defaults.siImageWidthM = c.spiImgMWidth;
+  defaults.siImageWidthL = c.spiImgLWidth;
+  defaults.siImagePos = c.spiImgPosition;
+  defaults.siImageOffset = c.spiImgCornorPt;
+  return defaults;
+}
+
 void ClearDevDocApp() {
   DdaInstalled& state = DdaState();
   QObject::disconnect(state.frameClosing);

@@ -37,6 +37,8 @@ class DevDocAppAdapter : public IDevDocApp {
   CLuvexDoc* OpenRecordedFile(const std::string& path, bool show) override;
   bool LoadRecFile(const std::string& path) override;
   std::vector<CZeloParam> RecFileEntries() const override;
+  // The download conversion type of the options (FCSAVE_) with the superimposition options.
+  FcOptionSource ConversionDefaults() const override;
 
  private:
   CZeloParamFile recFile_;

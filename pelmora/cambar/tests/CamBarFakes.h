@@ -22,6 +22,7 @@
 #include "pelmora/cambar/JdEventSink.h"
 #include "pelmora/cambar/LensModeDoc.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/object.h"
@@ -115,6 +116,8 @@ class FakeFrame : public pelmora::ICameraChildFrame {
   void SetNotReadyAfterRecording(bool notReady) override {
     calls.push_back(std::string("NotReadyAfterRecording(") + (notReady ? "1" : "0") + ")");
   }
+  void NoteRecordingEmpty() override { calls.emplace_back("NoteRecordingEmpty"); }
+  void PostLiveRedraw() override { PostFrameMessage(pelmora::cambar::kFrameLiveRedraw, 0, 0); }
   void OnCameraError(int node, int type, int number, const std::string& text) override {
     calls.push_back("OnCameraError(" + std::to_string(node) + "," + std::to_string(type) + "," +
                     std::to_string(number) + "," + text + ")");
@@ -189,6 +192,10 @@ class FakeBarDoc : public pelmora::testing::FakeCamDoc, public pelmora::IBarCame
   int SetDownloadRange(const FramePos&, const FramePos&, bool byOption) override {
     rangeSets.push_back(byOption);
     return rangeAnswer;
+  }
+  // The document's own download range goes the bar's way (no option).
+  int SetCameraDownloadRange(const FramePos& begin, const FramePos& end) override {
+    return SetDownloadRange(begin, end, false);
   }
   bool HasImageIntensifier() override { return ii; }
   bool GetCameraFlag() override { return cameraFlag; }

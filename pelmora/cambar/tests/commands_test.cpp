@@ -318,7 +318,7 @@ TEST(ZeloBarCycles, EndOfRecordingReachesTheFrameOfEachGeneration) {
        {Case{kDocTypeQv, App(0x405), true, {"NotReadyAfterRecording(1)"}, {}},
         Case{kDocTypeQv, App(0x405), false, {"NotReadyAfterRecording(0)"}, {}},
         Case{kDocTypeWk, App(0x421), true, {"NotReadyAfterRecording(1)"}, {{App(0x5), 1, 0}}},
-        Case{kDocTypeVoka, App(0x604), false, {"NotReadyAfterRecording(0)", "RefreshCamera(0)"}, {}}}) {
+        Case{kDocTypeVoka, App(0x604), false, {"NoteRecordingEmpty", "RefreshCamera(0)"}, {}}}) {
     BarFixture f;
     FakeBarDoc& doc = f.Add(c.type, 1, c.type == kDocTypeVoka ? "voka" : "");
     doc.notReady = c.notReady;

@@ -170,7 +170,7 @@ TEST(ZeloBarMainWindow, VokaEyeLiveImageIsTakenWholeFromTheEventSinkWhileLiveDis
   std::fill(block.begin(), block.end(), uint8_t{0xEE});
   ASSERT_TRUE(PumpUntil([&] { return voka.liveProcessed == 1; }));
   EXPECT_EQ(voka.liveBuffer, fired);
-  EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0x1), 1, 0}}));
+  EXPECT_EQ(frame.posted, (std::vector<Posted>{{App(0x1), 0, 0}}));
   // A LiveRedraw message whose image was already taken changes nothing.
   f.bar->OnMessage(App(0x603), NodeHigh(1), 1);
   EXPECT_EQ(voka.liveProcessed, 1);

@@ -87,6 +87,7 @@ struct UsbFixture {
   UsbDoc& Add(int type, uint16_t node, const std::string& cid, std::vector<int> segments) {
     f.docs.push_back(std::make_unique<UsbDoc>(type, node, cid, "cam" + cid));
     auto& doc = static_cast<UsbDoc&>(*f.docs.back());
+    doc.SetConnected(true);
     f.frames.emplace_back(&doc, std::make_unique<FakeFrame>());
     f.bar->RegisterCameraDoc(&doc);
     segmentsOf[&doc] = std::move(segments);

@@ -327,7 +327,7 @@ void CZeloChildFrame::OnSegmentSize(int id) {
   m_nSegmentCount = doc->GetSegmentCount();
   m_bCamBusy = 1;
   doc->RefreshSegmentTable();
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*doc);
+  doc->MarkItemListDirty();
   if (bar) bar->UpdateDocStates();
 }
 

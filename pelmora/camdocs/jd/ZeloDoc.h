@@ -542,6 +542,14 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int32_t GetLivePollingRate() { return GetLiveInterval(); }
   bool CopyLiveImage(const std::string& path, platform::gdi::HBITMAP bitmap) { return SaveBitmapFile(path, bitmap); }
   int SetConversionParams() { return SetConversionProps(); }
+  // The names of a download by the application's download conversion type (a recorded file,
+  // a movie, or an image sequence in a folder of its own).
+  void MakeDownloadNames(const std::string& prefix, const std::string& folder, const std::string& name,
+                         std::string& fileName, std::string& path) {
+    const IDevDocApp* app = CurrentDevDocHosts().app;
+    BuildDownloadPathForKind(app ? app->ConversionDefaults().outputKind : kDownloadKindRecordedFile, prefix,
+                             folder, name, fileName, path);
+  }
   int GetAeAreaList(std::vector<std::string>& list) { return GetAutoExposureAreaChoices(list); }
   void UpdateCameraMenu(void* menu) { PrepareContextMenu(menu); }
 

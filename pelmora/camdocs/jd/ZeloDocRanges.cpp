@@ -87,7 +87,7 @@ std::string CZeloDoc::GetSegmentInfoText() { return GetParamText(jdid::kSegmentI
 std::string CZeloDoc::GetRangeListText() { return GetParamText(jdid::kRangeList); }
 
 void CZeloDoc::RefreshDocumentRow() {
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*this);
+  MarkItemListDirty();
 }
 
 int CZeloDoc::WriteRangeBusy(int id, int32_t begin, int32_t end) {

@@ -141,7 +141,7 @@ class ZeloFrameBarLink : public IZeloFrameBar {
     return rows;
   }
   void RemoveSegmentRows(CDevCtlDoc* doc) override {
-    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList; list && doc) list->RemoveSubRows(*doc);
+    if (doc) doc->ClearItemList();
   }
   void LogModeChanged(CDevCtlDoc* doc) override {
     CZeloBar* bar = ZdBar();

@@ -169,7 +169,7 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     return rows;
   }
   void RemoveSegmentRows(CDevCtlDoc* doc) override {
-    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList; list && doc) list->RemoveSubRows(*doc);
+    if (doc) doc->ClearItemList();
   }
   bool IsSegmentScanOfAllRunning() override {
     CZeloBar* bar = V5lBar();

@@ -665,7 +665,10 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // The bar's save-range job: phase 0 switches the live image off, phase 1 back on.
   int EditDownloadRange(int phase) override { return SetLiveImage(phase != 0); }
   int SetDownloadRange(const FramePos& begin, const FramePos& end, bool clamped) override {
-    return clamped ? SetSaveRangeClamped(begin, end) : SetSaveRange(begin, end);
+    return clamped ? SetSaveRangeClamped(begin, end) : SetCameraDownloadRange(begin, end);
+  }
+  int SetCameraDownloadRange(const FramePos& begin, const FramePos& end) override {
+    return SetSaveRange(begin, end);
   }
   bool GetCameraFlag() override { return false; }
   bool HasImageIntensifier() override { return false; }

@@ -18,7 +18,7 @@ bool CZeloV5Doc::RefreshPlayRanges() {
   if (!IsNoRange(text)) {
     m_strPlayRangeText = text;
     blockList.ApplyRanges(BlockRangeList(text, blockTextUnit));
-    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*this);
+    MarkItemListDirty();
     replaced = true;
   }
   m_bHasRecRanges = 0;

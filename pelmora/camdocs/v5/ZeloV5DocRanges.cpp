@@ -92,7 +92,7 @@ int CZeloV5Doc::SetPlayRange(const FramePos& first, const FramePos& last) {
   CDevCtlDoc::SetRangeStart(first);
   CDevCtlDoc::SetRangeEnd(last);
   RefreshPlayRanges();
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*this);
+  MarkItemListDirty();
   return ok ? 1 : 0;
 }
 
@@ -111,7 +111,7 @@ int CZeloV5Doc::SetRangeStart(const FramePos& pos) {
   m_bRangeWriting = 1;
   const int result = SetPlayRange(clamped, end);
   m_bRangeWriting = 0;
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*this);
+  MarkItemListDirty();
   return result;
 }
 
@@ -125,7 +125,7 @@ int CZeloV5Doc::SetRangeEnd(const FramePos& pos) {
   m_bRangeWriting = 1;
   const int result = SetPlayRange(start, clamped);
   m_bRangeWriting = 0;
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RenewDocumentItem(*this);
+  MarkItemListDirty();
   return result;
 }
 

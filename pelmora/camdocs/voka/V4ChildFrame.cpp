@@ -321,7 +321,11 @@ CDevCtrlChildFrame::LRESULT CV4ChildFrame::OnApp6Msg(WPARAM, LPARAM) {
 
 void CV4ChildFrame::RegisterParamHandlers() {
   CDevCtrlChildFrame::RegisterParamHandlers();
-  m_pParamHooks->Insert(6201, nullptr, [](CDevCtlDoc* d) {
+  VokaParamChangedTable(*m_pParamHooks);
+}
+
+void CV4ChildFrame::VokaParamChangedTable(CParamHookMap& table) {
+  table.Insert(6201, nullptr, [](CDevCtlDoc* d) {
     auto* doc = dynamic_cast<CV4Doc*>(d);
     if (doc != nullptr && doc->IsStateView()) {
       const V4FrameHosts& hosts = CurrentV4FrameHosts();
@@ -330,12 +334,12 @@ void CV4ChildFrame::RegisterParamHandlers() {
     }
     return 1;
   });
-  m_pParamHooks->Insert(6202, nullptr, [](CDevCtlDoc*) { return 1; });
-  m_pParamHooks->Insert(3012, [](CDevCtlDoc* d) {
+  table.Insert(6202, nullptr, [](CDevCtlDoc*) { return 1; });
+  table.Insert(3012, [](CDevCtlDoc* d) {
     if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshPlayRange();
     return 1;
   }, nullptr);
-  m_pParamHooks->Insert(3047, [](CDevCtlDoc* d) {
+  table.Insert(3047, [](CDevCtlDoc* d) {
     if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshSaveRange();
     return 1;
   }, nullptr);

@@ -107,6 +107,9 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   LRESULT OnParameterChangedMsg(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnApp6Msg(WPARAM wParam, LPARAM lParam) override;  // download step done
   void RegisterParamHandlers() override;
+  // The VOKA Eye entries of the parameter-changed table: the sensor gain (6201) and trigger
+  // delay (6202), the play range (3012) and the save range (3047) of the frame's document.
+  static void VokaParamChangedTable(CParamHookMap& table);
   // The camera list bar's frame-rate and frame-size priority buttons (1579, 1580) are hidden
   // while this frame is the active one: the camera has one frame size.
   void ShowPriorityButtons(QAbstractButton* frameRate, QAbstractButton* frameSize) override;

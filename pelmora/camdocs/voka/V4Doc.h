@@ -170,6 +170,7 @@ class CV4Doc : public CDevCtlDoc,
   std::string GetPlayRateCode();
   int SetPlayRateCode(const std::string& code);
   int SetPlayRateIndex(int index);
+  int ApplyPlayRate() override;
   int GetShutterUnitPos();
   void RefreshFrameRateIndex();
   int FrameRateIndex() const { return m_frameRateIndex; }
@@ -437,6 +438,9 @@ class CV4Doc : public CDevCtlDoc,
   std::string GetRecordModeText() override { return GetRecMethodText(); }
   int EditDownloadRange(int) override { return 0; }
   int SetDownloadRange(const FramePos& begin, const FramePos& end, bool) override {
+    return SetCameraDownloadRange(begin, end);
+  }
+  int SetCameraDownloadRange(const FramePos& begin, const FramePos& end) override {
     return SetSaveRange(begin, end);
   }
   bool GetCameraFlag() override { return false; }

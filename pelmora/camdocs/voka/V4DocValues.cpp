@@ -145,6 +145,11 @@ int CV4Doc::SetPlayRateCode(const std::string& code) {
 
 int CV4Doc::SetPlayRateIndex(int index) { return SetPlayRateCode(std::to_string(7 - index)); }
 
+int CV4Doc::ApplyPlayRate() {
+  m_playRates.SetIndex(m_playRates.ForwardLast());
+  return SetPlayRateIndex(m_playRates.GetIndex());
+}
+
 int CV4Doc::SetPlayRateText(const std::string& text) {
   if (!m_playRates.SelectText(text, kPlayRateListKind)) return 0;
   SetPlayRateIndex(m_playRates.GetIndex());

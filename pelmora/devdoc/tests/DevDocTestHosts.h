@@ -72,6 +72,8 @@ class RecordingHosts : public IDevDocMainFrame,
     return true;
   }
   void RemoveDocument(CDevCtlDoc&) override {}
+  bool oneShotLoop = false;
+  bool IsOneShotLoopRunning() const override { return oneShotLoop; }
   // camera list
   void RemoveSubRows(CDevCtlDoc&) override { events.push_back("removeRows"); }
   int CountSubRows(const CDevCtlDoc&) const override { return 0; }
@@ -114,6 +116,8 @@ class RecordingHosts : public IDevDocMainFrame,
   }
   bool recFileReadable = true;
   std::vector<CZeloParam> RecFileEntries() const override { return recEntries; }
+  FcOptionSource conversionDefaults;
+  FcOptionSource ConversionDefaults() const override { return conversionDefaults; }
   std::vector<CZeloParam> recEntries;
 };
 

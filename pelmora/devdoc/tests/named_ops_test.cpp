@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/datetime.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/devdoc/tests/DevDocTestHosts.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dib.h"
 
@@ -212,6 +214,134 @@ TEST(DevCtlDocNamed, BlockTriggerTimeIsThatBlocksTime) {
   EXPECT_EQ(doc.GetBlockTriggerTimeText(1), "26/12/18 01:09:03.004005600");
   EXPECT_EQ(doc.GetBlockTriggerTimeText(0), "26/12/18 01:02:03.004005600");
   EXPECT_EQ(doc.GetBlockTriggerTimeText(2), "");
+}
+
+// A document that keeps the download ranges sent to its camera.
+class RangeDoc : public testing::FakeCamDoc {
+ public:
+  std::vector<std::pair<FramePos, FramePos>> ranges;
+  std::vector<size_t> eventsAtSend;  // how many host events had happened at each send
+  testing::RecordingHosts* hosts = nullptr;
+  int answer = 1;
+  int SetCameraDownloadRange(const FramePos& begin, const FramePos& end) override {
+    ranges.emplace_back(begin, end);
+    if (hosts) eventsAtSend.push_back(hosts->events.size());
+    return answer;
+  }
+  int GetRecordRateNumber() override { return 50; }
+};
+
+SceneParam TwoBlockScene(double start, double end) {
+  SceneParam scene;
+  scene.sceneName = "Gate A";
+  scene.recordRate = 100;
+  SBIITEM first, second, unrecorded;
+  first.blockNo = 1, first.recStart = 0, first.recEnd = 999;
+  second.blockNo = 2, second.recStart = 0, second.recEnd = 499;
+  unrecorded.blockNo = 3, unrecorded.recStart = 0, unrecorded.recEnd = -1;
+  scene.blocks.kind = SBILIST::kMultiTrigger;
+  scene.blocks.blocks = {first, second, unrecorded};
+  scene.saveRange.start = start;
+  scene.saveRange.end = end;
+  return scene;
+}
+
+TEST(DevCtlDocNamed, CameraRangeFromTheScenesSaveRange) {
+  testing::RecordingHosts hosts;
+  RangeDoc doc;
+  doc.hosts = &hosts;
+  doc.SetConnected(false);
+  EXPECT_EQ(doc.SetCameraRangeFromScene(TwoBlockScene(0.5, 2.0), true), 0);
+  EXPECT_TRUE(doc.ranges.empty());
+  EXPECT_TRUE(hosts.events.empty());
+
+  doc.SetConnected(true);
+  // From the first to the last recorded block, at the scene's own rate; the open ends are the
+  // extreme frames; the camera's answer is the result.
+  EXPECT_EQ(doc.SetCameraRangeFromScene(TwoBlockScene(0.5, 2.0), false), 1);
+  EXPECT_TRUE(hosts.events.empty());
+  doc.answer = 0;
+  EXPECT_EQ(doc.SetCameraRangeFromScene(TwoBlockScene(kRangeOpenStart, kRangeOpenEnd), false), 0);
+  doc.answer = 1;
+  // In the automatic loop's one-shot control the range is zero.
+  hosts.oneShotLoop = true;
+  EXPECT_EQ(doc.SetCameraRangeFromScene(TwoBlockScene(0.5, 2.0), false), 1);
+  EXPECT_EQ(doc.ranges, (std::vector<std::pair<FramePos, FramePos>>{
+                            {{1, 50}, {2, 200}}, {{1, INT32_MIN}, {2, INT32_MAX}}, {{1, 0}, {2, 0}}}));
+
+  // With the show flag the state message stands while the range is sent.
+  hosts.oneShotLoop = false;
+  EXPECT_EQ(doc.SetCameraRangeFromScene(TwoBlockScene(0.5, 2.0), true), 1);
+  ASSERT_EQ(hosts.events.size(), 2u);
+  EXPECT_EQ(hosts.events[0].rfind("show:", 0), 0u);
+  EXPECT_NE(hosts.events[0].find("Gate A"), std::string::npos);
+  EXPECT_EQ(hosts.events[1], "close");
+  EXPECT_EQ(doc.eventsAtSend.back(), 1u);
+}
+
+TEST(DevCtlDocNamed, DownloadConversionStartsFromTheApplicationsDefaults) {
+  testing::RecordingHosts hosts;
+  hosts.conversionDefaults.outputKind = 11;
+  hosts.conversionDefaults.typeRecord.quality = 4200;
+  hosts.conversionDefaults.siItems[0] = 1;
+  testing::FakeCamDoc doc;
+  doc.m_fcParams.aviQuality = 1;
+  doc.m_fcParams.cutSwitch = 1;  // a cut-out left from an earlier download
+  doc.SetDownloadConversion(FCTypeParam());
+  doc.ResetDownloadConversion();
+  EXPECT_FALSE(doc.IsDownloadConversionSet());
+  EXPECT_EQ(doc.m_fcParams.aviQuality, 4200);
+  EXPECT_EQ(doc.m_fcParams.fileType, FileTypeCodeOfKind(11));
+  EXPECT_EQ(doc.m_fcParams.siItems[0], 1);
+  EXPECT_EQ(doc.m_fcParams.cutSwitch, 0);
+
+  FCTypeParam type;
+  type.type = 1;
+  type.quality = 9000;
+  type.softwareMjpeg = 1;
+  type.secondAviFormat = 0;
+  doc.SetDownloadConversion(type);
+  EXPECT_TRUE(doc.IsDownloadConversionSet());
+  EXPECT_EQ(doc.m_fcParams.fileType, FileTypeCodeOfKind(1));
+  EXPECT_EQ(doc.m_fcParams.aviQuality, 9000);
+  EXPECT_EQ(doc.m_fcParams.aviFourcc, 0x47504A4Du);  // "MJPG"
+  EXPECT_EQ(doc.m_fcParams.aviVersion, 1);
+  EXPECT_EQ(doc.m_fcParams.siItems[0], 1);  // the superimposition stays the defaults'
+}
+
+class TriggerTimeDoc : public testing::FakeCamDoc {
+ public:
+  std::string text;
+  std::string GetTriggerTimeText() override { return text; }
+};
+
+TEST(DevCtlDocNamed, TriggerTimeInARequestedLayout) {
+  TriggerTimeDoc doc;
+  AbsTime reference;
+  reference.date = YMDhms(26, 12, 18, 1, 9, 3);
+  reference.millisecond = 4;
+  reference.microsecond = 5;
+  reference.nanosecond = 600;
+  reference.unit = 1;
+  ASSERT_EQ(reference.Format(2), "26/12/18 01:09:03.004005");
+  const struct {
+    const char* text;
+    bool isTime;
+  } cases[] = {
+      {"2026/12/18 1:9:3;4;5;600", true},
+      {"2026/12/18 01:09:03 4 5 600", true},
+      {"26/12/18 01:09:03.004005600", false},  // the camera's display form: no such date-time
+      {"2026/13/18 1:9:3;4;5;600", false},
+      {"---", false},
+      {"", false},
+  };
+  for (int layout : {2, 4}) {
+    for (const auto& c : cases) {
+      doc.text = c.text;
+      EXPECT_EQ(doc.GetTriggerTimeFormatted(layout), c.isTime ? reference.Format(layout) : std::string())
+          << c.text << " layout " << layout;
+    }
+  }
 }
 
 }  // namespace

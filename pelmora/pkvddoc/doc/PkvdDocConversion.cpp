@@ -100,7 +100,7 @@ int CPkvdDoc::StartConversion(int showMessages) {
       pw::messageBox("not support conversiontype " + ext, LoadString(120), pw::MB_OK);
     } else {
       const int written = writer->Write();
-      result = written != 0 || conversionDone != 0 || source.Settings().stoppedByLimit != 0 ? 1 : 0;
+      result = written != 0 || conversionDone != 0 || source.IsStoppedByLimit() != 0 ? 1 : 0;
       // The conversion is over: the window takes input again before an output opens in it (a
       // disabled window cannot bring the output's window to the front).
       if (disable) {

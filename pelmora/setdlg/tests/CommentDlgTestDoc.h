@@ -70,6 +70,7 @@ class CommentScrollTestBar : public pelmora::IDevDocControlBar {
   int SelectDocSegment(pelmora::CDevCtlDoc&, int, bool) override { return 0; }
   bool GetDownloadPlan(const pelmora::CDevCtlDoc&, int&, std::string&) override { return false; }
   void RemoveDocument(pelmora::CDevCtlDoc&) override {}
+  bool IsOneShotLoopRunning() const override { return false; }
 
  private:
   pelmora::IDevDocControlBar* previous_;

@@ -122,6 +122,7 @@ class ParamResultBar : public pelmora::IDevDocControlBar {
   int SelectDocSegment(pelmora::CDevCtlDoc&, int, bool) override { return 1; }
   bool GetDownloadPlan(const pelmora::CDevCtlDoc&, int&, std::string&) override { return false; }
   void RemoveDocument(pelmora::CDevCtlDoc&) override {}
+  bool IsOneShotLoopRunning() const override { return false; }
 
   std::map<const pelmora::CDevCtlDoc*, std::string> errors;
 

@@ -197,6 +197,11 @@ TEST_F(V4Fixture, PlayRateTextsGoBothWays) {
   EXPECT_EQ(doc.GetPlayRateText(), texts[2]);
   EXPECT_TRUE(ctl.sets.empty());
   EXPECT_EQ(doc.SetPlayRateText("no such rate"), 0);
+  // The fastest forward rate, from any current one, becomes the current rate and is sent.
+  ASSERT_EQ(doc.SetPlayRateText(texts[0]), 1);
+  EXPECT_EQ(doc.ApplyPlayRate(), 1);
+  EXPECT_EQ(doc.GetPlayRateText(), texts.back());
+  EXPECT_EQ(ctl.values[1025], "0");
 }
 
 TEST_F(V4Fixture, SliderStepsWhileARequestWaitsSendOnlyTheNewest) {

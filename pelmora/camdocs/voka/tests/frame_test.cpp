@@ -74,6 +74,8 @@ class PostRecorder : public ICameraChildFrame {
   void Activate() override {}
   void Redraw() override {}
   void SetNotReadyAfterRecording(bool) override {}
+  void NoteRecordingEmpty() override {}
+  void PostLiveRedraw() override {}
 };
 
 struct V4FrameWorld : ::testing::Test {
