@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/tests/ScriptedAx3.h"
 #include "platform/window/MessageBox.h"
@@ -38,6 +40,17 @@ class LiveTest : public JdFixture {
       QTimer::singleShot(20 + 20 * i, [this] { ctl->Signal(1, kStream, 0); });
   }
 
+  // Runs `call` while node 1 streams a live image every 20 ms, as a camera does once its display
+  // is on. (Images timed from before the call can all fall inside the display switch on a loaded
+  // machine, where the rendezvous keeps one arrival; a wait for two would then run out.)
+  int WhileStreaming(const std::function<int()>& call) {
+    QTimer stream;
+    stream.setInterval(20);
+    QObject::connect(&stream, &QTimer::timeout, [this] { ctl->Signal(1, kStream, 0); });
+    stream.start();
+    return call();
+  }
+
   pelmora::ZeloLiveOptions options;
   std::vector<std::string> ignoreLog;
 };
@@ -63,8 +76,7 @@ TEST_F(LiveTest, TheLiveDisplayWaitsForItsImagesUnderTheBarsIgnoreFlag) {
   options.liveOnDelayMs = 5000;
   doc.SetCameraMode(5);
   camera->numbers[kStream] = 1;
-  DeliverLiveImages(2);
-  EXPECT_EQ(doc.SetLive(true, 1, 2), 1);
+  EXPECT_EQ(WhileStreaming([&] { return doc.SetLive(true, 1, 2); }), 1);
   EXPECT_EQ(camera->sets, (std::vector<std::string>{"1080=1"}));
   EXPECT_EQ(ignoreLog, (std::vector<std::string>{"on@0", "off@1"}));
   EXPECT_EQ(doc.SetLive(true, 1, 2), 1) << "already on: nothing sent";
@@ -96,8 +108,7 @@ TEST_F(LiveTest, ASwitchWithoutImagesEndsItsLiveWaitWithTheControllersCode) {
   EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 103);
   camera->refused.clear();
   options.liveOnDelayMs = 5000;  // ended by the image, as above
-  DeliverLiveImages(1);
-  EXPECT_EQ(doc.SetLive(true, 1, 1), 1);
+  EXPECT_EQ(WhileStreaming([&] { return doc.SetLive(true, 1, 1); }), 1);
   options.liveOnDelayMs = 300;
   EXPECT_EQ(doc.SetLive(false, 1, 1), 1);
   EXPECT_EQ(ctl->AwaitedEventCompletion(1, kStream), 0);
@@ -115,10 +126,10 @@ TEST_F(LiveTest, ABurstShowsTheFrameAndSwitchesTheDisplayOffAgain) {
   camera->numbers[kStream] = 1;
   camera->texts[jdid::kDeviceType] = "jdp5";
   doc.m_nRecordingKind = 1;
-  DeliverLiveImages(2);  // KELV_LIVE_EVENT_COUNT 2 for a p5 model
   int refreshed = 0;
   pelmora::CurrentZeloLiveHosts().refreshCameraEntry = [&](pelmora::CZeloDoc&) { ++refreshed; };
-  EXPECT_EQ(doc.ShowFrameAt(FramePos{0, 25}), 1);
+  // KELV_LIVE_EVENT_COUNT 2 for a p5 model.
+  EXPECT_EQ(WhileStreaming([&] { return doc.ShowFrameAt(FramePos{0, 25}); }), 1);
   EXPECT_EQ(camera->sets, (std::vector<std::string>{"1080=1", "3004=25", "1080=0"}));
   EXPECT_EQ(doc.m_previewPos, (FramePos{0, 25}));
   EXPECT_EQ(doc.GetCurrentPos(), (FramePos{0, 25}));
@@ -135,8 +146,7 @@ TEST_F(LiveTest, ABurstShowsTheFrameAndSwitchesTheDisplayOffAgain) {
   options.liveOnDelayMs = 5000;
   camera->texts[jdid::kDeviceType] = "jdr6";
   camera->sets.clear();
-  DeliverLiveImages(1);
-  EXPECT_EQ(doc.ShowFrameAt(FramePos{0, 27}), 1);
+  EXPECT_EQ(WhileStreaming([&] { return doc.ShowFrameAt(FramePos{0, 27}); }), 1);
   EXPECT_EQ(camera->sets, (std::vector<std::string>{"1080=0", "1080=1", "3004=27", "1080=0"}));
 }
 

@@ -75,7 +75,9 @@ TEST_F(PanelFixture, WhiteBalanceComboSetsTheItemOfTheCameraState) {
     camera->sets.clear();
     devBar.events.clear();
     frame->OnCmdMsg(c.control, nullptr);
-    if (c.cameraParam != 0) EXPECT_TRUE(HasSetOf(c.cameraParam));
+    if (c.cameraParam != 0) {
+      EXPECT_TRUE(HasSetOf(c.cameraParam));
+    }
     if (c.barEvent != nullptr) {
       EXPECT_NE(std::find(devBar.events.begin(), devBar.events.end(), c.barEvent), devBar.events.end());
       EXPECT_FALSE(HasSetOf(jdid::kRecWhiteBalance) || HasSetOf(jdid::kPlayWhiteBalance));
