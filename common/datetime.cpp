@@ -148,13 +148,15 @@ YMDhms& YMDhms::operator=(const YMDhms& other) {
   return *this;
 }
 
-bool YMDhms::IsValid() const {
-  if (month < 0 || month > 12) return false;
-  int fy = ToFourDigitYear(year);
-  int maxDay = month == 0 ? YearLength(fy) : MonthLength(fy, month);
-  if (day < 0 || day > maxDay) return false;
-  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+bool IsValidDate(const YMDhms& v) {
+  if (v.month < 0 || v.month > 12) return false;
+  int fy = ToFourDigitYear(v.year);
+  int maxDay = v.month == 0 ? YearLength(fy) : MonthLength(fy, v.month);
+  if (v.day < 0 || v.day > maxDay) return false;
+  return v.hour >= 0 && v.hour <= 23 && v.minute >= 0 && v.minute <= 59 && v.second >= 0 && v.second <= 59;
 }
+
+bool YMDhms::IsValid() const { return IsValidDate(*this); }
 
 uint32_t YMDhms::ToSeconds() const {
   int fy = ToFourDigitYear(year);

@@ -74,6 +74,7 @@ struct YMDhms {
   // Validates the source: an invalid one is reported (0x30001) and raises Invalid_arg.
   YMDhms& operator=(const YMDhms& other);
 
+  // IsValidDate of the value.
   bool IsValid() const;
   bool HasNoDate() const { return year == 0 || month == 0 || day == 0; }
   // Seconds since 31 December 1979 00:00:00 (1 January 1980 00:00:00 counts 86 400).
@@ -82,6 +83,11 @@ struct YMDhms {
   void MinusDays(int days);
   bool IsLaterThan(const YMDhms& other) const { return ToSeconds() > other.ToSeconds(); }
 };
+
+// The date check: month 0..12, day 0 up to the month's length (the year's when the month is
+// 0; leap years by the Gregorian rule), hour 0..23, minute and second 0..59; the year is not
+// checked.
+bool IsValidDate(const YMDhms& value);
 
 struct TimeOffset;
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTimer>
 
@@ -176,6 +177,7 @@ bool CInPlaceCombo::Show(const QRect& rect, CComboListCtrl* list, int row, int c
     box->setFont(list->font());
     box->addItems(choices_);
     box->setMaxVisibleItems(std::max(1, CComboListCtrl::DropDownRows(static_cast<int>(choices_.size())) - 1));
+    box->view()->setVerticalScrollBarPolicy(list->ComboVScroll() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     box->show();
     box->setFocus();
     window_ = box;
@@ -249,6 +251,8 @@ CComboListCtrl::CComboListCtrl(QWidget* parent) : ChkBoxListCtrl(parent) {
   m_topColor = Rgb(0, 255, 255);
   m_cellBkColor = Rgb(192, 192, 192);
   m_cellTextColor = Rgb(0, 0, 0);
+  // Sideways the list scrolls by pixels, as far as an editor needs.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 CComboListCtrl::~CComboListCtrl() {
@@ -320,11 +324,38 @@ bool CComboListCtrl::HitTestEx(const QPoint& viewportPos, int& row, int& column)
 
 int CComboListCtrl::DropDownRows(int choices) { return std::min(choices + 1, kMaxDropDownRows); }
 
+void CComboListCtrl::ScrollColumnIntoView(int column, QRect& rect) {
+  int x = rect.left();
+  for (int c = 0; c < column; ++c) x += columnWidth(c);
+  const int width = columnWidth(column);
+  const QRect client = viewport()->rect();
+  int amount = 0;
+  if (x < client.left() || x > client.right()) amount = x;
+  else if (x + width > client.right() + 1) amount = x + width - (client.right() + 1);
+  QScrollBar* bar = horizontalScrollBar();
+  const int before = bar->value();
+  if (amount != 0) bar->setValue(before + amount);
+  // The bar stops at its ends: the column moves by what was actually scrolled.
+  const int scrolled = bar->value() - before;
+  rect.setLeft(x - scrolled);
+  rect.setWidth(width);
+}
+
 QRect CComboListCtrl::GetEditorRect(int column, int row) {
   QTableWidgetItem* cell = CellItem(row, column);
   if (!cell) return {};
-  scrollToItem(cell);
-  return visualItemRect(cell).intersected(viewport()->rect());
+  // The row comes into view first (up and down only).
+  const int top = rowViewportPosition(row);
+  if (top < 0 || top + rowHeight(row) > viewport()->height()) {
+    const int first = columnAt(0);
+    scrollTo(model()->index(row, first >= 0 ? first : column), QAbstractItemView::EnsureVisible);
+  }
+  int total = 0;
+  for (int c = 0; c < columnCount(); ++c) total += columnWidth(c);
+  QRect rect(columnViewportPosition(0), rowViewportPosition(row), total, rowHeight(row));
+  if (rect.right() > viewport()->rect().right()) rect.setRight(viewport()->rect().right());
+  ScrollColumnIntoView(column, rect);
+  return rect;
 }
 
 QLineEdit* CComboListCtrl::ShowInPlaceEdit(int row, int column, const QString& text) {

@@ -119,7 +119,17 @@ class CComboListCtrl : public ChkBoxListCtrl {
   bool IsPassiveCell(int row, int column) const;
 
   bool HitTestEx(const QPoint& viewportPos, int& row, int& column) const;
+  // Scrolls the list sideways so that the column of a row's bounds (in viewport coordinates)
+  // can be seen: a column that starts inside the client area but passes its right edge is
+  // scrolled left by the part that passes; one that starts outside is scrolled to the left
+  // edge; one that fits stays. The rectangle becomes the column's, as it is after scrolling.
+  void ScrollColumnIntoView(int column, QRect& rect);
+  // The row's bounds (cut to the client area) narrowed to the column, brought into view.
   QRect GetEditorRect(int column, int row);
+  // Whether the in-place combo's drop-down list shows its vertical scroll bar always (greyed
+  // while every choice fits); off, it shows one only when the choices do not fit.
+  void SetComboVScroll(bool on) { comboVScroll_ = on; }
+  bool ComboVScroll() const { return comboVScroll_; }
   // The height of a drop-down list of that many choices, in rows: one more than the choices,
   // at most kMaxDropDownRows.
   static int DropDownRows(int choices);
@@ -158,6 +168,7 @@ class CComboListCtrl : public ChkBoxListCtrl {
   std::map<int, bool> dblClkColumns_;
   std::map<int, bool> editColumns_;
   int focusedRow_ = -1;
+  bool comboVScroll_ = false;
 };
 
 class CHeaderCtrlEx : public QHeaderView {

@@ -16,16 +16,26 @@ bool CMsgHook::HookWindow(QWidget* window) {
   return true;
 }
 
-bool CMsgHook::WindowProc(QEvent*) { return false; }
+namespace {
 
-bool CMsgHook::Default() { return current_ ? CMsgHook::WindowProc(current_) : false; }
+// The event HookWndProc is handing to the hooks of a window on this thread.
+thread_local QEvent* t_currentHookEvent = nullptr;
 
-bool CMsgHook::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_) return false;
-  QEvent* const outer = current_;
-  current_ = event;
-  const bool taken = WindowProc(event);
-  current_ = outer;
+}  // namespace
+
+bool CMsgHook::WindowProc(QEvent* event) {
+  CMsgHook* next = CMsgHookMap::Instance().NextHook(this);
+  return next ? next->WindowProc(event) : false;
+}
+
+bool CMsgHook::Default() { return t_currentHookEvent ? CMsgHook::WindowProc(t_currentHookEvent) : false; }
+
+bool HookWndProc(QObject* window, QEvent* event) {
+  QEvent* const outer = t_currentHookEvent;
+  t_currentHookEvent = event;
+  CMsgHook* first = CMsgHookMap::Instance().FirstHook(window);
+  const bool taken = first ? first->WindowProc(event) : false;
+  t_currentHookEvent = outer;
   return taken;
 }
 
@@ -36,12 +46,13 @@ CMsgHookMap& CMsgHookMap::Instance() {
 
 void CMsgHookMap::Add(QWidget* window, CMsgHook* hook) {
   if (!window || !hook) return;
+  if (hook->window_) Remove(hook);
   auto& chain = chains_[window];
   if (chain.empty()) {
     connect(window, &QObject::destroyed, this, &CMsgHookMap::OnWindowDestroyed, Qt::UniqueConnection);
+    window->installEventFilter(this);
   }
-  // Qt runs the filter installed last first: the new hook heads the chain.
-  window->installEventFilter(hook);
+  // The new hook heads the chain.
   chain.insert(chain.begin(), hook);
   hook->window_ = window;
 }
@@ -49,7 +60,6 @@ void CMsgHookMap::Add(QWidget* window, CMsgHook* hook) {
 void CMsgHookMap::Remove(CMsgHook* hook) {
   if (!hook || !hook->window_) return;
   QWidget* window = hook->window_;
-  window->removeEventFilter(hook);
   hook->window_ = nullptr;
   auto it = chains_.find(window);
   if (it == chains_.end()) return;
@@ -57,6 +67,7 @@ void CMsgHookMap::Remove(CMsgHook* hook) {
   chain.erase(std::remove(chain.begin(), chain.end(), hook), chain.end());
   if (chain.empty()) {
     disconnect(window, &QObject::destroyed, this, &CMsgHookMap::OnWindowDestroyed);
+    window->removeEventFilter(this);
     chains_.erase(it);
   }
 }
@@ -70,9 +81,22 @@ std::vector<CMsgHook*> CMsgHookMap::HooksOf(const QWidget* window) const {
   return it == chains_.end() ? std::vector<CMsgHook*>{} : it->second;
 }
 
-CMsgHook* CMsgHookMap::FirstHook(const QWidget* window) const {
+CMsgHook* CMsgHookMap::FirstHook(const QObject* window) const {
   auto it = chains_.find(window);
   return it == chains_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+CMsgHook* CMsgHookMap::NextHook(const CMsgHook* hook) const {
+  if (!hook || !hook->window_) return nullptr;
+  auto it = chains_.find(hook->window_);
+  if (it == chains_.end()) return nullptr;
+  const auto& chain = it->second;
+  auto at = std::find(chain.begin(), chain.end(), hook);
+  return at == chain.end() || ++at == chain.end() ? nullptr : *at;
+}
+
+bool CMsgHookMap::eventFilter(QObject* watched, QEvent* event) {
+  return chains_.count(watched) != 0 && HookWndProc(watched, event);
 }
 
 void CMsgHookMap::OnWindowDestroyed(QObject* window) {

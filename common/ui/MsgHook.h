@@ -1,8 +1,9 @@
 #pragma once
-// Message hooks: objects that see a window's events before the window does. A hook is a Qt
-// event filter; several hooks of one window form a chain in which the hook installed last
-// sees an event first, and an event a hook does not take goes on to the next hook and finally
-// to the window. A window that is destroyed loses all its hooks.
+// Message hooks: objects that see a window's events before the window does. The register of
+// hooked windows filters the events of each hooked window and hands them to HookWndProc;
+// several hooks of one window form a chain in which the hook installed last sees an event
+// first, and an event a hook does not take goes on to the next hook and finally to the window.
+// A window that is destroyed loses all its hooks.
 //
 // CPalMsgHandler kept a window's palette realised on palette displays; with true-colour
 // displays only it has nothing to do and passes every event on.
@@ -29,20 +30,22 @@ class CMsgHook : public QObject {
   bool IsHooked() const { return window_ != nullptr; }
 
   // Sees one event of the hooked window; true takes it (neither later hooks nor the window
-  // see it). The default passes it on.
+  // see it). The default hands it to the next hook of the window, or, after the last one,
+  // leaves it to the window itself (false).
   virtual bool WindowProc(QEvent* event);
-  // What this class's WindowProc does with the event being seen now: passes it on. An
-  // override ends with it for the events it leaves alone.
+  // What this class's WindowProc does with the event being handled now (the thread's current
+  // hooked event): passes it on. An override ends with it for the events it leaves alone.
   bool Default();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class CMsgHookMap;
   QWidget* window_ = nullptr;
-  QEvent* current_ = nullptr;
 };
+
+// The hooked window's event procedure: the event becomes the thread's current hooked event
+// (the previous one is restored afterwards, so hooks may send events of their own), and the
+// window's first hook sees it. True when a hook took it.
+bool HookWndProc(QObject* window, QEvent* event);
 
 // The program's register of hooked windows.
 class CMsgHookMap : public QObject {
@@ -55,7 +58,12 @@ class CMsgHookMap : public QObject {
   void RemoveAll(QWidget* window);
   // The hooks of a window, the one that sees events first at the front.
   std::vector<CMsgHook*> HooksOf(const QWidget* window) const;
-  CMsgHook* FirstHook(const QWidget* window) const;
+  CMsgHook* FirstHook(const QObject* window) const;
+  // The hook after this one in its window's chain; null after the last.
+  CMsgHook* NextHook(const CMsgHook* hook) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnWindowDestroyed(QObject* window);

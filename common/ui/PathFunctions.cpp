@@ -38,4 +38,10 @@ bool IsExistingPath(const std::string& path) {
   return ::stat(probe.c_str(), &st) == 0;
 }
 
+bool FolderExists(const std::string& path) {
+  if (!IsExistingPath(path)) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace pelmora

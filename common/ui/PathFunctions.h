@@ -28,5 +28,7 @@ using ulvo::IsFolderPath;
 bool IsExistingPath(const std::string& path);
 // The same test under the name the batch converter's dialogs use.
 inline bool CheckFolderExists(const std::string& path) { return IsExistingPath(path); }
+// IsExistingPath's name rules, and the path names an existing folder (a file is not one).
+bool FolderExists(const std::string& path);
 
 }  // namespace pelmora

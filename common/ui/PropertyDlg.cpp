@@ -1,6 +1,8 @@
 #include "common/ui/PropertyDlg.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +82,11 @@ CPropertyDlg::CPropertyDlg(QWidget* parent) : CBaseDialog(258, parent) {
   edit_->setGeometry(8, 8, 344, 206);
   QPushButton* ok = AddPushButton(1, tr("OK"));
   ok->setGeometry(142, 224, 76, 26);
+}
+
+void CPropertyDlg::SetIconId(int id) {
+  const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/icons/%1.png").arg(id);
+  icon_ = QFileInfo::exists(file) ? QIcon(file) : QIcon();
 }
 
 void CPropertyDlg::SetText(const std::string& text) {

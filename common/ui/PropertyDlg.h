@@ -47,7 +47,9 @@ class CPropertyDlg : public CBaseDialog {
  public:
   explicit CPropertyDlg(QWidget* parent = nullptr);
 
-  void SetIcon(const QIcon& icon) { icon_ = icon; }
+  // The icon of that number from the program's icon files ("icons/<id>.png" in the program's
+  // folder); without the file the dialog keeps the program's own icon.
+  void SetIconId(int id);
   // Keeps the text with "\n" line ends and shows it when the window exists.
   void SetText(const std::string& text);
   const std::string& Text() const { return text_; }

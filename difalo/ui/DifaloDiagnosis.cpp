@@ -6,13 +6,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/ui/PathFunctions.h"
 #include "common/ui/ToolTipListCtrl.h"
 #include "difalo/core/DifaloApp.h"
 #include "difalo/core/FileOps.h"
@@ -29,11 +28,6 @@ namespace win = platform::window;
 namespace {
 
 constexpr uint64_t kDiagBytesPerMb = 1048576;
-
-bool DiagFolderExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 
@@ -198,7 +192,7 @@ void CDifaloDlg::OnDiagnosis() {
     return;
   }
   const std::string logFolder = FieldText(1012);
-  if (!DiagFolderExists(logFolder)) {
+  if (!pelmora::FolderExists(logFolder)) {
     if (Message(Format(689, logFolder.c_str()), win::MB_ICONWARNING | win::MB_YESNO) == win::IDNO) return;
     CreateFolderPath(logFolder);
   }

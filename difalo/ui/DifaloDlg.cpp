@@ -14,12 +14,11 @@
 #include <QScrollBar>
 #include <QScreen>
 
-#include <sys/stat.h>
-
 #include "common/CameraModels.h"
 #include "common/ui/FolderBrowser.h"
 #include "common/ui/MsgDlg.h"
 #include "common/ui/NumberEdit.h"
+#include "common/ui/PathFunctions.h"
 #include "common/ui/ToolTipListCtrl.h"
 #include "difalo/core/DifaloApp.h"
 #include "difalo/core/FileOps.h"
@@ -309,8 +308,7 @@ void CDifaloDlg::InitSettingFields() {
   std::string folder = app.logSaveFolder;
   if (folder.empty()) folder = GetDataFolder() + "Log";
   SetFieldText(1012, folder);
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!pelmora::FolderExists(folder)) {
     if (Message(Format(689, folder.c_str()), win::MB_ICONWARNING | win::MB_YESNO) != win::IDNO)
       CreateFolderPath(folder);
   }

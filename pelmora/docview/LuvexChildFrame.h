@@ -57,6 +57,8 @@ class CLuvexChildFrame : public CMDIChildWnd {
   Q_OBJECT
  public:
   static constexpr platform::window::UINT kPlayStarted = platform::window::WM_APP + 0x12;
+  // The icon of the document windows (the program's), also shown by their property dialogs.
+  static constexpr int kDocumentWindowIconId = 1365;
 
   CLuvexChildFrame(QWidget* parent = nullptr);
   ~CLuvexChildFrame() override;

@@ -384,6 +384,7 @@ void CLuvexChildFrame::OnProperty() {
   doc->BuildInformation(text);
   CPropertyDlg dialog(DocMainWindow());
   dialog.setObjectName(IdName(PropertyTemplateOf(doc->GetDocType())));
+  dialog.SetIconId(kDocumentWindowIconId);
   dialog.SetText(text);
   dialog.DoModal();
 }

@@ -299,6 +299,7 @@ void CLuvexChildFrame::RegisterGraphCommands() {
     doc->GetWaveName(name);
     CPropertyDlg dialog(DocMainWindow());
     dialog.setObjectName(QStringLiteral("id1368"));
+    dialog.SetIconId(kDocumentWindowIconId);
     dialog.SetText(name);
     dialog.DoModal();
   });

@@ -8,6 +8,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -173,6 +175,42 @@ TEST_F(ComboListTest, ChecksDoubleClicksAndNarrowColumns) {
   list->setColumnWidth(1, 9);
   EXPECT_EQ(list->ShowInPlaceCombo(2, 1, {"a"}, "a", 0), nullptr);
   EXPECT_EQ(list->ShowInPlaceCombo(2, 7, {"a"}, "a", 0), nullptr);
+}
+
+// The editor's column is scrolled into view sideways: one passing the right edge ends at it,
+// one starting outside the client area comes to its left edge (as far as the list can scroll),
+// one that fits stays where it is.
+TEST_F(ComboListTest, EditorColumnIsScrolledIntoView) {
+  list->resize(260, 220);
+  QApplication::processEvents();
+  const int w = list->viewport()->width();
+  ASSERT_LT(w, 300);
+  QScrollBar* bar = list->horizontalScrollBar();
+  const struct {
+    int column, left, scroll;
+  } cases[] = {
+      {0, 0, 0},                // fits
+      {2, w - 100, 300 - w},    // starts inside, passes the right edge
+      {1, 100 - (300 - w), 300 - w},  // fits where the list now stands
+      {0, 0, 0},                // starts left of the client area
+      {4, w - 100, 500 - w},    // starts right of it: as far as the bar goes
+  };
+  for (const auto& c : cases) {
+    const QRect rect = list->GetEditorRect(c.column, 2);
+    EXPECT_EQ(rect.left(), c.left) << c.column;
+    EXPECT_EQ(rect.width(), 100) << c.column;
+    EXPECT_EQ(bar->value(), c.scroll) << c.column;
+  }
+}
+
+TEST_F(ComboListTest, ComboScrollBarFollowsTheSetting) {
+  for (bool on : {false, true}) {
+    list->SetComboVScroll(on);
+    QComboBox* box = list->ShowInPlaceCombo(2, 1, {"Red", "Green"}, "Red", 0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->view()->verticalScrollBarPolicy(), on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    CInPlaceCombo::GetInstance()->End();
+  }
 }
 
 TEST_F(ComboListTest, AnotherListGoingAwayLeavesAnOpenEditorInert) {

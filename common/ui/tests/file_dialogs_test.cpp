@@ -85,6 +85,13 @@ TEST_F(PathsTest, FolderAndExistenceTests) {
   EXPECT_FALSE(IsExistingPath(P("data/missing.pkv")));
   EXPECT_FALSE(IsExistingPath(P("data/a\\b.pkv")));
   EXPECT_FALSE(IsExistingPath(P("with|bar/")));
+
+  // FolderExists: the same name rules, and only a folder.
+  EXPECT_TRUE(FolderExists(P("data")));
+  EXPECT_TRUE(FolderExists(P("data/")));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_FALSE(FolderExists(P("data/missing")));
+  EXPECT_FALSE(FolderExists("ab"));
 }
 
 TEST_F(PathsTest, FolderBrowserCreatesAFolderAndReturnsIt) {

@@ -78,6 +78,42 @@ TEST(MsgHook, LaterHooksSeeEventsFirstAndRemovalKeepsTheRest) {
   EXPECT_TRUE(CMsgHookMap::Instance().HooksOf(&window).empty());
 }
 
+// A hook that sends an event of its own while it handles one: its Default still passes on the
+// event it was handling, not the one it sent.
+class NestingHook : public CMsgHook {
+ public:
+  explicit NestingHook(std::vector<std::string>& log) : log_(log) {}
+  bool WindowProc(QEvent* event) override {
+    if (event->type() == QEvent::User) {
+      QEvent inner(static_cast<QEvent::Type>(QEvent::User + 1));
+      QApplication::sendEvent(HookedWindow(), &inner);
+      log_.push_back("outer");
+    } else if (event->type() == QEvent::User + 1) {
+      log_.push_back("inner");
+    }
+    return Default();
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(MsgHook, DefaultPassesOnTheEventBeingHandledAfterANestedOne) {
+  std::vector<std::string> log;
+  Window window(log);
+  RecordingHook below(log, "below");
+  NestingHook nesting(log);
+  below.HookWindow(&window);
+  nesting.HookWindow(&window);
+  QEvent e(QEvent::User);
+  EXPECT_FALSE(HookWndProc(&window, &e));
+  EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer", "below"}));
+  below.take = true;
+  log.clear();
+  EXPECT_TRUE(HookWndProc(&window, &e));  // the lower hook takes it: the window never sees it
+  EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer", "below"}));
+}
+
 TEST(MsgHook, ADestroyedWindowLosesItsHooks) {
   std::vector<std::string> log;
   RecordingHook a(log, "a"), b(log, "b");
