@@ -82,68 +82,68 @@ CCustomCutOutImg::CCustomCutOutImg(CutOutPreviewSource* client, int32_t cutWidth
       colourIndex(colourIndex >= 0 && colourIndex <= 7 ? colourIndex : 0), client_(client),
       previousRect_(previousRect), block0X_(block0X), block0Y_(block0Y), resize_(resize), block_(block) {
   setWindowTitle(QStringLiteral("Cutout"));
-  setFixedSize(kPW + 170, kPH + 33);
   auto* preview = new PreviewWidget(this);
   previewWidget_ = WithId(static_cast<QWidget*>(preview), 236);
-  previewWidget_->setGeometry(0, 0, kPW, kPH);
   previewWidget_->setMouseTracking(true);
   previewWidget_->installEventFilter(this);
 
-  auto label = [this](int id, const char* text, int x, int y, int w = 120) {
+  // The controls are made at their sizes; InitLayout places them.
+  auto label = [this](int id, const char* text, int w = 120) {
     auto* l = WithId(new QLabel(QString::fromUtf8(text), this), id);
-    l->setGeometry(x, y, w, 19);
+    l->resize(w, 19);
     return l;
   };
-  auto edit = [this](int id, int x, int y) {
+  auto edit = [this](int id) {
     auto* e = WithId(new QLineEdit(this), id);
-    e->setGeometry(x, y, 60, 19);
+    e->resize(60, 19);
     e->installEventFilter(this);
     return e;
   };
-  auto updown = [this](int id, QLineEdit* buddy, int upDelta) {
+  auto updown = [this](int id, int upDelta) {
     auto* u = WithId(new UpDown(upDelta, this), id);
-    u->setGeometry(buddy->geometry().right() - 2, buddy->y(), 16, 20);
+    u->resize(16, 20);
     return u;
   };
-  auto button = [this](int id, const char* text, int x, int y) {
+  auto button = [this](int id, const char* text) {
     auto* b = WithId(new QPushButton(QString::fromUtf8(text), this), id);
-    b->setGeometry(x, y, 24, 19);
+    b->resize(24, 19);
     return b;
   };
 
-  label(1866, "Display magnification", kPW + 2, 5, 160);
+  label(1866, "Display magnification", 160);
   zoomText_ = WithId(new QLineEdit(this), 1765);
   zoomText_->setReadOnly(true);
-  zoomText_->setGeometry(kPW + 44, 26, 40, 19);
-  auto* minus = button(1760, "-", zoomText_->geometry().right() + 2, 26);
-  auto* plus = button(1759, "+", minus->geometry().right() + 2, 26);
-  label(1877, "Centering", kPW + 2, 68);
-  auto* centre = button(1761, "C", kPW + 44, 89);
-  label(1867, "Cutout Position", kPW + 2, 131);
-  label(1257, "X", kPW + 6, 152, 30);
-  x_ = edit(1260, kPW + 44, 152);
-  auto* xSpin = updown(1133, x_, -1);
-  label(1259, "Y", kPW + 6, 173, 30);
-  y_ = edit(1261, kPW + 44, 173);
-  auto* ySpin = updown(1263, y_, -1);
-  label(1868, "Conversion Image size", kPW + 2, 215, 160);
+  zoomText_->resize(40, 19);
+  auto* minus = button(1760, "-");
+  auto* plus = button(1759, "+");
+  label(1877, "Centering");
+  auto* centre = button(1761, "C");
+  label(1867, "Cutout Position");
+  label(1257, "X", 30);
+  x_ = edit(1260);
+  auto* xSpin = updown(1133, -1);
+  label(1259, "Y", 30);
+  y_ = edit(1261);
+  auto* ySpin = updown(1263, -1);
+  label(1868, "Conversion Image size", 160);
   sizes_ = WithId(new NotifyingCombo(this), 1869);
-  sizes_->setGeometry(kPW + 44, 236, 110, 22);
-  label(1871, "Width", kPW + 6, 278, 36);
-  width_ = edit(1872, kPW + 44, 278);
-  auto* wSpin = updown(1264, width_, -1);
-  label(1870, "Height", kPW + 6, 299, 36);
-  height_ = edit(1807, kPW + 44, 299);
-  auto* hSpin = updown(1134, height_, -1);
-  label(1873, "Resize", kPW + 2, 341);
+  sizes_->resize(110, 22);
+  label(1871, "Width", 36);
+  width_ = edit(1872);
+  auto* wSpin = updown(1264, -1);
+  label(1870, "Height", 36);
+  height_ = edit(1807);
+  auto* hSpin = updown(1134, -1);
+  label(1873, "Resize");
   full_ = WithId(new QRadioButton(QStringLiteral("1/1"), this), 1874);
-  full_->setGeometry(kPW + 44, 362, 60, 19);
+  full_->resize(60, 19);
   half_ = WithId(new QRadioButton(QStringLiteral("1/2"), this), 1875);
-  half_->setGeometry(kPW + 44, 383, 60, 19);
+  half_->resize(60, 19);
   auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), 1);
-  ok->setGeometry(kPW + 44, 423, 80, 21);
+  ok->resize(80, 21);
   auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), 2);
-  cancel->setGeometry(kPW + 44, 444, 80, 21);
+  cancel->resize(80, 21);
+  InitLayout();
 
   connect(minus, &QPushButton::clicked, this, &CCustomCutOutImg::OnZoomOut);
   connect(plus, &QPushButton::clicked, this, &CCustomCutOutImg::OnZoomIn);
@@ -159,6 +159,52 @@ CCustomCutOutImg::CCustomCutOutImg(CutOutPreviewSource* client, int32_t cutWidth
   connect(half_, &QRadioButton::clicked, this, [this] { OnResize(50); });
   connect(ok, &QPushButton::clicked, this, &CCustomCutOutImg::OnOK);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CCustomCutOutImg::InitLayout() {
+  // The dialog centres itself on its owner when it is shown.
+  setFixedSize(kPW + 170, kPH + 33);
+  previewWidget_->setGeometry(0, 0, kPW, kPH);
+  auto control = [this](int id) {
+    return findChild<QWidget*>(QStringLiteral("id%1").arg(id), Qt::FindDirectChildrenOnly);
+  };
+  // x relative to the preview's width, y absolute; each control keeps its size.
+  auto place = [&](int id, int x, int y) {
+    if (QWidget* w = control(id)) w->move(kPW + x, y);
+  };
+  // Right of another control: 2 pixels apart, or overlapping its last 2 pixels (an up-down
+  // on its edit).
+  auto after = [&](int id, int previous, int gap) {
+    QWidget* w = control(id);
+    QWidget* p = control(previous);
+    if (w && p) w->move(p->geometry().right() + 1 + gap, p->y());
+  };
+  place(1866, 2, 5);
+  place(1765, 44, 26);
+  after(1760, 1765, 2);
+  after(1759, 1760, 2);
+  place(1877, 2, 68);
+  place(1761, 44, 89);
+  place(1867, 2, 131);
+  place(1257, 6, 152);
+  place(1260, 44, 152);
+  after(1133, 1260, -2);
+  place(1259, 6, 173);
+  place(1261, 44, 173);
+  after(1263, 1261, -2);
+  place(1868, 2, 215);
+  place(1869, 44, 236);
+  place(1871, 6, 278);
+  place(1872, 44, 278);
+  after(1264, 1872, -2);
+  place(1870, 6, 299);
+  place(1807, 44, 299);
+  after(1134, 1807, -2);
+  place(1873, 2, 341);
+  place(1874, 44, 362);
+  place(1875, 44, 383);
+  place(1, 44, 423);
+  place(2, 44, 444);
 }
 
 CCustomCutOutImg::~CCustomCutOutImg() = default;

@@ -60,6 +60,9 @@ class CCustomCutOutImg : public QDialog {
   int DoModal();
   // What OnInitDialog does (also run when the dialog is first shown).
   void InitDialog();
+  // The window's size (the preview and a column of controls to its right) and every
+  // control's place.
+  void InitLayout();
 
   // --- geometry ---
   // The scaled frame centred in the preview, at resize factor r (percent).

@@ -296,8 +296,8 @@ bool CContDownloadDlg::OnEndLabelEdit(int row, const std::string& text) {
   if (text.empty() || !IsScene(row - 1) || frame_ == nullptr) return false;
   SceneParam& s = plan_->GetScene(row - 1);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::string name = text;
-  const bool accepted = frame_->CheckFileName(name, GetFileExtension(s.convType));
+  std::string name;
+  const bool accepted = frame_->ValidateEditedFileName(text, name, GetFileExtension(s.convType));
   QApplication::restoreOverrideCursor();
   if (!accepted) return false;
   if (!IsFileNameUnique(row, name)) {

@@ -95,8 +95,9 @@ bool IContDownloadFrame::AskSaveFile(const std::string& suggested, const std::st
   return true;
 }
 
-bool IContDownloadFrame::CheckFileName(std::string& name, const std::string& extension) {
-  std::string base = name;
+bool IContDownloadFrame::ValidateEditedFileName(const std::string& typed, std::string& name,
+                                                const std::string& extension) {
+  std::string base = typed;
   const std::string tail = "." + extension;
   if (!extension.empty() && base.size() > tail.size() && base.compare(base.size() - tail.size(), tail.size(), tail) == 0)
     base.resize(base.size() - tail.size());

@@ -92,9 +92,9 @@ class IContDownloadFrame {
   // The save-file question of "Save A/D All..."; true with the chosen path.
   virtual bool AskSaveFile(const std::string& suggested, const std::string& folder, std::string& path,
                            QWidget* parent);
-  // The conversion module's file-name check: completes the name with the extension and
-  // answers false (having told the user) for a name it refuses.
-  virtual bool CheckFileName(std::string& name, const std::string& extension);
+  // The conversion module's check of a typed file name: gives the name completed with the
+  // extension and answers false (having told the user) for a name it refuses.
+  virtual bool ValidateEditedFileName(const std::string& typed, std::string& name, const std::string& extension);
   // The automatic conversion dialog over the continuous-conversion plan, in settings-only
   // form: its size checks count the bytes the planned downloads take per folder and per
   // drive; the wave file (when not empty) is the one the download will make. True on OK.

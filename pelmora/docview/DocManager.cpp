@@ -19,6 +19,7 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/DocumentFrame.h"
 #include "pelmora/shell/MenuResources.h"
+#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/UserFolders.h"
 #include "platform/window/MessageBox.h"
@@ -550,6 +551,11 @@ int FirstCommandOf(const QMenu* menu) {
 
 }  // namespace
 
+bool CDocManager::OnIdle(long) {
+  if (frame_) UpdateCommandElements(frame_->Window());
+  return false;
+}
+
 void CDocManager::UpdateCommandElements(QWidget* root) {
   if (!root) return;
   // Each command's rule runs; a command that nobody along the route can carry out now stays
@@ -629,7 +635,10 @@ void CDocManager::AttachMainFrame(IDocumentFrame* frame) {
   frame->LoadMenu(MenuIdOf(ActiveChildFrame()));
   idleTimer_ = new QTimer(this);
   connect(idleTimer_, &QTimer::timeout, this, [this] {
-    if (frame_) UpdateCommandElements(frame_->Window());
+    // The program's idle turn goes through its application object.
+    CQuorvelApp* app = CQuorvelApp::Get();
+    if (app && Get() == this) app->OnIdle(0);
+    else OnIdle(0);
   });
   idleTimer_->start(kIdleIntervalMs);
 }

@@ -155,6 +155,9 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // Runs the update rules of every command element (menu items and bar controls named
   // "id<number>") below `root`; a command without a bound handler along the route is disabled.
   void UpdateCommandElements(QWidget* root);
+  // The framework's idle work (the idle timer runs it): the update rules of the main frame's
+  // command elements. False: nothing is left for a later idle turn.
+  bool OnIdle(long count);
   // Whether some target along the route has a handler for the command that can run now.
   bool IsCommandBound(int id) const;
   // The same along the route that starts at a given child frame.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,6 +138,14 @@ void CPointListDlg::SetupList() {
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnListRClick(at); });
   connect(list_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { OnItemChanged(row); });
+  list_->installEventFilter(this);
+}
+
+int CPointListDlg::OnListKeyDown(int) { return 1; }
+
+bool CPointListDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) OnListKeyDown(static_cast<QKeyEvent*>(event)->key());
+  return QDialog::eventFilter(watched, event);
 }
 
 void CPointListDlg::OnListRClick(const QPoint& at) {

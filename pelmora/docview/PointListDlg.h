@@ -77,6 +77,8 @@ class CPointListDlg : public QDialog {
   void OnListRClick(const QPoint& at);
   // Another row became current: its point is the one edited.
   void OnItemChanged(int row);
+  // A key pressed in the list: answered 1; the list handles the key as it always does.
+  int OnListKeyDown(int key);
   // The zoom buttons act on the active child frame.
   void OnZoomIn();
   void OnZoomOut();
@@ -96,6 +98,7 @@ class CPointListDlg : public QDialog {
  protected:
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetupList();

@@ -11,6 +11,11 @@ CDocManager* AppDocManager() { return CDocManager::Get(); }
 
 }  // namespace
 
+bool CQuorvelApp::OnIdle(long count) {
+  CDocManager* m = AppDocManager();
+  return m && m->OnIdle(count);
+}
+
 bool CQuorvelApp::CheckOpenFileName(const std::string& path) {
   CDocManager* m = AppDocManager();
   return m && m->CheckOpenFileName(path);

@@ -47,6 +47,7 @@ CamCfgDetailDlg::CamCfgDetailDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* 
   AddPushButton(kIdYes, QStringLiteral("Yes"))->setGeometry(kCamCfgDetailYes);
   AddPushButton(kIdCancel, QStringLiteral("Cancel"))->setGeometry(kCamCfgDetailCancel);
   connect(m_list, &CamcfgExList::headEdited, this, [this](int row) { OnHeadEdited(row); });
+  connect(m_list, &QTableWidget::currentCellChanged, this, [this] { OnListItemChanged(); });
 }
 
 void CamCfgDetailDlg::SetupList() {

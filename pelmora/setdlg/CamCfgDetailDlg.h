@@ -36,6 +36,8 @@ class CamCfgDetailDlg : public CBaseDialog {
   void OnYes();
   // "Yes" is enabled while some row of the edited row's camera keeps a head.
   void OnHeadEdited(int row);
+  // The list's current row changes: answered 0, nothing else is done.
+  int OnListItemChanged() { return 0; }
   void BuildConfigurationTexts();
 
  private:

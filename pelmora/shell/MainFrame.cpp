@@ -141,7 +141,10 @@ bool CMainFrame::Create() {
   diskCheck_ = std::make_unique<CDiskCheck>(options_.zelo.dloadMargin, options_.zelo.diskCheckTime);
 
   idleTimer_ = new QTimer(this);
-  connect(idleTimer_, &QTimer::timeout, this, &CMainFrame::UpdateStatusPanes);
+  connect(idleTimer_, &QTimer::timeout, this, [this] {
+    UpdateStatusPanes();
+    ShowBusyCursor();
+  });
   idleTimer_->start(kIdleIntervalMs);
   UpdateStatusPanes();
   return true;
@@ -709,6 +712,17 @@ int CMainFrame::EndWaitCursor() {
   waitCursorShown_ = false;
   unsetCursor();
   SetMainWindowBusy(false);
+  return 0;
+}
+
+int CMainFrame::ShowBusyCursor() {
+  if (IsBusy()) {
+    setCursor(Qt::WaitCursor);
+    busyCursorShown_ = true;
+    return 1;
+  }
+  if (busyCursorShown_ && waitCursorDepth_ == 0) unsetCursor();
+  busyCursorShown_ = false;
   return 0;
 }
 

@@ -216,6 +216,10 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   int EndWaitLock() { return EndWaitCursor(); }
   void EndAllWaitCursors();
   bool IsWaitCursorShown() const { return waitCursorShown_; }
+  // While the frame is busy (IsBusy) the frame shows the wait cursor: 1; otherwise 0, and a
+  // wait cursor shown for being busy gives way unless a wait cursor is still begun. The idle
+  // timer asks it.
+  int ShowBusyCursor();
   int WaitCursorDepth() const { return waitCursorDepth_; }
 
   void CreateMessageWindow(QWidget* parent);
@@ -247,6 +251,8 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void SetSliderEventText(const std::string& text);
   // The recording time text a camera window shows on the frame slider.
   void SetSliderTimeText(const std::string& text) { SetSliderEventText(text); }
+  // A recording's range text in place of its block list on the frame slider.
+  void SetSliderRangeText(const std::string& text) { SetSliderEventText(text); }
   void SetSliderEventList(const std::string& text);
   void SetToolBarList(const std::vector<std::string>& texts);
   void SetToolBarDocNumber(int frameRate);
@@ -426,6 +432,7 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
 
   int waitCursorDepth_ = 0;
   bool waitCursorShown_ = false;
+  bool busyCursorShown_ = false;
   CMsgDlg* messageWindow_ = nullptr;
   CStateDispDlg* stateDisplay_ = nullptr;
   std::unique_ptr<CDiskCheck> diskCheck_;

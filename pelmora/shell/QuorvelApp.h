@@ -31,6 +31,7 @@ class CDocTemplate;
 class CDocument;
 class CLuvexDoc;
 class CMainFrame;
+class CThumbnailDoc;
 class CTormavexJdtblParam;
 class CZeloV5Device;
 class CZeloV6Device;
@@ -71,6 +72,8 @@ class CQuorvelApp : public QApplication {
   bool InitInstance();
   // Returns the exit code; non-zero when the options could not be written.
   int ExitInstance();
+  // The idle turn: the framework's idle work (CDocManager::OnIdle), its answer unchanged.
+  bool OnIdle(long count);
   // Hands the option switches that libraries keep to themselves on to them (the property
   // texts' debug lines); start-up calls it after reading the options, and so must whoever
   // applies changed options.
@@ -213,6 +216,10 @@ class CQuorvelApp : public QApplication {
   CLuvexDoc* OpenJpegDoc(const std::string& path);
   CLuvexDoc* OpenTiffDoc(const std::string& path);
   CLuvexDoc* OpenWaveDoc(const std::string& path);
+  // The sync display (template 9) of the documents in a grid of columns x rows, opened on the
+  // program's document manager as the Sync Display command opens it (OpenSyncDisplay); null
+  // when none could be made.
+  CThumbnailDoc* OpenThumbnailDoc(int columns, int rows, const std::vector<CLuvexDoc*>& sources);
   bool IsRecordingOpen(const std::string& path) const;
   // Gives a document its type's colour set; false when the type has none.
   bool ApplyDocColours(CLuvexDoc& doc) const;

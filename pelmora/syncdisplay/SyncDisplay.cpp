@@ -111,6 +111,11 @@ CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const
   return doc;
 }
 
+CThumbnailDoc* CQuorvelApp::OpenThumbnailDoc(int columns, int rows, const std::vector<CLuvexDoc*>& sources) {
+  CDocManager* manager = CDocManager::Get();
+  return manager ? OpenSyncDisplay(*manager, SyncGrid{columns, rows}, sources) : nullptr;
+}
+
 bool EndSyncDisplay(CDocManager& manager) {
   CThumbnailDoc* doc = ActiveSyncDisplay(manager);
   if (!doc) return true;
@@ -150,7 +155,10 @@ void InstallSyncDisplay(CDocManager& manager) {
   if (auto* commands = dynamic_cast<CMainFrameCommands*>(manager.MainFrameCommands())) {
     CDocManager* m = &manager;
     commands->openSyncDisplay = [m](const SyncGrid& grid, const std::vector<CLuvexDoc*>& docs) {
-      OpenSyncDisplay(*m, grid, docs);
+      // The program's manager opens it through the application object.
+      CQuorvelApp* app = CQuorvelApp::Get();
+      if (app && CDocManager::Get() == m) app->OpenThumbnailDoc(grid.columns, grid.rows, docs);
+      else OpenSyncDisplay(*m, grid, docs);
     };
     commands->endSyncDisplay = [m] { return EndSyncDisplay(*m); };
   }

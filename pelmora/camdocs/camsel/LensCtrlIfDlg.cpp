@@ -52,12 +52,18 @@ int64_t CLensCtrlIfDlg::OnLinkMessage(const pw::LinkMessage& m) {
   return OnCopyData(std::string(m.data.constData(), static_cast<size_t>(m.data.size())));
 }
 
+void CLensCtrlIfDlg::SetPeer(const std::string& peerTitle, const std::string& peerClass) {
+  peerTitle_ = peerTitle;
+  peerClass_ = peerClass;
+}
+
 int CLensCtrlIfDlg::SendText(const std::string& text) {
-  if (link_ == nullptr) return 0;
   pw::LinkMessage m;
   m.message = pw::kWmCopyData;
   m.data = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
   m.data.append('\0');
+  if (!peerTitle_.empty()) return pw::PostLinkMessage(peerTitle_, m, kPeerTimeoutMs) ? 1 : 0;
+  if (link_ == nullptr) return 0;
   return link_->PostToLastPeer(m) ? 1 : 0;
 }
 
@@ -127,6 +133,7 @@ CLensCtrlLink::~CLensCtrlLink() = default;
 void CLensCtrlLink::OnJdCamerasConnected() {
   if (window_) return;
   window_ = std::make_unique<CLensCtrlIfDlg>(bar_);
+  window_->SetPeer(peerTitle_, peerClass_);
   window_->Create(std::string());
 }
 

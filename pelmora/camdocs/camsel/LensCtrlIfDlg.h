@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/ui/BaseDialog.h"
 #include "pelmora/cambar/CameraBarHosts.h"
@@ -47,6 +48,8 @@ class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
   static constexpr int kResultOk = 0;
   static constexpr int kResultError = 2;
   static constexpr const char* kDefaultCaption = "LENS CONTROL";
+  // How long a send waits for the peer's window to take the text.
+  static constexpr int kPeerTimeoutMs = 1000;
 
   explicit CLensCtrlIfDlg(ILensCtrlBar& bar);
   ~CLensCtrlIfDlg() override;
@@ -57,8 +60,16 @@ class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
   bool Create(const std::string& caption);
   const std::string& Caption() const { return caption_; }
 
-  // Posts the text to the connected lens-control program: 1 when it went out, 0 when no
-  // program is connected.
+  // The lens-control program's window: with a title, texts go to the link window of that
+  // caption, looked up anew before every send, so the program may come and go; without one
+  // they go back to the program that last spoke to the link. Link windows have no class:
+  // the class text is kept with the title.
+  void SetPeer(const std::string& peerTitle, const std::string& peerClass);
+  const std::string& PeerTitle() const { return peerTitle_; }
+  const std::string& PeerClass() const { return peerClass_; }
+
+  // Posts the text to the lens-control program: 1 when it went out, 0 when there is no such
+  // program.
   int SendText(const std::string& text);
   // SendText, then the text into the log whether or not it was delivered.
   int SendAndLog(const std::string& text);
@@ -83,6 +94,8 @@ class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
 
   ILensCtrlBar& bar_;
   std::string caption_;
+  std::string peerTitle_;
+  std::string peerClass_;
   QListWidget* log_ = nullptr;
   platform::window::LinkWindow* link_ = nullptr;
 };
@@ -91,7 +104,10 @@ class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
 // ended with "EXIT" when they are disconnected. Camera replies reach the link while it exists.
 class CLensCtrlLink : public ILinkReplyWindow {
  public:
-  explicit CLensCtrlLink(ILensCtrlBar& bar) : bar_(bar) {}
+  // The peer the link window is given (CLensCtrlIfDlg::SetPeer); empty: the program that
+  // speaks to the link.
+  explicit CLensCtrlLink(ILensCtrlBar& bar, std::string peerTitle = {}, std::string peerClass = {})
+      : bar_(bar), peerTitle_(std::move(peerTitle)), peerClass_(std::move(peerClass)) {}
   ~CLensCtrlLink() override;
 
   void OnJdCamerasConnected() override;
@@ -102,6 +118,8 @@ class CLensCtrlLink : public ILinkReplyWindow {
 
  private:
   ILensCtrlBar& bar_;
+  std::string peerTitle_;
+  std::string peerClass_;
   std::unique_ptr<CLensCtrlIfDlg> window_;
 };
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <tuple>
+
 #include "pelmora/convdlg/CustomCutOutImg.h"
 #include "common/ui/DialogControls.h"
 #include "pelmora/convdlg/tests/TestKit.h"
@@ -48,6 +50,25 @@ class CutOut : public ::testing::Test {
 TEST_F(CutOut, ClampCutSize) {
   const std::pair<int, int> cases[] = {{1502, 1500}, {1504, 1500}, {3, 4}, {402, 400}, {4, 4}, {1500, 1500}, {-8, 4}};
   for (auto [in, out] : cases) EXPECT_EQ(CCustomCutOutImg::ClampCutSize(in), out) << in;
+}
+
+// The controls stand in a column right of the preview; the zoom buttons follow the zoom text
+// 2 pixels apart and each up-down overlaps the last 2 pixels of its edit.
+TEST_F(CutOut, LayoutPlacesTheControlsRightOfThePreview) {
+  auto d = Make();
+  const int pw = CCustomCutOutImg::kPreviewWidth;
+  EXPECT_EQ(d->size(), QSize(pw + 170, CCustomCutOutImg::kPreviewHeight + 33));
+  auto at = [&](int id) { return Control<QWidget>(d.get(), id)->geometry(); };
+  EXPECT_EQ(at(236), QRect(0, 0, pw, CCustomCutOutImg::kPreviewHeight));
+  EXPECT_EQ(at(1765).topLeft(), QPoint(pw + 44, 26));
+  EXPECT_EQ(at(1760).left(), at(1765).left() + at(1765).width() + 2);
+  EXPECT_EQ(at(1759).left(), at(1760).left() + at(1760).width() + 2);
+  for (auto [edit, updown, y] : {std::tuple{1260, 1133, 152}, {1261, 1263, 173}, {1872, 1264, 278}, {1807, 1134, 299}}) {
+    EXPECT_EQ(at(edit).topLeft(), QPoint(pw + 44, y)) << edit;
+    EXPECT_EQ(at(updown).topLeft(), QPoint(at(edit).left() + at(edit).width() - 2, y)) << updown;
+  }
+  EXPECT_EQ(at(1869).topLeft(), QPoint(pw + 44, 236));
+  EXPECT_EQ(at(2).topLeft(), QPoint(pw + 44, 444));
 }
 
 TEST_F(CutOut, InitialRectangleAndOffsets) {

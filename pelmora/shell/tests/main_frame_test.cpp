@@ -336,6 +336,38 @@ TEST_F(MainFrameTest, WaitCursorNestsAndEndsAtZero) {
   EXPECT_EQ(frame.cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(MainFrameTest, BusyBarShowsTheWaitCursorUntilItIsDone) {
+  struct BusyBar : MultiCameraBar {
+    bool IsBusy() const override { return busy; }
+    bool busy = false;
+  };
+  BusyBar* bar = nullptr;
+  controlBarFactories().multiCamera = [&bar](CMainFrame&) {
+    auto made = std::make_unique<BusyBar>();
+    bar = made.get();
+    return made;
+  };
+  CMainFrame& frame = MakeFrame();
+  controlBarFactories().multiCamera = nullptr;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(frame.ShowBusyCursor(), 0);
+  EXPECT_EQ(frame.cursor().shape(), Qt::ArrowCursor);
+  bar->busy = true;
+  EXPECT_EQ(frame.ShowBusyCursor(), 1);
+  EXPECT_EQ(frame.cursor().shape(), Qt::WaitCursor);
+  // A wait cursor begun meanwhile outlasts the busy state; without one the arrow comes back.
+  frame.BeginWaitCursor();
+  bar->busy = false;
+  EXPECT_EQ(frame.ShowBusyCursor(), 0);
+  EXPECT_EQ(frame.cursor().shape(), Qt::WaitCursor);
+  frame.EndWaitCursor();
+  bar->busy = true;
+  frame.ShowBusyCursor();
+  bar->busy = false;
+  EXPECT_EQ(frame.ShowBusyCursor(), 0);
+  EXPECT_EQ(frame.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(MainFrameTest, MessageWindowShowsTextAndLeavesADisabledOwnerDisabled) {
   CMainFrame& frame = MakeFrame();
   frame.show();

@@ -142,6 +142,28 @@ TEST_F(CamSelLensLink, LogKeepsTheLastHundredLines) {
   EXPECT_EQ(alone.LogLines(), std::vector<std::string>{"OK"});
 }
 
+// With a peer set, the texts go to the lens-control program's own link window, found anew for
+// every send: nothing while it is not there (still logged), delivered once it is.
+TEST(CamSelLensLinkPeer, TextsGoToThePeersWindowWhileItExists) {
+  FakeLensBar bar;
+  CLensCtrlIfDlg dialog(bar);
+  ASSERT_TRUE(dialog.Create("LENS PEER LINK"));
+  dialog.SetPeer("LENS PEER PROGRAM", "LensProgramClass");
+  EXPECT_EQ(dialog.SendAndLog("OK"), 0);
+  std::vector<std::string> got;
+  pw::LinkWindow peer("LENS PEER PROGRAM", [&](const pw::LinkMessage& m) -> int64_t {
+    if (m.message == pw::kWmCopyData) got.emplace_back(m.data.constData());
+    return 1;
+  });
+  ASSERT_TRUE(peer.Listen());
+  EXPECT_EQ(dialog.SendAndLog("ERROR"), 1);
+  QElapsedTimer clock;
+  clock.start();
+  while (got.empty() && clock.elapsed() < kLensWaitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(got, std::vector<std::string>{"ERROR"});
+  EXPECT_EQ(dialog.LogLines(), (std::vector<std::string>{"OK", "ERROR"}));
+}
+
 TEST(CamSelLensLinkOwner, MadeOnceWhenCamerasConnectAndEndedWithExit) {
   FakeLensBar bar;
   CLensCtrlLink link(bar);
