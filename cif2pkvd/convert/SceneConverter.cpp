@@ -18,6 +18,7 @@
 #include "jd_pkvd_fc/pkvd/PKVDException.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/FormatSystemError.h"
+#include "ulvolib/Utility/PathUtil.h"
 
 namespace cif2pkvd {
 
@@ -78,32 +79,6 @@ uint64_t GetDiskFreeBytes(const std::string& root, uint64_t& total) {
   return uint64_t(st.f_bavail) * uint64_t(st.f_frsize);
 }
 
-namespace {
-
-// Matches a name against a pattern of literal characters, '*' (any run) and '?' (any one).
-bool MatchesPattern(const char* pattern, const char* name) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (*pattern == '?' || *pattern == *name) {
-      ++pattern;
-      ++name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == 0;
-}
-
-}  // namespace
-
 int CountMatchingFiles(const std::string& pattern, std::vector<std::string>& names) {
   names.clear();
   const std::filesystem::path path(pattern);
@@ -117,7 +92,7 @@ int CountMatchingFiles(const std::string& pattern, std::vector<std::string>& nam
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     const std::string name = it->path().filename().string();
-    if (!MatchesPattern(namePattern.c_str(), name.c_str())) continue;
+    if (!ulvo::MatchesWildcard(namePattern, name)) continue;
     any = true;
     std::error_code typeError;
     // A name beginning with '.' is hidden unless the pattern names it so itself.

@@ -9,6 +9,7 @@
 
 #include "pelmora/devdoc/DownloadNames.h"
 #include "pelmora/shell/StringTable.h"
+#include "ulvolib/Utility/PathUtil.h"
 
 namespace pelmora {
 namespace {
@@ -40,27 +41,6 @@ int64_t LeadingNumber(const std::string& text, size_t from = 0) {
   return value;
 }
 
-// '*' for any text, '?' for one byte; letters compared without case.
-bool GlobMatch(const std::string& glob, const std::string& name) {
-  size_t g = 0, n = 0, starG = std::string::npos, starN = 0;
-  while (n < name.size()) {
-    if (g < glob.size() && (glob[g] == '?' || UpperAscii(glob[g]) == UpperAscii(name[n]))) {
-      ++g;
-      ++n;
-    } else if (g < glob.size() && glob[g] == '*') {
-      starG = g++;
-      starN = n;
-    } else if (starG != std::string::npos) {
-      g = starG + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (g < glob.size() && glob[g] == '*') ++g;
-  return g == glob.size();
-}
-
 // The names in the pattern's folder matching its last component: regular files or folders.
 std::vector<std::string> ListMatching(const std::string& pattern, bool folders) {
   std::vector<std::string> names;
@@ -78,7 +58,8 @@ std::vector<std::string> ListMatching(const std::string& pattern, bool folders) 
     if (folders ? !isFolder : !isFile) continue;
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;  // hidden
-    if (GlobMatch(glob, name)) names.push_back(name);
+    // Letters compare without case.
+    if (ulvo::MatchesWildcard(glob, name, true)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -124,6 +124,8 @@ class CLuvexChildFrame : public CMDIChildWnd {
   IWaveGraphPane* WavePane() const { return wavePane_; }
   // The active document when it has a waveform link and the frame a pane, else null.
   CLuvexDoc* GetGraphDocument() const;
+  // True when the document has linked waveform data and this window shows the waveform pane.
+  bool IsWaveLinkActive(const CLuvexDoc* doc) const;
   // The pane's time cursor goes to the time (play ticks).
   void MoveGraphCursor(double milliseconds);
   // The pane shows the position (the thumbnail view's frames); false without a pane.

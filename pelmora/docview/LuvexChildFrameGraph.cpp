@@ -138,9 +138,13 @@ bool CLuvexChildFrame::AttachWaveToPane(IWaveLink* link) {
   return true;
 }
 
+bool CLuvexChildFrame::IsWaveLinkActive(const CLuvexDoc* doc) const {
+  return doc && doc->HasWaveLink() && wavePane_ != nullptr;
+}
+
 CLuvexDoc* CLuvexChildFrame::GetGraphDocument() const {
   CLuvexDoc* doc = GetActiveLuvexDoc();
-  return doc && doc->HasWaveLink() && wavePane_ ? doc : nullptr;
+  return IsWaveLinkActive(doc) ? doc : nullptr;
 }
 
 void CLuvexChildFrame::MoveGraphCursor(double milliseconds) {

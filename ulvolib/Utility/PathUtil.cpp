@@ -14,7 +14,6 @@
 
 #include "ulvolib/Utility/FormatSystemError.h"
 #include "ulvolib/Utility/src/ModulePath.h"
-#include "ulvolib/Utility/src/Wildcard.h"
 
 namespace ulvo {
 
@@ -44,7 +43,7 @@ int findByPattern(const std::string& pattern, std::vector<std::string>& list, bo
   std::vector<std::string> found;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view entryName = entry->d_name;
-    if (!detail::wildcardMatch(name, entryName)) continue;
+    if (!MatchesWildcard(name, entryName)) continue;
     matched = true;
     struct stat st {};
     if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0) continue;

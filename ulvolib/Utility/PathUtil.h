@@ -18,6 +18,11 @@ std::string AddTrailingBackslash(std::string_view path);
 // else 0.
 int IsFolderPath(const std::string& path);
 
+// Whether the name matches the pattern: '*' matches any run of characters, '?' exactly one
+// UTF-8 character, everything else itself (ASCII letters regardless of case with
+// `ignoreCase`). The pattern "*.*" matches every name.
+bool MatchesWildcard(std::string_view pattern, std::string_view name, bool ignoreCase = false);
+
 // Wildcard search in one folder: the pattern's last component may hold '*' (any run of
 // characters) and '?' (one character); "*.*" matches every name. Matching is case-sensitive,
 // like the file system. Appends the names (not paths) of the matching regular files that are

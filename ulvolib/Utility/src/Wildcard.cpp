@@ -1,8 +1,11 @@
-#include "ulvolib/Utility/src/Wildcard.h"
+// The wildcard matcher of the path functions (MatchesWildcard).
 
 #include <cstddef>
+#include <string_view>
 
-namespace ulvo::detail {
+#include "ulvolib/Utility/PathUtil.h"
+
+namespace ulvo {
 
 namespace {
 
@@ -15,9 +18,11 @@ std::size_t charLength(std::string_view s, std::size_t i) {
   return k;
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
-bool wildcardMatch(std::string_view pattern, std::string_view name) {
+bool MatchesWildcard(std::string_view pattern, std::string_view name, bool ignoreCase) {
   if (pattern == "*.*") return true;
   // Greedy matching with one back-tracking point: the latest '*'.
   std::size_t p = 0, n = 0;
@@ -29,7 +34,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += charLength(name, n);
-    } else if (p < pattern.size() && pattern[p] == name[n]) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == name[n] || (ignoreCase && UpperAscii(pattern[p]) == UpperAscii(name[n])))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -44,4 +50,4 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-}  // namespace ulvo::detail
+}  // namespace ulvo

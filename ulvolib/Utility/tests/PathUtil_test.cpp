@@ -68,6 +68,28 @@ TEST_F(PathUtilTest, FolderPaths) {
   EXPECT_EQ(ulvo::IsFolderPath(""), 0);
 }
 
+TEST(PathUtil, MatchesWildcard) {
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool exact, anyCase;
+  } cases[] = {
+      {"a*c", "abbbc", true, true},
+      {"a*c", "abcd", false, false},
+      {"?.pkv", "\xC3\xA4.pkv", true, true},  // '?' takes one UTF-8 character
+      {"*.PKV", "take.pkv", false, true},       // letters without case only when asked
+      {"TAKE_*", "take_01.pkv", false, true},
+      {"*.*", "noext", true, true},             // every name
+      {"*b*", "ABC", false, true},
+      {"", "", true, true},
+      {"x", "", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ulvo::MatchesWildcard(c.pattern, c.name), c.exact) << c.pattern << " " << c.name;
+    EXPECT_EQ(ulvo::MatchesWildcard(c.pattern, c.name, true), c.anyCase) << c.pattern << " " << c.name;
+  }
+}
+
 TEST_F(PathUtilTest, FindByPattern) {
   for (const char* name : {"b.pkv", "a.pkv", "c.PKV", ".hidden.pkv", "note.txt"}) touch(name);
   fs::create_directory(dir_ / "d1.pkv");
