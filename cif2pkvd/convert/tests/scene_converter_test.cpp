@@ -99,10 +99,11 @@ TEST_F(Converting, WorkedExampleReadsBack) {
   pkvd.ReadSection(jd_pkvd_fc::Fcc("FRAM"), fram, version, false);
   for (int n = 10; n <= 12; ++n) EXPECT_EQ(fram[size_t(n - 10) * 1000 + 7], fx::DefaultFill(n, 7));
 
-  const char* samples = std::getenv("TORMAVEX_TEST_OUTPUT");
-  const std::string sampleFolder = samples ? samples : "test-output/cif2pkvd";
-  std::filesystem::create_directories(sampleFolder);
-  std::filesystem::copy_file(out, sampleFolder + "/scene.pkv", std::filesystem::copy_options::overwrite_existing);
+  // A sample for the test run's output folder (none when the program runs by hand).
+  if (const char* samples = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(samples);
+    std::filesystem::copy_file(out, std::string(samples) + "/scene.pkv", std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 // GENP, PLAY and FSZP carry the camera, recording and image blocks exactly as the cartridge

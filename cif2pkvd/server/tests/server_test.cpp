@@ -177,7 +177,9 @@ TEST_F(ImportServer, SceneDialogAnsweredByScript) {
                      list->setCurrentCell(2, 0);
                      list->selectRow(2);
                      QApplication::processEvents();
-                     w->grab().save(QString::fromStdString(std::string(std::getenv("TORMAVEX_TEST_OUTPUT") ? std::getenv("TORMAVEX_TEST_OUTPUT") : ".") + "/scene_dialog.png"));
+                     // A screenshot for the test run's output folder (none when run by hand).
+                     if (const char* samples = std::getenv("TORMAVEX_TEST_OUTPUT"))
+                       w->grab().save(QString::fromStdString(std::string(samples) + "/scene_dialog.png"));
                      return true;
                    },
                    click("1")});

@@ -15,11 +15,13 @@ namespace {
 
 namespace fx = testing;
 
+// The samples' folder (build/test-output/cif2pkvd, given by the test run); empty when the
+// program runs by hand: then no sample is left.
 std::string sampleFolder() {
   const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
-  const std::string folder = out ? out : "test-output/cif2pkvd";
-  std::filesystem::create_directories(folder);
-  return folder;
+  if (!out) return {};
+  std::filesystem::create_directories(out);
+  return out;
 }
 
 struct Loaded {
@@ -139,7 +141,8 @@ TEST(SceneReader, DrawsAPreview) {
   image.fill(Qt::black);
   EXPECT_EQ(SceneReader::DrawFrame(&image, p), 1);
   EXPECT_NE(image.pixel(80, 120), QColor(Qt::black).rgb());
-  EXPECT_TRUE(image.save(QString::fromStdString(sampleFolder() + "/preview.png")));
+  if (const std::string samples = sampleFolder(); !samples.empty())
+    EXPECT_TRUE(image.save(QString::fromStdString(samples + "/preview.png")));
 }
 
 }  // namespace
