@@ -18,10 +18,10 @@ class EventObject : public detail::WaitObject {
   void Acquire() override {
     if (!manualReset_) set_ = false;
   }
-  void Set() {
+  void Set(detail::DispatcherGuard& guard) {
     if (set_) return;
     set_ = true;
-    WakeWaiters();
+    WakeWaiters(guard);
   }
   void Reset() { set_ = false; }
 
@@ -42,13 +42,13 @@ HANDLE CreateEvent(bool manualReset, bool initialState) {
 }
 
 bool SetEvent(HANDLE event) {
-  std::lock_guard lock(detail::DispatcherLock());
+  detail::DispatcherGuard guard;
   auto object = detail::LookupAs<EventObject>(event);
   if (!object) {
     errno = EBADF;
     return false;
   }
-  object->Set();
+  object->Set(guard);
   return true;
 }
 

@@ -68,10 +68,14 @@ std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
   }
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::int64_t deadlineNs =
+      timeoutMs == INFINITE
+          ? 0
+          : std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
 
-  std::unique_lock lock(detail::DispatcherLock());
   std::vector<std::shared_ptr<WaitObject>> objects;
-  objects.reserve(count);
+  objects.reserve(count);  // outside the lock, which every thread of the process shares
+  detail::DispatcherGuard guard;
   for (std::uint32_t i = 0; i < count; ++i) {
     auto object = detail::Lookup(handles[i]);
     if (!object) {
@@ -107,13 +111,8 @@ std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
         }
       }
     }
-    if (timeoutMs == INFINITE) {
-      waiter.wake.wait(lock);
-    } else if (timeoutMs == 0 || Clock::now() >= deadline) {
-      return WAIT_TIMEOUT;
-    } else {
-      waiter.wake.wait_until(lock, deadline);
-    }
+    if (timeoutMs != INFINITE && (timeoutMs == 0 || Clock::now() >= deadline)) return WAIT_TIMEOUT;
+    guard.Sleep(waiter, deadlineNs);
   }
 }
 

@@ -50,7 +50,8 @@ void ThreadBody(std::shared_ptr<ThreadObject> self, MyThreadHandler* handler, co
     std::strncpy(shortName, name, sizeof shortName - 1);
     pthread_setname_np(pthread_self(), shortName);
   }
-  std::unique_lock lock(detail::DispatcherLock());
+  detail::DispatcherGuard guard;
+  std::unique_lock<std::mutex>& lock = guard.Lock();
   self->threadId = static_cast<std::uint32_t>(gettid());
   self->started = true;
   self->gate.notify_all();
@@ -63,7 +64,7 @@ void ThreadBody(std::shared_ptr<ThreadObject> self, MyThreadHandler* handler, co
   }
   // From here on the handler is never touched again: a waiter may delete it at once.
   self->finished = true;
-  self->WakeWaiters();
+  self->WakeWaiters(guard);
 }
 
 // A thread marks itself finished and wakes its waiters a few instructions before it leaves

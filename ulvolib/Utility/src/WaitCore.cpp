@@ -1,6 +1,12 @@
 #include "ulvolib/Utility/src/WaitCore.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <new>
 #include <unordered_map>
 
@@ -25,10 +31,71 @@ Dispatcher& TheDispatcher() {
 
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
+std::uint32_t* WordOf(std::atomic<std::uint32_t>* word) {
+  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                std::atomic<std::uint32_t>::is_always_lock_free);
+  return reinterpret_cast<std::uint32_t*>(word);
+}
+
+// Sleeps while *word == expected, at most until the absolute steady-clock time (none: null).
+void FutexWait(std::atomic<std::uint32_t>* word, std::uint32_t expected, const timespec* until) {
+  // FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock, the steady clock's.
+  ::syscall(SYS_futex, WordOf(word), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, expected, until,
+            nullptr, FUTEX_BITSET_MATCH_ANY);
+}
+
+// Wakes the thread sleeping on the word, if any. The word's memory is not touched: a waiter
+// that has already left its wait may have reused or freed it, which at worst gives some other
+// sleeper on that address a spurious wake-up.
+void FutexWake(std::atomic<std::uint32_t>* word) {
+  ::syscall(SYS_futex, WordOf(word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
-void WaitObject::WakeWaiters() {
-  for (Waiter* waiter : waiters) waiter->wake.notify_one();
+DispatcherGuard::DispatcherGuard() : lock_(TheDispatcher().lock) {}
+
+DispatcherGuard::~DispatcherGuard() {
+  if (lock_.owns_lock()) Unlock();
+}
+
+void DispatcherGuard::Wake(Waiter& waiter) {
+  // A waiter already marked (or not asleep) needs no second system call.
+  if (waiter.word.exchange(Waiter::kWoken, std::memory_order_relaxed) != Waiter::kSleeping) return;
+  if (count_ < first_.size())
+    first_[count_++] = &waiter.word;
+  else
+    more_.push_back(&waiter.word);
+}
+
+void DispatcherGuard::Unlock() {
+  lock_.unlock();
+  Flush();
+}
+
+void DispatcherGuard::Flush() {
+  for (std::size_t i = 0; i < count_; ++i) FutexWake(first_[i]);
+  for (auto* word : more_) FutexWake(word);
+  count_ = 0;
+  more_.clear();
+}
+
+void DispatcherGuard::Sleep(Waiter& waiter, std::int64_t deadlineNs) {
+  waiter.word.store(Waiter::kSleeping, std::memory_order_relaxed);
+  lock_.unlock();
+  Flush();
+  timespec until{};
+  if (deadlineNs != 0) {
+    until.tv_sec = static_cast<std::time_t>(deadlineNs / 1000000000);
+    until.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
+  }
+  FutexWait(&waiter.word, Waiter::kSleeping, deadlineNs != 0 ? &until : nullptr);
+  lock_.lock();
+  waiter.word.store(Waiter::kAwake, std::memory_order_relaxed);
+}
+
+void WaitObject::WakeWaiters(DispatcherGuard& guard) {
+  for (Waiter* waiter : waiters) guard.Wake(*waiter);
 }
 
 std::mutex& DispatcherLock() { return TheDispatcher().lock; }

@@ -2,13 +2,21 @@
 // The waitable-object core behind HANDLE.
 //
 // Every waitable object's state and its list of current waiters are guarded by one process-wide
-// dispatcher lock. A wait registers one Waiter (with its own condition variable) on each object
-// it waits for, checks the objects, and sleeps on that condition variable; an object that becomes
-// signalled wakes every registered waiter, which then re-checks under the lock. Because the
-// check-and-consume happens under the single lock, a wait for all consumes its auto-reset objects
-// atomically and an auto-reset event releases exactly one waiter per set.
+// dispatcher lock. A wait registers one Waiter on each object it waits for, checks the objects,
+// and sleeps on its waiter's word; an object that becomes signalled marks every registered
+// waiter woken, and each one then re-checks under the lock. Because the check-and-consume
+// happens under the single lock, a wait for all consumes its auto-reset objects atomically and
+// an auto-reset event releases exactly one waiter per set.
+//
+// Sleeping waiters are woken only once the dispatcher lock has been released (DispatcherGuard):
+// a waiter woken while the waking thread still held the lock would run only to block on the
+// lock and be woken a second time, which on a busy machine costs it a second turn of the
+// scheduler.
 
-#include <condition_variable>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,7 +26,43 @@
 namespace ulvo::detail {
 
 struct Waiter {
-  std::condition_variable wake;
+  static constexpr std::uint32_t kAwake = 0;     // checking, or about to look again
+  static constexpr std::uint32_t kSleeping = 1;  // sleeping on `word` (or about to)
+  static constexpr std::uint32_t kWoken = 2;     // an object changed since it went to sleep
+  // Written under the dispatcher lock; the sleeping thread waits on it outside the lock.
+  std::atomic<std::uint32_t> word{kAwake};
+};
+
+// The dispatcher lock, held from construction to destruction (or Unlock). Waiters marked woken
+// while it is held are woken from their sleep after the lock has been released.
+class DispatcherGuard {
+ public:
+  DispatcherGuard();
+  ~DispatcherGuard();
+  DispatcherGuard(const DispatcherGuard&) = delete;
+  DispatcherGuard& operator=(const DispatcherGuard&) = delete;
+
+  // Marks a registered waiter woken (lock held); a sleeping one is woken once the lock is
+  // released.
+  void Wake(Waiter& waiter);
+  // Sleeps on the waiter's word with the lock released, until woken, until `deadline`
+  // (steady clock, nanoseconds since its epoch; 0 for none) or spuriously; the lock is held
+  // again on return. Wakes queued so far go out first.
+  void Sleep(Waiter& waiter, std::int64_t deadlineNs);
+  // The lock itself, for the waits of the thread objects' own condition variable.
+  std::unique_lock<std::mutex>& Lock() { return lock_; }
+  // Releases the lock and wakes the waiters marked meanwhile.
+  void Unlock();
+
+ private:
+  void Flush();
+
+  std::unique_lock<std::mutex> lock_;
+  // Addresses of the words to wake. Only the address goes to the system after the lock is
+  // released: the waiter may have ended its wait and gone by then.
+  std::array<std::atomic<std::uint32_t>*, 8> first_{};
+  std::size_t count_ = 0;
+  std::vector<std::atomic<std::uint32_t>*> more_;
 };
 
 class WaitObject {
@@ -32,7 +76,7 @@ class WaitObject {
   // Called when the handle naming this object has been closed.
   virtual void Closed() {}
 
-  void WakeWaiters();
+  void WakeWaiters(DispatcherGuard& guard);
   std::vector<Waiter*> waiters;
 };
 

@@ -145,6 +145,44 @@ TEST(Event, AutoResetReleasesExactlyOneWaiterPerSetUnderContention) {
   EXPECT_EQ(WaitForSingleObject(work.handle, 0), WAIT_TIMEOUT);
 }
 
+// Two threads hand a turn back and forth through two auto-reset events, each the only waiter
+// of its event, so a wake lost between a set and the waiter's sleep leaves that wait to its
+// time-out (which it then ends by taking the event it was not woken for). Every other turn
+// waits in short slices that end by their time-out, so that sets also meet waits that are just
+// ending.
+TEST(Event, HandOversBetweenTwoThreadsAreNeverLost) {
+  Event ping(0), pong(0);
+  constexpr int kTurns = 10000;
+  constexpr std::uint32_t kBoundMs = 3000;
+  const auto take = [=](HANDLE event, int turn) {
+    if (turn % 2 == 0) {
+      const auto start = std::chrono::steady_clock::now();
+      return WaitForSingleObject(event, kBoundMs) == WAIT_OBJECT_0 &&
+             std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBoundMs);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
+    while (std::chrono::steady_clock::now() < deadline)
+      if (WaitForSingleObject(event, 1) == WAIT_OBJECT_0) return true;
+    return false;
+  };
+  std::atomic<int> answered{0};
+  std::thread other([&] {
+    for (int i = 0; i < kTurns && take(ping.handle, i); ++i) {
+      ++answered;
+      pong.Set();
+    }
+  });
+  int turns = 0;
+  while (turns < kTurns) {
+    ping.Set();
+    if (!take(pong.handle, turns)) break;
+    ++turns;
+  }
+  other.join();
+  EXPECT_EQ(turns, kTurns);
+  EXPECT_EQ(answered.load(), kTurns);
+}
+
 // Threads waiting for all of {a, b} compete with threads waiting for a alone: each pair of sets
 // is consumed either whole by one wait-all or, for a, by one single wait.
 TEST(Event, WaitAllIsAtomicUnderContention) {
