@@ -716,13 +716,14 @@ int CConvFileSave::ValidateOutput() {
     if (CLuvexDoc* doc = env.FindDocument(shown, extNoDot)) env.CloseDocument(doc);
   }
   if (!composite && !waveNames.empty()) {
-    const std::string waveFolder = WaveFolderOf(waveFile_);
+    WaveFileParts waveParts, imageParts;
+    SplitWaveFilePath(waveFile_, waveParts);
+    SplitWaveFilePath(waveNames.front(), imageParts);
     const std::string text = ConvDlgText(903) + waveFile_ + ConvDlgText(904) + waveNames.front() + ConvDlgText(905);
-    if (!EqualNoCase(waveFolder, WaveFolderOf(waveNames.front()))) {
+    if (!EqualNoCase(waveParts.folder, imageParts.folder)) {
       return mb::messageBox(ConvDlgText(906) + text, {}, mb::MB_YESNO, this) == mb::IDYES ? 0 : 1;
     }
-    const bool matches = std::any_of(waveNames.begin(), waveNames.end(),
-                                     [&](const std::string& n) { return EqualNoCase(n, waveFile_); });
+    const bool matches = HasWaveFileName(waveNames, waveParts);
     if (!matches && mb::messageBox(ConvDlgText(907) + text, {}, mb::MB_YESNO, this) == mb::IDNO) return 1;
   }
   if (!cameraSaveMode && blockList_.kind == SBILIST::kBurst && blockList_.HasBlocks()) {

@@ -175,9 +175,12 @@ bool CFormatConvDlg::CheckExistingOutputs() {
     std::vector<std::string> names;
     MakeWaveOutputNames(job.IsSequenceType() ? 0 : 1, job.GetOutputPath(), extension, names);
     const std::string pair = wave + "\t" + first + "\n";
-    if (!EqualNoCase(WaveFolderOf(wave), WaveFolderOf(names.front())))
+    WaveFileParts waveParts, imageParts;
+    SplitWaveFilePath(wave, waveParts);
+    SplitWaveFilePath(names.front(), imageParts);
+    if (!EqualNoCase(waveParts.folder, imageParts.folder))
       folderPairs += pair;
-    else if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return EqualNoCase(n, wave); }))
+    else if (!HasWaveFileName(names, waveParts))
       prefixPairs += pair;
   }
   if (!overlay && (!folderPairs.empty() || !prefixPairs.empty())) {

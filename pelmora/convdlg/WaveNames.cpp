@@ -1,5 +1,9 @@
 #include "pelmora/convdlg/WaveNames.h"
 
+#include <strings.h>
+
+#include <algorithm>
+
 namespace pelmora {
 
 void MakeWaveOutputNames(int mode, const std::string& name, const std::string& waveExtension,
@@ -14,9 +18,18 @@ void MakeWaveOutputNames(int mode, const std::string& name, const std::string& w
   out.push_back(base + "_all." + waveExtension);
 }
 
-std::string WaveFolderOf(const std::string& path) {
+void SplitWaveFilePath(const std::string& path, WaveFileParts& parts) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  parts.folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  parts.name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool HasWaveFileName(const std::vector<std::string>& names, const WaveFileParts& wave) {
+  return std::any_of(names.begin(), names.end(), [&wave](const std::string& n) {
+    WaveFileParts parts;
+    SplitWaveFilePath(n, parts);
+    return parts.name.size() == wave.name.size() && strcasecmp(parts.name.c_str(), wave.name.c_str()) == 0;
+  });
 }
 
 }  // namespace pelmora

@@ -13,7 +13,14 @@ namespace pelmora {
 // before the extension.
 void MakeWaveOutputNames(int mode, const std::string& name, const std::string& waveExtension,
                          std::vector<std::string>& out);
-// The folder of a path without its final separator.
-std::string WaveFolderOf(const std::string& path);
+// A waveform file path as the checks compare it with the image output names: its folder
+// (without the final separator) and its file name.
+struct WaveFileParts {
+  std::string folder;
+  std::string name;
+};
+void SplitWaveFilePath(const std::string& path, WaveFileParts& parts);
+// Whether one of the output names has the waveform file's name (case-insensitive).
+bool HasWaveFileName(const std::vector<std::string>& names, const WaveFileParts& wave);
 
 }  // namespace pelmora

@@ -352,6 +352,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetCameraSerialText() { return GetSerialNumberText(); }
   bool GetCompositeFit() { return IsCompositeFitHeight(); }
   bool GetCompositeOn() { return IsCompositeShown(); }
+  bool IsComposite() override { return IsCompositeShown(); }
   std::string GetCustomTriggerText() { return GetTriggerValueTimeText(); }
   std::string GetDateTimeDisplayText() { return GetDateTimeText(); }
   std::string GetDeviceVersionDetailText() { return GetDeviceSubVersionText(); }

@@ -353,8 +353,9 @@ void CLuvexChildFrame::UpdatePlaybackBar(bool enable) {
     // The time base first: the block list and the edits are shown in its unit.
     bar->SetDocNumber(doc->GetFrameDisplayMode() != 0 ? doc->GetFrameRate() : 0);
     bar->SetBlockList(blocks.kind, blocks);
-    if (blocks.kind == SBILIST::kMultiTrigger) bar->SetSliderEventList(doc->GetOffsetsText());
-    else bar->SetSliderEventText(doc->GetEventMarksText());
+    std::string marks;
+    if (doc->GetEventFrameMarksText(marks)) bar->SetSliderEventList(marks);
+    else bar->SetSliderEventText(marks);
     const FramePos first = doc->GetFirstPos();
     const FramePos last = doc->GetLastPos();
     bar->SetSliderRange(first.block, first.frame, last.block, last.frame);
@@ -531,6 +532,12 @@ FramePos CLuvexChildFrame::ShowFrameAt(CLuvexDoc* document, const FramePos& pos)
   return pos;
 }
 
+int CLuvexChildFrame::ShowPlayedFrame(const FramePos& pos, CLuvexDoc* document) {
+  if (!document) return 0;
+  ShowFrameAt(document, pos);
+  return 1;
+}
+
 void CLuvexChildFrame::SendPlayStarted() { target_->send(kPlayStarted, 0, 0); }
 
 void CLuvexChildFrame::OnPlayEnded(CLuvexDoc* document) {
@@ -617,7 +624,9 @@ void CLuvexChildFrame::ToggleHandTool() {
   view->control.crossCursor = false;
 }
 
-void CLuvexChildFrame::OnFullScreen() {
+void CLuvexChildFrame::OnFullScreen() { SetFullScreen(); }
+
+void CLuvexChildFrame::SetFullScreen() {
   CLuvexView* view = GetLuvexView();
   if (!view) return;
   if (view->displayMode == CPosInView::kDisplayFit) {

@@ -84,6 +84,9 @@ class CLuvexChildFrame : public CMDIChildWnd {
   virtual void RefreshDocument(CLuvexDoc* document);
   virtual void PlayTickUpdate(CLuvexDoc* document, double timeMs);
   virtual FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos);
+  // One frame of a multi-document playback (the playback thread calls it): the document shows
+  // the position; 0 when nothing was shown.
+  virtual int ShowPlayedFrame(const FramePos& pos, CLuvexDoc* document);
   // The same steps under the names the sync display uses for them.
   void OnDocumentActivated(bool state) { OnActivateDocument(state); }
   void RefreshDocumentDisplay(CLuvexDoc* document) { RefreshDocument(document); }
@@ -133,8 +136,12 @@ class CLuvexChildFrame : public CMDIChildWnd {
   // The application's graph cursor type, ON/OFF switch and nanosecond switch go to the graph
   // windows; after the first activation the pane redraws with the document's frame display.
   void ApplyGraphOptions(CLuvexDoc* document);
-  // The setting becomes the application's graph setting and the link's first graph takes it.
-  void ApplyGraphSetting(const GraphConfig& setting, IWaveLink* link);
+  // The setting becomes the application's graph setting and the link's first graph takes it;
+  // the link's answer, 0 without a link.
+  int ApplyGraphSetting(const GraphConfig& setting, IWaveLink* link);
+  // The graph settings of "Display Settings..." for the waveform data set the frame's view shows:
+  // what ApplyGraphSetting answers for the active document's link, 0 without one.
+  int ApplyGraphConfig(const GraphConfig& config);
   // The graph's time axis is the frames': no document, or one neither synchronised from outside
   // nor a thumbnail document (the graph control bar asks).
   bool IsFrameTimeAxis() const;
@@ -173,7 +180,11 @@ class CLuvexChildFrame : public CMDIChildWnd {
 
   // --- view operations the view, the bar and the point list call ---
   void ShowZoomPercent(int percent);
+  // Command 32973: the full-screen toggle (SetFullScreen).
   void OnFullScreen();
+  // Fit to the window on or off, back to the pointer tool; a frame without a full-screen mode
+  // does nothing.
+  virtual void SetFullScreen();
   void ZoomIn();
   void ZoomOut();
   void ActualSize();

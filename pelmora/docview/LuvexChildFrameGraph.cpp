@@ -171,9 +171,15 @@ void CLuvexChildFrame::ApplyGraphOptions(CLuvexDoc* /*document*/) {
   wavePane_->Redraw();
 }
 
-void CLuvexChildFrame::ApplyGraphSetting(const GraphConfig& setting, IWaveLink* link) {
+int CLuvexChildFrame::ApplyGraphSetting(const GraphConfig& setting, IWaveLink* link) {
   if (const auto& store = waveLinkServices().storeGraphSetting) store(setting);
-  if (link) link->ApplyGraphSetting(setting);
+  return link ? link->ApplyGraphSetting(setting) : 0;
+}
+
+int CLuvexChildFrame::ApplyGraphConfig(const GraphConfig& config) {
+  CLuvexDoc* doc = GetGraphDocument();
+  IWaveLink* link = doc ? doc->GetWaveLink() : nullptr;
+  return link ? ApplyGraphSetting(config, link) : 0;
 }
 
 bool CLuvexChildFrame::IsFrameTimeAxis() const {

@@ -59,6 +59,10 @@ struct DocSuperimposeText {
 
 // Whether the position is one of the event marks.
 inline bool IsMarkedPosition(const std::set<FramePos>& marks, const FramePos& pos) { return marks.count(pos) != 0; }
+// Whether playback from `from` to `pos` passed an event mark (`pos` included, `from` not), in
+// either direction; the marks are ordered block by block, so the way may cross blocks. From the
+// position itself: whether it is a mark.
+bool IsMarkedPositionInBlocks(const std::set<FramePos>& marks, const FramePos& pos, const FramePos& from);
 
 class CLuvexDoc : public CReticleCustomDoc {
  public:
@@ -177,6 +181,11 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual platform::gdi::HBITMAP GetFrameBitmap() const;
   virtual int GetFrameByteSize() const;
   virtual void MakeNoImageBitmap();
+  // Whether the document shows a composed image (a camera with its composite display on).
+  virtual bool IsComposite() { return false; }
+  // The superimposed information texts (the colour-mode caption, the orientation) are drawn
+  // with each picture: rebuilding them draws the views again.
+  virtual void RebuildOverlayTexts() { UpdateAllViews(nullptr); }
   virtual std::string GetConnectionText() const = 0;
   virtual std::string GetDeviceText() const = 0;
   virtual std::string GetExtensionNoDot() const { return extensionNoDot; }
@@ -272,6 +281,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual void RefreshFileBlocks() {}
   virtual void Reload(CLuvexDoc* doc);
   virtual std::string GetOffsetsText() const;
+  // The event-frame text the slider shows: with the block numbers ("block:frame", true) for a
+  // multi-block list, the plain frame numbers (false) for the others.
+  bool GetEventFrameMarksText(std::string& out) const;
   virtual std::string GetPathWithoutExtension() const;
   virtual bool GetFileOffset(int16_t index, int32_t& out) const;
   virtual int32_t GetBlockShift(int16_t block) const { return blockList.GetBlockShift(block); }
@@ -371,6 +383,12 @@ class CLuvexDoc : public CReticleCustomDoc {
   IWaveGraphPane* GetWavePane() const;
   void ShowWavePosition(const FramePos& pos);
   void UpdateWaveGraph();
+  // The data set's change reaches the views of the document's waveform pane (flags: 1 graphs,
+  // 2 list, 4 comment); nothing without a link or a pane.
+  void SetWaveCursor(int flags);
+  // A multi-block list (kind 2) goes to the main frame's slider while this is the active
+  // document; other lists are left to the document's own display.
+  void ShowBlockList(const SBILIST& list);
   // Among the other open documents the first whose link has one of the names (any case).
   IWaveLink* FindOpenWaveLink(const std::vector<std::string>& names) const;
   // Finds, opens or asks for the recording's waveform file and links it.
@@ -420,8 +438,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   void ReloadPositions();
   void UpdatePositions(const FramePos& remembered, bool notify);
 
-  // Hooks the thumbnail document uses with its multi-document playback thread.
-  virtual bool StepAllTo(const FramePos& pos) { return false; }
+  // The hook the thumbnail document uses with its multi-document playback thread.
   virtual void DrawTile(CLuvexDoc* member) {}
 
   // --- the operations above under the names the frames, views and dialogs use ---
@@ -445,6 +462,7 @@ class CLuvexDoc : public CReticleCustomDoc {
   int SetPlayStartPosBase(const FramePos& pos) { return CLuvexDoc::SetRangeStart(pos); }
   int SetPlayEndPosBase(const FramePos& pos) { return CLuvexDoc::SetRangeEnd(pos); }
   void ShowBlankFrame() { MakeNoImageBitmap(); }
+  void PrepareDisplayImage() { MakeNoImageBitmap(); }
   void RefreshDisplays() { UpdateAllViews(nullptr); }
   // The block list of a block text in this document's unit; the kind (1 a burst) as the block
   // text parser takes it. ParseBlockList fills a list of the caller's and answers whether it

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/FrameTime.h"
+#include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "pelmora/docview/src/DocServices.h"
@@ -35,6 +36,16 @@ std::string TrimRight(std::string text) {
 }
 
 }  // namespace
+
+bool IsMarkedPositionInBlocks(const std::set<FramePos>& marks, const FramePos& pos, const FramePos& from) {
+  if (from == pos) return IsMarkedPosition(marks, pos);
+  if (from < pos) {
+    auto it = marks.upper_bound(from);
+    return it != marks.end() && *it <= pos;
+  }
+  auto it = marks.lower_bound(pos);
+  return it != marks.end() && *it < from;
+}
 
 bool CLuvexDoc::SetEventFramesText(const std::string& text) {
   eventMarks.clear();
@@ -164,6 +175,12 @@ std::string CLuvexDoc::GetOffsetsText() const {
     if (value != 0) out += std::to_string(b.blockNo) + ":" + std::to_string(value) + " ";
   }
   return TrimRight(out);
+}
+
+bool CLuvexDoc::GetEventFrameMarksText(std::string& out) const {
+  const bool withBlocks = blockList.kind == SBILIST::kMultiTrigger;
+  out = withBlocks ? GetOffsetsText() : GetEventMarksText();
+  return withBlocks;
 }
 
 void CLuvexDoc::RebuildMarkedFrames() {
@@ -403,8 +420,16 @@ void CLuvexDoc::UpdatePositions(const FramePos& remembered, bool notify) {
   bar->SetSliderBlocks(blockList.kind, blockList);
   bar->SetSliderRange(GetFirstPos().block, GetFirstPos().frame, GetLastPos().block, GetLastPos().frame);
   bar->SetSliderPos(current.block, current.frame);
-  if (blockList.kind == SBILIST::kMultiTrigger) bar->SetSliderEventList(GetOffsetsText());
-  else bar->SetSliderEventText(GetEventMarksText());
+  std::string marks;
+  if (GetEventFrameMarksText(marks)) bar->SetSliderEventList(marks);
+  else bar->SetSliderEventText(marks);
+}
+
+void CLuvexDoc::ShowBlockList(const SBILIST& list) {
+  if (list.kind != SBILIST::kMultiTrigger) return;
+  CDocManager* manager = CDocManager::Get();
+  if (!manager || manager->ActiveDocument() != this) return;
+  if (PlaybackBar* bar = DocPlaybackBar()) bar->SetSliderBlocks(list.kind, list);
 }
 
 void CLuvexDoc::Reload(CLuvexDoc*) {

@@ -102,11 +102,11 @@ bool CLuvexDoc::GetWaveTime(double& time) const {
 }
 
 void CLuvexDoc::SetWaveTime(double t) {
-  if (waveLink) waveLink->SetTimeOrigin(t);
+  if (waveLink) waveLink->SetTime(t);
 }
 
 void CLuvexDoc::ClearWaveTime() {
-  if (waveLink) waveLink->ResetTimeOrigin();
+  if (waveLink) waveLink->Reset();
 }
 
 void CLuvexDoc::GetWaveName(std::string& out) const { out = waveLink ? waveLink->GetName() : std::string(); }
@@ -117,6 +117,10 @@ void CLuvexDoc::ShowWavePosition(const FramePos& pos) {
 
 void CLuvexDoc::UpdateWaveGraph() {
   if (IWaveGraphPane* pane = waveLink ? GetWavePane() : nullptr) pane->UpdateGraph();
+}
+
+void CLuvexDoc::SetWaveCursor(int flags) {
+  if (IWaveGraphPane* pane = waveLink ? GetWavePane() : nullptr) pane->Refresh(flags);
 }
 
 void CLuvexDoc::OnBeforePlay() {

@@ -245,7 +245,7 @@ void CMultiPlayThread::OnSeek(const ulvo::CMsgObject& message) {
   // Requests carry a position (the sync display's own ticks and its set-position posts).
   const auto* position = static_cast<const FramePos*>(message.data);
   if (!position) return;
-  Document()->StepAllTo(*position);
+  if (CLuvexChildFrame* frame = Frame()) frame->ShowPlayedFrame(*position, Document());
 }
 
 void CMultiPlayThread::OnSeekReport(const ulvo::CMsgObject& message) {

@@ -30,14 +30,15 @@ class IWaveLink {
   // The new and the remaining count; at 0 the link deletes itself.
   virtual int Attach(CLuvexDoc* document) = 0;
   virtual int Detach(CLuvexDoc* document) = 0;
-  // The waveform's time origin (T=0) in ms, and back to the recorded one.
-  virtual void SetTimeOrigin(double milliseconds) = 0;
+  // The waveform's time cursor: its time origin (T=0) in ms; Reset goes back to the recorded one.
+  virtual void SetTime(double milliseconds) = 0;
   // The time origin as a sample number (a waveform sampled on the camera's frame clock counts
   // its samples in frames).
   virtual void SetTimeOriginSample(std::int32_t sample) = 0;
-  virtual void ResetTimeOrigin() = 0;
-  // The link's first graph takes the setting; every document showing the link redraws.
-  virtual void ApplyGraphSetting(const GraphConfig& setting) = 0;
+  virtual void Reset() = 0;
+  // The link's first graph takes the setting; every document showing the link redraws. 0 when
+  // the data set has no first graph setting to replace.
+  virtual int ApplyGraphSetting(const GraphConfig& setting) = 0;
 };
 
 // The waveform pane in the lower row of a child frame.
@@ -70,6 +71,8 @@ class IWaveGraphPane {
   // The list's time-stamp texts by frame number (replacing those it had); a visible list
   // redraws its rows.
   virtual void SetFrameTimeTexts(std::map<int, std::string> texts) = 0;
+  // The views of the tab (flags: 1 graphs, 2 list, 4 comment) take the data set's changes.
+  virtual void Refresh(int flags) = 0;
 };
 
 // The waveform graphs of the documents drawn again (a document without a waveform pane is left).

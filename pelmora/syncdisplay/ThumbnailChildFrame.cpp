@@ -38,6 +38,16 @@ CThumbnailChildFrame::CThumbnailChildFrame(QWidget* parent) : CLuvexChildFrame(p
 
 CThumbnailChildFrame::~CThumbnailChildFrame() { StopRefreshTimer(); }
 
+int CThumbnailChildFrame::ShowPlayedFrame(const FramePos& pos, CLuvexDoc* document) {
+  auto* doc = dynamic_cast<CThumbnailDoc*>(document);
+  if (!doc) return 0;
+  const double t = doc->FrameToTime(pos.frame, doc->GetRecordRate());
+  if (!doc->ShowAtTime(pos, t)) return 0;
+  if (pos.block != 0) RefreshDocumentDisplay(doc);
+  else ShowFramePosition(doc, t);
+  return 1;
+}
+
 CThumbnailDoc* CThumbnailChildFrame::GetThumbnailDoc() const {
   return dynamic_cast<CThumbnailDoc*>(GetActiveLuvexDoc());
 }

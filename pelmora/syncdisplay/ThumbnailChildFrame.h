@@ -28,6 +28,12 @@ class CThumbnailChildFrame : public CLuvexChildFrame {
   void UpdateShortcutCommand(CCmdUI* ui) override;
   // Seeks go to the sync display, which moves its members.
   FramePos ShowFrameAt(CLuvexDoc* document, const FramePos& pos) override;
+  // The sync display has no full-screen mode.
+  void SetFullScreen() override {}
+  // The player's step: every member at the position's time, then the frame's display (the
+  // position display with it for block 0); 0 when the members were not all shown.
+  int ShowPlayedFrame(const FramePos& pos, CLuvexDoc* document) override;
+  int StepAllTo(const FramePos& pos, CLuvexDoc* document) { return ShowPlayedFrame(pos, document); }
 
   // True without camera members, or when at least one of them is "READY".
   bool CameraMembersReady() const;

@@ -254,13 +254,7 @@ void CThumbnailDoc::MergeBlockLists(bool syncRate, int rate) {
   SetLastPos(FramePos{last.blockNo, last.recEnd});
   SetRangeStart(FramePos{first.blockNo, first.recStart});
   SetRangeEnd(FramePos{last.blockNo, last.recEnd});
-  if (merged.kind == SBILIST::kMultiTrigger) {
-    if (CDocManager* manager = CDocManager::Get()) {
-      if (CMainFrame* frame = MainFrameOf(*manager); frame && manager->ActiveDocument() == this) {
-        frame->SetSliderBlocks(merged.kind, merged);
-      }
-    }
-  }
+  ShowBlockList(merged);
 }
 
 void CThumbnailDoc::RefreshRange() {
@@ -343,12 +337,6 @@ int CThumbnailDoc::Seek(const FramePos& pos) {
   const bool shown = ShowAtTime(pos, FrameToTime(pos.frame, GetRecordRate()));
   if (shown) RefreshFrame();
   return shown ? 1 : 0;
-}
-
-bool CThumbnailDoc::StepAllTo(const FramePos& pos) {
-  const bool shown = ShowAtTime(pos, FrameToTime(pos.frame, GetRecordRate()));
-  if (shown) RefreshFrame();
-  return shown;
 }
 
 void CThumbnailDoc::RefreshFrame() {

@@ -7,8 +7,8 @@
 // sync display is turned into a time, and every member is moved to its frame at that time.
 //
 // Threads: set up and closed on the user-interface thread; while it plays, its "MultiPlayer"
-// thread moves the members (StepAllTo). The busy flag marks a running move: position requests
-// that arrive meanwhile are remembered and asked again when the move ends.
+// thread moves the members (its frame's ShowPlayedFrame). The busy flag marks a running move:
+// position requests that arrive meanwhile are remembered and asked again when the move ends.
 
 #include <atomic>
 #include <cstdint>
@@ -57,8 +57,6 @@ class CThumbnailDoc : public CLuvexDoc {
   void OnPlayStopped() override;
   bool OnNewDocument() override;
   void OnCloseDocument() override;
-  // The multi-document player's step: the members at the position's time, then the display.
-  bool StepAllTo(const FramePos& pos) override;
   // One member's cell drawn again from its current frame.
   void DrawTile(CLuvexDoc* member) override;
 

@@ -24,9 +24,7 @@ namespace pelmora {
 class CWaveLink::DocumentListener : public IWaveDataListener {
  public:
   explicit DocumentListener(CLuvexDoc* document) : document_(document) {}
-  void UpdateWaveViews(int flags) override {
-    if (auto* pane = dynamic_cast<CWaveLinkPane*>(document_->GetWavePane())) pane->TabView()->Refresh(flags);
-  }
+  void UpdateWaveViews(int flags) override { document_->SetWaveCursor(flags); }
 
  private:
   CLuvexDoc* document_;
@@ -65,7 +63,7 @@ int CWaveLink::Detach(CLuvexDoc* document) {
   return remaining;
 }
 
-void CWaveLink::SetTimeOrigin(double milliseconds) {
+void CWaveLink::SetTime(double milliseconds) {
   if (data_ && data_->SetTimeZero(milliseconds)) data_->RefreshViews();
 }
 
@@ -73,14 +71,15 @@ void CWaveLink::SetTimeOriginSample(std::int32_t sample) {
   if (data_ && data_->SetTimeZeroSample(sample)) data_->RefreshViews();
 }
 
-void CWaveLink::ResetTimeOrigin() {
+void CWaveLink::Reset() {
   if (data_ && data_->ResetTimeZero()) data_->RefreshViews();
 }
 
-void CWaveLink::ApplyGraphSetting(const GraphConfig& setting) {
-  if (!data_) return;
-  data_->ReplaceGraphConfig(0, setting);
+int CWaveLink::ApplyGraphSetting(const GraphConfig& setting) {
+  if (!data_) return 0;
+  const int result = data_->ReplaceGraphConfig(0, setting);
   data_->RefreshViews();
+  return result;
 }
 
 int CLuvexWaveDocument::DocType() const { return doc_->GetDocType(); }
@@ -189,7 +188,7 @@ void CWaveLinkPane::ShowDisplaySettings() {
   const GraphConfig copy = data->GetGraphConfig(0);
   // The setting goes to the link's first graph and every document showing the data set, and
   // becomes the application's graph template (written to the options file at exit).
-  auto apply = [this, link](const GraphConfig& config) { frame_.ApplyGraphSetting(config, link); };
+  auto apply = [this](const GraphConfig& config) { frame_.ApplyGraphConfig(config); };
   CGVCfgDlg dialog(GraphBlocksOf(*data), copy, tabView_, nullptr, apply);
   const int result = SettingsDialogRunner() ? SettingsDialogRunner()(dialog) : dialog.exec();
   if (result == QDialog::Accepted && dialog.IsModified()) {
@@ -203,6 +202,8 @@ void CWaveLinkPane::ShowDisplaySettings() {
 }
 
 WaveExportView* CWaveLinkPane::ExportView() { return tabView_->HasGraphList() ? tabView_ : nullptr; }
+
+void CWaveLinkPane::Refresh(int flags) { tabView_->Refresh(flags); }
 
 void CWaveLinkPane::SetFrameTimeTexts(std::map<int, std::string> texts) {
   CWaveListView* list = tabView_->ListView();

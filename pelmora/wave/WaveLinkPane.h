@@ -31,10 +31,10 @@ class CWaveLink : public IWaveLink {
   std::string GetName() const override { return data_ ? data_->GetPath() : std::string(); }
   int Attach(CLuvexDoc* document) override;
   int Detach(CLuvexDoc* document) override;
-  void SetTimeOrigin(double milliseconds) override;
+  void SetTime(double milliseconds) override;
   void SetTimeOriginSample(std::int32_t sample) override;
-  void ResetTimeOrigin() override;
-  void ApplyGraphSetting(const GraphConfig& setting) override;
+  void Reset() override;
+  int ApplyGraphSetting(const GraphConfig& setting) override;
   CWaveDataSet* Data() const { return data_; }
 
  private:
@@ -86,6 +86,7 @@ class CWaveLinkPane : public IWaveGraphPane {
   void ShowDisplaySettings() override;
   WaveExportView* ExportView() override;
   void SetFrameTimeTexts(std::map<int, std::string> texts) override;
+  void Refresh(int flags) override;
   CMWaveTabView* TabView() const { return tabView_; }
   // How the settings dialog runs (tests answer it); unset, modally.
   static std::function<int(CGVCfgDlg& dialog)>& SettingsDialogRunner();

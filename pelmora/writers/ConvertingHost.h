@@ -62,10 +62,10 @@ class ConvertingHost {
 
   // Whether the job dialog registered a window for the notifications, and sending one.
   virtual bool HasNotifyWindow() { return false; }
-  virtual void Notify(int code, int64_t value) {}
+  virtual void NotifyConversion(int code, int64_t value) {}
   // The writers' names for asking and sending: nothing goes out without a registered window.
   bool HasOwnerWindow() { return HasNotifyWindow(); }
-  void NotifyOwnerWindow(int code, int64_t value) { Notify(code, value); }
+  void NotifyOwnerWindow(int code, int64_t value) { NotifyConversion(code, value); }
   // The main frame's stop flag.
   virtual bool IsStopRequested() { return false; }
 

@@ -149,9 +149,10 @@ void InitDestination(j_compress_ptr cinfo) {
   dst->pub.free_in_buffer = dst->capacity;
 }
 
-// The block is full and more is coming. A growing block doubles (the whole old block counts as
-// written); a fixed one means the coded image does not fit: fail, never overrun.
-boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+// libjpeg codes straight into the output block; when the block is full and more is coming, a
+// growing block doubles (the whole old block counts as written) and a fixed one means the coded
+// image does not fit: fail, never overrun.
+boolean MemoryDestinationWrite(j_compress_ptr cinfo) {
   auto* dst = reinterpret_cast<MemoryDestination*>(cinfo->dest);
   if (dst->grow == nullptr || dst->capacity > kJpegGrowLimit / 2) ERREXIT(cinfo, JERR_FILE_WRITE);
   const size_t used = dst->capacity;
@@ -195,7 +196,7 @@ size_t RunCompress(Compressor& c, const uint8_t* bits, int width, int height, ui
   }
   c.err.pub.num_warnings = 0;
   c.dest.pub.init_destination = InitDestination;
-  c.dest.pub.empty_output_buffer = EmptyOutputBuffer;
+  c.dest.pub.empty_output_buffer = MemoryDestinationWrite;
   c.dest.pub.term_destination = TermDestination;
   c.dest.out = out;
   c.dest.capacity = capacity;
@@ -263,6 +264,60 @@ struct DecodeTarget {
 constexpr int kSetupFailure = -1;
 constexpr int kBadColourSpace = 1005;  // "BMP output must be grayscale or RGB"
 
+// The next byte of a marker segment from the source (a memory source never suspends).
+int NextMarkerByte(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (src->bytes_in_buffer == 0 && !(*src->fill_input_buffer)(cinfo)) ERREXIT(cinfo, JERR_CANT_SUSPEND);
+  src->bytes_in_buffer--;
+  return GETJOCTET(*src->next_input_byte++);
+}
+
+// COM markers: the comment is consumed; with tracing on (above level 0) it is printed to the
+// error stream, line ends as they are, a backslash doubled and other unprintable bytes octal.
+boolean CommentMarkerReader(j_decompress_ptr cinfo) {
+  long length = static_cast<long>(NextMarkerByte(cinfo)) << 8;
+  length += NextMarkerByte(cinfo);
+  length -= 2;
+  if (length <= 0) return TRUE;
+  if (cinfo->err->trace_level <= 0) {
+    (*cinfo->src->skip_input_data)(cinfo, length);
+    return TRUE;
+  }
+  std::fprintf(stderr, "Comment, length %ld:\n", length);
+  for (; length > 0; --length) {
+    const int c = NextMarkerByte(cinfo);
+    if (c == '\r') std::fputc('\n', stderr);
+    else if (c == '\\') std::fputs("\\\\", stderr);
+    else if (c == '\n' || (c >= 0x20 && c < 0x7F)) std::fputc(c, stderr);
+    else std::fprintf(stderr, "\\%03o", static_cast<unsigned>(c));
+  }
+  std::fputc('\n', stderr);
+  return TRUE;
+}
+
+// The decoder's row sink: the libjpeg rows of an image are its rows in the destination, bottom
+// up and, for two fields, every other row by the image's field parity; the pad bytes at a row's
+// end are cleared. Null when the destination cannot take the image.
+JSAMPARRAY DibRowWriter(Decompressor& d, const DecodeTarget& t) {
+  const size_t stride = JpegDibStride(t.width, t.components);
+  const size_t rowBytes = static_cast<size_t>(t.width) * t.components;
+  const uint64_t need = static_cast<uint64_t>(stride) * static_cast<uint64_t>(t.height) *
+                        static_cast<uint64_t>(t.fields);
+  const bool mismatch = t.expectWidth != 0 && (t.expectWidth != t.width ||
+                                               t.expectHeight != t.height ||
+                                               t.expectComponents != t.components);
+  if (t.bits == nullptr || need > t.capacity || mismatch || t.height <= 0) return nullptr;
+  auto* rows = static_cast<JSAMPARRAY>((*d.cinfo.mem->alloc_small)(
+      reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
+      sizeof(JSAMPROW) * static_cast<size_t>(t.height)));
+  for (int r = 0; r < t.height; ++r) {
+    uint8_t* row = t.bits + (static_cast<size_t>(t.height - 1 - r) * t.fields + t.parity) * stride;
+    if (stride > rowBytes) std::memset(row + rowBytes, 0, stride - rowBytes);
+    rows[r] = row;
+  }
+  return rows;
+}
+
 // Decodes one image into its rows of the destination. 0 or the failure code.
 int RunDecompress(Decompressor& d, const uint8_t* data, size_t length, int dctMethod,
                   DecodeTarget& t, bool headerOnly) {
@@ -276,6 +331,7 @@ int RunDecompress(Decompressor& d, const uint8_t* data, size_t length, int dctMe
   }
   jpeg_create_decompress(&d.cinfo);
   created = true;
+  jpeg_set_marker_processor(&d.cinfo, JPEG_COM, CommentMarkerReader);
   InstallSource(&d.cinfo, d.src, data, length);
   jpeg_read_header(&d.cinfo, TRUE);
   int components = 0;
@@ -299,26 +355,12 @@ int RunDecompress(Decompressor& d, const uint8_t* data, size_t length, int dctMe
     jpeg_destroy_decompress(&d.cinfo);
     return 0;
   }
-  const size_t stride = JpegDibStride(t.width, components);
-  const size_t rowBytes = static_cast<size_t>(t.width) * components;
-  const uint64_t need = static_cast<uint64_t>(stride) * static_cast<uint64_t>(t.height) *
-                        static_cast<uint64_t>(t.fields);
-  const bool mismatch = t.expectWidth != 0 && (t.expectWidth != t.width ||
-                                               t.expectHeight != t.height ||
-                                               t.expectComponents != components);
-  if (t.bits == nullptr || need > t.capacity || mismatch || t.height <= 0) {
+  JSAMPARRAY rows = DibRowWriter(d, t);
+  if (rows == nullptr) {
     jpeg_destroy_decompress(&d.cinfo);
     return kSetupFailure;
   }
   jpeg_start_decompress(&d.cinfo);
-  auto* rows = static_cast<JSAMPARRAY>((*d.cinfo.mem->alloc_small)(
-      reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
-      sizeof(JSAMPROW) * static_cast<size_t>(t.height)));
-  for (int r = 0; r < t.height; ++r) {
-    uint8_t* row = t.bits + (static_cast<size_t>(t.height - 1 - r) * t.fields + t.parity) * stride;
-    if (stride > rowBytes) std::memset(row + rowBytes, 0, stride - rowBytes);
-    rows[r] = row;
-  }
   while (d.cinfo.output_scanline < d.cinfo.output_height)
     jpeg_read_scanlines(&d.cinfo, rows + d.cinfo.output_scanline,
                         d.cinfo.output_height - d.cinfo.output_scanline);

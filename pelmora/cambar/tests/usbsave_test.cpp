@@ -562,10 +562,10 @@ struct UsbWaveLink : IWaveLink {
   std::string GetName() const override { return "wave"; }
   int Attach(CLuvexDoc*) override { return 1; }
   int Detach(CLuvexDoc*) override { return 1; }
-  void SetTimeOrigin(double) override {}
+  void SetTime(double) override {}
   void SetTimeOriginSample(std::int32_t) override {}
-  void ResetTimeOrigin() override {}
-  void ApplyGraphSetting(const GraphConfig&) override {}
+  void Reset() override {}
+  int ApplyGraphSetting(const GraphConfig&) override { return 1; }
 };
 
 TEST(UsbSave, TheWaveformIsOpenedWhenTheSaveHasEnded) {

@@ -424,7 +424,7 @@ void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc* devDoc) {
     main->EnableSegmentControls(ready && (doc->m_nOptionFlags & 4) != 0);
   }
   EnableSegmentControl(ready && (doc->m_nOptionFlags & 1) != 0);
-  if (doc->IsCompositeShown()) {
+  if (doc->IsComposite()) {
     if (main) main->SetSliderBlocks(2, doc);
   } else {
     doc->SetEventFramesText(doc->GetEventFrameText());
@@ -489,7 +489,7 @@ void CZeloChildFrame::ShowActiveModeChange(CDevCtlDoc* devDoc) {
     m_strColourCaption = doc->SetColorModeCaption(filter);
     doc->titleSuffix = m_strColourCaption.empty() ? std::string() : " " + m_strColourCaption;
   }
-  doc->UpdateAllViews(nullptr);
+  doc->RebuildOverlayTexts();
 }
 
 // --- parameter changes ---

@@ -426,7 +426,7 @@ void CZeloChildFrame::OnRotate(int id) {
   const int angle = (id - kZpRotateFirst) * 90;
   doc->rotationAngle = static_cast<int16_t>(angle);
   doc->SetRotationValue(CameraRotationFor(angle, doc->flipTopBottom != 0, doc->flipLeftRight != 0));
-  doc->UpdateAllViews(nullptr);
+  doc->RebuildOverlayTexts();
   if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
 }
 

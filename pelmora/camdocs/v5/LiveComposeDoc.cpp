@@ -17,18 +17,6 @@ int LiveComposeNumber(const std::string& text) {
   return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-// Whether playback from `from` to `to` passed an event mark (`to` included, `from` not).
-bool LiveComposePassedMark(const std::set<FramePos>& marks, const FramePos& from,
-                           const FramePos& to) {
-  if (from == to) return marks.count(to) != 0;
-  if (from < to) {
-    auto it = marks.upper_bound(from);
-    return it != marks.end() && *it <= to;
-  }
-  auto it = marks.lower_bound(to);
-  return it != marks.end() && *it < from;
-}
-
 }  // namespace
 
 // Reads the frame's position, composes the picture and shows it. `compose` builds the new
@@ -48,11 +36,11 @@ static void ComposeDocumentLive(CZeloV5Doc& doc, const Compose& compose) {
     std::set<FramePos> marks;
     doc.CopyEventMarksTo(marks);
     if (mode == "PLAY" || mode == "LOOP") {
-      eventHit = LiveComposePassedMark(marks, doc.m_posLive, pos);
+      eventHit = IsMarkedPositionInBlocks(marks, pos, doc.m_posLive);
       doc.m_posLive = pos;
       update = true;
     } else if (mode == "READY") {
-      eventHit = marks.count(pos) != 0;
+      eventHit = IsMarkedPosition(marks, pos);
       if (pos != doc.m_posLive) {
         doc.m_posLive = pos;
         update = true;

@@ -187,7 +187,7 @@ class OwnerHost : public ConvertingHost {
  public:
   explicit OwnerHost(CFormatConvOwner*& owner) : owner_(owner) {}
   bool HasNotifyWindow() override { return true; }
-  void Notify(int code, int64_t value) override { owner_->NotifyJobList(code, value); }
+  void NotifyConversion(int code, int64_t value) override { owner_->NotifyJobList(code, value); }
   bool IsStopRequested() override { return owner_->AbortNow(); }
   void PumpMessages() override { QApplication::processEvents(); }
   bool CheckFileSystemLimits(const std::map<std::string, uint64_t>&) override { return true; }

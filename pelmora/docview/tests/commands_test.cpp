@@ -247,10 +247,10 @@ class CountedLink : public IWaveLink {
     if (left == 0) delete this;
     return left;
   }
-  void SetTimeOrigin(double) override {}
+  void SetTime(double) override {}
   void SetTimeOriginSample(std::int32_t) override {}
-  void ResetTimeOrigin() override {}
-  void ApplyGraphSetting(const GraphConfig&) override {}
+  void Reset() override {}
+  int ApplyGraphSetting(const GraphConfig&) override { return 1; }
 
  private:
   int count_ = 0;
@@ -279,6 +279,7 @@ class CountingPane : public IWaveGraphPane {
   void ShowDisplaySettings() override {}
   WaveExportView* ExportView() override { return nullptr; }
   void SetFrameTimeTexts(std::map<int, std::string>) override {}
+  void Refresh(int) override {}
 
  private:
   QWidget* widget_;

@@ -160,6 +160,30 @@ TEST_F(InfoTest, EventMarksAndShifts) {
   EXPECT_EQ(doc.infoLines[1], "File T0 2 : 120");
 }
 
+TEST(MarkedPositionTest, PlaybackPassingAMarkOnTheWayAcrossBlocks) {
+  const std::set<FramePos> marks{{1, 10}, {2, 0}, {2, 50}};
+  struct Case {
+    FramePos from, to;
+    bool hit;
+  } cases[] = {
+      {{1, 0}, {1, 9}, false},    // short of the mark
+      {{1, 0}, {1, 10}, true},    // onto it
+      {{1, 10}, {1, 20}, false},  // from it: already shown
+      {{1, 20}, {2, 0}, true},    // into the next block
+      {{1, 20}, {1, 30}, false},
+      {{2, 60}, {2, 50}, true},   // backwards onto it
+      {{2, 50}, {2, 40}, false},  // backwards from it
+      {{2, 40}, {1, 5}, true},    // backwards over a block start
+      {{2, 50}, {2, 50}, true},   // standing on a mark
+      {{2, 51}, {2, 51}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsMarkedPositionInBlocks(marks, c.to, c.from), c.hit)
+        << c.from.block << ":" << c.from.frame << " -> " << c.to.block << ":" << c.to.frame;
+  }
+  EXPECT_FALSE(IsMarkedPositionInBlocks({}, {1, 10}, {1, 0}));
+}
+
 TEST_F(InfoTest, InformationFileRoundTrips) {
   const std::string path = (dir_ / "rec.pkv").string();
   std::ofstream(path) << "frames=600\n";

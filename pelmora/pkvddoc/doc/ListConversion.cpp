@@ -27,7 +27,7 @@ class JobHost : public MainFrameConvertingHost {
     BindConvertedOutputs(*this);
   }
   bool HasNotifyWindow() override { return true; }
-  void Notify(int code, int64_t value) override { owner_.NotifyJobList(code, value); }
+  void NotifyConversion(int code, int64_t value) override { owner_.NotifyJobList(code, value); }
   bool IsStopRequested() override { return owner_.AbortNow(); }
 
  private:

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/SpiParam.h"
@@ -59,6 +60,10 @@ inline constexpr int32_t kAwbReset = INT32_MAX;
 int16_t BrightnessPercent(int16_t value);
 int16_t BrightnessFromPercent(int16_t percent);
 
+// A 24-bit picture mirrored left to right (horizontal), upside down (vertical) or both; the
+// picture itself when neither is asked or the mirrored one cannot be made.
+platform::gdi::Dib MirrorBitmap(platform::gdi::Dib bitmap, bool horizontal, bool vertical);
+
 class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
  public:
   // How long the output road waits for a frame's Converted before it gives the frame up.
@@ -98,7 +103,9 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // The display road's steps on a developed 24-bit frame. Each takes the picture and answers
   // the new one, or the same picture when the step leaves it as it is (or cannot make the new
   // one): no copy is made that the step does not need.
-  static platform::gdi::Dib FlipBitmap(platform::gdi::Dib bitmap, bool horizontal, bool vertical);
+  static platform::gdi::Dib FlipBitmap(platform::gdi::Dib bitmap, bool horizontal, bool vertical) {
+    return MirrorBitmap(std::move(bitmap), horizontal, vertical);
+  }
   // At 100 % the picture itself.
   static platform::gdi::Dib ScaleBitmap(platform::gdi::Dib bitmap, int32_t percent);
   // Cut-out modes 1 and 2 pad a picture smaller than the cut-out onto a cut-out-sized canvas of

@@ -126,7 +126,7 @@ int CPkvdDoc::StartConversion(int showMessages) {
     UpdateSuperimposeContent(GetCurrentPos(), false, false);
   if (disable) window->setEnabled(true);
   writer.reset();
-  if (result == 0 && host->HasNotifyWindow()) host->Notify(kConvFailed, 0);
+  if (result == 0 && host->HasNotifyWindow()) host->NotifyConversion(kConvFailed, 0);
   conversionDone = 0;
   return result;
 }

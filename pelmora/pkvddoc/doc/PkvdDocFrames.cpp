@@ -149,7 +149,7 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
   KeepAsSpare(std::move(replaced));
 }
 
-gdi::Dib CPkvdDoc::FlipBitmap(gdi::Dib bitmap, bool horizontal, bool vertical) {
+gdi::Dib MirrorBitmap(gdi::Dib bitmap, bool horizontal, bool vertical) {
   if (!horizontal && !vertical) return bitmap;
   gdi::Dib flipped = MakeDib24(bitmap.width(), bitmap.height());
   if (!StretchDib24(bitmap, flipped, horizontal, vertical)) return bitmap;

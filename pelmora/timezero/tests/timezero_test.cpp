@@ -124,10 +124,10 @@ class ZeroLink : public IWaveLink {
   std::string GetName() const override { return "zero.vwf"; }
   int Attach(CLuvexDoc*) override { return ++count; }
   int Detach(CLuvexDoc*) override { return --count; }
-  void SetTimeOrigin(double ms) override { moves.push_back("time " + std::to_string(ms)); }
+  void SetTime(double ms) override { moves.push_back("time " + std::to_string(ms)); }
   void SetTimeOriginSample(std::int32_t sample) override { moves.push_back("sample " + std::to_string(sample)); }
-  void ResetTimeOrigin() override { moves.push_back("reset"); }
-  void ApplyGraphSetting(const GraphConfig&) override {}
+  void Reset() override { moves.push_back("reset"); }
+  int ApplyGraphSetting(const GraphConfig&) override { return 1; }
   int count = 0;
   std::vector<std::string> moves;
 };

@@ -23,7 +23,7 @@ WriterAppSettings MainFrameConvertingHost::Settings() {
   return s;
 }
 
-void MainFrameConvertingHost::Notify(int code, int64_t value) {
+void MainFrameConvertingHost::NotifyConversion(int code, int64_t value) {
   if (notifyWindow_)
     notifyWindow_->send(kWmConvNotify, static_cast<platform::window::WPARAM>(code),
                         static_cast<platform::window::LPARAM>(value));

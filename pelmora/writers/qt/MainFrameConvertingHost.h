@@ -25,7 +25,7 @@ class MainFrameConvertingHost : public ConvertingHost {
   WriterAppSettings Settings() override;
   bool HasNotifyWindow() override { return notifyWindow_.has_value(); }
   // Sends kWmConvNotify (wParam the code, lParam the value) to the registered window.
-  void Notify(int code, int64_t value) override;
+  void NotifyConversion(int code, int64_t value) override;
   bool IsStopRequested() override { return stopRequested_; }
   ulvo::HANDLE StartDiskCheck(const std::string& path) override;
   void ResumeDiskCheck() override;

@@ -256,7 +256,7 @@ std::unique_ptr<ConversionInfoText> JdSourceDoc::CreateConversionInfo() {
 
 RecordingHost::RecordingHost() = default;
 
-void RecordingHost::Notify(int code, int64_t value) {
+void RecordingHost::NotifyConversion(int code, int64_t value) {
   codes.push_back(code);
   values.push_back(value);
   if (code == kConvRemaining) {

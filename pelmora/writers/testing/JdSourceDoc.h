@@ -147,7 +147,7 @@ class RecordingHost : public ConvertingHost {
   std::unique_ptr<ProgressFace> CreateProgressFace() override { return faceFactory ? faceFactory() : nullptr; }
   std::function<std::unique_ptr<ProgressFace>()> faceFactory;
   bool HasNotifyWindow() override { return notifyWindow; }
-  void Notify(int code, int64_t value) override;
+  void NotifyConversion(int code, int64_t value) override;
   bool IsStopRequested() override { return stopAfter >= 0 && remainingNotes >= stopAfter; }
   ulvo::HANDLE StartDiskCheck(const std::string& path) override;
   void StopDiskCheck() override { ++diskStops; }

@@ -182,6 +182,33 @@ TEST(JpegCodec, FieldByteWithoutSecondImageDecodesIntoEveryRow) {
   ASSERT_EQ(JpegDecodeToDib(image.data(), back.data(), image.size(), 1, back.size()), 0);
 }
 
+TEST(JpegCodec, CommentsAfterTheHeaderAreSkipped) {
+  // The test frame coded and decoded as it is.
+  JpegBlock image;
+  std::vector<uint8_t> plain(JpegDibStride(24, 3) * 10);
+  {
+    uint32_t length = 0;
+    ASSERT_EQ(JpegEncodeImage(Frame(24, 10).data(), 24, 10, image, length, 90, 0), 0);
+    ASSERT_EQ(JpegDecodeToDib(image.data(), plain.data(), length, 1, plain.size()), 0);
+  }
+  // Behind the JFIF segment (the field mark at byte 10 stays 0): an empty comment and one whose
+  // text holds marker-like bytes, a line end and a backslash.
+  const size_t app0End = 4 + (size_t{image[4]} << 8 | image[5]);
+  std::vector<uint8_t> comments{0xFF, 0xFE, 0x00, 0x02};
+  const std::vector<uint8_t> text{'a', '\r', '\\', 0xFF, 0xD9, 0xFF, 0xD8, 0x01, 'z'};
+  comments.insert(comments.end(), {0xFF, 0xFE, 0x00, static_cast<uint8_t>(text.size() + 2)});
+  comments.insert(comments.end(), text.begin(), text.end());
+  image.insert(image.begin() + static_cast<std::ptrdiff_t>(app0End), comments.begin(), comments.end());
+  EXPECT_EQ(image[10], 0);
+  JpegInfo info;
+  ASSERT_EQ(JpegReadHeader(image.data(), image.size(), info), 0);
+  EXPECT_EQ(info.width, 24);
+  EXPECT_EQ(info.fields, 1);
+  std::vector<uint8_t> back(plain.size(), 0xEE);
+  ASSERT_EQ(JpegDecodeToDib(image.data(), back.data(), image.size(), 1, back.size()), 0);
+  EXPECT_EQ(back, plain);
+}
+
 TEST(JpegCodec, TruncatedDataDecodesWithEndMarkerOrFailsCleanly) {
   const auto src = Frame(64, 48);
   JpegBlock image;
