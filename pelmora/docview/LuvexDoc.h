@@ -273,6 +273,10 @@ class CLuvexDoc : public CReticleCustomDoc {
   bool GetFileList(std::vector<std::string>& list) const { return ListFiles(list); }
   virtual int GetNextPlayPos(FramePos& pos, double& time);
   virtual bool RebuildEventMarksFromOffsets(const SBILIST& list);
+  // The marks a multi-block list gives by its blocks: the start of every valid block after the
+  // first (frame 0 when the block holds it) and, for a block whose T0 offset is 0, its trigger
+  // frame.
+  void InsertBlockMarks(const SBILIST& list);
   virtual int IsSourceReady() const { return 1; }
   virtual int32_t AddBlockShift(int16_t block, int32_t value, bool replace);
   virtual int32_t ApplyRelativeOffsets(int16_t block, int32_t value);

@@ -96,9 +96,7 @@ std::string CLuvexDoc::GetBlockGapsText() const {
   return out;
 }
 
-bool CLuvexDoc::RebuildEventMarksFromOffsets(const SBILIST& list) {
-  if (list.kind != SBILIST::kMultiTrigger) return false;
-  eventMarks.clear();
+void CLuvexDoc::InsertBlockMarks(const SBILIST& list) {
   bool first = true;
   for (const SBIITEM& b : list.blocks) {
     if (!b.IsRangeValid()) continue;
@@ -109,6 +107,12 @@ bool CLuvexDoc::RebuildEventMarksFromOffsets(const SBILIST& list) {
     }
     first = false;
   }
+}
+
+bool CLuvexDoc::RebuildEventMarksFromOffsets(const SBILIST& list) {
+  if (list.kind != SBILIST::kMultiTrigger) return false;
+  eventMarks.clear();
+  InsertBlockMarks(list);
   for (const SBIITEM& b : list.blocks) {
     if (!b.IsRangeValid()) continue;
     auto offset = fileT0Offsets.find(b.blockNo);

@@ -512,4 +512,10 @@ int CPkvdDoc::HasNoImageData() const {
   return 1;
 }
 
+void CPkvdDoc::GetStateCodes(std::vector<int32_t>& list) const {
+  list.clear();
+  if (IsPlayActive() || HasNoImageData()) list.push_back(3);
+  if (!IsFileOpened()) list.push_back(1);
+}
+
 }  // namespace pelmora

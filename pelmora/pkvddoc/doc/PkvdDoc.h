@@ -193,6 +193,14 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   bool GetTriggerPercent(int& percent);
   void SetInterpolateType(int32_t value);
   int HasNoImageData() const override;
+  // The document's state codes for a list that asks: 3 while it plays or holds no valid block,
+  // 1 while its recording is not open; none for an open, idle recording.
+  void GetStateCodes(std::vector<int32_t>& list) const;
+  // The event marks of a multi-block list: the list's block marks, then every valid block's
+  // start (frame 0) and its trigger frame as the recording reads it now (0 when it cannot be
+  // read). True when there are marks; other lists leave the marks alone (false).
+  bool CollectTriggerMarks(const SBILIST& list);
+  bool RebuildEventMarksFromOffsets(const SBILIST& list) override { return CollectTriggerMarks(list); }
   // The recording's own block list (no copy: ranges set on it are the document's).
   SBILIST& GetBlockList() override { return blockList; }
   std::string GetSensorTypeText() const override { return sensorType; }

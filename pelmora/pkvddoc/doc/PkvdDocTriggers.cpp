@@ -240,6 +240,20 @@ std::string CPkvdDoc::MergeFrameNumberText(const std::string& text, long number)
   return out;
 }
 
+bool CPkvdDoc::CollectTriggerMarks(const SBILIST& list) {
+  if (list.kind != SBILIST::kMultiTrigger || !list.HasBlocks()) return false;
+  eventMarks.clear();
+  InsertBlockMarks(list);
+  for (const SBIITEM& b : list.blocks) {
+    if (!b.IsRangeValid()) continue;
+    eventMarks.insert({b.blockNo, 0});
+    if (const int32_t trigger = GetTriggerFrameOfBlock(b.blockNo); trigger != 0) eventMarks.insert({b.blockNo, trigger});
+  }
+  if (eventMarks.empty()) return false;
+  eventCursor = 0;
+  return true;
+}
+
 void CPkvdDoc::RefreshBlockInfo() {
   if (!opened_) return;
   if (blockList.kind == SBILIST::kMultiTrigger) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <iterator>
 
 #include "pelmora/conversion/ConvParam.h"
@@ -309,6 +310,47 @@ TEST_F(ConversionTest, ARangeFromOneBlockToALaterOneBecomesTheStartAndEnd) {
     EXPECT_EQ(doc->GetEndPos(), (FramePos{2, 15}));
     EXPECT_EQ(out, (FramePos{0, 2}));  // the begin, relative to block 0's first frame -5
   }
+}
+
+// A multi-block recording's event marks are its blocks' starts and trigger frames as the
+// recording reads them; another list leaves the marks as they are. The state codes tell an
+// open, idle recording from a playing one.
+TEST_F(ConversionTest, TriggerMarksOfAMultiBlockRecordingAndItsStateCodes) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}, {0, 9}, {10, 19}}, .originalPlay = true});
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->blockList.kind, SBILIST::kMultiTrigger);
+  doc->SetT0Frame(1, 3, false);
+  const int32_t trigger1 = doc->GetTriggerFrameOfBlock(1);
+  ASSERT_NE(trigger1, 0);
+  const SBILIST blocks = doc->blockList;
+  ASSERT_TRUE(doc->CollectTriggerMarks(blocks));
+  std::set<FramePos> marks;
+  doc->CopyEventMarksTo(marks);
+  std::set<FramePos> expected;
+  for (const SBIITEM& b : blocks.blocks) {
+    expected.insert({b.blockNo, 0});
+    // A later block's first frame (frame 0 when the block holds it).
+    if (b.blockNo != blocks.blocks.front().blockNo)
+      expected.insert({b.blockNo, std::max(b.recStart, std::min(b.recEnd, 0))});
+    if (const int32_t t = doc->GetTriggerFrameOfBlock(b.blockNo); t != 0) expected.insert({b.blockNo, t});
+  }
+  EXPECT_TRUE(expected.count({1, trigger1}));
+  EXPECT_EQ(marks, expected);
+
+  SBILIST single = blocks;
+  single.kind = SBILIST::kSingle;
+  EXPECT_FALSE(doc->CollectTriggerMarks(single));
+  std::set<FramePos> after;
+  doc->CopyEventMarksTo(after);
+  EXPECT_EQ(after, marks);
+
+  std::vector<int32_t> codes{7};
+  doc->GetStateCodes(codes);
+  EXPECT_TRUE(codes.empty());
+  doc->playing.store(1);
+  doc->GetStateCodes(codes);
+  EXPECT_EQ(codes, std::vector<int32_t>{3});
+  doc->playing.store(0);
 }
 
 // A file's cut-out (mode, size, offsets) becomes the document's cut-out rectangle, and, while
