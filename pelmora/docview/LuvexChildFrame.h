@@ -124,6 +124,9 @@ class CLuvexChildFrame : public CMDIChildWnd {
   // --- waveform pane ---
   // The pane shows the link (made on first use); false without a pane.
   bool AttachWaveToPane(IWaveLink* link);
+  // The pane shows several links, each in its colour, and the graph row opens; false without a
+  // link or a pane.
+  bool AttachWaveListToPane(const std::vector<std::pair<IWaveLink*, std::uint32_t>>& links);
   IWaveGraphPane* WavePane() const { return wavePane_; }
   // The active document when it has a waveform link and the frame a pane, else null.
   CLuvexDoc* GetGraphDocument() const;
@@ -213,6 +216,8 @@ class CLuvexChildFrame : public CMDIChildWnd {
   CToolBarjd* Bar() const;
   void RegisterCommands();
   void RegisterGraphCommands();
+  // The waveform pane, made on first use; false when the program has none.
+  bool MakeWavePane();
   void OnShowHideGraph();
   void OnSaveGraphList();
   void OnOpenRelatedVwf();

@@ -121,16 +121,28 @@ std::function<bool(const std::string& filter, std::string& path)>& CLuvexChildFr
   return dialog;
 }
 
+bool CLuvexChildFrame::MakeWavePane() {
+  if (wavePane_) return true;
+  const auto& create = waveLinkServices().createPane;
+  if (!create || !graphPane_) return false;
+  wavePane_ = create(*this, graphPane_);
+  if (!wavePane_) return false;
+  auto* layout = graphPane_->layout() ? graphPane_->layout() : new QVBoxLayout(graphPane_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(wavePane_->Widget());
+  return true;
+}
+
+bool CLuvexChildFrame::AttachWaveListToPane(const std::vector<std::pair<IWaveLink*, std::uint32_t>>& links) {
+  if (links.empty() || !MakeWavePane()) return false;
+  wavePane_->ShowLinks(links);
+  HideGraph(1);
+  ShowGraph();
+  return true;
+}
+
 bool CLuvexChildFrame::AttachWaveToPane(IWaveLink* link) {
-  if (!wavePane_) {
-    const auto& create = waveLinkServices().createPane;
-    if (!create || !graphPane_) return false;
-    wavePane_ = create(*this, graphPane_);
-    if (!wavePane_) return false;
-    auto* layout = graphPane_->layout() ? graphPane_->layout() : new QVBoxLayout(graphPane_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(wavePane_->Widget());
-  }
+  if (!MakeWavePane()) return false;
   wavePane_->ShowLink(link);
   HideGraph(link ? 1 : 0);
   if (link) ShowGraph();

@@ -207,6 +207,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual std::string GetEventFramesText() const;
   virtual std::string GetBlockStartsText() const;
   virtual std::string GetBlockInfoText() const { return {}; }
+  // The block list of the information's block text, in the document's block-text unit.
+  virtual void BuildBlockListFromInfo(SBILIST& list) const;
   virtual void SetPlaying(bool flag);
   virtual int SetPlayRateText(const std::string& text);
   virtual std::string GetPlayRateText() const;

@@ -75,9 +75,11 @@ std::string CLuvexDoc::GetEventFramesText() const {
   return TrimRight(out);
 }
 
+void CLuvexDoc::BuildBlockListFromInfo(SBILIST& list) const { ParseBlockList(blockList.kind, GetBlockInfoText(), list); }
+
 std::string CLuvexDoc::GetBlockStartsText() const {
   SBILIST list;
-  ParseBlockList(blockList.kind, GetBlockInfoText(), list);
+  BuildBlockListFromInfo(list);
   std::string out;
   for (const SBIITEM& b : list.blocks) {
     if (b.IsRangeValid()) out += std::to_string(b.recStart) + " ";

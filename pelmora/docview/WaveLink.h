@@ -48,6 +48,8 @@ class IWaveGraphPane {
   virtual QWidget* Widget() = 0;
   // Shows the link's waveform (null: nothing).
   virtual void ShowLink(IWaveLink* link) = 0;
+  // Shows several links at once, each graph framed in its colour (the sync display's members).
+  virtual void ShowLinks(const std::vector<std::pair<IWaveLink*, std::uint32_t>>& links) = 0;
   virtual bool GetCursorTime(double& milliseconds) const = 0;
   virtual void ShowPosition(const FramePos& pos) = 0;
   virtual void MoveToTime(double milliseconds) = 0;

@@ -12,6 +12,7 @@
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/UiThread.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
@@ -58,6 +59,7 @@ CThumbnailDoc::CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons) : pl
 CThumbnailDoc::~CThumbnailDoc() {
   // The player calls into this document: it goes while the document is still whole.
   DestroyPlayThread();
+  ReleaseShownLinks();
 }
 
 bool CThumbnailDoc::OnNewDocument() {
@@ -67,7 +69,34 @@ bool CThumbnailDoc::OnNewDocument() {
 
 void CThumbnailDoc::OnCloseDocument() {
   stopRequested.store(true);
+  ReleaseShownLinks();
   CLuvexDoc::OnCloseDocument();
+}
+
+void CThumbnailDoc::ShowWaveList() {
+  ReleaseShownLinks();
+  std::vector<std::pair<IWaveLink*, std::uint32_t>> pairs;
+  for (const auto& [doc, colour] : waveColours_) {
+    IWaveLink* link = doc->GetWaveLink();
+    if (!link || std::any_of(pairs.begin(), pairs.end(), [link](const auto& p) { return p.first == link; })) continue;
+    pairs.emplace_back(link, colour);
+  }
+  CLuvexChildFrame* frame = GetViewFrame();
+  if (pairs.empty() || !frame) return;
+  // Held, a data set stays while the pane shows it, whichever member closes first.
+  for (const auto& [link, colour] : pairs) {
+    link->Attach(this);
+    shownLinks_.push_back(link);
+  }
+  frame->AttachWaveListToPane(pairs);
+}
+
+void CThumbnailDoc::ReleaseShownLinks() {
+  if (shownLinks_.empty()) return;
+  // The pane lets go of the data sets before a link may delete its own.
+  if (IWaveGraphPane* pane = GetWavePane()) pane->ShowLink(nullptr);
+  for (IWaveLink* link : shownLinks_) link->Detach(this);
+  shownLinks_.clear();
 }
 
 std::unique_ptr<CLuvexPlayThread> CThumbnailDoc::NewPlayThread() {
@@ -146,6 +175,7 @@ void CThumbnailDoc::Setup(CLuvexDoc* active, const std::vector<CLuvexDoc*>& docu
   DrawBackground();
   CreatePlaceholders();
   fileOpened = 1;
+  ShowWaveList();
 
   if (activeIndex >= 0) {
     FramePos pos = activePos;

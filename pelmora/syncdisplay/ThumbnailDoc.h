@@ -80,6 +80,9 @@ class CThumbnailDoc : public CLuvexDoc {
   // Puts every member back where it was when the sync display opened (the member to restore
   // stays where it is now).
   void RestoreMemberPositions(CLuvexDoc* memberToRestore);
+  // The members' waveforms, each in its member's colour, in the frame's waveform pane (nothing
+  // without one). The sync display holds the links while it shows them.
+  void ShowWaveList();
 
   // --- drawing ---
   void DrawBackground();
@@ -136,11 +139,13 @@ class CThumbnailDoc : public CLuvexDoc {
   bool IsCameraMemberReady(CLuvexDoc* doc) const;
   void DrawCell(const Member& member, bool outOfRange);
   void RefreshFrame();
+  void ReleaseShownLinks();
   const FramePos* StoreForPlayer(const FramePos& pos);
 
   std::unique_ptr<ISyncPlayButtons> playButtons_;
   std::vector<Member> members_;
   std::vector<std::pair<const CLuvexDoc*, platform::gdi::COLORREF>> waveColours_;
+  std::vector<IWaveLink*> shownLinks_;
   int columns_ = 4;
   int rows_ = 4;
   platform::gdi::RECT area_{0, 0, 640, 480};

@@ -134,6 +134,27 @@ void CWaveLinkPane::ShowLink(IWaveLink* link) {
   tabView_->SyncToDocument();
 }
 
+void CWaveLinkPane::ShowLinks(const std::vector<std::pair<IWaveLink*, std::uint32_t>>& links) {
+  std::vector<WaveEntry> entries;
+  for (const auto& [link, colour] : links) {
+    auto* waveLink = dynamic_cast<CWaveLink*>(link);
+    if (waveLink && waveLink->Data()) entries.push_back({waveLink->Data(), colour});
+  }
+  CLuvexDoc* doc = frame_.GetActiveLuvexDoc();
+  if (entries.empty() || !doc) {
+    ShowLink(nullptr);
+    return;
+  }
+  // Several data sets: no single link for the settings dialog.
+  shown_ = nullptr;
+  link_ = nullptr;
+  ApplyApplicationGraphOptions();
+  document_ = std::make_unique<CLuvexWaveDocument>(doc);
+  tabView_->SetDocument(document_.get());
+  tabView_->SetWaveDataList(entries);
+  tabView_->SyncToDocument();
+}
+
 bool CWaveLinkPane::GetCursorTime(double& milliseconds) const {
   if (!tabView_->GraphView() || tabView_->GraphView()->Graphs().empty()) return false;
   milliseconds = tabView_->GraphView()->GetCursorTime();

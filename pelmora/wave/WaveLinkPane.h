@@ -87,6 +87,7 @@ class CWaveLinkPane : public IWaveGraphPane {
   WaveExportView* ExportView() override;
   void SetFrameTimeTexts(std::map<int, std::string> texts) override;
   void Refresh(int flags) override;
+  void ShowLinks(const std::vector<std::pair<IWaveLink*, std::uint32_t>>& links) override;
   CMWaveTabView* TabView() const { return tabView_; }
   // How the settings dialog runs (tests answer it); unset, modally.
   static std::function<int(CGVCfgDlg& dialog)>& SettingsDialogRunner();

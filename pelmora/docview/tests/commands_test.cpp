@@ -280,6 +280,7 @@ class CountingPane : public IWaveGraphPane {
   WaveExportView* ExportView() override { return nullptr; }
   void SetFrameTimeTexts(std::map<int, std::string>) override {}
   void Refresh(int) override {}
+  void ShowLinks(const std::vector<std::pair<IWaveLink*, std::uint32_t>>&) override {}
 
  private:
   QWidget* widget_;

@@ -201,6 +201,13 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // read). True when there are marks; other lists leave the marks alone (false).
   bool CollectTriggerMarks(const SBILIST& list);
   bool RebuildEventMarksFromOffsets(const SBILIST& list) override { return CollectTriggerMarks(list); }
+  // The blocks of the information's "BlockInfo:" line with the conversion range the document
+  // keeps for each of them.
+  void BuildBlockListFromInfo(SBILIST& list) const override;
+  // The block list the recorded-file writer's information describes: the server's block
+  // information, or, when it has none, the recording's one block of its recorded frames and
+  // time. False without a recording; throws RecordedTimeError when that time cannot be read.
+  bool BuildOutputBlockList(SBILIST& out);
   // The recording's own block list (no copy: ranges set on it are the document's).
   SBILIST& GetBlockList() override { return blockList; }
   std::string GetSensorTypeText() const override { return sensorType; }

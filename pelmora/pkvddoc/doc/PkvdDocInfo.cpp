@@ -49,8 +49,9 @@ bool CPkvdDocInfoSource::SetTimeAccuracy(int value) { return document_.SetTimeAc
 SBILIST CPkvdDocInfoSource::GetBlockList() { return document_.GetBlockList(); }
 
 SBILIST CPkvdDocInfoSource::GetSceneList() {
-  const SBILIST& file = document_.GetFileBlockList();
-  return file.HasBlocks() ? file : document_.GetBlockList();
+  SBILIST list;
+  if (document_.BuildOutputBlockList(list) && list.HasBlocks()) return list;
+  return document_.GetBlockList();
 }
 
 int CPkvdDocInfoSource::GetBlockTriggerFrame(int16_t block, int32_t& frame) {

@@ -254,6 +254,30 @@ bool CPkvdDoc::CollectTriggerMarks(const SBILIST& list) {
   return true;
 }
 
+void CPkvdDoc::BuildBlockListFromInfo(SBILIST& list) const {
+  CLuvexDoc::BuildBlockListFromInfo(list);
+  for (SBIITEM& b : list.blocks) {
+    const SBIITEM* own = blockList.FindBlock(b.blockNo);
+    if (!own) continue;
+    b.dlStart = own->dlStart;
+    b.dlStartSet = own->dlStartSet;
+    b.dlEnd = own->dlEnd;
+    b.dlEndSet = own->dlEndSet;
+  }
+}
+
+bool CPkvdDoc::BuildOutputBlockList(SBILIST& out) {
+  if (!client_ || client_->Files().empty()) return false;
+  std::string text;
+  try {
+    text = client_->GetBlockInfo();
+  } catch (const platform::com::ComException& e) {
+    // Unread, the block information is the recording's one block.
+    ulvo::DebugOutput("CPkvdDoc::BuildOutputBlockList: %s\n", e.what());
+  }
+  return PkvdFileData::BuildBlockList(client_->Files().front().driver, fineTime_, text, out);
+}
+
 void CPkvdDoc::RefreshBlockInfo() {
   if (!opened_) return;
   if (blockList.kind == SBILIST::kMultiTrigger) {

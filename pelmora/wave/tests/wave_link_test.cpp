@@ -29,6 +29,8 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
+#include "pelmora/syncdisplay/SyncDisplay.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphSettingsDlg.h"
 #include "pelmora/wave/WaveDoc.h"
@@ -94,6 +96,42 @@ TEST_F(WaveLinkTest, CandidatesByTitleAndByItsPartBeforeTheUnderscore) {
   doc->GetWaveName(name);
   EXPECT_EQ(name, "");
   EXPECT_EQ(doc->GetWaveLink(), nullptr);
+}
+
+// The sync display shows its members' waveforms, one graph each, in its own pane; the data sets
+// stay while it shows them, even when a member closes first.
+TEST_F(WaveLinkTest, SyncDisplayShowsEveryMembersWaveformAndHoldsItsData) {
+  InstallSyncDisplay(*world->manager);
+  WriteVwf("a.vwf");
+  WriteVwf("b.vwf");
+  auto* a = world->Open("a_001.pkv", 1000);
+  auto* b = world->Open("b_001.pkv", 1000);
+  auto* plain = world->Open("c_001.pkv", 1000);
+  ASSERT_TRUE(a && b && plain);
+  QApplication::processEvents();
+  ASSERT_NE(a->GetWaveLink(), nullptr);
+  ASSERT_NE(b->GetWaveLink(), nullptr);
+  ASSERT_EQ(plain->GetWaveLink(), nullptr);
+  CThumbnailDoc* sync = OpenSyncDisplay(*world->manager, SyncGrid{3, 1}, {a, b, plain});
+  ASSERT_NE(sync, nullptr);
+  QApplication::processEvents();
+  CLuvexChildFrame* frame = sync->GetViewFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* pane = dynamic_cast<CWaveLinkPane*>(frame->WavePane());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(frame->IsGraphShown());
+  EXPECT_EQ(pane->GraphCount(), 2);
+
+  // A member's window closes: the sync display still draws its waveform.
+  CWaveDataSet* shown = dynamic_cast<CWaveLink*>(a->GetWaveLink())->Data();
+  ASSERT_NE(shown, nullptr);
+  a->OnCloseDocument();
+  QApplication::processEvents();
+  pane->Redraw();
+  EXPECT_EQ(pane->GraphCount(), 2);
+  EXPECT_EQ(pane->TabView()->GraphView()->Graphs().size(), 2u);
+  sync->OnCloseDocument();
+  QApplication::processEvents();
 }
 
 TEST_F(WaveLinkTest, ARecordingShowsItsWaveformInThePaneAndDrivesIt) {

@@ -344,6 +344,24 @@ TEST_F(ConversionTest, TriggerMarksOfAMultiBlockRecordingAndItsStateCodes) {
   doc->CopyEventMarksTo(after);
   EXPECT_EQ(after, marks);
 
+  // The information's block list carries the conversion range the document keeps for a block;
+  // the output's list is the server's blocks.
+  doc->SetBlockRangeStart({1, blocks.blocks[1].recStart + 2});
+  SBILIST fromInfo;
+  doc->BuildBlockListFromInfo(fromInfo);
+  ASSERT_EQ(fromInfo.GetCount(), 3);
+  ASSERT_NE(fromInfo.FindBlock(1), nullptr);
+  EXPECT_EQ(fromInfo.FindBlock(1)->GetStartFrame(), blocks.blocks[1].recStart + 2);
+  EXPECT_EQ(fromInfo.FindBlock(2)->GetStartFrame(), blocks.blocks[2].recStart);
+  SBILIST output;
+  ASSERT_TRUE(doc->BuildOutputBlockList(output));
+  EXPECT_EQ(output.kind, SBILIST::kMultiTrigger);
+  ASSERT_EQ(output.GetCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(output.blocks[i].recStart, blocks.blocks[i].recStart) << i;
+    EXPECT_EQ(output.blocks[i].recEnd, blocks.blocks[i].recEnd) << i;
+  }
+
   std::vector<int32_t> codes{7};
   doc->GetStateCodes(codes);
   EXPECT_TRUE(codes.empty());
