@@ -67,8 +67,10 @@ void ApplyInterpolationType(int type) {
   CDocManager* manager = CDocManager::Get();
   if (!manager) return;
   for (CLuvexDoc* doc : manager->AllDocuments()) {
-    auto* recording = dynamic_cast<CPkvdDoc*>(doc);
-    if (recording && recording->IsOpened() && recording->GetClient()) recording->SetInterpolateType(type);
+    if (auto* recording = dynamic_cast<CPkvdDoc*>(doc)) {
+      CQuorvelApp* app = CQuorvelApp::Get();
+      recording->ApplyInterpolationType(type, app ? app->options.option.convertType : 0);
+    }
   }
 }
 

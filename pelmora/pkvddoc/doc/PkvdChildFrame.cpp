@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cstdlib>
@@ -488,8 +489,22 @@ void CPkvdChildFrame::SetupImageQualityBar() {
   CPkvdDoc* doc = GetPkvdDoc();
   if (!doc || !doc->GetClient()) return;
   CreateWhiteBalanceWindow();
-  for (int id : {1032, 1050, 1026, 1030, 1020, 1018, 1021, 1022, 1012, 1087})
+  // The zoom edit and its spin are the playback tool bar's: the edit shows the view's zoom.
+  CMainFrame* main = MainFrame();
+  if (auto* bar = main ? dynamic_cast<CToolBarjd*>(main->ToolBar()) : nullptr) {
+    bar->EnableControl(CToolBarjd::IDC_ZOOM, true);
+    bar->EnableControl(CToolBarjd::IDC_ZOOM_SPIN, true);
+  }
+  if (CLuvexView* view = GetLuvexView(); view && view->control.Bitmap()) {
+    uint16_t n = 1, d = 1;
+    view->GetZoom(n, d);
+    ShowZoomPercent(n * 100 / (d ? d : 1));
+  }
+  // The image-quality controls of the camera list bar (the white-balance combo follows the
+  // colour rule of UpdateImageQualityMenu); the chroma spin runs 0..200.
+  for (int id : {1026, 1030, 1020, 1018, 1021, 1022, 1087})
     if (QWidget* w = CamControl(id)) w->setEnabled(true);
+  if (auto* chroma = qobject_cast<QSpinBox*>(CamControl(1030))) chroma->setRange(0, 200);
   RefreshImageQualityBar();
   UpdateImageQualityMenu();
 }

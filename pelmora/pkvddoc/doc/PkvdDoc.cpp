@@ -3,6 +3,7 @@
 // and closing.
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 
 #include <QElapsedTimer>
 
@@ -504,6 +505,14 @@ bool CPkvdDoc::GetTriggerPercent(int& percent) {
 void CPkvdDoc::SetInterpolateType(int32_t value) {
   g_interpolateType = value;
   client_->SetInterpolateType(value);
+}
+
+void CPkvdDoc::ApplyInterpolationType(int32_t type, int convertType) {
+  if (!opened_ || !client_) return;
+  SetInterpolateType(type);
+  // Every display develops its frame again: no developed frame is kept to drop.
+  if (convertType != 1 && client_->GetWhiteBalance() == 5) RetakeWhiteBalance();  // 5: automatic
+  if (auto* frame = dynamic_cast<CPkvdChildFrame*>(GetViewFrame())) frame->RefillWhiteBalanceList();
 }
 
 int CPkvdDoc::HasNoImageData() const {

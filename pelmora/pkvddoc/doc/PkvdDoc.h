@@ -192,6 +192,10 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   bool HasESTMode() const { return estMode > 0; }
   bool GetTriggerPercent(int& percent);
   void SetInterpolateType(int32_t value);
+  // The options' interpolation type for the open recording: the client takes it; with a
+  // conversion method other than 1 (`convertType`) and the automatic white balance (5) the
+  // white balance is taken again; the frame refills its white-balance list.
+  void ApplyInterpolationType(int32_t type, int convertType);
   int HasNoImageData() const override;
   // The document's state codes for a list that asks: 3 while it plays or holds no valid block,
   // 1 while its recording is not open; none for an open, idle recording.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
 
 #include <filesystem>
 #include <string>
 
+#include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
@@ -98,9 +101,21 @@ TEST_F(CamListDocumentsTest, ImageQualityControlsFollowTheRecordingsColourContro
   QWidget* combo = frame->CamControl(1012);
   QWidget* chroma = frame->CamControl(1026);
   ASSERT_TRUE(combo && chroma);
+  auto* playbackBar = dynamic_cast<CToolBarjd*>(world->frame->ToolBar());
+  ASSERT_NE(playbackBar, nullptr);
+  playbackBar->EnableControl(CToolBarjd::IDC_ZOOM, false);
+  playbackBar->EnableControl(CToolBarjd::IDC_ZOOM_SPIN, false);
   frame->SetupImageQualityBar();
   EXPECT_TRUE(combo->isEnabled());
   EXPECT_TRUE(chroma->isEnabled());
+  // The zoom edit and its spin are the playback bar's; the camera list bar has none.
+  EXPECT_TRUE(playbackBar->IsControlEnabled(CToolBarjd::IDC_ZOOM));
+  EXPECT_TRUE(playbackBar->IsControlEnabled(CToolBarjd::IDC_ZOOM_SPIN));
+  EXPECT_EQ(frame->CamControl(CToolBarjd::IDC_ZOOM), nullptr);
+  auto* chromaSpin = qobject_cast<QSpinBox*>(frame->CamControl(1030));
+  ASSERT_NE(chromaSpin, nullptr);
+  EXPECT_EQ(chromaSpin->minimum(), 0);
+  EXPECT_EQ(chromaSpin->maximum(), 200);
   // Without a usable block there is no colour to adjust.
   const SBILIST kept = recording->blockList;
   recording->blockList = SBILIST();
@@ -111,6 +126,31 @@ TEST_F(CamListDocumentsTest, ImageQualityControlsFollowTheRecordingsColourContro
   frame->UpdateImageQualityMenu();
   EXPECT_TRUE(combo->isEnabled());
   EXPECT_TRUE(chroma->isEnabled());
+}
+
+// A new interpolation type from the options: the white balance is taken again when it is the
+// automatic one (unless the conversion method is 1) and the frame's white-balance list is filled
+// again with the client's choice selected.
+TEST_F(CamListDocumentsTest, InterpolationChangeRetakesTheAutomaticWhiteBalanceAndRefillsTheList) {
+  auto* recording = dynamic_cast<CPkvdDoc*>(M().OpenDocument(testkit::WriteJdRecording(File("rec.pkv"), {})));
+  ASSERT_NE(recording, nullptr);
+  auto* combo = qobject_cast<QComboBox*>(
+      dynamic_cast<CPkvdChildFrame*>(recording->GetViewFrame())->CamControl(1012));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(recording->GetClient()->SetWhiteBalance(5), 1);
+  struct Case {
+    int convertType;
+    bool retaken;
+  } cases[] = {{1, false}, {2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.convertType);
+    recording->awbSamplePos = {0, kAwbNotTaken};
+    combo->clear();
+    recording->ApplyInterpolationType(2, c.convertType);
+    EXPECT_EQ(recording->awbSamplePos.frame != kAwbNotTaken, c.retaken);
+    EXPECT_GE(combo->count(), 5);
+    EXPECT_EQ(combo->currentIndex(), 5);
+  }
 }
 
 }  // namespace
