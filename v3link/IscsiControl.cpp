@@ -117,7 +117,7 @@ bool CiSCSIControl::LoginTarget(const std::string& address) {
     failure_ = kLoginFailed;
     return false;
   }
-  sessions_.insert_or_assign(address, Record{address, targetName, sessionId});
+  sessions_.try_emplace(address, Record{address, targetName, sessionId});  // an earlier record stays
   return true;
 }
 

@@ -47,7 +47,8 @@ class CiSCSIControl {
 
   // The initiator's name; empty (with the failure text) when there is none.
   std::string GetInitiatorName();
-  // Discovers the camera's portal, logs in to its target and records the session.
+  // Discovers the camera's portal, logs in to its target and records the session (an address
+  // that already has a record keeps it).
   bool LoginTarget(const std::string& address);
   // Logs out of the recorded session (if any) and deletes the portal's discovery record.
   bool LogoutTarget(const std::string& address);

@@ -76,8 +76,9 @@ class IscsiControlTest : public ::testing::Test {
                               "  node) [ -e \"" << (dir / "failnode").string() << "\" ] && exit 1\n"
                               "        echo '10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12'\n"
                               "        echo '10.0.0.1:3260,1 iqn.2020-01.jp.tormavex:cam1';;\n"
-                              "  session) echo 'tcp: [7] 10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12 (non-flash)'\n"
-                              "           echo 'tcp: [8] 10.0.0.1:3260,1 iqn.2020-01.JP.TORMAVEX:CAM1 (non-flash)';;\n"
+                              "  session) id=8; [ -e \"" << (dir / "renumbered").string() << "\" ] && id=9\n"
+                              "           echo 'tcp: [7] 10.0.0.12:3260,1 iqn.2020-01.jp.tormavex:cam12 (non-flash)'\n"
+                              "           echo \"tcp: [$id] 10.0.0.1:3260,1 iqn.2020-01.JP.TORMAVEX:CAM1 (non-flash)\";;\n"
                               "  discoverydb) [ -e \"" << (dir / "faildelete").string() << "\" ] && exit 1;;\n"
                               "esac\n"
                               "exit 0\n";
@@ -154,7 +155,11 @@ TEST_F(IscsiControlTest, RecordsTheSessionOfTheExactPortal) {
   ASSERT_TRUE(control.FindSession("10.0.0.1", address, target, session));
   EXPECT_EQ(target, "iqn.2020-01.jp.tormavex:cam1");  // not the target of 10.0.0.12
   EXPECT_EQ(session, "8");                             // names compared without case
-  EXPECT_TRUE(control.LoginTarget("10.0.0.1"));        // a second log-in keeps the record
+  // A second log-in keeps the first record, although the tool now lists another session.
+  std::ofstream(dir / "renumbered") << "";
+  EXPECT_TRUE(control.LoginTarget("10.0.0.1"));
+  ASSERT_TRUE(control.FindSession("10.0.0.1", address, target, session));
+  EXPECT_EQ(session, "8");
   EXPECT_EQ(control.Sessions().size(), 1u);
   ASSERT_TRUE(control.LogoutTarget("10.0.0.1"));
   EXPECT_FALSE(control.FindSession("10.0.0.1", address, target, session));
