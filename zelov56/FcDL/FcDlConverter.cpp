@@ -76,12 +76,12 @@ void CFcDlConverter::TakeTimeStamps(const std::vector<CWkTmsData>& first, const 
 void CFcDlConverter::Begin() { base_->Begin(); }
 
 bool CFcDlConverter::IsFrameSelected(int32_t block, int32_t frame, bool& forceEvent) const {
-  forceEvent = false;
-  return base_->IsFrameSelected(block, frame);
+  return base_->IsFrameSelected(block, frame, forceEvent);
 }
 
-int64_t CFcDlConverter::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame, bool) {
-  return base_->ConvertFrame(block, frame, data, firstFrame);
+int64_t CFcDlConverter::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame,
+                                     bool forceEvent) {
+  return base_->ConvertFrame(block, frame, data, firstFrame, forceEvent);
 }
 
 void CFcDlConverter::Finish() {

@@ -155,9 +155,11 @@ void CPkvFcBase::Begin() {
   }
 }
 
-int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame) {
+int64_t CPkvFcBase::ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame,
+                                 bool forceEvent) {
   FrameRecords records;
   records.data = data;
+  records.arg = forceEvent ? 1u : 0u;
   return DevelopFrame(block, frame, records, firstFrame && NeedsAutoWhite());
 }
 
@@ -258,7 +260,8 @@ void CPkvFcBase::MarkFrame(FcPicture& picture, int32_t block, int32_t frame, con
                              fsz->GetPixelBitLength(), play->IsCameraBit14(), play->IsQvcEnabled(),
                              play->GetFrameHeaderType(), record) == static_cast<int>(sizeof record))
     frameStamp = CWkTmsData::FromCamera(record, stamp).area.data();
-  info.SetFrame(block, frame, blocks ? blocks->GetTimeStamps5(block) : nullptr, frameStamp, nullptr, blocks, false);
+  info.SetFrame(block, frame, blocks ? blocks->GetTimeStamps5(block) : nullptr, frameStamp, nullptr, blocks,
+                records.arg != 0);
   info.Compute(false);
   if (params_.FcSiType != 0) si_->UpdateFrameInfo(info, frame);
   if (params_.FcSiIrigLockEV2) si_->UpdateEventMarks(info);
@@ -302,9 +305,8 @@ uint32_t CPkvFcBase::GetPixelUnitBytes() const {
   return uint32_t{static_cast<uint16_t>(fsz->GetPixelBitLength())} * kUnitWidth / 8;
 }
 
-bool CPkvFcBase::IsFrameSelected(int32_t block, int32_t frame) const {
+bool CPkvFcBase::IsFrameSelected(int32_t block, int32_t frame, bool& eventMark) const {
   int32_t converted = 0;
-  bool eventMark = false;
   return CWkConvPps(params_.FcConvPps, recordRate_, Blocks()).Select(block, frame, converted, eventMark) != 0;
 }
 

@@ -59,8 +59,9 @@ class CPkvFcBase {
   // Output size, AVI text stream, opens the writer. Raises ulvoException 29 before the header
   // was taken.
   void Begin();
-  // Develops and writes one frame; the bytes the writer reports.
-  int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame);
+  // Develops and writes one frame; the bytes the writer reports. `forceEvent` marks the frame
+  // as an event frame in its frame information.
+  int64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* data, bool firstFrame, bool forceEvent);
   // The information file (FcTxtOut) and the final AVI text. False when the AVI text could not
   // be replaced (the file keeps its first text).
   bool Finish();
@@ -69,8 +70,10 @@ class CPkvFcBase {
   uint8_t* CopyPreview();
   void Close();
 
-  // Whether the frame is converted at the output rate (FcConvPps) of the recording.
-  bool IsFrameSelected(int32_t block, int32_t frame) const;
+  // Whether the frame is converted at the output rate (FcConvPps) of the recording; `eventMark`
+  // tells whether an event frame lies after the previous converted frame and at or before
+  // this one (the frames thinned out hand their event on to the next converted frame).
+  bool IsFrameSelected(int32_t block, int32_t frame, bool& eventMark) const;
   uint32_t GetRawFrameSize() const { return engine_->raw_frame_bytes(); }
   // Bytes of one unit of kUnitWidth pixels at the frame-size section's pixel bits (taken as a
   // 16-bit value); 0 before the header was taken.

@@ -326,6 +326,45 @@ TEST(ZeloFcDlConverter, PassRateSkipsFramesAndACutRecordingStops) {
   EXPECT_FALSE(fs::exists(cut + "/cut_bmp.txt"));
 }
 
+// Thinning: an event frame that is thinned out marks the next converted frame, and that frame's
+// information takes the mark (the event of block 2 is frame 101 of block 1's frames 100..105, of
+// which 300 of the recording's 1000 frames a second convert 100 and 103).
+TEST(ZeloFcDlConverter, AThinnedOutEventFrameMarksTheNextConvertedFrame) {
+  v6cam::WkRecordingOptions o;
+  o.width = 256;
+  o.height = 96;
+  o.recordType = v6cam::kWkEvent;
+  o.blockFrames = {4, 6, 2};
+  o.eventBlocks = {2};
+  v6cam::WkRecording r = v6cam::BuildWkRecording(o);
+  const size_t eventFirst = r.playData + r.blockTable + 2 * 72 + 4;  // block 2's recorded first frame
+  for (size_t i = 0; i < 4; ++i) r.file[eventFirst + i] = uint8_t(uint32_t(101) >> (24 - 8 * i));
+  CFcParams p = ParamsInto(testing::ZeloTestEnv::Get().Folder("fcconv-event-mark"), "ev", 4);
+  p.FcSiType = 2;
+  RegisterEngine();
+  for (uint32_t rate : {0u, 300u}) {
+    SCOPED_TRACE(rate);
+    p.FcConvPps = rate;
+    CFcDlConverter conv(MakeWk1Converter(p));
+    size_t used = 0;
+    ASSERT_TRUE(conv.AddHeader(r.file.data(), r.headerBytes, used));
+    std::string walk;
+    for (int32_t frame = 100; frame <= 105; ++frame) {
+      bool mark = true;
+      const bool selected = conv.IsFrameSelected(1, frame, mark);
+      walk += std::to_string(frame) + (selected ? (mark ? "E " : "S ") : "- ");
+    }
+    EXPECT_EQ(walk, rate == 0 ? "100S 101E 102S 103S 104S 105S " : "100S 101- 102- 103E 104- 105- ");
+    const uint8_t* data = r.file.data() + r.headerBytes + 7 * r.frameBytes;  // frame 103
+    const WkFrmInfo& info = conv.Base().Engine().info;
+    conv.ConvertFrame(1, 103, data, false, false);
+    EXPECT_FALSE(info.IsTriggerFrame());
+    conv.ConvertFrame(1, 103, data, false, true);
+    EXPECT_TRUE(info.IsTriggerFrame());
+    conv.End();
+  }
+}
+
 TEST(ZeloFcDlConverter, ConversionParameterTextKeepsItsWhiteBalanceArea) {
   const v6cam::WkRecording r = Recording({3});
   const std::string folder = testing::ZeloTestEnv::Get().Folder("fcconv-text");
