@@ -5,6 +5,7 @@
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/WaveLink.h"
 
 namespace pelmora {
 
@@ -92,5 +93,10 @@ void MultiDlFrameLink::RunBlackBalanceCalc(CDevCtlDoc* doc) {
 }
 
 std::string MultiDlFrameLink::WaveDataExtension() { return *bar_.GetDownloadExt(); }
+
+bool MultiDlFrameLink::IsInWaveformGroup(CDevCtlDoc* doc) {
+  const WaveformGroup* group = doc ? doc->GetWaveLink() : nullptr;
+  return group != nullptr;
+}
 
 }  // namespace pelmora

@@ -45,7 +45,7 @@ class MultiDlFrameLink : public IDevFrameSaveBar {
   void ShowWarningLogInFront() override;
   void RunBlackBalanceCalc(CDevCtlDoc* doc) override;
   std::string WaveDataExtension() override;
-  bool IsInWaveformGroup(CDevCtlDoc*) override { return false; }
+  bool IsInWaveformGroup(CDevCtlDoc* doc) override;
 
   CLuvexDoc* LastDownloadedDocument() const { return lastDownloaded_; }
 

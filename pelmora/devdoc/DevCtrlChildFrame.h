@@ -203,6 +203,9 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   virtual void ShowPlayButtonIcon(int type);
   virtual int OnSaveEnd(int node);                                    // saves (B)
   virtual int OnSaveStarted(int node, const std::string& sizeText);   // saves (B)
+  // The bar's start of a download display: a new progress window for the bar's download entry
+  // of the document, then the save-start message (WM_APP+0x7) with the node.
+  void BeginDownloadDisplay(int node, int value);
   virtual int OnSaving(int node, const std::string& progressText);    // saves (B)
   virtual int OnFcSaveStarted(int node, const std::string& countText);  // saves (B)
   virtual int OnFcSaving(int node, const std::string& progressText);  // saves (B)

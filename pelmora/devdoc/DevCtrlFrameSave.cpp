@@ -59,6 +59,11 @@ int CDevCtrlChildFrame::OnSaveStarted(int node, const std::string& sizeText) {
   return 0;
 }
 
+void CDevCtrlChildFrame::BeginDownloadDisplay(int node, int) {
+  OpenPkvdProgressDlg();
+  PostFrameMessage(kMsgSaveStarted, static_cast<uint16_t>(node), 0);
+}
+
 int CDevCtrlChildFrame::OnFcSaveStarted(int node, const std::string& countText) {
   m_strSaveSize = countText;
   m_strSaveProgress.clear();

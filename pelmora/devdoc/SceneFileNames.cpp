@@ -3,6 +3,7 @@
 #include "pelmora/devdoc/SceneFileNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -130,6 +131,11 @@ std::string ReplaceNamePrefix(const std::string& name, const std::string& prefix
   oldPrefix = underscore == std::string::npos ? std::string() : name.substr(0, underscore);
   const std::string rest = underscore == std::string::npos ? name : name.substr(underscore + 1);
   return prefix.empty() ? rest : prefix + "_" + rest;
+}
+
+std::string NormalizeDriveFolder(const std::string& folder) {
+  const bool drive = folder.size() == 2 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':';
+  return drive ? folder + "/" : folder;
 }
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension) {

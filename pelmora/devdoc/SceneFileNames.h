@@ -35,6 +35,8 @@ std::string StripAutoSuffix(const std::string& name);
 // prefix + "_" (when not empty) + the part after the name's first '_' (the whole name
 // without one); oldPrefix gets the part before the first '_' (empty without one).
 std::string ReplaceNamePrefix(const std::string& name, const std::string& prefix, std::string& oldPrefix);
+// A drive named alone ("D:") becomes its root folder ("D:/"); any other folder stays as it is.
+std::string NormalizeDriveFolder(const std::string& folder);
 // The path with its extension replaced by (or, without one, extended with) "." + extension.
 std::string ReplaceExtension(const std::string& path, const std::string& extension);
 // folder + "/" + name + "." + extension.

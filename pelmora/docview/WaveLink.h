@@ -41,6 +41,10 @@ class IWaveLink {
   virtual int ApplyGraphSetting(const GraphConfig& setting) = 0;
 };
 
+// A camera document's waveform group is its waveform link: the camera and waveform documents
+// that show one waveform recording.
+using WaveformGroup = IWaveLink;
+
 // The waveform pane in the lower row of a child frame.
 class IWaveGraphPane {
  public:

@@ -179,6 +179,16 @@ TEST(SaveEvents, ProgressTitleNamesThePlaceInThePlanAndTheSegment) {
   }
 }
 
+TEST(SaveEvents, TheBarsDownloadDisplayMakesTheProgressWindowThenShowsTheSaveStart) {
+  Window w;
+  w.frame->BeginDownloadDisplay(0x10001, 0);
+  ASSERT_NE(w.frame->ProgressDlg(), nullptr);  // at once, before the frame's message runs
+  EXPECT_FALSE(w.frame->ProgressDlg()->isVisible());
+  Window::Pump();
+  ASSERT_NE(w.frame->ProgressDlg(), nullptr);
+  EXPECT_TRUE(w.frame->ProgressDlg()->isVisible());
+}
+
 TEST(SaveEvents, AutomaticDownloadsKeepTheProgressDialogHidden) {
   Window w;
   w.frameBar.loop = true;

@@ -150,6 +150,10 @@ TEST(SceneFileNames, NamesBackToBases) {
   EXPECT_EQ(old, "");
   EXPECT_EQ(ReplaceExtension("a.b/name.pkv", "avi"), "a.b/name.avi");
   EXPECT_EQ(ReplaceExtension("a.b/name", "avi"), "a.b/name.avi");
+  const std::pair<std::string, std::string> folders[] = {
+      {"D:", "D:/"}, {"z:", "z:/"}, {"D:/", "D:/"}, {"1:", "1:"}, {"D:x", "D:x"}, {"D", "D"}, {"", ""}, {"/rec", "/rec"},
+  };
+  for (const auto& [folder, normal] : folders) EXPECT_EQ(NormalizeDriveFolder(folder), normal) << folder;
 }
 
 TEST(SceneFileNames, DuplicateMarks) {
