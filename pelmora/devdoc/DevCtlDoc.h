@@ -747,9 +747,6 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void ResetDownloadConversion();
   void SetDownloadConversion(const FCTypeParam& type);
   bool IsDownloadConversionSet() const { return m_bDownloadConversionSet != 0; }
-  // The recording's trigger date-time in the date-time layout format; empty when the
-  // trigger time text is no date-time.
-  std::string GetTriggerTimeFormatted(int format);
   // Base answers of operations with out values: both 0 and false; a record of zeros; 0 for
   // whatever four arguments.
   static bool GetZeroPair(int32_t& a, int32_t& b) {

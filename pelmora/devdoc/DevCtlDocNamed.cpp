@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
 #include <string>
 
 #include "common/CameraModels.h"
-#include "common/datetime.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -84,27 +82,6 @@ int CDevCtlDoc::ResendPlayWhiteBalance() {
 
 FramePos CDevCtlDoc::GetCurrentFramePos() { return GetCurrentPos(); }
 
-std::string CDevCtlDoc::GetTriggerTimeFormatted(int format) {
-  std::string text = GetTriggerTimeText();
-  std::replace(text.begin(), text.end(), ';', ' ');
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0, us = 0, ns = 0;
-  if (std::sscanf(text.c_str(), "%4d/%2d/%2d %d:%d:%d %d %d %d", &year, &month, &day, &hour, &minute,
-                  &second, &ms, &us, &ns) != 9)
-    return {};
-  const YMDhms date(ToTwoDigitYear(year), month, day, hour, minute, second);
-  if (year < 1980 || year > 2079 || !date.IsValid()) return {};
-  AbsTime time;
-  time.date = date;
-  time.millisecond = ms;
-  time.microsecond = us;
-  time.nanosecond = ns;
-  time.unit = 1;
-  if (!time.IsValid()) return {};
-  try {
-    return FormatDateTime(time, GetFrameRate(), 0, format);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::string CDevCtlDoc::GetTriggerTimeFormatted(int) { return GetUnsupportedItemText(); }
 
 }  // namespace pelmora

@@ -542,6 +542,9 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int32_t GetLivePollingRate() { return GetLiveInterval(); }
   bool CopyLiveImage(const std::string& path, platform::gdi::HBITMAP bitmap) { return SaveBitmapFile(path, bitmap); }
   int SetConversionParams() { return SetConversionProps(); }
+  // The recording's trigger date-time in the layout; empty when the trigger time text is no
+  // date-time.
+  std::string GetTriggerTimeFormatted(int format) override;
   // The names of a download by the application's download conversion type (a recorded file,
   // a movie, or an image sequence in a folder of its own).
   void MakeDownloadNames(const std::string& prefix, const std::string& folder, const std::string& name,

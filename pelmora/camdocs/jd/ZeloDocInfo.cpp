@@ -2,8 +2,11 @@
 // segments, temperature, camera number), with the chroma, segment and server-mode setters.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <thread>
 
+#include "common/datetime.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTextUtil.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
@@ -295,6 +298,31 @@ int CZeloDoc::SelectSegment(int segment) {
   SetLiveSettings(GetLiveAreaText(-1));
   m_bSegmentChanging = 0;
   return result;
+}
+
+// The trigger time text with ";" between its sub-second fields, read as a four-digit-year
+// date-time and written in the layout.
+std::string CZeloDoc::GetTriggerTimeFormatted(int format) {
+  std::string text = GetTriggerTimeText();
+  std::replace(text.begin(), text.end(), ';', ' ');
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0, us = 0, ns = 0;
+  if (std::sscanf(text.c_str(), "%4d/%2d/%2d %d:%d:%d %d %d %d", &year, &month, &day, &hour, &minute,
+                  &second, &ms, &us, &ns) != 9)
+    return {};
+  const YMDhms date(ToTwoDigitYear(year), month, day, hour, minute, second);
+  if (year < 1980 || year > 2079 || !date.IsValid()) return {};
+  AbsTime time;
+  time.date = date;
+  time.millisecond = ms;
+  time.microsecond = us;
+  time.nanosecond = ns;
+  time.unit = 1;
+  if (!time.IsValid()) return {};
+  try {
+    return FormatDateTime(time, GetFrameRate(), 0, format);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace pelmora

@@ -188,11 +188,8 @@ void CZeloV5ChildFrame::OnStatusRefreshed() {
 }
 
 void CZeloV5ChildFrame::EnableBarSelectors(bool enable) {
-  IZeloV5FrameMain* main = V5Main();
-  if (!main) return;
-  for (int id : {1233, 1234, 1235}) main->EnableSelector(id, enable && main->SelectorCount(id) > 1);
-  for (int id : {1015, 1107, 1105}) main->EnableControl(id, enable);
-  main->EnableSlider(enable);
+  if (!V5Main()) return;
+  LockPlaybackControls(enable);
   EnableDetailControl(enable);
 }
 

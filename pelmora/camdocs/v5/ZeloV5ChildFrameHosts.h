@@ -92,10 +92,7 @@ class IZeloV5FrameMain {
   virtual void EnableButton(int controlId, bool enable) = 0;
   virtual void SetFrameEditsReadOnly(bool readOnly) = 0;
   // The block selectors of the playback tool bar (1233 current, 1234 start, 1235 end).
-  virtual int SelectorCount(int controlId) = 0;
   virtual int SelectorIndex(int controlId) = 0;
-  virtual void EnableSelector(int controlId, bool enable) = 0;
-  virtual void EnableControl(int controlId, bool enable) = 0;
   // The PC-locked mark the main frame sets when the camera refused a command.
   virtual bool TakePcLockedMark() = 0;
   virtual bool IsSyncDisplayOn() = 0;

@@ -243,21 +243,10 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
         bar->SetItemReadOnly(id, readOnly);
     }
   }
-  int SelectorCount(int controlId) override {
-    CToolBarjd* bar = PlaybackToolBar();
-    auto* combo = bar ? qobject_cast<QComboBox*>(bar->Control(controlId)) : nullptr;
-    return combo ? combo->count() : 0;
-  }
   int SelectorIndex(int controlId) override {
     CToolBarjd* bar = PlaybackToolBar();
     auto* combo = bar ? qobject_cast<QComboBox*>(bar->Control(controlId)) : nullptr;
     return combo ? combo->currentIndex() : -1;
-  }
-  void EnableSelector(int controlId, bool enable) override {
-    if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableBlockSelector(controlId, enable);
-  }
-  void EnableControl(int controlId, bool enable) override {
-    if (CToolBarjd* bar = PlaybackToolBar()) bar->EnableControl(controlId, enable);
   }
   // The bar marks a refused command of a PC-locked camera once until the frame has told it.
   bool TakePcLockedMark() override {

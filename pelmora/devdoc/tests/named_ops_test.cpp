@@ -309,39 +309,9 @@ TEST(DevCtlDocNamed, DownloadConversionStartsFromTheApplicationsDefaults) {
   EXPECT_EQ(doc.m_fcParams.siItems[0], 1);  // the superimposition stays the defaults'
 }
 
-class TriggerTimeDoc : public testing::FakeCamDoc {
- public:
-  std::string text;
-  std::string GetTriggerTimeText() override { return text; }
-};
-
-TEST(DevCtlDocNamed, TriggerTimeInARequestedLayout) {
-  TriggerTimeDoc doc;
-  AbsTime reference;
-  reference.date = YMDhms(26, 12, 18, 1, 9, 3);
-  reference.millisecond = 4;
-  reference.microsecond = 5;
-  reference.nanosecond = 600;
-  reference.unit = 1;
-  ASSERT_EQ(reference.Format(2), "26/12/18 01:09:03.004005");
-  const struct {
-    const char* text;
-    bool isTime;
-  } cases[] = {
-      {"2026/12/18 1:9:3;4;5;600", true},
-      {"2026/12/18 01:09:03 4 5 600", true},
-      {"26/12/18 01:09:03.004005600", false},  // the camera's display form: no such date-time
-      {"2026/13/18 1:9:3;4;5;600", false},
-      {"---", false},
-      {"", false},
-  };
-  for (int layout : {2, 4}) {
-    for (const auto& c : cases) {
-      doc.text = c.text;
-      EXPECT_EQ(doc.GetTriggerTimeFormatted(layout), c.isTime ? reference.Format(layout) : std::string())
-          << c.text << " layout " << layout;
-    }
-  }
+TEST(DevCtlDocNamed, TheBaseHasNoFormattedTriggerTime) {
+  testing::FakeCamDoc doc;
+  EXPECT_EQ(doc.GetTriggerTimeFormatted(2), "---");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The JD camera's settings as texts and values: gain, white balance and shutter texts, the
 // custom shutter, the play rate, memory and segments, playback setters on an empty memory,
 // gate texts, exposure timing labels, the frame-time basis, the nearest frame rate for a new
-// size, trigger-mode walks, the auto-exposure setting, the hub role and the IRIG mask.
+// size, trigger-mode walks, the auto-exposure setting, the hub role, the IRIG mask and the
+// trigger time in a requested layout.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 
+#include "common/datetime.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTexts.h"
 #include "pelmora/camdocs/jd/ZeloDocuments.h"
@@ -24,6 +26,41 @@ namespace {
 using pelmora::CZeloDoc;
 namespace jdid = pelmora::jdid;
 using Strings = std::vector<std::string>;
+
+class TriggerTimeDoc : public CZeloDoc {
+ public:
+  std::string text;
+  std::string GetTriggerTimeText() override { return text; }
+};
+
+TEST(JdTriggerTime, TheTriggerTimeInARequestedLayout) {
+  TriggerTimeDoc doc;
+  pelmora::AbsTime reference;
+  reference.date = pelmora::YMDhms(26, 12, 18, 1, 9, 3);
+  reference.millisecond = 4;
+  reference.microsecond = 5;
+  reference.nanosecond = 600;
+  reference.unit = 1;
+  ASSERT_EQ(reference.Format(2), "26/12/18 01:09:03.004005");
+  const struct {
+    const char* text;
+    bool isTime;
+  } cases[] = {
+      {"2026/12/18 1:9:3;4;5;600", true},
+      {"2026/12/18 01:09:03 4 5 600", true},
+      {"26/12/18 01:09:03.004005600", false},  // the camera's display form: no such date-time
+      {"2026/13/18 1:9:3;4;5;600", false},
+      {"---", false},
+      {"", false},
+  };
+  for (int layout : {2, 4}) {
+    for (const auto& c : cases) {
+      doc.text = c.text;
+      EXPECT_EQ(doc.GetTriggerTimeFormatted(layout), c.isTime ? reference.Format(layout) : std::string())
+          << c.text << " layout " << layout;
+    }
+  }
+}
 
 TEST_F(JdFixture, GainTextsBothWays) {
   for (const auto& [value, text] : std::vector<std::pair<int, std::string>>{{0, "0db"}, {6, "+6db"}, {-3, "-3db"}}) {

@@ -123,10 +123,7 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
   void SetFrameEditsReadOnly(bool readOnly) override {
     playBar.push_back(readOnly ? "edits read-only" : "edits writable");
   }
-  int SelectorCount(int) override { return 2; }
   int SelectorIndex(int) override { return 0; }
-  void EnableSelector(int, bool) override {}
-  void EnableControl(int, bool) override {}
   bool TakePcLockedMark() override {
     const bool was = pcLocked;
     pcLocked = false;
