@@ -24,6 +24,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBarMessages.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
+#include "pelmora/docview/WaveLink.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/object.h"
 
@@ -522,6 +523,17 @@ class BarFixture {
   std::vector<std::unique_ptr<FakeBarDoc>> docs;
   std::vector<std::pair<CDevCtlDoc*, std::unique_ptr<FakeFrame>>> frames;
   std::unique_ptr<pelmora::CZeloBar> bar;
+};
+
+// A waveform link that documents can show (it counts nothing).
+struct FakeWaveLink : pelmora::IWaveLink {
+  std::string GetName() const override { return "wave"; }
+  int Attach(pelmora::CLuvexDoc*) override { return 1; }
+  int Detach(pelmora::CLuvexDoc*) override { return 1; }
+  void SetTime(double) override {}
+  void SetTimeOriginSample(std::int32_t) override {}
+  void Reset() override {}
+  int ApplyGraphSetting(const pelmora::GraphConfig&) override { return 1; }
 };
 
 }  // namespace cambar_test

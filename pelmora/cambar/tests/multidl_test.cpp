@@ -274,6 +274,18 @@ TEST(CambarMultiDl, ACameraErrorBeforeTheCamerasTurnLeavesItsTurn) {
   EXPECT_EQ(f.bar->CountScenesWithStatus(pelmora::kSceneSaved), 2);
 }
 
+TEST(CambarMultiDl, ACameraShowingAWaveformIsInAWaveformGroup) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  pelmora::MultiDlFrameLink link(*f.bar);
+  EXPECT_FALSE(link.IsInWaveformGroup(&a));
+  EXPECT_FALSE(link.IsInWaveformGroup(nullptr));
+  FakeWaveLink wave;
+  a.waveLink = &wave;
+  EXPECT_TRUE(link.IsInWaveformGroup(&a));
+  a.waveLink = nullptr;
+}
+
 TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQueuedProgress) {
   DlFixture f;
   DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");

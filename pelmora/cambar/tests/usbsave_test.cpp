@@ -558,20 +558,11 @@ std::vector<addin::AIWord> UsbAcqTable() {
   t[addin::kAcqEntryCount + 3] = addin::kKindAcquisition;
   return t;
 }
-struct UsbWaveLink : IWaveLink {
-  std::string GetName() const override { return "wave"; }
-  int Attach(CLuvexDoc*) override { return 1; }
-  int Detach(CLuvexDoc*) override { return 1; }
-  void SetTime(double) override {}
-  void SetTimeOriginSample(std::int32_t) override {}
-  void Reset() override {}
-  int ApplyGraphSetting(const GraphConfig&) override { return 1; }
-};
 
 TEST(UsbSave, TheWaveformIsOpenedWhenTheSaveHasEnded) {
   for (int waveSaved : {1, 0}) {
     SCOPED_TRACE(waveSaved ? "waveform saved at the start" : "waveform not saved");
-    UsbWaveLink link;  // outlives the documents that show it
+    FakeWaveLink link;  // outlives the documents that show it
     UsbFixture u;
     std::vector<addin::AIWord> table = UsbAcqTable();
     u.f.bar->SetAddinTables({table.data()});

@@ -179,11 +179,24 @@ TEST(SaveEvents, ProgressTitleNamesThePlaceInThePlanAndTheSegment) {
   }
 }
 
+// A frame that keeps the save-start messages it posts itself.
+class StartWatchFrame : public CDevCtrlChildFrame {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> starts;
+  bool PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgSaveStarted) starts.emplace_back(wParam, lParam);
+    return CDevCtrlChildFrame::PostFrameMessage(message, wParam, lParam);
+  }
+};
+
 TEST(SaveEvents, TheBarsDownloadDisplayMakesTheProgressWindowThenShowsTheSaveStart) {
-  Window w;
+  CameraWindow<StartWatchFrame> w;
   w.frame->BeginDownloadDisplay(0x10001, 0);
   ASSERT_NE(w.frame->ProgressDlg(), nullptr);  // at once, before the frame's message runs
   EXPECT_FALSE(w.frame->ProgressDlg()->isVisible());
+  // The node goes out as its 16 bits.
+  EXPECT_EQ(w.frame->starts.size(), 1u);
+  EXPECT_EQ(w.frame->starts.at(0), std::make_pair(StartWatchFrame::WPARAM{1}, StartWatchFrame::LPARAM{0}));
   Window::Pump();
   ASSERT_NE(w.frame->ProgressDlg(), nullptr);
   EXPECT_TRUE(w.frame->ProgressDlg()->isVisible());
