@@ -210,7 +210,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void BuildBlockListFromInfo(SBILIST& list) const override;
   // The block list the recorded-file writer's information describes: the server's block
   // information, or, when it has none, the recording's one block of its recorded frames and
-  // time. False without a recording; throws RecordedTimeError when that time cannot be read.
+  // time. False without a recording or when the block information cannot be read; throws
+  // RecordedTimeError when the one block's time cannot be read.
   bool BuildOutputBlockList(SBILIST& out);
   // The recording's own block list (no copy: ranges set on it are the document's).
   SBILIST& GetBlockList() override { return blockList; }

@@ -272,8 +272,9 @@ bool CPkvdDoc::BuildOutputBlockList(SBILIST& out) {
   try {
     text = client_->GetBlockInfo();
   } catch (const platform::com::ComException& e) {
-    // Unread, the block information is the recording's one block.
+    // An unread block information is no empty one: no list (the caller keeps its own).
     ulvo::DebugOutput("CPkvdDoc::BuildOutputBlockList: %s\n", e.what());
+    return false;
   }
   return PkvdFileData::BuildBlockList(client_->Files().front().driver, fineTime_, text, out);
 }
