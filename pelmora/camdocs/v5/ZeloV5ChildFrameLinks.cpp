@@ -39,6 +39,7 @@
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace pelmora {
 
@@ -343,7 +344,9 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
   void ClearIIToolBar() override {
     CMainFrame* main = DocMainFrame();
     QDockWidget* dock = main ? main->BarDock(kBarImageIntensifier) : nullptr;
-    if (dock && dock->widget()) QMetaObject::invokeMethod(dock->widget(), "EnableAll", Q_ARG(bool, false));
+    if (!dock || !dock->widget()) return;
+    if (!QMetaObject::invokeMethod(dock->widget(), "EnableAll", Q_ARG(bool, false)))
+      ulvo::DebugOutput("CZeloV5ChildFrame::ClearIIToolBar --->> the image-intensifier bar refused EnableAll\n");
   }
   std::string ChooseRecordSettingSaveFile(const std::string& folder) override {
     CFileDlg2 dialog(false, "rec", "*.rec", kOfnOverwritePrompt, "Recording Parameter File (*.rec)|*.rec||",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,17 @@ TEST_F(CamListInFrame, OpenedDocumentsAreListedAndClosingOneActivatesItsNeighbou
   EXPECT_TRUE(bar->ActivateRow(0, true));
   QApplication::processEvents();
   EXPECT_EQ(world->manager->ActiveDocument(), a);
+  // So does a single mouse click on a row, beside its check box.
+  world->frame->show();
+  CItemListCtrl* list = bar->List();
+  const QRect rowC = list->visualRect(list->model()->index(bar->FindDocumentRow(c, 0), 1));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, QPointF(rowC.center()), list->viewport()->mapToGlobal(QPointF(rowC.center())),
+                      Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &click);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(world->manager->ActiveDocument(), c);
 
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
