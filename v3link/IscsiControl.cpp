@@ -69,7 +69,7 @@ bool CiSCSIControl::LoginTarget(const std::string& address) {
     failure_ = kAddPortalFailed;
     return false;
   }
-  const std::string portal = address + ":" + std::to_string(platform::iscsi::kPortalPort);
+  const std::string portal = WMIService::PortalText(address, platform::iscsi::kPortalPort);
   WMIQueryResult targets;
   if (!wmi_.Query(std::string("SELECT * FROM ") + WMIService::kTargetClass, {"DiscoveryMechanism", "TargetName"},
                   targets)) {

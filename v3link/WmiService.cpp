@@ -14,8 +14,6 @@ bool SameText(const std::string& a, const std::string& b) {
          });
 }
 
-std::string Portal(const std::string& address, std::uint16_t port) { return address + ":" + std::to_string(port); }
-
 // The class of "SELECT * FROM <class>" (words in any case, blanks between them); empty for
 // any other form.
 std::string QueriedClass(const std::string& query) {
@@ -62,6 +60,10 @@ std::vector<std::string> WMIQueryResult::GetKeys() const {
   return keys;
 }
 
+std::string WMIService::PortalText(const std::string& address, std::uint16_t port) {
+  return address + ":" + std::to_string(port);
+}
+
 WMIService::WMIService(std::string program, std::string initiatorFile, std::chrono::milliseconds timeout)
     : tool_(std::move(program), timeout), initiatorFile_(std::move(initiatorFile)) {}
 
@@ -88,7 +90,7 @@ bool WMIService::Query(const std::string& query, const std::vector<std::string>&
     std::vector<platform::iscsi::DiscoveredTarget> targets;
     if (!tool_.ListTargets(targets).ok()) return false;
     for (const auto& target : targets) {
-      const std::string portal = Portal(target.address, target.port);
+      const std::string portal = PortalText(target.address, target.port);
       result.SetRow(portal + " " + target.name,
                     Pick({{"TargetName", target.name}, {"DiscoveryMechanism", portal}}, properties));
     }
@@ -100,7 +102,7 @@ bool WMIService::Query(const std::string& query, const std::vector<std::string>&
     for (const auto& session : sessions)
       result.SetRow(session.id, Pick({{"SessionId", session.id},
                                       {"TargetName", session.target},
-                                      {"TargetPortal", Portal(session.address, session.port)}},
+                                      {"TargetPortal", PortalText(session.address, session.port)}},
                                      properties));
     return true;
   }

@@ -14,6 +14,7 @@
 // any letter case; any other query fails. The listings are bounded by platform/iscsi.
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class WMIService {
   WMIService(std::string program, std::string initiatorFile,
              std::chrono::milliseconds timeout = platform::iscsi::kRunTimeout);
   virtual ~WMIService() = default;
+
+  // A portal as the rows write it: "<address>:<port>".
+  static std::string PortalText(const std::string& address, std::uint16_t port);
 
   // Connects to a namespace (dropping an earlier connection first); false for a namespace this
   // service does not hold.
