@@ -259,9 +259,13 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void SetCustomSuperimpose(const CSpiParam& param);
   // Hands the application's custom settings to the superimposed items.
   void ReloadCustomSuperimpose();
-  // What the superimposed items take from the document before they draw: the font size, and
-  // the image size (the cut-out size in cut-out mode, else the displayed size).
+  // What the superimposed items take from the document before they draw: the font size, the
+  // image size (the cut-out size in cut-out mode, else the displayed size), and the
+  // application's superimpose picture with its switch, corner and margin (the grey picture
+  // while the output is 8-bit).
   void UpdateSuperimposeParams(SiRItemSet& items) const;
+  // Whether frames are drawn on at all: a superimpose type, or the superimpose picture on.
+  bool SuperimposeWanted() const;
   // The application's superimpose settings that the flags name (the main frame's display
   // settings); the next drawing of a frame shows them.
   void TakeDisplaySettings(int flags) override;
@@ -282,7 +286,7 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void UpdateOutputFrameCounter(int16_t block, int32_t number, const SBILIST& blocks, int32_t rate);
   const PkvdSuperimposeTexts& SuperimposeTexts() const { return superimposeTexts_; }
   PkvdSuperimposeSettings SuperimposeSettings() const;
-  // Draws the superimposed items on a frame when superimposing is on.
+  // Draws the superimposed items and the superimpose picture on a frame when they are on.
   void DrawSuperimpose(platform::gdi::Bitmap* frame);
   // The shutter text of the recording (the conversion's rate when it is limited).
   std::string GetShutterText();

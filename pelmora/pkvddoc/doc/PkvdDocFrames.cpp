@@ -139,7 +139,7 @@ void CPkvdDoc::LoadFrame(const FramePos& pos) {
     frame = PlaceOnCutOutCanvas(std::move(frame), geometry_.cutOutMode);
   }
   gdi::BitmapPtr bitmap = ApplyExposureDisplay(*this, std::make_unique<gdi::Bitmap>(std::move(frame)));
-  if (superimposeType_ > 0) {
+  if (SuperimposeWanted()) {
     UpdateSuperimposeContent(pos, false, false);
     DrawSuperimpose(bitmap.get());
   }
@@ -287,7 +287,7 @@ int32_t CPkvdDoc::ReadFrameBits(int16_t block, int32_t frame, uint8_t* header, c
     if (!came) composed_ = nullptr;
   }
   if (!composed_) return -1;
-  if (superimposeType_ > 0) {
+  if (SuperimposeWanted()) {
     // The items are drawn into the composed picture itself (moved into a bitmap and back).
     gdi::Dib& picture = const_cast<gdi::Dib&>(*composed_);
     gdi::Bitmap bitmap(std::move(picture));

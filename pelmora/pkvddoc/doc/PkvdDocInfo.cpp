@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "pelmora/appimages/SuperimposeImage.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/pkvddoc/doc/DocOptions.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -19,6 +20,11 @@
 namespace pelmora {
 
 namespace gdi = platform::gdi;
+
+namespace {
+constexpr gdi::COLORREF kBlack = 0x00000000;
+constexpr gdi::COLORREF kWhite = 0x00FFFFFF;
+}  // namespace
 
 // --- the document as the recording information sees it ---
 
@@ -163,11 +169,28 @@ void CPkvdDoc::ReloadCustomSuperimpose() {
   if (const AppOptions* o = PkvdDocOptions()) SiRItemSet::SetCustomPattern(o->conversion.spi);
 }
 
+bool CPkvdDoc::SuperimposeWanted() const {
+  if (superimposeType_ > 0) return true;
+  const AppOptions* o = PkvdDocOptions();
+  return o && o->conversion.spiImgSet != 0;
+}
+
 void CPkvdDoc::UpdateSuperimposeParams(SiRItemSet& items) const {
   items.SetSize(static_cast<int16_t>(superimposeTexts_.fontSize));
   const bool cutOut = geometry_.cutOutMode != 0;
   items.imageWidth = cutOut ? geometry_.cutOutWidth : geometry_.GetDisplayWidth();
   items.imageHeight = cutOut ? geometry_.cutOutHeight : geometry_.GetDisplayHeight();
+  const AppOptions* o = PkvdDocOptions();
+  const bool picture = o && o->conversion.spiImgSet != 0;
+  items.logoEnabled = picture ? 1 : 0;
+  if (!picture) {
+    items.SetLogo(nullptr);
+    return;
+  }
+  items.logoCorner = o->conversion.spiImgPosition;
+  items.logoMargin = o->conversion.spiImgCornorPt;
+  CSuperimposeImage* image = TheSuperimposeImage();
+  items.SetLogo(image ? image->CopySuperimposeBitmap(outputBitsPerPixel_ == 8) : nullptr);
 }
 
 void CPkvdDoc::TakeDisplaySettings(int flags) {
@@ -202,7 +225,7 @@ bool CPkvdDoc::UpdateSuperimposeContent(const FramePos& pos, bool converting, bo
 }
 
 void CPkvdDoc::DrawSuperimpose(gdi::Bitmap* frame) {
-  if (!frame || superimposeType_ <= 0) return;
+  if (!frame || !SuperimposeWanted()) return;
   const PkvdSuperimposeTexts& t = superimposeTexts_;
   SiRItemSet items;
   UpdateSuperimposeParams(items);
@@ -228,7 +251,11 @@ void CPkvdDoc::DrawSuperimpose(gdi::Bitmap* frame) {
   gdi::DC dc;
   dc.SelectObject(frame);
   items.SetDcAndLayout(nullptr, frame->width(), frame->height());
-  items.SetPattern(superimposeType_);
+  const bool monochrome = outputBitsPerPixel_ == 8;
+  if (monochrome)
+    for (int i = 0; i < SiRItemSet::kItemCount; ++i) items.SetItemColours(i, kBlack, kWhite, kBlack, kWhite);
+  items.SetEventSignalsMonochrome(monochrome);
+  items.SetPattern(superimposeType_ >= 1 && superimposeType_ <= 3 ? superimposeType_ : 0);
   items.SetDcAndLayout(&dc, frame->width(), frame->height());
   const AppOptions* o = PkvdDocOptions();
   items.SetCommentMode(commentDisplay_ != 0, o ? o->conversion.spiCommentPosition : 4);

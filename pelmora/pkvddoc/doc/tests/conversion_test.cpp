@@ -5,7 +5,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,10 +16,12 @@
 #include <set>
 #include <iterator>
 
+#include "pelmora/appimages/SuperimposeImage.h"
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Dib.h"
 
 namespace pelmora {
@@ -415,6 +420,108 @@ TEST(PkvdDocTextsTest, BrightnessPercentAndFrameNumberTexts) {
     const char* merged;
   } merges[] = {{"30 10 30", 20, "10 20 30"}, {"", 0, "0"}, {"  5  ", 5, "5"}, {"-3 7", -9, "-9 -3 7"}};
   for (const auto& c : merges) EXPECT_EQ(CPkvdDoc::MergeFrameNumberText(c.text, c.number), c.merged) << c.text;
+}
+
+// Where a picture holds one colour: the bounding box (left, top, right, bottom, inclusive) and
+// the number of its pixels.
+struct ColourArea {
+  int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+  bool operator==(const ColourArea&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ColourArea& a) {
+  return out << "(" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom << ") x" << a.count;
+}
+ColourArea AreaOf(const platform::gdi::Dib& picture, platform::gdi::COLORREF colour) {
+  ColourArea a{picture.width(), picture.height(), -1, -1, 0};
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) == colour) {
+        a = {std::min(a.left, x), std::min(a.top, y), std::max(a.right, x), std::max(a.bottom, y), a.count + 1};
+      }
+  return a.count ? a : ColourArea{};
+}
+// The stamp of a w x h picture at (x, y).
+ColourArea Stamp(int x, int y, int w, int h) { return {x, y, x + w - 1, y + h - 1, w * h}; }
+
+TEST_F(ConversionTest, SuperimposePictureIsStampedInItsCornerOnShownAndConvertedFrames) {
+  namespace gdi = platform::gdi;
+  const gdi::COLORREF red = gdi::RGB(255, 0, 0);  // the test recording's bars hold no pure red
+  const gdi::COLORREF grey = gdi::RGB(76, 76, 76);
+  ConversionSettings& options = M().Options()->conversion;
+  options.spiImgSize = 3;  // the picture's own size
+  options.spiImgCornorPt = 4;
+  CSuperimposeImage picture(options);
+  SetTheSuperimposeImage(&picture);
+  auto load = [&](int width, int height) {
+    gdi::Dib dib(width, height, 24);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) dib.setPixel(x, y, red);
+    const std::string path = File("logo-" + std::to_string(width) + ".bmp");
+    ASSERT_EQ(gdi::writeBmpFile(path, dib), gdi::BmpStatus::Ok);
+    picture.LoadSuperimposeImage(path, true);
+  };
+  load(20, 10);
+  CPkvdDoc* doc = Open({});  // 128 x 96
+  ASSERT_NE(doc, nullptr);
+  auto shown = [&](int32_t frame) {
+    doc->SetCurrentPos({0, frame == 0 ? 1 : 0});
+    doc->SetCurrentPos({0, frame});
+    return doc->GetFrameBitmapShared()->dib();
+  };
+
+  // The switch off draws nothing; on, the picture lands in its corner at the margin.
+  const gdi::Dib plain = shown(3);
+  EXPECT_EQ(AreaOf(plain, red), ColourArea{});
+  options.spiImgSet = 1;
+  const struct {
+    int corner;
+    ColourArea stamp;
+  } corners[] = {{1, Stamp(4, 4, 20, 10)}, {2, Stamp(4, 96 - 4 - 10, 20, 10)},
+                 {3, Stamp(128 - 4 - 20, 4, 20, 10)}, {4, Stamp(128 - 4 - 20, 96 - 4 - 10, 20, 10)}};
+  for (const auto& c : corners) {
+    options.spiImgPosition = c.corner;
+    EXPECT_EQ(AreaOf(shown(3), red), c.stamp) << "corner " << c.corner;
+  }
+  Screenshot("recording-superimpose-picture.png");
+  options.spiImgSet = 0;
+  const gdi::Dib off = shown(3);
+  EXPECT_TRUE(std::equal(off.bits(), off.bits() + off.sizeImage(), plain.bits(), plain.bits() + plain.sizeImage()));
+  options.spiImgSet = 1;
+
+  // The writers get it too: a BMP conversion carries it on every frame, and 8-bit output
+  // takes the grey picture.
+  doc->conversion.outputPath = File("still.bmp");
+  ASSERT_EQ(doc->StartConversion(1), 1);
+  int bitmaps = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".bmp" || entry.path().filename().string().rfind("still", 0) != 0) continue;
+    ++bitmaps;
+    gdi::Dib written;
+    ASSERT_EQ(gdi::readBmpFile(entry.path().string(), written), gdi::BmpStatus::Ok);
+    EXPECT_EQ(AreaOf(written, red), Stamp(104, 82, 20, 10)) << entry.path();
+    if (bitmaps == 1 && !OutputFolder().empty()) {
+      fs::create_directories(OutputFolder());
+      fs::copy_file(entry.path(), OutputFolder() + "/conversion-superimpose-picture.bmp",
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+  EXPECT_EQ(bitmaps, 10);
+  doc->PrepareOutputGeometry();
+  doc->PrepareOutputSuperimpose(8);
+  uint8_t header[40] = {};
+  const uint8_t* bits = nullptr;
+  doc->GetClient()->SetCurrentFrame(0, 2);
+  ASSERT_EQ(doc->ReadFrameBits(0, 2, header, &bits), 128 * 96 * 3);
+  gdi::Dib output(128, 96, 24);
+  for (int y = 0; y < 96; ++y) std::memcpy(output.scanLine(y), bits + (95 - y) * 128 * 3, 128 * 3);
+  EXPECT_EQ(AreaOf(output, grey), Stamp(104, 82, 20, 10));
+  EXPECT_EQ(AreaOf(output, red), ColourArea{});
+  doc->PrepareOutputSuperimpose(24);
+
+  // A picture wider than the frame is not drawn.
+  load(129, 10);
+  EXPECT_EQ(AreaOf(shown(3), red), ColourArea{});
+  SetTheSuperimposeImage(nullptr);
 }
 
 TEST_F(ConversionTest, SuperimposedFrameCounterAndTimesFollowThePosition) {
