@@ -1,13 +1,10 @@
 #include "fcdl/SiCsi.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <QString>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/superimpose/PictureFile.h"
 #include "fcdl/FrameScaling.h"
 #include "fcdl/ModelNames.h"
 #include "fcdl/PkvHedBuf.h"
@@ -78,34 +75,16 @@ gdi::BitmapPtr CreateFrameDib(int32_t width, int32_t height, int bitCount, void*
 
 gdi::BitmapPtr LoadSiPicture(const SiSettings& s) {
   if (s.FcSiImgFname.empty()) return nullptr;
-  QImageReader reader(QString::fromStdString(s.FcSiImgFname));
-  QImage image;
-  if (!reader.read(&image) || image.isNull()) return nullptr;
-  const int pw = image.width();
-  const int ph = image.height();
-  if (pw < 1 || ph < 1) return nullptr;
-  int32_t width = pw;
+  gdi::BitmapPtr image = pelmora::LoadPictureFile(s.FcSiImgFname);
+  if (!image) return nullptr;
+  int32_t width = image->width();
   switch (s.FcSiImgSize) {
     case 0: width = s.FcSiImgWS; break;
     case 1: width = s.FcSiImgWM; break;
     case 2: width = s.FcSiImgWL; break;
     default: break;
   }
-  if (width < 1 || width > kMaxPictureSide) return nullptr;
-  const float scaled = static_cast<float>(ph) * static_cast<float>(width) / static_cast<float>(pw);
-  if (!(scaled >= 1.0f) || scaled > static_cast<float>(kMaxPictureSide)) return nullptr;
-  const auto height = static_cast<int32_t>(scaled);
-
-  image = image.convertToFormat(QImage::Format_RGB32);
-  gdi::BitmapPtr picture = gdi::CreateCompatibleBitmap(width, height);
-  if (!picture) return nullptr;
-  gdi::DC source(image);
-  gdi::DC target;
-  target.SelectObject(picture.get());
-  target.SetStretchBltMode(gdi::HALFTONE);
-  const bool drawn = target.StretchBlt(0, 0, width, height, &source, 0, 0, pw, ph, gdi::SRCCOPY);
-  target.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
-  return drawn ? std::move(picture) : nullptr;
+  return pelmora::ScalePicture(*image, width, pelmora::ScaledPictureHeight(image->width(), image->height(), width));
 }
 
 CSI::CSI(const SiSettings& settings) : params_(settings) {}

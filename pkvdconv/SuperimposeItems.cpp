@@ -3,17 +3,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "common/superimpose/PictureFile.h"
 #include "pkvdconv/BlockList.h"
 #include "pkvdconv/Dev2Pnam.h"
-#include "pkvdconv/image/BmpFiles.h"
 #include "platform/gdi/DeviceContext.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/WordList.h"
-#include "ulvolib/image/JpegCodec.h"
 
 namespace pkvdconv {
 
@@ -41,53 +38,6 @@ enum Item : int {
 constexpr gdi::COLORREF kGreyLabel = 0xA0A0A0;
 constexpr gdi::COLORREF kWhite = 0xFFFFFF;
 constexpr gdi::COLORREF kBlack = 0x000000;
-// Picture files are read whole; a larger file is no picture.
-constexpr std::streamsize kMaxPictureFile = 256 << 20;
-
-bool EndsWithBmp(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".bmp";
-}
-
-// A JPEG file decoded into a 24-bit bottom-up bitmap; null on any failure (reported on the
-// debug output only).
-gdi::BitmapPtr DecodeJpegFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamsize length = in.tellg();
-  if (length <= 0 || length > kMaxPictureFile) return nullptr;
-  std::vector<uint8_t> data(static_cast<size_t>(length));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(data.data()), length)) return nullptr;
-  ulvo::JpegInfo info;
-  if (ulvo::JpegReadHeader(data.data(), data.size(), info) != 0 || info.width <= 0 || info.height <= 0 ||
-      info.width > kMaxPictureSide || info.height > kMaxPictureSide) {
-    ulvo::DebugOutput("LoadPicture: %s is no JPEG picture of at most %d x %d\n", name.c_str(), kMaxPictureSide,
-                      kMaxPictureSide);
-    return nullptr;
-  }
-  std::vector<uint8_t> bits(info.DibSize());
-  const ulvo::JpegDecodeResult r = ulvo::JpegDecodeFrame(data.data(), data.size(), bits.data(), bits.size(),
-                                                         ulvo::kJpegDctIslow);
-  if (r.code != 0) {
-    ulvo::DebugOutput("LoadPicture: %s cannot be decoded (%d)\n", name.c_str(), r.code);
-    return nullptr;
-  }
-  gdi::Dib dib(info.width, info.height, 24);
-  const size_t stride = ulvo::JpegDibStride(info.width, info.components);
-  for (int y = 0; y < info.height; ++y) {
-    const uint8_t* s = bits.data() + stride * static_cast<size_t>(y);
-    uint8_t* d = dib.bits() + dib.stride() * static_cast<size_t>(y);
-    if (info.components == 3) {
-      std::memcpy(d, s, static_cast<size_t>(info.width) * 3);
-    } else {
-      for (int x = 0; x < info.width; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = s[x];
-    }
-  }
-  return std::make_unique<gdi::Bitmap>(std::move(dib));
-}
 
 }  // namespace
 
@@ -107,19 +57,11 @@ void SpiManager::ApplyColourScheme(bool colour) {
 }
 
 bool SpiManager::LoadPicture(const std::string& fileName, bool colour) {
-  gdi::BitmapPtr loaded;
-  try {
-    if (EndsWithBmp(fileName)) {
-      loaded = LoadBmpBitmap(fileName);
-      if (loaded && loaded->bitCount() != 24) loaded = std::make_unique<gdi::Bitmap>(loaded->dib().convertTo(24));
-    } else {
-      loaded = DecodeJpegFile(fileName);
-    }
-  } catch (const std::exception& e) {
-    ulvo::DebugOutput("LoadPicture: %s: %s\n", fileName.c_str(), e.what());
-    loaded.reset();
+  gdi::BitmapPtr loaded = pelmora::LoadPictureFile(fileName);
+  if (!loaded) {
+    ulvo::DebugOutput("LoadPicture: %s gives no picture\n", fileName.c_str());
+    return false;
   }
-  if (!loaded) return false;
   const int32_t w = loaded->width(), h = loaded->height();
   int32_t target = w;
   switch (pictureSizeMode) {
@@ -128,35 +70,11 @@ bool SpiManager::LoadPicture(const std::string& fileName, bool colour) {
     case 3: target = w; break;
     default: target = smallWidth; break;
   }
-  const float factor = static_cast<float>(target) / static_cast<float>(w);
-  const int32_t th = static_cast<int32_t>(static_cast<float>(h) * factor);
-  gdi::BitmapPtr scaled;
-  if (target == w || target <= 0 || th <= 0) {
-    scaled = std::move(loaded);
-  } else {
-    gdi::BITMAPINFOHEADER header;
-    header.biWidth = target;
-    header.biHeight = th;
-    header.biBitCount = 24;
-    scaled = gdi::CreateDIBSection(header, nullptr, nullptr);
-    if (!scaled) return false;
-    gdi::DC from, to;
-    from.SelectObject(loaded.get());
-    to.SelectObject(scaled.get());
-    to.SetStretchBltMode(gdi::HALFTONE);
-    to.StretchBlt(0, 0, target, th, &from, 0, 0, w, h, gdi::SRCCOPY);
-    to.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
-    from.SelectObject(static_cast<gdi::Bitmap*>(nullptr));
-  }
-  if (!colour) {
-    gdi::Dib& dib = scaled->dib();
-    for (int32_t y = 0; y < dib.height(); ++y) {
-      uint8_t* p = dib.scanLine(y);
-      for (int32_t x = 0; x < dib.width(); ++x, p += 3) {
-        const uint8_t grey = static_cast<uint8_t>((p[2] * 19595u + p[1] * 38470u + p[0] * 7471u) >> 16);
-        p[0] = p[1] = p[2] = grey;
-      }
-    }
+  gdi::BitmapPtr scaled = pelmora::ScalePicture(*loaded, target, pelmora::ScaledPictureHeight(w, h, target));
+  if (scaled && !colour) scaled = pelmora::GreyPicture(*scaled);
+  if (!scaled) {
+    ulvo::DebugOutput("LoadPicture: %s cannot be drawn %d pixels wide\n", fileName.c_str(), target);
+    return false;
   }
   pictureDc_.reset();
   picture_ = std::move(scaled);

@@ -9,7 +9,7 @@
 
 #include "fuzz/common/FuzzFiles.h"
 #include "pelmora/appimages/CompositeEntry.h"
-#include "pelmora/appimages/PictureFile.h"
+#include "common/superimpose/PictureFile.h"
 #include "platform/gdi/Dib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

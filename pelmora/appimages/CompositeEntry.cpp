@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pelmora/appimages/PictureFile.h"
+#include "common/superimpose/PictureFile.h"
 #include "ulvolib/Utility/IniFile.h"
 #include "ulvolib/Utility/PathUtil.h"
 #include "ulvolib/Utility/TextListUtil.h"

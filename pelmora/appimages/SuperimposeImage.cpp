@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "pelmora/appimages/PictureFile.h"
+#include "common/superimpose/PictureFile.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace pelmora {
@@ -98,8 +98,7 @@ void CSuperimposeImage::GetSuperimposeTargetSize(int& width, int& height) const 
     default: return;
   }
   if (width <= 0) return;
-  const float ratio = static_cast<float>(static_cast<double>(target) / width);
-  height = static_cast<int>(static_cast<double>(height) * ratio);
+  height = ScaledPictureHeight(width, height, target);
   width = target;
 }
 
@@ -107,48 +106,12 @@ pg::BitmapPtr CSuperimposeImage::ScaleSuperimposeBitmap(pg::Bitmap& source) cons
   int width = source.width();
   int height = source.height();
   GetSuperimposeTargetSize(width, height);
-  pg::BitmapPtr scaled = pg::CreateCompatibleBitmap(width, height);
-  if (!scaled) return nullptr;
-  pg::DC from;
-  pg::DC to;
-  pg::Bitmap* oldFrom = from.SelectObject(&source);
-  pg::Bitmap* oldTo = to.SelectObject(scaled.get());
-  to.SetStretchBltMode(pg::HALFTONE);
-  to.StretchBlt(0, 0, width, height, &from, 0, 0, source.width(), source.height(), pg::SRCCOPY);
-  to.Flush();
-  to.SelectObject(oldTo);
-  from.SelectObject(oldFrom);
-  return scaled;
+  return ScalePicture(source, width, height);
 }
 
 pg::BitmapPtr CSuperimposeImage::MakeGreyBitmap(pg::BitmapPtr source) {
   if (!source) return nullptr;
-  const int width = source->width();
-  const int height = source->height();
-  pg::BITMAPINFO info{};
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = pg::BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<uint32_t>(pg::dibStride(width, 24) * static_cast<uint64_t>(height));
-  void* bits = nullptr;
-  pg::BitmapPtr grey = pg::CreateDIBSection(info.bmiHeader, nullptr, &bits);
-  if (!grey) return nullptr;
-  if (pg::GetDIBits(source.get(), 0, static_cast<uint32_t>(height), bits, &info, pg::DIB_RGB_COLORS) == 0) {
-    return nullptr;
-  }
-  const size_t stride = pg::dibStride(width, 24);
-  auto* row = static_cast<uint8_t*>(bits);
-  for (int y = 0; y < height; ++y, row += stride) {
-    uint8_t* p = row;
-    for (int x = 0; x < width; ++x, p += 3) {
-      const uint32_t luma = (p[2] * 19595u + p[1] * 38470u + p[0] * 7471u) >> 16;
-      p[0] = p[1] = p[2] = static_cast<uint8_t>(luma);
-    }
-    for (int i = 0; i < width % 4; ++i) p[i] = 0;
-  }
-  return grey;  // the source goes with this scope
+  return GreyPicture(*source);  // the source goes with this scope
 }
 
 }  // namespace pelmora

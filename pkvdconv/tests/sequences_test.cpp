@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/superimpose/testing/ColourArea.h"
 #include "pkvdconv/converters/ConverterFromPkvd.h"
 #include "pkvdconv/converters/ConverterFromSeq.h"
 #include "pkvdconv/tests/LibraryHarness.h"
@@ -191,6 +192,39 @@ TEST_F(Sequences, RecordingToNumberedImages) {
         EXPECT_EQ(tool.find("rror"), std::string::npos) << tool;
       }
     }
+  }
+}
+
+TEST_F(Sequences, ThePictureIsStampedInItsCornerOfEveryImage) {
+  using pelmora::picture_test::AreaOf, pelmora::picture_test::ColourArea, pelmora::picture_test::Stamp;
+  const gdi::COLORREF red = gdi::RGB(255, 0, 0);  // the recording's frames hold no pure red
+  const std::string logo = dir_.File("logo.bmp"), wide = dir_.File("wide.bmp");
+  ASSERT_TRUE(pelmora::picture_test::WritePlainPicture(logo, 20, 10, red));
+  ASSERT_TRUE(pelmora::picture_test::WritePlainPicture(wide, 129, 10, red));  // the frames are 128 wide
+  const struct {
+    const char* name;
+    std::string lines;
+    ColourArea stamp;
+  } cases[] = {
+      {"off", "SPI_IMG_SET=0\nSPI_IMG_FILENAME=" + logo + "\n", {}},
+      {"corner4", "SPI_IMG_SET=1\nSPI_IMG_SIZE=3\nSPI_IMG_FILENAME=" + logo + "\n", Stamp(128 - 4 - 20, 96 - 4 - 10, 20, 10)},
+      {"corner1", "SPI_IMG_SET=1\nSPI_IMG_SIZE=3\nSPI_IMG_POSITION=1\nSPI_CORNOR_PT=6\nSPI_IMG_FILENAME=" + logo + "\n",
+       Stamp(6, 6, 20, 10)},
+      {"wide", "SPI_IMG_SET=1\nSPI_IMG_SIZE=3\nSPI_IMG_FILENAME=" + wide + "\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir_.File(c.name);
+    ASSERT_EQ(Convert(recording_, "", folder, 11, 14, Fcv(std::string(c.name) + ".fcv", "BEGIN_FRAME=0\nEND_FRAME=1\n" + c.lines)), 1)
+        << lib_.ErrorCode();
+    const std::vector<std::string> files = FilesOf(folder, "bmp");
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+      gdi::Dib written;
+      ASSERT_EQ(gdi::readBmpFile(folder + "/" + file, written), gdi::BmpStatus::Ok);
+      EXPECT_EQ(AreaOf(written, red), c.stamp) << file;
+    }
+    if (std::string(c.name) == "corner4") KeepSample(folder + "/" + files.front(), "sequence_picture.bmp");
   }
 }
 

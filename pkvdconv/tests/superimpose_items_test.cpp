@@ -79,7 +79,8 @@ TEST(SuperimposeItems, JpegPicturesAndBrokenFiles) {
   EXPECT_FALSE(m.LoadPicture(dir.File("text.jpg"), true));
   EXPECT_FALSE(m.LoadPicture(dir.File("none.jpg"), true));
   ASSERT_NE(m.Picture(), nullptr);
-  // A header announcing more than 8192 x 8192 is refused before anything is allocated.
+  // A header announcing a picture larger than a bitmap may be is refused before anything is
+  // allocated.
   std::vector<uint8_t> huge = jpeg;
   for (size_t i = 0; i + 8 < huge.size(); ++i)
     if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {

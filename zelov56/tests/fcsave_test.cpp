@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "common/superimpose/testing/ColourArea.h"
 #include "fcdl/DispImgSize.h"
 #include "jd_pkvd_fc/fc/VeyFcDll.h"
 #include "platform/registry/registry.h"
@@ -591,6 +592,44 @@ TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     fs::create_directories(out);
     std::ofstream(fs::path(out) / "fcsave-si.bmp", std::ios::binary) << firstFrames[2];
+  }
+}
+
+TEST(ZeloWkSI, ThePictureIsStampedInItsCornerOfTheWrittenFrames) {
+  using pelmora::picture_test::AreaOf, pelmora::picture_test::ColourArea, pelmora::picture_test::Stamp;
+  namespace gdi = platform::gdi;
+  const gdi::COLORREF red = gdi::RGB(255, 0, 0);  // the recording's frames hold no pure red
+  const v6cam::WkRecording r = Recording({3});
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsi-picture");
+  const std::string logo = folder + "/logo.bmp", wide = folder + "/wide.bmp";
+  ASSERT_TRUE(pelmora::picture_test::WritePlainPicture(logo, 20, 10, red));
+  ASSERT_TRUE(pelmora::picture_test::WritePlainPicture(wide, 257, 10, red));  // the frames are 256 wide
+  const struct {
+    const char* name;
+    uint8_t on;
+    const std::string& file;
+    ColourArea stamp;
+  } cases[] = {{"off", 0, logo, {}}, {"on", 1, logo, Stamp(256 - 4 - 20, 96 - 4 - 10, 20, 10)}, {"wide", 1, wide, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFcParams p = ParamsInto(folder, c.name, 4);
+    p.FcSiType = 0;  // the picture alone
+    p.FcSiImgSw = c.on;
+    p.FcSiImgFname = c.file;
+    p.FcSiImgSize = 3;  // its own size
+    p.FcSiImgPos = 4;
+    p.FcSiImgOff = 4;
+    ASSERT_EQ(Feed(r, p, 0).written, 3);
+    for (const char* frame : {"_00000000.bmp", "_00000002.bmp"}) {
+      gdi::Dib written;
+      ASSERT_EQ(gdi::readBmpFile(folder + "/" + c.name + frame, written), gdi::BmpStatus::Ok) << frame;
+      EXPECT_EQ(written.width(), 256);
+      EXPECT_EQ(AreaOf(written, red), c.stamp) << frame;
+    }
+  }
+  if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    fs::create_directories(out);
+    fs::copy_file(folder + "/on_00000000.bmp", fs::path(out) / "fcsave-si-picture.bmp", fs::copy_options::overwrite_existing);
   }
 }
 

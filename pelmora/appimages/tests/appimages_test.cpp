@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pelmora/appimages/CompositeEntry.h"
-#include "pelmora/appimages/PictureFile.h"
+#include "common/superimpose/PictureFile.h"
 #include "pelmora/appimages/SuperimposeImage.h"
 #include "platform/gdi/BmpFile.h"
 #include "ulvolib/Utility/IniFile.h"

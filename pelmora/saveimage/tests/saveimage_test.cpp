@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pelmora/appimages/PictureFile.h"
+#include "common/superimpose/PictureFile.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/filedialogs/FileDialog.h"
 #include "pelmora/saveimage/SaveImage.h"

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <set>
 #include <iterator>
 
+#include "common/superimpose/testing/ColourArea.h"
 #include "pelmora/appimages/SuperimposeImage.h"
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
@@ -422,29 +422,9 @@ TEST(PkvdDocTextsTest, BrightnessPercentAndFrameNumberTexts) {
   for (const auto& c : merges) EXPECT_EQ(CPkvdDoc::MergeFrameNumberText(c.text, c.number), c.merged) << c.text;
 }
 
-// Where a picture holds one colour: the bounding box (left, top, right, bottom, inclusive) and
-// the number of its pixels.
-struct ColourArea {
-  int left = 0, top = 0, right = -1, bottom = -1, count = 0;
-  bool operator==(const ColourArea&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const ColourArea& a) {
-  return out << "(" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom << ") x" << a.count;
-}
-ColourArea AreaOf(const platform::gdi::Dib& picture, platform::gdi::COLORREF colour) {
-  ColourArea a{picture.width(), picture.height(), -1, -1, 0};
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixel(x, y) == colour) {
-        a = {std::min(a.left, x), std::min(a.top, y), std::max(a.right, x), std::max(a.bottom, y), a.count + 1};
-      }
-  return a.count ? a : ColourArea{};
-}
-// The stamp of a w x h picture at (x, y).
-ColourArea Stamp(int x, int y, int w, int h) { return {x, y, x + w - 1, y + h - 1, w * h}; }
-
 TEST_F(ConversionTest, SuperimposePictureIsStampedInItsCornerOnShownAndConvertedFrames) {
   namespace gdi = platform::gdi;
+  using picture_test::AreaOf, picture_test::ColourArea, picture_test::Stamp, picture_test::WritePlainPicture;
   const gdi::COLORREF red = gdi::RGB(255, 0, 0);  // the test recording's bars hold no pure red
   const gdi::COLORREF grey = gdi::RGB(76, 76, 76);
   ConversionSettings& options = M().Options()->conversion;
@@ -453,11 +433,8 @@ TEST_F(ConversionTest, SuperimposePictureIsStampedInItsCornerOnShownAndConverted
   CSuperimposeImage picture(options);
   SetTheSuperimposeImage(&picture);
   auto load = [&](int width, int height) {
-    gdi::Dib dib(width, height, 24);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) dib.setPixel(x, y, red);
     const std::string path = File("logo-" + std::to_string(width) + ".bmp");
-    ASSERT_EQ(gdi::writeBmpFile(path, dib), gdi::BmpStatus::Ok);
+    ASSERT_TRUE(WritePlainPicture(path, width, height, red));
     picture.LoadSuperimposeImage(path, true);
   };
   load(20, 10);

@@ -1,10 +1,11 @@
-#include "pelmora/appimages/PictureFile.h"
+#include "common/superimpose/PictureFile.h"
 
 #include <cstdint>
 #include <fstream>
 #include <vector>
 
 #include "platform/gdi/BmpFile.h"
+#include "platform/gdi/DeviceContext.h"
 #include "ulvolib/Utility/ulvoException.h"
 #include "ulvolib/image/JpegCodec.h"
 #include "ulvolib/image/TiffFile.h"
@@ -75,6 +76,55 @@ pg::BitmapPtr LoadPictureFile(const std::string& path) {
     return FromTiff(data);
   }
   return nullptr;
+}
+
+int ScaledPictureHeight(int width, int height, int targetWidth) {
+  if (width < 1) return height;
+  const float ratio = static_cast<float>(static_cast<double>(targetWidth) / width);
+  return static_cast<int>(static_cast<double>(height) * ratio);
+}
+
+pg::BitmapPtr ScalePicture(pg::Bitmap& source, int width, int height) {
+  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;
+  pg::BitmapPtr scaled = pg::CreateCompatibleBitmap(width, height);
+  if (!scaled) return nullptr;
+  pg::DC from;
+  pg::DC to;
+  pg::Bitmap* oldFrom = from.SelectObject(&source);
+  pg::Bitmap* oldTo = to.SelectObject(scaled.get());
+  to.SetStretchBltMode(pg::HALFTONE);
+  const bool drawn = to.StretchBlt(0, 0, width, height, &from, 0, 0, source.width(), source.height(), pg::SRCCOPY);
+  to.Flush();
+  to.SelectObject(oldTo);
+  from.SelectObject(oldFrom);
+  return drawn ? std::move(scaled) : nullptr;
+}
+
+pg::BitmapPtr GreyPicture(pg::Bitmap& source) {
+  const int width = source.width();
+  const int height = source.height();
+  pg::BITMAPINFO info{};
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = pg::BI_RGB;
+  info.bmiHeader.biSizeImage = static_cast<uint32_t>(pg::dibStride(width, 24) * static_cast<uint64_t>(height));
+  void* bits = nullptr;
+  pg::BitmapPtr grey = pg::CreateDIBSection(info.bmiHeader, nullptr, &bits);
+  if (!grey) return nullptr;
+  if (pg::GetDIBits(&source, 0, static_cast<uint32_t>(height), bits, &info, pg::DIB_RGB_COLORS) == 0) return nullptr;
+  const size_t stride = pg::dibStride(width, 24);
+  auto* row = static_cast<uint8_t*>(bits);
+  for (int y = 0; y < height; ++y, row += stride) {
+    uint8_t* p = row;
+    for (int x = 0; x < width; ++x, p += 3) {
+      const uint32_t luma = (p[2] * 19595u + p[1] * 38470u + p[0] * 7471u) >> 16;
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(luma);
+    }
+    for (int i = 0; i < width % 4; ++i) p[i] = 0;
+  }
+  return grey;
 }
 
 }  // namespace pelmora
