@@ -68,10 +68,6 @@ std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
   }
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const std::int64_t deadlineNs =
-      timeoutMs == INFINITE
-          ? 0
-          : std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
 
   std::vector<std::shared_ptr<WaitObject>> objects;
   objects.reserve(count);  // outside the lock, which every thread of the process shares
@@ -112,7 +108,7 @@ std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
       }
     }
     if (timeoutMs != INFINITE && (timeoutMs == 0 || Clock::now() >= deadline)) return WAIT_TIMEOUT;
-    guard.Sleep(waiter, deadlineNs);
+    guard.Sleep(waiter, timeoutMs != INFINITE, deadline);
   }
 }
 

@@ -1,12 +1,5 @@
 #include "ulvolib/Utility/src/WaitCore.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <ctime>
 #include <new>
 #include <unordered_map>
 
@@ -31,27 +24,14 @@ Dispatcher& TheDispatcher() {
 
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-std::uint32_t* WordOf(std::atomic<std::uint32_t>* word) {
-  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
-                std::atomic<std::uint32_t>::is_always_lock_free);
-  return reinterpret_cast<std::uint32_t*>(word);
-}
-
-// Sleeps while *word == expected, at most until the absolute steady-clock time (none: null).
-void FutexWait(std::atomic<std::uint32_t>* word, std::uint32_t expected, const timespec* until) {
-  // FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock, the steady clock's.
-  ::syscall(SYS_futex, WordOf(word), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, expected, until,
-            nullptr, FUTEX_BITSET_MATCH_ANY);
-}
-
-// Wakes the thread sleeping on the word, if any. The word's memory is not touched: a waiter
-// that has already left its wait may have reused or freed it, which at worst gives some other
-// sleeper on that address a spurious wake-up.
-void FutexWake(std::atomic<std::uint32_t>* word) {
-  ::syscall(SYS_futex, WordOf(word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
+const std::shared_ptr<Parker>& ThisThreadsParker() {
+  thread_local const std::shared_ptr<Parker> parker = std::make_shared<Parker>();
+  return parker;
 }
 
 }  // namespace
+
+Waiter::Waiter() : parker(ThisThreadsParker()) {}
 
 DispatcherGuard::DispatcherGuard() : lock_(TheDispatcher().lock) {}
 
@@ -60,12 +40,14 @@ DispatcherGuard::~DispatcherGuard() {
 }
 
 void DispatcherGuard::Wake(Waiter& waiter) {
-  // A waiter already marked (or not asleep) needs no second system call.
-  if (waiter.word.exchange(Waiter::kWoken, std::memory_order_relaxed) != Waiter::kSleeping) return;
+  // A waiter already marked (or not asleep) needs no second wake.
+  const Waiter::State before = waiter.state;
+  waiter.state = Waiter::State::kWoken;
+  if (before != Waiter::State::kSleeping) return;
   if (count_ < first_.size())
-    first_[count_++] = &waiter.word;
+    first_[count_++] = waiter.parker;
   else
-    more_.push_back(&waiter.word);
+    more_.push_back(waiter.parker);
 }
 
 void DispatcherGuard::Unlock() {
@@ -73,25 +55,39 @@ void DispatcherGuard::Unlock() {
   Flush();
 }
 
+namespace {
+void Unpark(std::shared_ptr<Parker>& parker) {
+  {
+    std::lock_guard lock(parker->lock);
+    parker->woken = true;
+  }
+  parker->wake.notify_one();
+  parker.reset();
+}
+}  // namespace
+
 void DispatcherGuard::Flush() {
-  for (std::size_t i = 0; i < count_; ++i) FutexWake(first_[i]);
-  for (auto* word : more_) FutexWake(word);
+  for (std::size_t i = 0; i < count_; ++i) Unpark(first_[i]);
+  for (auto& parker : more_) Unpark(parker);
   count_ = 0;
   more_.clear();
 }
 
-void DispatcherGuard::Sleep(Waiter& waiter, std::int64_t deadlineNs) {
-  waiter.word.store(Waiter::kSleeping, std::memory_order_relaxed);
+void DispatcherGuard::Sleep(Waiter& waiter, bool timed, std::chrono::steady_clock::time_point deadline) {
+  waiter.state = Waiter::State::kSleeping;
   lock_.unlock();
   Flush();
-  timespec until{};
-  if (deadlineNs != 0) {
-    until.tv_sec = static_cast<std::time_t>(deadlineNs / 1000000000);
-    until.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
+  {
+    Parker& parker = *waiter.parker;
+    std::unique_lock lock(parker.lock);
+    if (timed)
+      parker.wake.wait_until(lock, deadline, [&] { return parker.woken; });
+    else
+      parker.wake.wait(lock, [&] { return parker.woken; });
+    parker.woken = false;
   }
-  FutexWait(&waiter.word, Waiter::kSleeping, deadlineNs != 0 ? &until : nullptr);
   lock_.lock();
-  waiter.word.store(Waiter::kAwake, std::memory_order_relaxed);
+  waiter.state = Waiter::State::kAwake;
 }
 
 void WaitObject::WakeWaiters(DispatcherGuard& guard) {

@@ -11,10 +11,13 @@
 // Sleeping waiters are woken only once the dispatcher lock has been released (DispatcherGuard):
 // a waiter woken while the waking thread still held the lock would run only to block on the
 // lock and be woken a second time, which on a busy machine costs it a second turn of the
-// scheduler.
+// scheduler. Each thread sleeps on a parker of its own (a mutex, a condition variable and a
+// flag), shared with the waking thread so that a waiter that has ended its wait meanwhile
+// leaves the waker nothing dangling.
 
 #include <array>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,12 +28,22 @@
 
 namespace ulvo::detail {
 
+// One per thread, made at its first wait. `woken` is set by a waking thread and cleared by the
+// sleeper, both under `lock`; a wake that arrives after its wait has ended (by its time-out)
+// leaves the flag set, and the thread's next sleep then returns at once and looks again.
+struct Parker {
+  std::mutex lock;
+  std::condition_variable wake;
+  bool woken = false;
+};
+
 struct Waiter {
-  static constexpr std::uint32_t kAwake = 0;     // checking, or about to look again
-  static constexpr std::uint32_t kSleeping = 1;  // sleeping on `word` (or about to)
-  static constexpr std::uint32_t kWoken = 2;     // an object changed since it went to sleep
-  // Written under the dispatcher lock; the sleeping thread waits on it outside the lock.
-  std::atomic<std::uint32_t> word{kAwake};
+  Waiter();
+  enum class State { kAwake, kSleeping, kWoken };
+  // kAwake: checking, or about to look again; kSleeping: sleeping on its parker (or about to);
+  // kWoken: an object changed since it went to sleep. Read and written under the dispatcher lock.
+  State state = State::kAwake;
+  const std::shared_ptr<Parker>& parker;  // the calling thread's, which outlives the wait
 };
 
 // The dispatcher lock, held from construction to destruction (or Unlock). Waiters marked woken
@@ -45,10 +58,10 @@ class DispatcherGuard {
   // Marks a registered waiter woken (lock held); a sleeping one is woken once the lock is
   // released.
   void Wake(Waiter& waiter);
-  // Sleeps on the waiter's word with the lock released, until woken, until `deadline`
-  // (steady clock, nanoseconds since its epoch; 0 for none) or spuriously; the lock is held
-  // again on return. Wakes queued so far go out first.
-  void Sleep(Waiter& waiter, std::int64_t deadlineNs);
+  // Sleeps on the waiter's parker with the lock released, until woken, until `deadline`
+  // (steady clock; none when `timed` is false) or spuriously; the lock is held again on
+  // return. Wakes queued so far go out first.
+  void Sleep(Waiter& waiter, bool timed, std::chrono::steady_clock::time_point deadline);
   // The lock itself, for the waits of the thread objects' own condition variable.
   std::unique_lock<std::mutex>& Lock() { return lock_; }
   // Releases the lock and wakes the waiters marked meanwhile.
@@ -58,11 +71,10 @@ class DispatcherGuard {
   void Flush();
 
   std::unique_lock<std::mutex> lock_;
-  // Addresses of the words to wake. Only the address goes to the system after the lock is
-  // released: the waiter may have ended its wait and gone by then.
-  std::array<std::atomic<std::uint32_t>*, 8> first_{};
+  // The parkers to wake once the lock is released (the waiter itself may be gone by then).
+  std::array<std::shared_ptr<Parker>, 8> first_{};
   std::size_t count_ = 0;
-  std::vector<std::atomic<std::uint32_t>*> more_;
+  std::vector<std::shared_ptr<Parker>> more_;
 };
 
 class WaitObject {
