@@ -29,6 +29,7 @@ class ScriptedDriver : public pelmora::PkvdFileDriver {
   std::string RecordedTime() override { return Text(7); }
   std::string BlockInfo() override { return Text(8); }
   std::string BlockPlayRange() override { return Text(9); }
+  std::string RecordedTime_ns() override { return Text(10); }
 
  private:
   // A missing answer is a failing server call.
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.ReadBlockLists(accuracy);
     pelmora::SBILIST list;
     pelmora::PkvdFileData::ReadBlockList(&driver, accuracy, "0", list);
+    pelmora::PkvdFileData::ReadOutputBlockList(&driver, accuracy, 0, 9, "0", list);
   } catch (const pelmora::RecordedTimeError&) {
     // the recording time of a one-block list could not be read: told to the user
   }

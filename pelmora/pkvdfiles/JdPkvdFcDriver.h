@@ -228,7 +228,7 @@ class CJdPkvdFcDriver : public PkvdFileDriver {
   std::string BlockInfo_ns();
   std::string BlockPlayRange_ns();
   std::string EventInfo_ns();
-  std::string RecordedTime_ns();
+  std::string RecordedTime_ns() override;
   std::string TriggerTimeList_ns();
 
  private:

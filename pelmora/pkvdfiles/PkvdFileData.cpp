@@ -66,14 +66,47 @@ std::string RecordModeText(PkvdFileDriver* driver) {
 
 std::string PkvdFileData::GetRecordModeText() const { return RecordModeText(driver); }
 
-int PkvdFileData::ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::string blockText,
-                                SBILIST& list) {
-  if (!driver) return 0;
+namespace {
+
+// The text of one block from `begin` to `end` at the recording time `recorded` of a file of
+// `type`; throws RecordedTimeError when the time cannot be read.
+std::string OneBlockText(int32_t begin, int32_t end, const std::string& recorded, const std::string& type,
+                         int timeAccuracy) {
+  std::string timeText;
+  try {
+    AbsTime time(recorded, 1, 1, timeAccuracy);
+    timeText = time.Format(IsTimeStampFamily(type) ? 2 : 1);
+  } catch (const AbsTime::Invalid_arg&) {
+    throw RecordedTimeError(recorded);
+  } catch (const YMDhms::Invalid_arg&) {
+    throw RecordedTimeError(recorded);
+  }
+  if (timeText.size() == 25)
+    timeText[21] = ' ';
+  else if (timeText.size() != 24)
+    timeText.clear();
+  SBILIST single;
+  single.SetSingleBlock(begin, end, timeText, 0);
+  return single.ToTextInUnit(timeAccuracy);
+}
+
+bool HasNoBlockText(const std::string& text) { return text.empty() || text == "0"; }
+
+// Parses a block text in the kind of the file's record mode.
+void ParseInRecordMode(PkvdFileDriver* driver, const std::string& blockText, int timeAccuracy, SBILIST& list) {
   const std::string mode = RecordModeText(driver);
   const int modeCode = mode.find("BURST") != std::string::npos   ? SBILIST::kBurst
                        : mode.find("MULTI") != std::string::npos ? SBILIST::kMultiTrigger
                                                                  : SBILIST::kSingle;
-  if (blockText.empty() || blockText == "0") {
+  list.Parse(modeCode, blockText, timeAccuracy);
+}
+
+}  // namespace
+
+int PkvdFileData::ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::string blockText,
+                                SBILIST& list) {
+  if (!driver) return 0;
+  if (HasNoBlockText(blockText)) {
     int32_t begin = 0, end = 0;
     std::string recorded, type;
     try {
@@ -84,24 +117,28 @@ int PkvdFileData::ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::s
     } catch (...) {
       return 0;
     }
-    std::string timeText;
-    try {
-      AbsTime time(recorded, 1, 1, timeAccuracy);
-      timeText = time.Format(IsTimeStampFamily(type) ? 2 : 1);
-    } catch (const AbsTime::Invalid_arg&) {
-      throw RecordedTimeError(recorded);
-    } catch (const YMDhms::Invalid_arg&) {
-      throw RecordedTimeError(recorded);
-    }
-    if (timeText.size() == 25)
-      timeText[21] = ' ';
-    else if (timeText.size() != 24)
-      timeText.clear();
-    SBILIST single;
-    single.SetSingleBlock(begin, end, timeText, 0);
-    blockText = single.ToTextInUnit(timeAccuracy);
+    blockText = OneBlockText(begin, end, recorded, type, timeAccuracy);
   }
-  list.Parse(modeCode, blockText, timeAccuracy);
+  ParseInRecordMode(driver, blockText, timeAccuracy, list);
+  return 1;
+}
+
+int PkvdFileData::ReadOutputBlockList(PkvdFileDriver* driver, int timeAccuracy, int32_t firstPlay,
+                                      int32_t lastPlay, std::string blockText, SBILIST& list) {
+  if (!driver) return 0;
+  if (HasNoBlockText(blockText)) {
+    std::string recorded, type;
+    try {
+      type = driver->DrpType();
+      // A WK file keeps its recording time to the nanosecond where it has one.
+      if (type.rfind("wk", 0) == 0) recorded = driver->RecordedTime_ns();
+      if (recorded.empty()) recorded = driver->RecordedTime();
+    } catch (...) {
+      return 0;
+    }
+    blockText = OneBlockText(firstPlay, lastPlay, recorded, type, timeAccuracy);
+  }
+  ParseInRecordMode(driver, blockText, timeAccuracy, list);
   return 1;
 }
 

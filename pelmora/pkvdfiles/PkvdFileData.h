@@ -30,6 +30,7 @@ class PkvdFileDriver {
   virtual int32_t RecordedBegin() = 0;
   virtual int32_t RecordedEnd() = 0;
   virtual std::string RecordedTime() = 0;   // "yyyy/mm/dd h:m:s ms sub ns"
+  virtual std::string RecordedTime_ns() = 0;  // the same to the nanosecond; empty when none
   virtual std::string BlockInfo() = 0;      // empty or "0" when the file has none
   virtual std::string BlockPlayRange() = 0;
 };
@@ -69,6 +70,11 @@ class PkvdFileData {
   // when the recording time of a one-block list cannot be read.
   static int ReadBlockList(PkvdFileDriver* driver, int timeAccuracy, std::string blockText,
                            SBILIST& list);
+  // The block list a written recording takes: as ReadBlockList, but an empty or "0" text
+  // becomes one block over the play frames of the recording, at the recording time to the
+  // nanosecond for a WK file that has it (else the recording time).
+  static int ReadOutputBlockList(PkvdFileDriver* driver, int timeAccuracy, int32_t firstPlay, int32_t lastPlay,
+                                 std::string blockText, SBILIST& list);
   static bool BuildBlockList(PkvdFileDriver* driver, int timeMode, std::string blockText,
                              SBILIST& list) {
     return ReadBlockList(driver, timeMode, std::move(blockText), list) == 1;

@@ -269,14 +269,19 @@ void CPkvdDoc::BuildBlockListFromInfo(SBILIST& list) const {
 bool CPkvdDoc::BuildOutputBlockList(SBILIST& out) {
   if (!client_ || client_->Files().empty()) return false;
   std::string text;
+  int32_t firstPlay = 0, lastPlay = 0;
   try {
     text = client_->GetBlockInfo();
+    // Without block information the written recording is one block over the play frames.
+    firstPlay = client_->GetFirstPlayFrame();
+    lastPlay = client_->GetLastPlayFrame();
   } catch (const platform::com::ComException& e) {
     // An unread block information is no empty one: no list (the caller keeps its own).
     ulvo::DebugOutput("CPkvdDoc::BuildOutputBlockList: %s\n", e.what());
     return false;
   }
-  return PkvdFileData::BuildBlockList(client_->Files().front().driver, fineTime_, text, out);
+  return PkvdFileData::ReadOutputBlockList(client_->Files().front().driver, fineTime_, firstPlay, lastPlay, text,
+                                           out) == 1;
 }
 
 void CPkvdDoc::RefreshBlockInfo() {

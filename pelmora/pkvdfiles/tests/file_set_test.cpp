@@ -65,6 +65,7 @@ class FakeDriver : public PkvdFileDriver {
   std::optional<std::string> method = "";
   int32_t begin = -100, end = 899;
   std::string recorded = "2009/10/11 12:34:56 789 420 0";
+  std::optional<std::string> recordedNs = "";
   std::optional<std::string> blockInfo = "0";
   std::optional<std::string> playRange = "0";
 
@@ -76,6 +77,7 @@ class FakeDriver : public PkvdFileDriver {
   int32_t RecordedBegin() override { return begin; }
   int32_t RecordedEnd() override { return end; }
   std::string RecordedTime() override { return recorded; }
+  std::string RecordedTime_ns() override { return Get(recordedNs); }
   std::string BlockInfo() override { return Get(blockInfo); }
   std::string BlockPlayRange() override { return Get(playRange); }
 
@@ -190,6 +192,42 @@ TEST(PkvdFileData, BlockListsFromTheServer) {
   EXPECT_EQ(f.path, "");
   EXPECT_EQ(f.state, PkvdFileData::kNotOpen);
   EXPECT_EQ(f.blockList.GetCount(), 0);
+}
+
+// A written recording without block information is one block over the play frames (not the
+// recorded ones), at the WK file's nanosecond recording time where it has one.
+TEST(PkvdFileData, OutputBlockListOfARecordingWithoutBlocks) {
+  FakeDriver d;  // recorded -100..899 at 12:34:56
+  struct Case {
+    const char* type;
+    std::optional<std::string> ns;
+    int second;     // of the block's time
+    int microsecond;
+  };
+  for (const Case& c : {Case{"wk1", "2009/10/11 12:35:07 001 002 3", 7, 2},
+                        {"wk1", "", 56, 420},  // no nanosecond time: the recording time
+                        {"qv5", "2009/10/11 12:35:07 001 002 3", 56, 420},  // only a WK file has it
+                        {"jd9000", std::nullopt, 56, 420}}) {  // not asked (a failing read would fail the list)
+    d.drpType = c.type;
+    d.recordedNs = c.ns;
+    SBILIST list;
+    ASSERT_EQ(PkvdFileData::ReadOutputBlockList(&d, 1, 10, 90, "0", list), 1) << c.type;
+    ASSERT_EQ(list.GetCount(), 1) << c.type;
+    EXPECT_EQ(list.blocks[0].recStart, 10) << c.type;
+    EXPECT_EQ(list.blocks[0].recEnd, 90) << c.type;
+    EXPECT_EQ(list.blocks[0].t0Time.date.second, c.second) << c.type;
+    EXPECT_EQ(list.blocks[0].t0Time.microsecond, c.microsecond) << c.type;
+  }
+
+  // A block text is taken as the server has it; an unreadable nanosecond time gives no list.
+  SBILIST list;
+  d.drpType = "wk1";
+  ASSERT_EQ(PkvdFileData::ReadOutputBlockList(&d, 1, 10, 90, "1/0 091011123456 789 420 0..99", list), 1);
+  EXPECT_EQ(list.blocks[0].recEnd, 99);
+  d.recordedNs = std::nullopt;
+  EXPECT_EQ(PkvdFileData::ReadOutputBlockList(&d, 1, 10, 90, "", list), 0);
+  d.recordedNs = "2009/13/40 99:00:00 0 0 0";
+  EXPECT_THROW(PkvdFileData::ReadOutputBlockList(&d, 1, 10, 90, "", list), RecordedTimeError);
 }
 
 }  // namespace
