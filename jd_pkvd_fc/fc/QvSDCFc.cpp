@@ -188,14 +188,17 @@ int QvSDCFc::InitAWBLimit() {
   const auto* view = dynamic_cast<const QvFcPlay*>(&qvPlay);
   const bool haveBytes = view && view->GetWhiteLimitBytes(bytes);
   if (p_sdp_set_awblimit2) {
-    // The general section records no limits of its own: the recorded limit bytes serve.
-    if (!haveBytes) return kNoLimits;
-    int16_t values[6];
-    for (size_t i = 0; i < 6; ++i) values[i] = bytes[i];
+    // The general section's limits when it records any, else the display section's bytes.
+    std::array<int16_t, 6> values{};
+    const auto* general = dynamic_cast<const QvGen*>(gen);
+    if (!general || !general->GetWhiteLimits(values)) {
+      if (!haveBytes) return kNoLimits;
+      for (size_t i = 0; i < 6; ++i) values[i] = bytes[i];
+    }
     Trace("        __set_awblimit2 awb_grmin = %d, awb_grmax = %d, awb_gbmin = %d, awb_gbmax = %d, "
           "awb_gpmin = %d, awb_gpmax = %d\n",
           values[0], values[1], values[2], values[3], values[4], values[5]);
-    return p_sdp_set_awblimit2(handle, values);
+    return p_sdp_set_awblimit2(handle, values.data());
   }
   if (!haveBytes || !p_sdp_set_awblimit) return kNoLimits;
   Trace("        __set_awblimit awb_grmin = %d, awb_grmax = %d, awb_gbmin = %d, awb_gbmax = %d, "

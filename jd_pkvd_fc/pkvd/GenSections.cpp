@@ -70,6 +70,11 @@ QvGen::QvGen(size_t size, std::span<const uint8_t> section, uint32_t layoutVersi
     : RecordGen(size, section, layoutVersion), m_offsets(offsets) {}
 
 int32_t QvGen::GetDrpId() const { return m_record.S16(86); }
+
+bool QvGen::GetWhiteLimits(std::array<int16_t, 6>& limits) const {
+  limits.fill(0);
+  return false;
+}
 std::string QvGen::GetDrpType() const { return TypeCode(m_record); }
 int32_t QvGen::GetDrpFirmwareSN() const { return m_record.S16(84); }
 int64_t QvGen::GetDrpVersion() const { return m_record.U32(64); }

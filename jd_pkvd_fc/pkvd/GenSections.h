@@ -2,6 +2,7 @@
 // The "GENP" records of the JD, F2, QV, WK and v4 families. Each object keeps the first N bytes
 // of the section (N per family) as a big-endian copy and answers from fixed offsets.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -101,6 +102,10 @@ class QvGen : public RecordGen {
   // The recorder's version number (the firmware version word at 64), which decides the
   // white-detection and colour-matrix rules.
   uint32_t GetVersion() const { return m_record.U32(64); }
+  // The recorder's own white-detection limits (grmin, grmax, gbmin, gbmax, gpmin, gpmax);
+  // true when it records any. The recorded general section keeps none: the limits are all 0
+  // and the converter takes the display section's limit bytes.
+  bool GetWhiteLimits(std::array<int16_t, 6>& limits) const;
   // Cameras with camera heads (the DE-5 cameras, device types "qv5 " and "qv5f"): their
   // recordings carry the head's port, type and number.
   bool HasCameraHead() const { return IsQv5Device(*this); }

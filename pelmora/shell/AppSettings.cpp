@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/utsname.h>
+
 #include "common/datetime.h"
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/settings/AppOptions.h"
@@ -186,6 +188,31 @@ std::string MakeWaveFileName(const std::string& folder, const std::string& timeT
 int CounterDown(int& counter) {
   if (counter > 0) --counter;
   return counter;
+}
+
+int FillOsVersion(const std::string& system, const std::string& release, const std::string& machine,
+                  OsVersionRecord& record) {
+  record = OsVersionRecord{};
+  // "6.1.0-18-amd64": major, minor and build; a missing part is 0.
+  unsigned major = 0, minor = 0, build = 0;
+  if (std::sscanf(release.c_str(), "%u.%u.%u", &major, &minor, &build) < 1) return 0;
+  record.size = machine.empty() ? OsVersionRecord::kBasicSize : OsVersionRecord::kExtendedSize;
+  record.major = major;
+  record.minor = minor;
+  record.build = build;
+  record.system = system;
+  record.release = release;
+  record.machine = machine;
+  return 1;
+}
+
+int GetOsVersion(OsVersionRecord& record) {
+  utsname names{};
+  if (::uname(&names) != 0) {
+    record = OsVersionRecord{};
+    return 0;
+  }
+  return FillOsVersion(names.sysname, names.release, names.machine, record);
 }
 
 }  // namespace pelmora

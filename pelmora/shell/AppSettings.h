@@ -93,4 +93,25 @@ std::string MakeWaveFileName(const std::string& folder, const std::string& timeT
 // Lowers the counter by one unless it would become negative; the new value.
 int CounterDown(int& counter);
 
+// The operating system's version as the program records it. The record is filled in one of
+// two sizes: the extended one also names the machine, the basic one holds the version alone.
+struct OsVersionRecord {
+  static constexpr uint32_t kExtendedSize = 156;
+  static constexpr uint32_t kBasicSize = 148;
+  uint32_t size = 0;  // the size it was filled with
+  uint32_t major = 0;
+  uint32_t minor = 0;
+  uint32_t build = 0;
+  std::string system;   // the system's name ("Linux")
+  std::string release;  // the whole release text
+  std::string machine;  // the extended size only: the machine's architecture
+};
+// Fills the record from the system's identification (name, release text, machine), in the
+// extended size first and in the basic size when that fails (the machine cannot be named);
+// 1 on success, 0 (an empty record) when the release text does not begin with a version.
+int FillOsVersion(const std::string& system, const std::string& release, const std::string& machine,
+                  OsVersionRecord& record);
+// The same from the running system.
+int GetOsVersion(OsVersionRecord& record);
+
 }  // namespace pelmora

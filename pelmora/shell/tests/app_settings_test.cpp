@@ -81,6 +81,35 @@ TEST(AppSettingsTest, ColoursAndWaveViewValues) {
   EXPECT_EQ(CounterDown(counter), 0);
 }
 
+// The version record: the extended size names the machine, the basic size is the fallback
+// when it cannot; a release text without a version fills nothing.
+TEST(AppSettingsTest, OsVersionRecordInItsTwoSizes) {
+  struct Case {
+    const char* release;
+    const char* machine;
+    int result;
+    uint32_t size, major, minor, build;
+  };
+  for (const Case& c : {Case{"6.1.0-18-amd64", "x86_64", 1, OsVersionRecord::kExtendedSize, 6, 1, 0},
+                        {"5.15", "", 1, OsVersionRecord::kBasicSize, 5, 15, 0},
+                        {"4.19.260", "aarch64", 1, OsVersionRecord::kExtendedSize, 4, 19, 260},
+                        {"rolling", "x86_64", 0, 0, 0, 0, 0}}) {
+    OsVersionRecord record;
+    record.major = 99;
+    ASSERT_EQ(FillOsVersion("Linux", c.release, c.machine, record), c.result) << c.release;
+    EXPECT_EQ(record.size, c.size) << c.release;
+    EXPECT_EQ(record.major, c.major) << c.release;
+    EXPECT_EQ(record.minor, c.minor) << c.release;
+    EXPECT_EQ(record.build, c.build) << c.release;
+    EXPECT_EQ(record.system, c.result ? "Linux" : "") << c.release;
+    EXPECT_EQ(record.machine, c.result ? c.machine : "") << c.release;
+  }
+  OsVersionRecord running;
+  ASSERT_EQ(GetOsVersion(running), 1);
+  EXPECT_EQ(running.system, "Linux");
+  EXPECT_EQ(running.size, OsVersionRecord::kExtendedSize);
+}
+
 TEST(AppSettingsTest, CameraListLayoutFollowsModeAndCompatibility) {
   AppOptions options;
   CAppSettings s(options);
