@@ -118,6 +118,9 @@ class FCParam {
   int32_t rangeBeginFrame = 0, rangeEndFrame = 0;
   double rangeBeginTime = 0, rangeEndTime = 0;
   int32_t beginStatus = 0, endStatus = 0;  // 0 as requested, 1 moved, 2 outside
+  // 1: the range is each block's (every block converts it); otherwise one range from the
+  // first block's begin to the last block's end.
+  int32_t rangeMode = 0;
   FCTypeParam type;
   std::string saveName;
   std::string outputFolder;

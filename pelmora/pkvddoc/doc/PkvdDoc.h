@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -175,6 +176,11 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // Takes the frames a conversion run covers (from `second` when given, else from `run`) as the
   // blocks' ranges and the document's start and end; 1 when a block lies in the run.
   int ApplyConversionRanges(const ConvFnoAllBlock& run, FramePos& start, const ConvFnoAllBlock* second);
+  // Each listed block's conversion range: its start and end time in seconds from the block's
+  // frame 0 (the unset markers: its first or last frame), within its recorded frames; a block
+  // the range misses converts nothing. The document's start and end become the first and the
+  // last block's. 1 when a block of the list got a range.
+  int SetBlockRanges(const std::map<int16_t, std::pair<double, double>>& ranges);
   int GetBlockTriggerFrame(int16_t block, int32_t& frame);
   int32_t GetTriggerFrameOfBlock(int16_t block);
   int SetBlockTriggerFrame(int16_t block, int32_t frame);
@@ -209,8 +215,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // keeps for each of them.
   void BuildBlockListFromInfo(SBILIST& list) const override;
   // The block list the recorded-file writer's information describes: the server's block
-  // information, or, when it has none, the recording's one block of its recorded frames and
-  // time. False without a recording or when the block information cannot be read; throws
+  // information, or, when it has none, the recording's one block of its play frames at its
+  // recording time (a WK file's to the nanosecond). False without a recording or when the block information cannot be read; throws
   // RecordedTimeError when the one block's time cannot be read.
   bool BuildOutputBlockList(SBILIST& out);
   // The recording's own block list (no copy: ranges set on it are the document's).

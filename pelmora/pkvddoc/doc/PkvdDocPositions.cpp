@@ -1,6 +1,7 @@
 // The recorded-file document's positions and ranges, the trigger frames of its blocks and the
 // time accuracy of its frame times.
 #include <algorithm>
+#include <cmath>
 
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvdinfo/RecordingTexts.h"
@@ -131,6 +132,38 @@ int CPkvdDoc::ApplyConversionRanges(const ConvFnoAllBlock& run, FramePos& start,
     return 0;
   }
   start = first;
+  blockList.firstRangeBlock = first.block;
+  blockList.lastRangeBlock = last.block;
+  SetRangeStart(first);
+  SetRangeEnd(last);
+  return 1;
+}
+
+int CPkvdDoc::SetBlockRanges(const std::map<int16_t, std::pair<double, double>>& ranges) {
+  const int rate = GetFrameRate();
+  const auto toFrame = [rate](double seconds) {
+    return static_cast<int32_t>(std::clamp<long>(std::lround(seconds * rate), INT32_MIN, INT32_MAX));
+  };
+  bool any = false;
+  FramePos first{}, last{};
+  for (int i = 0; i < blockList.GetCount(); ++i) {
+    const SBIITEM& b = blockList.blocks[static_cast<size_t>(i)];
+    const auto range = ranges.find(b.blockNo);
+    if (range == ranges.end() || !b.IsRangeValid()) continue;
+    int32_t from = range->second.first == kUnsetBeginTime ? b.recStart : std::max(b.recStart, toFrame(range->second.first));
+    int32_t to = range->second.second == kUnsetEndTime ? b.recEnd : std::min(b.recEnd, toFrame(range->second.second));
+    if (from > to) {
+      from = 0;  // no range
+      to = -1;
+    }
+    blockList.SetRangeStart(nullptr, i, from);
+    blockList.SetRangeEnd(nullptr, i, to);
+    if (to < from) continue;
+    if (!any) first = {b.blockNo, from};
+    last = {b.blockNo, to};
+    any = true;
+  }
+  if (!any) return 0;
   blockList.firstRangeBlock = first.block;
   blockList.lastRangeBlock = last.block;
   SetRangeStart(first);

@@ -1,6 +1,7 @@
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 
 #include <filesystem>
+#include <map>
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/conversion/OutputFormats.h"
@@ -63,10 +64,10 @@ int PkvdJobDocument::GetFileCount() {
 bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& path) {
   // The job's range, output type and codec settings are the document's while its parameter
   // file is written (with the range); the document's own come back afterwards.
+  const SBILIST blocks = doc_.blockList;
   const FramePos start = doc_.GetStartPos(), end = doc_.GetEndPos();
   const PkvdConversionSettings kept = doc_.conversion;
-  doc_.SetStartPos(JobPos(job.rangeBeginFrame));
-  doc_.SetEndPos(JobPos(job.rangeEndFrame));
+  ApplyJobRange(job);
   PkvdConversionSettings& c = doc_.conversion;
   const FCTypeParam& t = job.type;
   c.typeText = job.GetExtension();
@@ -94,6 +95,7 @@ bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& pa
   }
   const bool written = param.Write(path);
   doc_.conversion = kept;
+  doc_.blockList = blocks;
   doc_.SetStartPos(start);
   doc_.SetEndPos(end);
   return written;
@@ -108,9 +110,10 @@ FramePos PkvdJobDocument::JobPos(int32_t frame) const {
 }
 
 int PkvdJobDocument::ConvertJob(const FCParam& job, ConvertingHost& host) {
-  // The document's own range, settings and writer host come back however the conversion ends.
+  // The document's own ranges, settings and writer host come back however the conversion ends.
   struct Restore {
     CPkvdDoc& doc;
+    SBILIST blocks = doc.blockList;
     FramePos start = doc.GetStartPos(), end = doc.GetEndPos();
     PkvdConversionSettings settings = doc.conversion;
     int32_t rateLimit = doc.GetConvFrameRateLimit();
@@ -119,6 +122,7 @@ int PkvdJobDocument::ConvertJob(const FCParam& job, ConvertingHost& host) {
       CPkvdDoc::ConvertingHostHook() = host;
       doc.conversion = settings;
       doc.SetConvFrameRateLimit(rateLimit);
+      doc.blockList = blocks;
       doc.SetStartPos(start);
       doc.SetEndPos(end);
     }
@@ -128,9 +132,20 @@ int PkvdJobDocument::ConvertJob(const FCParam& job, ConvertingHost& host) {
   return doc_.StartConversion(0);
 }
 
-void PkvdJobDocument::PrepareJobDocument(const FCParam& job) {
+void PkvdJobDocument::ApplyJobRange(const FCParam& job) {
+  if (job.rangeMode == 1) {
+    // Every block converts the job's range.
+    std::map<int16_t, std::pair<double, double>> ranges;
+    for (const SBIITEM& b : doc_.blockList.blocks) ranges[b.blockNo] = {job.rangeBeginTime, job.rangeEndTime};
+    doc_.SetBlockRanges(ranges);
+    return;
+  }
   doc_.SetStartPos(JobPos(job.rangeBeginFrame));
   doc_.SetEndPos(JobPos(job.rangeEndFrame));
+}
+
+void PkvdJobDocument::PrepareJobDocument(const FCParam& job) {
+  ApplyJobRange(job);
   PkvdConversionSettings& c = doc_.conversion;
   const FCTypeParam& t = job.type;
   c.typeText = job.GetExtension();

@@ -61,6 +61,10 @@ class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public Si
   std::string GetCameraInfoText() override;
 
  private:
+  // The recording's ranges become the job's: with range mode 1 every block converts the job's
+  // range times, otherwise the job's range runs from its begin to its end frame.
+  void ApplyJobRange(const FCParam& job);
+
   CPkvdDoc& doc_;
 };
 

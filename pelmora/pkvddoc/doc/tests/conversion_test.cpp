@@ -18,9 +18,11 @@
 #include "common/superimpose/testing/ColourArea.h"
 #include "pelmora/appimages/SuperimposeImage.h"
 #include "pelmora/conversion/ConvParam.h"
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/writers/ConvertingHost.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Dib.h"
 
@@ -314,6 +316,40 @@ TEST_F(ConversionTest, ARangeFromOneBlockToALaterOneBecomesTheStartAndEnd) {
     EXPECT_EQ(doc->GetStartPos(), (FramePos{0, -3}));
     EXPECT_EQ(doc->GetEndPos(), (FramePos{2, 15}));
     EXPECT_EQ(out, (FramePos{0, 2}));  // the begin, relative to block 0's first frame -5
+  }
+}
+
+// A job of per-block ranges over a multi-block recording converts the job's range in every
+// block (a range that misses a block converts nothing of it); whatever a job converts, the
+// recording keeps its own block ranges.
+TEST_F(ConversionTest, AJobOfPerBlockRangesConvertsTheRangeOfEveryBlock) {
+  CPkvdDoc* doc = Open({.blocks = {{-5, 4}, {-3, 6}}});
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->blockList.kind, SBILIST::kMultiTrigger);
+  const SBILIST kept = doc->blockList;
+  PkvdJobDocument source(*doc);
+  struct Case {
+    const char* name;
+    int32_t rangeMode, begin, end;
+    int frames;  // -1: not looked at
+  };
+  for (const Case& c : {Case{"each", 1, -2, 2, 5 + 5}, {"late", 1, 5, 6, 0 + 2}, {"open", 1, kRangeFromFirst, 0, 6 + 4},
+                        {"span", 0, -2, 2, -1}}) {
+    FCParam job(&source, 1, FcJobSettings{});
+    job.type.type = 3;  // a BMP sequence
+    job.SetOutputFolder((folder / "out").string());
+    job.SetSaveName(c.name);
+    job.rangeMode = c.rangeMode;
+    job.SetRangeBeginFrame(c.begin);
+    job.SetRangeEndFrame(c.end);
+    ConvertingHost host;
+    ASSERT_EQ(source.ConvertJob(job, host), 1) << c.name;
+    if (c.frames >= 0) EXPECT_EQ(CountFiles(folder / "out" / c.name, c.name + std::string("_0")), c.frames) << c.name;
+    ASSERT_EQ(doc->blockList.GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(doc->blockList.blocks[i].dlStart, kept.blocks[i].dlStart) << c.name << i;
+      EXPECT_EQ(doc->blockList.blocks[i].dlEnd, kept.blocks[i].dlEnd) << c.name << i;
+    }
   }
 }
 
