@@ -98,7 +98,7 @@ CDownloadConversion::RunResult CDownloadConversion::RunConversionAfterDownload(b
 
   DestroyFormatConvDialog();
   if (!hosts_.createJobWindow) return RunResult::JobWindowMissing;
-  jobWindow_ = hosts_.createJobWindow(std::make_shared<ContFCParams>(working_), bound_);
+  jobWindow_ = hosts_.createJobWindow(working_, bound_);
   if (!jobWindow_) return RunResult::JobWindowMissing;
   jobWindow_->StartConversion();
   return RunResult::JobWindowStarted;

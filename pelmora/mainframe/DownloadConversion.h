@@ -67,10 +67,10 @@ struct DownloadConversionHosts {
   // CLOSE_CONV_PKVD, and closing a converted document.
   std::function<bool()> closeAfterConversion;
   std::function<void(CLuvexDoc&)> closeDocument;
-  // Makes the job window over the jobs (the bound documents by job index, null where none);
-  // null when it could not be made. The jobs live as long as the window.
-  std::function<std::unique_ptr<IConversionJobWindow>(std::shared_ptr<ContFCParams> jobs,
-                                                      const std::vector<CLuvexDoc*>& bound)>
+  // Hands the jobs to the camera list bar (SetContFcParams) and makes the job window over the
+  // bar's list (the bound documents by job index, null where none); null when it could not be
+  // made.
+  std::function<std::unique_ptr<IConversionJobWindow>(const ContFCParams& jobs, const std::vector<CLuvexDoc*>& bound)>
       createJobWindow;
   // The camera list bar's own job window (null: none open).
   std::function<IConversionJobWindow*()> cameraListJobWindow;

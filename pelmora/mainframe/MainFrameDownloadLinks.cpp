@@ -148,10 +148,14 @@ CMainFrameDownloadLinks::CMainFrameDownloadLinks(CDocManager& manager, CMainFram
     return o && o->option.closeConvPkvd != 0;
   };
   h.closeDocument = [](CLuvexDoc& doc) { doc.OnCloseDocument(); };
-  h.createJobWindow = [this](std::shared_ptr<ContFCParams> jobs, const std::vector<CLuvexDoc*>& bound) {
+  // The jobs go to the camera list bar's job list, which the window runs.
+  h.createJobWindow = [this](const ContFCParams& jobs, const std::vector<CLuvexDoc*>& bound) {
+    CListConversion* list = ListConversionOf(frame_);
+    if (list == nullptr) return std::unique_ptr<IConversionJobWindow>();
+    list->SetContFcParams(jobs);
     CZeloBar* bar = Bar();
     QWidget* parent = bar && bar->BusyWindow() && bar->BusyWindow()->isVisible() ? bar->BusyWindow() : &frame_;
-    return std::unique_ptr<IConversionJobWindow>(std::make_unique<CDownloadJobWindow>(std::move(jobs), bound, &frame_, parent));
+    return std::unique_ptr<IConversionJobWindow>(std::make_unique<CDownloadJobWindow>(list->JobList(), bound, &frame_, parent));
   };
   h.showError = [this](int id) { pw::messageBox(LoadString(id), {}, pw::MB_OK | pw::MB_ICONERROR, &frame_); };
   // The camera list's own job window: the conversion of the open recordings while it runs.

@@ -73,8 +73,8 @@ class DownloadConversionTest : public ::testing::Test {
   void SetUp() override {
     DownloadConversionHosts& h = conversion.Hosts();
     h.openDocuments = [this] { return open; };
-    h.createJobWindow = [this](std::shared_ptr<ContFCParams> jobs, const std::vector<CLuvexDoc*>& bound) {
-      log.jobs = std::move(jobs);
+    h.createJobWindow = [this](const ContFCParams& jobs, const std::vector<CLuvexDoc*>& bound) {
+      log.jobs = std::make_shared<ContFCParams>(jobs);
       log.bound = bound;
       return std::unique_ptr<IConversionJobWindow>(std::make_unique<DctWindow>(log));
     };

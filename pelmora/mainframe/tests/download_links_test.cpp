@@ -20,6 +20,7 @@
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/mainframe/DownloadJobWindow.h"
 #include "pelmora/mainframe/MainFrameDownloadLinks.h"
+#include "pelmora/pkvddoc/doc/ListConversion.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
@@ -108,7 +109,7 @@ TEST_F(DownloadLinksTest, ARecordingRefusedAtTheOpenLimitNotifiesTheJobWindow) {
     EXPECT_NE(boxes.calls()[0].text.find("simultaneously is 1."), std::string::npos) << boxes.calls()[0].text;
   }
   DltJobWindow* window = nullptr;
-  links->Conversion().Hosts().createJobWindow = [&window](std::shared_ptr<ContFCParams>, const std::vector<CLuvexDoc*>&) {
+  links->Conversion().Hosts().createJobWindow = [&window](const ContFCParams&, const std::vector<CLuvexDoc*>&) {
     auto made = std::make_unique<DltJobWindow>();
     window = made.get();
     return std::unique_ptr<IConversionJobWindow>(std::move(made));
@@ -157,8 +158,8 @@ namespace pelmora {
 namespace {
 
 // With the camera bar in the frame: the bar's download services are the frame's, and the end of
-// a download that ran the Auto Download dialog's plan starts the job window on that plan with
-// the downloaded recording that is open.
+// a download that ran the Auto Download dialog's plan hands the plan to the camera list bar's
+// job list and starts the job window on that list with the downloaded recording that is open.
 TEST(DownloadLinksSceneDefaults, NewScenesStartInTheSaveFolderWithTheDownloadConversionType) {
   const SceneDefaults saved = CurrentSceneDefaults();
   AppOptions options;
@@ -185,6 +186,9 @@ TEST(DownloadLinksBar, TheEndOfAPlannedDownloadStartsItsJobWindow) {
   auto world = std::make_unique<testkit::DocViewWorld>(folder.string());
   factories.multiCamera = saved;
   CMainFrameDownloadLinks* links = AttachDownloadLinksToMainFrame(*world->manager, *world->frame);
+  BindMainFrameHooks(*world->manager, *world->frame);
+  CListConversion* cameraList = ListConversionOf(*world->frame);
+  ASSERT_NE(cameraList, nullptr);
   auto* bar = dynamic_cast<CZeloBar*>(world->frame->ZeloBar());
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->downloadFrame, &links->SingleFrame());
@@ -202,6 +206,17 @@ TEST(DownloadLinksBar, TheEndOfAPlannedDownloadStartsItsJobWindow) {
   bar->startAutoConversion();
   ASSERT_NE(links->Conversion().FormatConvDialog(), nullptr);
   EXPECT_EQ(links->Conversion().BoundDocument(0), recording);
+  auto* window = dynamic_cast<CDownloadJobWindow*>(links->Conversion().FormatConvDialog());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->Dialog(), nullptr);
+  const std::shared_ptr<ContFCParams> barJobs = cameraList->JobList();
+  EXPECT_EQ(window->Dialog()->Jobs(), barJobs.get()) << "the window runs the camera list bar's job list";
+  ASSERT_EQ(barJobs->GetCount(), 1);
+  EXPECT_EQ(barJobs->JobAt(0).sourcePath, recording->GetPathName());
+  // The next hand-over gives the bar a new list; the window keeps the one it runs.
+  cameraList->SetContFcParams(ContFCParams{});
+  EXPECT_EQ(cameraList->JobList()->GetCount(), 0);
+  EXPECT_EQ(barJobs->GetCount(), 1);
 
   world.reset();
   std::error_code ec;

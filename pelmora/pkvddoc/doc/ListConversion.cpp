@@ -104,22 +104,29 @@ void CListConversion::FillJobs(ContFCParams& jobs) {
   }
 }
 
+void CListConversion::SetContFcParams(const ContFCParams& params) {
+  jobs_ = std::make_shared<ContFCParams>(params);
+}
+
 int CListConversion::OnConvertImageFormat(QWidget* parent) {
-  FillJobs(jobs_);
-  if (jobs_.GetCount() == 0) return 0;
-  CFormatConvOwner owner(jobs_, [this](FCParam& job) { ConvertJob(job); });
+  // A new list: a job window of a conversion after download keeps the list it was made on.
+  jobs_ = std::make_shared<ContFCParams>();
+  const std::shared_ptr<ContFCParams> jobs = jobs_;
+  FillJobs(*jobs);
+  if (jobs->GetCount() == 0) return 0;
+  CFormatConvOwner owner(*jobs, [this](FCParam& job) { ConvertJob(job); });
   owner.onRunEnded = [this] {
     CMainFrame* frame = MainFrameOf(manager_);
     if (MultiCameraBar* bar = frame ? frame->ZeloBar() : nullptr) bar->ReportFailedDocs(kListConvAbortedString);
   };
-  CFormatConvDlg dialog(&jobs_, owner.Target(), parent);
+  CFormatConvDlg dialog(jobs.get(), owner.Target(), parent);
   if (const AppOptions* o = PkvdDocOptions()) dialog.showRegistration = o->option.batchConvEnable != 0 ? 1 : 0;
   owner_ = &owner;
   dialog_ = &dialog;
   const int result = dialog.DoModal();
   dialog_ = nullptr;
   owner_ = nullptr;
-  jobs_.ClearList();
+  jobs->ClearList();
   sources_.clear();
   return result;
 }

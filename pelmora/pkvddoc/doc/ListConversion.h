@@ -45,6 +45,11 @@ class CListConversion {
   int StartFormatConversion(QWidget* parent) { return OnConvertImageFormat(parent); }
   // The open recordings as jobs (the job sources live as long as this object's run).
   void FillJobs(ContFCParams& jobs);
+  // The bar's job list becomes a copy of the given continuous-conversion jobs (the conversion
+  // after a download runs them); a job window made on the earlier list keeps that one.
+  void SetContFcParams(const ContFCParams& params);
+  // The bar's job list (what SetContFcParams gave it, or the jobs of the run under way).
+  std::shared_ptr<ContFCParams> JobList() const { return jobs_; }
   // The job window while OnConvertImageFormat runs it, else null.
   CFormatConvDlg* RunningDialog() const { return dialog_; }
 
@@ -52,7 +57,7 @@ class CListConversion {
   void ConvertJob(FCParam& job);
 
   CDocManager& manager_;
-  ContFCParams jobs_;
+  std::shared_ptr<ContFCParams> jobs_ = std::make_shared<ContFCParams>();
   std::vector<std::unique_ptr<PkvdJobDocument>> sources_;
   CFormatConvOwner* owner_ = nullptr;
   CFormatConvDlg* dialog_ = nullptr;
