@@ -389,7 +389,7 @@ void CFormatConvDlg::OnRangeRequest(int row, int column) {
   job->requestedEnd = e;
   job->SetRangeBeginTime(sb, beginKept ? 0 : 1);
   job->SetRangeEndTime(se, endKept ? 0 : 1);
-  job->rangeApplied = 1;
+  job->NoteRangeApplied();
   RefreshRow(row);
   list_->UpdateColours(*jobs_);
   UpdateTotalSize();

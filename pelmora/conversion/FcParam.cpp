@@ -143,6 +143,11 @@ void FCParam::SetSpanFromDocument(const FcSourceDocument& document, bool withRan
   }
 }
 
+void FCParam::NoteRangeApplied() {
+  rangeApplied = 1;
+  rangeMode = blockList.kind == SBILIST::kMultiTrigger && blockList.GetCount() > 1 ? 1 : 0;
+}
+
 void FCParam::SetFirstFrame(int32_t frame) {
   firstFrame = frame;
   firstTime = FrameToTime(frame, frameRate);
@@ -456,7 +461,7 @@ void ContFCParams::ApplyRange(double begin, double end) {
       j.requestedBegin = j.rangeBeginTime;
       j.requestedEnd = j.rangeEndTime;
     }
-    j.rangeApplied = 1;
+    j.NoteRangeApplied();
   }
   rangeApplied = 1;
 }

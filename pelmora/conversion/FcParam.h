@@ -107,6 +107,9 @@ class FCParam {
   bool SnapRangeToBlocks(double& begin, double& end, bool times, int which) const;
   // Rebuilds the save name after a change of type or folder.
   void MakeOutputName();
+  // A range was applied to the job through the job list: over a recording of several blocks
+  // that each count their own frames, the range becomes every block's (range mode 1).
+  void NoteRangeApplied();
 
   FcSourceDocument* sourceDocument = nullptr;  // not owned
   int32_t ticked = 1;

@@ -207,6 +207,22 @@ TEST_F(ListConversionTest, AJobThatDoesNotConvertKeepsItsRecordingAndTheRunGoesO
   EXPECT_EQ(boxes.calls()[0].text, "not support conversiontype ");
 }
 
+// A range applied to the jobs in frames is every block's range of a recording of blocks that
+// count their own frames; a recording of one block converts it as its one range.
+TEST_F(ListConversionTest, ARangeAppliedToTheJobsIsEveryBlocksRangeOfAMultiBlockRecording) {
+  world->options.option.frameDisp = 0;
+  CPkvdDoc* multi = Open("m.pkv", {.blocks = {{-5, 4}, {-3, 6}}});
+  CPkvdDoc* single = Open("s.pkv");  // frames 0..9
+  ASSERT_TRUE(multi && single);
+  ASSERT_EQ(multi->blockList.kind, SBILIST::kMultiTrigger);
+  CListConversion conversion(M());
+  EXPECT_EQ(Run(conversion, [](ContFCParams& jobs) { jobs.ApplyRange(1, 3); }),
+            (std::vector<std::string>{"m.pkv", "s.pkv"}));
+  EXPECT_EQ(CountFilesWith(out / "m", ".bmp"), 3 + 3) << "frames 1..3 of each block";
+  EXPECT_EQ(CountFilesWith(out / "s", ".bmp"), 3) << "frames 1..3";
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+}
+
 }  // namespace
 }  // namespace pelmora
 
