@@ -1,5 +1,6 @@
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -101,11 +102,16 @@ bool PkvdJobDocument::SaveJobConvParam(const FCParam& job, const std::string& pa
   return written;
 }
 
-FramePos PkvdJobDocument::JobPos(int32_t frame) const {
-  // A job over one block holds the recording's own frame numbers; over several blocks, the
-  // running numbers of the block list (as the job took its span from the document).
+FramePos PkvdJobDocument::JobPos(int32_t frame, bool end) const {
+  // A job over one block holds the recording's own frame numbers; over the blocks of a burst
+  // recording, the running numbers of the block list. The blocks of a multi-block recording
+  // count their own frames: the range begins in the first block and ends in the last one.
   const SBILIST& blocks = doc_.blockList;
   if (!blocks.HasBlocks() || blocks.GetCount() < 2) return FramePos{doc_.GetFirstPos().block, frame};
+  if (blocks.kind == SBILIST::kMultiTrigger) {
+    const SBIITEM* b = end ? blocks.LastValidBlock() : blocks.FirstValidBlock();
+    if (b) return FramePos{b->blockNo, std::clamp(frame, b->recStart, b->recEnd)};
+  }
   return doc_.PosFromFrameNumber(frame);
 }
 
@@ -140,8 +146,8 @@ void PkvdJobDocument::ApplyJobRange(const FCParam& job) {
     doc_.SetBlockRanges(ranges);
     return;
   }
-  doc_.SetStartPos(JobPos(job.rangeBeginFrame));
-  doc_.SetEndPos(JobPos(job.rangeEndFrame));
+  doc_.SetStartPos(JobPos(job.rangeBeginFrame, false));
+  doc_.SetEndPos(JobPos(job.rangeEndFrame, true));
 }
 
 void PkvdJobDocument::PrepareJobDocument(const FCParam& job) {

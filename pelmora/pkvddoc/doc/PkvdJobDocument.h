@@ -50,8 +50,8 @@ class PkvdJobDocument : public FcSourceDocument, public FcJobDocument, public Si
   // folder is made); ConvertJob puts the recording's own back when it ends.
   void PrepareJobDocument(const FCParam& job);
   CPkvdDoc& Document() const { return doc_; }
-  // The document's position of a frame of a job's range.
-  FramePos JobPos(int32_t frame) const;
+  // The document's position of a frame of a job's range: its begin (end false) or its end.
+  FramePos JobPos(int32_t frame, bool end) const;
 
   // --- SizeCheckDocument ---
   int GetDocType() const override { return 7; }

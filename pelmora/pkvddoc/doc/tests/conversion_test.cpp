@@ -320,8 +320,9 @@ TEST_F(ConversionTest, ARangeFromOneBlockToALaterOneBecomesTheStartAndEnd) {
 }
 
 // A job of per-block ranges over a multi-block recording converts the job's range in every
-// block (a range that misses a block converts nothing of it); whatever a job converts, the
-// recording keeps its own block ranges.
+// block (a range that misses a block converts nothing of it); a job of one range runs from its
+// begin in the first block to its end in the last. Whatever a job converts, the recording keeps
+// its own block ranges.
 TEST_F(ConversionTest, AJobOfPerBlockRangesConvertsTheRangeOfEveryBlock) {
   CPkvdDoc* doc = Open({.blocks = {{-5, 4}, {-3, 6}}});
   ASSERT_NE(doc, nullptr);
@@ -331,10 +332,10 @@ TEST_F(ConversionTest, AJobOfPerBlockRangesConvertsTheRangeOfEveryBlock) {
   struct Case {
     const char* name;
     int32_t rangeMode, begin, end;
-    int frames;  // -1: not looked at
+    int frames;
   };
   for (const Case& c : {Case{"each", 1, -2, 2, 5 + 5}, {"late", 1, 5, 6, 0 + 2}, {"open", 1, kRangeFromFirst, 0, 6 + 4},
-                        {"span", 0, -2, 2, -1}}) {
+                        {"span", 0, -2, 2, 7 + 6}}) {
     FCParam job(&source, 1, FcJobSettings{});
     job.type.type = 3;  // a BMP sequence
     job.SetOutputFolder((folder / "out").string());
@@ -344,13 +345,21 @@ TEST_F(ConversionTest, AJobOfPerBlockRangesConvertsTheRangeOfEveryBlock) {
     job.SetRangeEndFrame(c.end);
     ConvertingHost host;
     ASSERT_EQ(source.ConvertJob(job, host), 1) << c.name;
-    if (c.frames >= 0) EXPECT_EQ(CountFiles(folder / "out" / c.name, c.name + std::string("_0")), c.frames) << c.name;
+    EXPECT_EQ(CountFiles(folder / "out" / c.name, c.name + std::string("_0")), c.frames) << c.name;
     ASSERT_EQ(doc->blockList.GetCount(), 2);
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(doc->blockList.blocks[i].dlStart, kept.blocks[i].dlStart) << c.name << i;
       EXPECT_EQ(doc->blockList.blocks[i].dlEnd, kept.blocks[i].dlEnd) << c.name << i;
     }
   }
+  // A job of the recording's own range converts every frame of both blocks.
+  FCParam whole(&source, 1, FcJobSettings{});
+  whole.type.type = 3;
+  whole.SetOutputFolder((folder / "out").string());
+  whole.SetSaveName("whole");
+  ConvertingHost host;
+  ASSERT_EQ(source.ConvertJob(whole, host), 1);
+  EXPECT_EQ(CountFiles(folder / "out" / "whole", "whole_0"), 10 + 10);
 }
 
 // A multi-block recording's event marks are its blocks' starts and trigger frames as the
