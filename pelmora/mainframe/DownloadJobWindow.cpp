@@ -1,40 +1,12 @@
 #include "pelmora/mainframe/DownloadJobWindow.h"
 
-#include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/convdlg/FormatConvOwner.h"
-#include "pelmora/pkvddoc/doc/ConvertedOutputs.h"
-#include "pelmora/pkvddoc/doc/DocOptions.h"
+#include "pelmora/pkvddoc/doc/ListConversion.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
-#include "pelmora/settings/AppOptions.h"
-#include "pelmora/writers/ConvertingHost.h"
-#include "pelmora/writers/qt/MainFrameConvertingHost.h"
 
 namespace pelmora {
-
-namespace {
-
-// The output type of a job that writes a recorded file: its source may stay open.
-constexpr int kDjwRecordedFileOutput = 5;
-
-// The writers' host of one job: notifications go to the window through its owner, whose abort
-// flag is the stop request.
-class DjwJobHost : public MainFrameConvertingHost {
- public:
-  DjwJobHost(CMainFrame* frame, const AppOptions* options, CFormatConvOwner& owner)
-      : MainFrameConvertingHost(frame, options), owner_(owner) {
-    BindConvertedOutputs(*this);
-  }
-  bool HasNotifyWindow() override { return true; }
-  void NotifyConversion(int code, int64_t value) override { owner_.NotifyJobList(code, value); }
-  bool IsStopRequested() override { return owner_.AbortNow(); }
-
- private:
-  CFormatConvOwner& owner_;
-};
-
-}  // namespace
 
 CDownloadJobWindow::CDownloadJobWindow(std::shared_ptr<ContFCParams> jobs, const std::vector<CLuvexDoc*>& bound,
                                        CMainFrame* frame, QWidget* parent)
@@ -84,25 +56,12 @@ void CDownloadJobWindow::ShowOpenLimitNotice() {
 }
 
 void CDownloadJobWindow::ConvertJob(FCParam& job) {
+  // A document that closed while the window showed is no source any more.
   auto* source = dynamic_cast<PkvdJobDocument*>(job.sourceDocument);
   for (size_t i = 0; source != nullptr && i < sources_.size(); ++i) {
     if (sources_[i].get() == source && alive_[i].expired()) source = nullptr;
   }
-  if (source == nullptr) {
-    owner_->NotifyJobList(kConvFailed, 0);
-    return;
-  }
-  CPkvdDoc& doc = source->Document();
-  DjwJobHost host(frame_, PkvdDocOptions(), *owner_);
-  const bool converted = source->ConvertJob(job, host) == 1;
-  const AppOptions* o = PkvdDocOptions();
-  const bool closeAfter = (o && o->option.closeConvPkvd != 0) ||
-                          (ConvDlgEnv().DeleteSourceAfterConversion() && job.type.type != kDjwRecordedFileOutput);
-  if (converted && closeAfter && !doc.IsPlayActive()) {
-    if (dialog_) dialog_->ForgetDocument(source);
-    job.sourceDocument = nullptr;
-    doc.OnCloseDocument();
-  }
+  ConvertWindowJob(job, source, *owner_, dialog_.data(), frame_);
 }
 
 void CListJobWindow::Bind(CFormatConvDlg* dialog) { dialog_ = dialog; }

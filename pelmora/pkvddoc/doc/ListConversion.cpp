@@ -131,28 +131,31 @@ int CListConversion::OnConvertImageFormat(QWidget* parent) {
   return result;
 }
 
-void CListConversion::ConvertJob(FCParam& job) {
-  auto* source = dynamic_cast<PkvdJobDocument*>(job.sourceDocument);
-  if (!source || !owner_) {
-    if (owner_) owner_->NotifyJobList(kConvFailed, 0);
+void ConvertWindowJob(FCParam& job, PkvdJobDocument* source, CFormatConvOwner& owner, CFormatConvDlg* dialog,
+                      CMainFrame* frame) {
+  if (!source) {
+    owner.NotifyJobList(kConvFailed, 0);
     return;
   }
   CPkvdDoc& doc = source->Document();
-  // The job's row is selected and its window comes to the front while it converts.
-  if (CameraListBar* bar = ListConvCameraList(manager_)) bar->ActivateDocumentRow(doc);
-  JobHost host(MainFrameOf(manager_), PkvdDocOptions(), *owner_);
+  JobHost host(frame, PkvdDocOptions(), owner);
   const bool converted = source->ConvertJob(job, host) == 1;
-  // A converted recording closes with its window when CLOSE_CONV_PKVD asks for it, or when the
-  // options dialog's "delete the source after conversion" is on and the output is no recorded
-  // file; no job may reach it any more. A conversion that failed leaves its recording open.
   const AppOptions* o = PkvdDocOptions();
   const bool closeAfter = (o && o->option.closeConvPkvd != 0) ||
                           (ConvDlgEnv().DeleteSourceAfterConversion() && job.type.type != kListConvRecordedFileOutput);
   if (converted && closeAfter && !doc.IsPlayActive()) {
-    if (dialog_) dialog_->ForgetDocument(source);
+    if (dialog) dialog->ForgetDocument(source);
     job.sourceDocument = nullptr;
     doc.OnCloseDocument();
   }
+}
+
+void CListConversion::ConvertJob(FCParam& job) {
+  auto* source = dynamic_cast<PkvdJobDocument*>(job.sourceDocument);
+  if (!owner_) return;
+  // The job's row is selected and its window comes to the front while it converts.
+  if (CameraListBar* bar = source ? ListConvCameraList(manager_) : nullptr) bar->ActivateDocumentRow(source->Document());
+  ConvertWindowJob(job, source, *owner_, dialog_, MainFrameOf(manager_));
 }
 
 }  // namespace pelmora

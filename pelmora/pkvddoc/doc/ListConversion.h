@@ -25,6 +25,17 @@ class CLuvexDoc;
 class CPkvdDoc;
 class PkvdJobDocument;
 
+class CMainFrame;
+
+// Converts one job of a job window: the writers' notifications go to the window through its
+// owner, whose abort flag stops them. A converted recording closes with its window when
+// CLOSE_CONV_PKVD asks for it, or when the source is to be deleted after conversion and the
+// output is no recorded file; the window (when given) forgets it and no job reaches it any
+// more. A job without a source, or whose conversion fails, leaves its recording open; without a
+// source the window is told the job ended without output.
+void ConvertWindowJob(FCParam& job, PkvdJobDocument* source, CFormatConvOwner& owner, CFormatConvDlg* dialog,
+                      CMainFrame* frame);
+
 class CListConversion {
  public:
   explicit CListConversion(CDocManager& manager);
