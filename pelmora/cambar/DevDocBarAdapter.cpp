@@ -90,6 +90,11 @@ int DevDocBarAdapter::SelectDocSegment(CDevCtlDoc& doc, int segment, bool withPr
   return bar->SelectDocSegment(segment, &doc, withProgress ? 1 : 0);
 }
 
+std::unique_ptr<CamListRowItem> DevDocBarAdapter::NoteSegmentChange(const CDevCtlDoc& doc) {
+  CZeloBar* bar = Bar();
+  return bar ? bar->NoteSegmentChange(doc) : nullptr;
+}
+
 bool DevDocBarAdapter::GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) {
   CZeloBar* bar = Bar();
   if (bar == nullptr) return false;

@@ -25,6 +25,7 @@ class DevDocBarAdapter : public IDevDocControlBar {
   int CheckParamResult(const CDevCtlDoc& doc, int item, std::string& error) override;
   int CanChangeItem(const CDevCtlDoc& doc, int item, std::string& message) override;
   int SelectDocSegment(CDevCtlDoc& doc, int segment, bool withProgress) override;
+  std::unique_ptr<CamListRowItem> NoteSegmentChange(const CDevCtlDoc& doc) override;
   bool GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) override;
   void RemoveDocument(CDevCtlDoc& doc) override;
   bool IsOneShotLoopRunning() const override;

@@ -53,6 +53,7 @@ namespace pelmora {
 
 class AppOptions;
 class CDevCtlDoc;
+struct CamListRowItem;
 class CZeloBar;
 
 namespace cambar {
@@ -305,6 +306,9 @@ class CZeloBar : public MultiCameraBar {
   std::vector<CDevCtlDoc*> GetSameModelDocs(CDevCtlDoc* doc);
   int RemoveSegmentRowsOfSameModel(CDevCtlDoc* doc);
   void RenewListItemsOfSameCamera(CDevCtlDoc* doc);
+  // Before a camera's memory segment changes: a copy of the document's item in the camera list,
+  // which the document hands on to the row of the segment it leaves (null without a list).
+  std::unique_ptr<CamListRowItem> NoteSegmentChange(const CDevCtlDoc& doc);
 
   // ---- command-end, notification and reply handlers ----
   int SendDbgShellCommand(int node, const std::string& command);

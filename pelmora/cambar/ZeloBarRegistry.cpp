@@ -438,13 +438,12 @@ int CZeloBar::RemoveSegmentRowsOfSameModel(CDevCtlDoc* doc) {
 }
 
 void CZeloBar::RenewListItemsOfSameCamera(CDevCtlDoc* doc) {
-  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
-  if (doc == nullptr || list == nullptr) return;
+  if (doc == nullptr) return;
   std::vector<CDevCtlDoc*> docs;
   AllRegisteredDocs(docs);
   for (CDevCtlDoc* d : docs)
     if (d->m_tableEntry.cid == doc->m_tableEntry.cid && d->m_tableEntry.devType == doc->m_tableEntry.devType)
-      list->RenewDocumentItem(*d);
+      d->MarkItemListDirty();
 }
 
 void CZeloBar::AppendFrameDocs(std::vector<CDevCtlDoc*>& list, const std::vector<CDevCtlDoc*>& windowDocs) {
@@ -458,13 +457,16 @@ void CZeloBar::AppendFrameDocs(std::vector<CDevCtlDoc*>& list, const std::vector
     if (doc != nullptr && std::find(held.begin(), held.end(), doc) != held.end()) list.push_back(doc);
 }
 
-void CZeloBar::RefreshSegmentDisplay() {
+std::unique_ptr<CamListRowItem> CZeloBar::NoteSegmentChange(const CDevCtlDoc& doc) {
   IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
-  if (list == nullptr) return;
+  return list ? list->CopyDocumentItem(doc) : nullptr;
+}
+
+void CZeloBar::RefreshSegmentDisplay() {
   std::vector<CDevCtlDoc*> docs;
   GetCameraDocs(docs);
   for (CDevCtlDoc* doc : docs)
-    if (doc) list->RenewDocumentItem(*doc);
+    if (doc) doc->MarkItemListDirty();
 }
 
 }  // namespace pelmora

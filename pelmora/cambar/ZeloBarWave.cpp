@@ -14,7 +14,6 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
-#include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "pelmora/wave/WaveDataSet.h"
@@ -218,11 +217,10 @@ void CZeloBar::DropWaveform(CDevCtlDoc* doc) {
 void CZeloBar::DetachAllWaveforms() {
   std::vector<CDevCtlDoc*> docs;
   GetCameraDocs(docs);
-  IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
   for (CDevCtlDoc* doc : docs) {
     if (!doc->IsCameraConnected()) continue;
     DropWaveform(doc);
-    if (list) list->RemoveSubRows(*doc);
+    doc->ClearItemList();
   }
 }
 

@@ -63,6 +63,9 @@ class IDevDocControlBar {
   // Whether a setting item may be changed now; 0 with a message when not.
   virtual int CanChangeItem(const CDevCtlDoc& doc, int item, std::string& message) = 0;
   virtual int SelectDocSegment(CDevCtlDoc& doc, int segment, bool withProgress) = 0;
+  // Before the document's memory segment changes: its camera-list item for the row of the
+  // segment it leaves (null when there is none).
+  virtual std::unique_ptr<CamListRowItem> NoteSegmentChange(const CDevCtlDoc& doc) = 0;
   // The output kind and folder of the document's download-plan entry (its current segment);
   // false when the plan has no entry for it.
   virtual bool GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) = 0;

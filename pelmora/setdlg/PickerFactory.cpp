@@ -9,7 +9,6 @@
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
-#include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/setdlg/BBDlg.h"
 #include "pelmora/setdlg/PickerDlgs.h"
 #include "pelmora/setdlg/PickerHosts.h"
@@ -53,9 +52,7 @@ void PickerFactoryInstallHosts() {
   h.setLowLightBatch = [](CDevCtlDoc* doc, bool on) {
     if (doc != nullptr) doc->m_bBatchSetting = on ? 1 : 0;
   };
-  h.removeSubRows = [](CDevCtlDoc* doc) {
-    if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->RemoveSubRows(*doc);
-  };
+  h.removeSubRows = [](CDevCtlDoc* doc) { doc->ClearItemList(); };
   h.isFrameActive = [](CDevCtlDoc* doc) {
     CQuorvelApp* app = CQuorvelApp::Get();
     CMainFrame* main = app ? app->MainFrame() : nullptr;

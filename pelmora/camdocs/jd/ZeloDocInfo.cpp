@@ -275,8 +275,9 @@ int CZeloDoc::SelectSegment(int segment) {
     m_bSegmentChanging = 0;
     return 1;
   }
+  // The control bar takes note of the camera's list item for the row of the segment left.
   std::unique_ptr<CamListRowItem> item;
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) item = list->CopyDocumentItem(*this);
+  if (IDevDocControlBar* bar = CurrentDevDocHosts().controlBar) item = bar->NoteSegmentChange(*this);
   const bool wasEmpty = IsMemoryEmpty();
   m_bPrevMemoryEmpty = wasEmpty ? 1 : 0;
   m_nCurSegment = current;

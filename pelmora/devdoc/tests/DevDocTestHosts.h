@@ -65,6 +65,10 @@ class RecordingHosts : public IDevDocMainFrame,
   }
   int CanChangeItem(const CDevCtlDoc&, int, std::string&) override { return 1; }
   int SelectDocSegment(CDevCtlDoc&, int, bool) override { return 1; }
+  std::unique_ptr<CamListRowItem> NoteSegmentChange(const CDevCtlDoc& doc) override {
+    events.push_back("noteSegment");
+    return CopyDocumentItem(doc);
+  }
   bool GetDownloadPlan(const CDevCtlDoc&, int& kind, std::string& folder) override {
     if (!hasPlan) return false;
     kind = planKind;

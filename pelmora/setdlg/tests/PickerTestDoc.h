@@ -120,6 +120,9 @@ class ParamResultBar : public pelmora::IDevDocControlBar {
   }
   int CanChangeItem(const pelmora::CDevCtlDoc&, int, std::string&) override { return 1; }
   int SelectDocSegment(pelmora::CDevCtlDoc&, int, bool) override { return 1; }
+  std::unique_ptr<pelmora::CamListRowItem> NoteSegmentChange(const pelmora::CDevCtlDoc&) override {
+    return nullptr;
+  }
   bool GetDownloadPlan(const pelmora::CDevCtlDoc&, int&, std::string&) override { return false; }
   void RemoveDocument(pelmora::CDevCtlDoc&) override {}
   bool IsOneShotLoopRunning() const override { return false; }

@@ -448,6 +448,9 @@ TEST_F(JdFixture, ASwitchBeforeTheCameraReportedTheBlocksKeepsTheRowOfTheSegment
     while (!reported && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(reported);
     ASSERT_EQ(result, 1);
+    // The item the row of the segment left carries is the one the control bar noted first.
+    const auto noted = std::find(hosts.events.begin(), hosts.events.end(), "noteSegment");
+    EXPECT_LT(noted, std::find(hosts.events.begin(), hosts.events.end(), "removeRow:2"));
     EXPECT_EQ(std::count(hosts.events.begin(), hosts.events.end(), "addRow:1"), 1);
     EXPECT_EQ(doc.m_bPrevMemoryEmpty, 0);
     EXPECT_EQ(doc.m_nCurSegment, 2);
