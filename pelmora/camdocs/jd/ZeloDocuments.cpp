@@ -88,9 +88,10 @@ class ZeloFrameBarLink : public IZeloFrameBar {
   }
   // The report itself moves the bar's download on.
   void ContinueDownloadLoop() override {}
+  // The bar decides whether VIEW may start now.
   bool CanStartView() override {
     CZeloBar* bar = ZdBar();
-    return bar && !bar->IsBusy();
+    return bar && bar->CheckViewStart();
   }
   // VIEW and ARM go to every connected camera of every generation, as from any camera window.
   int ViewAll() override {

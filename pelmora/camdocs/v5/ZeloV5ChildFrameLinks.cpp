@@ -87,9 +87,10 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     if (CZeloBar* bar = V5lBar()) bar->GetWkDocs(docs);
     return docs;
   }
+  // The bar decides whether VIEW may start now.
   bool CanStartView() override {
     CZeloBar* bar = V5lBar();
-    return bar && !bar->IsBusy();
+    return bar && bar->CheckViewStart();
   }
   // VIEW goes to the cameras of every generation, the WK cameras of the V6 controller too.
   int ViewAll() override {
