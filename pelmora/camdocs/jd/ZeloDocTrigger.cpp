@@ -174,16 +174,16 @@ int CZeloDoc::SetSyncSourceCaption(const std::string& text) {
   if (text == jdtext::Text(jdtext::kIrig)) irig = 1;
   else if (text == jdtext::Text(jdtext::kNoneIrig)) irig = 0;
   else return 1;
-  // A camera without hub wiring is missing from the hub topology.
+  // The hub topology of this camera alone, keyed by its CID as the bar's topology is; a camera
+  // without hub wiring is missing from it.
   CKHubConnectInfo hub;
-  const std::string wiring = GetShutterListText();
-  if (!wiring.empty()) {
-    hub.Add(m_nNode, wiring, GetDisplayName(), GetModelCodeText(), GetCidText(), m_tableEntry.name);
+  if (const std::string wiring = GetHubPathText(); !wiring.empty()) {
+    hub.AddPath(m_nNode, wiring, m_strDisplayLine, GetNicknameText(), GetDeviceTypeText(), GetCidText());
     hub.Sort();
   }
   // A node the hub information does not know answers -1 and counts as connected.
-  const int first = hub.IsMasterConnected(m_nNode) != 0 ? 1 : 0;
-  const int second = hub.IsSlaveConnected(m_nNode) != 0 ? 1 : 0;
+  const int first = hub.FirstLinkTest(m_nNode) != 0 ? 1 : 0;
+  const int second = hub.SecondLinkTest(m_nNode) != 0 ? 1 : 0;
   CSyncStatusMaskParam mask(irig, irig, second);
   mask.flags[3] = first || second ? 1 : 0;
   mask.flags[4] = 1;

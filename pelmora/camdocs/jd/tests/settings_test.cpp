@@ -349,11 +349,28 @@ TEST_F(JdFixture, HubRoleAndTheIrigMask) {
   EXPECT_EQ(doc.GetTimeSourceCaption(), "IRIG Sync Time");
   EXPECT_EQ(doc.SetTimeSourceCaption("Internal Sync Time"), 1);
   EXPECT_EQ(camera->sets.back(), "1043=00111");
-  // A camera the hub topology does not know: both hub tests count as connected.
-  EXPECT_EQ(doc.SetSyncSourceCaption("IRIG"), 1);
-  EXPECT_EQ(camera->sets.back(), "1043=11111");
   EXPECT_EQ(doc.SetSyncSourceCaption("anything"), 1);
-  EXPECT_EQ(camera->sets.size(), 3u);
+  EXPECT_EQ(camera->sets.size(), 2u);
+}
+
+// The sync source writes the IRIG choice twice, then the hub digits of this camera's own wiring:
+// its slave link, either link, and a closing 1. A camera without wiring is missing from the hub
+// topology, and both its links count as connected.
+TEST_F(JdFixture, SyncSourceMaskTakesTheHubLinksOfTheCamerasWiring) {
+  struct Case {
+    const char* wiring;
+    const char* caption;
+    const char* mask;
+  };
+  for (const Case& c : {Case{"", "IRIG", "11111"}, Case{"M.0001/F.D/F.C;S.0002/F.D", "IRIG", "11011"},
+                        Case{"M.0001/F.D;S.0002/F.C", "NONE IRIG", "00111"},
+                        Case{"M.0001/F.C;S.0002/F.C", "NONE IRIG", "00111"}}) {
+    SCOPED_TRACE(c.wiring);
+    camera->texts[jdid::kHubInfo] = c.wiring;
+    camera->texts[jdid::kSyncMask] = "00000";
+    EXPECT_EQ(doc.SetSyncSourceCaption(c.caption), 1);
+    EXPECT_EQ(camera->texts[jdid::kSyncMask], c.mask);
+  }
 }
 
 }  // namespace
