@@ -395,8 +395,9 @@ int CDevCtlDoc::SelectSegmentNumber(int segment) {
   if (segment == m_nCurSegment) return 1;
   if (segment > GetSegmentCount()) return 0;
   m_bSegmentChanging = 1;
+  // The control bar takes note of the camera's list item for the row of the segment left.
   std::unique_ptr<CamListRowItem> item;
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) item = list->CopyDocumentItem(*this);
+  if (IDevDocControlBar* bar = CurrentDevDocHosts().controlBar) item = bar->NoteSegmentChange(*this);
   OnSegmentChanged(m_nCurSegment, m_bPrevMemoryEmpty != 0, segment, std::move(item));
   m_bPrevMemoryEmpty = IsMemoryEmpty() ? 1 : 0;
   m_nCurSegment = GetCurrentSegment();

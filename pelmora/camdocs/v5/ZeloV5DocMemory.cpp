@@ -58,8 +58,9 @@ int CZeloV5Doc::SelectSegment(int segment) {
   if (segment == previous) return 1;
   if (segment > GetSegmentCount()) return 0;
   m_bSegmentChanging = 1;
+  // The control bar takes note of the camera's list item for the row of the segment left.
   std::unique_ptr<CamListRowItem> item;
-  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) item = list->CopyDocumentItem(*this);
+  if (IDevDocControlBar* bar = CurrentDevDocHosts().controlBar) item = bar->NoteSegmentChange(*this);
   const bool previousEmpty = IsMemoryEmpty();
   SetParamLong(v5id::kRecSegment, segment);
   const int result = SetParamLong(v5id::kPlaySegment, segment);

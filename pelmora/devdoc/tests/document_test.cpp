@@ -426,7 +426,7 @@ TEST(DevCtlDocBase, SegmentSelection) {
   doc.m_bPrevMemoryEmpty = 0;  // the old segment held data: it keeps a row of its own
   doc.segment = 2;             // the camera reports the new segment afterwards
   EXPECT_EQ(doc.SelectSegmentNumber(2), 1);
-  EXPECT_EQ(hosts.events, (std::vector<std::string>{"removeRow:2", "addRow:1"}));
+  EXPECT_EQ(hosts.events, (std::vector<std::string>{"noteSegment", "removeRow:2", "addRow:1"}));
   EXPECT_EQ(doc.m_nCurSegment, 2);
   EXPECT_EQ(doc.m_bSegmentChanging, 0);
 }
