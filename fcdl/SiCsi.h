@@ -37,8 +37,8 @@ SiSources SourcesOf(const CPkvHedBuf& header);
 // the pixel pointer. Null for a size below 1 or an unsupported bit count.
 platform::gdi::BitmapPtr CreateFrameDib(int32_t width, int32_t height, int bitCount, void** bits);
 
-// The corner picture: the file read by the suite's picture loader (BMP, JPEG or TIFF, of a
-// bounded size) and scaled with half-tones to the width of the size index (0, 1, 2: small,
+// The corner picture: the file read by the suite's picture loader (BMP, JPEG, TIFF, PNG or
+// GIF, of a bounded size) and scaled with half-tones to the width of the size index (0, 1, 2: small,
 // middle, large; other: its own width) and the height in proportion. Null when the file gives
 // no picture or the scaled size is empty or beyond the largest picture side.
 platform::gdi::BitmapPtr LoadSiPicture(const SiSettings& settings);

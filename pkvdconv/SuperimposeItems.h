@@ -30,9 +30,9 @@ class SpiManager {
 
   // Colour output: the template colours; monochrome ("BW"): fixed grey, white and black.
   void ApplyColourScheme(bool colour);
-  // Loads a picture file (BMP, JPEG or TIFF, told by its first bytes, through the suite's
-  // picture loader), scales it to the width of the size mode and turns it grey for monochrome
-  // output. False (the earlier picture kept) when the file gives no picture.
+  // Loads a picture file (BMP, JPEG, TIFF, PNG or GIF, told by its first bytes, through the
+  // suite's picture loader), scales it to the width of the size mode and turns it grey for
+  // monochrome output. False (the earlier picture kept) when the file gives no picture.
   bool LoadPicture(const std::string& fileName, bool colour);
   // Values from 1000 on become "%dus" (at most 99999); smaller ones stay as given.
   void SetShutterValue(const std::string& text);

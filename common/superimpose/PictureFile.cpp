@@ -1,5 +1,11 @@
 #include "common/superimpose/PictureFile.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -64,6 +70,38 @@ pg::BitmapPtr FromTiff(std::vector<uint8_t>& data) {
   }
 }
 
+// PNG and GIF pictures, read by the image decoder of the drawing engine once their announced
+// size is known to fit a bitmap.
+pg::BitmapPtr FromImageDecoder(const std::vector<uint8_t>& data) {
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return nullptr;
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() < 1 || size.height() < 1 ||
+      pg::dibStride(size.width(), 32) * static_cast<uint64_t>(size.height()) > pg::kMaxDibBytes) {
+    return nullptr;
+  }
+  QImage image;
+  if (!reader.read(&image) || image.isNull() || image.size() != size) return nullptr;
+  image = image.convertToFormat(QImage::Format_RGB888);
+  try {
+    pg::Dib dib(image.width(), image.height(), 24);
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* from = image.constScanLine(y);
+      uint8_t* to = dib.scanLine(y);
+      for (int x = 0; x < image.width(); ++x, from += 3, to += 3) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+      }
+    }
+    return std::make_unique<pg::Bitmap>(std::move(dib));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 pg::BitmapPtr LoadPictureFile(const std::string& path) {
@@ -75,6 +113,11 @@ pg::BitmapPtr LoadPictureFile(const std::string& path) {
       (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42)) {
     return FromTiff(data);
   }
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool png = data.size() >= 8 && std::equal(kPng, kPng + 8, data.begin());
+  const bool gif = data.size() >= 6 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F' && data[3] == '8' &&
+                   (data[4] == '7' || data[4] == '9') && data[5] == 'a';
+  if (png || gif) return FromImageDecoder(data);
   return nullptr;
 }
 

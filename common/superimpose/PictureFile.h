@@ -1,8 +1,8 @@
 #pragma once
-// Picture files as bitmaps: BMP, JPEG and TIFF files, told apart by their first bytes. What the
-// programs stamp on frames (the superimpose picture of displays and conversions) or show
-// beside a camera image comes through here, and so does the scaling of the superimpose
-// picture to its chosen width and its grey form for monochrome output.
+// Picture files as bitmaps: BMP, JPEG, TIFF, PNG and GIF files, told apart by their first
+// bytes. What the programs stamp on frames (the superimpose picture of displays and
+// conversions) or show beside a camera image comes through here, and so does the scaling of
+// the superimpose picture to its chosen width and its grey form for monochrome output.
 
 #include <string>
 

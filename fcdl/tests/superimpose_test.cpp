@@ -7,14 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "common/DebugLog.h"
-#include "common/superimpose/testing/ColourArea.h"
 #include "fcdl/HeaderLayout.h"
 #include "fcdl/PkvHedBuf.h"
 #include "fcdl/SiCsi.h"
@@ -491,8 +492,10 @@ class FcdlSuperimposePicture : public ::testing::Test {
  protected:
   // A 40 x 20 red picture.
   std::string WritePicture() {
-    const std::string path = dir.File("logo.bmp");
-    EXPECT_TRUE(pelmora::picture_test::WritePlainPicture(path, 40, 20, gdi::RGB(255, 0, 0)));
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 0));
+    const std::string path = dir.File("logo.png");
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
     return path;
   }
   TempDir dir;

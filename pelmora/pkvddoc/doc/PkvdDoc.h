@@ -270,7 +270,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   // application's superimpose picture with its switch, corner and margin (the grey picture
   // while the output is 8-bit).
   void UpdateSuperimposeParams(SiRItemSet& items) const;
-  // Whether frames are drawn on at all: a superimpose type, or the superimpose picture on.
+  // Whether frames are drawn on at all: a superimpose type, the comment display, the
+  // superimpose picture, the IRIG-lock/event-2 display or the event-mark display on.
   bool SuperimposeWanted() const;
   // The application's superimpose settings that the flags name (the main frame's display
   // settings); the next drawing of a frame shows them.

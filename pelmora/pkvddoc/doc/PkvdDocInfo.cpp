@@ -170,9 +170,9 @@ void CPkvdDoc::ReloadCustomSuperimpose() {
 }
 
 bool CPkvdDoc::SuperimposeWanted() const {
-  if (superimposeType_ > 0) return true;
+  if (superimposeType_ > 0 || commentDisplay_ != 0) return true;
   const AppOptions* o = PkvdDocOptions();
-  return o && o->conversion.spiImgSet != 0;
+  return o && (o->conversion.spiImgSet != 0 || o->zelo.irigLockEvent2 != 0 || o->program.dspEvtMk != 0);
 }
 
 void CPkvdDoc::UpdateSuperimposeParams(SiRItemSet& items) const {

@@ -546,6 +546,60 @@ TEST_F(ConversionTest, SuperimposePictureIsStampedInItsCornerOnShownAndConverted
   SetTheSuperimposeImage(nullptr);
 }
 
+TEST_F(ConversionTest, EachDisplaySwitchAloneDrawsOnTheFrame) {
+  // With no superimpose type, the comment display, the superimpose picture, the IRIG-lock and
+  // event-2 display or the event-mark display each has the frame drawn on: the event lamp's
+  // black cell stands in the top-right corner. With all of them off nothing is drawn.
+  namespace gdi = platform::gdi;
+  const gdi::COLORREF black = gdi::RGB(0, 0, 0);  // the test recording's bars hold no pure black
+  AppOptions& o = *M().Options();
+  CPkvdDoc* doc = Open({});  // 128 x 96
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->GetSuperimposeType(), 0);
+  const struct {
+    const char* name;
+    std::function<void(int)> set;
+  } switches[] = {{"comment", [doc](int on) { doc->SetCommentDisplay(on); }},
+                  {"picture", [&o](int on) { o.conversion.spiImgSet = on; }},
+                  {"irig", [&o](int on) { o.zelo.irigLockEvent2 = on; }},
+                  {"event marks", [&o](int on) { o.program.dspEvtMk = on; }}};
+  auto lamp = [&](int32_t frame) {
+    doc->SetCurrentPos({0, frame});
+    return picture_test::AreaOf(doc->GetFrameBitmapShared()->dib(), black);
+  };
+  EXPECT_EQ(lamp(1), picture_test::ColourArea{});
+  int32_t frame = 2;
+  for (const auto& s : switches) {
+    s.set(1);
+    EXPECT_EQ(lamp(frame++), picture_test::Stamp(128 - 16, 0, 16, 16)) << s.name;
+    s.set(0);
+    EXPECT_EQ(lamp(frame++), picture_test::ColourArea{}) << s.name;
+  }
+}
+
+TEST_F(ConversionTest, EightBitOutputDrawsTheItemsBlackOnWhite) {
+  namespace gdi = platform::gdi;
+  const gdi::COLORREF valueColour = gdi::RGB(128, 255, 255);  // the values' light cyan
+  CPkvdDoc* doc = Open({});
+  ASSERT_NE(doc, nullptr);
+  doc->SetSuperimposeType(2);
+  doc->PrepareOutputGeometry();
+  auto output = [&](int bits, int32_t frame) {
+    doc->PrepareOutputSuperimpose(bits);
+    uint8_t header[40] = {};
+    const uint8_t* data = nullptr;
+    doc->GetClient()->SetCurrentFrame(0, frame);
+    gdi::Dib picture(128, 96, 24);
+    if (doc->ReadFrameBits(0, frame, header, &data) != 128 * 96 * 3 || !data) return picture;
+    for (int y = 0; y < 96; ++y) std::memcpy(picture.scanLine(y), data + (95 - y) * 128 * 3, 128 * 3);
+    return picture;
+  };
+  EXPECT_GT(picture_test::AreaOf(output(24, 1), valueColour).count, 0);
+  EXPECT_EQ(picture_test::AreaOf(output(8, 2), valueColour), picture_test::ColourArea{});
+  EXPECT_GT(picture_test::AreaOf(output(8, 3), gdi::RGB(255, 255, 255)).count, 0);
+  doc->PrepareOutputSuperimpose(24);
+}
+
 TEST_F(ConversionTest, SuperimposedFrameCounterAndTimesFollowThePosition) {
   CPkvdDoc* doc = Open({.width = 320, .height = 240, .blocks = {{-5, 4}}});
   ASSERT_NE(doc, nullptr);
