@@ -78,7 +78,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     }
     session = Session{};
     session.stopsAtOpen = tt.Stops();
-    session.recording = tt.Recording();
+    session.recording = tt.Download();  // the blocks' save ranges
     session.size = session.recording ? session.recording->size() : 0;
     reply.bytes[4] = 'O';
     PutBE64(reply.bytes.data() + 8, session.size + data.announceExtra);

@@ -164,6 +164,67 @@ std::shared_ptr<const std::vector<uint8_t>> TtCamera::Recording() const {
   return recording_;
 }
 
+std::shared_ptr<const std::vector<uint8_t>> TtCamera::Download() const {
+  std::lock_guard guard(lock_);
+  return download_;
+}
+
+int64_t TtCamera::DownloadFrames() const {
+  std::lock_guard guard(lock_);
+  return downloadFrames_;
+}
+
+std::vector<FrameRange> TtCamera::RecordedRanges() const {
+  std::lock_guard guard(lock_);
+  return recordedRanges_;
+}
+
+std::vector<FrameRange> TtCamera::SaveRanges() const {
+  std::lock_guard guard(lock_);
+  return saveRanges_;
+}
+
+void TtCamera::TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> recording,
+                                   std::vector<FrameRange> ranges, uint32_t frameBytes) {
+  recording_ = std::move(recording);
+  recordedRanges_ = std::move(ranges);
+  saveRanges_ = recordedRanges_;
+  frameBytes_ = frameBytes;
+  download_ = recording_;
+  downloadFrames_ = 0;
+  for (const FrameRange& r : recordedRanges_) downloadFrames_ += RangeFrames(r);
+  blocks_ = static_cast<int>(recordedRanges_.size());
+  rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
+  rows_["L_BDP_TTLSIZ"].values = {std::to_string(download_ ? download_->size() : 0)};
+}
+
+bool TtCamera::SetSaveRangeLocked(const std::vector<std::string>& params) {
+  int block = 0;
+  long first = 0, last = 0;
+  char rest = 0;
+  const std::string text = params.size() == 3 ? params[0] + " " + params[1] + " " + params[2] : std::string();
+  if (std::sscanf(text.c_str(), "%d %ld %ld %c", &block, &first, &last, &rest) != 3) return false;
+  if (!recording_) return true;  // nothing to save: the range is only kept
+  // The camera saves only frames it holds: a range is clamped into the block's recorded range.
+  // A block the recording does not have is left as it is.
+  std::vector<FrameRange> save = saveRanges_;
+  for (size_t b = 0; b < save.size(); ++b)
+    if (block == -1 || static_cast<size_t>(block) == b)
+      save[b] = ClampToRecorded({static_cast<int32_t>(first), static_cast<int32_t>(last)}, recordedRanges_[b]);
+  std::shared_ptr<const std::vector<uint8_t>> cut = recording_;
+  int64_t frames = 0;
+  for (const FrameRange& r : save) frames += RangeFrames(r);
+  if (save != recordedRanges_) {
+    cut = CutToSaveRanges(*recording_, recordedRanges_, save, frameBytes_);
+    if (!cut) return false;
+  }
+  saveRanges_ = std::move(save);
+  download_ = std::move(cut);
+  downloadFrames_ = frames;
+  rows_["L_BDP_TTLSIZ"].values = {std::to_string(download_->size())};
+  return true;
+}
+
 void TtCamera::Record(int frames) {
   std::lock_guard guard(lock_);
   RecordLocked(frames);
@@ -175,11 +236,8 @@ void TtCamera::RecordWk(const WkRecordingOptions& options) {
   int frames = 0;
   for (int n : options.blockFrames) frames += n;
   recordedFrames = frames;
-  blocks_ = static_cast<int>(options.blockFrames.size());
-  rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
-  recording_ = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
+  TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file), wk->ranges, wk->frameBytes);
   wk_ = std::move(wk);
-  rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_->size())};
   // The recording's mode and, for event recordings, the first frames of its marked blocks.
   if (auto method = rows_.find("P_RECMETHOD"); method != rows_.end() && !method->second.values.empty())
     method->second.values[0] = WkRecordMethodText(options.recordType);
@@ -194,11 +252,8 @@ void TtCamera::RecordWk(const WkRecordingOptions& options) {
 void TtCamera::RecordBuilt(std::shared_ptr<const WkRecording> wk) {
   std::lock_guard guard(lock_);
   recordedFrames = static_cast<int>(wk->FrameCount());
-  blocks_ = static_cast<int>(wk->ranges.size());
-  rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
-  recording_ = std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file);
+  TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>>(wk, &wk->file), wk->ranges, wk->frameBytes);
   wk_ = std::move(wk);
-  rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_->size())};
   RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
 
@@ -210,13 +265,11 @@ std::shared_ptr<const WkRecording> TtCamera::WkRecordingData() const {
 void TtCamera::RecordLocked(int frames) {
   wk_.reset();
   recordedFrames = frames;
-  blocks_ = 1;
-  rows_["P_BLKCNTSTS"].values = {"1"};
   const RecordingBuilder build = recordingBuilder ? recordingBuilder : BuildRecording;
-  recording_ = frames > 0 ? std::make_shared<const std::vector<uint8_t>>(
-                                build(deviceType, frames, frameWidth, frameHeight, frameBits))
-                          : nullptr;
-  rows_["L_BDP_TTLSIZ"].values = {std::to_string(recording_ ? recording_->size() : 0)};
+  TakeRecordingLocked(frames > 0 ? std::make_shared<const std::vector<uint8_t>>(
+                                       build(deviceType, frames, frameWidth, frameHeight, frameBits))
+                                 : nullptr,
+                      {{0, frames - 1}}, 0);
   RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
 
@@ -272,14 +325,23 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
   } else if (row.name == "P_BLOCK_INFO" || row.name == "P_BLOCK_INFO_NS" || row.name == "P_RTIME2" ||
              row.name == "P_RTIME3") {
     const bool ns = row.name == "P_BLOCK_INFO_NS" || row.name == "P_RTIME3";
-    const int last = recordedFrames - 1;
     // The block's time as the camera gives it: yymmddhhmmss, milliseconds, sub-milliseconds (and
-    // nanoseconds in the _NS forms).
+    // nanoseconds in the _NS forms); then its recorded range, its play range (the recorded one)
+    // and its save range.
     std::vector<std::string> pieces = {std::to_string(index), "240102030405", "000", "000"};
     if (ns) pieces.push_back("000");
-    for (int v : {0, last, 0, last, 0, last}) pieces.push_back(std::to_string(v));
+    const bool held = index >= 0 && static_cast<size_t>(index) < recordedRanges_.size();
+    const FrameRange recorded = held ? recordedRanges_[size_t(index)] : FrameRange{0, recordedFrames - 1};
+    const FrameRange save = held ? saveRanges_[size_t(index)] : recorded;
+    for (int32_t v : {recorded.first, recorded.second, recorded.first, recorded.second, save.first, save.second})
+      pieces.push_back(std::to_string(v));
     pieces.push_back(index < blocks_ ? "COMP" : "NONE");
     for (const std::string& p : pieces) text(p);
+  } else if (row.name == "P_SAVEFRMRANGE" && !args.empty() && index >= 0 &&
+             static_cast<size_t>(index) < saveRanges_.size()) {
+    // The save range of the block asked for.
+    for (int32_t v : {index, saveRanges_[size_t(index)].first, saveRanges_[size_t(index)].second})
+      text(std::to_string(v));
   } else if (row.name == "L_MCH_ATTENTIONS") {
     if (invalidAttentionList) {
       text("1 12-3 0 0");  // a number the list reader refuses
@@ -432,6 +494,10 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
       else return Reply(row, type, seq, {"2", "\"no such lock command\""});
       row.values.assign(1, keypad && pc ? "BOTH" : keypad ? "ZIVE" : pc ? "PC" : "NONE");
       row.numeric.assign(1, false);
+    } else if (row.name == "P_SAVEFRMRANGE") {
+      if (!SetSaveRangeLocked(params)) return Reply(row, type, seq, {"2", "\"no such range\""});
+      for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
+      RaiseAttentionLocked(kBlockStatusAttention);
     } else if (row.name == "G_ETHCFG" && !params.empty()) {
       // The network setting is written without the MAC address, which stays the camera's own:
       // the answer is the MAC, then the words taken (address/mask and gateway), as one text.
@@ -446,7 +512,6 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
       if (row.name == "G_BB") RunBlackBalanceLocked();
       if (row.name == "G_CURSEG_R") RaiseAttentionLocked(kRecordSegmentAttention);
       if (row.name == "G_CURSEG_P") RaiseAttentionLocked(kPlaySegmentAttention);
-      if (row.name == "P_SAVEFRMRANGE") RaiseAttentionLocked(kBlockStatusAttention);
       if (row.name == "G_SEGCNT") RaiseAttentionLocked(kSegmentCountAttention);
       if (row.name == "R_WB" && !params.empty() && params[0] == "SET") RaiseAttentionLocked(kWhiteBalanceAttention);
       if (row.name == "G_LOWLIGHT" || row.name == "R_LOWLIGHT" || row.name == "G_LLSW")
@@ -566,9 +631,10 @@ bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::ve
   if (!detected) reply = missing;
   else if (usb_.state == UsbDriveState::InUse || usbSaving_) reply = inUse;
   else if (!recording_ || recordedFrames <= 0) reply = {"2", Quoted("no recording")};
-  else if (UsbFreeBytesLocked() < static_cast<int64_t>(recording_->size())) reply = {"16", Quoted("the drive is full")};
+  else if (downloadFrames_ <= 0) reply = {"2", Quoted("no frames in the save range")};
+  else if (UsbFreeBytesLocked() < static_cast<int64_t>(download_->size())) reply = {"16", Quoted("the drive is full")};
   if (!reply.empty()) return true;
-  // The camera's whole recording goes onto the drive under a name of the camera's own.
+  // The save ranges of the recording go onto the drive under a name of the camera's own.
   std::string type4 = deviceType;
   type4.erase(std::remove(type4.begin(), type4.end(), ' '), type4.end());
   std::string name;
@@ -583,12 +649,13 @@ bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::ve
   }
   rows_["L_SAVEFILE"].values = {name};
   rows_["L_SAVEFILE"].numeric = {false};
-  SetDownloadFramesLocked(recordedFrames, recordedFrames);
+  const long frames = static_cast<long>(downloadFrames_);
+  SetDownloadFramesLocked(frames, frames);
   if (usbSaver_.joinable()) usbSaver_.join();  // the last save has ended: it only returns
   usbSaving_ = true;
   usbStop_ = false;
-  usbSaver_ = std::thread(&TtCamera::UsbSaveLoop, this, recording_,
-                          (std::filesystem::path(usb_.folder) / name).string(), recordedFrames);
+  usbSaver_ = std::thread(&TtCamera::UsbSaveLoop, this, download_,
+                          (std::filesystem::path(usb_.folder) / name).string(), static_cast<int>(frames));
   reply = {"0", Quoted("OK")};
   return true;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testpeers/v6cam/Recording.h"
+#include "testpeers/v6cam/SavedRecording.h"
 
 namespace v6cam {
 
@@ -110,9 +111,16 @@ class TtCamera {
   void Record(int frames);
   int Blocks() const;
   int64_t RecordingBytes() const;
-  // The recorded file of the last recording (null before the first one or for 0 frames): what
-  // the recording-data connection serves.
+  // The recorded file of the last recording (null before the first one or for 0 frames).
   std::shared_ptr<const std::vector<uint8_t>> Recording() const;
+  // What a download (and a save onto the USB drive) gives now: the recording cut to the blocks'
+  // save ranges (P_SAVEFRMRANGE), the recording itself while every save range is the block's
+  // recorded range, as it is after each recording. DownloadFrames: the frames it holds.
+  std::shared_ptr<const std::vector<uint8_t>> Download() const;
+  int64_t DownloadFrames() const;
+  // Each block's recorded range and its save range.
+  std::vector<FrameRange> RecordedRanges() const;
+  std::vector<FrameRange> SaveRanges() const;
   // Records a WK-1 recording that the conversion engine develops (frame access serves it, and a
   // download fetches it); the recording and its layout.
   void RecordWk(const WkRecordingOptions& options);
@@ -195,6 +203,13 @@ class TtCamera {
   // Raises attention flags in the camera's word and in the entry of each head it lists.
   void RaiseAttentionLocked(uint64_t bits);
   void RecordLocked(int frames);
+  // Takes a new recording: its blocks' recorded ranges, whose save ranges start as the whole
+  // block, and the size of one frame record (0: from the frame section).
+  void TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> recording, std::vector<FrameRange> ranges,
+                           uint32_t frameBytes);
+  // A set of P_SAVEFRMRANGE ("block first last", block -1 for every block): false when the
+  // text is no range or the recording cannot be cut.
+  bool SetSaveRangeLocked(const std::vector<std::string>& params);
   // The USB drive's answers (called with the lock held; false when the command is not one of
   // the drive's).
   bool AnswerUsbLocked(const TtCommandRow& row, char type, const std::vector<std::string>& params,
@@ -213,6 +228,10 @@ class TtCamera {
   int currentSize_ = 1;
   std::shared_ptr<const std::vector<uint8_t>> recording_;
   std::shared_ptr<const WkRecording> wk_;
+  std::vector<FrameRange> recordedRanges_, saveRanges_;
+  uint32_t frameBytes_ = 0;
+  std::shared_ptr<const std::vector<uint8_t>> download_;
+  int64_t downloadFrames_ = 0;
   std::string unanswered_;
   std::string held_;
   std::condition_variable heldWake_;

@@ -319,9 +319,10 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("Detail");
   }
 
-  // Camera > Download: the save dialog takes a typed name in the folder; the recording comes
-  // down into that file, which opens as a recording of its own.
-  fs::path DownloadThroughTheMenu(const std::string& name) {
+  // Camera > Download: the save dialog takes a typed name in the folder and the frames to save
+  // typed into its range edits; the camera's blocks take that save range, and the part of the
+  // recording it gives comes down into that file, which opens as a recording of its own.
+  fs::path DownloadThroughTheMenu(const std::string& name, int firstFrame, int lastFrame) {
     const fs::path folder = FreshFolder(name);
     const fs::path file = folder / (name + ".pkv");
     bool answered = false;
@@ -335,10 +336,8 @@ class QvWkRoad : public ::testing::Test {
         edit->setText(QString::fromStdString(name));
         return dialog->GetPathName() == file.string();
       }, std::chrono::seconds(10))) << dialog->GetPathName();
-      // The whole recording: its first and last frame typed into the range edits.
-      const int last = static_cast<int>(doc->GetBlockList().GetCount() > 0 ? doc->GetBlockList().GetBlock(0).recEnd : 0);
-      for (auto [id, text] : {std::pair{CPkvdFileSelect::kStartFrameEdit, std::string("0")},
-                              std::pair{CPkvdFileSelect::kEndFrameEdit, std::to_string(last)}}) {
+      for (auto [id, text] : {std::pair{CPkvdFileSelect::kStartFrameEdit, std::to_string(firstFrame)},
+                              std::pair{CPkvdFileSelect::kEndFrameEdit, std::to_string(lastFrame)}}) {
         auto* range = dialog->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
         ASSERT_NE(range, nullptr);
         range->selectAll();
@@ -351,9 +350,11 @@ class QvWkRoad : public ::testing::Test {
     EXPECT_TRUE(ClickCommand(kDownloadCommand));
     EXPECT_TRUE(WaitFor([&] { return answered; }));
     EXPECT_TRUE(WaitFor([&] {
+      const auto given = camera->tt.Download();
       std::error_code ec;
-      return fs::file_size(file, ec) == static_cast<uintmax_t>(camera->tt.RecordingBytes());
+      return given && fs::file_size(file, ec) == given->size();
     }, kStepLimit)) << file;
+    EXPECT_EQ(camera->tt.SaveRanges(), (std::vector<v6cam::FrameRange>{{firstFrame, lastFrame}}));
     return file;
   }
 
@@ -397,10 +398,10 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("conversion");
   }
 
-  // The recording downloaded through the menu, opened by the end of the download as a window
-  // of its own, and converted.
-  void DownloadOpenAndConvert(int width, int height) {
-    const fs::path file = DownloadThroughTheMenu("road-dl");
+  // Frames first..last of the recording downloaded through the menu, opened by the end of the
+  // download as a window of its own that holds exactly those frames, and converted.
+  void DownloadOpenAndConvert(int width, int height, int firstFrame, int lastFrame) {
+    const fs::path file = DownloadThroughTheMenu("road-dl", firstFrame, lastFrame);
     CPkvdDoc* recording = nullptr;
     ASSERT_TRUE(WaitFor([&] {
       for (CLuvexDoc* d : Manager().AllDocuments())
@@ -410,8 +411,9 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("download");
     ASSERT_EQ(recording->GetBlockList().GetCount(), 1);
     const SBIITEM& block = recording->GetBlockList().GetBlock(0);
-    const int frames = block.recEnd - block.recStart + 1;
-    ASSERT_GT(frames, 0);
+    EXPECT_EQ(block.recStart, firstFrame);
+    EXPECT_EQ(block.recEnd, lastFrame);
+    const int frames = lastFrame - firstFrame + 1;
     ASSERT_NO_FATAL_FAILURE(ConvertToAviAndTiff(*recording, file.parent_path(), width, height, frames));
   }
 
@@ -433,7 +435,8 @@ TEST_F(QvWkRoad, WkCamera) {
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
   ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
-  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
+  // The first 20 of the 30 frames recorded.
+  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight, 0, 19));
 }
 
 TEST_F(QvWkRoad, QvCamera) {
@@ -448,7 +451,8 @@ TEST_F(QvWkRoad, QvCamera) {
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
   ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
-  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight));
+  // The last 20 of the 30 frames recorded.
+  ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight, 10, 29));
 }
 
 TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfiguration) {

@@ -7,15 +7,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+#include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/Packet.h"
 #include "testpeers/v6cam/V6Camera.h"
 
@@ -396,6 +401,137 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   EXPECT_EQ(tt.Value("L_DLFRM"), "0 30");
   EXPECT_EQ(tt.UsbSavesFinished(), 2);
   EXPECT_EQ(fs::file_size(folder / "wk3_003.pkv"), static_cast<uintmax_t>(bytes));
+  fs::remove_all(folder);
+}
+
+// The save range: a set of P_SAVEFRMRANGE is clamped into each block's recorded range, the
+// blocks report it (P_BLOCK_INFO, the P_SAVEFRMRANGE inquiry) with the download's size
+// (L_BDP_TTLSIZ), and a download, read back with the suite's reader, holds exactly the frames of
+// the save ranges, each the recording's own frame, in WK and QV recordings of one and of several
+// blocks. A text that is no range is refused and changes nothing.
+TEST(V6Camera, ADownloadHoldsTheFramesOfTheSaveRanges) {
+  namespace fs = std::filesystem;
+  const auto command = [](const char* type, const char* name, int number, const std::string& params) {
+    return std::string("0 'P' '") + type + "' 30 5 \"" + name + "\" " + std::to_string(number) + " " + params;
+  };
+  // Numbers as the camera's text pieces ("\"10\" \"29\"").
+  const auto pieces = [](std::initializer_list<int32_t> numbers) {
+    std::string text;
+    for (int32_t n : numbers) text += (text.empty() ? "\"" : " \"") + std::to_string(n) + "\"";
+    return text;
+  };
+  const auto multiBlock = [](TtCamera& tt) {
+    WkRecordingOptions o;
+    o.blockFrames = {10, 6};  // blocks -5..4 and 100..105
+    tt.RecordWk(o);
+  };
+  const struct Case {
+    const char* what;
+    std::function<void(TtCamera&)> record;
+    std::vector<std::string> sets;
+    std::vector<FrameRange> save;
+  } cases[] = {
+      {"WK, the end of the recording", [](TtCamera& tt) { tt.Record(30); }, {"0 10 29"}, {{10, 29}}},
+      {"WK, a range reaching past both ends", [](TtCamera& tt) { tt.Record(30); }, {"0 -7 40"}, {{0, 29}}},
+      {"QV, every block from before the start",
+       [](TtCamera& tt) {
+         tt.deviceType = "qv5 ";
+         tt.recordingBuilder = v5cam::BuildQvFile;
+         tt.Record(30);
+       },
+       {"-1 -5 4"}, {{0, 4}}},
+      {"WK of two blocks, every block", multiBlock, {"-1 0 102"}, {{0, 4}, {100, 102}}},
+      {"WK of two blocks, one missed", multiBlock, {"1 200 300", "0 -5 -3"}, {{-5, -3}, {0, -1}}},
+      {"WK, not a range", [](TtCamera& tt) { tt.Record(30); }, {"0 10"}, {{0, 29}}},
+  };
+  const fs::path folder = fs::path(::testing::TempDir()) / "v6cam-save-range";
+  fs::create_directories(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TtCamera tt;
+    ASSERT_TRUE(tt.Load(TVX_TTDB_DIR)) << tt.Error();
+    c.record(tt);
+    for (const std::string& set : c.sets) {
+      const std::string reply = tt.Answer(command("S", "P_SAVEFRMRANGE", 3047, set), false);
+      const bool range = std::count(set.begin(), set.end(), ' ') == 2;
+      EXPECT_NE(reply.find(range ? " 0 \"OK\"" : " 2 \""), std::string::npos) << set << ": " << reply;
+    }
+    EXPECT_EQ(tt.SaveRanges(), c.save);
+    const std::vector<FrameRange> recorded = tt.RecordedRanges();
+    int64_t frames = 0;
+    for (size_t b = 0; b < c.save.size(); ++b) {
+      const std::string block = std::to_string(b);
+      const std::string info = tt.Answer(command("I", "P_BLOCK_INFO", 3015, block), false);
+      const std::string ranges =
+          pieces({recorded[b].first, recorded[b].second, c.save[b].first, c.save[b].second}) + " \"COMP\"";
+      EXPECT_NE(info.find(ranges), std::string::npos) << info;
+      const std::string asked = tt.Answer(command("I", "P_SAVEFRMRANGE", 3047, block), false);
+      EXPECT_NE(asked.find(pieces({static_cast<int32_t>(b), c.save[b].first, c.save[b].second})), std::string::npos)
+          << asked;
+      frames += RangeFrames(c.save[b]);
+    }
+    const auto download = tt.Download();
+    ASSERT_TRUE(download);
+    EXPECT_EQ(tt.DownloadFrames(), frames);
+    EXPECT_EQ(tt.Value("L_BDP_TTLSIZ"), std::to_string(download->size()));
+    if (c.save == recorded) {
+      EXPECT_TRUE(*download == *tt.Recording());
+    }
+
+    const std::string whole = (folder / "whole.pkv").string(), part = (folder / "part.pkv").string();
+    jd_pkvd_fc::testing::WriteFile(whole, *tt.Recording());
+    jd_pkvd_fc::testing::WriteFile(part, *download);
+    jd_pkvd_fc::JdIPKVD original(whole, true), saved(part, true);
+    ASSERT_EQ(saved.GetPlay()->GetTotalFrames(), frames);
+    for (size_t b = 0; b < c.save.size(); ++b) {
+      const auto block = static_cast<int16_t>(b);
+      EXPECT_EQ(saved.GetPlay()->GetRecFirstFrame(block), recorded[b].first);
+      EXPECT_EQ(saved.GetPlay()->GetRecLastFrame(block), recorded[b].second);
+      for (int32_t f = c.save[b].first; f <= c.save[b].second; ++f) {
+        const std::vector<uint8_t> want(original.ReadFrame(block, f), original.ReadFrame(block, f) + original.GetFrameBytes());
+        const uint8_t* got = saved.ReadFrame(block, f);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), got)) << "block " << b << " frame " << f;
+      }
+    }
+  }
+  fs::remove_all(folder);
+}
+
+// A download over the recording-data connection and a save onto the USB drive both give the
+// save ranges' file.
+TEST(V6Camera, DownloadsAndSavesOntoItsDriveTheSaveRangesOnly) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / "v6cam-save-range-usb";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  V6Camera camera;
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  ASSERT_TRUE(camera.tt.Load(TVX_TTDB_DIR)) << camera.tt.Error();
+  camera.tt.Record(30);
+  ASSERT_NE(camera.tt.Answer("0 'P' 'S' 31 5 \"P_SAVEFRMRANGE\" 3047 0 10 19", false).find(" 0 \"OK\""), std::string::npos);
+  const auto download = camera.tt.Download();
+  ASSERT_TRUE(download);
+  ASSERT_LT(download->size(), camera.tt.Recording()->size());
+
+  camera.data.chunkBytes = 0;  // all in one reply
+  const int fd = ConnectTo(camera.DataPort());
+  const std::vector<uint8_t> open = Exchange(fd, 2, "OPEN");
+  ASSERT_EQ(open.size(), 16u);
+  EXPECT_EQ(GetBE32(open.data() + 12), download->size());
+  const std::vector<uint8_t> reply = Exchange(fd, 2, "PKVD");
+  ASSERT_GE(reply.size(), 8u);
+  EXPECT_TRUE(std::vector<uint8_t>(reply.begin() + 8, reply.end()) == *download);
+  ::close(fd);
+
+  camera.tt.SetUsbDrive({folder.string(), 1 << 30, UsbDriveState::Ready, 8, 1});
+  ASSERT_NE(camera.tt.Answer("0 'L' 'S' 32 5 \"L_DOWNLOAD\" 1537", false).find(" 0 \"OK\""), std::string::npos);
+  EXPECT_EQ(camera.tt.Value("L_DLFRM"), "10 10");
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (camera.tt.UsbSavesFinished() == 0 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(camera.tt.Value("L_DLFRM"), "0 10");
+  std::ifstream in(folder / "wk3_001.pkv", std::ios::binary);
+  EXPECT_TRUE(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) == *download);
   fs::remove_all(folder);
 }
 
