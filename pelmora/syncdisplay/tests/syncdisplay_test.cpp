@@ -11,8 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "pelmora/docview/CmdTarget.h"
+#include "pelmora/docview/DocTemplate.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
@@ -213,6 +215,52 @@ TEST_F(SyncDisplayTest, TheGridTakesAtMostItsCellsAndBlocksLineUpByNumber) {
   EXPECT_EQ(b.left, a.right + 1);
   EXPECT_EQ(c.top, a.bottom + 1);
   EXPECT_EQ(sync->MemberAt(pg::POINT{0, 0}), nullptr);
+}
+
+// The sync display's frame as the player steps it, noting the position displays and redraws.
+class PlayedFrameProbe : public CThumbnailChildFrame {
+ public:
+  void PlayTickUpdate(CLuvexDoc* document, double timeMs) override {
+    times.push_back(timeMs);
+    CThumbnailChildFrame::PlayTickUpdate(document, timeMs);
+  }
+  void RefreshDocument(CLuvexDoc* document) override {
+    ++redraws;
+    CThumbnailChildFrame::RefreshDocument(document);
+  }
+  std::vector<double> times;
+  int redraws = 0;
+};
+
+// A played frame of block 0 moves the members and shows the position with its time in ms (the
+// position display follows it, then the redraw); a frame of another block moves them and only
+// redraws; without a document nothing is shown.
+TEST_F(SyncDisplayTest, APlayedFrameOfBlockZeroShowsThePositionAndItsTime) {
+  DocKind kind = ThumbnailKind(*world_->manager);
+  kind.createFrame = [] { return new PlayedFrameProbe(); };
+  world_->manager->SetDocumentKind(kTmplThumbnail, kind);
+  auto* doc = static_cast<BlockDoc*>(world_->Open("two-blocks.pkv", 100));
+  doc->SetBlocks(SBILIST::kMultiTrigger, {{0, 0, 499}, {1, 0, 99}}, 500);
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{1, 1}, {doc});
+  ASSERT_NE(sync, nullptr);
+  auto* frame = dynamic_cast<PlayedFrameProbe*>(sync->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  frame->times.clear();
+  frame->redraws = 0;
+
+  EXPECT_EQ(frame->ShowPlayedFrame({0, 150}, sync), 1);
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 150}));
+  ASSERT_EQ(frame->times.size(), 1u);
+  EXPECT_NEAR(frame->times[0], 300.0, 1e-6);  // frame 150 at 500 fps
+  EXPECT_EQ(frame->redraws, 1);
+
+  EXPECT_EQ(frame->ShowPlayedFrame({1, 20}, sync), 1);
+  EXPECT_EQ(doc->GetCurrentPos(), (FramePos{1, 20}));
+  EXPECT_EQ(frame->times.size(), 1u);
+  EXPECT_EQ(frame->redraws, 2);
+
+  EXPECT_EQ(frame->ShowPlayedFrame({0, 10}, nullptr), 0);
+  EXPECT_EQ(frame->redraws, 2);
 }
 
 TEST_F(SyncDisplayTest, RequestsDuringAMoveAreAskedAgainAndTheLastOneWins) {

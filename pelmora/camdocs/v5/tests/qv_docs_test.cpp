@@ -4,6 +4,7 @@
 // shared with the other head of the same camera.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "pelmora/camdocs/v5/Qv5Doc.h"
 #include "pelmora/camdocs/v5/Qv8Doc.h"
 #include "pelmora/camdocs/v5/tests/ScriptedV5Ctl.h"
+#include "pelmora/camparam/FrameSizeTable.h"
 
 namespace pelmora {
 namespace {
@@ -113,6 +115,34 @@ TEST_F(Qv8Doc, FrameSizeTotalByDepth) {
   message.clear();
   EXPECT_FALSE(doc.CheckFrameSizeTotal(1024, 1024, message));
   EXPECT_TRUE(message.empty());
+}
+
+// With frame straddling on, both tables are straddling tables at the camera's depth; the strict
+// one decides by the straddling rate rule of the sensor, the plain one by the table's straddling
+// limits (100 fps and more, at least 640 x 480), so each takes a frame the other refuses.
+TEST_F(Qv8Doc, TheStrictFrameSizeTableDecidesByTheStraddlingRateRule) {
+  cam().values[CQV8Doc::kWFrame] = "ON";
+  const std::unique_ptr<CIFSZDataManeger> strict = doc.GetFszManager(1);
+  const std::unique_ptr<CIFSZDataManeger> plain = doc.GetFszManager(0);
+  for (CIFSZDataManeger* table : {strict.get(), plain.get()}) {
+    ASSERT_NE(dynamic_cast<CIFSZDataManager4PIV*>(table), nullptr);
+    EXPECT_EQ(table->GetDepth(), 10);
+    table->AddOrUpdate(CIFSZData("1 20000 20000 1024x1024 0 1024 1024 0"), false);
+  }
+  const struct {
+    int32_t rate;
+    const char* size;
+    bool strict, plain;
+  } cases[] = {
+      {100, "512x512", true, false},      // smaller than a straddling frame
+      {20000, "1024x1024", false, true},  // faster than the sensor straddles at that size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " " + c.size);
+    EXPECT_EQ(strict->IsRateUsable(c.rate, c.size), c.strict);
+    EXPECT_EQ(strict->IsSizeUsable(c.rate, c.size), c.strict);
+    EXPECT_EQ(plain->IsRateUsable(c.rate, c.size) && plain->IsSizeUsable(c.rate, c.size), c.plain);
+  }
 }
 
 TEST_F(Qv8Doc, MinExposureRoundsToTenthsWithAFloor) {
