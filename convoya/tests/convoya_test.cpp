@@ -59,7 +59,8 @@ std::string StandIn(const char* name) {
 }
 std::string SampleFolder() {
   const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
-  const std::string folder = out ? out : "test-output/convoya";
+  // Under ctest the build's test-output folder; run by hand, a folder of the temporary folder.
+  const std::string folder = out ? out : (fs::temp_directory_path() / "convoya").string();
   fs::create_directories(folder);
   return folder;
 }

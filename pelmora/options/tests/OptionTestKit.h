@@ -86,10 +86,11 @@ inline UiHooks ScriptedModal(std::function<void(QDialog&)> script) {
   return hooks;
 }
 
-// The folder of this test program's samples (build/test-output/pelmora_options).
+// The folder of this test program's samples (build/test-output/pelmora_options under ctest;
+// a folder of the system's temporary folder when the program is run by hand).
 inline std::string OptionsTestOutput() {
   const char* folder = std::getenv("TORMAVEX_TEST_OUTPUT");
-  std::string path = folder ? folder : "test-output";
+  std::string path = folder ? folder : QDir::temp().filePath(QStringLiteral("pelmora_options")).toStdString();
   QDir().mkpath(QString::fromStdString(path));
   return path;
 }
