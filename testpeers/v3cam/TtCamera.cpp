@@ -352,6 +352,11 @@ std::string TtCamera::Answer(const std::string& command, int refusal) {
   return Reply(c, type, sequence, {"0", "\"OK\""});
 }
 
+std::vector<TtCamera::Block> TtCamera::BlocksNow() const {
+  std::lock_guard guard(lock_);
+  return blocks_;
+}
+
 std::uint64_t TtCamera::PlayRangeBytes() const {
   std::lock_guard guard(lock_);
   if (playbackSize_ < 0 || static_cast<std::size_t>(playbackSize_) >= frameSizes_.size()) return 0;

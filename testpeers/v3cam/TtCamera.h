@@ -101,6 +101,8 @@ class TtCamera {
   // bits a pixel.
   std::uint64_t PlayRangeBytes() const;
   const std::vector<Block>& Blocks() const { return blocks_; }
+  // A copy of the blocks taken under the camera's lock, for another thread than the commands'.
+  std::vector<Block> BlocksNow() const;
 
  private:
   std::string Reply(const Command& c, char type, const std::string& sequence,

@@ -180,25 +180,61 @@ jd_pkvd_fc::testing::JdFixtureOptions JdRecordingOptions(const Options& options)
 
 }  // namespace
 
+namespace {
+
+// Frame f of the recording (counted over all its blocks): a ramp shifted by f.
+std::vector<std::uint16_t> JdFrameSamples(const jd_pkvd_fc::testing::JdFixtureOptions& o, int f) {
+  const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
+  std::vector<std::uint16_t> samples(pixels);
+  for (std::size_t i = 0; i < pixels; ++i)
+    samples[i] = static_cast<std::uint16_t>(64 + (i % static_cast<std::size_t>(o.width) * 3 +
+                                                  i / static_cast<std::size_t>(o.width) * 2 +
+                                                  static_cast<std::size_t>(f) * 37) % 800);
+  return samples;
+}
+
+// The blocks of the options' recording that are blocks (an event recording's marks are not).
+std::size_t JdBlockCount(const jd_pkvd_fc::testing::JdFixtureOptions& o) {
+  return o.mode == jd_pkvd_fc::testing::JdRecordingMode::Event ? std::min<std::size_t>(1, o.blocks.size())
+                                                                : o.blocks.size();
+}
+
+std::vector<std::uint8_t> BuildJd(const Options& options, jd_pkvd_fc::testing::JdFixtureOptions& o) {
+  std::vector<std::uint8_t> file = jd_pkvd_fc::testing::JdRecordingBuilder(o).Bytes();
+  if (options.jdRecordBytes != 0) AnnounceRecordBytes(file, options.jdRecordBytes);
+  return file;
+}
+
+}  // namespace
+
 // A JD recording of the options' blocks, frames, mode and frame size, 8064-packed, of the
 // device type's group. Frame f of the recording holds a ramp shifted by f.
 std::vector<std::uint8_t> JdRecording(const Options& options) {
-  namespace jt = jd_pkvd_fc::testing;
-  jt::JdFixtureOptions o = JdRecordingOptions(options);
+  jd_pkvd_fc::testing::JdFixtureOptions o = JdRecordingOptions(options);
   const int blocks = std::max(1, options.jdBlocks);
   const int frames = std::max(1, options.jdFramesPerBlock);
-  const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
-  for (int f = 0; f < blocks * frames; ++f) {
-    std::vector<std::uint16_t> samples(pixels);
-    for (std::size_t i = 0; i < pixels; ++i)
-      samples[i] = static_cast<std::uint16_t>(64 + (i % static_cast<std::size_t>(o.width) * 3 +
-                                                    i / static_cast<std::size_t>(o.width) * 2 +
-                                                    static_cast<std::size_t>(f) * 37) % 800);
-    o.frames.push_back(std::move(samples));
+  for (int f = 0; f < blocks * frames; ++f) o.frames.push_back(JdFrameSamples(o, f));
+  return BuildJd(options, o);
+}
+
+std::vector<std::uint8_t> JdRecording(const Options& options, const std::vector<std::pair<int, int>>& play) {
+  jd_pkvd_fc::testing::JdFixtureOptions o = JdRecordingOptions(options);
+  int base = 0;  // the recording's first frame of the block
+  for (std::size_t i = 0; i < JdBlockCount(o); ++i) {
+    jd_pkvd_fc::testing::JdFixtureBlock& b = o.blocks[i];
+    const int first = b.firstRecorded, last = b.lastRecorded;
+    // The camera sends only frames it holds: the play range clamped into the recorded one.
+    int from = 0, to = -1;
+    if (i < play.size() && play[i].first <= play[i].second && play[i].first <= last && play[i].second >= first) {
+      from = std::max(play[i].first, first);
+      to = std::min(play[i].second, last);
+    }
+    b.firstTransferred = from;
+    b.lastTransferred = to;
+    for (int frame = from; frame <= to; ++frame) o.frames.push_back(JdFrameSamples(o, base + frame - first));
+    base += last - first + 1;
   }
-  std::vector<std::uint8_t> file = jt::JdRecordingBuilder(o).Bytes();
-  if (options.jdRecordBytes != 0) AnnounceRecordBytes(file, options.jdRecordBytes);
-  return file;
+  return BuildJd(options, o);
 }
 
 std::vector<TtCamera::Block> JdRecordingBlocks(const Options& options) {
@@ -742,8 +778,30 @@ void V3Camera::ChooseSegmentRecording() {
   servedSegment_ = static_cast<std::size_t>(std::clamp(segment, 1, static_cast<int>(segmentRecordings_.size())) - 1);
 }
 
+void V3Camera::ChooseServedRecording() {
+  ChooseSegmentRecording();
+  servedCut_ = nullptr;
+  if (!options_.recordingFile.empty() || options_.jdBlocks <= 0 || !tt_.Loaded()) return;
+  Options recorded = options_;
+  if (!segmentRecordings_.empty())
+    recorded.jdFramesPerBlock += static_cast<int>(servedSegment_.load()) * options_.segmentFramesStep;
+  const std::vector<TtCamera::Block> held = JdRecordingBlocks(recorded), now = tt_.BlocksNow();
+  std::vector<std::pair<int, int>> play;
+  bool whole = true;
+  for (const TtCamera::Block& b : held) {
+    const auto it = std::find_if(now.begin(), now.end(), [&](const TtCamera::Block& n) { return n.number == b.number; });
+    const std::pair<int, int> range = it == now.end() ? std::pair{b.playStart, b.playEnd} : std::pair{it->playStart, it->playEnd};
+    whole = whole && range == std::pair{b.playStart, b.playEnd};
+    play.push_back(range);
+  }
+  if (whole) return;
+  std::lock_guard guard(cutLock_);
+  cuts_.push_back(std::make_unique<const std::vector<std::uint8_t>>(JdRecording(recorded, play)));
+  servedCut_ = cuts_.back().get();
+}
+
 std::size_t V3Camera::ServedSize() const {
-  if (!segmentRecordings_.empty()) return ServedRecording().size();
+  if (!segmentRecordings_.empty() || servedCut_.load()) return ServedRecording().size();
   if (!options_.recordingFile.empty() || options_.jdBlocks > 0 || !tt_.Loaded()) return recording_.size();
   return static_cast<std::size_t>(std::min<std::uint64_t>(recording_.size(), tt_.PlayRangeBytes()));
 }
@@ -752,7 +810,7 @@ bool V3Camera::Intercept(const std::string& text) {
   const auto names = [&](const char* name) { return text.find(std::string("\"") + name + "\"") != std::string::npos; };
   const bool set = text.find("'S'") != std::string::npos || text.find("'X'") != std::string::npos;
   if (names("L_BDP_TTLSIZ")) {
-    if (!downloading) ChooseSegmentRecording();
+    if (!downloading) ChooseServedRecording();
     const std::int64_t reported = faults.reportedTotal;
     served_ = ServedSize();
     tt_.SetValue("L_BDP_TTLSIZ", 0,
@@ -762,7 +820,7 @@ bool V3Camera::Intercept(const std::string& text) {
   if (!set) return true;
   if (names("L_MODE") && text.find("SAVE") != std::string::npos && faults.refuseSaveMode) return false;
   if (names("L_BDP_START")) {
-    ChooseSegmentRecording();
+    ChooseServedRecording();
     served_ = ServedSize();
     recordedOffset_ = 0;
     downloading = true;

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testpeers/v3cam/TtCamera.h"
@@ -144,6 +145,11 @@ struct Options {
 
 // The JD recording the options describe (jdBlocks and the jd* settings), as file bytes.
 std::vector<std::uint8_t> JdRecording(const Options& options);
+// The same recording as a download gives it when the blocks' play ranges are `play` (first and
+// last frame, one pair for each block JdRecordingBlocks reports): each block keeps its recorded
+// range and holds only the frames of its play range (clamped into the recorded one) as its
+// transferred frames.
+std::vector<std::uint8_t> JdRecording(const Options& options, const std::vector<std::pair<int, int>>& play);
 // The recorded blocks of that recording as the camera reports them.
 std::vector<TtCamera::Block> JdRecordingBlocks(const Options& options);
 
@@ -164,7 +170,8 @@ class V3Camera {
   // for the port the requests arrive on, true for the one the answers leave.
   std::uint16_t DataPort(int pair, bool answers) const { return ports_[1 + 2 * pair + answers]; }
   std::uint16_t ControlPort() const { return ports_[0]; }
-  // The recording of the current segment as the last download (or the start) chose it.
+  // The recording of the current segment as the last download (or the start) chose it: of a
+  // JD recording only the frames of the blocks' play ranges.
   const std::vector<std::uint8_t>& Recording() const { return ServedRecording(); }
   // The record the workstation wrote back last (empty before).
   std::vector<std::uint8_t> WrittenRecord() const;
@@ -241,10 +248,20 @@ class V3Camera {
   std::vector<std::vector<std::uint8_t>> segmentRecordings_;
   std::atomic<std::size_t> servedSegment_{0};
   const std::vector<std::uint8_t>& ServedRecording() const {
+    if (const std::vector<std::uint8_t>* cut = servedCut_.load()) return *cut;
     return segmentRecordings_.empty() ? recording_ : segmentRecordings_[servedSegment_];
   }
   // Chooses the current segment's recording for the next download.
   void ChooseSegmentRecording();
+  // Chooses what the next download serves: the current segment's recording and, for a JD
+  // recording whose blocks' play ranges are not their recorded ranges, that recording cut to
+  // them.
+  void ChooseServedRecording();
+  // The cuts made (kept while the camera lives, so that a recording handed out stays valid) and
+  // the one served now (null: the whole recording).
+  std::mutex cutLock_;
+  std::vector<std::unique_ptr<const std::vector<std::uint8_t>>> cuts_;
+  std::atomic<const std::vector<std::uint8_t>*> servedCut_{nullptr};
   // The bytes a download serves: the whole recording, or of the synthetic pattern only the
   // frames of the play ranges set (as a camera sends the frames asked for).
   std::size_t ServedSize() const;

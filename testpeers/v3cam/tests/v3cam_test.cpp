@@ -9,9 +9,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "testpeers/v3cam/Options.h"
 #include "testpeers/v3cam/TtCamera.h"
 #include "testpeers/v3cam/Wire.h"
@@ -190,6 +194,41 @@ TEST(V3CamPlayRange, AnswersTheBlockASetNamed) {
   send('S', "P_SEGMENT_INFO", " 0");
   send('S', "L_MODE", " \"REC\"");
   EXPECT_EQ(range(), "0 0 19");
+}
+
+// A JD download of play ranges: each block keeps its recorded range and holds, as its
+// transferred frames, only the frames of its play range clamped into the recorded one, each the
+// recording's own frame (read back with the suite's reader); a block whose range misses it holds
+// none.
+TEST(V3CamJdRecording, ADownloadHoldsTheFramesOfThePlayRanges) {
+  namespace fs = std::filesystem;
+  Options options;
+  options.deviceType = "jdt4";
+  options.jdBlocks = 3;
+  options.jdFramesPerBlock = 4;  // blocks 0..3, 4..7 and 8..11
+  const std::vector<TtCamera::Block> blocks = JdRecordingBlocks(options);
+  ASSERT_EQ(blocks.size(), 3u);
+  const std::vector<std::pair<int, int>> play = {{1, 2}, {2, 30}, {20, 30}};
+  const std::vector<std::pair<int, int>> held = {{1, 2}, {4, 7}, {0, -1}};
+  const fs::path folder = fs::path(::testing::TempDir()) / "v3cam-play-range";
+  fs::create_directories(folder);
+  jd_pkvd_fc::testing::WriteFile((folder / "whole.pkv").string(), JdRecording(options));
+  jd_pkvd_fc::testing::WriteFile((folder / "part.pkv").string(), JdRecording(options, play));
+  jd_pkvd_fc::JdIPKVD whole((folder / "whole.pkv").string(), true), part((folder / "part.pkv").string(), true);
+  EXPECT_EQ(part.GetPlay()->GetTotalFrames(), 6);
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    SCOPED_TRACE("block " + std::to_string(b));
+    const auto block = static_cast<int16_t>(b);
+    EXPECT_EQ(part.GetPlay()->GetRecFirstFrame(block), blocks[b].recordedStart);
+    EXPECT_EQ(part.GetPlay()->GetRecLastFrame(block), blocks[b].recordedEnd);
+    EXPECT_EQ(part.GetPlay()->GetFirstFrame(block), held[b].first);
+    EXPECT_EQ(part.GetPlay()->GetLastFrame(block), held[b].second);
+    for (int f = held[b].first; f <= held[b].second; ++f) {
+      const std::vector<uint8_t> want(whole.ReadFrame(block, f), whole.ReadFrame(block, f) + whole.GetFrameBytes());
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), part.ReadFrame(block, f))) << "frame " << f;
+    }
+  }
+  fs::remove_all(folder);
 }
 
 // The debug console: a command line set with L_RDBG_SEND prints its answer and the prompt as
