@@ -202,7 +202,9 @@ bool TtCamera::SetSaveRangeLocked(const std::vector<std::string>& params) {
   int block = 0;
   long first = 0, last = 0;
   char rest = 0;
-  const std::string text = params.size() == 3 ? params[0] + " " + params[1] + " " + params[2] : std::string();
+  // The three numbers as separate pieces or as one text.
+  std::string text;
+  for (const std::string& p : params) text += (text.empty() ? "" : " ") + p;
   if (std::sscanf(text.c_str(), "%d %ld %ld %c", &block, &first, &last, &rest) != 3) return false;
   if (!recording_) return true;  // nothing to save: the range is only kept
   // The camera saves only frames it holds: a range is clamped into the block's recorded range.

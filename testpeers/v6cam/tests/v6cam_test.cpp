@@ -430,6 +430,7 @@ TEST(V6Camera, ADownloadHoldsTheFramesOfTheSaveRanges) {
     std::function<void(TtCamera&)> record;
     std::vector<std::string> sets;
     std::vector<FrameRange> save;
+    bool refused = false;
   } cases[] = {
       {"WK, the end of the recording", [](TtCamera& tt) { tt.Record(30); }, {"0 10 29"}, {{10, 29}}},
       {"WK, a range reaching past both ends", [](TtCamera& tt) { tt.Record(30); }, {"0 -7 40"}, {{0, 29}}},
@@ -442,7 +443,8 @@ TEST(V6Camera, ADownloadHoldsTheFramesOfTheSaveRanges) {
        {"-1 -5 4"}, {{0, 4}}},
       {"WK of two blocks, every block", multiBlock, {"-1 0 102"}, {{0, 4}, {100, 102}}},
       {"WK of two blocks, one missed", multiBlock, {"1 200 300", "0 -5 -3"}, {{-5, -3}, {0, -1}}},
-      {"WK, not a range", [](TtCamera& tt) { tt.Record(30); }, {"0 10"}, {{0, 29}}},
+      {"WK, as one text", [](TtCamera& tt) { tt.Record(30); }, {"\"0 5 9\""}, {{5, 9}}},
+      {"WK, not a range", [](TtCamera& tt) { tt.Record(30); }, {"0 10"}, {{0, 29}}, true},
   };
   const fs::path folder = fs::path(::testing::TempDir()) / "v6cam-save-range";
   fs::create_directories(folder);
@@ -453,8 +455,7 @@ TEST(V6Camera, ADownloadHoldsTheFramesOfTheSaveRanges) {
     c.record(tt);
     for (const std::string& set : c.sets) {
       const std::string reply = tt.Answer(command("S", "P_SAVEFRMRANGE", 3047, set), false);
-      const bool range = std::count(set.begin(), set.end(), ' ') == 2;
-      EXPECT_NE(reply.find(range ? " 0 \"OK\"" : " 2 \""), std::string::npos) << set << ": " << reply;
+      EXPECT_NE(reply.find(c.refused ? " 2 \"" : " 0 \"OK\""), std::string::npos) << set << ": " << reply;
     }
     EXPECT_EQ(tt.SaveRanges(), c.save);
     const std::vector<FrameRange> recorded = tt.RecordedRanges();
