@@ -405,7 +405,9 @@ TEST_F(ManyCamerasRoad, AutomaticRecordLoopDownloadsEveryCameraInEachOfThreeCycl
 // One-shot control over the three cameras: started from a camera window's menu, every cycle
 // records each camera, downloads its recording into the one-shot folder, converts it to the
 // TIFF sequence the options name and records again, until the user stops it from the loop's
-// window. Every cycle converts the whole recording of every camera anew.
+// window. Every cycle converts each camera's recording anew: of the QV and WK cameras the
+// one-shot range the program sets on them (the trigger frame), of the VOKA Eye camera, whose
+// server reads the frames it saves, the whole recording.
 TEST_F(ManyCamerasRoad, OneShotControlConvertsEveryCamerasRecordingInEachCycleUntilStopped) {
   constexpr int kCycles = 3, kOneShotCommand = 33071, kTiffType = 2, kRestartStep = 8;
   const fs::path oneShot = FreshFolder("one-shot");
@@ -460,8 +462,8 @@ TEST_F(ManyCamerasRoad, OneShotControlConvertsEveryCamerasRecordingInEachCycleUn
   EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
 
-  // Every cycle wrote one TIFF per recorded frame of every camera (the stand-ins record the same
-  // each time), each a colour picture of the camera's frame size.
+  // Every cycle wrote one TIFF per frame each camera gave (the stand-ins record the same each
+  // time), each a colour picture of the camera's frame size.
   struct Camera {
     int frames = 0;
     uint32_t width = 0, height = 0;
@@ -472,8 +474,14 @@ TEST_F(ManyCamerasRoad, OneShotControlConvertsEveryCamerasRecordingInEachCycleUn
     const std::string name = fs::path(doc->m_tumbleVox.text6).stem().string();
     ASSERT_GT(name.size(), 9u) << doc->GetDisplayName();
     Camera& camera = cameras[name.substr(0, name.size() - 9)];
-    const SBILIST& blocks = doc->GetBlockList();
-    for (int i = 0; i < blocks.GetCount(); ++i) camera.frames += blocks.GetBlock(i).recEnd - blocks.GetBlock(i).recStart + 1;
+    if (doc == vokaDoc) {
+      const SBILIST& blocks = doc->GetBlockList();
+      for (int i = 0; i < blocks.GetCount(); ++i) camera.frames += blocks.GetBlock(i).recEnd - blocks.GetBlock(i).recStart + 1;
+    } else {
+      const v6cam::TtCamera& tt = (doc == qvDoc ? qv : wk)->tt;
+      EXPECT_EQ(tt.SaveRanges(), (std::vector<v6cam::FrameRange>{{0, 0}})) << doc->GetDisplayName();
+      camera.frames = static_cast<int>(tt.DownloadFrames());
+    }
     camera.width = doc == vokaDoc ? voka.model().switches().frameWidth.load() : kRecordedWidth;
     camera.height = doc == vokaDoc ? voka.model().switches().frameHeight.load() : kRecordedHeight;
     frames[name.substr(0, name.size() - 9)] = camera.frames;

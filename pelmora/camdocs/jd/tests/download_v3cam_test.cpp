@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/GenSections.h"
@@ -57,25 +58,26 @@ class JdDownloadOnV3Camera : public JdOnV3CameraBase {
     folder = camctl_test::CamCtlTestEnv::Get().Folder("jd-downloads-" + std::to_string(net));
   }
 
-  // The camera served its whole recording and the file holds it.
+  // The camera served the frames of the play ranges set (its whole recording when they are the
+  // recorded ranges) and the file holds them.
   void WaitForFile(const std::string& path) {
-    const std::uintmax_t size = camera->Recording().size();
     EXPECT_TRUE(PumpUntil([&] {
       std::error_code error;
-      return !camera->downloading && fs::exists(path) && fs::file_size(path, error) == size;
+      return !camera->downloading && fs::exists(path) && fs::file_size(path, error) == camera->Recording().size();
     })) << path;
   }
 
-  // The number of blocks the recorded-file reader finds in the file; -1 when it cannot read it.
-  static int BlocksInFile(const std::string& path) {
+  // The numbers of blocks and of frames the recorded-file reader finds in the file; -1 and -1
+  // when it cannot read it.
+  static std::pair<int, int> BlocksAndFramesInFile(const std::string& path) {
     jd_pkvd_fc::IPKVD reader(path, true);
     std::vector<std::uint8_t> data;
     std::uint32_t version = 0;
-    if (reader.ReadSection(jd_pkvd_fc::kTagGENP, data, version, true) == 0) return -1;
+    if (reader.ReadSection(jd_pkvd_fc::kTagGENP, data, version, true) == 0) return {-1, -1};
     jd_pkvd_fc::JdGen gen(data, version);
-    if (reader.ReadSection(jd_pkvd_fc::kTagPLAY, data, version, true) == 0) return -1;
+    if (reader.ReadSection(jd_pkvd_fc::kTagPLAY, data, version, true) == 0) return {-1, -1};
     jd_pkvd_fc::JdPlay play(data, version, gen.GetDeviceType());
-    return static_cast<int>(play.GetBlockCount());
+    return {static_cast<int>(play.GetBlockCount()), static_cast<int>(play.GetTotalFrames())};
   }
 
   // The play-range writes the camera received so far.
@@ -106,7 +108,8 @@ TEST_F(JdDownloadOnV3Camera, AFrameRangeIsSetAndDownloadedIntoARecordedFile) {
   EXPECT_EQ(start, first);
   EXPECT_EQ(end, last);
   WaitForFile(path);
-  EXPECT_EQ(BlocksInFile(path), 1);
+  // One block of the range's frames.
+  EXPECT_EQ(BlocksAndFramesInFile(path), (std::pair{1, last.frame - first.frame + 1}));
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     fs::create_directories(out);
     fs::copy_file(path, fs::path(out) / "jd-range.pkv", fs::copy_options::overwrite_existing);
@@ -129,7 +132,7 @@ TEST_F(JdDownloadOnV3Camera, ASceneSetsEveryBlocksRangeAndDownloadsBothBlocks) {
   ASSERT_TRUE(doc->ReadPlayRange(start, end));
   EXPECT_EQ(start, (FramePos{head.blockNo, head.recStart}));
   WaitForFile(scene.filePath);
-  EXPECT_EQ(BlocksInFile(scene.filePath), 2);
+  EXPECT_EQ(BlocksAndFramesInFile(scene.filePath).first, 2);
 }
 
 TEST_F(JdDownloadOnV3Camera, AConvertingDownloadTakesTheSettingsAndCompletes) {
