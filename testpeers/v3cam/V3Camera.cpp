@@ -778,10 +778,8 @@ void V3Camera::ChooseSegmentRecording() {
   servedSegment_ = static_cast<std::size_t>(std::clamp(segment, 1, static_cast<int>(segmentRecordings_.size())) - 1);
 }
 
-void V3Camera::ChooseServedRecording() {
-  ChooseSegmentRecording();
-  servedCut_ = nullptr;
-  if (!options_.recordingFile.empty() || options_.jdBlocks <= 0 || !tt_.Loaded()) return;
+const std::vector<std::uint8_t>* V3Camera::CutToPlayRanges() {
+  if (!options_.recordingFile.empty() || options_.jdBlocks <= 0 || !tt_.Loaded()) return nullptr;
   Options recorded = options_;
   if (!segmentRecordings_.empty())
     recorded.jdFramesPerBlock += static_cast<int>(servedSegment_.load()) * options_.segmentFramesStep;
@@ -794,14 +792,18 @@ void V3Camera::ChooseServedRecording() {
     whole = whole && range == std::pair{b.playStart, b.playEnd};
     play.push_back(range);
   }
-  if (whole) return;
+  if (whole) return nullptr;
   std::lock_guard guard(cutLock_);
-  cuts_.push_back(std::make_unique<const std::vector<std::uint8_t>>(JdRecording(recorded, play)));
-  servedCut_ = cuts_.back().get();
+  const std::size_t segment = segmentRecordings_.empty() ? 0 : servedSegment_.load();
+  for (const Cut& c : cuts_)
+    if (c.segment == segment && c.play == play) return c.bytes.get();
+  cuts_.push_back({segment, play, std::make_unique<const std::vector<std::uint8_t>>(JdRecording(recorded, play))});
+  return cuts_.back().bytes.get();
 }
 
-std::size_t V3Camera::ServedSize() const {
-  if (!segmentRecordings_.empty() || servedCut_.load()) return ServedRecording().size();
+std::size_t V3Camera::ServedSize(const std::vector<std::uint8_t>* cut) const {
+  if (cut) return cut->size();
+  if (!segmentRecordings_.empty()) return segmentRecordings_[servedSegment_].size();
   if (!options_.recordingFile.empty() || options_.jdBlocks > 0 || !tt_.Loaded()) return recording_.size();
   return static_cast<std::size_t>(std::min<std::uint64_t>(recording_.size(), tt_.PlayRangeBytes()));
 }
@@ -810,18 +812,21 @@ bool V3Camera::Intercept(const std::string& text) {
   const auto names = [&](const char* name) { return text.find(std::string("\"") + name + "\"") != std::string::npos; };
   const bool set = text.find("'S'") != std::string::npos || text.find("'X'") != std::string::npos;
   if (names("L_BDP_TTLSIZ")) {
-    if (!downloading) ChooseServedRecording();
+    // The size of what a download gives now; what the last download served stays chosen.
+    if (!downloading) ChooseSegmentRecording();
+    const std::vector<std::uint8_t>* cut = downloading ? servedCut_.load() : CutToPlayRanges();
     const std::int64_t reported = faults.reportedTotal;
-    served_ = ServedSize();
-    tt_.SetValue("L_BDP_TTLSIZ", 0,
-                 std::to_string(reported >= 0 ? static_cast<std::uint64_t>(reported) : served_.load()));
+    const std::size_t size = ServedSize(cut);
+    if (!downloading) served_ = size;
+    tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(reported >= 0 ? static_cast<std::uint64_t>(reported) : size));
     return true;
   }
   if (!set) return true;
   if (names("L_MODE") && text.find("SAVE") != std::string::npos && faults.refuseSaveMode) return false;
   if (names("L_BDP_START")) {
-    ChooseServedRecording();
-    served_ = ServedSize();
+    ChooseSegmentRecording();
+    servedCut_ = CutToPlayRanges();
+    served_ = ServedSize(servedCut_.load());
     recordedOffset_ = 0;
     downloading = true;
     if (const int rise = faults.retriesPerDownload; rise != 0) {

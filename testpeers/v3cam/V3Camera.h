@@ -253,18 +253,24 @@ class V3Camera {
   }
   // Chooses the current segment's recording for the next download.
   void ChooseSegmentRecording();
-  // Chooses what the next download serves: the current segment's recording and, for a JD
-  // recording whose blocks' play ranges are not their recorded ranges, that recording cut to
-  // them.
-  void ChooseServedRecording();
-  // The cuts made (kept while the camera lives, so that a recording handed out stays valid) and
-  // the one served now (null: the whole recording).
+  // Of a JD recording whose blocks' play ranges are not their recorded ranges, the current
+  // segment's recording cut to them; null when a download gives the whole recording.
+  const std::vector<std::uint8_t>* CutToPlayRanges();
+  // The cuts made, with the play ranges of each (kept while the camera lives, so that a
+  // recording handed out stays valid), and the one the last download served (null: the whole
+  // recording).
+  struct Cut {
+    std::size_t segment;
+    std::vector<std::pair<int, int>> play;
+    std::unique_ptr<const std::vector<std::uint8_t>> bytes;
+  };
   std::mutex cutLock_;
-  std::vector<std::unique_ptr<const std::vector<std::uint8_t>>> cuts_;
+  std::vector<Cut> cuts_;
   std::atomic<const std::vector<std::uint8_t>*> servedCut_{nullptr};
-  // The bytes a download serves: the whole recording, or of the synthetic pattern only the
-  // frames of the play ranges set (as a camera sends the frames asked for).
-  std::size_t ServedSize() const;
+  // The bytes a download serves: the cut when there is one, else the whole recording, or of the
+  // synthetic pattern only the frames of the play ranges set (as a camera sends the frames
+  // asked for).
+  std::size_t ServedSize(const std::vector<std::uint8_t>* cut) const;
   std::atomic<std::size_t> served_{0};
   std::atomic<std::size_t> recordedOffset_{0};
   std::atomic<std::uint64_t> liveServed_{0};  // bytes of the current picture served
