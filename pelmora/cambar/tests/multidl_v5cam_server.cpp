@@ -243,8 +243,10 @@ class MultiDownloadOnTwoQvCameras : public ::testing::Test {
 };
 
 // The plan downloads with MULTI_DL_CNT 1 and 2: every file lands under the plan's name with the
-// bytes the stand-in served, each scene's range was the camera's save range before its save, the
-// first camera is moved to segment 2 for its second scene and back to segment 1 at the end. Each
+// bytes the stand-in served for the scene's range (frames 2 to 7 of the first camera's first
+// scene, the whole recording of the others), each scene's range was the camera's save range
+// before its save, the first camera is moved to segment 2 for its second scene and back to
+// segment 1 at the end. Each
 // QV camera is a camera of the download of its own: with MULTI_DL_CNT 1 the second starts once
 // the first has ended, with 2 it starts before the first camera's second scene.
 TEST_F(MultiDownloadOnTwoQvCameras, PlanOfThreeScenesSavesEachScenesRangeAndRestoresTheSegments) {
@@ -263,7 +265,9 @@ TEST_F(MultiDownloadOnTwoQvCameras, PlanOfThreeScenesSavesEachScenesRangeAndRest
 
     const std::vector<uint8_t> servedA = *cameras[0]->tt.Recording();
     const std::vector<uint8_t> servedB = *cameras[1]->tt.Recording();
-    EXPECT_EQ(Bytes(folder / "qv-a-seg1.pkv"), servedA);
+    const auto firstScene = v6cam::CutToSaveRanges(servedA, cameras[0]->tt.RecordedRanges(), {{2, 7}});
+    ASSERT_TRUE(firstScene);
+    EXPECT_EQ(Bytes(folder / "qv-a-seg1.pkv"), *firstScene);
     EXPECT_EQ(Bytes(folder / "qv-a-seg2.pkv"), servedA);
     EXPECT_EQ(Bytes(folder / "qv-b.pkv"), servedB);
     for (const pelmora::SceneParam& scene : bar->DownloadParam().scenes)
@@ -292,7 +296,7 @@ TEST_F(MultiDownloadOnTwoQvCameras, PlanOfThreeScenesSavesEachScenesRangeAndRest
 
 // The single-camera download of a DA-8: the bar starts the range the document keeps (frames 2 to
 // 7) into the document's save path; the camera's save range is that range, the save runs to its
-// end and the file holds what the stand-in served.
+// end and the file holds what the stand-in served: the frames of that range.
 TEST_F(MultiDownloadOnTwoQvCameras, SingleSceneDownloadSavesTheDocumentsRange) {
   const std::filesystem::path folder = NewFolder("single");
   MakePlan(folder);
@@ -311,7 +315,7 @@ TEST_F(MultiDownloadOnTwoQvCameras, SingleSceneDownloadSavesTheDocumentsRange) {
       << ::testing::PrintToString(saveEvents);
   bar->SetSingleSceneDownload(false);
   EXPECT_EQ(setLogs[1]->Of("P_SAVEFRMRANGE"), (std::vector<std::string>{"P_SAVEFRMRANGE 0 2 7"}));
-  EXPECT_EQ(Bytes(folder / "qv-b-range.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_EQ(Bytes(folder / "qv-b-range.pkv"), *cameras[1]->tt.Download());
   EXPECT_EQ(saveEvents, (std::vector<std::string>{"+2", "-2"}));
   EXPECT_EQ(bar->DownloadParam().scenes[0].status, pelmora::kSceneSaved);
   for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;

@@ -380,7 +380,7 @@ TEST_F(MultiDownloadOnTwoWkCameras, PlanOfThreeScenesDownloadsEveryFileAndRestor
 
 // The single-camera download: the bar starts the range the document keeps (frames 2 to 7 of the
 // second camera) into the document's save path: the camera's save range is that range, and the
-// file holds what the stand-in served (it serves its whole recording whatever the range).
+// file holds what the stand-in served, the frames of that range.
 TEST_F(MultiDownloadOnTwoWkCameras, SingleSceneDownloadSavesTheDocumentsRange) {
   const std::filesystem::path folder = std::filesystem::path(CamCtlTestEnv::Get().Folder("cambar-multidl-v6cam")) / "single";
   std::filesystem::remove_all(folder);
@@ -401,7 +401,7 @@ TEST_F(MultiDownloadOnTwoWkCameras, SingleSceneDownloadSavesTheDocumentsRange) {
   ASSERT_TRUE(MdsPumpUntil([this] { return Finished(); }, kMdsDownloadWaitMs)) << ::testing::PrintToString(saveEvents);
   bar->SetSingleSceneDownload(false);
   EXPECT_EQ(setLogs[1]->Of("P_SAVEFRMRANGE"), (std::vector<std::string>{"P_SAVEFRMRANGE 0 2 7"}));
-  EXPECT_EQ(Bytes(folder / "wk-b-range.pkv"), *cameras[1]->tt.Recording());
+  EXPECT_EQ(Bytes(folder / "wk-b-range.pkv"), *cameras[1]->tt.Download());
   EXPECT_EQ(saveEvents, (std::vector<std::string>{"+2", "-2"}));
   for (const auto& call : boxes.calls()) ADD_FAILURE() << call.text;
 }

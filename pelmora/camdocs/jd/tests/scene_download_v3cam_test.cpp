@@ -61,12 +61,12 @@ class JdSceneDownloadThroughTheBar : public JdOnV3CameraBase {
     folder = camctl_test::CamCtlTestEnv::Get().Folder("jd-scene-downloads");
   }
 
-  // The file once the camera has served its whole recording into it.
+  // The file once the camera has served into it what its download gives: the frames of the play
+  // ranges set (its whole recording when they are the recorded ranges).
   std::vector<std::uint8_t> WaitForFile(const std::string& path) {
-    const std::uintmax_t size = camera->Recording().size();
     EXPECT_TRUE(PumpUntil([&] {
       std::error_code error;
-      return !camera->downloading && fs::exists(path) && fs::file_size(path, error) == size;
+      return !camera->downloading && fs::exists(path) && fs::file_size(path, error) == camera->Recording().size();
     })) << path;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -124,7 +124,8 @@ TEST_F(JdSceneDownloadThroughTheBar, ASceneGivesEachBlockItsFramesAndSavesIntoTh
   EXPECT_EQ(std::count_if(hosts.events.begin(), hosts.events.end(),
                           [](const std::string& e) { return e.rfind("show:", 0) == 0; }),
             blocks.GetCount());
-  EXPECT_EQ(WaitForFile(folder + "/jd-scene.pkv"), camera->Recording());
+  const std::vector<std::uint8_t> saved = WaitForFile(folder + "/jd-scene.pkv");
+  EXPECT_EQ(saved, camera->Recording());
   EXPECT_EQ(doc->GetSavePath(), folder + "/jd-scene.pkv");
   ExpectNoFailureShown();
 }
@@ -157,7 +158,8 @@ TEST_F(JdSceneDownloadThroughTheBar, TheSingleCameraDownloadSavesTheDocumentsRan
   ASSERT_TRUE(doc->ReadPlayRange(start, end));
   EXPECT_EQ(start, doc->GetDownloadStartPos(rate));
   EXPECT_EQ(end, doc->GetDownloadEndPos(rate));
-  EXPECT_EQ(WaitForFile(path), camera->Recording());
+  const std::vector<std::uint8_t> saved = WaitForFile(path);
+  EXPECT_EQ(saved, camera->Recording());
   EXPECT_FALSE(fs::exists(folder + "/unused.pkv"));
   ExpectNoFailureShown();
 }
@@ -231,7 +233,8 @@ TEST_F(JdPlanThroughTheBarAndTheWindow, APlanOfOneSceneIsSavedAndTheDownloadEnds
       << "scene status " << bar->DownloadParam().scenes[0].status << ", file "
       << std::filesystem::exists(folder + "/jd-plan.pkv");
   EXPECT_EQ(bar->DownloadParam().scenes[0].status, kSceneSaved);
-  EXPECT_EQ(WaitForFile(folder + "/jd-plan.pkv"), camera->Recording());
+  const std::vector<std::uint8_t> saved = WaitForFile(folder + "/jd-plan.pkv");
+  EXPECT_EQ(saved, camera->Recording());
   ExpectNoFailureShown();
 }
 
