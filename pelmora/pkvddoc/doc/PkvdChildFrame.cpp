@@ -182,6 +182,14 @@ bool CPkvdChildFrame::ColourControlsUnavailable() const {
   return IsDocumentBusy() || (doc && doc->GetSensorTypeText() == "BW");
 }
 
+bool CPkvdChildFrame::LuminanceEncodingReadable() const {
+  CPkvdDoc* doc = GetPkvdDoc();
+  CPkvdFcClient* c = doc && doc->IsOpened() ? doc->GetClient() : nullptr;
+  if (c == nullptr) return false;
+  const int16_t sel = c->GetLutSel();
+  return sel >= 0 && sel <= 3;
+}
+
 QWidget* CPkvdChildFrame::CamControl(int id) const {
   CameraListBar* bar = CPkvdDoc::GetImageQualityBar();
   return bar ? bar->findChild<QWidget*>(QStringLiteral("id%1").arg(id)) : nullptr;
@@ -261,6 +269,10 @@ void CPkvdChildFrame::RegisterCommands() {
   for (int i = 0; i < 7; ++i) {
     OnCommand(kChromaIds[i], [this, i](int) { ApplyChroma(static_cast<int16_t>(kChromaSteps[i])); });
     OnUpdateCommand(kChromaIds[i], [this, client, i](CCmdUI& ui) {
+      if (ui.IsPopup()) {
+        ui.Enable(!ColourControlsUnavailable());
+        return;
+      }
       CPkvdFcClient* c = client();
       ui.Enable(c && !ColourControlsUnavailable());
       if (c) ui.SetCheck(c->GetChroma() == kChromaSteps[i]);
@@ -328,8 +340,13 @@ void CPkvdChildFrame::RegisterCommands() {
     });
   }
   const auto lutRule = [this, client](CCmdUI& ui) {
+    const bool readable = LuminanceEncodingReadable();
+    if (ui.IsPopup()) {
+      ui.Enable(readable);
+      return;
+    }
     CPkvdFcClient* c = client();
-    ui.Enable(c && GetPkvdDoc()->GetConversionClass() != 1);
+    ui.Enable(readable && GetPkvdDoc()->GetConversionClass() != 1);
     if (!c) return;
     const int16_t sel = c->GetLutSel();
     const int index = ui.GetID() == kIdLutNormal ? 0 : ui.GetID() == kIdLutLinear ? 1 : ui.GetID() == kIdLutCustom ? 2 : 3;
@@ -356,6 +373,10 @@ void CPkvdChildFrame::RegisterCommands() {
   // White balance.
   OnCommandRange(kIdWbFirst, kIdWbSetup2, [this](int id) { OnWhiteBalanceCommand(id); });
   OnUpdateCommandRange(kIdWbFirst, kIdWbSetup2, [this, client](CCmdUI& ui) {
+    if (ui.IsPopup()) {
+      ui.Enable(!ColourControlsUnavailable());
+      return;
+    }
     CPkvdFcClient* c = client();
     CPkvdDoc* doc = GetPkvdDoc();
     ui.Enable(c && !ColourControlsUnavailable() && !doc->IsPlaying() &&

@@ -36,6 +36,8 @@ class CPkvdChildFrame : public CAviChildFrame {
   CPkvdDoc* GetPkvdDoc() const;
   bool IsDocumentBusy() const;
   bool ColourControlsUnavailable() const;
+  // The server gives the recording's luminance encoding as one of its four names.
+  bool LuminanceEncodingReadable() const;
 
   void OnActivateDocument(bool activate) override;
   void OnMDIActivate(bool activate) override;
@@ -70,7 +72,9 @@ class CPkvdChildFrame : public CAviChildFrame {
   void RefreshImageQualityBar();
   // The image-quality controls the recording can use: the playback bar's zoom edit (1032) with a
   // valid block, the white-balance combo (1012) and the chroma edit (1026) unless the colour
-  // controls are unavailable. The menu's items follow their own update rules.
+  // controls are unavailable. The menu's half runs when the menu shows, in the update rules of
+  // the submenus' first items: White Balance and Chroma follow the same colour rule, Luminance
+  // encoding needs a readable encoding, and the Gain items take the file family's labels.
   void UpdateImageQualityMenu();
   // The white-balance combo box filled again (AUTO last, except for conversion class 1) with
   // the client's current index selected.

@@ -167,6 +167,32 @@ TEST_F(FrameCommandsTest, ColourControlsAreUnavailableForAMonochromeRecording) {
   EXPECT_TRUE(frame->ColourControlsUnavailable());
 }
 
+// The Image Quality submenus when the menu shows: White Balance and Chroma follow the colour rule;
+// Luminance encoding needs only a readable encoding, while its items also need a conversion class
+// other than 1.
+TEST_F(FrameCommandsTest, ImageQualitySubmenusFollowTheColourAndEncodingRules) {
+  const auto shown = [&](int firstItem, bool popup) {
+    CCmdUI ui(firstItem, popup);
+    EXPECT_TRUE(M().UpdateCommand(firstItem, ui)) << firstItem;
+    return ui.IsEnabled();
+  };
+  constexpr int kWhiteBalance = 30000, kChroma = 32817, kLuminance = 33083;
+  ASSERT_TRUE(frame->LuminanceEncodingReadable());
+  doc->sensorType = "COLOR";
+  EXPECT_TRUE(shown(kWhiteBalance, true));
+  EXPECT_TRUE(shown(kChroma, true));
+  EXPECT_TRUE(shown(kLuminance, true));
+  doc->sensorType = "BW";
+  EXPECT_FALSE(shown(kWhiteBalance, true));
+  EXPECT_FALSE(shown(kChroma, true));
+  EXPECT_TRUE(shown(kLuminance, true));
+
+  std::string failure;
+  ASSERT_TRUE(doc->SetConversionClass(1, failure)) << failure;
+  EXPECT_FALSE(shown(kLuminance, false));
+  EXPECT_TRUE(shown(kLuminance, true));
+}
+
 TEST_F(FrameCommandsTest, RotationWithOneFlipSendsTheOppositeQuarter) {
   CPkvdFcClient* c = doc->GetClient();
   frame->OnFlip(32974);
