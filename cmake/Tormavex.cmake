@@ -118,6 +118,15 @@ function(tvx_library target)
   endif()
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+    _tvx_note_suite_target(${target})
+  endif()
+endfunction()
+
+# The programs and shared libraries of the suite (not those of the tests), which the target
+# "programs" builds: what build/bin/ holds for a user who builds without the tests.
+function(_tvx_note_suite_target target)
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
+    set_property(GLOBAL APPEND PROPERTY TVX_SUITE_TARGETS ${target})
   endif()
 endfunction()
 
@@ -130,6 +139,7 @@ function(tvx_program target)
   set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   tvx_warnings(${target})
   tvx_sanitize(${target})
+  _tvx_note_suite_target(${target})
 endfunction()
 
 # Test programs. Each tvx_tests call compiles its sources into an object library named <target>
@@ -740,6 +750,11 @@ endfunction()
 # Called once at the end of the top-level CMakeLists.txt, when every folder has declared its
 # targets: links the test programs and gives the targets their precompiled headers.
 function(tvx_finish)
+  get_property(suite GLOBAL PROPERTY TVX_SUITE_TARGETS)
+  add_custom_target(programs)
+  if(suite)
+    add_dependencies(programs ${suite})
+  endif()
   if(TORMAVEX_TESTS)
     _tvx_make_test_programs()
     _tvx_make_replay_programs()
