@@ -138,6 +138,8 @@ void ConvertWindowJob(FCParam& job, PkvdJobDocument* source, CFormatConvOwner& o
     return;
   }
   CPkvdDoc& doc = source->Document();
+  // The job's row is selected and its window comes to the front while it converts.
+  if (CameraListBar* bar = frame ? frame->CamCtrl() : nullptr) bar->ActivateDocumentRow(doc);
   JobHost host(frame, PkvdDocOptions(), owner);
   const bool converted = source->ConvertJob(job, host) == 1;
   const AppOptions* o = PkvdDocOptions();
@@ -151,11 +153,7 @@ void ConvertWindowJob(FCParam& job, PkvdJobDocument* source, CFormatConvOwner& o
 }
 
 void CListConversion::ConvertJob(FCParam& job) {
-  auto* source = dynamic_cast<PkvdJobDocument*>(job.sourceDocument);
-  if (!owner_) return;
-  // The job's row is selected and its window comes to the front while it converts.
-  if (CameraListBar* bar = source ? ListConvCameraList(manager_) : nullptr) bar->ActivateDocumentRow(source->Document());
-  ConvertWindowJob(job, source, *owner_, dialog_, MainFrameOf(manager_));
+  if (owner_) ConvertWindowJob(job, dynamic_cast<PkvdJobDocument*>(job.sourceDocument), *owner_, dialog_, MainFrameOf(manager_));
 }
 
 }  // namespace pelmora

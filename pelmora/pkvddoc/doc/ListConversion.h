@@ -27,8 +27,9 @@ class PkvdJobDocument;
 
 class CMainFrame;
 
-// Converts one job of a job window: the writers' notifications go to the window through its
-// owner, whose abort flag stops them. A converted recording closes with its window when
+// Converts one job of a job window: the job's row of the camera list is selected and its
+// window comes to the front; the writers' notifications go to the window through its owner,
+// whose abort flag stops them. A converted recording closes with its window when
 // CLOSE_CONV_PKVD asks for it, or when the source is to be deleted after conversion and the
 // output is no recorded file; the window (when given) forgets it and no job reaches it any
 // more. A job without a source, or whose conversion fails, leaves its recording open; without a

@@ -18,7 +18,9 @@
 
 #include "pelmora/convdlg/ConvDlgEnv.h"
 #include "pelmora/convdlg/FormatConvDlg.h"
+#include "pelmora/convdlg/FormatConvOwner.h"
 #include "pelmora/pkvddoc/doc/ListConversion.h"
+#include "pelmora/pkvddoc/doc/PkvdJobDocument.h"
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 // After the document world: its helpers name the test framework as "testing" inside pelmora.
 #include "pelmora/convdlg/tests/TestKit.h"
@@ -205,6 +207,29 @@ TEST_F(ListConversionTest, AJobThatDoesNotConvertKeepsItsRecordingAndTheRunGoesO
   EXPECT_EQ(bar->FindDocumentRow(a, 0), 0);
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "not support conversiontype ");
+}
+
+// A job of the window of a conversion after download selects its row in the camera list and
+// converts, as the list conversion's jobs do.
+TEST_F(ListConversionTest, AJobOfAnyJobWindowSelectsItsRowWhileItConverts) {
+  CPkvdDoc* a = Open("a.pkv");
+  CPkvdDoc* b = Open("b.pkv");
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(bar->ActivateDocumentRow(*a));
+  ContFCParams jobs;
+  PkvdJobDocument source(*b);
+  FcJobSettings settings;
+  settings.conversion.defConvType = kBmpType;
+  jobs.jobs.emplace_back(&source, 1, settings);
+  jobs.jobs[0].SetOutputFolder(out.string());
+  jobs.jobs[0].MakeOutputName();
+  CFormatConvOwner owner(jobs, [](FCParam&) {});
+  selected.clear();
+  ConvertWindowJob(jobs.jobs[0], &source, owner, nullptr, world->frame.get());
+  ASSERT_FALSE(selected.empty());
+  EXPECT_EQ(selected.front(), static_cast<CLuvexDoc*>(b));
+  EXPECT_EQ(CountFilesWith(out / "b", ".bmp"), kFrames);
+  EXPECT_FALSE(IsOpen(b)) << "CLOSE_CONV_PKVD";
 }
 
 // A range applied to the jobs in frames is every block's range of a recording of blocks that
