@@ -24,9 +24,22 @@ Dispatcher& TheDispatcher() {
 
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-const std::shared_ptr<Parker>& ThisThreadsParker() {
-  thread_local const std::shared_ptr<Parker> parker = std::make_shared<Parker>();
-  return parker;
+// Set once the thread's parker has been destroyed at the thread's (or the process's) end; a
+// plain flag stays valid until the thread is gone.
+thread_local bool t_parkerGone = false;
+
+struct ThreadParker {
+  std::shared_ptr<Parker> parker = std::make_shared<Parker>();
+  ~ThreadParker() { t_parkerGone = true; }
+};
+
+// The thread's parker. Waits made after it has gone (from the destructor of another of the
+// thread's objects, or of a static object or exit handler on the main thread) get one of their
+// own.
+std::shared_ptr<Parker> ThisThreadsParker() {
+  if (t_parkerGone) return std::make_shared<Parker>();
+  thread_local ThreadParker slot;
+  return slot.parker;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct Waiter {
   // kAwake: checking, or about to look again; kSleeping: sleeping on its parker (or about to);
   // kWoken: an object changed since it went to sleep. Read and written under the dispatcher lock.
   State state = State::kAwake;
-  const std::shared_ptr<Parker>& parker;  // the calling thread's, which outlives the wait
+  std::shared_ptr<Parker> parker;  // the calling thread's
 };
 
 // The dispatcher lock, held from construction to destruction (or Unlock). Waiters marked woken

@@ -183,6 +183,43 @@ TEST(Event, HandOversBetweenTwoThreadsAreNeverLost) {
   EXPECT_EQ(answered.load(), kTurns);
 }
 
+// A thread's object destroyed at the thread's end, after the thread's own wait state has gone,
+// still waits: woken by a set from another thread, and ended by its time-out. (The memory
+// checkers of the sanitizer build see a wait that reaches the gone state.)
+struct WaitsWhenDestroyed {
+  HANDLE woken = nullptr;
+  HANDLE never = nullptr;
+  std::atomic<bool>* waiting = nullptr;
+  std::atomic<std::uint32_t>* first = nullptr;
+  std::atomic<std::uint32_t>* second = nullptr;
+  ~WaitsWhenDestroyed() {
+    if (woken == nullptr) return;
+    waiting->store(true);
+    first->store(WaitForSingleObject(woken, 5000));
+    second->store(WaitForSingleObject(never, 10));
+  }
+};
+thread_local WaitsWhenDestroyed t_waitsAtThreadEnd;
+
+TEST(Event, AWaitFromAThreadsEndingObjectsIsWokenAndTimesOut) {
+  Event woken(0), never(0), warmUp(0);
+  std::atomic<bool> waiting{false};
+  std::atomic<std::uint32_t> first{WAIT_FAILED}, second{WAIT_FAILED};
+  std::thread thread([&] {
+    // Made before the thread's first wait, so destroyed after what that wait set up.
+    t_waitsAtThreadEnd = {woken.handle, never.handle, &waiting, &first, &second};
+    EXPECT_EQ(WaitForSingleObject(warmUp.handle, 1), WAIT_TIMEOUT);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!waiting.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(waiting.load());
+  std::this_thread::sleep_for(20ms);
+  woken.Set();
+  thread.join();
+  EXPECT_EQ(first.load(), WAIT_OBJECT_0);
+  EXPECT_EQ(second.load(), WAIT_TIMEOUT);
+}
+
 // Threads waiting for all of {a, b} compete with threads waiting for a alone: each pair of sets
 // is consumed either whole by one wait-all or, for a, by one single wait.
 TEST(Event, WaitAllIsAtomicUnderContention) {
