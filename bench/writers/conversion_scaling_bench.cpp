@@ -5,13 +5,15 @@
 // wholly on the thread that starts it). The benchmark's argument is n; it reports the median
 // frames per second of both and the median of the rounds' ratios ("x apart": the n-thread
 // conversion's frames per second over what the n conversions apart gave together). Run it on n
-// processors of their own (taskset -c ...), whose count the label shows.
+// processors of their own (taskset -c ...), whose count the label shows. CONVERSION_SCALING_KEEP
+// keeps a copy of the outputs (see Keep).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,6 +71,18 @@ bool Convert(int k, const std::string& extension, bool mjpeg) {
 
 void Clear(int k) { std::filesystem::remove_all(Folder(k)); }
 
+// With CONVERSION_SCALING_KEEP set to a folder, the output of the first conversion on n threads
+// is copied into a folder of it named after the run (for comparing the bytes of two builds).
+std::string Keep(int k, const std::string& name) {
+  const char* to = std::getenv("CONVERSION_SCALING_KEEP");
+  if (to == nullptr || *to == '\0') return "-";
+  const std::filesystem::path target = std::filesystem::path(to) / name;
+  std::filesystem::remove_all(target);
+  std::filesystem::create_directories(target);
+  std::filesystem::copy(Folder(k), target, std::filesystem::copy_options::recursive);
+  return target.string();
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
@@ -84,12 +98,14 @@ void Scaling(benchmark::State& state, const std::string& extension, bool mjpeg) 
   develix::WorkerPool& pool = develix::WorkerPool::instance();
   for (int k = 0; k < n; ++k) Recording(k);
   std::vector<double> together, apart, ratios;
+  std::string kept;
   bool failed = false;
   for (auto _ : state) {
     pool.setThreadLimit(n);
     auto start = std::chrono::steady_clock::now();
     failed |= !Convert(0, extension, mjpeg);
     const double one = kFrames / Seconds(start);
+    if (kept.empty()) kept = Keep(0, "threads-" + std::to_string(n) + "-" + extension);
     Clear(0);
     pool.setThreadLimit(1);
     start = std::chrono::steady_clock::now();

@@ -405,6 +405,7 @@ void BaseFc::SetAwbSamplePos(int x, int y) {
   awbSample->SetPosition(x, y);
   if (x < 0 || x >= frameWidth || y < 0 || y >= fsz->ToDispRows(frameHeight)) return;
   if (!awbSample->planes || !awbSample->planes2) return;
+  FinishDevelopment();
   if (!awbSample->Sample(x, fsz->ToSensorRows(y))) return;
   int16_t r, g, b;
   awbSample->GetGains(r, g, b);

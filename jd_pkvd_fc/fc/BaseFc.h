@@ -331,6 +331,9 @@ class BaseFc {
   int16_t* ImageRow0() { return workFrame.data() + frameWidth + 1; }
   // Mirrors the border rows and guard elements of the working frame.
   void MirrorBorders();
+  // Completes the development of the current frame into the planes where SetImage left part of
+  // it for conv (the planes are read before then: the white-balance sample).
+  virtual void FinishDevelopment() {}
   // Steps A2 to A13 of the common initialisation (the caller times and traces).
   void InitBody();
   void ApplyRecordedSettings();

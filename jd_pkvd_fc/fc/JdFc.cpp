@@ -159,6 +159,7 @@ bool JdFc::IsJdp5() const {
 void JdFc::init() {
   const auto start = std::chrono::steady_clock::now();
   initialised = true;
+  pending_.pending = false;  // the buffers are made anew
   BaseFc::init();
   decompressor.reset();
   const auto w = static_cast<uint16_t>(frameWidth);
@@ -287,13 +288,36 @@ void JdFc::TakeFrame(std::span<const uint8_t> frame) {
 }
 
 void JdFc::SetImage(std::span<const uint8_t> frame) {
+  pending_.pending = false;
   TakeFrame(frame);
   defect.Correct();
   MirrorBorders();
-  if (bayerEnabled) DevelopPlanes();
+  if (bayerEnabled) DevelopPlanes(true);
 }
 
-void JdFc::DevelopPlanes() {
+bool JdFc::PendingFits() const {
+  // The settings read at SetImage stand (the gains; the filter even when switched off since), as
+  // they did when SetImage developed the planes itself.
+  return pending_.x == convX && pending_.y == convY && pending_.w == convWidth && pending_.h == convHeight &&
+         lpf.GetWidth() == convWidth && lpf.GetRows() == 3 * convHeight - 1;
+}
+
+void JdFc::FinishDevelopment() {
+  if (!pending_.pending) return;
+  pending_.pending = false;
+  // The rectangle changed since SetImage (the planes SetImage developed would not fit it either):
+  // the frame is developed as SetImage would develop it now.
+  if (!PendingFits()) {
+    DevelopPlanes(false);
+    return;
+  }
+  if (!DemosaicLowPassGainPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight,
+                                 lpf, lpfPlanes.data(), pending_.gains, pending_.denominator))
+    throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+  developed_ = lpfPlanes.data();
+}
+
+void JdFc::DevelopPlanes(bool later) {
   const size_t n = static_cast<size_t>(convWidth) * convHeight;
   if (convWidth <= 0 || convHeight <= 0) {
     // An empty rectangle (a recording can give one) develops to an empty picture.
@@ -307,11 +331,14 @@ void JdFc::DevelopPlanes() {
   if (lpfEnabled && lpf.GetWidth() == convWidth && lpf.GetRows() == 3 * convHeight - 1) {
     // The filter covers all rows but the last of the blue plane, which stays unfiltered; each
     // band of rows demosaiced is filtered while it is at hand, and each row takes its gain as
-    // soon as it is filtered.
-    if (!DemosaicLowPassGainPlanes(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight,
-                                   lpf, lpfPlanes.data(), gains, tuning.inGainDenom))
+    // soon as it is filtered. Left for conv, which takes it in one job with the colour passes,
+    // after checking the arguments here, where a development fails.
+    if (!DemosaicLowPassGainFits(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth, convHeight,
+                                 lpf, lpfPlanes.data()))
       throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+    pending_ = {true, convX, convY, convWidth, convHeight, {gains[0], gains[1], gains[2]}, tuning.inGainDenom};
     developed_ = lpfPlanes.data();
+    if (!later) FinishDevelopment();
     return;
   }
   if (lpfEnabled) {
@@ -334,6 +361,8 @@ void JdFc::DevelopPlanes() {
 }
 
 void JdFc::conv(uint8_t* bits) {
+  // A development left for a rectangle or a filter that changed since is done first, whole.
+  if (pending_.pending && !PendingFits()) FinishDevelopment();
   if (!developed_ || convWidth <= 0 || convHeight <= 0) return;
   const int w = convWidth;
   const int h = convHeight;
@@ -406,6 +435,7 @@ void JdFc::conv(uint8_t* bits) {
   const BitmapWalk walk((rotate + baseRotate) % 360, w, h);
   const int reach = WalksRowByRow(walk) ? EnhanceRows::Reach(enhancer.get(), yPlane, w, h) : -1;
   if (reach < 0) {
+    FinishDevelopment();
     ForRowBands(h, colourRows, 1, kMinBandRows, threads);
     const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
     WalkRows(walk, w, h, bits, pixelsOf(enhance));
@@ -416,25 +446,34 @@ void JdFc::conv(uint8_t* bits) {
     // two bands turns into pixels at once (no pass waits for every band).
     const EnhanceRows enhance(enhancer.get(), luma, yPlane, w, h);
     const auto pixels = pixelsOf(enhance);
-    ForRowBandsWithSeams(
-        h,
-        [&](long long first, long long last, int thread) {
-          long long row = first == 0 ? 0 : first + reach;
-          const long long to = last == h ? h : last - reach;
-          // kFusedRows rows coloured at a time, each row turned into pixels once the rows its
-          // enhancement reads are coloured.
-          for (long long s = first; s < last; s += kFusedRows) {
-            const long long e = std::min(last, s + kFusedRows);
-            colourRows(s, e, thread);
-            for (const long long upto = std::min(to, e == h ? h : e - reach); row < upto; ++row)
-              WalkRow(walk, w, static_cast<int>(row), bits, pixels);
-          }
-        },
-        [&](long long seam, int) {
-          for (long long row = std::max(0LL, seam - reach); row < std::min<long long>(h, seam + reach); ++row)
-            WalkRow(walk, w, static_cast<int>(row), bits, pixels);
-        },
-        false, 1, kMinBandRows, threads);
+    const BandsOfRows band = [&](long long first, long long last, int thread) {
+      long long row = first == 0 ? 0 : first + reach;
+      const long long to = last == h ? h : last - reach;
+      // kFusedRows rows coloured at a time, each row turned into pixels once the rows its
+      // enhancement reads are coloured.
+      for (long long s = first; s < last; s += kFusedRows) {
+        const long long e = std::min(last, s + kFusedRows);
+        colourRows(s, e, thread);
+        for (const long long upto = std::min(to, e == h ? h : e - reach); row < upto; ++row)
+          WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+      }
+    };
+    const SeamOfRows seam = [&](long long at, int) {
+      for (long long row = std::max(0LL, at - reach); row < std::min<long long>(h, at + reach); ++row)
+        WalkRow(walk, w, static_cast<int>(row), bits, pixels);
+    };
+    if (pending_.pending && PendingFits()) {
+      // The development SetImage left and the colour passes in one job: a band is coloured as
+      // soon as its rows are filtered, while other threads still develop the bands after it.
+      pending_.pending = false;
+      if (!DemosaicLowPassGainPlanesThen(bayer, ImageRow0(), planes.data() + convWidth, convX, convY, convWidth,
+                                         convHeight, lpf, lpfPlanes.data(), pending_.gains, pending_.denominator, band,
+                                         seam, threads))
+        throw BaseFcException("JdFc", __LINE__, 225, 0, "conversion rectangle outside the frame");
+    } else {
+      FinishDevelopment();
+      ForRowBandsWithSeams(h, band, seam, false, 1, kMinBandRows, threads);
+    }
     walk.ClearPadding(bits);
   }
   ulvo::DebugOutput("Enhance calc time = %ld\n", ElapsedMs(start));

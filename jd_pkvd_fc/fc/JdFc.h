@@ -65,8 +65,24 @@ class JdFc : public BaseFc {
   std::unique_ptr<C8064Fc> decompressor;
   bool frameSeen = false;
 
+ protected:
+  // Runs the development that SetImage left for conv, when it is still to be done.
+  void FinishDevelopment() override;
+
  private:
-  void DevelopPlanes();
+  // Develops the current frame into the planes; the demosaic, filter and gains of the usual
+  // filter are left for conv (taken with the colour passes in one job), `later` allowing.
+  void DevelopPlanes(bool later);
+  // The development SetImage left for conv: the rectangle and the gains it was asked with.
+  struct PendingDevelopment {
+    bool pending = false;
+    int x = 0, y = 0, w = 0, h = 0;
+    int gains[3] = {};
+    int denominator = 0;
+  };
+  // Whether the pending development still fits the converter's rectangle and filter.
+  bool PendingFits() const;
+  PendingDevelopment pending_;
   // The developed red, green and blue planes (convWidth x convHeight each).
   int16_t* developed_ = nullptr;
   std::vector<uint16_t> rowScratch_;  // rows of the colour passes

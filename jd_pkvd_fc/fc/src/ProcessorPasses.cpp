@@ -247,52 +247,101 @@ bool DemosaicPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes
   return true;
 }
 
-bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
-                               int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
-                               int denominator) {
-  const int w = lpf.GetWidth();
-  const long long filterRows = lpf.GetRows();
-  if (!DemosaicFits(bayer, source, planes, column0, row0, columns, rows) || target == nullptr || rows <= 0 ||
-      w != columns || filterRows != 3LL * rows - 1)
-    return false;
-  const DemosaicRows demosaic(bayer, source, planes, column0, row0, columns, rows);
-  auto filter = [&](long long i, int plane) { LowPassGainRow(planes, target, i, w, gains[plane], denominator); };
+namespace {
+
+// The bands of DemosaicLowPassGainPlanes.
+class DemosaicLowPassGain {
+ public:
+  DemosaicLowPassGain(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0, int columns,
+                      int rows, const LPF& lpf, int16_t* target, const int gains[3], int denominator)
+      : demosaic_(bayer, source, planes, column0, row0, columns, rows),
+        planes_(planes),
+        target_(target),
+        w_(lpf.GetWidth()),
+        rows_(rows),
+        filterRows_(lpf.GetRows()),
+        gains_{gains[0], gains[1], gains[2]},
+        denominator_(denominator) {}
+
   // A band demosaics its rows of the three planes, kFusedRows at a time, and filters each row
   // whose rows above and below it demosaiced itself as soon as the row below is done (the first
   // row of the first plane reads the row above the planes, which no band writes); the first and
   // last row of each plane's band read rows of the bands beside (the planes lie one after the
-  // other: a plane's first row reads the one before's last) and are filtered at the seams, by
-  // the thread that demosaiced the second of the two bands.
+  // other: a plane's first row reads the one before's last) and are filtered at the seams. The
+  // band that holds the last row also copies the last row of the blue plane, which the filter
+  // leaves, and gives it its gain.
+  void Band(long long first, long long last) const {
+    long long next[3], to[3];
+    for (int c = 0; c < 3; ++c) {
+      const long long plane0 = static_cast<long long>(c) * rows_;
+      next[c] = plane0 + first + (first == 0 && c == 0 ? 0 : 1);
+      to[c] = std::min(filterRows_, plane0 + last - 1);
+    }
+    for (long long s = first; s < last; s += kFusedRows) {
+      const long long e = std::min(last, s + kFusedRows);
+      demosaic_(s, e);
+      for (int c = 0; c < 3; ++c)
+        for (const long long upto = std::min(to[c], c * rows_ + e - 1); next[c] < upto; ++next[c]) Filter(next[c], c);
+    }
+    if (last == rows_) {
+      int16_t* row = target_ + filterRows_ * w_;
+      std::memcpy(row, planes_ + filterRows_ * w_, static_cast<size_t>(w_) * sizeof(int16_t));
+      GainRow(row, w_, gains_[2], denominator_, 2047);
+    }
+  }
+  // The rows on either side of the seam in each plane; at the seam of the planes' ends (0), the
+  // last row of each plane and the first of the next.
+  void Seam(long long seam) const {
+    for (int c = 0; c < 3; ++c) {
+      const long long plane0 = static_cast<long long>(c) * rows_;
+      const long long pair[2] = {seam == 0 ? plane0 - 1 : plane0 + seam - 1, plane0 + seam};
+      for (const long long i : pair)
+        if (i >= 1 && i < filterRows_) Filter(i, i >= plane0 ? c : c - 1);
+    }
+  }
+
+ private:
+  void Filter(long long i, int plane) const {
+    LowPassGainRow(planes_, target_, i, w_, gains_[plane], denominator_);
+  }
+
+  DemosaicRows demosaic_;
+  const int16_t* planes_;
+  int16_t* target_;
+  int w_;
+  long long rows_, filterRows_;
+  int gains_[3];
+  int denominator_;
+};
+
+}  // namespace
+
+bool DemosaicLowPassGainFits(const BayerFC& bayer, const int16_t* source, const int16_t* planes, int column0,
+                             int row0, int columns, int rows, const LPF& lpf, const int16_t* target) {
+  return DemosaicFits(bayer, source, planes, column0, row0, columns, rows) && target != nullptr && rows > 0 &&
+         lpf.GetWidth() == columns && lpf.GetRows() == 3LL * rows - 1;
+}
+
+bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
+                               int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
+                               int denominator) {
+  if (!DemosaicLowPassGainFits(bayer, source, planes, column0, row0, columns, rows, lpf, target)) return false;
+  const DemosaicLowPassGain pass(bayer, source, planes, column0, row0, columns, rows, lpf, target, gains, denominator);
   ForRowBandsWithSeams(
-      rows,
-      [&](long long first, long long last, int) {
-        long long next[3], to[3];
-        for (int c = 0; c < 3; ++c) {
-          const long long plane0 = static_cast<long long>(c) * rows;
-          next[c] = plane0 + first + (first == 0 && c == 0 ? 0 : 1);
-          to[c] = std::min(filterRows, plane0 + last - 1);
-        }
-        for (long long s = first; s < last; s += kFusedRows) {
-          const long long e = std::min(last, s + kFusedRows);
-          demosaic(s, e);
-          for (int c = 0; c < 3; ++c)
-            for (const long long upto = std::min(to[c], c * rows + e - 1); next[c] < upto; ++next[c]) filter(next[c], c);
-        }
-      },
-      [&](long long seam, int) {
-        // The rows on either side of the seam in each plane; at the seam of the planes' ends, the
-        // last row of each plane and the first of the next.
-        for (int c = 0; c < 3; ++c) {
-          const long long plane0 = static_cast<long long>(c) * rows;
-          const long long pair[2] = {seam == 0 ? plane0 - 1 : plane0 + seam - 1, plane0 + seam};
-          for (const long long i : pair)
-            if (i >= 1 && i < filterRows) filter(i, i >= plane0 ? c : c - 1);
-        }
-      },
-      true);
-  int16_t* last = target + filterRows * w;
-  std::memcpy(last, planes + filterRows * w, static_cast<size_t>(w) * sizeof(int16_t));
-  GainRow(last, w, gains[2], denominator, 2047);
+      rows, [&](long long first, long long last, int) { pass.Band(first, last); },
+      [&](long long seam, int) { pass.Seam(seam); }, true);
+  return true;
+}
+
+bool DemosaicLowPassGainPlanesThen(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0,
+                                   int row0, int columns, int rows, const LPF& lpf, int16_t* target,
+                                   const int gains[3], int denominator, const BandsOfRows& band,
+                                   const SeamOfRows& seam, int threads) {
+  if (!DemosaicLowPassGainFits(bayer, source, planes, column0, row0, columns, rows, lpf, target)) return false;
+  const DemosaicLowPassGain pass(bayer, source, planes, column0, row0, columns, rows, lpf, target, gains, denominator);
+  ForRowBandsTwice(
+      rows, [&](long long first, long long last, int) { pass.Band(first, last); },
+      [&](long long at, int) { pass.Seam(at); }, true, band, seam, kMinBandRows, threads);
   return true;
 }
 

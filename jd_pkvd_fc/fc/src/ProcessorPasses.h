@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "jd_pkvd_fc/fc/BayerFC.h"
@@ -35,6 +36,24 @@ inline constexpr long long kFusedRows = 16;
 bool DemosaicLowPassGainPlanes(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0, int row0,
                                int columns, int rows, const LPF& lpf, int16_t* target, const int gains[3],
                                int denominator);
+// Whether DemosaicLowPassGainPlanes takes these arguments.
+bool DemosaicLowPassGainFits(const BayerFC& bayer, const int16_t* source, const int16_t* planes, int column0,
+                             int row0, int columns, int rows, const LPF& lpf, const int16_t* target);
+
+// A pass over bands of rows: band(first, last, thread) and seam(row, thread) as ForRowBandsWithSeams
+// takes them (without wrap).
+using BandsOfRows = std::function<void(long long, long long, int)>;
+using SeamOfRows = std::function<void(long long, int)>;
+// DemosaicLowPassGainPlanes, and a pass over the filtered rows in the same job of `threads`
+// threads (ForRowBandsTwice): each band of `band` starts once its rows of the three filtered
+// planes are done, and `seam` follows the two bands beside it; no band waits for the whole of the
+// filter. The same values as DemosaicLowPassGainPlanes, then ForRowBandsWithSeams(rows, band,
+// seam, false, 1, kMinBandRows, threads). False, with nothing done, when DemosaicLowPassGainPlanes
+// would refuse the arguments.
+bool DemosaicLowPassGainPlanesThen(const BayerFC& bayer, const int16_t* source, int16_t* planes, int column0,
+                                   int row0, int columns, int rows, const LPF& lpf, int16_t* target,
+                                   const int gains[3], int denominator, const BandsOfRows& band,
+                                   const SeamOfRows& seam, int threads);
 
 // CEnhance::Calc.
 bool EnhancePlane(const CEnhance& enhancer, int16_t* target);

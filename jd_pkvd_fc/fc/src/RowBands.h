@@ -4,8 +4,12 @@
 // frame, so the result is the same whatever the number of threads (TORMAVEX_THREADS; 1 keeps
 // the pass on the calling thread).
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 #include "develix/src/WorkerPool.h"
@@ -80,6 +84,159 @@ void ForRowBandsWithSeams(long long count, Body&& body, Seam&& seam, bool wrap, 
     };
     count_at(band == 0 ? (wrap ? used - 1 : -1) : band - 1);
     count_at(band);
+  });
+}
+
+namespace detail {
+
+// What a thread of ForRowBandsTwice does while the bands left wait for rows other threads are
+// still doing: it looks again at once, and after kLookBeforeYield gives its processor to any other
+// thread ready to run while it goes on looking.
+class BandLook {
+ public:
+  void operator()() {
+    if (++turns_ < 64) {
+#if defined(__x86_64__)
+      __builtin_ia32_pause();
+#endif
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!looking_) {
+      looking_ = true;
+      since_ = now;
+    } else if (now - since_ >= std::chrono::microseconds(20)) {
+      sched_yield();
+    }
+  }
+  void Found() {
+    turns_ = 0;
+    looking_ = false;
+  }
+
+ private:
+  int turns_ = 0;
+  bool looking_ = false;
+  std::chrono::steady_clock::time_point since_;
+};
+
+}  // namespace detail
+
+// Two passes over the same bands of rows in one job of the worker threads, with no wait for the
+// whole of the first pass: first(first, last, thread) and firstSeam(row, thread) as in
+// ForRowBandsWithSeams with `wrap`; a band's second(first, last, thread) follows as soon as the
+// first pass's seams on both sides of it have run (for the first and the last band with `wrap`,
+// the seam at 0 among them; a side without a seam needs only the band beside to be done), and
+// secondSeam(row, thread) as in ForRowBandsWithSeams without wrap, after the second pass of both
+// bands beside it. On one thread: first(0, count, 0), firstSeam(0, 0) with `wrap`, then
+// second(0, count, 0). Nothing may throw.
+template <typename First, typename FirstSeam, typename Second, typename SecondSeam>
+void ForRowBandsTwice(long long count, First&& first, FirstSeam&& firstSeam, bool wrap, Second&& second,
+                      SecondSeam&& secondSeam, long long minRows = kMinBandRows, int threads = 0) {
+  if (threads <= 0) threads = BandThreads();
+  const long long most = count / std::max(minRows, 1LL);
+  if (threads <= 1 || most < 2) {
+    first(0LL, count, 0);
+    if (wrap) firstSeam(0LL, 0);
+    second(0LL, count, 0);
+    return;
+  }
+  // The bands of ForRowBandsWithSeams.
+  const int bands = static_cast<int>(std::min<long long>(8LL * threads, most));
+  const long long rows = (count + bands - 1) / bands;
+  const int used = static_cast<int>((count + rows - 1) / rows);
+  const auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
+  // Seam k lies after band k; with `wrap` the last one is the seam at 0, between the last band and
+  // the first. A seam's count is of the bands beside it done; a band's second pass waits for the
+  // first pass's seams beside it, or for the band beside where there is no seam.
+  const auto flags = [used](int init) {
+    auto v = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(used));
+    for (int i = 0; i < used; ++i) v[static_cast<size_t>(i)].store(init, std::memory_order_relaxed);
+    return v;
+  };
+  auto firstTaken = flags(0), firstSeams = flags(0), waits = flags(2), secondTaken = flags(0), secondSeams = flags(0);
+  std::atomic<int> secondLeft{used};
+  const auto rowOf = [&](int k) { return k == used - 1 ? 0LL : (k + 1) * rows; };
+  // Band c's second pass may start once nothing it waits for is left.
+  const auto release = [&](int c) {
+    if (c >= 0 && c < used) at(waits, c).fetch_sub(1, std::memory_order_acq_rel);
+  };
+  const auto runFirst = [&](int band, int thread) {
+    first(band * rows, std::min(count, (band + 1) * rows), thread);
+    auto doneAt = [&](int k) {
+      // Seam k, or the side of band k (k + 1) without one.
+      const bool seam = k >= 0 && (k < used - 1 || wrap);
+      if (!seam) {
+        // The first band's lower side or the last band's upper one: no rows of the first pass
+        // lie there, the band itself is all its second pass waits for on that side.
+        release(k < 0 ? 0 : used - 1);
+        return;
+      }
+      if (at(firstSeams, k).fetch_add(1, std::memory_order_acq_rel) != 1) return;
+      firstSeam(rowOf(k), thread);
+      release(k);
+      release(k == used - 1 ? 0 : k + 1);
+    };
+    doneAt(band == 0 ? (wrap ? used - 1 : -1) : band - 1);
+    doneAt(band == used - 1 && !wrap ? used : band);
+  };
+  const auto runSecond = [&](int band, int thread) {
+    second(band * rows, std::min(count, (band + 1) * rows), thread);
+    auto doneAt = [&](int k) {
+      if (k < 0 || k >= used - 1) return;
+      if (at(secondSeams, k).fetch_add(1, std::memory_order_acq_rel) == 1) secondSeam((k + 1) * rows, thread);
+    };
+    doneAt(band - 1);
+    doneAt(band);
+  };
+  const auto takeSecond = [&](int from) {
+    for (int i = 0; i < used; ++i) {
+      const int c = (from + i) % used;
+      if (at(waits, c).load(std::memory_order_acquire) == 0 && at(secondTaken, c).load(std::memory_order_relaxed) == 0 &&
+          at(secondTaken, c).exchange(1, std::memory_order_acq_rel) == 0) {
+        secondLeft.fetch_sub(1, std::memory_order_relaxed);
+        return c;
+      }
+    }
+    return -1;
+  };
+  const auto takeFirst = [&](int band) {
+    return at(firstTaken, band).load(std::memory_order_relaxed) == 0 &&
+           at(firstTaken, band).exchange(1, std::memory_order_acq_rel) == 0;
+  };
+  // Each of the job's tasks is a thread's turn at the bands: its own share of the first pass
+  // (the share the other passes of the frame give the same place), then what is left of the
+  // others', and the second pass of every band that can go on, before more of the first. The
+  // last share is taken from its end, so that the seam at 0 is done early with `wrap`.
+  develix::WorkerPool::instance().run(threads, threads, [&](int task, int thread) {
+    const int from = static_cast<int>(static_cast<long long>(used) * task / threads);
+    const int to = static_cast<int>(static_cast<long long>(used) * (task + 1) / threads);
+    const bool down = wrap && task == threads - 1;
+    int next = 0;  // bands of the first pass looked at
+    int hint = from;
+    detail::BandLook look;
+    while (secondLeft.load(std::memory_order_relaxed) > 0) {
+      if (const int c = takeSecond(hint); c >= 0) {
+        runSecond(c, thread);
+        hint = c;
+        look.Found();
+        continue;
+      }
+      int band = -1;
+      while (band < 0 && next < used) {
+        const int k = next++;
+        const int share = to - from;
+        const int b = k < share ? (down ? to - 1 - k : from + k) : (to + (k - share)) % used;
+        if (takeFirst(b)) band = b;
+      }
+      if (band >= 0) {
+        runFirst(band, thread);
+        hint = band == 0 ? 0 : band - 1;
+        look.Found();
+        continue;
+      }
+      look();
+    }
   });
 }
 

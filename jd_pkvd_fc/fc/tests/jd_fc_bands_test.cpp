@@ -138,3 +138,102 @@ TEST(RowBandsWithSeams, EverySeamRunsOnceAfterBothBandsBesideIt) {
         }
       }
 }
+
+// Two passes in one job: each pass covers the rows once, on the same bands; the first pass's
+// seams run as in ForRowBandsWithSeams; a band's second pass begins only after the first pass's
+// seams on both sides of it (or the band beside, where no seam lies), and its own seams follow
+// both of its bands. Bands of uneven lengths of work, so that they end in many orders.
+TEST(RowBandsTwice, ASecondBandBeginsOnlyAfterTheRowsItReadsAreDone) {
+  for (const long long count : {1LL, 31LL, 64LL, 100LL, 1000LL})
+    for (const int threads : {1, 2, 3, 8})
+      for (const bool wrap : {false, true})
+        for (int round = 0; round < (threads > 1 ? 20 : 1); ++round) {
+          SCOPED_TRACE(::testing::Message() << count << " rows, " << threads << " threads" << (wrap ? ", wrapping" : "")
+                                            << ", round " << round);
+          ThreadLimit limit(threads);
+          std::mutex m;
+          std::atomic<int> clock{0};
+          std::vector<int> firstEnd(static_cast<size_t>(count), -1), secondBegin(static_cast<size_t>(count), -1);
+          std::vector<long long> firstBand(static_cast<size_t>(count), -1), secondBand(static_cast<size_t>(count), -1);
+          std::map<long long, std::vector<std::pair<int, int>>> firstSeams, secondSeams;  // row -> (begin, end) of each run
+          std::mt19937 rng(static_cast<uint32_t>(count * 131 + threads * 7 + round));
+          std::vector<int> work(static_cast<size_t>(count));
+          for (auto& w : work) w = static_cast<int>(rng() % 2000);
+          auto busy = [&](long long row) {
+            volatile int sink = 0;
+            for (int i = 0; i < work[static_cast<size_t>(row)]; ++i) sink = sink + i;
+          };
+          jd_pkvd_fc::ForRowBandsTwice(
+              count,
+              [&](long long first, long long last, int) {
+                busy(first);
+                const int now = clock.fetch_add(1);
+                std::lock_guard<std::mutex> lock(m);
+                for (long long r = first; r < last; ++r) {
+                  EXPECT_EQ(firstEnd[static_cast<size_t>(r)], -1) << "row " << r << " twice in the first pass";
+                  firstEnd[static_cast<size_t>(r)] = now;
+                  firstBand[static_cast<size_t>(r)] = first;
+                }
+              },
+              [&](long long row, int) {
+                const int begin = clock.fetch_add(1);
+                busy(row);
+                const int end = clock.fetch_add(1);
+                std::lock_guard<std::mutex> lock(m);
+                firstSeams[row].push_back({begin, end});
+              },
+              wrap,
+              [&](long long first, long long last, int) {
+                const int now = clock.fetch_add(1);
+                busy(last - 1);
+                std::lock_guard<std::mutex> lock(m);
+                for (long long r = first; r < last; ++r) {
+                  EXPECT_EQ(secondBegin[static_cast<size_t>(r)], -1) << "row " << r << " twice in the second pass";
+                  secondBegin[static_cast<size_t>(r)] = now;
+                  secondBand[static_cast<size_t>(r)] = first;
+                }
+              },
+              [&](long long row, int) {
+                const int begin = clock.fetch_add(1);
+                std::lock_guard<std::mutex> lock(m);
+                secondSeams[row].push_back({begin, begin});
+              },
+              8, threads);
+          ASSERT_EQ(firstBand, secondBand) << "the passes' bands differ";
+          for (long long r = 0; r < count; ++r) {
+            ASSERT_GE(firstEnd[static_cast<size_t>(r)], 0) << "row " << r << " not in the first pass";
+            ASSERT_GE(secondBegin[static_cast<size_t>(r)], 0) << "row " << r << " not in the second pass";
+          }
+          // The band starts, and for each seam the band before it and the band after it.
+          std::vector<long long> starts;
+          for (long long r = 0; r < count; ++r)
+            if (r == 0 || firstBand[static_cast<size_t>(r)] != firstBand[static_cast<size_t>(r - 1)]) starts.push_back(r);
+          const size_t bands = starts.size();
+          auto endOf = [&](size_t b) { return firstEnd[static_cast<size_t>(starts[b])]; };
+          auto beginOf = [&](size_t b) { return secondBegin[static_cast<size_t>(starts[b])]; };
+          ASSERT_EQ(firstSeams.size(), bands - 1 + (wrap ? 1 : 0));
+          ASSERT_EQ(secondSeams.size(), bands - 1);
+          for (size_t b = 0; b + 1 < bands; ++b) {
+            const long long row = starts[b + 1];
+            ASSERT_EQ(firstSeams[row].size(), 1u) << "first seam at " << row;
+            ASSERT_EQ(secondSeams[row].size(), 1u) << "second seam at " << row;
+            EXPECT_GT(firstSeams[row][0].first, std::max(endOf(b), endOf(b + 1))) << "first seam at " << row;
+            // The second pass of both bands beside waits for this seam's end.
+            EXPECT_GT(beginOf(b), firstSeams[row][0].second) << "band at " << starts[b];
+            EXPECT_GT(beginOf(b + 1), firstSeams[row][0].second) << "band at " << row;
+            EXPECT_GT(secondSeams[row][0].first, std::max(beginOf(b), beginOf(b + 1))) << "second seam at " << row;
+          }
+          if (wrap) {
+            ASSERT_EQ(firstSeams[0].size(), 1u);
+            EXPECT_GT(firstSeams[0][0].first, std::max(endOf(0), endOf(bands - 1)));
+            if (bands > 1) {
+              EXPECT_GT(beginOf(0), firstSeams[0][0].second);
+              EXPECT_GT(beginOf(bands - 1), firstSeams[0][0].second);
+            }
+          } else {
+            // Without a seam at the ends, the end bands wait for themselves only there.
+            EXPECT_GT(beginOf(0), endOf(0));
+            EXPECT_GT(beginOf(bands - 1), endOf(bands - 1));
+          }
+        }
+}
