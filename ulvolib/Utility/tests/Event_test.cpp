@@ -207,7 +207,12 @@ TEST(Event, AWaitFromAThreadsEndingObjectsIsWokenAndTimesOut) {
   std::atomic<std::uint32_t> first{WAIT_FAILED}, second{WAIT_FAILED};
   std::thread thread([&] {
     // Made before the thread's first wait, so destroyed after what that wait set up.
-    t_waitsAtThreadEnd = {woken.handle, never.handle, &waiting, &first, &second};
+    WaitsWhenDestroyed& late = t_waitsAtThreadEnd;
+    late.never = never.handle;
+    late.waiting = &waiting;
+    late.first = &first;
+    late.second = &second;
+    late.woken = woken.handle;
     EXPECT_EQ(WaitForSingleObject(warmUp.handle, 1), WAIT_TIMEOUT);
   });
   const auto deadline = std::chrono::steady_clock::now() + 5s;
