@@ -282,6 +282,18 @@ void DevFrameMainAdapter::RefreshBlockDisplay(CDevCtlDoc* doc) {
   if (frame_->GetActiveDoc() == doc) frame_->SetSliderBlocks(doc->GetBlockList().kind, doc->GetBlockList());
 }
 
+void DevFrameMainAdapter::SetSliderBlocks(int kind, const SBILIST& blocks) {
+  if (frame_) frame_->SetSliderBlocks(kind, blocks);
+}
+
+void DevFrameMainAdapter::SetSliderRangeText(const std::string& text) {
+  if (frame_) frame_->SetSliderRangeText(text);
+}
+
+void DevFrameMainAdapter::SetPlayRange(const FramePos& first, const FramePos& last) {
+  if (frame_) frame_->SetPlayRange(first.block, first.frame, last.block, last.frame);
+}
+
 // The open dialog starts at the last used recording-setting file and folder (the folder is shared
 // with saving); the folder is kept only once the chosen file reads as a recording-setting file.
 std::string DevFrameMainAdapter::ChooseRecordSettingFile() {

@@ -88,6 +88,9 @@ class DevFrameMainAdapter : public IDevFrameMain {
   std::string ChooseRecordSettingFile() override;
   void RefreshBlockDisplay(CDevCtlDoc* doc) override;
   void EnableCameraList(bool enable) override;
+  void SetSliderBlocks(int kind, const SBILIST& blocks) override;
+  void SetSliderRangeText(const std::string& text) override;
+  void SetPlayRange(const FramePos& first, const FramePos& last) override;
 
  private:
   QPointer<CMainFrame> frame_;

@@ -564,6 +564,19 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // positions, blocks, shutter and live image
   int ShowPositionOnSlider(const FramePos& pos) { return ShowPositionInBar(pos); }
   bool GetPlayRange(FramePos& first, FramePos& last) { return GetSelectedBlockRange(first, last); }
+  // The playback state the play-range handlers ask: the play-range mode (1: the play range is
+  // not read now).
+  int GetPlaybackState() { return GetPlayRangeMode(); }
+  // The range of the selected camera where one camera keeps ranges for several (HasMultipleRanges).
+  bool GetSelectedRange(FramePos& first, FramePos& last) { return GetPlayRangeBounds(first, last); }
+  // The play range the camera reports, as a block range text (GetRangeText): true when it has a
+  // set range.
+  bool IsRangeValid();
+  // Takes a block range text over: the block list's ranges and the range marks from its first
+  // and last set range; 0 when it holds no set range.
+  int ApplyRangeText(const std::string& text);
+  // Reads the block list again and marks the range of its first and last range block.
+  int ApplyBlockList();
   bool RefreshBlockList() { return RefreshBlockInfo(); }
   int RefreshShutterSettings() { return RefreshShutterInfo(); }
   double GetCustomShutterStep() { return GetMinExposureMicros(); }

@@ -8,6 +8,7 @@
 #include "common/BlockList.h"
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/BlockRangeEnds.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/shell/StringTable.h"
 #include "ulvolib/image/BitmapUtil.h"
@@ -271,6 +272,34 @@ int CDevCtlDoc::SetPlayRangeMarks(const FramePos& first, const FramePos& last) {
   if (hosts.mainFrame != nullptr && GetLuvexView() != nullptr && IsActiveInFrame())
     hosts.mainFrame->ShowRangeTexts(std::to_string(first.frame), std::to_string(last.frame));
   return 1;
+}
+
+bool CDevCtlDoc::IsRangeValid() {
+  const BlockRangeEntry* first = nullptr;
+  const BlockRangeEntry* last = nullptr;
+  return FindSetRangeEnds(BlockRangeList(GetRangeText(), blockTextUnit), first, last);
+}
+
+int CDevCtlDoc::ApplyRangeText(const std::string& text) {
+  const BlockRangeList ranges(text, blockTextUnit);
+  const BlockRangeEntry* firstSet = nullptr;
+  const BlockRangeEntry* lastSet = nullptr;
+  if (!FindSetRangeEnds(ranges, firstSet, lastSet)) return 0;
+  blockList.ApplyRanges(ranges);
+  // A burst recording numbers its frames across its blocks: its positions are in block 0.
+  const bool burst = blockList.kind == SBILIST::kBurst;
+  const FramePos first{burst ? int16_t{0} : firstSet->blockNo, firstSet->start};
+  const FramePos last{burst ? int16_t{0} : lastSet->blockNo, lastSet->end};
+  return SetPlayRangeMarks(first, last);
+}
+
+int CDevCtlDoc::ApplyBlockList() {
+  // The blocks are read again with their play ranges; the marks follow the list's range.
+  RefreshBlockInfo();
+  FramePos first{0, 0};
+  FramePos last{0, -1};
+  if (!GetPlayRange(first, last)) return 0;
+  return SetPlayRangeMarks(first, last);
 }
 
 int CDevCtlDoc::SetViewRange(const FramePos& first, const FramePos& last) {

@@ -213,27 +213,41 @@ void CDevCtrlChildFrame::RegisterParamHandlers() {
     return 1;
   }, shutter);
   for (uint16_t id : {uint16_t{2026}, uint16_t{3026}, uint16_t{3002}, uint16_t{2002}}) map.Insert(id, nullptr, shutter);
-  auto playRange = [this](CDevCtlDoc* doc) {
-    if (doc->GetPlayRangeMode() == 1) return -1;
-    FramePos first, last;
-    if (doc->GetPlayRangeBounds(first, last)) ShowCurrentPosition(doc);
+  // A new play range: nothing to take over while the camera has nothing to play back or reports
+  // no range. A multi-block recording reads its block list again, any other takes the range text.
+  auto playRange = [this](uint16_t id) {
+    return [this, id](CDevCtlDoc* doc) {
+      // 3501 is the camera's memory-empty flag itself: its change always reloads the busy flag,
+      // even though the change counts as handled.
+      if (id == 3501) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
+      if (doc->GetPlaybackState() == 1 || !doc->IsRangeValid()) return -1;
+      if (doc->GetBlockList().kind == SBILIST::kMultiTrigger)
+        doc->ApplyBlockList();
+      else
+        doc->ApplyRangeText(doc->GetRangeText());
+      return 1;
+    };
+  };
+  // The playback tool bar shows the range: the slider takes the blocks of a multi-block recording
+  // or the range text, the range display the selected camera's range or the play range. The bar
+  // is the active window's: a camera behind it keeps its range to itself.
+  auto rangeDisplay = [](CDevCtlDoc* doc) {
+    if (doc->GetPlaybackState() == 1) return -1;
+    IDevFrameMain* main = CurrentDevFrameHosts().main;
+    if (main == nullptr || !doc->IsActiveInFrame()) return 1;
+    const SBILIST& blocks = doc->GetBlockList();
+    if (blocks.kind == SBILIST::kMultiTrigger)
+      main->SetSliderBlocks(blocks.kind, blocks);
+    else
+      main->SetSliderRangeText(doc->GetRangeText());
+    FramePos first{0, 0};
+    FramePos last{0, -1};
+    const bool found = doc->HasMultipleRanges() ? doc->GetSelectedRange(first, last) : doc->GetPlayRange(first, last);
+    if (found) main->SetPlayRange(first, last);
     return 1;
   };
-  // A new play range is taken over unless the document does not read play ranges now (its
-  // play-range mode 1) or the camera reports no valid range; -1 leaves the range display as it is.
-  for (uint16_t id : {uint16_t{3012}, uint16_t{3515}, uint16_t{3501}}) {
-    map.Insert(id, [this, id](CDevCtlDoc* doc) {
-      // 3501 is the camera's memory-empty flag itself: its change always reloads the busy
-      // flag, even though the change counts as handled.
-      if (id == 3501) m_bCamBusy = doc->IsMemoryEmpty() ? 1 : 0;
-      if (!DevFrameDocHasView(*doc) || doc->GetPlayRangeMode() == 1) return -1;
-      FramePos first, last;
-      if (!doc->GetPlayRangeBounds(first, last)) return -1;
-      doc->SetPlayRangeMarks(first, last);
-      return 1;
-    }, playRange);
-  }
-  map.Insert(1573, nullptr, playRange);
+  for (uint16_t id : {uint16_t{3012}, uint16_t{3515}, uint16_t{3501}}) map.Insert(id, playRange(id), rangeDisplay);
+  map.Insert(1573, nullptr, rangeDisplay);
   map.Insert(1090, [](CDevCtlDoc* doc) {
     // The bar follows every change, shown or not (its black-balance calculation waits on it).
     if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->OnBlackBalanceChanged(doc);

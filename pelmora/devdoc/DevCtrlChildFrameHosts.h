@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "common/FramePos.h"
+
 class QWidget;
 
 namespace pelmora {
 
 class CDevCtlDoc;
+class SBILIST;
 
 // The multi-camera control bar as the camera child frame sees it.
 class IDevFrameBar {
@@ -92,6 +95,11 @@ class IDevFrameMain {
   virtual std::string ChooseRecordSettingFile() = 0;
   virtual void RefreshBlockDisplay(CDevCtlDoc* doc) = 0;
   virtual void EnableCameraList(bool enable) = 0;
+  // The playback tool bar: its frame slider takes a recording's block list (with its kind) or a
+  // range text in its place; its range display takes the two ends of a range.
+  virtual void SetSliderBlocks(int kind, const SBILIST& blocks) = 0;
+  virtual void SetSliderRangeText(const std::string& text) = 0;
+  virtual void SetPlayRange(const FramePos& first, const FramePos& last) = 0;
 };
 
 // The camera parameter bars: the per-camera bar (template 132), the all-camera expert bar and

@@ -1,5 +1,6 @@
 // The main frame's operations on its playback tool bar.
 
+#include "pelmora/docview/BlockRangeEnds.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/shell/MainFrame.h"
 
@@ -15,6 +16,17 @@ CToolBarjd* PlaybackBarOf(const CMainFrame& frame) { return dynamic_cast<CToolBa
 
 void CMainFrame::SetSliderMarks(const FramePos& first, const FramePos& last) {
   if (CToolBarjd* bar = PlaybackBarOf(*this)) bar->SetSliderSubRange(first, last);
+}
+
+void CMainFrame::SetSliderRangeText(const std::string& text) {
+  CToolBarjd* bar = PlaybackBarOf(*this);
+  const BlockRangeEntry* first = nullptr;
+  const BlockRangeEntry* last = nullptr;
+  if (!bar || !FindSetRangeEnds(BlockRangeList(text, 1), first, last)) return;
+  // A burst recording numbers its frames across its blocks.
+  const bool burst = bar->BlockMode() == SBILIST::kBurst;
+  bar->SetSliderSubRange(FramePos{burst ? int16_t{0} : first->blockNo, first->start},
+                         FramePos{burst ? int16_t{0} : last->blockNo, last->end});
 }
 
 void CMainFrame::ShowPosition(int block, int frame) {

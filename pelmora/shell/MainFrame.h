@@ -251,8 +251,9 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
   void SetSliderEventText(const std::string& text);
   // The recording time text a camera window shows on the frame slider.
   void SetSliderTimeText(const std::string& text) { SetSliderEventText(text); }
-  // A recording's range text in place of its block list on the frame slider.
-  void SetSliderRangeText(const std::string& text) { SetSliderEventText(text); }
+  // A recording's range text in place of its block list on the frame slider: the slider's second
+  // range runs from its first to its last set range.
+  void SetSliderRangeText(const std::string& text);
   void SetSliderEventList(const std::string& text);
   void SetToolBarList(const std::vector<std::string>& texts);
   void SetToolBarDocNumber(int frameRate);

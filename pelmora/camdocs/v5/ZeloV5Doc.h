@@ -277,6 +277,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual bool GetBlockSaveRange(int block, int32_t& first, int32_t& last);
   int64_t CountRangeFrames() override;
   bool GetPlayRangeBounds(FramePos& first, FramePos& last) override;
+  std::string GetRangeText() override;
+  bool HasMultipleRanges() override;
   // The first field of L_DLFRM when it has exactly two, else -2.
   int32_t GetDownloadFrame() override;
   virtual int32_t GetPlayTriggerValue();

@@ -7,6 +7,7 @@
 
 #include "common/BlockList.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/docview/BlockRangeEnds.h"
 
 namespace pelmora {
 namespace {
@@ -177,13 +178,25 @@ int64_t CZeloV5Doc::CountRangeFrames() {
   return frames;
 }
 
+// The play ranges of every block (3515); a camera with a chip selection answers them for the
+// head the window shows (its first selected chip). Empty without a camera or without a range.
+std::string CZeloV5Doc::GetRangeText() {
+  if (!IsCameraConnected()) return {};
+  const std::vector<int32_t>& chips = m_chpSel.chips;
+  std::string text = chips.empty() ? GetParamText(v5id::kPlayRanges) : GetHeadParamText(chips.front(), v5id::kPlayRanges);
+  if (IsNoRangeText(text)) text.clear();
+  return text;
+}
+
+bool CZeloV5Doc::HasMultipleRanges() { return m_bHasRecRanges != 0; }
+
 bool CZeloV5Doc::GetPlayRangeBounds(FramePos& first, FramePos& last) {
   if (!IsCameraConnected()) return false;
   std::string text = GetParamText(v5id::kKelvPlayRange);
   const size_t begin = text.find_first_not_of(" /");
   const size_t end = text.find_last_not_of(" /");
   text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
-  std::vector<BlockRangeEntry> ranges;
+  BlockRangeList ranges;
   if (!text.empty()) {
     std::vector<std::string> fields;
     SplitStdString(text, '/', fields);
@@ -194,23 +207,16 @@ bool CZeloV5Doc::GetPlayRangeBounds(FramePos& first, FramePos& last) {
       bool ok = true;
       for (size_t k = 0; k < 3 && ok; ++k) ok = ParseWholeNumber(words[k], values[k]);
       if (!ok) continue;
-      ranges.push_back({static_cast<int16_t>(values[0]), static_cast<int32_t>(values[1]),
-                        static_cast<int32_t>(values[2])});
+      ranges.Append({static_cast<int16_t>(values[0]), static_cast<int32_t>(values[1]),
+                     static_cast<int32_t>(values[2])});
     }
   } else {
-    const std::vector<int32_t>& chips = m_chpSel.chips;
-    const int head = chips.empty() ? m_tableEntry.camNo : chips.front();
-    const std::string ranges3515 = GetHeadParamText(head, v5id::kPlayRanges);
-    if (!IsNoRangeText(ranges3515)) ranges = BlockRangeList(ranges3515, 1).Entries();
+    const std::string own = GetRangeText();
+    if (!own.empty()) ranges = BlockRangeList(own, 1);
   }
   const BlockRangeEntry* firstSet = nullptr;
   const BlockRangeEntry* lastSet = nullptr;
-  for (const BlockRangeEntry& e : ranges) {
-    if (!e.HasRange()) continue;
-    if (firstSet == nullptr) firstSet = &e;
-    lastSet = &e;
-  }
-  if (firstSet == nullptr) return false;
+  if (!FindSetRangeEnds(ranges, firstSet, lastSet)) return false;
   const bool burst = GetListMode() == 1;
   first = {burst ? int16_t{0} : firstSet->blockNo, firstSet->start};
   last = {burst ? int16_t{0} : lastSet->blockNo, lastSet->end};

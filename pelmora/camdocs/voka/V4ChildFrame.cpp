@@ -335,10 +335,6 @@ void CV4ChildFrame::VokaParamChangedTable(CParamHookMap& table) {
     return 1;
   });
   table.Insert(6202, nullptr, [](CDevCtlDoc*) { return 1; });
-  table.Insert(3012, [](CDevCtlDoc* d) {
-    if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshPlayRange();
-    return 1;
-  }, nullptr);
   table.Insert(3047, [](CDevCtlDoc* d) {
     if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshSaveRange();
     return 1;

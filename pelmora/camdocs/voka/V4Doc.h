@@ -189,7 +189,6 @@ class CV4Doc : public CDevCtlDoc,
   FramePos GetPlayStartPos() const;
   FramePos GetPlayEndPos() const;
   int64_t GetFrameCount(const FramePos& a, const FramePos& b) const;
-  void RefreshPlayRange();
   void RefreshSaveRange();
   int32_t SavedFirstFrame() const { return m_saveFirst; }
   int32_t SavedLastFrame() const { return m_saveLast; }
@@ -381,6 +380,7 @@ class CV4Doc : public CDevCtlDoc,
   // positions and ranges
   int SetPlayRange(const FramePos& first, const FramePos& last) override;
   bool GetPlayRangeBounds(FramePos& first, FramePos& last) override;
+  std::string GetRangeText() override;
   FramePos GetSaveStartPosition() override { return GetSaveStartPos(); }
   FramePos GetSaveEndPosition() override { return GetSaveEndPos(); }
   int64_t CountFramesBetween(const FramePos& first, const FramePos& last) override {

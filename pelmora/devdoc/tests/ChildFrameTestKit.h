@@ -206,6 +206,14 @@ class RecordingFrameMain : public IDevFrameMain {
   std::string ChooseRecordSettingFile() override { return {}; }
   void RefreshBlockDisplay(CDevCtlDoc*) override {}
   void EnableCameraList(bool) override {}
+  void SetSliderBlocks(int kind, const SBILIST& blocks) override {
+    events.push_back("blocks:" + std::to_string(kind) + "/" + std::to_string(blocks.GetCount()));
+  }
+  void SetSliderRangeText(const std::string& text) override { events.push_back("rangeText:" + text); }
+  void SetPlayRange(const FramePos& first, const FramePos& last) override {
+    events.push_back("range:" + std::to_string(first.block) + "/" + std::to_string(first.frame) + "-" +
+                     std::to_string(last.block) + "/" + std::to_string(last.frame));
+  }
 };
 
 // The frame with its base playback handlers replaced by recorders, so a test sees whether the

@@ -14,15 +14,34 @@
 namespace pelmora {
 namespace {
 
+// Two recorded blocks, 0..99 and 0..49; the camera plays 10.. of block 0 to ..20 of block 1.
+constexpr const char* kTwoBlocks = "2/0 240115103000 000 000 0..99/1 240115103001 000 000 0..49";
+constexpr const char* kPlayRanges = "2/0 240115103000 000 000 10..99/1 240115103001 000 000 0..20";
+
 class HookRowsDoc : public testing::FrameTestDoc {
  public:
-  bool rangeValid = true;
+  HookRowsDoc() { SetActiveInFrame(true); }
+  std::string rangeText = kPlayRanges;
+  bool multipleRanges = false;
+  int blockReads = 0;
   std::vector<std::string> rangeMarks;
   int32_t multiBlocks = 0;
+  std::string GetRangeText() override { return rangeText; }
+  bool HasMultipleRanges() override { return multipleRanges; }
+  // The selected camera's range of a camera that keeps several.
   bool GetPlayRangeBounds(FramePos& first, FramePos& last) override {
-    if (!rangeValid) return false;
     first = {1, 10};
-    last = {2, 20};
+    last = {1, 30};
+    return true;
+  }
+  // The block list's range (its first and last range block).
+  bool GetSelectedBlockRange(FramePos& first, FramePos& last) override {
+    first = {0, 15};
+    last = {1, 25};
+    return true;
+  }
+  bool RefreshBlockInfo() override {
+    ++blockReads;
     return true;
   }
   int SetPlayRangeMarks(const FramePos& first, const FramePos& last) override {
@@ -87,45 +106,77 @@ TEST(ParamHookRows, HandledChangesAnswerOneAndKeepTheBusyFlag) {
   EXPECT_FALSE(w.world.frame->IsCamBusy());
 }
 
-// A document in play-range mode 1 does not read play ranges: the change is refused and the range
-// display left alone. A camera that plays back takes a new range over like a stopped one.
-TEST(ParamHookRows, PlayRangeIsTakenOverOnlyWhenValidAndRead) {
+// A new play range is taken over unless the document does not read play ranges now (its
+// play-range mode 1) or the camera reports no range; then the bar shows it: the range text (a
+// multi-block recording: its blocks) on the slider, and the play range (a camera keeping several:
+// the selected one's) in the range display. A camera that plays back takes it like a stopped one.
+TEST(ParamHookRows, PlayRangeIsTakenOverAndShownOnThePlaybackBar) {
   struct Case {
     const char* name;
-    bool rangeValid;
     const char* state;
-    bool hasView;
     int32_t playRangeMode;
-    int result;
+    const char* rangeText;
+    int kind;
+    bool multipleRanges;
+    bool active;
+    int change;
+    const char* marks;
+    int update;
+    std::vector<std::string> shown;
   };
+  const std::string rangeText = std::string("rangeText:") + kPlayRanges;
   const Case cases[] = {
-      {"valid range in READY", true, "READY", 1, 0, 1},
-      {"camera plays back", true, "PLAY", 1, 0, 1},
-      {"no valid range", false, "READY", 1, 0, -1},
-      {"play range not read", true, "READY", 1, 1, -1},
-      {"play range not read while playing back", true, "PLAY", 1, 1, -1},
-      {"no view", true, "READY", false, 0, -1},
+      {"one numbering", "READY", 0, kPlayRanges, SBILIST::kSingle, false, true, 1, "0/10-1/20", 1,
+       {rangeText, "range:0/15-1/25"}},
+      {"camera plays back", "PLAY", 0, kPlayRanges, SBILIST::kSingle, false, true, 1, "0/10-1/20", 1,
+       {rangeText, "range:0/15-1/25"}},
+      {"burst", "READY", 0, kPlayRanges, SBILIST::kBurst, false, true, 1, "0/10-0/20", 1,
+       {rangeText, "range:0/15-1/25"}},
+      {"multi-block", "READY", 0, kPlayRanges, SBILIST::kMultiTrigger, false, true, 1, "0/15-1/25", 1,
+       {"blocks:2/2", "range:0/15-1/25"}},
+      {"several cameras' ranges", "READY", 0, kPlayRanges, SBILIST::kSingle, true, true, 1, "0/10-1/20", 1,
+       {rangeText, "range:1/10-1/30"}},
+      {"no range reported", "READY", 0, "0", SBILIST::kSingle, false, true, -1, "", 1,
+       {"rangeText:0", "range:0/15-1/25"}},
+      {"play range not read", "READY", 1, kPlayRanges, SBILIST::kSingle, false, true, -1, "", -1, {}},
+      {"window behind another", "READY", 0, kPlayRanges, SBILIST::kSingle, false, false, 1, "0/10-1/20", 1, {}},
   };
   for (const Case& c : cases) {
     for (uint16_t id : {3012, 3515, 3501}) {
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(id));
       HookRowsWorld w;
-      w.doc.rangeValid = c.rangeValid;
       w.doc.m_strState = c.state;
-      if (!c.hasView) w.doc.RemoveView(&w.world.view);
       w.doc.m_nPlayRangeMode = c.playRangeMode;
-      EXPECT_EQ(w.Change(id), c.result);
-      if (c.result == 1) {
-        EXPECT_EQ(w.doc.rangeMarks, std::vector<std::string>{"1/10-2/20"});
-      } else {
-        EXPECT_TRUE(w.doc.rangeMarks.empty());
+      w.doc.rangeText = c.rangeText;
+      w.doc.multipleRanges = c.multipleRanges;
+      w.doc.SetActiveInFrame(c.active);
+      w.doc.blockList = SBILIST(SBILIST::kMultiTrigger, kTwoBlocks, 1);
+      w.doc.blockList.kind = c.kind;
+      EXPECT_EQ(w.Change(id), c.change);
+      const std::vector<std::string> marks = *c.marks ? std::vector<std::string>{c.marks} : std::vector<std::string>{};
+      EXPECT_EQ(w.doc.rangeMarks, marks);
+      // Only a multi-block recording reads its block list again.
+      EXPECT_EQ(w.doc.blockReads, c.change == 1 && c.kind == SBILIST::kMultiTrigger ? 1 : 0);
+      if (c.change == 1 && c.kind != SBILIST::kMultiTrigger) {
+        EXPECT_EQ(w.doc.blockList.GetBlock(0).dlStart, 10);
+        EXPECT_EQ(w.doc.blockList.GetBlock(1).dlEnd, 20);
       }
-      EXPECT_EQ(w.Update(id), c.playRangeMode == 1 ? -1 : 1);
+      EXPECT_EQ(w.Update(id), c.update);
+      EXPECT_EQ(w.main.events, c.shown);
     }
   }
+  // 1573 only shows the range; through the frame a refused change skips the bar as well.
   HookRowsWorld w;
-  w.doc.m_nPlayRangeMode = 1;
-  EXPECT_EQ(w.Update(1573), -1);
+  w.doc.blockList = SBILIST(SBILIST::kMultiTrigger, kTwoBlocks, 1);
+  w.doc.blockList.kind = SBILIST::kSingle;
+  EXPECT_EQ(w.Change(1573), 0);
+  EXPECT_EQ(w.Update(1573), 1);
+  EXPECT_EQ(w.main.events, (std::vector<std::string>{rangeText, "range:0/15-1/25"}));
+  w.main.events.clear();
+  w.doc.rangeText = "";
+  w.Report(3012);
+  EXPECT_TRUE(w.main.events.empty());
+  EXPECT_TRUE(w.doc.rangeMarks.empty());
 }
 
 // 3501 says whether the camera memory holds a recording: its change counts as handled (the range

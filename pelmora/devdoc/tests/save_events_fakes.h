@@ -186,6 +186,9 @@ class FakeFrameMain : public IDevFrameMain {
   std::string ChooseRecordSettingFile() override { return std::string(); }
   void RefreshBlockDisplay(CDevCtlDoc*) override {}
   void EnableCameraList(bool) override {}
+  void SetSliderBlocks(int, const SBILIST&) override {}
+  void SetSliderRangeText(const std::string&) override {}
+  void SetPlayRange(const FramePos&, const FramePos&) override {}
 };
 
 // A camera document that records the operations the save code calls.

@@ -65,6 +65,9 @@ class BBWkFrameMain : public pelmora::IDevFrameMain {
   std::string ChooseRecordSettingFile() override { return {}; }
   void RefreshBlockDisplay(pelmora::CDevCtlDoc*) override {}
   void EnableCameraList(bool) override {}
+  void SetSliderBlocks(int, const pelmora::SBILIST&) override {}
+  void SetSliderRangeText(const std::string&) override {}
+  void SetPlayRange(const pelmora::FramePos&, const pelmora::FramePos&) override {}
   std::vector<std::string> shownStates;
 };
 

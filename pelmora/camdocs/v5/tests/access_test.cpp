@@ -217,6 +217,33 @@ TEST_F(BoundDoc, BlockListAndPlayRangesComeFromTheCamera) {
   EXPECT_FALSE(doc.RefreshBlockInfo());
 }
 
+// A new play range of the camera (3515) is the document's range text: taken over, it sets the
+// block list's ranges and the range marks, so the list's own range (GetPlayRange) follows.
+TEST_F(BoundDoc, TheCamerasPlayRangeTextIsTakenOver) {
+  cam().values[3015] = kTwoBlocks;
+  cam().values[3515] = "2/0 240115103000 000 000 10..99/1 240115103001 000 000 0..20";
+  ASSERT_TRUE(doc.RefreshBlockInfo());
+  const std::string moved = "2/0 240115103000 000 000 30..99/1 240115103001 000 000 0..40";
+  cam().values[3515] = moved;
+  EXPECT_EQ(doc.GetRangeText(), moved);
+  EXPECT_TRUE(doc.IsRangeValid());
+  EXPECT_FALSE(doc.HasMultipleRanges());
+  EXPECT_EQ(doc.ApplyRangeText(doc.GetRangeText()), 1);
+  EXPECT_EQ(doc.GetRangeStart(), (FramePos{0, 30}));
+  EXPECT_EQ(doc.GetRangeEnd(), (FramePos{1, 40}));
+  FramePos first, last;
+  ASSERT_TRUE(doc.GetPlayRange(first, last));
+  EXPECT_EQ(first, (FramePos{0, 30}));
+  EXPECT_EQ(last, (FramePos{1, 40}));
+  // No range: nothing to take over, the marks stay.
+  for (const char* none : {"0", "2/0 240115103000 000 000 0..-1/1 240115103001 000 000 0..-1"}) {
+    cam().values[3515] = none;
+    EXPECT_FALSE(doc.IsRangeValid()) << none;
+    EXPECT_EQ(doc.ApplyRangeText(doc.GetRangeText()), 0) << none;
+    EXPECT_EQ(doc.GetRangeStart(), (FramePos{0, 30})) << none;
+  }
+}
+
 // The camera's block text is what the document's block-text operation answers, so the frame
 // counts built on it (USB save and download sizes) see the camera's blocks.
 TEST_F(BoundDoc, FrameCountsGoOverTheCamerasBlocks) {

@@ -424,6 +424,32 @@ TEST_F(V4FrameWorld, LiveRateSwitchSendsFifteenOrOffToAllCameras) {
   EXPECT_EQ(applied, (std::vector<std::string>{"ApplyToAll 101 15pps", "ApplyToAll 101 OFF"}));
 }
 
+// A new play range of the camera: its one block takes the range, the range marks follow, and the
+// playback bar's slider gets the range text of the window in front; without a recording time the
+// camera reports no range and nothing moves.
+TEST_F(V4FrameWorld, NewPlayRangeReachesTheBlockListTheMarksAndTheSlider) {
+  ctl.values[3046] = "1/0 261218031502 0 0";
+  ctl.values[3012] = "0 10 20";
+  doc.RefreshBlockInfo();
+  doc.SetActiveInFrame(true);
+  auto report = [&] { frame->OnFrameMessage(CDevCtrlChildFrame::kMsgParameterChanged, doc.m_nNode, 3012); };
+  ctl.values[3012] = "0 30 40";
+  main.events.clear();
+  report();
+  ASSERT_EQ(doc.blockList.GetCount(), 1);
+  EXPECT_EQ(doc.blockList.GetBlock(0).dlStart, 30);
+  EXPECT_EQ(doc.blockList.GetBlock(0).dlEnd, 40);
+  EXPECT_EQ(doc.GetRangeStart(), (FramePos{0, 30}));
+  EXPECT_EQ(doc.GetRangeEnd(), (FramePos{0, 40}));
+  EXPECT_EQ(main.events, (std::vector<std::string>{"rangeText:1/0 261218031502 0 0 30...40"}));
+
+  ctl.values[3046] = "0";
+  ctl.values[3012] = "0 50 60";
+  report();
+  EXPECT_EQ(doc.GetRangeStart(), (FramePos{0, 30}));
+  EXPECT_EQ(doc.blockList.GetBlock(0).dlStart, 30);
+}
+
 TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
   ctl.values[3012] = "0 10 20";
   ctl.values[3046] = "1/0 261218031502 0 0";
