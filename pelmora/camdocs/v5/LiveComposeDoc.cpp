@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <set>
 
 #include "common/camctl/LiveData.h"
 #include "pelmora/camdocs/v5/LiveCompose.h"
@@ -25,28 +26,13 @@ template <class Compose>
 static void ComposeDocumentLive(CZeloV5Doc& doc, const Compose& compose) {
   CLiveData live;
   live.text = doc.m_strLiveInfo;
-  const std::string mode = live.GetField(13);
   FramePos pos{0, 0};
   pos.block = static_cast<int16_t>(LiveComposeNumber(live.GetField(1)));
   pos.frame = LiveComposeNumber(live.GetField(2));
-  bool eventHit = false;
-  bool update = false;
-  if (live.GetField(14) == "1") {
-    if (doc.GetListMode() == 1) pos.block = 0;
-    std::set<FramePos> marks;
-    doc.CopyEventMarksTo(marks);
-    if (mode == "PLAY" || mode == "LOOP") {
-      eventHit = IsMarkedPositionInBlocks(marks, pos, doc.m_posLive);
-      doc.m_posLive = pos;
-      update = true;
-    } else if (mode == "READY") {
-      eventHit = IsMarkedPosition(marks, pos);
-      if (pos != doc.m_posLive) {
-        doc.m_posLive = pos;
-        update = true;
-      }
-    }
-  }
+  // A live image of a recorded frame moves the playback cursor.
+  const int cursor = live.GetField(14) == "1" ? doc.SetPlayCursor(pos) : 0;
+  const bool eventHit = (cursor & CZeloV5Doc::kPlayCursorAtMark) != 0;
+  const bool update = (cursor & CZeloV5Doc::kPlayCursorMoved) != 0;
   LiveComposeParams params;
   const CTormavexJdTblCmpst& entry = doc.m_tableEntry;
   if (entry.displayOn && entry.GetBitmap() != nullptr) {
@@ -70,6 +56,26 @@ static void ComposeDocumentLive(CZeloV5Doc& doc, const Compose& compose) {
     doc.SetFrameBitmap(std::move(bitmap));
   }
   if (update) doc.ShowPositionInBar(doc.m_posLive);
+}
+
+int CZeloV5Doc::SetPlayCursor(const FramePos& position) {
+  CLiveData live;
+  live.text = m_strLiveInfo;
+  const std::string mode = live.GetField(13);
+  FramePos pos = position;
+  if (GetListMode() == 1) pos.block = 0;
+  std::set<FramePos> marks;
+  CopyEventMarksTo(marks);
+  if (mode == "PLAY" || mode == "LOOP") {
+    const bool atMark = IsMarkedPositionInBlocks(marks, pos, m_posLive);
+    m_posLive = pos;
+    return kPlayCursorMoved | (atMark ? kPlayCursorAtMark : 0);
+  }
+  if (mode != "READY") return 0;
+  const int atMark = IsMarkedPosition(marks, pos) ? kPlayCursorAtMark : 0;
+  if (pos == m_posLive) return atMark;
+  m_posLive = pos;
+  return kPlayCursorMoved | atMark;
 }
 
 void CZeloV5Doc::OnLiveImage(const platform::gdi::Bitmap* bitmap) {

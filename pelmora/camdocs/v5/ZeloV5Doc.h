@@ -686,6 +686,15 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // A live frame as a bitmap (the caller keeps it); nothing when it cannot be read.
   virtual void OnLiveImage(const platform::gdi::Bitmap* bitmap);
   std::shared_ptr<LiveSpiItems> m_eventItems;  // the superimposed items, made on first use
+  // The playback cursor (m_posLive) follows a recorded frame of the camera's live image, by the
+  // camera mode its live text gives: in PLAY or LOOP it moves to every frame, and the frame is
+  // at a mark when playback passed an event mark on its way across the blocks; in READY it moves
+  // only to another position, at a mark when that position is one. A burst recording's positions
+  // are in block 0. The result is kPlayCursorMoved and kPlayCursorAtMark as they hold; 0 in any
+  // other mode.
+  static constexpr int kPlayCursorMoved = 1;
+  static constexpr int kPlayCursorAtMark = 2;
+  int SetPlayCursor(const FramePos& position);
 
   // ---- operations of the setting topics still to come: answered as without a camera ----
   double GetMinExposureMicros() override { return 0.0; }

@@ -271,6 +271,41 @@ TEST_F(LiveComposeDoc, RecordedFramesMoveTheLivePositionByMode) {
   EXPECT_EQ(shown.size(), 3u);
 }
 
+// The playback cursor's answer by the camera mode of the live text: it moves in PLAY and LOOP,
+// in READY only to another position, and not at all in another mode; a burst recording keeps
+// its positions in block 0.
+TEST_F(LiveComposeDoc, PlayCursorFollowsTheCameraMode) {
+  constexpr int kMoved = CZeloV5Doc::kPlayCursorMoved;
+  constexpr int kAtMark = CZeloV5Doc::kPlayCursorAtMark;
+  struct Row {
+    const char* mode;
+    const char* method;
+    FramePos pos;
+    int result;
+    FramePos after;
+  };
+  const Row rows[] = {
+      {"VIEW", "NORMAL", {1, 7}, 0, {1, 5}},
+      {"WAIT", "NORMAL", {1, 7}, 0, {1, 5}},
+      {"READY", "NORMAL", {1, 5}, 0, {1, 5}},
+      {"READY", "NORMAL", {1, 7}, kMoved, {1, 7}},
+      {"READY", "NORMAL", {1, 9}, kMoved | kAtMark, {1, 9}},
+      {"PLAY", "NORMAL", {1, 5}, kMoved, {1, 5}},
+      {"LOOP", "NORMAL", {1, 11}, kMoved | kAtMark, {1, 11}},  // past the mark at 9
+      {"READY", "BURST", {3, 7}, kMoved, {0, 7}},
+  };
+  ctl.camera->values[3501] = "0";  // a recording in memory
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.mode) + " " + r.method + " " + std::to_string(r.pos.frame));
+    doc.m_posLive = {1, 5};
+    doc.eventMarks = {{1, 9}};
+    ctl.camera->values[3038] = r.method;
+    doc.m_strLiveInfo = LiveText(r.mode, "1", r.pos.frame, "0");
+    EXPECT_EQ(doc.SetPlayCursor(r.pos), r.result);
+    EXPECT_EQ(doc.m_posLive, r.after);
+  }
+}
+
 TEST_F(LiveComposeDoc, UnreadableFrameKeepsTheDisplayedBitmap) {
   const gdi::BitmapPtr source = SourcePicture(24);
   doc.m_strLiveInfo = LiveText("VIEW", "0", 1, "0");
