@@ -335,6 +335,15 @@ void CV4ChildFrame::VokaParamChangedTable(CParamHookMap& table) {
     return 1;
   });
   table.Insert(6202, nullptr, [](CDevCtlDoc*) { return 1; });
+  // The camera's play range is taken over as the camera has it; the range display stays the
+  // common frame's.
+  const CParamHookMap::Entry* common = table.Find(3012);
+  CParamHookMap::Hook rangeDisplay = common ? common->post : nullptr;
+  table.Remove(3012);
+  table.Insert(3012, [](CDevCtlDoc* d) {
+    if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshPlayRange();
+    return 1;
+  }, rangeDisplay);
   table.Insert(3047, [](CDevCtlDoc* d) {
     if (auto* doc = dynamic_cast<CV4Doc*>(d)) doc->RefreshSaveRange();
     return 1;

@@ -189,6 +189,7 @@ class CV4Doc : public CDevCtlDoc,
   FramePos GetPlayStartPos() const;
   FramePos GetPlayEndPos() const;
   int64_t GetFrameCount(const FramePos& a, const FramePos& b) const;
+  void RefreshPlayRange();
   void RefreshSaveRange();
   int32_t SavedFirstFrame() const { return m_saveFirst; }
   int32_t SavedLastFrame() const { return m_saveLast; }

@@ -125,6 +125,13 @@ std::unique_ptr<SBILIST> CV4Doc::GetBlockListCopy() const {
   return list;
 }
 
+void CV4Doc::RefreshPlayRange() {
+  const FramePos start = GetPlayStartPos();
+  const FramePos end = GetPlayEndPos();
+  ApplyRangeToBlockList(start.frame, end.frame);
+  SetPlayRangeMarks(start, end);
+}
+
 // The camera's play range as the block range text of its one block; empty without a camera.
 std::string CV4Doc::GetRangeText() {
   if (m_pCtl == nullptr) return {};

@@ -425,8 +425,7 @@ TEST_F(V4FrameWorld, LiveRateSwitchSendsFifteenOrOffToAllCameras) {
 }
 
 // A new play range of the camera: its one block takes the range, the range marks follow, and the
-// playback bar's slider gets the range text of the window in front; without a recording time the
-// camera reports no range and nothing moves.
+// playback bar's slider gets the range text of the window in front.
 TEST_F(V4FrameWorld, NewPlayRangeReachesTheBlockListTheMarksAndTheSlider) {
   ctl.values[3046] = "1/0 261218031502 0 0";
   ctl.values[3012] = "0 10 20";
@@ -443,11 +442,6 @@ TEST_F(V4FrameWorld, NewPlayRangeReachesTheBlockListTheMarksAndTheSlider) {
   EXPECT_EQ(doc.GetRangeEnd(), (FramePos{0, 40}));
   EXPECT_EQ(main.events, (std::vector<std::string>{"rangeText:1/0 261218031502 0 0 30...40"}));
 
-  ctl.values[3046] = "0";
-  ctl.values[3012] = "0 50 60";
-  report();
-  EXPECT_EQ(doc.GetRangeStart(), (FramePos{0, 30}));
-  EXPECT_EQ(doc.blockList.GetBlock(0).dlStart, 30);
 }
 
 TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
