@@ -282,6 +282,22 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("recording");
   }
 
+  // The recording's play range on the playback bar: the range display and the slider's second
+  // range run from the first to the last recorded frame of its block.
+  void PlayRangeShownOnTheBar() {
+    auto* bar = dynamic_cast<CToolBarjd*>(Frame().ToolBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(doc->GetBlockList().GetCount(), 0);
+    const SBIITEM block = doc->GetBlockList().GetBlock(0);
+    const FramePos first{block.blockNo, block.recStart};
+    const FramePos last{block.blockNo, block.recEnd};
+    EXPECT_TRUE(WaitFor([&] { return bar->RangeStart() == first && bar->RangeEnd() == last; }, kStepLimit))
+        << bar->RangeStart().block << "/" << bar->RangeStart().frame << " - " << bar->RangeEnd().block << "/"
+        << bar->RangeEnd().frame << ", recorded " << first.frame << " - " << last.frame;
+    EXPECT_EQ(std::atoi(bar->GetControlText(CToolBarjd::IDC_START_FRAME).c_str()), first.frame);
+    EXPECT_EQ(std::atoi(bar->GetControlText(CToolBarjd::IDC_END_FRAME).c_str()), last.frame);
+  }
+
   // Play on the playback bar plays the recording in the camera; Stop brings it back to READY.
   void PlayAndStopFromTheBar() {
     ASSERT_TRUE(WaitFor([] { return ClickPlaybackButton(kPlayButton); }, kStepLimit)) << "Play stays greyed";
@@ -434,6 +450,7 @@ TEST_F(QvWkRoad, WkCamera) {
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  ASSERT_NO_FATAL_FAILURE(PlayRangeShownOnTheBar());
   ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
   // The first 20 of the 30 frames recorded.
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight, 0, 19));
@@ -450,6 +467,7 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  ASSERT_NO_FATAL_FAILURE(PlayRangeShownOnTheBar());
   ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
   // The last 20 of the 30 frames recorded.
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight, 10, 29));
