@@ -60,8 +60,12 @@ class ProgressClock {
       }
       if (bytes == total_) last_ = now;
     }
-    if (id == DISPID_SaveEnd) ended_ = true;
-    changed_.notify_all();
+    // Only the end wakes the waiting thread: a wake per block would put the bench's own
+    // thread among the download's threads competing for a processor.
+    if (id == DISPID_SaveEnd) {
+      ended_ = true;
+      changed_.notify_all();
+    }
   }
   void Expect(std::size_t total) {
     std::lock_guard guard(lock_);
