@@ -3,10 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "ulvolib/Utility/WaitObjects.h"
+
+// Allocations made by the thread that counts them (this program's own operator new).
+namespace {
+thread_local bool countAllocations = false;
+thread_local long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (countAllocations) ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ulvo {
 namespace {
@@ -141,6 +159,56 @@ TEST(MessageQueue, SeveralProducersOneConsumer) {
   EXPECT_EQ(received, kProducers * kEach);
   EXPECT_TRUE(inOrder);
   EXPECT_EQ(queue.Count(), 0u);
+}
+
+// A queue that has been in use posts without allocating: the places of the messages that left
+// are taken again, with the order kept, also for messages that own memory of their own.
+TEST(MessageQueue, PostingAgainTakesThePlacesOfTheMessagesThatLeft) {
+  struct Owning {
+    std::string text;
+    int id = 0;
+  };
+  MessageQueue<Owning> queue("Reuse");
+  const std::string longText(100, 'x');  // not held inside the string itself
+  for (int i = 0; i < 8; ++i) queue.Post({longText, i}, 5);
+  Owning out;
+  while (queue.Pop(out)) {
+  }
+  std::vector<int> order;
+  order.reserve(800);
+  Owning message{std::string(), 0};
+  countAllocations = true;
+  for (int round = 0; round < 100; ++round) {
+    for (int i = 0; i < 8; ++i) {
+      message.id = i;
+      queue.Post(message, 8 - i % 3, false);
+    }
+    while (queue.Pop(out)) order.push_back(out.id);
+  }
+  countAllocations = false;
+  EXPECT_EQ(allocations, 0);
+  ASSERT_EQ(order.size(), 800u);
+  EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 8), (std::vector<int>{2, 5, 1, 4, 7, 0, 3, 6}));
+  // A message that owns memory goes into a reused place whole.
+  queue.Post({longText, 9}, 5);
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.text, longText);
+  EXPECT_EQ(out.id, 9);
+}
+
+// A consumer may destroy its queue as soon as it has taken the message (a reply queue): the
+// post that put the message there is done with the queue by then (its set only names the
+// event's handle, closed or not).
+TEST(MessageQueue, AConsumerMayDestroyTheQueueOnceItHasTheMessage) {
+  for (int i = 0; i < 2000; ++i) {
+    auto* queue = new CMessageQueue("Reply");
+    std::thread poster([queue] { queue->Post(CMsgObject("Worker", 1), 5); });
+    CMsgObject reply;
+    while (!queue->Pop(reply)) std::this_thread::yield();
+    delete queue;
+    poster.join();
+    ASSERT_EQ(reply.id, 1);
+  }
 }
 
 // A derived queue reaches the lock and the map, and may call the base operations under its lock.
