@@ -140,6 +140,11 @@ void CImcState::OnEnter(void* data) {
   }
 }
 
+void CImcState::OnExit(void* data) {
+  if (kind == PkvdSave) Imc().EndArrivedBlocks();
+  CVeyTTStateBase::OnExit(data);
+}
+
 void CImcState::OnEvent(std::int32_t event, void* data) {
   CMsgObject* message = Msg(data);
   switch (kind) {
@@ -262,6 +267,11 @@ void CImc::BindChannels() {
   transport_ = dynamic_cast<CSio*>(node_->FindChannel("SIO"));
 }
 
+void CImc::SignalStop() {
+  EndArrivedBlocks();
+  CVeyTTThread::SignalStop();
+}
+
 // ---- caller buffers and requests ----
 
 void CImc::AddSaveBuffer(std::uintptr_t address, std::uint32_t size) {
@@ -337,8 +347,8 @@ bool CImc::Returned(ZeloBdpParam* request) {
 void CImc::DropRequests() {
   std::lock_guard guard(ringLock_);
   for (auto& slot : ring_.Slots()) {
-    if (slot.item && slot.used && (slot.item->state == 1 || slot.item->state == 2))
-      strays_.push_back(slot.item);  // the transport or the container still holds it
+    if (slot.item && slot.used && slot.item->state != 0)
+      strays_.push_back(slot.item);  // the transport, the container or a queued 1053 holds it
     else
       delete slot.item;
     slot.item = nullptr;
@@ -372,7 +382,7 @@ void CImc::FillRequests() {
 bool CImc::AllIdle() {
   std::lock_guard guard(ringLock_);
   for (const auto& slot : ring_.Slots())
-    if (slot.item && slot.item->state == 1) return false;
+    if (slot.item && (slot.item->state == 1 || slot.item->state == kCountedIn)) return false;
   return true;
 }
 
@@ -391,8 +401,8 @@ void CImc::PostApi(std::int32_t id, void* data) {
   it->second->Post(CMsgObject(name, id, 0, data), kNormalPriority, true, false);
 }
 
-ZeloFuncParam* CImc::PushProgress(ZeloBdpParam* block) {
-  ZeloFuncParamQ progress(kProgressId, bytesRead_, kStatusNew, progressSequence_++ & 0x7FFFFFFF);
+ZeloFuncParam* CImc::PushProgress(ZeloBdpParam* block, std::int64_t bytes) {
+  ZeloFuncParamQ progress(kProgressId, bytes, kStatusNew, progressSequence_++ & 0x7FFFFFFF);
   progress.block = reinterpret_cast<std::intptr_t>(block);
   return TargetNode()->PushParameter(progress);
 }
@@ -509,6 +519,8 @@ void CImc::ReplyOpenFailed(CMsgObject* message) {
 void CImc::ReplyConversionEnded() { PostFcClosed(0); }
 
 void CImc::StartSave() {
+  std::lock_guard guard(saveLock_);
+  arrivedBlocks_ = false;
   Post("SIO", 1064);
   DropRequests();
   const std::uint32_t size = blockSize_;
@@ -519,7 +531,11 @@ void CImc::StartSave() {
       ring_.Add(request);
     }
   } else {
-    for (std::uint32_t i = 0; i < bufferCount_; ++i) {
+    // Over TCP, where the receiving thread asks for the next blocks (BlockArrived), twice the
+    // buffers of the requests the camera takes: the file may fall behind by as many blocks
+    // without holding a request back.
+    const std::uint32_t buffers = transport_ != nullptr ? 2 * bufferCount_.load() : bufferCount_.load();
+    for (std::uint32_t i = 0; i < buffers; ++i) {
       auto* request = new OwnedRequest();
       request->storage.reset(new std::uint8_t[size]);
       request->buffer = request->storage.get();
@@ -527,44 +543,97 @@ void CImc::StartSave() {
       ring_.Add(request);
     }
   }
-  if (memorySave_)
-    PostBlockRequest(0);  // the container asks for the others as it takes the blocks
-  else
-    FillRequests();
-  PostApi(1010, IntData(static_cast<std::int32_t>(totalSize_ & 0xFFFFFFFF)));
+  // From its first request on, a file save's blocks are counted in and asked for again where
+  // they arrive (BlockArrived); the lock keeps them until the API channel has the file's
+  // opening (1010).
+  arrivedBlocks_ = !memorySave_ && blockSize_ != 0 && transport_ != nullptr;
+  try {
+    if (memorySave_)
+      PostBlockRequest(0);  // the container asks for the others as it takes the blocks
+    else
+      FillRequests();
+    PostApi(1010, IntData(static_cast<std::int32_t>(totalSize_ & 0xFFFFFFFF)));
+  } catch (...) {
+    arrivedBlocks_ = false;
+    throw;
+  }
+}
+
+void CImc::EndArrivedBlocks() {
+  std::lock_guard guard(saveLock_);
+  arrivedBlocks_ = false;
+}
+
+void CImc::BlockArrived(ZeloBdpParam* request) {
+  if (request == nullptr || request->received == 0) return;
+  std::lock_guard guard(saveLock_);
+  if (!arrivedBlocks_) return;
+  {
+    // A request of an earlier save is left to the channel, which deletes it.
+    std::lock_guard ring(ringLock_);
+    if (!ring_.Contains(request) || request->state != 1) return;
+  }
+  request->state = kCountedIn;
+  CountIn(*request);
+  RunGuarded(handler_.pkvdSave.GetTracePrefix(), kImcOsError, kImcSource, kOsText, [&] { FillRequests(); },
+             [&](const ulvoException& e) {
+               // The channel takes the failure before the blocks behind it.
+               arrivedBlocks_ = false;
+               ReportFailure(e);
+             });
+}
+
+void CImc::CountIn(const ZeloBdpParam& request) {
+  bytesRead_ += request.received;
+  char text[64];
+  std::snprintf(text, sizeof text, "PKVD Read Bytes %d\n", static_cast<std::int32_t>(bytesRead_));
+  node_->WriteActLog(text);
 }
 
 void CImc::SaveBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
-  if (request == nullptr || !Returned(request)) return;
+  std::unique_lock guard(saveLock_);
+  if (!TakeBlock(request, guard)) return;
+  // No request is out: nothing arrives meanwhile, and the wait holds nobody up.
+  guard.unlock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(kEmptyBlockRetryMs));
+  guard.lock();
+  SendRequest(request, 0);
+  if (!memorySave_) FillRequests();
+}
+
+bool CImc::TakeBlock(ZeloBdpParam* request, std::unique_lock<std::mutex>& guard) {
+  if (request == nullptr || !Returned(request)) return false;
+  // The receiving thread has counted it in and sent the requests of the free buffers already.
+  const bool countedIn = request->state == kCountedIn;
   request->state = 2;  // back from the transport
-  bytesRead_ += request->received;
-  char text[64];
-  std::snprintf(text, sizeof text, "PKVD Read Bytes %d\n", static_cast<std::int32_t>(bytesRead_));
-  node_->WriteActLog(text);
+  if (!countedIn) CountIn(*request);
   bool posted = false;
   if (memorySave_) posted = PostBlockRequest(request->received);
   if (request->received != 0) {
-    request->state = 2;
     if (memorySave_) {
       // The container consumes the block and gives the request back (ReleaseBuffer).
-      PostApi(1022, PushProgress(request));
-      return;
+      PostApi(1022, PushProgress(request, bytesRead_));
+      return false;
     }
     // A free buffer's request goes out before this block is written, so that the camera
     // keeps as many requests while the file takes the block.
-    if (blockSize_ != 0) FillRequests();
-    if (!WriteBlock(*request)) {
-      const int osError = errno;
+    if (blockSize_ != 0 && !countedIn) FillRequests();
+    // The file is this thread's alone: the receiving thread goes on meanwhile.
+    guard.unlock();
+    const bool written = WriteBlock(*request);
+    const int osError = errno;
+    guard.lock();
+    if (!written) {
       writeFailed_ = true;
       ReleaseBuffer(request);
       throw ulvoException(kImcSource, __LINE__, kImcOsError, osError,
                           std::string("PKVD Write error.") + kOsText);
     }
-    PostApi(1022, PushProgress(nullptr));
+    PostApi(1022, PushProgress(nullptr, bytesWritten_));
     if (blockSize_ == 0) {
       ReleaseBuffer(request);
-      return;
+      return false;
     }
     // The block's request goes out again while the bytes asked for do not cover the total
     // (and always when it is the last one out: the save ends when the API closes it).
@@ -573,21 +642,17 @@ void CImc::SaveBlock(CMsgObject* message) {
     else
       ReleaseBuffer(request);
     FillRequests();  // those set aside while the camera had no data
-    return;
+    return false;
   }
   if (!memorySave_ && blockSize_ != 0 && RequestsOut() != 0) {
     // The camera has no data yet: the requests still out will come back so too. The last of
     // them waits, then they all go out again, so that the wait is not taken once per request.
     ReleaseBuffer(request);
-    return;
+    return false;
   }
-  if (blockSize_ != 0 && !(memorySave_ && posted)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kEmptyBlockRetryMs));
-    SendRequest(request, 0);
-    if (!memorySave_) FillRequests();
-    return;
-  }
+  if (blockSize_ != 0 && !(memorySave_ && posted)) return true;
   ReleaseBuffer(request);
+  return false;
 }
 
 bool CImc::WriteBlock(const ZeloBdpParam& request) {
@@ -647,13 +712,13 @@ void CImc::CloseFile(CMsgObject* message) {
 void CImc::DiscardBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   if (request == nullptr || !Returned(request)) return;
-  bytesRead_ += request->received;
+  if (request->state != kCountedIn) bytesRead_ += request->received;
   // A block of a file save that comes back while the save closes still belongs to the
   // recording (the camera's end notice can overtake its last block): it goes into the file.
   if (!memorySave_ && file_ >= 0 && !writeFailed_ && request->received != 0 &&
       bytesWritten_ < totalSize_) {
     if (WriteBlock(*request)) {
-      PostApi(1022, PushProgress(nullptr));
+      PostApi(1022, PushProgress(nullptr, bytesWritten_));
     } else {
       const int osError = errno;
       writeFailed_ = true;
@@ -670,7 +735,7 @@ void CImc::ReplySaveEnded() { PostApi(1017); }
 void CImc::SkipBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   if (request == nullptr || !Returned(request)) return;
-  bytesRead_ += request->received;
+  if (request->state != kCountedIn) bytesRead_ += request->received;
   if (ZeloBdpParam* next = TakeRequest()) SendRequest(next, request->received);
   ReleaseBuffer(request);
 }

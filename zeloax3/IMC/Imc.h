@@ -12,8 +12,11 @@
 // recording has been written; a save that ends short (camera closed, write failure, disconnect)
 // leaves no file behind. Block requests the transport still holds when the ring is emptied are
 // kept until they come back or the channel goes, so the transport never writes into freed
-// memory. A conversion save (FcSave) runs through the conversion states of ImcFcStates.h, which
-// convert the recording while it streams.
+// memory. While a file save transfers, the transport's receiving thread counts each block in as
+// it arrives and sends the requests of the free buffers itself (BlockArrived), so that the
+// camera is asked for the next blocks without waiting for this channel's thread, which writes
+// the blocks in their order and reports them. A conversion save (FcSave) runs through the
+// conversion states of ImcFcStates.h, which convert the recording while it streams.
 
 #include <atomic>
 #include <cstdint>
@@ -48,6 +51,7 @@ class CImcState : public CVeyTTStateBase {
   enum Kind { Connect, Ready, FileOpen, PkvdSave, FileClose, Disconnect, Term, Error };
   CImcState(Kind kind, const char* name, CThreadManager* owner);
   void OnEnter(void* data) override;
+  void OnExit(void* data) override;
   void OnEvent(std::int32_t event, void* data) override;
   CImc& Imc() const;
   template <class Op>
@@ -122,6 +126,15 @@ class CImc : public CVeyTTThread {
   explicit CImc(CZeloThreadManager* owner);
   ~CImc() override;
   void BindChannels() override;
+  // Also ends the counting in of blocks on the receiving thread (BlockArrived).
+  void SignalStop() override;
+
+  // ---- what the recorded-data receiving thread calls ----
+  // A block that came with data, before it goes to the channel as 1053: while a file save
+  // transfers, the block is counted in and the requests of the free buffers go out from the
+  // calling thread, so that they wait for no other thread's turn; the channel then only writes
+  // and reports it. Nothing otherwise (and for an empty block): the channel takes it whole.
+  void BlockArrived(ZeloBdpParam* request);
 
   // ---- what the node manager calls (any thread) ----
   void AddSaveBuffer(std::uintptr_t address, std::uint32_t size);
@@ -143,6 +156,9 @@ class CImc : public CVeyTTThread {
   void ReplyConversionEnded();
   void StartSave();
   void SaveBlock(CMsgObject* message);
+  // The transfer of a file save ends here (the channel leaves PkvdSave): the blocks that come
+  // after are the channel's alone.
+  void EndArrivedBlocks();
   void CloseFile(CMsgObject* message);
   void DiscardBlock(CMsgObject* message);
   void ReplySaveEnded();
@@ -210,6 +226,15 @@ class CImc : public CVeyTTThread {
     std::unique_ptr<std::uint8_t[]> storage;
   };
 
+  // A request's state while it waits in the queue for its write, counted in by BlockArrived
+  // (0 free, 1 out with the transport, 2 back or with the container).
+  static constexpr std::uint32_t kCountedIn = 3;
+  // SaveBlock's work on a block, under saveLock_ (`guard`), released for the file's write; true
+  // when the request is to go out again after the wait for a camera that had no data
+  // (kEmptyBlockRetryMs).
+  bool TakeBlock(ZeloBdpParam* request, std::unique_lock<std::mutex>& guard);
+  // Adds a block's bytes to the bytes read and logs the sum.
+  void CountIn(const ZeloBdpParam& request);
   ZeloBdpParam* TakeRequest();
   void SendRequest(ZeloBdpParam* request, std::uint32_t argument);
   // A request that came back from the transport: false for one no longer in the ring (kept
@@ -228,7 +253,7 @@ class CImc : public CVeyTTThread {
   void FillRequests();
   void PostApi(std::int32_t id, void* data = nullptr);
   CZeloThreadManager* TargetNode() const;
-  ZeloFuncParam* PushProgress(ZeloBdpParam* block);
+  ZeloFuncParam* PushProgress(ZeloBdpParam* block, std::int64_t bytes);
   void CloseOutput(bool complete);
   // Writes a block of a file save; false (errno set) when fewer bytes were stored.
   bool WriteBlock(const ZeloBdpParam& request);
@@ -256,6 +281,10 @@ class CImc : public CVeyTTThread {
   std::int64_t bytesWritten_ = 0;  // of a file save: what the file holds
   std::mutex ringLock_;
   mutable std::mutex bufferListLock_;
+  // Held while a save's block is counted in or taken (but not over the file's write), and
+  // while a file save's transfer starts and ends.
+  std::mutex saveLock_;
+  bool arrivedBlocks_ = false;  // under saveLock_: the receiving thread counts the blocks in
   bool memorySave_ = false;
   bool pkvSaveMode_ = false;
   int closeRetries_ = 0;

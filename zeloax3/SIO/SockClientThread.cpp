@@ -7,6 +7,7 @@
 
 #include "ulvolib/Utility/DebugOutput.h"
 #include "v3link/PacketList.h"
+#include "zeloax3/IMC/Imc.h"
 #include "zeloax3/SIO/SockErrors.h"
 #include "zeloax3/Threads/ZeloBdpParam.h"
 #include "zeloax3/Threads/ZeloThManage.h"
@@ -455,13 +456,16 @@ void CPkvdRxClientThread::Receive(CMsgObject& message) {
   }
   if (record) record->received = ReceivedPayload(result, bytes);
   TraceToken("Recv", *token, bytes);
-  Post("IMC", 1053, record);
+  // The access argument goes back first: the block's arrival may send the next requests.
   Sio().ReleaseAccessArg(argument);
+  if (imc_ != nullptr) imc_->BlockArrived(record);
+  Post("IMC", 1053, record);
 }
 
 void CPkvdRxClientThread::BindChannels() {
   CSockClientThread::BindChannels();
   AddChannel("IMC");
+  imc_ = dynamic_cast<CImc*>(owner->FindChannel("IMC"));
 }
 
 CYcRxClientThread::CYcRxClientThread(CZeloThreadManager* owner)

@@ -26,6 +26,7 @@
 
 namespace zeloax3 {
 
+class CImc;
 class CSockClientThread;
 class CZeloThreadManager;
 
@@ -275,9 +276,10 @@ class CYcTxClientThread : public CRequestTxClientThread {
   CYcTxHandler handlerObject_;
 };
 
-// "PKVDRxSock": recorded data into the request record's buffer. The block goes from here to
-// the download channel ("IMC", 1053) and the access argument back to the transport's pool, so
-// that a block passes through no other thread on its way to the file.
+// "PKVDRxSock": recorded data into the request record's buffer. The access argument goes back
+// to the transport's pool and the block to the download channel ("IMC", 1053), which writes it;
+// a file save's block is counted in on this thread first and the next requests go out from
+// here (CImc::BlockArrived), so that the camera is asked again before the block is written.
 class CPkvdRxClientThread : public CSockClientThread {
  public:
   explicit CPkvdRxClientThread(CZeloThreadManager* owner);
@@ -287,6 +289,7 @@ class CPkvdRxClientThread : public CSockClientThread {
 
  private:
   CPkvdRxHandler handlerObject_;
+  CImc* imc_ = nullptr;  // the node's download channel, when it is one
 };
 
 // "YcRxSock": a piece of a live image into the request record's buffer, with its kind.

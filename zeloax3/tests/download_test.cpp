@@ -1,13 +1,15 @@
 // Downloads through the control against V3 camera stand-ins on loopback: a JD recording of three
 // blocks into a recorded file and into the container's own buffers, a stop during the transfer,
 // refused and too small folders, a camera that closes the recorded-data connection half-way, and
-// a transfer that goes on while the transport channel's thread is held.
+// a transfer that goes on while the transport channel's or the download channel's thread is held.
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/GenSections.h"
@@ -231,6 +234,49 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   EXPECT_LE(camera_.camera->mostRecordedWaiting.load(), 2);
 }
 
+// Holds a channel's thread: once held, it stops after the next message it handles, until
+// released (at the latest when the hold goes). `onStop` runs on that thread as it stops.
+class ChannelHold {
+ public:
+  explicit ChannelHold(CVeyTTThread* channel, std::function<void()> onStop = {}) : channel_(channel) {
+    channel_->handler->Watch([this, onStop](const CMsgObject&) {
+      std::unique_lock guard(lock_);
+      if (hold_ && !stopped_) {
+        stopped_ = true;
+        if (onStop) onStop();
+        changed_.notify_all();
+      }
+      changed_.wait(guard, [&] { return !hold_; });
+    });
+  }
+  ~ChannelHold() {
+    Release();
+    channel_->handler->Watch({});
+  }
+  void Hold() {
+    std::lock_guard guard(lock_);
+    hold_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard guard(lock_);
+      hold_ = false;
+    }
+    changed_.notify_all();
+  }
+  bool WaitStopped() {
+    std::unique_lock guard(lock_);
+    return changed_.wait_for(guard, kEventBound, [&] { return stopped_; });
+  }
+
+ private:
+  CVeyTTThread* channel_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool hold_ = false;
+  bool stopped_ = false;
+};
+
 // The block requests of a file save do not wait for the transport channel's thread: held by
 // other work (a command list, after which it pauses), it keeps none of them back, and the
 // recording still comes whole and in order.
@@ -242,40 +288,49 @@ TEST_F(ZeloAx3Download, BlocksKeepComingWhileTheTransportChannelIsHeld) {
   ASSERT_NE(node, nullptr);
   CVeyTTThread* sio = node->FindChannel("SIO");
   ASSERT_NE(sio, nullptr);
-  // Once held, the channel's thread stops after the next message it handles, until released.
-  std::mutex lock;
-  std::condition_variable changed;
-  bool hold = false;
-  auto release = [&] {
-    {
-      std::lock_guard guard(lock);
-      hold = false;
-    }
-    changed.notify_all();
-  };
-  struct Unwatch {
-    CVeyTTThread* channel;
-    std::function<void()> release;
-    ~Unwatch() {
-      release();
-      channel->handler->Watch({});
-    }
-  } unwatch{sio, release};
-  sio->handler->Watch([&](const CMsgObject&) {
-    std::unique_lock guard(lock);
-    changed.wait(guard, [&] { return !hold; });
-  });
+  ChannelHold hold(sio);
   const std::string path = folder_ + "/held.pkv";
   ASSERT_TRUE(Save(path));
   ASSERT_TRUE(WaitEvent(DISPID_Saving));
-  {
-    std::lock_guard guard(lock);
-    hold = true;
-  }
+  hold.Hold();
   const std::string total = std::to_string(served.size());
   const bool whole = WaitEvent(DISPID_Saving, [&](const Event& e) { return e.args.size() > 1 && e.args[1] == Variant(total); });
-  release();
+  hold.Release();
   EXPECT_TRUE(whole) << "the transfer stopped while the transport channel was held";
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_EQ(ReadBytes(path), served);
+}
+
+// The camera is asked for the next blocks of a file save as they arrive, not when the
+// download channel's thread gets to them: while that thread is held (it writes nothing), the
+// requests of the free buffers still go out, and once it goes on the recording comes whole and
+// in order. (With the channel's thread sending them, at most the three requests already out
+// would reach the camera.)
+TEST_F(ZeloAx3Download, RequestsGoOutWhileTheDownloadChannelIsHeld) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  camera_.camera->faults.slowMs = 1;  // the channel keeps up: no block waits for its write
+  const std::vector<uint8_t>& served = camera_.camera->Recording();
+  CZeloThreadManager* node = control_->NodeManager()->GetNodeThreadManager(1);
+  ASSERT_NE(node, nullptr);
+  CVeyTTThread* imc = node->FindChannel("IMC");
+  ASSERT_NE(imc, nullptr);
+  std::atomic<int> requestsWhenHeld{-1};
+  ChannelHold hold(imc, [&] { requestsWhenHeld = camera_.camera->recordedRequests.load(); });
+  const std::string path = folder_ + "/held.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_Saving));
+  hold.Hold();
+  const bool held = hold.WaitStopped();
+  bool asked = false;
+  const auto end = std::chrono::steady_clock::now() + kEventBound;
+  while (held && !asked && std::chrono::steady_clock::now() < end) {
+    asked = camera_.camera->recordedRequests.load() >= requestsWhenHeld + 5;
+    std::this_thread::sleep_for(1ms);
+  }
+  hold.Release();
+  EXPECT_TRUE(held) << "the channel took no message after the first block";
+  EXPECT_TRUE(asked) << "requests stopped while the download channel was held: "
+                     << camera_.camera->recordedRequests.load() - requestsWhenHeld;
   ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
   EXPECT_EQ(ReadBytes(path), served);
 }
