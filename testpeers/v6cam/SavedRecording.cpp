@@ -48,9 +48,9 @@ int64_t RangeFrames(const FrameRange& range) {
 }
 
 FrameRange ClampToRecorded(FrameRange request, FrameRange recorded) {
-  const auto [s, e] = request;
-  const auto [rs, re] = recorded;
-  const auto inside = [&](int32_t f) { return f >= rs && f <= re; };
+  const int32_t s = request.first, e = request.second;
+  const int32_t rs = recorded.first, re = recorded.second;
+  const auto inside = [rs, re](int32_t f) { return f >= rs && f <= re; };
   if (inside(s) && inside(e)) return {s, e};
   if (inside(s)) return {s, re};
   if (inside(e)) return {rs, e};
