@@ -277,7 +277,8 @@ int CDevCtlDoc::SetPlayRangeMarks(const FramePos& first, const FramePos& last) {
 bool CDevCtlDoc::IsRangeValid() {
   const BlockRangeEntry* first = nullptr;
   const BlockRangeEntry* last = nullptr;
-  return FindSetRangeEnds(BlockRangeList(GetRangeText(), blockTextUnit), first, last);
+  const BlockRangeList ranges(GetRangeText(), blockTextUnit);
+  return FindSetRangeEnds(ranges, first, last);
 }
 
 int CDevCtlDoc::ApplyRangeText(const std::string& text) {

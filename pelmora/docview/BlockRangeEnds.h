@@ -15,5 +15,7 @@ inline bool FindSetRangeEnds(const BlockRangeList& ranges, const BlockRangeEntry
   }
   return first != nullptr;
 }
+// The ends point into the list: a temporary one would leave them dangling.
+bool FindSetRangeEnds(const BlockRangeList&& ranges, const BlockRangeEntry*& first, const BlockRangeEntry*& last) = delete;
 
 }  // namespace pelmora

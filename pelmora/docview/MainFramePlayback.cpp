@@ -22,7 +22,9 @@ void CMainFrame::SetSliderRangeText(const std::string& text) {
   CToolBarjd* bar = PlaybackBarOf(*this);
   const BlockRangeEntry* first = nullptr;
   const BlockRangeEntry* last = nullptr;
-  if (!bar || !FindSetRangeEnds(BlockRangeList(text, 1), first, last)) return;
+  if (!bar) return;
+  const BlockRangeList ranges(text, 1);  // the ends found point into it
+  if (!FindSetRangeEnds(ranges, first, last)) return;
   // A burst recording numbers its frames across its blocks.
   const bool burst = bar->BlockMode() == SBILIST::kBurst;
   bar->SetSliderSubRange(FramePos{burst ? int16_t{0} : first->blockNo, first->start},
