@@ -47,14 +47,23 @@ bool CSuperimposeImage::Load(const std::string& path, bool report) {
   image_ = std::move(loaded);
   colour_.reset();
   grey_.reset();
+  builtFor_.reset();
   RebuildLocked();
   return true;
 }
 
 void CSuperimposeImage::RebuildLocked() {
   if (!image_) return;
+  // The bitmaps depend only on the picture and the size it is scaled to: made from this picture
+  // for the size the options give now, they are the ones a rebuild would make (the documents
+  // ask for them with every frame they draw).
+  int width = image_->width();
+  int height = image_->height();
+  GetSuperimposeTargetSize(width, height);
+  if (builtFor_ == std::pair{width, height} && colour_ && grey_) return;
   colour_ = ScaleSuperimposeBitmap(*image_);
   grey_ = MakeGreyBitmap(ScaleSuperimposeBitmap(*image_));
+  builtFor_ = std::pair{width, height};
 }
 
 pg::HBITMAP CSuperimposeImage::GetSuperimposeBitmap(bool grey) {
@@ -82,11 +91,13 @@ bool CSuperimposeImage::HasImage() const {
 void CSuperimposeImage::SetColourBitmap(pg::BitmapPtr bitmap) {
   std::lock_guard guard(lock_);
   colour_ = std::move(bitmap);
+  builtFor_.reset();  // the next ask makes both from the picture again
 }
 
 void CSuperimposeImage::SetGreyBitmap(pg::BitmapPtr bitmap) {
   std::lock_guard guard(lock_);
   grey_ = std::move(bitmap);
+  builtFor_.reset();
 }
 
 void CSuperimposeImage::GetSuperimposeTargetSize(int& width, int& height) const {

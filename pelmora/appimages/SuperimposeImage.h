@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "pelmora/settings/GeneralOptions.h"
 #include "pelmora/shell/ShellServices.h"
@@ -61,6 +63,7 @@ class CSuperimposeImage : public ISuperimposeImage {
   platform::gdi::BitmapPtr image_;
   platform::gdi::BitmapPtr colour_;
   platform::gdi::BitmapPtr grey_;
+  std::optional<std::pair<int, int>> builtFor_;  // the size both bitmaps were made at
 };
 
 // The application's superimpose picture (the object start-up made), or null.
