@@ -47,7 +47,7 @@ bool CSuperimposeImage::Load(const std::string& path, bool report) {
   image_ = std::move(loaded);
   colour_.reset();
   grey_.reset();
-  builtFor_.reset();
+  builtFromImage_ = false;
   RebuildLocked();
   return true;
 }
@@ -60,10 +60,11 @@ void CSuperimposeImage::RebuildLocked() {
   int width = image_->width();
   int height = image_->height();
   GetSuperimposeTargetSize(width, height);
-  if (builtFor_ == std::pair{width, height} && colour_ && grey_) return;
+  const auto madeAt = [&](const pg::BitmapPtr& b) { return b && b->width() == width && b->height() == height; };
+  if (builtFromImage_ && madeAt(colour_) && madeAt(grey_)) return;
   colour_ = ScaleSuperimposeBitmap(*image_);
   grey_ = MakeGreyBitmap(ScaleSuperimposeBitmap(*image_));
-  builtFor_ = std::pair{width, height};
+  builtFromImage_ = true;
 }
 
 pg::HBITMAP CSuperimposeImage::GetSuperimposeBitmap(bool grey) {
@@ -91,13 +92,13 @@ bool CSuperimposeImage::HasImage() const {
 void CSuperimposeImage::SetColourBitmap(pg::BitmapPtr bitmap) {
   std::lock_guard guard(lock_);
   colour_ = std::move(bitmap);
-  builtFor_.reset();  // the next ask makes both from the picture again
+  builtFromImage_ = false;  // the next ask makes both from the picture again
 }
 
 void CSuperimposeImage::SetGreyBitmap(pg::BitmapPtr bitmap) {
   std::lock_guard guard(lock_);
   grey_ = std::move(bitmap);
-  builtFor_.reset();
+  builtFromImage_ = false;
 }
 
 void CSuperimposeImage::GetSuperimposeTargetSize(int& width, int& height) const {

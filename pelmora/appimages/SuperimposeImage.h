@@ -11,9 +11,7 @@
 
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "pelmora/settings/GeneralOptions.h"
 #include "pelmora/shell/ShellServices.h"
@@ -33,7 +31,8 @@ class CSuperimposeImage : public ISuperimposeImage {
   // Start-up's quiet load; true when this file's picture loaded.
   bool LoadQuietly(const std::string& path) override;
   // Rebuilds both bitmaps from the picture and returns the grey or the colour one (null
-  // without a picture).
+  // without a picture). Bitmaps already made from this picture at the size the options give
+  // now are kept: a rebuild would make the same ones.
   platform::gdi::HBITMAP GetSuperimposeBitmap(bool grey);
   // The same, as a copy that belongs to the caller.
   platform::gdi::BitmapPtr CopySuperimposeBitmap(bool grey);
@@ -63,7 +62,7 @@ class CSuperimposeImage : public ISuperimposeImage {
   platform::gdi::BitmapPtr image_;
   platform::gdi::BitmapPtr colour_;
   platform::gdi::BitmapPtr grey_;
-  std::optional<std::pair<int, int>> builtFor_;  // the size both bitmaps were made at
+  bool builtFromImage_ = false;  // both bitmaps were made from image_ (not handed in)
 };
 
 // The application's superimpose picture (the object start-up made), or null.

@@ -146,6 +146,14 @@ TEST_F(PictureFolder, TheSuperimposePictureLoadsIntoBothBitmaps) {
   // The option is read whenever the bitmaps are made.
   settings.spiImgSize = 3;
   EXPECT_EQ(image.GetSuperimposeBitmap(false)->width(), 100);
+
+  // A bitmap handed in is replaced by the picture's own at the next ask, even at the same size.
+  image.SetColourBitmap(pg::CreateCompatibleBitmap(7, 5));
+  EXPECT_EQ(image.GetSuperimposeBitmap(false)->width(), 100);
+  pg::BitmapPtr sameSize = pg::CreateCompatibleBitmap(100, 33);
+  const pg::HBITMAP handedIn = sameSize.get();
+  image.SetGreyBitmap(std::move(sameSize));
+  EXPECT_NE(image.GetSuperimposeBitmap(true), handedIn);
 }
 
 TEST(CompositeKey, CodeCidAndCameraNumber) {
