@@ -4,6 +4,8 @@
 // the low-pass and the detail read the vertical sums a + 2 b + c from a row of them made first.
 #include "develix/src/FiltersVector.h"
 
+#include <type_traits>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/VectorFilters.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -229,12 +231,36 @@ HWY_INLINE void tapsOfPairs(const hn::Vec<D16> (&at)[10], hn::Vec<D32>& even, hn
     odd = o.total();
 }
 
+// The enhancement's settings as a step uses them: `unit` where both gains are 256 and both
+// corings not negative (the settings of every device type), so that the gains' products and
+// divisions are shifts and the coring a clamp: with |taps| below 2^23 and the vertical second
+// difference below 2^18, 256 t / 16384 is t / 64 and 256 s / 256 is s, truncated alike, and
+// for c >= 0 the coring t - c, 0, t + c is t less t held to -c .. c.
+struct StepSettings {
+    bool unit;
+    int gainH, coringH, gainV, coringV;
+    explicit StepSettings(const Enhancement& e)
+        : unit(e.gainH == 256 && e.gainV == 256 && e.coringH >= 0 && e.coringV >= 0),
+          gainH(e.gainH),
+          coringH(e.coringH),
+          gainV(e.gainV),
+          coringV(e.coringV) {}
+};
+
+template <bool Unit>
+HWY_INLINE hn::Vec<D32> coredBy(hn::Vec<D32> t, int c) {
+    const D32 d32;
+    if constexpr (Unit) return hn::Sub(t, hn::Min(hn::Max(t, hn::Set(d32, -c)), hn::Set(d32, c)));
+    return cored(t, hn::Set(d32, c));
+}
+
 // The fused detail of the sixteen-bit lanes of a step at x (x0 + 2 i): the row less its low-pass
-// (from the sums), the horizontal and the vertical enhancement, each held to 16 bits where the
-// separate passes hold it.
-template <int Type, bool LowPass = true>
+// (from the sums), the horizontal and the vertical enhancement. The separate passes hold each
+// sum to 16 bits, which the sixteen bits of the result keep as they are: the sums are taken
+// whole and the result's low half stored.
+template <int Type, bool Unit, bool LowPass = true>
 HWY_INLINE hn::Vec<D16> detailStep(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], size_t i,
-                                   const int16_t* a, const int16_t* b, const int16_t* c, int x, const Enhancement& e) {
+                                   const int16_t* a, const int16_t* b, const int16_t* c, int x, const StepSettings& e) {
     const D16 d16;
     const D32 d32;
     hn::Vec<D16> at[10];
@@ -248,10 +274,12 @@ HWY_INLINE hn::Vec<D16> detailStep(const int32_t* const (&even)[3], const int32_
         auto half = [p](hn::Vec<D32> v) { return p == 0 ? low16(v) : hn::ShiftRight<16>(v); };
         const auto vb = half(centre);
         auto v = hn::Zero(d32);
-        if constexpr (LowPass) v = low16(hn::Sub(vb, verticalLowPass(p == 0 ? even : odd, i)));
-        v = low16(hn::Add(v, cored(divPow2<14>(hn::Mul(hn::Set(d32, e.gainH), taps[p])), hn::Set(d32, e.coringH))));
+        if constexpr (LowPass) v = hn::Sub(vb, verticalLowPass(p == 0 ? even : odd, i));
+        const auto h = Unit ? divPow2<6>(taps[p]) : divPow2<14>(hn::Mul(hn::Set(d32, e.gainH), taps[p]));
+        v = hn::Add(v, coredBy<Unit>(h, e.coringH));
         const auto second = hn::Sub(hn::Add(vb, vb), hn::Add(half(above), half(below)));
-        out[p] = hn::Add(v, cored(divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second)), hn::Set(d32, e.coringV)));
+        const auto t = Unit ? second : divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second));
+        out[p] = hn::Add(v, coredBy<Unit>(t, e.coringV));
     }
     return pairLanes(hn::BitCast(d16, out[0]), hn::BitCast(d16, hn::ShiftLeft<16>(out[1])));
 }
@@ -271,25 +299,59 @@ HWY_INLINE void eachPairStep(const int16_t* const (&rows)[Count], int16_t* out, 
     std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(x1 - x + 1));
 }
 
-template <int Type>
+template <int Type, bool Unit>
 void enhancementOnly(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
-                     const Enhancement& e) {
+                     const StepSettings& e) {
     const int16_t* const rows[3] = {a, b, c};
     const int32_t* const none[3] = {nullptr, nullptr, nullptr};
     eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
-        hn::StoreU(detailStep<Type, false>(none, none, i, r[0], r[1], r[2], x, e), D16(), to);
+        hn::StoreU(detailStep<Type, Unit, false>(none, none, i, r[0], r[1], r[2], x, e), D16(), to);
     });
 }
 
-template <int Type>
+template <int Type, bool Unit>
 void detailFromSums(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], const int16_t* a, const int16_t* b,
-                    const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
+                    const int16_t* c, int16_t* out, int x0, int x1, const StepSettings& e) {
     const int16_t* const rows[3] = {a, b, c};
     // The rows are read within x0 - 5 .. x1 + 5 only: the Window's width stops there.
     eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
-        hn::StoreU(detailStep<Type>(even, odd, i, r[0], r[1], r[2], x, e), D16(), to);
+        hn::StoreU(detailStep<Type, Unit>(even, odd, i, r[0], r[1], r[2], x, e), D16(), to);
     });
 }
+
+// Runs fn<Type, Unit>() for the enhancement's type and settings.
+template <template <int, bool> class Fn, class... Args>
+HWY_INLINE void byEnhancement(const StepSettings& s, int type, Args&&... args) {
+    auto run = [&](auto unit) {
+        constexpr bool kUnit = decltype(unit)::value;
+        switch (type) {
+            case 0: Fn<0, kUnit>::run(s, args...); break;
+            case 1: Fn<1, kUnit>::run(s, args...); break;
+            case 2: Fn<2, kUnit>::run(s, args...); break;
+            default: Fn<3, kUnit>::run(s, args...); break;
+        }
+    };
+    if (s.unit)
+        run(std::true_type());
+    else
+        run(std::false_type());
+}
+
+template <int Type, bool Unit>
+struct DetailFromSums {
+    static void run(const StepSettings& s, const int32_t* const (&even)[3], const int32_t* const (&odd)[3],
+                    const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+        detailFromSums<Type, Unit>(even, odd, a, b, c, out, x0, x1, s);
+    }
+};
+
+template <int Type, bool Unit>
+struct EnhancementOnly {
+    static void run(const StepSettings& s, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
+                    int x1) {
+        enhancementOnly<Type, Unit>(a, b, c, out, x0, x1, s);
+    }
+};
 
 }  // namespace
 
@@ -324,22 +386,12 @@ void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3
                         const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
     const int32_t* const ev[3] = {even[0], even[1], even[2]};
     const int32_t* const od[3] = {odd[0], odd[1], odd[2]};
-    switch (e.type) {
-        case 0: detailFromSums<0>(ev, od, a, b, c, out, x0, x1, e); break;
-        case 1: detailFromSums<1>(ev, od, a, b, c, out, x0, x1, e); break;
-        case 2: detailFromSums<2>(ev, od, a, b, c, out, x0, x1, e); break;
-        default: detailFromSums<3>(ev, od, a, b, c, out, x0, x1, e); break;
-    }
+    byEnhancement<DetailFromSums>(StepSettings(e), e.type, ev, od, a, b, c, out, x0, x1);
 }
 
 void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                      const Enhancement& e) {
-    switch (e.type) {
-        case 0: enhancementOnly<0>(a, b, c, out, x0, x1, e); break;
-        case 1: enhancementOnly<1>(a, b, c, out, x0, x1, e); break;
-        case 2: enhancementOnly<2>(a, b, c, out, x0, x1, e); break;
-        default: enhancementOnly<3>(a, b, c, out, x0, x1, e); break;
-    }
+    byEnhancement<EnhancementOnly>(StepSettings(e), e.type, a, b, c, out, x0, x1);
 }
 
 void ChromaLowPassRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
