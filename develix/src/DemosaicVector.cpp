@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <type_traits>
+
 #include "develix/src/Hot.h"
 #include "develix/src/VectorOps-inl.h"
 
@@ -112,18 +114,37 @@ HWY_INLINE void storeSites(int16_t* out, const int16_t* keep, int x0, int parity
 HWY_INLINE V32 absd(V32 a, V32 b) { return hn::Abs(hn::Sub(a, b)); }
 HWY_INLINE V32 twice(V32 a) { return hn::Add(a, a); }
 
+// A kernel without a step over two steps' columns at once.
+struct NoPairs {};
+
+// The two steps of a pair that was declined, out of the loop (they are rare).
+template <class Step>
+HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int lanes, const Step& step) {
+    step(rows, x0);
+    step(rows, x0 + lanes);
+}
+
 // Runs step(rows, x0) over the columns 2 .. W - 3 of a row in steps of Lanes columns (x0 even),
 // the steps that would read a column before `reachBefore` columns ahead of theirs or `reachAfter`
 // past their last outside the row through a Window; the columns outside 2 .. W - 3 of every
-// output keep their rows (keep[k] of out[k]), held to `held` as the steps hold theirs.
-template <class Step>
+// output keep their rows (keep[k] of out[k]), held to `held` as the steps hold theirs. Where a
+// kernel has one, pair(rows, x0) takes the columns of two steps at once wherever they lie inside
+// the row; where it declines them (false, before it writes anything) the two steps run instead.
+template <class Step, class Pair = NoPairs>
 HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int reachBefore, int reachAfter,
-                         const Step& step, const Held& held = Held(-1)) {
+                         const Step& step, const Held& held = Held(-1), const Pair& pair = Pair()) {
     const int lanes = static_cast<int>(hn::Lanes(D16()));
     const int end = width - 3;  // the last column of the sites
     const int outputs = rows.out[1] ? 2 : 1;
     int x0 = 2;
     for (; x0 <= end; x0 += lanes) {
+        if constexpr (!std::is_same_v<Pair, NoPairs>) {
+            if (x0 - reachBefore >= 0 && x0 + 2 * lanes - 1 + reachAfter <= width - 1 && x0 + 2 * lanes - 1 <= end) {
+                if (!pair(rows, x0)) stepsApart(rows, x0, lanes, step);
+                x0 += lanes;  // and the loop's step
+                continue;
+            }
+        }
         if (x0 - reachBefore >= 0 && x0 + lanes - 1 + reachAfter <= width - 1 && x0 + lanes - 1 <= end) {
             step(rows, x0);
             continue;
@@ -202,10 +223,60 @@ HWY_INLINE void weightedExact(const V32 (&g)[4], const V32 (&e)[Sets][4], bool d
     }
 }
 
+// The same quotients from single-precision sums, where the gradients are below 2^11 and the
+// estimates below 2^24 in size (so that every input is exact in single precision), for all
+// lanes whose quotient provably truncates as the exact one does; false where one may not, and
+// then nothing is written. With E the largest estimate of a lane in size, the exact mean Q lies
+// within E of 0, and so does the weighted mean of the estimates' sizes by which the numerator's
+// rounding errors are bounded: the products g0 g1, g2 g3 and the sums of gradients are exact,
+// each of a and b carries at most 2 roundings relative to the sum of its terms' sizes, the
+// numerator 2 more, the denominator (a sum of positive terms) 3, the quotient 1 (2 through a
+// shared reciprocal): the computed q lies within 9 u E of Q (u = 2^-24), 18 u E once doubled.
+// Where q lies farther than d = 2^-19 E (doubled: 2^-18 E) from every integer but 0, Q lies
+// between the same integers as q (or, below 1 in size, truncates to 0 as q does), so trunc(q)
+// is trunc(Q); a lane nearer an integer (an exact quotient among them) declines the vector.
+template <int Sets>
+HWY_INLINE bool weightedSingle(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
+    const D32 d32;
+    const hn::Rebind<float, D32> df;
+    using VF = hn::Vec<decltype(df)>;
+    VF gf[4];
+    for (int k = 0; k < 4; ++k) gf[k] = hn::ConvertTo(df, g[k]);
+    const VF g01 = hn::Mul(gf[0], gf[1]), g23 = hn::Mul(gf[2], gf[3]);
+    const VF den = hn::MulAdd(g01, hn::Add(gf[2], gf[3]), hn::Mul(g23, hn::Add(gf[0], gf[1])));
+    const VF inverse = hn::Div(hn::Set(df, 1.0f), den);
+    const VF half = hn::Set(df, 0.5f), margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
+    auto near = hn::FirstN(df, 0);  // lanes whose truncation may differ
+    V32 t[Sets];
+    for (int s = 0; s < Sets; ++s) {
+        VF ef[4];
+        for (int k = 0; k < 4; ++k) ef[k] = hn::ConvertTo(df, e[s][k]);
+        const VF a = hn::MulAdd(ef[0], gf[1], hn::Mul(ef[1], gf[0]));
+        const VF b = hn::MulAdd(ef[2], gf[3], hn::Mul(ef[3], gf[2]));
+        const VF num = hn::MulAdd(g01, b, hn::Mul(g23, a));
+        VF q = Sets == 1 ? hn::Div(num, den) : hn::Mul(num, inverse);
+        if (doubled) q = hn::Add(q, q);
+        const V32 most = hn::Max(hn::Max(hn::Abs(e[s][0]), hn::Abs(e[s][1])), hn::Max(hn::Abs(e[s][2]), hn::Abs(e[s][3])));
+        const VF d = hn::Mul(hn::ConvertTo(df, most), margin);
+        near = hn::Or(near, hn::And(hn::Ge(hn::Abs(q), half), hn::Le(hn::Abs(hn::Sub(q, hn::Round(q))), d)));
+        t[s] = hn::ConvertTo(d32, q);
+    }
+    if (!hn::AllFalse(df, near)) return false;
+    for (int s = 0; s < Sets; ++s) out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(t[s])));
+    return true;
+}
+
+// The exact weighting where the single-precision one declines, out of the loops (it is rare).
+template <int Sets>
+HWY_NOINLINE void weightedExactApart(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre,
+                                     V32 (&out)[Sets]) {
+    weightedExact<Sets>(g, e, doubled, centre, out);
+}
+
 template <int Sets>
 HWY_INLINE void weighted(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
     if (exactTerms(g)) {
-        weightedExact<Sets>(g, e, doubled, centre, out);
+        if (!weightedSingle<Sets>(g, e, doubled, centre, out)) weightedExactApart<Sets>(g, e, doubled, centre, out);
         return;
     }
     const D32 d32;
@@ -231,6 +302,63 @@ HWY_INLINE void weighted(const V32 (&g)[4], const V32 (&e)[Sets][4], bool double
         const V32 quotient = hn::Combine(d32, q[1][s], q[0][s]);
         out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
     }
+}
+
+// Two steps in one vector of 16-bit lanes, for the type 2 passes on the levels of most frames:
+// lane 2 i holds the site i of the step at x0 and lane 2 i + 1 the site i of the step at
+// x0 + Lanes, so a 32-bit lane holds a site of each step, the first in its low half as every2
+// gives it. The gradients and estimates then take one operation for the sites of both steps.
+// They are exact in 16 bits where every sample read lies in 0 .. 2^14 - 1: differences stay
+// below 2^14 in size and estimates below 2^15; the gradients' sums saturate instead (they are
+// sums of magnitudes, so a sum that saturates is beyond the exact weighting's limit anyway).
+
+// Column col + dx of the sites, for the two steps of a pair (col: the first site of the first).
+HWY_INLINE V16 pairSites(const int16_t* row, int col) {
+    const D16 d16;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    return hn::OddEven(hn::LoadU(d16, row + col + lanes - 1), hn::LoadU(d16, row + col));
+}
+
+HWY_INLINE V16 absd(V16 a, V16 b) { return hn::Abs(hn::Sub(a, b)); }
+HWY_INLINE V16 sum(V16 a, V16 b) { return hn::SaturatedAdd(a, b); }
+HWY_INLINE V16 twice(V16 a) { return hn::SaturatedAdd(a, a); }
+
+template <class... More>
+HWY_INLINE V16 orOf(V16 a, More... more) {
+    ((a = hn::Or(a, more)), ...);
+    return a;
+}
+
+// Whether a pair is taken in 16 bits: `read` is the OR of every sample it reads (each must lie
+// in 0 .. 2^14 - 1) and g holds its gradients (each at least 1 and, for the exact weighting,
+// below 2^11).
+HWY_INLINE bool pairFits(V16 read, const V16 (&g)[4]) {
+    const D16 d16;
+    const V16 grads = orOf(g[0], g[1], g[2], g[3]);
+    const V16 outside = hn::Or(hn::And(read, hn::Set(d16, static_cast<int16_t>(-(1 << 14)))),
+                               hn::And(grads, hn::Set(d16, static_cast<int16_t>(-(1 << kExactGradientBits)))));
+    return hn::AllTrue(d16, hn::Eq(outside, hn::Zero(d16)));
+}
+
+// The two steps' halves of a pair's lanes, each sign-extended into 32-bit lanes.
+HWY_INLINE void unpair(V16 v, V32& first, V32& second) {
+    const V32 w = hn::BitCast(D32(), v);
+    first = low16(w);
+    second = hn::ShiftRight<16>(w);
+}
+
+// The exact weighting of a pair that fits: the results of the first step and of the second.
+template <int Sets>
+HWY_INLINE void weightedPair(const V16 (&g)[4], const V16 (&e)[Sets][4], bool doubled, V16 centre, V32 (&first)[Sets],
+                             V32 (&second)[Sets]) {
+    V32 g1[4], g2[4], e1[Sets][4], e2[Sets][4], c1, c2;
+    for (int k = 0; k < 4; ++k) {
+        unpair(g[k], g1[k], g2[k]);
+        for (int s = 0; s < Sets; ++s) unpair(e[s][k], e1[s][k], e2[s][k]);
+    }
+    unpair(centre, c1, c2);
+    if (!weightedSingle<Sets>(g1, e1, doubled, c1, first)) weightedExactApart<Sets>(g1, e1, doubled, c1, first);
+    if (!weightedSingle<Sets>(g2, e2, doubled, c2, second)) weightedExactApart<Sets>(g2, e2, doubled, c2, second);
 }
 
 // The quotient n / d truncated toward zero, for |n| < 2^31 and 0 < d <= 2^18 whose quotient is
@@ -404,6 +532,30 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
         V32 t[1];
         weighted<1>(grad, est, false, c, t);
         storeSites(w.out[0], w.in[2], x0, p, t[0]);
+    }, Held(-1), [p](const SiteRows& w, int x0) DEVELIX_STEP {
+        const D16 d16;
+        const int x = x0 + p;
+        auto G = [&](int row, int dx) { return pairSites(w.in[row], x + dx); };
+        auto X = [&](int row, int dx) { return pairSites(w.in[5 + row], x + dx); };
+        const V16 gAm = G(0, -1), gAp = G(0, 1), gBm = G(4, -1), gBp = G(4, 1), g0m = G(2, -1), g0p = G(2, 1);
+        const V16 gu = G(1, 0), gd = G(3, 0), guL = G(1, -2), guR = G(1, 2), gdL = G(3, -2), gdR = G(3, 2);
+        const V16 c = X(2, 0), cL = X(2, -2), cR = X(2, 2), cu = X(0, 0), cd = X(4, 0);
+        const V16 one = hn::Set(d16, 1);
+        const V16 gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
+        const V16 grad[4] = {
+            sum(sum(sum(absd(gAm, g0m), twice(absd(c, cu))), sum(gv, absd(gAp, g0p))), one),
+            sum(sum(sum(absd(gBp, g0p), twice(absd(c, cd))), sum(gv, absd(gBm, g0m))), one),
+            sum(sum(sum(absd(gdR, gd), twice(absd(c, cR))), sum(gh, absd(guR, gu))), one),
+            sum(sum(sum(absd(guL, gu), twice(absd(c, cL))), sum(gh, absd(gdL, gd))), one),
+        };
+        if (!pairFits(orOf(gAm, gAp, gBm, gBp, g0m, g0p, gu, gd, guL, guR, gdL, gdR, c, cL, cR, cu, cd), grad)) return false;
+        const V16 est[1][4] = {{hn::Sub(hn::Add(gu, gu), hn::Add(c, cu)), hn::Sub(hn::Add(gd, gd), hn::Add(cd, c)),
+                                hn::Sub(hn::Add(g0p, g0p), hn::Add(c, cR)), hn::Sub(hn::Add(g0m, g0m), hn::Add(cL, c))}};
+        V32 t1[1], t2[1];
+        weightedPair<1>(grad, est, false, c, t1, t2);
+        storeSites(w.out[0], w.in[2], x0, p, t1[0]);
+        storeSites(w.out[0], w.in[2], x0 + static_cast<int>(hn::Lanes(d16)), p, t2[0]);
+        return true;
     });
 }
 
@@ -438,6 +590,31 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
         V32 t[1];
         weighted<1>(grad, est, true, gc, t);
         storeSites(w.out[0], w.in[9], x0, p, t[0]);
+    }, Held(-1), [p](const SiteRows& w, int x0) DEVELIX_STEP {
+        const D16 d16;
+        const int x = x0 + p;
+        auto G = [&](int row, int dx) { return pairSites(w.in[row], x + dx); };
+        auto X = [&](int row, int dx) { return pairSites(w.in[3 + row], x + dx); };
+        auto Y = [&](int row, int dx) { return pairSites(w.in[8 + row], x + dx); };
+        const V16 gc = G(1, 0), xc = X(2, 0);
+        const V16 g0 = G(0, -1), g1 = G(0, 1), g2 = G(2, -1), g3 = G(2, 1);
+        const V16 x0m = X(0, -2), x0p = X(0, 2), x4m = X(4, -2), x4p = X(4, 2);
+        const V16 y0 = Y(0, -1), y1 = Y(0, 1), y2 = Y(2, -1), y3 = Y(2, 1);
+        const V16 one = hn::Set(d16, 1);
+        const V16 d03 = absd(y0, y3), d12 = absd(y1, y2);
+        const V16 grad[4] = {
+            sum(sum(absd(g0, gc), absd(xc, x0m)), sum(d03, one)),
+            sum(sum(absd(g1, gc), absd(xc, x0p)), sum(d12, one)),
+            sum(sum(absd(g2, gc), absd(xc, x4m)), sum(d12, one)),
+            sum(sum(absd(g3, gc), absd(xc, x4p)), sum(d03, one)),
+        };
+        if (!pairFits(orOf(gc, xc, g0, g1, g2, g3, x0m, x0p, x4m, x4p, y0, y1, y2, y3), grad)) return false;
+        const V16 est[1][4] = {{hn::Sub(y0, g0), hn::Sub(y1, g1), hn::Sub(y2, g2), hn::Sub(y3, g3)}};
+        V32 t1[1], t2[1];
+        weightedPair<1>(grad, est, true, gc, t1, t2);
+        storeSites(w.out[0], w.in[9], x0, p, t1[0]);
+        storeSites(w.out[0], w.in[9], x0 + static_cast<int>(hn::Lanes(d16)), p, t2[0]);
+        return true;
     });
 }
 

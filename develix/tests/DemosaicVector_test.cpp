@@ -3,8 +3,9 @@
 // (every tail, odd widths included) and a frame width, both row parities, on levels at the
 // extremes of the 16-bit samples, on 12-bit levels on nearly flat rows (where gradients tie), on
 // rows of two extreme levels (where the green balance's weights all come to 0), on planes
-// that differ by constants (where the double-precision sums round) and on stripes of two levels
-// (where the green balance's weights all come to their most).
+// that differ by constants (where the double-precision sums round), on stripes of two levels
+// (where the green balance's weights all come to their most) and on textured planes whose
+// gradients and levels lie on both sides of what the type 2 passes take in 16-bit lanes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,13 +24,13 @@ namespace {
 constexpr int16_t kUntouched = 0x5a5a;
 constexpr int kSlack = 40;  // samples past the row that no form may write
 
-enum class LevelPattern { Edgy, TwelveBit, Flat, TwoLevels, Offset, Stripes };
+enum class LevelPattern { Edgy, TwelveBit, Flat, TwoLevels, Offset, Stripes, Textured, Wide, WideOffset };
 
 std::vector<int16_t> makeRow(std::mt19937& rng, int n, LevelPattern kind) {
     static const int16_t kEdges[] = {-32768, -32767, -1, 0, 1, 2, 255, 256, 4095, 4096, 32766, 32767};
     std::vector<int16_t> row(n + kSlack, kUntouched);
     std::uniform_int_distribution<int> any(-32768, 32767), pick(0, 2), edge(0, std::size(kEdges) - 1), twelve(0, 4095),
-        flat(0, 2), coin(0, 3);
+        flat(0, 2), coin(0, 3), wide(0, (1 << 14) - 1);
     for (int i = 0; i < n; ++i) {
         switch (kind) {
             case LevelPattern::Edgy: row[i] = static_cast<int16_t>(pick(rng) == 0 ? kEdges[edge(rng)] : any(rng)); break;
@@ -37,6 +38,10 @@ std::vector<int16_t> makeRow(std::mt19937& rng, int n, LevelPattern kind) {
             case LevelPattern::Flat: row[i] = static_cast<int16_t>(1000 + flat(rng)); break;
             case LevelPattern::TwoLevels: row[i] = static_cast<int16_t>(coin(rng) == 0 ? -32768 : 32767); break;
             case LevelPattern::Offset: row[i] = static_cast<int16_t>(any(rng) / 2); break;
+            case LevelPattern::Wide: row[i] = static_cast<int16_t>(wide(rng)); break;
+            case LevelPattern::WideOffset: row[i] = static_cast<int16_t>(wide(rng) / 2); break;
+            case LevelPattern::Stripes:
+            case LevelPattern::Textured: break;  // the planes are filled together below
         }
     }
     return row;
@@ -55,8 +60,9 @@ struct Rows {
         for (int k = 0; k < 15; ++k) in.push_back(makeRow(rng, width, kind));
         // Offset planes: the first two are the third plus a constant each, so the colour
         // differences of the two passes agree while the gradients are large; the weighted sums
-        // then round, and only the portable order of operations gives the portable quotient.
-        // Stripes: rows of one level each, one level on the even rows and another on the odd
+        // then round, and only the portable order of operations gives the portable quotient
+        // (WideOffset: the same with every level within 0 .. 2^14 - 1, as the type 2 passes take
+        // in 16-bit lanes). Stripes: rows of one level each, one level on the even rows and another on the odd
         // ones, so that every neighbour agrees along the rows (the green balance's weights all
         // come to their most) while the rows differ by up to the whole range.
         if (kind == LevelPattern::Stripes) {
@@ -64,8 +70,21 @@ struct Rows {
             const int16_t levels[2] = {static_cast<int16_t>(level(rng)), static_cast<int16_t>(level(rng))};
             for (int k = 0; k < 15; ++k) std::fill(in[k].begin(), in[k].begin() + width, levels[k & 1]);
         }
-        if (kind == LevelPattern::Offset) {
-            std::uniform_int_distribution<int> offset(-16000, 16000);
+        // Textured: one level with noise on every row, the noise's amplitude changing every 24
+        // columns, so that a row holds steps whose gradients all lie below 2^11, steps with some
+        // above, and steps beyond it; the level near 0 or near 2^14 puts some samples of a step
+        // outside 0 .. 2^14 - 1.
+        if (kind == LevelPattern::Textured) {
+            static const int kLevels[] = {-40, 5000, 16383 - 700, 16383 - 150};
+            static const int kAmplitudes[] = {4, 200, 600, 900};
+            const int level = kLevels[rng() % std::size(kLevels)];
+            for (int k = 0; k < 15; ++k)
+                for (int i = 0; i < width; ++i)
+                    in[k][i] = static_cast<int16_t>(level + static_cast<int>(rng() % kAmplitudes[(i / 24 + k / 5) % 4]));
+        }
+        if (kind == LevelPattern::Offset || kind == LevelPattern::WideOffset) {
+            const bool wide = kind == LevelPattern::WideOffset;
+            std::uniform_int_distribution<int> offset(wide ? 0 : -16000, wide ? 8191 : 16000);
             for (int plane = 0; plane < 2; ++plane) {
                 const int add = offset(rng);
                 for (int k = 0; k < 5; ++k)
@@ -159,7 +178,8 @@ TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
     widths.push_back(1041);
     for (const KernelCase& kernel : kernels())
         for (const LevelPattern kind : {LevelPattern::Edgy, LevelPattern::TwelveBit, LevelPattern::Flat, LevelPattern::TwoLevels,
-                                         LevelPattern::Offset, LevelPattern::Stripes})
+                                         LevelPattern::Offset, LevelPattern::Stripes, LevelPattern::Textured, LevelPattern::Wide,
+                                         LevelPattern::WideOffset})
             for (const int width : widths)
                 for (const int y : {2, 3}) {
                     Rows rows(rng, width, kind);
