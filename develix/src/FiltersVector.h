@@ -71,6 +71,13 @@ void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3]
 void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
                              const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e);
 
+// chromaLowPassRow of rows whose levels at columns x0 - 5 .. x1 + 5 lie in 0 .. kHeldLimit (the
+// colour rows held to a working limit), taken in sixteen-bit lanes. `scratch` holds x1 - x0 +
+// 11 + 2 kMaxLanes + 8 values (kMaxLanes: the most sixteen-bit lanes of a vector, at most 64).
+constexpr int kHeldLimit = 12287;
+void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                       int16_t* scratch);
+
 // The enhancement of row b alone, both parts, written into columns x0 .. x1 of d (which lie in
 // 5 .. width - 6): addEnhancementRow of rows a, b, c onto a row of zeros.
 void enhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,

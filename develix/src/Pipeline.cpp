@@ -126,6 +126,11 @@ struct Finish {
         for (int c = 0; c < 3; ++c) rgbGain[c] = h.p.rgbGain[c];
     }
     void apply(int16_t* r, int16_t* g, int16_t* b, int n) const;
+    // Whether the rows apply finishes lie in 0 .. limit (the matrix holds them there, and no gain
+    // moves them after it).
+    bool holdsLevels() const {
+        return matrix && (!gains || (rgbGain[0] == 128 && rgbGain[1] == 128 && rgbGain[2] == 128));
+    }
     // Whether apply only holds the levels to 0 .. limit (a unit matrix, no gain to apply).
     bool clampOnly() const {
         return matrix && unit && (!gains || (rgbGain[0] == 128 && rgbGain[1] == 128 && rgbGain[2] == 128));
@@ -1392,6 +1397,10 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     // luminance for the detail).
     const bool byRows = vectorRowsAvailable();
     RowSums planeSums[3], lumSums;
+    // The colour rows of a primary mosaic held to the working limit by the matrix take the
+    // low-pass in sixteen-bit lanes (the row sums then go unused).
+    const bool heldPlanes = byRows && kind == 1 && chain.finish.holdsLevels() && chain.finish.limit <= kHeldLimit;
+    int16_t* heldScratch = reinterpret_cast<int16_t*>(lowPassScratch(w, g));
     if (byRows) {
         int32_t* store = lowPassScratch(w, g);
         const int ints = RowSums::storeInts(g.W);
@@ -1443,6 +1452,8 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
                 if (fx1 < x1) std::memcpy(f + fx1 + 1, P[y] + fx1 + 1, sizeof(int16_t) * (x1 - fx1));
                 if (chroma == Chroma::Smooth16)
                     smooth121Div16Row(P[y - 1], P[y], P[y + 1], f, fx0, fx1);
+                else if (heldPlanes && fx0 <= fx1)
+                    lowPassHeldVector(P[y - 1], P[y], P[y + 1], f, fx0, fx1, heldScratch);
                 else if (byRows && fx0 <= fx1) {
                     const int32_t *even[3], *odd[3];
                     planeSums[k].rows(P, y, even, odd);

@@ -67,6 +67,12 @@ void LowPassAcrossV(const int16_t* row, int x0, int x1, int32_t* even, int32_t* 
 void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) out[x] = lowPassAt(even, odd, x0, x);
 }
+void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t*) {
+    auto v = [&](int x) { return a[x] + 2 * b[x] + c[x]; };
+    for (int x = x0; x <= x1; ++x)
+        out[x] = static_cast<int16_t>((4 * (v(x - 5) + v(x + 5)) - 7 * (v(x - 3) + v(x + 3)) + 20 * (v(x - 1) + v(x + 1)) +
+                                       30 * v(x)) >> 8);
+}
 void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                      const Enhancement& e) {
     for (int x = x0; x <= x1; ++x) out[x] = 0;
@@ -382,6 +388,55 @@ void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int
     std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(x1 - x + 1));
 }
 
+// The low-pass of rows whose levels lie in 0 .. kHeldLimit, in sixteen-bit lanes: the rows'
+// sums a + 2 b + c less 16384 fit in them, and the taps' sum 64 takes 16384 back as 2^20, a
+// multiple of 256: (H(v) + 2^20) >> 8 = (H(v) >> 8) + 4096.
+void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t* scratch) {
+    const D16 d16;
+    const D32 d32;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    // The sums of columns x0 - 5 .. x1 + 5 from scratch + kWindowMargin on, and zeros after
+    // them as far as the last step reads.
+    const int lo = x0 - 5, n = x1 - x0 + 11;
+    int16_t* v = scratch + kWindowMargin;
+    const V16 bias = hn::Set(d16, 16384);
+    int i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const V16 vb = hn::LoadU(d16, b + lo + i);
+        const V16 sum = hn::Add(hn::Add(hn::LoadU(d16, a + lo + i), hn::LoadU(d16, c + lo + i)), hn::Add(vb, vb));
+        hn::StoreU(hn::Sub(sum, bias), d16, v + i);
+    }
+    for (; i < n; ++i) v[i] = static_cast<int16_t>(a[lo + i] + 2 * b[lo + i] + c[lo + i] - 16384);
+    std::memset(v + n, 0, sizeof(int16_t) * static_cast<size_t>(2 * lanes));
+    const auto fours = coefficientPair(d16, 4, 4), sevens = coefficientPair(d16, -7, -7);
+    const auto centre = coefficientPair(d16, 20, 30), right = coefficientPair(d16, 20, 0);
+    const V16 back = hn::Set(d16, 4096);
+    // Column x of the rows is v[x - lo].
+    auto step = [&](int x) DEVELIX_STEP {
+        auto at = [&](int o) { return hn::LoadU(d16, v + (x - lo) + o); };
+        const auto m5 = at(-5), m4 = at(-4), m3 = at(-3), m2 = at(-2), m1 = at(-1), c0 = at(0);
+        const auto p1 = at(1), p2 = at(2), p3 = at(3), p4 = at(4), p5 = at(5);
+        PairSums<D32> e{d32}, o{d32};
+        e.add(pairLanes(m5, p4), fours);
+        e.add(pairLanes(m3, p2), sevens);
+        e.add(m1, centre);
+        e.add(p1, right);
+        o.add(pairLanes(m4, p5), fours);
+        o.add(pairLanes(m2, p3), sevens);
+        o.add(c0, centre);
+        o.add(p2, right);
+        const auto pair = pairLanes(hn::BitCast(d16, hn::ShiftRight<8>(e.total())),
+                                    hn::BitCast(d16, hn::ShiftLeft<16>(hn::ShiftRight<8>(o.total()))));
+        return hn::Add(pair, back);
+    };
+    int x = x0;
+    for (; x + lanes - 1 <= x1; x += lanes) hn::StoreU(step(x), d16, out + x);
+    if (x > x1) return;
+    HWY_ALIGN int16_t tail[kMaxLanes16];
+    hn::StoreU(step(x), d16, tail);
+    std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(x1 - x + 1));
+}
+
 void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a, const int16_t* b,
                         const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
     const int32_t* const ev[3] = {even[0], even[1], even[2]};
@@ -472,6 +527,7 @@ HWY_EXPORT(LowPassAcrossV);
 HWY_EXPORT(LowPassDownV);
 HWY_EXPORT(DetailFromLowPassV);
 HWY_EXPORT(EnhancementRowV);
+HWY_EXPORT(LowPassHeldV);
 
 void chromaLowPassRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                             int32_t* sums) {
@@ -515,6 +571,11 @@ void lowPassAcrossVector(const int16_t* row, int x0, int x1, int32_t* even, int3
 
 void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
     if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassDownV)(even, odd, out, x0, x1);
+}
+
+void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                       int16_t* scratch) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassHeldV)(a, b, c, out, x0, x1, scratch);
 }
 
 void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,

@@ -39,14 +39,24 @@ std::vector<Span> spans() {
     return s;
 }
 
+// Levels of colour rows held to 0 .. kHeldLimit: mostly its ends and the working limits, so that
+// neighbourhoods of the greatest and the least sums come up.
+void fillHeldRow(std::mt19937& rng, int16_t* row, int n) {
+    static const int16_t kEdges[] = {0, 1, 2047, 2048, 8191, 8192, develix::kHeldLimit - 1, develix::kHeldLimit};
+    std::uniform_int_distribution<int> pick(0, 3), edge(0, std::size(kEdges) - 1), level(0, develix::kHeldLimit);
+    const int16_t run = kEdges[edge(rng)];
+    for (int i = 0; i < n; ++i) row[i] = pick(rng) == 0 ? static_cast<int16_t>(level(rng)) : pick(rng) == 1 ? kEdges[edge(rng)] : run;
+}
+
 // Runs `check` on rows a, b, c (indexed by column) that hold columns x0 - reach .. x1 + reach of
 // the span, for both guards.
 template <typename Check>
-void onGuardedRows(std::mt19937& rng, const Span& s, int reach, const Check& check) {
+void onGuardedRows(std::mt19937& rng, const Span& s, int reach, const Check& check,
+                   void (*fill)(std::mt19937&, int16_t*, int) = fillFilterRow) {
     const int n = s.x1 - s.x0 + 1 + 2 * reach;
     for (const auto guard : {GuardedRows::Guard::End, GuardedRows::Guard::Start}) {
         GuardedRows rows(3, n, guard);
-        for (int k = 0; k < 3; ++k) fillFilterRow(rng, rows[k], n);
+        for (int k = 0; k < 3; ++k) fill(rng, rows[k], n);
         const auto at = [&](int k) {
             return reinterpret_cast<const int16_t*>(reinterpret_cast<uintptr_t>(rows[k]) -
                                                     2 * static_cast<intptr_t>(s.x0 - reach));
@@ -139,6 +149,27 @@ TEST(FiltersVector, LowPassByRowsGivesThePortableRows) {
                 develix::lowPassDownVector(rows.e, rows.o, vec.data(), s.x0, s.x1);
                 ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
             });
+    });
+}
+
+// The low-pass of colour rows held to the working limits, in sixteen-bit lanes, against the
+// portable rule (the largest sums included, where a lane without the bias would overflow).
+TEST(FiltersVector, LowPassOfHeldRowsGivesThePortableRows) {
+    ulvo_test::forEachVectorTarget([] {
+        std::mt19937 rng(15);
+        for (const Span& s : spans())
+            onGuardedRows(
+                rng, s, 5,
+                [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                    const int end = s.x1 + 8;
+                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                    std::vector<int32_t> sums(end + 8);
+                    std::vector<int16_t> scratch(static_cast<std::size_t>(s.x1 - s.x0 + 11 + 2 * 64 + 8), 0x5a5a);
+                    develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
+                    develix::lowPassHeldVector(a, b, c, vec.data(), s.x0, s.x1, scratch.data());
+                    ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
+                },
+                fillHeldRow);
     });
 }
 
