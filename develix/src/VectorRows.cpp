@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/VectorRows.cpp"
@@ -143,18 +144,30 @@ void luminanceOfBytesByDoubles(const uint8_t* r, const uint8_t* g, const uint8_t
     }
 }
 
-// The look-ups of n indices in a table of bytes, kept out of the vector unit (its gathers are
-// slower than this on the processors the suite runs on): one index load and one look-up each,
-// eight bytes merged in a register and stored at once (fewer stores than one a byte, which
-// holds the loop back more than the shifts cost). n is a multiple of 8.
+// The look-ups of n indices in a table of bytes, kept out of the vector unit's gathers (slower
+// than this on the processors the suite runs on): the indices read four to a 64-bit word, each
+// byte looked up put straight into its lane of a 16-byte vector, which is stored whole. Fewer
+// loads and no shifts and merges in the integer unit, which the look-ups hold back otherwise.
+// n is a multiple of 8; the output has room for a multiple of 16.
+template <size_t K>
+HWY_INLINE hn::Vec128<uint8_t> withLookUp(hn::Vec128<uint8_t> v, const uint8_t* HWY_RESTRICT table, uint64_t quad) {
+    return hn::InsertLane(v, K, table[(quad >> (16 * (K % 4))) & 0xffff]);
+}
+
+template <size_t... K>
+HWY_INLINE hn::Vec128<uint8_t> lookUp16(const uint8_t* HWY_RESTRICT table, const uint64_t (&quads)[4],
+                                        std::index_sequence<K...>) {
+    hn::Vec128<uint8_t> v = hn::Zero(hn::Full128<uint8_t>());
+    ((v = withLookUp<K>(v, table, quads[K / 4])), ...);
+    return v;
+}
+
 HWY_INLINE void lookUpBytes(const uint8_t* HWY_RESTRICT table, const uint16_t* HWY_RESTRICT idx,
                             uint8_t* HWY_RESTRICT out, int n) {
-    for (int i = 0; i < n; i += 8) {
-        uint64_t word = 0;
-        for (int k = 0; k < 8; ++k) word |= static_cast<uint64_t>(table[idx[i + k]]) << (8 * k);
-        // Bytes in memory order whatever the processor's order.
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        std::memcpy(out + i, &word, sizeof word);
+    for (int i = 0; i < n; i += 16) {
+        uint64_t quads[4];
+        std::memcpy(quads, idx + i, sizeof quads);
+        hn::StoreU(lookUp16(table, quads, std::make_index_sequence<16>()), hn::Full128<uint8_t>(), out + i);
     }
 }
 
@@ -249,13 +262,13 @@ void ToneIdentityDibRowV(const uint16_t* tone, const uint8_t* bytes, int shift, 
     }
     // Levels that fit in bytes: the indices in the vector unit, one byte a look-up, then the
     // DIB bytes and the luminance from the bytes. The index rows have room for whole groups of
-    // eight, the level rows for a whole vector past the chunk.
-    HWY_ALIGN uint16_t idx[3][kChunk + 8];
+    // sixteen, the level rows for a whole vector past the chunk.
+    HWY_ALIGN uint16_t idx[3][kChunk + 16];
     HWY_ALIGN uint8_t levels[3][kChunk + HWY_MAX_BYTES];
     std::memset(levels, 0, sizeof levels);
     for (int x = 0; x < n; x += kChunk) {
         const int m = n - x < kChunk ? n - x : kChunk;
-        const int groups = (m + 7) & ~7;
+        const int groups = (m + 15) & ~15;
         for (int c = 0; c < 3; ++c) {
             toneIndices(in[c] + x, d + x, shift, last, idx[c], m);
             for (int i = m; i < groups; ++i) idx[c][i] = 0;
