@@ -136,6 +136,36 @@ void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t
     if (x < n) luminanceByDoubles(r + x, g + x, b + x, lum + x, n - x);
 }
 
+// luminanceStep for levels of at most 255, in sixteen-bit lanes: S = 299 R + 587 G + 114 B lies
+// below 2^18, S / 8 below 2^15, and floor(S / 1000) = floor(floor(S / 8) / 125), which is
+// (floor(S / 8) 33555) >> 22 for every floor(S / 8) below 59074 (33555 125 - 2^22 = 71). Whole
+// quotients are those with S mod 8 = 0 and floor(S / 8) = 125 q.
+HWY_INLINE bool luminanceOfBytesStep(V16 R, V16 G, V16 B, V16& y) {
+    const D16 d16;
+    const D32 d32;
+    const hn::RebindToUnsigned<D16> du;
+    const auto rg = coefficientPair(d16, 299, 587);
+    const auto bEven = coefficientPair(d16, 114, 0), bOdd = coefficientPair(d16, 0, 114);
+    const auto evenRG = pairLanes(R, hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(d32, G))));
+    const auto oddRG = pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(d32, R))), G);
+    PairSums<D32> se{d32}, so{d32};
+    se.add(evenRG, rg);
+    se.add(B, bEven);
+    so.add(oddRG, rg);
+    so.add(B, bOdd);
+    const V32 even = se.total(), odd = so.total();
+    // S / 8 and S's low sixteen bits of each pixel, one a lane.
+    const auto eighth = hn::BitCast(du, pairLanes(hn::BitCast(d16, hn::ShiftRight<3>(even)),
+                                                  hn::BitCast(d16, hn::ShiftLeft<13>(odd))));
+    const auto low = hn::BitCast(du, pairLanes(hn::BitCast(d16, even), hn::BitCast(d16, hn::ShiftLeft<16>(odd))));
+    const auto q = hn::ShiftRight<6>(hn::MulHigh(eighth, hn::Set(du, 33555)));
+    const auto whole = hn::And(hn::Eq(hn::Mul(q, hn::Set(du, 125)), eighth),
+                               hn::And(hn::Eq(hn::And(low, hn::Set(du, 7)), hn::Zero(du)), hn::Ne(q, hn::Zero(du))));
+    if (!hn::AllFalse(du, whole)) return false;
+    y = hn::BitCast(d16, q);
+    return true;
+}
+
 // trunc(0.299 R + 0.587 G + 0.114 B) of byte levels in double precision, one at a time.
 void luminanceOfBytesByDoubles(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint16_t* lum, int n) {
     for (int i = 0; i < n; ++i) {
@@ -220,7 +250,7 @@ void dibAndLuminanceOfBytes(const uint8_t* r, const uint8_t* g, const uint8_t* b
     for (x = 0; x < m; x += lanes) {
         V16 y;
         const int k = m - x < lanes ? m - x : lanes;
-        if (!luminanceStep(level(r, x), level(g, x), level(b, x), y)) {
+        if (!luminanceOfBytesStep(level(r, x), level(g, x), level(b, x), y)) {
             luminanceOfBytesByDoubles(r + x, g + x, b + x, lum + x, k);
         } else if (k == lanes) {
             hn::StoreU(hn::BitCast(du, y), du, lum + x);
