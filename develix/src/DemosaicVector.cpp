@@ -385,58 +385,94 @@ HWY_INLINE V32 balanceWeight(V32 d) {
 
 }  // namespace
 
-void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t*) {
+// The green balance of one step up to its weighted mean: the strength u, and either the 32-bit
+// weighted sum and the weights' total (sum, total), or, where the sum may not fit 32 bits, the
+// mean itself and a total of 0.
+struct BalanceTerms {
+    V32 u, sum, total;
+};
+
+HWY_INLINE BalanceTerms balanceTerms(const SiteRows& w, int x0, int depthScale) {
+    const D32 d32;
+    const hn::Half<D32> dh;
+    const hn::Rebind<double, decltype(dh)> dd;
+    const int x = x0 + 1;  // the G samples of (even row, odd column)
+    auto E = [&](int row, int dx) { return every2(w.in[row], x + dx); };
+    const V32 c = E(2, 0), cL = E(2, -2), cR = E(2, 2), u0 = E(0, 0), uL = E(0, -2), uR = E(0, 2);
+    const V32 d0 = E(4, 0), dL = E(4, -2), dR = E(4, 2), nL = E(1, -1), nR = E(1, 1), sL = E(3, -1), sR = E(3, 1);
+    const V32 sum8 = hn::Add(hn::Add(hn::Add(cL, cR), hn::Add(u0, d0)), hn::Add(hn::Add(uL, uR), hn::Add(dL, dR)));
+    // |L| / 9 as (|L| 7282) >> 16, exact up to 4700; beyond 4095 the strength is 0 whatever the
+    // quotient (it is at least 455), so |L| is held there.
+    const V32 L = hn::Min(hn::Abs(hn::Sub(hn::ShiftLeft<3>(c), sum8)), hn::Set(d32, 4095));
+    const V32 gg = hn::Mul(hn::ShiftRight<16>(hn::Mul(L, hn::Set(d32, 7282))), hn::Set(d32, depthScale));
+    const V32 u = hn::IfThenElseZero(hn::Lt(gg, hn::Set(d32, 257)), hn::Sub(hn::Set(d32, 256), gg));
+    const V32 a = absd(nL, sR), b = absd(nR, sL);
+    const V32 wNW = balanceWeight(hn::Add(a, absd(uL, c))), wSE = balanceWeight(hn::Add(a, absd(dR, c)));
+    const V32 wNE = balanceWeight(hn::Add(b, absd(uR, c))), wSW = balanceWeight(hn::Add(b, absd(dL, c)));
+    const V32 eSE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sR), hn::Add(dR, cR)), hn::Add(c, d0));
+    const V32 eNE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nR), hn::Add(uR, cR)), hn::Add(c, u0));
+    const V32 eSW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sL), hn::Add(dL, c)), hn::Add(d0, cL));
+    const V32 eNW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nL), hn::Add(uL, c)), hn::Add(u0, cL));
+    // Four weights of 0 (then every product is 0) correct nothing, as in the portable rule:
+    // the sum is divided by 1 instead.
+    const V32 den = hn::Max(hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW)), hn::Set(d32, 1));
+    // The weighted sum is below 2^37, exact in double precision, so the mean is its integer
+    // quotient. With every estimate below 2^13 in size (weights are at most 2^16) the sum
+    // fits 32 bits and is taken there.
+    const V32 eBits = hn::Or(hn::Or(hn::Abs(eNW), hn::Abs(eSE)), hn::Or(hn::Abs(eNE), hn::Abs(eSW)));
+    if (hn::AllTrue(d32, hn::Lt(eBits, hn::Set(d32, 1 << 13))))
+        return {u, hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW))), den};
+    hn::Vec<decltype(dh)> means[2];
+    for (int half = 0; half < 2; ++half) {
+        auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
+        const auto num = hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
+                                         hn::Mul(wide(wNE), wide(eNE))),
+                                 hn::Mul(wide(wSW), wide(eSW)));
+        means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
+    }
+    return {u, hn::Combine(d32, means[1], means[0]), hn::Zero(d32)};
+}
+
+// The balanced samples of a step from its terms.
+HWY_INLINE void balanceStore(const SiteRows& w, int x0, const BalanceTerms& t) {
+    const D32 d32;
+    const V32 mean = hn::GetLane(t.total) == 0 ? t.sum : truncatedQuotient(t.sum, t.total);
+    // u mean / 256 rounds toward zero, as the integer division does.
+    const V32 q = divPow2<8>(hn::Mul(t.u, mean));
+    storeSites(w.out[0], w.in[2], x0, 1, hn::Add(every2(w.in[2], x0 + 1), hn::ShiftRight<2>(hn::Add(q, hn::Set(d32, 2)))));
+}
+
+void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int depthScale, int16_t* scratch) {
     SiteRows rows;
     for (int k = 0; k < 5; ++k) rows.add(g[k]);
     rows.out[0] = out;
     const int keep[2] = {2, 2};
-    runSites(rows, keep, width, 3, 3, [depthScale](const SiteRows& w, int x0) DEVELIX_STEP {
-        const D32 d32;
-        const hn::Rebind<float, D32> df;
-        const hn::Half<D32> dh;
-        const hn::Rebind<double, decltype(dh)> dd;
-        const int x = x0 + 1;  // the G samples of (even row, odd column)
-        auto E = [&](int row, int dx) { return every2(w.in[row], x + dx); };
-        const V32 c = E(2, 0), cL = E(2, -2), cR = E(2, 2), u0 = E(0, 0), uL = E(0, -2), uR = E(0, 2);
-        const V32 d0 = E(4, 0), dL = E(4, -2), dR = E(4, 2), nL = E(1, -1), nR = E(1, 1), sL = E(3, -1), sR = E(3, 1);
-        const V32 sum8 = hn::Add(hn::Add(hn::Add(cL, cR), hn::Add(u0, d0)), hn::Add(hn::Add(uL, uR), hn::Add(dL, dR)));
-        const V32 L = hn::Abs(hn::Sub(hn::ShiftLeft<3>(c), sum8));
-        // |L| stays below 2^20: the single-precision quotient truncates to the integer one.
-        const V32 gg = hn::Mul(hn::ConvertTo(d32, hn::Div(hn::ConvertTo(df, L), hn::Set(df, 9.0f))), hn::Set(d32, depthScale));
-        const V32 u = hn::IfThenElseZero(hn::Lt(gg, hn::Set(d32, 257)), hn::Sub(hn::Set(d32, 256), gg));
-        const V32 a = absd(nL, sR), b = absd(nR, sL);
-        const V32 wNW = balanceWeight(hn::Add(a, absd(uL, c))), wSE = balanceWeight(hn::Add(a, absd(dR, c)));
-        const V32 wNE = balanceWeight(hn::Add(b, absd(uR, c))), wSW = balanceWeight(hn::Add(b, absd(dL, c)));
-        const V32 eSE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sR), hn::Add(dR, cR)), hn::Add(c, d0));
-        const V32 eNE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nR), hn::Add(uR, cR)), hn::Add(c, u0));
-        const V32 eSW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sL), hn::Add(dL, c)), hn::Add(d0, cL));
-        const V32 eNW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nL), hn::Add(uL, c)), hn::Add(u0, cL));
-        // Four weights of 0 (then every product is 0) correct nothing, as in the portable rule:
-        // the sum is divided by 1 instead.
-        const V32 den = hn::Max(hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW)), hn::Set(d32, 1));
-        // The weighted sum is below 2^37, exact in double precision, so the mean is its integer
-        // quotient. With every estimate below 2^13 in size (weights are at most 2^16) the sum
-        // fits 32 bits and is taken there.
-        const V32 eBits = hn::Or(hn::Or(hn::Abs(eNW), hn::Abs(eSE)), hn::Or(hn::Abs(eNE), hn::Abs(eSW)));
-        const bool narrow = hn::AllTrue(d32, hn::Lt(eBits, hn::Set(d32, 1 << 13)));
-        V32 mean;
-        if (narrow) {
-            const V32 sum32 = hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW)));
-            mean = truncatedQuotient(sum32, den);
+    // In two loops over the row: the terms of every step inside the row into the scratch (three
+    // vectors a step), then the quotients and the stores. Each loop's steps are short enough for
+    // the processor to overlap several of them; one loop of whole steps holds one at a time, most
+    // of it waiting on the chain of two divisions.
+    const D32 d32;
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    const int per = static_cast<int>(hn::Lanes(d32));
+    int32_t* terms = reinterpret_cast<int32_t*>(scratch);
+    auto inside = [&](int x0) { return x0 - 3 >= 0 && x0 + lanes - 1 + 3 <= width - 1 && x0 + lanes - 1 <= width - 3; };
+    auto at = [&](int x0) { return terms + static_cast<std::ptrdiff_t>(x0 / lanes) * 3 * per; };
+    for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
+        if (!inside(x0)) continue;
+        const BalanceTerms t = balanceTerms(rows, x0, depthScale);
+        int32_t* v = at(x0);
+        hn::StoreU(t.u, d32, v);
+        hn::StoreU(t.sum, d32, v + per);
+        hn::StoreU(t.total, d32, v + 2 * per);
+    }
+    runSites(rows, keep, width, 3, 3, [&](const SiteRows& w, int x0) DEVELIX_STEP {
+        // The steps inside the row run on the rows themselves, the others on Window copies.
+        if (&w == &rows) {
+            const int32_t* v = at(x0);
+            balanceStore(w, x0, {hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per)});
         } else {
-            hn::Vec<decltype(dh)> means[2];
-            for (int half = 0; half < 2; ++half) {
-                auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
-                const auto num = hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
-                                                 hn::Mul(wide(wNE), wide(eNE))),
-                                         hn::Mul(wide(wSW), wide(eSW)));
-                means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
-            }
-            mean = hn::Combine(d32, means[1], means[0]);
+            balanceStore(w, x0, balanceTerms(w, x0, depthScale));
         }
-        // u mean / 256 rounds toward zero, as the integer division does.
-        const V32 q = divPow2<8>(hn::Mul(u, mean));
-        storeSites(w.out[0], w.in[2], x0, 1, hn::Add(c, hn::ShiftRight<2>(hn::Add(q, hn::Set(d32, 2)))));
     });
 }
 
