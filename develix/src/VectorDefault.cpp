@@ -72,12 +72,43 @@ HWY_INLINE void greenSites(const int16_t* const g[7], int16_t* out, int x, int l
 
 // The G sites that need the weighted estimate, listed with their samples two to an entry:
 // (x1, x2) the samples, (g1, g2) the G beside them, (gc, column) the site.
+// For vectors of eight 32-bit lanes: for each mask of lanes, the lanes set, first to last,
+// then the others.
+struct CompressTable {
+    uint8_t lanes[256][8];
+    constexpr CompressTable() : lanes{} {
+        for (int m = 0; m < 256; ++m) {
+            int k = 0;
+            for (int i = 0; i < 8; ++i)
+                if ((m >> i) & 1) lanes[m][k++] = static_cast<uint8_t>(i);
+            for (int i = 0; i < 8; ++i)
+                if (((m >> i) & 1) == 0) lanes[m][k++] = static_cast<uint8_t>(i);
+        }
+    }
+};
+constexpr CompressTable kCompress;
+
 // Sites are few where a frame is smooth: they are listed lane by lane.
 struct SiteList {
     int32_t *xs, *gs, *site;
     int count = 0;
     void add(hn::Mask<D32> need, V32 x, V32 g, V32 s) {
         const D32 d;
+        if constexpr (hn::MaxLanes(D32()) == 8) {
+            // The lanes needed moved to the front by one permutation for the three vectors,
+            // each stored whole at the end of its list (which has room for a vector past its
+            // sites).
+            uint8_t bits[8] = {};
+            hn::StoreMaskBits(d, need, bits);
+            const hn::Rebind<uint8_t, D32> d8;
+            const auto order = hn::IndicesFromVec(d, hn::BitCast(d, hn::PromoteTo(hn::RebindToUnsigned<D32>(),
+                                                                                   hn::LoadU(d8, kCompress.lanes[bits[0]]))));
+            hn::StoreU(hn::TableLookupLanes(x, order), d, xs + count);
+            hn::StoreU(hn::TableLookupLanes(g, order), d, gs + count);
+            hn::StoreU(hn::TableLookupLanes(s, order), d, site + count);
+            count += __builtin_popcount(bits[0]);
+            return;
+        }
         HWY_ALIGN int32_t lanes[3][HWY_MAX_BYTES / 4];
         uint8_t bits[HWY_MAX_BYTES / 32 + 8] = {};
         hn::StoreU(x, d, lanes[0]);
