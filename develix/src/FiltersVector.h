@@ -78,6 +78,12 @@ constexpr int kHeldLimit = 12287;
 void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                        int16_t* scratch);
 
+// smooth121ShiftRow of rows whose levels at columns x0 - 1 .. x1 + 1 lie in 0 .. kSmallLimit,
+// in sixteen-bit lanes; and whether the n levels of a row lie in lo .. hi.
+constexpr int kSmallLimit = 8191;
+void smooth121ShiftSmallRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1);
+bool rowWithinVector(const int16_t* p, int n, int lo, int hi);
+
 // The enhancement of row b alone, both parts, written into columns x0 .. x1 of d (which lie in
 // 5 .. width - 6): addEnhancementRow of rows a, b, c onto a row of zeros.
 void enhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,

@@ -453,7 +453,12 @@ protected:
         in_.upTo(r + 1);
         const int16_t *u = in_[r - 1], *m = in_[r], *d = in_[r + 1];
         switch (kind_) {
-            case Shift121: smooth121ShiftRow(u, m, d, o, 1, W - 2); break;
+            case Shift121:
+                if (small(r - 1) && small(r) && small(r + 1))
+                    smooth121ShiftSmallRowVector(u, m, d, o, 1, W - 2);
+                else
+                    smooth121ShiftRow(u, m, d, o, 1, W - 2);
+                break;
             case Div141: smooth141Div32Row(u, m, d, o, 1, W - 2); break;
             case Div16: smooth121Div16Row(u, m, d, o, 1, W - 2); break;
         }
@@ -462,9 +467,21 @@ protected:
     }
 
 private:
+    // Whether input row k lies in 0 .. kSmallLimit, where the vector form takes sixteen-bit lanes;
+    // each row is looked at once (the rows of a ring slot are the input's rows in order).
+    bool small(int k) {
+        const int slot = k & (kRingRows - 1);
+        if (smallRow_[slot] != k) {
+            smallRow_[slot] = k;
+            isSmall_[slot] = vectorRowsAvailable() && rowWithinVector(in_[k], g_.W, 0, kSmallLimit);
+        }
+        return isSmall_[slot];
+    }
     Source in_, border_;
     Kind kind_ = Shift121;
     Geometry g_;
+    int smallRow_[kRingRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool isSmall_[kRingRows] = {};
 };
 
 // The stage whose rows are the demosaiced R, G and B (and, for the back end, after the matrix

@@ -67,6 +67,14 @@ void LowPassAcrossV(const int16_t* row, int x0, int x1, int32_t* even, int32_t* 
 void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) out[x] = lowPassAt(even, odd, x0, x);
 }
+void Smooth121ShiftSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    smooth121ShiftRowPortable(a, b, c, out, x0, x1);
+}
+bool RowWithinV(const int16_t* p, int n, int lo, int hi) {
+    for (int x = 0; x < n; ++x)
+        if (p[x] < lo || p[x] > hi) return false;
+    return true;
+}
 void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t*) {
     auto v = [&](int x) { return a[x] + 2 * b[x] + c[x]; };
     for (int x = x0; x <= x1; ++x)
@@ -489,6 +497,44 @@ void AddEnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, in
         });
 }
 
+// The 1 2 1 smoothing of rows whose levels lie in 0 .. kSmallLimit, in sixteen-bit lanes: the
+// rows' sums v = a + 2 b + c stay below 2^15, and (v(x - 1) + 2 v(x) + v(x + 1)) >> 4 is
+// (((v(x - 1) + v(x + 1)) >> 1) + v(x)) >> 3, every sum below 2^16 as unsigned lanes.
+void Smooth121ShiftSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    const hn::ScalableTag<uint16_t> du;
+    const int lanes = static_cast<int>(hn::Lanes(du));
+    auto row = [](const int16_t* p) { return reinterpret_cast<const uint16_t*>(p); };
+    const uint16_t *ua = row(a), *ub = row(b), *uc = row(c);
+    auto sums = [&](int x) {
+        const auto vb = hn::LoadU(du, ub + x);
+        return hn::Add(hn::Add(hn::LoadU(du, ua + x), hn::LoadU(du, uc + x)), hn::Add(vb, vb));
+    };
+    int x = x0;
+    for (; x + lanes - 1 <= x1; x += lanes) {
+        const auto outer = hn::ShiftRight<1>(hn::Add(sums(x - 1), sums(x + 1)));
+        hn::StoreU(hn::BitCast(hn::RebindToSigned<decltype(du)>(), hn::ShiftRight<3>(hn::Add(outer, sums(x)))),
+                   hn::RebindToSigned<decltype(du)>(), out + x);
+    }
+    if (x <= x1) smooth121ShiftRowPortable(a, b, c, out, x, x1);
+}
+
+// Whether every level of row p (n of them) lies in lo .. hi.
+bool RowWithinV(const int16_t* p, int n, int lo, int hi) {
+    const D16 d16;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    V16 least = hn::Set(d16, static_cast<int16_t>(hi)), most = hn::Set(d16, static_cast<int16_t>(lo));
+    int x = 0;
+    for (; x + lanes <= n; x += lanes) {
+        const V16 v = hn::LoadU(d16, p + x);
+        least = hn::Min(least, v);
+        most = hn::Max(most, v);
+    }
+    bool within = hn::AllTrue(d16, hn::And(hn::Not(hn::Lt(least, hn::Set(d16, static_cast<int16_t>(lo)))),
+                                           hn::Not(hn::Gt(most, hn::Set(d16, static_cast<int16_t>(hi))))));
+    for (; x < n; ++x) within = within && p[x] >= lo && p[x] <= hi;
+    return within;
+}
+
 void Smooth121ShiftRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
     eachColumn(out, x0, x1, [&](auto d, int x) { return hn::ShiftRight<4>(weighted3x3<2, 4>(d, a, b, c, x)); });
 }
@@ -528,6 +574,8 @@ HWY_EXPORT(LowPassDownV);
 HWY_EXPORT(DetailFromLowPassV);
 HWY_EXPORT(EnhancementRowV);
 HWY_EXPORT(LowPassHeldV);
+HWY_EXPORT(Smooth121ShiftSmallV);
+HWY_EXPORT(RowWithinV);
 
 void chromaLowPassRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                             int32_t* sums) {
@@ -572,6 +620,12 @@ void lowPassAcrossVector(const int16_t* row, int x0, int x1, int32_t* even, int3
 void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
     if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassDownV)(even, odd, out, x0, x1);
 }
+
+void smooth121ShiftSmallRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(Smooth121ShiftSmallV)(a, b, c, out, x0, x1);
+}
+
+bool rowWithinVector(const int16_t* p, int n, int lo, int hi) { return HWY_DYNAMIC_DISPATCH(RowWithinV)(p, n, lo, hi); }
 
 void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                        int16_t* scratch) {

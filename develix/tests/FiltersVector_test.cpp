@@ -48,6 +48,16 @@ void fillHeldRow(std::mt19937& rng, int16_t* row, int n) {
     for (int i = 0; i < n; ++i) row[i] = pick(rng) == 0 ? static_cast<int16_t>(level(rng)) : pick(rng) == 1 ? kEdges[edge(rng)] : run;
 }
 
+// Levels of 0 .. kSmallLimit, mostly its ends.
+void fillSmallRow(std::mt19937& rng, int16_t* row, int n) {
+    std::uniform_int_distribution<int> pick(0, 3), level(0, develix::kSmallLimit);
+    const int16_t run = pick(rng) < 2 ? develix::kSmallLimit : 0;
+    for (int i = 0; i < n; ++i) {
+        const int p = pick(rng);
+        row[i] = p == 0 ? static_cast<int16_t>(level(rng)) : p == 1 ? static_cast<int16_t>(develix::kSmallLimit) : run;
+    }
+}
+
 // Runs `check` on rows a, b, c (indexed by column) that hold columns x0 - reach .. x1 + reach of
 // the span, for both guards.
 template <typename Check>
@@ -170,6 +180,35 @@ TEST(FiltersVector, LowPassOfHeldRowsGivesThePortableRows) {
                     ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
                 },
                 fillHeldRow);
+    });
+}
+
+// The 1 2 1 smoothing of rows within 0 .. kSmallLimit in sixteen-bit lanes against the portable
+// rule, and the test of a row's levels that chooses it.
+TEST(FiltersVector, SmoothingOfSmallRowsGivesThePortableRows) {
+    ulvo_test::forEachVectorTarget([] {
+        std::mt19937 rng(16);
+        for (const Span& s : spans())
+            onGuardedRows(
+                rng, s, 1,
+                [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                    const int end = s.x1 + 8;
+                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                    develix::smooth121ShiftRowPortable(a, b, c, ref.data(), s.x0, s.x1);
+                    develix::smooth121ShiftSmallRowVector(a, b, c, vec.data(), s.x0, s.x1);
+                    ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
+                },
+                fillSmallRow);
+        for (int n = 1; n <= 100; ++n) {
+            std::vector<int16_t> row(static_cast<std::size_t>(n));
+            fillSmallRow(rng, row.data(), n);
+            ASSERT_TRUE(develix::rowWithinVector(row.data(), n, 0, develix::kSmallLimit)) << "n " << n;
+            for (const int16_t outside : {int16_t{-1}, int16_t{develix::kSmallLimit + 1}, int16_t{-32768}}) {
+                std::vector<int16_t> off = row;
+                off[static_cast<std::size_t>(rng() % n)] = outside;
+                ASSERT_FALSE(develix::rowWithinVector(off.data(), n, 0, develix::kSmallLimit)) << "n " << n << ", " << outside;
+            }
+        }
     });
 }
 
