@@ -16,6 +16,7 @@
 #include "jd_pkvd_fc/pkvd/ViGen.h"
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
 #include "jd_pkvd_fc/pkvd/WkFrameInfoDecode.h"
+#include "jd_pkvd_fc/pkvd/src/ReadInPieces.h"
 
 #include "ulvolib/Utility/DebugOutput.h"
 
@@ -439,8 +440,12 @@ bool JdIPKVD::FindBlock(int16_t& block, int32_t frame) const {
 
 uint8_t* JdIPKVD::ReadAt(int16_t block, int32_t frame, size_t bytes, int lineShort) {
   const BlockIndex* e = IndexOf(block);
-  SeekFile(static_cast<int64_t>(e->FramePosition(frame, m_frameBytes)), kFromBegin);
-  if (bytes == 0 || ReadBytes(m_frameBuffer.data(), bytes) < bytes) FrameError(lineShort);
+  const int64_t at = SeekFile(static_cast<int64_t>(e->FramePosition(frame, m_frameBytes)), kFromBegin);
+  // A frame is read in pieces on the worker threads; a failed read throws as ReadBytes does.
+  bool failed = false;
+  const size_t got = bytes == 0 ? 0 : detail::ReadInPieces(GetFd(), at, m_frameBuffer.data(), bytes, failed);
+  if (failed) throw XRead{};
+  if (bytes == 0 || got < bytes) FrameError(lineShort);
   return m_frameBuffer.data();
 }
 
