@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -222,12 +223,24 @@ DEVELIX_HOT void unpackRow(const uint16_t* __restrict src, int16_t* __restrict o
 // One row of the plane split: even columns of src [2, end) to e, odd ones to o, zeros elsewhere.
 DEVELIX_HOT void splitRow(const int16_t* __restrict src, int16_t* __restrict e, int16_t* __restrict o, int end, int width) {
     for (int x = 0; x < 2; ++x) e[x] = o[x] = 0;
-    for (int x = 2; x < end; ++x) {
+    // Column pairs from 2 on as 32-bit words, the even column in the low half on a little-endian
+    // processor: each word masked once for either row (the loop stays in the vector unit).
+    int x = 2;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 1 < end; x += 2) {
+            uint32_t pair;
+            std::memcpy(&pair, src + x, sizeof pair);
+            const uint32_t even = pair & 0xffffu, odd = pair & 0xffff0000u;
+            std::memcpy(e + x, &even, sizeof even);
+            std::memcpy(o + x, &odd, sizeof odd);
+        }
+    }
+    for (; x < end; ++x) {
         const int16_t v = src[x];
         e[x] = select16((x & 1) == 0, v, 0);
         o[x] = select16((x & 1) != 0, v, 0);
     }
-    for (int x = end; x < width; ++x) e[x] = o[x] = 0;
+    for (x = end; x < width; ++x) e[x] = o[x] = 0;
 }
 
 // The unpacked mosaic: each sample plus (black offset << s) + 128, negative results 0, the
