@@ -78,6 +78,10 @@ constexpr int kHeldLimit = 12287;
 void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                        int16_t* scratch);
 
+// lowPassHeldVector of rows whose levels at columns x0 - 5 .. x1 + 5 lie in 0 .. kSmallLimit.
+void lowPassSmallVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                        int16_t* scratch);
+
 // smooth121ShiftRow of rows whose levels at columns x0 - 1 .. x1 + 1 lie in 0 .. kSmallLimit,
 // in sixteen-bit lanes; and whether the n levels of a row lie in lo .. hi.
 constexpr int kSmallLimit = 8191;

@@ -1431,6 +1431,19 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     // low-pass in sixteen-bit lanes (the row sums then go unused).
     const bool heldPlanes = byRows && kind == 1 && chain.finish.holdsLevels() && chain.finish.limit <= kHeldLimit;
     int16_t* heldScratch = reinterpret_cast<int16_t*>(lowPassScratch(w, g));
+    // Whether row r of colour plane k lies in 0 .. kSmallLimit (each row looked at once), where
+    // the held rows' low-pass takes its shorter form.
+    int smallRow[3][kRingRows];
+    bool isSmall[3][kRingRows] = {};
+    for (auto& rowsOfPlane : smallRow) std::fill(std::begin(rowsOfPlane), std::end(rowsOfPlane), -1);
+    auto smallPlaneRow = [&](int k, const RowRing& P, int r) {
+        const int slot = r & (kRingRows - 1);
+        if (smallRow[k][slot] != r) {
+            smallRow[k][slot] = r;
+            isSmall[k][slot] = rowWithinVector(P[r], g.W, 0, kSmallLimit);
+        }
+        return isSmall[k][slot];
+    };
     if (byRows) {
         int32_t* store = lowPassScratch(w, g);
         const int ints = RowSums::storeInts(g.W);
@@ -1482,6 +1495,9 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
                 if (fx1 < x1) std::memcpy(f + fx1 + 1, P[y] + fx1 + 1, sizeof(int16_t) * (x1 - fx1));
                 if (chroma == Chroma::Smooth16)
                     smooth121Div16Row(P[y - 1], P[y], P[y + 1], f, fx0, fx1);
+                else if (heldPlanes && fx0 <= fx1 && smallPlaneRow(k, P, y - 1) && smallPlaneRow(k, P, y) &&
+                         smallPlaneRow(k, P, y + 1))
+                    lowPassSmallVector(P[y - 1], P[y], P[y + 1], f, fx0, fx1, heldScratch);
                 else if (heldPlanes && fx0 <= fx1)
                     lowPassHeldVector(P[y - 1], P[y], P[y + 1], f, fx0, fx1, heldScratch);
                 else if (byRows && fx0 <= fx1) {

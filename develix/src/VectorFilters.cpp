@@ -70,6 +70,7 @@ void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int
 void Smooth121ShiftSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
     smooth121ShiftRowPortable(a, b, c, out, x0, x1);
 }
+
 bool RowWithinV(const int16_t* p, int n, int lo, int hi) {
     for (int x = 0; x < n; ++x)
         if (p[x] < lo || p[x] > hi) return false;
@@ -80,6 +81,9 @@ void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t*
     for (int x = x0; x <= x1; ++x)
         out[x] = static_cast<int16_t>((4 * (v(x - 5) + v(x + 5)) - 7 * (v(x - 3) + v(x + 3)) + 20 * (v(x - 1) + v(x + 1)) +
                                        30 * v(x)) >> 8);
+}
+void LowPassSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t* scratch) {
+    LowPassHeldV(a, b, c, out, x0, x1, scratch);
 }
 void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                      const Enhancement& e) {
@@ -398,8 +402,12 @@ void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int
 
 // The low-pass of rows whose levels lie in 0 .. kHeldLimit, in sixteen-bit lanes: the rows'
 // sums a + 2 b + c less 16384 fit in them, and the taps' sum 64 takes 16384 back as 2^20, a
-// multiple of 256: (H(v) + 2^20) >> 8 = (H(v) >> 8) + 4096.
-void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t* scratch) {
+// multiple of 256: (H(v) + 2^20) >> 8 = (H(v) >> 8) + 4096. With Small (levels of at most
+// kSmallLimit) the sums less 16384 lie in -16384 .. 16380, so that the sums of the pairs of
+// columns a tap apart fit in sixteen bits too: one multiply-add then takes two taps' pairs.
+template <bool Small>
+HWY_INLINE void lowPassSixteen(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                               int16_t* scratch) {
     const D16 d16;
     const D32 d32;
     const int lanes = static_cast<int>(hn::Lanes(d16));
@@ -416,26 +424,41 @@ void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t*
     }
     for (; i < n; ++i) v[i] = static_cast<int16_t>(a[lo + i] + 2 * b[lo + i] + c[lo + i] - 16384);
     std::memset(v + n, 0, sizeof(int16_t) * static_cast<size_t>(2 * lanes));
-    const auto fours = coefficientPair(d16, 4, 4), sevens = coefficientPair(d16, -7, -7);
-    const auto centre = coefficientPair(d16, 20, 30), right = coefficientPair(d16, 20, 0);
     const V16 back = hn::Set(d16, 4096);
     // Column x of the rows is v[x - lo].
     auto step = [&](int x) DEVELIX_STEP {
         auto at = [&](int o) { return hn::LoadU(d16, v + (x - lo) + o); };
-        const auto m5 = at(-5), m4 = at(-4), m3 = at(-3), m2 = at(-2), m1 = at(-1), c0 = at(0);
-        const auto p1 = at(1), p2 = at(2), p3 = at(3), p4 = at(4), p5 = at(5);
-        PairSums<D32> e{d32}, o{d32};
-        e.add(pairLanes(m5, p4), fours);
-        e.add(pairLanes(m3, p2), sevens);
-        e.add(m1, centre);
-        e.add(p1, right);
-        o.add(pairLanes(m4, p5), fours);
-        o.add(pairLanes(m2, p3), sevens);
-        o.add(c0, centre);
-        o.add(p2, right);
-        const auto pair = pairLanes(hn::BitCast(d16, hn::ShiftRight<8>(e.total())),
-                                    hn::BitCast(d16, hn::ShiftLeft<16>(hn::ShiftRight<8>(o.total()))));
-        return hn::Add(pair, back);
+        if constexpr (Small) {
+            // Lanes of the 32-bit sums: the columns of each 128-bit block's halves, which the
+            // demotion puts back in their order.
+            const auto p5 = hn::Add(at(-5), at(5)), p3 = hn::Add(at(-3), at(3)), p1 = hn::Add(at(-1), at(1));
+            const auto c0 = at(0);
+            const auto outer = coefficientPair(d16, 4, -7), inner = coefficientPair(d16, 20, 30);
+            PairSums<D32> lower{d32}, upper{d32};
+            lower.add(hn::InterleaveLower(d16, p5, p3), outer);
+            lower.add(hn::InterleaveLower(d16, p1, c0), inner);
+            upper.add(hn::InterleaveUpper(d16, p5, p3), outer);
+            upper.add(hn::InterleaveUpper(d16, p1, c0), inner);
+            return hn::Add(hn::ReorderDemote2To(d16, hn::ShiftRight<8>(lower.total()), hn::ShiftRight<8>(upper.total())),
+                           back);
+        } else {
+            const auto fours = coefficientPair(d16, 4, 4), sevens = coefficientPair(d16, -7, -7);
+            const auto centre = coefficientPair(d16, 20, 30), right = coefficientPair(d16, 20, 0);
+            const auto m5 = at(-5), m4 = at(-4), m3 = at(-3), m2 = at(-2), m1 = at(-1), c0 = at(0);
+            const auto p1 = at(1), p2 = at(2), p3 = at(3), p4 = at(4), p5 = at(5);
+            PairSums<D32> e{d32}, o{d32};
+            e.add(pairLanes(m5, p4), fours);
+            e.add(pairLanes(m3, p2), sevens);
+            e.add(m1, centre);
+            e.add(p1, right);
+            o.add(pairLanes(m4, p5), fours);
+            o.add(pairLanes(m2, p3), sevens);
+            o.add(c0, centre);
+            o.add(p2, right);
+            const auto pair = pairLanes(hn::BitCast(d16, hn::ShiftRight<8>(e.total())),
+                                        hn::BitCast(d16, hn::ShiftLeft<16>(hn::ShiftRight<8>(o.total()))));
+            return hn::Add(pair, back);
+        }
     };
     int x = x0;
     for (; x + lanes - 1 <= x1; x += lanes) hn::StoreU(step(x), d16, out + x);
@@ -443,6 +466,19 @@ void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t*
     HWY_ALIGN int16_t tail[kMaxLanes16];
     hn::StoreU(step(x), d16, tail);
     std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(x1 - x + 1));
+}
+
+void LowPassHeldV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t* scratch) {
+    lowPassSixteen<false>(a, b, c, out, x0, x1, scratch);
+}
+
+// The pairs' form where the blocks' interleaving and demotion are x86's.
+void LowPassSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, int16_t* scratch) {
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128
+    lowPassSixteen<true>(a, b, c, out, x0, x1, scratch);
+#else
+    lowPassSixteen<false>(a, b, c, out, x0, x1, scratch);
+#endif
 }
 
 void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a, const int16_t* b,
@@ -574,6 +610,7 @@ HWY_EXPORT(LowPassDownV);
 HWY_EXPORT(DetailFromLowPassV);
 HWY_EXPORT(EnhancementRowV);
 HWY_EXPORT(LowPassHeldV);
+HWY_EXPORT(LowPassSmallV);
 HWY_EXPORT(Smooth121ShiftSmallV);
 HWY_EXPORT(RowWithinV);
 
@@ -619,6 +656,11 @@ void lowPassAcrossVector(const int16_t* row, int x0, int x1, int32_t* even, int3
 
 void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
     if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassDownV)(even, odd, out, x0, x1);
+}
+
+void lowPassSmallVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
+                        int16_t* scratch) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(LowPassSmallV)(a, b, c, out, x0, x1, scratch);
 }
 
 void smooth121ShiftSmallRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {

@@ -180,6 +180,20 @@ TEST(FiltersVector, LowPassOfHeldRowsGivesThePortableRows) {
                     ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
                 },
                 fillHeldRow);
+        // Rows within 0 .. kSmallLimit, the shorter form's.
+        for (const Span& s : spans())
+            onGuardedRows(
+                rng, s, 5,
+                [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                    const int end = s.x1 + 8;
+                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                    std::vector<int32_t> sums(end + 8);
+                    std::vector<int16_t> scratch(static_cast<std::size_t>(s.x1 - s.x0 + 11 + 2 * 64 + 8), 0x5a5a);
+                    develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
+                    develix::lowPassSmallVector(a, b, c, vec.data(), s.x0, s.x1, scratch.data());
+                    ASSERT_EQ(vec, ref) << "small rows, columns " << s.x0 << " .. " << s.x1;
+                },
+                fillSmallRow);
     });
 }
 
