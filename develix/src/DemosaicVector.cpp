@@ -117,16 +117,39 @@ HWY_INLINE V32 twice(V32 a) { return hn::Add(a, a); }
 // A kernel without a step over two steps' columns at once.
 struct NoPairs {};
 
-// The two steps of a pair that was declined, out of the loop (they are rare).
+// The step at x0 on Window copies of the rows (it would read outside them), its sites then
+// copied to the outputs.
 template <class Step>
-HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int lanes, const Step& step) {
-    step(rows, x0);
-    step(rows, x0 + lanes);
+HWY_NOINLINE void stepOnWindow(const SiteRows& rows, int x0, int width, const Step& step) {
+    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    const int end = width - 3;
+    const Window<kMaxRows> w(rows.in, x0, width, rows.count);
+    SiteRows local = rows;
+    HWY_ALIGN int16_t outs[2][kWindowSpan];
+    for (int k = 0; k < rows.count; ++k) local.in[k] = w.rows[k];
+    local.out[0] = outs[0];
+    local.out[1] = rows.out[1] ? outs[1] : nullptr;
+    step(local, kWindowMargin);
+    const int m = end - x0 + 1 < lanes ? end - x0 + 1 : lanes;
+    for (int k = 0; k < (rows.out[1] ? 2 : 1); ++k)
+        std::memcpy(rows.out[k] + x0, outs[k] + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+}
+
+// The two steps of a pair that was declined, out of the loop (they are rare); the first on a
+// Window where the step would read before the row (a pair at column 2).
+template <class Step>
+HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int width, bool firstInside, const Step& step) {
+    if (firstInside)
+        step(rows, x0);
+    else
+        stepOnWindow(rows, x0, width, step);
+    step(rows, x0 + static_cast<int>(hn::Lanes(D16())));
 }
 
 // Runs step(rows, x0) over the columns 2 .. W - 3 of a row in steps of Lanes columns (x0 even),
 // the steps that would read a column before `reachBefore` columns ahead of theirs or `reachAfter`
-// past their last outside the row through a Window; the columns outside 2 .. W - 3 of every
+// past their last outside the row through a Window (every2 of the site x0 + p and column x0 + p +
+// dx, |dx| <= 2, reads from 3 - p columns before x0 to p + 1 past the step's last); the columns outside 2 .. W - 3 of every
 // output keep their rows (keep[k] of out[k]), held to `held` as the steps hold theirs. Where a
 // kernel has one, pair(rows, x0) takes the columns of two steps at once wherever they lie inside
 // the row; where it declines them (false, before it writes anything) the two steps run instead.
@@ -136,30 +159,36 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
     const int lanes = static_cast<int>(hn::Lanes(D16()));
     const int end = width - 3;  // the last column of the sites
     const int outputs = rows.out[1] ? 2 : 1;
+    // The steps inside the row lie between those that take Windows (at its ends), which run out
+    // of the loop so that it holds only the steps that run on the rows.
+    auto inside = [&](int x0) { return x0 - reachBefore >= 0 && x0 + lanes - 1 + reachAfter <= width - 1 && x0 + lanes - 1 <= end; };
+    // A pair's loads start at its sites' columns, one after every2's.
+    auto isPair = [&](int x0) {
+        if constexpr (std::is_same_v<Pair, NoPairs>) return false;
+        return x0 - (reachBefore - 1) >= 0 && x0 + 2 * lanes - 1 + reachAfter <= width - 1 && x0 + 2 * lanes - 1 <= end;
+    };
     int x0 = 2;
-    for (; x0 <= end; x0 += lanes) {
+    for (; x0 <= end && !inside(x0) && !isPair(x0); x0 += lanes) stepOnWindow(rows, x0, width, step);
+    while (x0 <= end && (inside(x0) || isPair(x0))) {
         if constexpr (!std::is_same_v<Pair, NoPairs>) {
-            if (x0 - reachBefore >= 0 && x0 + 2 * lanes - 1 + reachAfter <= width - 1 && x0 + 2 * lanes - 1 <= end) {
-                if (!pair(rows, x0)) stepsApart(rows, x0, lanes, step);
-                x0 += lanes;  // and the loop's step
+            if (isPair(x0)) {
+                if (!pair(rows, x0)) stepsApart(rows, x0, width, inside(x0), step);
+                x0 += 2 * lanes;
                 continue;
             }
         }
-        if (x0 - reachBefore >= 0 && x0 + lanes - 1 + reachAfter <= width - 1 && x0 + lanes - 1 <= end) {
-            step(rows, x0);
-            continue;
-        }
-        const Window<kMaxRows> w(rows.in, x0, width, rows.count);
-        SiteRows local = rows;
-        HWY_ALIGN int16_t outs[2][kWindowSpan];
-        for (int k = 0; k < rows.count; ++k) local.in[k] = w.rows[k];
-        local.out[0] = outs[0];
-        local.out[1] = rows.out[1] ? outs[1] : nullptr;
-        step(local, kWindowMargin);
-        const int m = end - x0 + 1 < lanes ? end - x0 + 1 : lanes;
-        for (int k = 0; k < outputs; ++k)
-            std::memcpy(rows.out[k] + x0, outs[k] + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+        step(rows, x0);
+        x0 += lanes;
     }
+    // The sites after the last of those steps: where a step ending at the last site lies inside
+    // the row (an even width), that step, over columns the one before took as well (the same
+    // values again); else Windows.
+    const int last = end - lanes + 1;
+    if (x0 <= end && (last & 1) == 0 && last >= 2 && inside(last)) {
+        step(rows, last);
+        x0 = end + 1;
+    }
+    for (; x0 <= end; x0 += lanes) stepOnWindow(rows, x0, width, step);
     for (int k = 0; k < outputs; ++k) {
         for (int x = 0; x < 2 && x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
         for (int x = end + 1 > 2 ? end + 1 : 2; x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
@@ -446,7 +475,6 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
     SiteRows rows;
     for (int k = 0; k < 5; ++k) rows.add(g[k]);
     rows.out[0] = out;
-    const int keep[2] = {2, 2};
     // In two loops over the row: the terms of every step inside the row into the scratch (three
     // vectors a step), then the quotients and the stores. Each loop's steps are short enough for
     // the processor to overlap several of them; one loop of whole steps holds one at a time, most
@@ -455,7 +483,9 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
     const int lanes = static_cast<int>(hn::Lanes(D16()));
     const int per = static_cast<int>(hn::Lanes(d32));
     int32_t* terms = reinterpret_cast<int32_t*>(scratch);
-    auto inside = [&](int x0) { return x0 - 3 >= 0 && x0 + lanes - 1 + 3 <= width - 1 && x0 + lanes - 1 <= width - 3; };
+    // The steps inside the row (the site x0 + 1 reads from 2 columns before x0 to 2 past the
+    // step's last); the others run on Windows.
+    auto inside = [&](int x0) { return x0 - 2 >= 0 && x0 + lanes - 1 + 2 <= width - 1 && x0 + lanes - 1 <= width - 3; };
     auto at = [&](int x0) { return terms + static_cast<std::ptrdiff_t>(x0 / lanes) * 3 * per; };
     for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
         if (!inside(x0)) continue;
@@ -465,15 +495,17 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
         hn::StoreU(t.sum, d32, v + per);
         hn::StoreU(t.total, d32, v + 2 * per);
     }
-    runSites(rows, keep, width, 3, 3, [&](const SiteRows& w, int x0) DEVELIX_STEP {
-        // The steps inside the row run on the rows themselves, the others on Window copies.
-        if (&w == &rows) {
+    for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
+        if (inside(x0)) {
             const int32_t* v = at(x0);
-            balanceStore(w, x0, {hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per)});
+            balanceStore(rows, x0, {hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per)});
         } else {
-            balanceStore(w, x0, balanceTerms(w, x0, depthScale));
+            stepOnWindow(rows, x0, width, [depthScale](const SiteRows& w, int x) { balanceStore(w, x, balanceTerms(w, x, depthScale)); });
         }
-    });
+    }
+    // The columns outside the sites' keep their row.
+    for (int x = 0; x < 2 && x < width; ++x) out[x] = g[2][x];
+    for (int x = width - 2 > 2 ? width - 2 : 2; x < width; ++x) out[x] = g[2][x];
 }
 
 void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out, int width, int y,
@@ -484,7 +516,7 @@ void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], 
     rows.out[0] = out;
     const int keep[2] = {6, 6};
     const int p = y & 1;
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto X = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto G = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
@@ -516,7 +548,7 @@ void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3]
     const int keep[2] = {1, 4};
     const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
     const Held held(limit);
-    runSites(rows, keep, width, 3, 3, [p, q, &held](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 2, 2, [p, q, &held](const SiteRows& w, int x0) DEVELIX_STEP {
         const D16 d16;
         const V32 zero = hn::Zero(D32());
         auto H = [&](int dx, int at) { return every2(w.in[1], at + dx); };
@@ -548,7 +580,7 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
     rows.out[0] = out;
     const int keep[2] = {2, 2};
     const int p = y & 1;  // the R or B sites
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto X = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
@@ -604,7 +636,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     rows.out[0] = out;
     const int keep[2] = {9, 9};
     const int p = y & 1;  // the sites of the row's own colour
-    runSites(rows, keep, width, 3, 3, [p](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto X = [&](int row, int dx) { return every2(w.in[3 + row], x + dx); };
@@ -668,7 +700,7 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     const int keep[2] = {2, 7};
     const int p = (y + 1) & 1;  // G sites
     const Held held(limit);
-    runSites(rows, keep, width, 3, 3, [p, &held](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p, &held](const SiteRows& w, int x0) DEVELIX_STEP {
         const int x = x0 + p;
         auto H = [&](int row, int dx) { return every2(w.in[row], x + dx); };
         auto V = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };

@@ -125,10 +125,22 @@ struct Window {
         const int from = x - kWindowMargin;
         const int lo = from < first ? first : from;
         const int hi = from + kWindowSpan < width ? from + kWindowSpan : width;
+        const hn::ScalableTag<int16_t> d;
+        const int lanes = static_cast<int>(hn::Lanes(d));
         for (int k = 0; k < count; ++k) {
             std::memset(store[k], 0, sizeof store[k]);
-            if (hi > lo) std::memcpy(store[k] + (lo - from), src[k] + lo, sizeof(int16_t) * static_cast<size_t>(hi - lo));
             rows[k] = store[k];
+            if (hi - lo < lanes) {
+                if (hi > lo) std::memcpy(store[k] + (lo - from), src[k] + lo, sizeof(int16_t) * static_cast<size_t>(hi - lo));
+                continue;
+            }
+            // Whole vectors of the columns lo .. hi - 1, the last one ending at hi (these copies
+            // are taken at both ends of every row: a call a row would cost more than the step).
+            for (int c = lo;; c += lanes) {
+                const int at = c + lanes > hi ? hi - lanes : c;
+                hn::StoreU(hn::LoadU(d, src[k] + at), d, store[k] + (at - from));
+                if (at + lanes >= hi) break;
+            }
         }
     }
 };
