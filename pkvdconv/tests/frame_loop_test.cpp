@@ -123,6 +123,7 @@ TEST(FrameLoop, AStopDuringTheLastFrameWins) {
   test::TempFolder dir;
   auto destination = std::make_unique<StoppingDestination>();
   StoppingDestination* out = destination.get();
+  out->path = dir.File("stop.avi");  // its information text goes beside it, in the test's folder
   ConverterBase job(std::make_unique<MemorySource>(64, 48), std::move(destination));
   out->job = &job;
   ASSERT_TRUE(job.LoadParameters(test::WriteFcv(dir.File("stop.fcv"), "BEGIN_FRAME=0\nEND_FRAME=4\n")));
