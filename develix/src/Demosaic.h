@@ -22,8 +22,10 @@ struct RatioThresholds {
 // the row (columns 2 .. W - 3) R, G and B become the mean of their left and right neighbours.
 // r, b: rows y - 1 .. y + 1 of the split planes; s: the smoothed G rows y - 1 .. y + 1. With
 // `limit` not negative every output is then held to 0 .. limit (a unit colour matrix's clamp).
-// `scratch` holds 8 W + 1024 int32 values.
-void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+// `scratch` holds 8 W + 1024 int32 values. Answers the rows found to lie within 0 ..
+// kSmallColourLevel: bit 0 R, 1 G, 2 B (a row not looked at counts as not found).
+constexpr int kSmallColourLevel = 8191;
+int defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int limit,
                        int32_t* scratch);
 

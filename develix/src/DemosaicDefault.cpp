@@ -238,18 +238,17 @@ void greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, 
     }
 }
 
-void defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                       int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
-                       int32_t* scratch) {
+int defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                      int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
+                      int32_t* scratch) {
     // The vector form lists its sites by 16-bit column.
-    if (vectorRowsAvailable() && width <= 65535) {
-        defaultColoursRowVector(r, b, s, outR, outG, outB, width, y, sites, th, limit, scratch);
-        return;
-    }
+    if (vectorRowsAvailable() && width <= 65535)
+        return defaultColoursRowVector(r, b, s, outR, outG, outB, width, y, sites, th, limit, scratch);
     defaultColoursRowPortable(r, b, s, outR, outG, outB, width, y, sites, th, scratch);
-    if (limit < 0) return;
+    if (limit < 0) return 0;
     for (int16_t* o : {outR, outG, outB})
         for (int x = 0; x < width; ++x) o[x] = static_cast<int16_t>(std::clamp<int>(o[x], 0, limit));
+    return 0;
 }
 
 }  // namespace develix

@@ -516,6 +516,20 @@ protected:
     void finish(int r) {
         if (finish_) finish_->apply(R[r], G[r], B[r], width_);
     }
+public:
+    // Whether plane k (R, G, B) of row r was found by the stage's kernel to lie in 0 ..
+    // kSmallColourLevel (false where it was not looked at).
+    bool knownSmall(int k, int r) const {
+        const int slot = r & (kRingRows - 1);
+        return smallRow_[slot] == r && ((smallPlanes_[slot] >> k) & 1) != 0;
+    }
+
+protected:
+    void noteSmall(int r, int planes) {
+        const int slot = r & (kRingRows - 1);
+        smallRow_[slot] = r;
+        smallPlanes_[slot] = static_cast<uint8_t>(planes);
+    }
     // The limit the stage's kernel may hold its levels to itself in place of finish(), or -1.
     int clampLimit() const { return finish_ && finish_->clampOnly() ? finish_->limit : -1; }
     // Row r's G from `green`, after a kernel that wrote R and B and held them to `limit` (the
@@ -531,6 +545,8 @@ protected:
     }
     const Finish* finish_ = nullptr;
     int width_ = 0;
+    int smallRow_[kRingRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    uint8_t smallPlanes_[kRingRows] = {};
 };
 
 // Default interpolation: R and B at the G sites, then the row means at the R and B sites.
@@ -556,8 +572,11 @@ protected:
         window(split_->B, r, reach, bb);
         window(s_->out, r, reach, ss);
         const int limit = clampLimit();
-        defaultColoursRow(rr, bb, ss, R[r], G[r], B[r], g_.W, r, sites, t_, limit, scratch_);
-        if (limit < 0) finish(r);
+        const int small = defaultColoursRow(rr, bb, ss, R[r], G[r], B[r], g_.W, r, sites, t_, limit, scratch_);
+        if (limit < 0)
+            finish(r);
+        else
+            noteSmall(r, small);
     }
 
 private:
@@ -1431,6 +1450,7 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     // low-pass in sixteen-bit lanes (the row sums then go unused).
     const bool heldPlanes = byRows && kind == 1 && chain.finish.holdsLevels() && chain.finish.limit <= kHeldLimit;
     int16_t* heldScratch = reinterpret_cast<int16_t*>(lowPassScratch(w, g));
+    static_assert(kSmallColourLevel == kSmallLimit, "the colour kernel finds the rows the low-pass takes");
     // Whether row r of colour plane k lies in 0 .. kSmallLimit (each row looked at once), where
     // the held rows' low-pass takes its shorter form.
     int smallRow[3][kRingRows];
@@ -1440,7 +1460,7 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
         const int slot = r & (kRingRows - 1);
         if (smallRow[k][slot] != r) {
             smallRow[k][slot] = r;
-            isSmall[k][slot] = rowWithinVector(P[r], g.W, 0, kSmallLimit);
+            isSmall[k][slot] = chain.colour->knownSmall(k, r) || rowWithinVector(P[r], g.W, 0, kSmallLimit);
         }
         return isSmall[k][slot];
     };

@@ -25,13 +25,14 @@ void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y,
     greenAtSitesRowPortable(g, out, width, y, scratch);
 }
 
-void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int limit,
-                        int32_t* scratch) {
+int DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                       int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int limit,
+                       int32_t* scratch) {
     defaultColoursRowPortable(r, b, s, outR, outG, outB, width, y, sites, t, scratch);
     if (limit >= 0)
         for (int16_t* o : {outR, outG, outB})
             for (int x = 0; x < width; ++x) o[x] = static_cast<int16_t>(std::clamp<int>(o[x], 0, limit));
+    return 0;
 }
 
 #else
@@ -239,6 +240,7 @@ void siteMeans(const int16_t* v, int16_t* out, int width, int q) {
 // Columns kept either side of the rows the sixteen-bit kernel writes for itself, so that its
 // second pass reads its neighbours without a window.
 constexpr int kPadColumns = kMaxLanes16;
+constexpr int kSmallLevel = kSmallColourLevel;
 
 // floor((a + b) / 2) of sixteen-bit lanes, without overflow.
 HWY_INLINE V16 meanFloor(V16 a, V16 b) { return hn::Add(hn::And(a, b), hn::ShiftRight<1>(hn::Xor(a, b))); }
@@ -317,7 +319,7 @@ struct SitesPass {
 
 // out = P, but at the R and B sites (parity q) of columns 2 .. W - 3 the mean of the left and
 // right neighbours, each held to 0 .. limit when limit is not negative. P is a padded row.
-void siteMeans16(const int16_t* P, int16_t* out, int width, int q, int limit) {
+bool siteMeans16(const int16_t* P, int16_t* out, int width, int q, int limit) {
     const D16 d16;
     const hn::RebindToSigned<D16> di;
     const int lanes = static_cast<int>(hn::Lanes(d16));
@@ -338,13 +340,23 @@ void siteMeans16(const int16_t* P, int16_t* out, int width, int q, int limit) {
         if (limit >= 0) v = hn::Min(hn::Max(v, lo), hi);
         return v;
     };
+    // The bits of every output, for the answer whether they all lie in 0 .. kSmallLevel (the
+    // lanes past the row hold means of the row's levels and zeros, which lie within them).
+    V16 any = hn::Zero(d16);
     int x = 0;
-    for (; x + lanes <= width; x += lanes) hn::StoreU(step(x, x >= 2 && x + lanes + 2 <= width), d16, out + x);
+    for (; x + lanes <= width; x += lanes) {
+        const V16 v = step(x, x >= 2 && x + lanes + 2 <= width);
+        any = hn::Or(any, v);
+        hn::StoreU(v, d16, out + x);
+    }
     if (x < width) {
         HWY_ALIGN int16_t tail[kMaxLanes16];
-        hn::StoreU(step(x, false), d16, tail);
+        const V16 v = step(x, false);
+        any = hn::Or(any, v);
+        hn::StoreU(v, d16, tail);
         std::memcpy(out + x, tail, sizeof(int16_t) * static_cast<size_t>(width - x));
     }
+    return hn::AllTrue(d16, hn::Eq(hn::And(any, hn::Set(d16, static_cast<int16_t>(~kSmallLevel))), hn::Zero(d16)));
 }
 
 // Whether the sixteen-bit kernel takes these thresholds: the dark level 128 + dark a sixteen-bit
@@ -353,9 +365,9 @@ bool sixteenBitThresholds(RatioThresholds t) {
     return t.dark + 128LL >= -32767 && t.dark + 128LL <= 32767 && t.flat >= 1 && t.flat <= 65535;
 }
 
-void defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                      int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
-                      int32_t* scratch) {
+int defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                     int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
+                     int32_t* scratch) {
     const int q = y & 1, p = 1 - q;
     const bool evenRow = q == 0;
     const int lanes = static_cast<int>(hn::Lanes(D16()));
@@ -408,9 +420,10 @@ void defaultColours16(const int16_t* const r[3], const int16_t* const b[3], cons
     }
     weightedSites(lh, outH);
     weightedSites(lv, outV);
-    siteMeans16(evenRow ? outH : outV, outR, width, q, limit);
-    siteMeans16(outGrow, outG, width, q, limit);
-    siteMeans16(evenRow ? outV : outH, outB, width, q, limit);
+    const bool smallR = siteMeans16(evenRow ? outH : outV, outR, width, q, limit);
+    const bool smallG = siteMeans16(outGrow, outG, width, q, limit);
+    const bool smallB = siteMeans16(evenRow ? outV : outH, outB, width, q, limit);
+    return (smallR ? 1 : 0) | (smallG ? 2 : 0) | (smallB ? 4 : 0);
 }
 
 }  // namespace
@@ -437,13 +450,10 @@ void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y,
     }
 }
 
-void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
-                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
-                        int32_t* scratch) {
-    if (sixteenBitThresholds(th)) {
-        defaultColours16(r, b, s, outR, outG, outB, width, y, sites, th, limit, scratch);
-        return;
-    }
+int DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
+                       int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds th, int limit,
+                       int32_t* scratch) {
+    if (sixteenBitThresholds(th)) return defaultColours16(r, b, s, outR, outG, outB, width, y, sites, th, limit, scratch);
     const int q = y & 1, p = 1 - q;      // parities of the R/B sites and of the G sites
     const int k1 = (width - 7 - p) / 2;  // G sites c = 2k + p, k = 3 .. k1 (columns 6 .. W - 7)
     const int n = sites && k1 >= 3 ? k1 - 2 : 0;
@@ -498,6 +508,7 @@ void DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], co
     if (limit >= 0)
         for (int16_t* o : {outR, outG, outB})
             for (int x = 0; x < width; ++x) o[x] = static_cast<int16_t>(std::clamp<int>(o[x], 0, limit));
+    return 0;
 }
 
 #endif  // HWY_TARGET == HWY_SCALAR
@@ -516,10 +527,10 @@ void greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, i
     HWY_DYNAMIC_DISPATCH(GreenAtSitesRowV)(g, out, width, y, scratch);
 }
 
-void defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
-                             int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
-                             RatioThresholds t, int limit, int32_t* scratch) {
-    HWY_DYNAMIC_DISPATCH(DefaultColoursRowV)(r, b, s, outR, outG, outB, width, y, sites, t, limit, scratch);
+int defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
+                            int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
+                            RatioThresholds t, int limit, int32_t* scratch) {
+    return HWY_DYNAMIC_DISPATCH(DefaultColoursRowV)(r, b, s, outR, outG, outB, width, y, sites, t, limit, scratch);
 }
 
 }  // namespace develix

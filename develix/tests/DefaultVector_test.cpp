@@ -61,7 +61,8 @@ TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
 }
 
 TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
-  ulvo_test::forEachVectorTarget([] {
+  int answeredSmall = 0;
+  ulvo_test::forEachVectorTarget([&] {
     std::mt19937 rng(12);
     // Thresholds: the usual 12-bit ones, the least the weighting divides by (every site
     // weighted whose G beside it lie above 128 and differ), all flat, all dark, and ones beyond
@@ -88,11 +89,18 @@ TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
                         develix::defaultColoursRowPortable(r, b, s, want[0].data(), want[1].data(), want[2].data(),
                                                            width, y, sites, t, scratch.data());
                         // Without a limit, and held to the 12-bit working limit.
-                        for (const int limit : {-1, 8192}) {
+                        for (const int limit : {-1, 8192, develix::kSmallColourLevel}) {
                             for (auto& v : got) std::fill(v.begin(), v.end(), int16_t{-9});
-                            develix::defaultColoursRowVector(r, b, s, got[0].data(), got[1].data(), got[2].data(),
-                                                             width, y, sites, t, limit, scratch.data());
+                            const int small = develix::defaultColoursRowVector(
+                                r, b, s, got[0].data(), got[1].data(), got[2].data(), width, y, sites, t, limit,
+                                scratch.data());
                             for (int c = 0; c < 3; ++c) {
+                                // A row answered as small lies in 0 .. kSmallColourLevel.
+                                const bool within = std::all_of(got[c].begin(), got[c].end(), [](int16_t v) {
+                                    return v >= 0 && v <= develix::kSmallColourLevel;
+                                });
+                                ASSERT_TRUE(within || ((small >> c) & 1) == 0) << "plane " << c << ", width " << width;
+                                answeredSmall += (small >> c) & 1;
                                 std::vector<int16_t> held = want[c];
                                 if (limit >= 0)
                                     for (auto& v : held) v = static_cast<int16_t>(std::clamp<int>(v, 0, limit));
@@ -106,6 +114,8 @@ TEST(DefaultVector, DefaultColoursMatchThePortableLoops) {
         }
     }
   });
+  // Rows held to kSmallColourLevel are answered as small (by the vector units' forms).
+  EXPECT_GT(answeredSmall, 0);
 }
 
 }  // namespace
