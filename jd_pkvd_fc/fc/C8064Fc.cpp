@@ -1,5 +1,6 @@
 #include "jd_pkvd_fc/fc/C8064Fc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "jd_pkvd_fc/fc/src/Group8064.h"
@@ -72,6 +73,31 @@ bool UnpackRaster(uint16_t width, uint16_t height, std::span<int16_t> samples,
 }
 
 }  // namespace
+
+bool C8064Fc::RowsFit(std::span<const int16_t> samples, std::span<const uint8_t> stored) const {
+  const size_t groups = size_t{width / kGroupPixels} * height;
+  return width % kGroupPixels == 0 && groups != 0 && stored.size() >= groups * kGroupBytes &&
+         samples.size() >= groups * kGroupPixels;
+}
+
+bool C8064Fc::VectorForm() { return platform::gpu::CCpuId::HasMmx(); }
+
+void C8064Fc::DecompressRows(std::span<int16_t> samples, std::span<const uint8_t> stored, long long first,
+                             long long last, bool vector) const {
+  if (!RowsFit(samples, stored)) return;
+  first = std::max(0LL, first);
+  last = std::min<long long>(height, last);
+  if (first >= last) return;
+  const size_t perRow = width / kGroupPixels;
+  const uint8_t* in = stored.data() + static_cast<size_t>(first) * perRow * kGroupBytes;
+  int16_t* out = samples.data() + static_cast<size_t>(first) * width;
+  const size_t groups = static_cast<size_t>(last - first) * perRow;
+  if (vector) {
+    detail::UnpackGroups(in, out, groups);
+  } else {
+    for (size_t g = 0; g < groups; ++g, in += kGroupBytes, out += kGroupPixels) detail::UnpackGroupScalar(in, out);
+  }
+}
 
 bool C8064Fc::DecompressPlain(std::span<int16_t> samples, std::span<const uint8_t> stored) {
   return UnpackRaster<false>(width, height, samples, stored);

@@ -48,6 +48,16 @@ class C8064Fc {
   // not a multiple of 32 loses the pixels after its last whole group of every row, and the
   // following rows move up accordingly. False when nothing can be decoded.
   virtual bool Decompress(std::span<int16_t> samples, std::span<const uint8_t> stored);
+  // This class's Decompress of the rows first .. last - 1 alone, on the calling thread, for a
+  // pass that takes the frame a band of rows at a time: the same samples there, in the form
+  // `vector` names (VectorForm, asked of the processor once for the frame as Decompress asks it
+  // at every call). RowsFit tells whether it takes the frame (Decompress would, and each row
+  // starts a group of its own: the width is a multiple of 32); DecompressRows does nothing where
+  // RowsFit is false.
+  static bool VectorForm();
+  bool RowsFit(std::span<const int16_t> samples, std::span<const uint8_t> stored) const;
+  void DecompressRows(std::span<int16_t> samples, std::span<const uint8_t> stored, long long first,
+                      long long last, bool vector) const;
   // Writes the low 10 bits of `value`, a big-endian word, at (x, y), touching no other pixel.
   virtual bool SetPixel(std::span<uint8_t> stored, int x, int y, uint16_t value);
   // The sample at (x, y); -1 outside the frame or outside the stored bytes.

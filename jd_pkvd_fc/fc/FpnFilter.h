@@ -104,6 +104,10 @@ class FpnLUTFilter : public FpnFilter {
 class FpnShadingFilter : public FpnFilter {
  public:
   void Apply(int16_t* dst, const int16_t* src, int rows, int cols, uint16_t offset) override;
+  // Apply in place on the rows first .. last - 1 of a frame of `rows` rows alone, on the calling
+  // thread: the values Apply(image, image, rows, cols, offset) gives them, for a pass that takes
+  // the frame a band of rows at a time.
+  void ApplyRows(int16_t* image, int rows, int cols, uint16_t offset, long long first, long long last) const;
   const int16_t* GetTableA() const override { return offsets.empty() ? nullptr : offsets.data(); }
   const int16_t* GetTableB() const override { return unity.empty() ? nullptr : unity.data(); }
   bool Build(const BaseFpn* fpn) override;
@@ -116,6 +120,11 @@ class FpnShadingFilter : public FpnFilter {
 
  protected:
   virtual int16_t StoredOffset(uint8_t byte) const { return static_cast<int8_t>(byte); }
+
+ private:
+  // Rows first .. last - 1 of src into dst (each row from its own source row).
+  void ShadeRows(int16_t* dst, const int16_t* src, int rows, int cols, uint16_t offset, long long first,
+                 long long last) const;
 };
 
 // Kind 7: per-pixel offset in quarter steps.

@@ -117,45 +117,53 @@ bool FpnShadingFilter::Build(const BaseFpn* fpn) {
   return true;
 }
 
+void FpnShadingFilter::ShadeRows(int16_t* dst, const int16_t* src, int rows, int cols, uint16_t offset,
+                                 long long firstRow, long long lastRow) const {
+  const uint16_t f = static_cast<uint16_t>(blackLevel + offset);
+  const int lead = kind == 4 ? 4 : 0;
+  for (int i = static_cast<int>(firstRow); i < lastRow; ++i) {
+    const int16_t* in = src + size_t(i) * cols;
+    int16_t* out = dst + size_t(i) * cols;
+    int row = i;
+    if (rows <= sensorHeight) {
+      row = rowOffset + i;
+    } else if (i >= sensorHeight) {
+      std::copy(in, in + cols, out);  // rows beyond the correction data stay as they are
+      continue;
+    }
+    const int count = cols - lead;
+    const int64_t start = int64_t{sensorWidth} * row + colOffset;
+    // A section's sensor width may be negative (Build refuses it, the filter still runs).
+    const bool covered = count > 0 && row >= 0 && row < sensorHeight && colOffset >= 0 &&
+                         start >= 0 && start + count <= int64_t(offsets.size());
+    if (!covered) {
+      Shade<false>(in, nullptr, out, cols, f);
+      continue;
+    }
+    for (int j = 0; j < lead; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
+    const int16_t* table = offsets.data() + start;
+    Shade<true>(in + lead, table, out + lead, count, f);
+  }
+}
+
 void FpnShadingFilter::Apply(int16_t* dst, const int16_t* src, int rows, int cols,
                              uint16_t offset) {
   if (rows <= 0 || cols <= 0) return;
-  const uint16_t f = static_cast<uint16_t>(blackLevel + offset);
-  const int lead = kind == 4 ? 4 : 0;
-  auto shadeRows = [&](long long firstRow, long long lastRow, int) {
-    for (int i = static_cast<int>(firstRow); i < lastRow; ++i) {
-      const int16_t* in = src + size_t(i) * cols;
-      int16_t* out = dst + size_t(i) * cols;
-      int row = i;
-      if (rows <= sensorHeight) {
-        row = rowOffset + i;
-      } else if (i >= sensorHeight) {
-        std::copy(in, in + cols, out);  // rows beyond the correction data stay as they are
-        continue;
-      }
-      const int count = cols - lead;
-      const int64_t start = int64_t{sensorWidth} * row + colOffset;
-      // A section's sensor width may be negative (Build refuses it, the filter still runs).
-      const bool covered = count > 0 && row >= 0 && row < sensorHeight && colOffset >= 0 &&
-                           start >= 0 && start + count <= int64_t(offsets.size());
-      if (!covered) {
-        Shade<false>(in, nullptr, out, cols, f);
-        continue;
-      }
-      for (int j = 0; j < lead; ++j) out[j] = Clamp(static_cast<uint16_t>(in[j] + f));
-      const int16_t* table = offsets.data() + start;
-      Shade<true>(in + lead, table, out + lead, count, f);
-    }
-  };
   // Each row is read from its own source row and written to its own target row: in place or
   // between frames apart, the rows may be shaded in any order, on several threads. Frames that
   // overlap otherwise are shaded top to bottom as one pass.
   const uintptr_t bytes = uintptr_t(rows) * uintptr_t(cols) * sizeof(int16_t);
   const uintptr_t to = reinterpret_cast<uintptr_t>(dst), from = reinterpret_cast<uintptr_t>(src);
   if (to == from || to + bytes <= from || from + bytes <= to)
-    ForRowBands(rows, shadeRows);
+    ForRowBands(rows, [&](long long first, long long last, int) { ShadeRows(dst, src, rows, cols, offset, first, last); });
   else
-    shadeRows(0, rows, 0);
+    ShadeRows(dst, src, rows, cols, offset, 0, rows);
+}
+
+void FpnShadingFilter::ApplyRows(int16_t* image, int rows, int cols, uint16_t offset, long long first,
+                                 long long last) const {
+  if (rows <= 0 || cols <= 0) return;
+  ShadeRows(image, image, rows, cols, offset, std::max(0LL, first), std::min<long long>(rows, last));
 }
 
 }  // namespace jd_pkvd_fc

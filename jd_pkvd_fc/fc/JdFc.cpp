@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "jd_pkvd_fc/fc/F2JdEnhance.h"
+#include "jd_pkvd_fc/fc/FpnFilter.h"
 #include "jd_pkvd_fc/fc/GammaPresets.h"
 #include "jd_pkvd_fc/fc/SDCGamma.h"
 #include "jd_pkvd_fc/fc/src/BitmapWalk.h"
@@ -275,6 +277,7 @@ void JdFc::TakeFrame(std::span<const uint8_t> frame) {
   int16_t* image = ImageRow0();
   const size_t w = static_cast<size_t>(frameWidth);
   const size_t h = static_cast<size_t>(frameHeight);
+  if (TakeFrameInBands(frame, hadFrame)) return;
   if (!decompressor || !decompressor->Decompress(std::span<int16_t>(image, w * h), frame))
     throw BaseFcException("JdFc", __LINE__, 225, 0, "frame cannot be decompressed");
   frameSeen = true;
@@ -285,6 +288,34 @@ void JdFc::TakeFrame(std::span<const uint8_t> frame) {
     std::memcpy(image, image + 2 * w, w * sizeof(int16_t));
     for (size_t r = 0; r < h; ++r) image[r * w] = image[r * w + 2];
   }
+}
+
+bool JdFc::TakeFrameInBands(std::span<const uint8_t> frame, bool hadFrame) {
+  // The plain 10-bit coding and a per-pixel offset correction work row by row: each band of rows
+  // is decompressed and corrected at once, in one pass of the worker threads instead of two.
+  // Not for the devices whose first frame is searched for zero pixels before the correction or
+  // whose lower half is turned over between the two.
+  if (!decompressor || typeid(*decompressor) != typeid(C8064Fc) || !fpnEnabled || !fpnFilter ||
+      IsJd4Device() || (IsJdq5() && !hadFrame))
+    return false;
+  const auto* shading = dynamic_cast<const FpnShadingFilter*>(fpnFilter.get());
+  int16_t* image = ImageRow0();
+  const size_t w = static_cast<size_t>(frameWidth);
+  const size_t h = static_cast<size_t>(frameHeight);
+  const std::span<int16_t> samples(image, w * h);
+  if (shading == nullptr || !decompressor->RowsFit(samples, frame)) return false;
+  const C8064Fc& rows = *decompressor;
+  const bool vector = C8064Fc::VectorForm();
+  ForRowBands(frameHeight, [&](long long first, long long last, int) {
+    rows.DecompressRows(samples, frame, first, last, vector);
+    shading->ApplyRows(image, frameHeight, frameWidth, fpnBlackOffset, first, last);
+  });
+  frameSeen = true;
+  if (IsJdq5() && h > 2 && w > 2) {
+    std::memcpy(image, image + 2 * w, w * sizeof(int16_t));
+    for (size_t r = 0; r < h; ++r) image[r * w] = image[r * w + 2];
+  }
+  return true;
 }
 
 void JdFc::SetImage(std::span<const uint8_t> frame) {

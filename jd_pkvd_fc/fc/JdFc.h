@@ -59,6 +59,9 @@ class JdFc : public BaseFc {
   bool IsJdp5() const;
   // Decompression and the per-frame corrections that every JD back end shares.
   void TakeFrame(std::span<const uint8_t> frame);
+  // TakeFrame's decompression and correction a band of rows at a time, where both go row by row;
+  // false, with nothing done, for the frames that take them one after the other.
+  bool TakeFrameInBands(std::span<const uint8_t> frame, bool hadFrame);
   // The zero samples of the working frame in sensor coordinates and the sensor area size.
   std::vector<DefectPoint> FindZeroPixels(int& areaWidth, int& areaHeight);
 
