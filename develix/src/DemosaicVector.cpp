@@ -5,6 +5,11 @@
 // other columns keep the row the kernel keeps. The steps at a row's ends run on Window copies.
 #include "develix/src/DemosaicVector.h"
 
+// The kernels pass their steps' vectors in arrays, where sizeless SVE vectors cannot be kept: on
+// 64-bit Arm this source takes its NEON build (the suite's choice of the other targets kept).
+#undef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128)
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/DemosaicVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
