@@ -179,15 +179,18 @@ void luminanceOfBytesByDoubles(const uint8_t* r, const uint8_t* g, const uint8_t
 // byte looked up put straight into its lane of a 16-byte vector, which is stored whole. Fewer
 // loads and no shifts and merges in the integer unit, which the look-ups hold back otherwise.
 // n is a multiple of 8; the output has room for a multiple of 16.
+using Bytes16 = hn::Full128<uint8_t>;
+using VBytes16 = hn::Vec<Bytes16>;
+
 template <size_t K>
-HWY_INLINE hn::Vec128<uint8_t> withLookUp(hn::Vec128<uint8_t> v, const uint8_t* HWY_RESTRICT table, uint64_t quad) {
+HWY_INLINE VBytes16 withLookUp(VBytes16 v, const uint8_t* HWY_RESTRICT table, uint64_t quad) {
     return hn::InsertLane(v, K, table[(quad >> (16 * (K % 4))) & 0xffff]);
 }
 
 template <size_t... K>
-HWY_INLINE hn::Vec128<uint8_t> lookUp16(const uint8_t* HWY_RESTRICT table, const uint64_t (&quads)[4],
+HWY_INLINE VBytes16 lookUp16(const uint8_t* HWY_RESTRICT table, const uint64_t (&quads)[4],
                                         std::index_sequence<K...>) {
-    hn::Vec128<uint8_t> v = hn::Zero(hn::Full128<uint8_t>());
+    VBytes16 v = hn::Zero(Bytes16());
     ((v = withLookUp<K>(v, table, quads[K / 4])), ...);
     return v;
 }
@@ -197,7 +200,7 @@ HWY_INLINE void lookUpBytes(const uint8_t* HWY_RESTRICT table, const uint16_t* H
     for (int i = 0; i < n; i += 16) {
         uint64_t quads[4];
         std::memcpy(quads, idx + i, sizeof quads);
-        hn::StoreU(lookUp16(table, quads, std::make_index_sequence<16>()), hn::Full128<uint8_t>(), out + i);
+        hn::StoreU(lookUp16(table, quads, std::make_index_sequence<16>()), Bytes16(), out + i);
     }
 }
 
