@@ -382,7 +382,7 @@ void CImc::FillRequests() {
 bool CImc::AllIdle() {
   std::lock_guard guard(ringLock_);
   for (const auto& slot : ring_.Slots())
-    if (slot.item && (slot.item->state == 1 || slot.item->state == kCountedIn)) return false;
+    if (slot.item && slot.item->state == 1) return false;
   return true;
 }
 
@@ -531,10 +531,8 @@ void CImc::StartSave() {
       ring_.Add(request);
     }
   } else {
-    // Over TCP, where the receiving thread asks for the next blocks (BlockArrived), twice the
-    // buffers of the requests the camera takes: the file may fall behind by as many blocks
-    // without holding a request back.
-    const std::uint32_t buffers = transport_ != nullptr ? 2 * bufferCount_.load() : bufferCount_.load();
+    // One buffer more than the requests kept out: the block being written.
+    const std::uint32_t buffers = bufferCount_;
     for (std::uint32_t i = 0; i < buffers; ++i) {
       auto* request = new OwnedRequest();
       request->storage.reset(new std::uint8_t[size]);
@@ -543,10 +541,11 @@ void CImc::StartSave() {
       ring_.Add(request);
     }
   }
-  // From its first request on, a file save's blocks are counted in and asked for again where
-  // they arrive (BlockArrived); the lock keeps them until the API channel has the file's
-  // opening (1010).
-  arrivedBlocks_ = !memorySave_ && blockSize_ != 0 && transport_ != nullptr;
+  // From its first request on, a file save's blocks are taken where they arrive
+  // (BlockArrived); the lock keeps them until the API channel has the file's opening (1010).
+  const auto api = nodeQueues_.find(currentNode_);
+  saveQueue_ = api != nodeQueues_.end() ? api->second : nullptr;
+  arrivedBlocks_ = !memorySave_ && blockSize_ != 0 && transport_ != nullptr && saveQueue_ != nullptr;
   try {
     if (memorySave_)
       PostBlockRequest(0);  // the container asks for the others as it takes the blocks
@@ -560,27 +559,50 @@ void CImc::StartSave() {
 }
 
 void CImc::EndArrivedBlocks() {
+  // Waits for a block being taken on the receiving thread: from here on the file and the
+  // counts are this thread's alone.
   std::lock_guard guard(saveLock_);
   arrivedBlocks_ = false;
 }
 
-void CImc::BlockArrived(ZeloBdpParam* request) {
-  if (request == nullptr || request->received == 0) return;
+bool CImc::BlockArrived(ZeloBdpParam* request) {
+  if (request == nullptr || request->received == 0) return false;
   std::lock_guard guard(saveLock_);
-  if (!arrivedBlocks_) return;
+  if (!arrivedBlocks_) return false;
   {
     // A request of an earlier save is left to the channel, which deletes it.
     std::lock_guard ring(ringLock_);
-    if (!ring_.Contains(request) || request->state != 1) return;
+    if (!ring_.Contains(request) || request->state != 1) return false;
   }
-  request->state = kCountedIn;
+  request->state = 2;  // back from the transport
   CountIn(*request);
-  RunGuarded(handler_.pkvdSave.GetTracePrefix(), kImcOsError, kImcSource, kOsText, [&] { FillRequests(); },
+  RunGuarded(handler_.pkvdSave.GetTracePrefix(), kImcOsError, kImcSource, kOsText,
+             [&] { SaveArrivedBlock(request); },
              [&](const ulvoException& e) {
-               // The channel takes the failure before the blocks behind it.
+               // The channel takes the failure (to Error) before the blocks behind it, which
+               // then go to it.
                arrivedBlocks_ = false;
+               if (request->state == 2) ReleaseBuffer(request);
                ReportFailure(e);
              });
+  return true;
+}
+
+void CImc::SaveArrivedBlock(ZeloBdpParam* request) {
+  // A free buffer's request goes out before this block is written, so that the camera keeps
+  // as many requests while the file takes the block.
+  FillRequests();
+  if (!WriteBlock(*request)) {
+    const int osError = errno;
+    writeFailed_ = true;
+    throw ulvoException(kImcSource, __LINE__, kImcOsError, osError, std::string("PKVD Write error.") + kOsText);
+  }
+  saveQueue_->Post(CMsgObject(name, 1022, 0, PushProgress(nullptr, bytesWritten_)), kNormalPriority, true, false);
+  // The block's request goes out again while the bytes asked for do not cover the total.
+  if (WantsAnotherRequest())
+    SendRequest(request, request->received);
+  else
+    ReleaseBuffer(request);
 }
 
 void CImc::CountIn(const ZeloBdpParam& request) {
@@ -593,7 +615,7 @@ void CImc::CountIn(const ZeloBdpParam& request) {
 void CImc::SaveBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   std::unique_lock guard(saveLock_);
-  if (!TakeBlock(request, guard)) return;
+  if (!TakeBlock(request)) return;
   // No request is out: nothing arrives meanwhile, and the wait holds nobody up.
   guard.unlock();
   std::this_thread::sleep_for(std::chrono::milliseconds(kEmptyBlockRetryMs));
@@ -602,12 +624,10 @@ void CImc::SaveBlock(CMsgObject* message) {
   if (!memorySave_) FillRequests();
 }
 
-bool CImc::TakeBlock(ZeloBdpParam* request, std::unique_lock<std::mutex>& guard) {
+bool CImc::TakeBlock(ZeloBdpParam* request) {
   if (request == nullptr || !Returned(request)) return false;
-  // The receiving thread has counted it in and sent the requests of the free buffers already.
-  const bool countedIn = request->state == kCountedIn;
   request->state = 2;  // back from the transport
-  if (!countedIn) CountIn(*request);
+  CountIn(*request);
   bool posted = false;
   if (memorySave_) posted = PostBlockRequest(request->received);
   if (request->received != 0) {
@@ -618,12 +638,9 @@ bool CImc::TakeBlock(ZeloBdpParam* request, std::unique_lock<std::mutex>& guard)
     }
     // A free buffer's request goes out before this block is written, so that the camera
     // keeps as many requests while the file takes the block.
-    if (blockSize_ != 0 && !countedIn) FillRequests();
-    // The file is this thread's alone: the receiving thread goes on meanwhile.
-    guard.unlock();
+    if (blockSize_ != 0) FillRequests();
     const bool written = WriteBlock(*request);
     const int osError = errno;
-    guard.lock();
     if (!written) {
       writeFailed_ = true;
       ReleaseBuffer(request);
@@ -712,7 +729,7 @@ void CImc::CloseFile(CMsgObject* message) {
 void CImc::DiscardBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   if (request == nullptr || !Returned(request)) return;
-  if (request->state != kCountedIn) bytesRead_ += request->received;
+  bytesRead_ += request->received;
   // A block of a file save that comes back while the save closes still belongs to the
   // recording (the camera's end notice can overtake its last block): it goes into the file.
   if (!memorySave_ && file_ >= 0 && !writeFailed_ && request->received != 0 &&
@@ -735,7 +752,7 @@ void CImc::ReplySaveEnded() { PostApi(1017); }
 void CImc::SkipBlock(CMsgObject* message) {
   auto* request = static_cast<ZeloBdpParam*>(MsgData(message));
   if (request == nullptr || !Returned(request)) return;
-  if (request->state != kCountedIn) bytesRead_ += request->received;
+  bytesRead_ += request->received;
   if (ZeloBdpParam* next = TakeRequest()) SendRequest(next, request->received);
   ReleaseBuffer(request);
 }

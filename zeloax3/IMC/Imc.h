@@ -12,11 +12,12 @@
 // recording has been written; a save that ends short (camera closed, write failure, disconnect)
 // leaves no file behind. Block requests the transport still holds when the ring is emptied are
 // kept until they come back or the channel goes, so the transport never writes into freed
-// memory. While a file save transfers, the transport's receiving thread counts each block in as
-// it arrives and sends the requests of the free buffers itself (BlockArrived), so that the
-// camera is asked for the next blocks without waiting for this channel's thread, which writes
-// the blocks in their order and reports them. A conversion save (FcSave) runs through the
-// conversion states of ImcFcStates.h, which convert the recording while it streams.
+// memory. While a file save transfers, the transport's receiving thread takes each block as it
+// arrives (BlockArrived): it sends the requests of the free buffers, writes the block into the
+// file and reports it to the API channel, so that no block waits for this channel's thread,
+// which keeps the start, the blocks that come back empty, the end and the failures. A conversion
+// save (FcSave) runs through the conversion states of ImcFcStates.h, which convert the recording
+// while it streams.
 
 #include <atomic>
 #include <cstdint>
@@ -130,11 +131,12 @@ class CImc : public CVeyTTThread {
   void SignalStop() override;
 
   // ---- what the recorded-data receiving thread calls ----
-  // A block that came with data, before it goes to the channel as 1053: while a file save
-  // transfers, the block is counted in and the requests of the free buffers go out from the
-  // calling thread, so that they wait for no other thread's turn; the channel then only writes
-  // and reports it. Nothing otherwise (and for an empty block): the channel takes it whole.
-  void BlockArrived(ZeloBdpParam* request);
+  // A block that came back from the transport. While a file save transfers, a block with data
+  // is taken on the calling thread: the requests of the free buffers go out, the block is
+  // written and reported (1022), and its request goes out again or back to the ring; true then.
+  // A write failure ends the transfer as the channel's own failures do. False for anything else
+  // (an empty block, a memory save, no transfer running): the block goes to the channel as 1053.
+  bool BlockArrived(ZeloBdpParam* request);
 
   // ---- what the node manager calls (any thread) ----
   void AddSaveBuffer(std::uintptr_t address, std::uint32_t size);
@@ -226,13 +228,11 @@ class CImc : public CVeyTTThread {
     std::unique_ptr<std::uint8_t[]> storage;
   };
 
-  // A request's state while it waits in the queue for its write, counted in by BlockArrived
-  // (0 free, 1 out with the transport, 2 back or with the container).
-  static constexpr std::uint32_t kCountedIn = 3;
-  // SaveBlock's work on a block, under saveLock_ (`guard`), released for the file's write; true
-  // when the request is to go out again after the wait for a camera that had no data
-  // (kEmptyBlockRetryMs).
-  bool TakeBlock(ZeloBdpParam* request, std::unique_lock<std::mutex>& guard);
+  // SaveBlock's work on a block, under saveLock_; true when the request is to go out again
+  // after the wait for a camera that had no data (kEmptyBlockRetryMs).
+  bool TakeBlock(ZeloBdpParam* request);
+  // BlockArrived's work on a block of a file save, under saveLock_.
+  void SaveArrivedBlock(ZeloBdpParam* request);
   // Adds a block's bytes to the bytes read and logs the sum.
   void CountIn(const ZeloBdpParam& request);
   ZeloBdpParam* TakeRequest();
@@ -281,10 +281,13 @@ class CImc : public CVeyTTThread {
   std::int64_t bytesWritten_ = 0;  // of a file save: what the file holds
   std::mutex ringLock_;
   mutable std::mutex bufferListLock_;
-  // Held while a save's block is counted in or taken (but not over the file's write), and
-  // while a file save's transfer starts and ends.
+  // Held while a save's block is taken (its write included) and while a file save's transfer
+  // starts and ends.
   std::mutex saveLock_;
-  bool arrivedBlocks_ = false;  // under saveLock_: the receiving thread counts the blocks in
+  bool arrivedBlocks_ = false;  // under saveLock_: the receiving thread takes the blocks
+  // Under saveLock_: the API queue of the node whose file save transfers (set with
+  // arrivedBlocks_), which the receiving thread reports the blocks to.
+  ulvo::CMessageQueue* saveQueue_ = nullptr;
   bool memorySave_ = false;
   bool pkvSaveMode_ = false;
   int closeRetries_ = 0;

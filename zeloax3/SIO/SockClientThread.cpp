@@ -458,8 +458,8 @@ void CPkvdRxClientThread::Receive(CMsgObject& message) {
   TraceToken("Recv", *token, bytes);
   // The access argument goes back first: the block's arrival may send the next requests.
   Sio().ReleaseAccessArg(argument);
-  if (imc_ != nullptr) imc_->BlockArrived(record);
-  Post("IMC", 1053, record);
+  // A file save's block is written and reported from here; any other goes to the channel.
+  if (imc_ == nullptr || !imc_->BlockArrived(record)) Post("IMC", 1053, record);
 }
 
 void CPkvdRxClientThread::BindChannels() {

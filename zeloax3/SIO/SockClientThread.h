@@ -277,9 +277,9 @@ class CYcTxClientThread : public CRequestTxClientThread {
 };
 
 // "PKVDRxSock": recorded data into the request record's buffer. The access argument goes back
-// to the transport's pool and the block to the download channel ("IMC", 1053), which writes it;
-// a file save's block is counted in on this thread first and the next requests go out from
-// here (CImc::BlockArrived), so that the camera is asked again before the block is written.
+// to the transport's pool. A file save's block is taken on this thread (CImc::BlockArrived: the
+// next requests go out, the block is written and reported); any other block goes to the
+// download channel ("IMC", 1053).
 class CPkvdRxClientThread : public CSockClientThread {
  public:
   explicit CPkvdRxClientThread(CZeloThreadManager* owner);

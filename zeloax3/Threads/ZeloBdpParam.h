@@ -23,7 +23,7 @@ class ZeloBdpParam : public ZeloFuncParam {
   std::uint32_t received = 0;
   std::uint32_t argument = 0;
   std::uint8_t kind = 2;
-  std::uint32_t state = 0;  // 0 idle, 1 requested, 2 holding data, 3 counted in (CImc)
+  std::uint32_t state = 0;  // 0 idle, 1 requested, 2 holding data
   std::uint32_t reserved1 = 0;
   std::uint32_t reserved2 = 0;
   std::uint8_t* buffer = nullptr;  // not owned

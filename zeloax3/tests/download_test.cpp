@@ -1,16 +1,19 @@
 // Downloads through the control against V3 camera stand-ins on loopback: a JD recording of three
 // blocks into a recorded file and into the container's own buffers, a stop during the transfer,
-// refused and too small folders, a camera that closes the recorded-data connection half-way, and
-// a transfer that goes on while the transport channel's or the download channel's thread is held.
+// refused and too small folders, a file that fails a write, a camera that closes the
+// recorded-data connection half-way, and a transfer that goes on while the transport channel's
+// or the download channel's thread is held.
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -301,14 +304,12 @@ TEST_F(ZeloAx3Download, BlocksKeepComingWhileTheTransportChannelIsHeld) {
   EXPECT_EQ(ReadBytes(path), served);
 }
 
-// The camera is asked for the next blocks of a file save as they arrive, not when the
-// download channel's thread gets to them: while that thread is held (it writes nothing), the
-// requests of the free buffers still go out, and once it goes on the recording comes whole and
-// in order. (With the channel's thread sending them, at most the three requests already out
-// would reach the camera.)
-TEST_F(ZeloAx3Download, RequestsGoOutWhileTheDownloadChannelIsHeld) {
+// A file save's blocks do not pass through the download channel's thread: while that thread is
+// held, the camera is still asked for the next blocks, and every block is written and reported
+// (Saving up to the total); once it goes on, the save ends with the recording whole and in order.
+TEST_F(ZeloAx3Download, BlocksAreWrittenWhileTheDownloadChannelIsHeld) {
   ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
-  camera_.camera->faults.slowMs = 1;  // the channel keeps up: no block waits for its write
+  camera_.camera->faults.slowMs = 1;
   const std::vector<uint8_t>& served = camera_.camera->Recording();
   CZeloThreadManager* node = control_->NodeManager()->GetNodeThreadManager(1);
   ASSERT_NE(node, nullptr);
@@ -320,17 +321,55 @@ TEST_F(ZeloAx3Download, RequestsGoOutWhileTheDownloadChannelIsHeld) {
   ASSERT_TRUE(Save(path));
   ASSERT_TRUE(WaitEvent(DISPID_Saving));
   hold.Hold();
+  // A message the channel has no use for (event 4) makes it stop.
+  node->GetChannelQueue("IMC")->Post(CMsgObject("test", 1004), 5, true, false);
   const bool held = hold.WaitStopped();
-  bool asked = false;
-  const auto end = std::chrono::steady_clock::now() + kEventBound;
-  while (held && !asked && std::chrono::steady_clock::now() < end) {
-    asked = camera_.camera->recordedRequests.load() >= requestsWhenHeld + 5;
-    std::this_thread::sleep_for(1ms);
-  }
+  const std::string total = std::to_string(served.size());
+  const bool whole =
+      held && WaitEvent(DISPID_Saving, [&](const Event& e) { return e.args.size() > 1 && e.args[1] == Variant(total); });
+  const int asked = camera_.camera->recordedRequests.load() - requestsWhenHeld;
+  const bool ended = !sink_->Of(DISPID_SaveEnd).empty();
   hold.Release();
-  EXPECT_TRUE(held) << "the channel took no message after the first block";
-  EXPECT_TRUE(asked) << "requests stopped while the download channel was held: "
-                     << camera_.camera->recordedRequests.load() - requestsWhenHeld;
+  EXPECT_TRUE(held) << "the channel did not stop";
+  EXPECT_TRUE(whole) << "blocks stopped while the download channel was held";
+  EXPECT_GE(asked, 5);
+  EXPECT_FALSE(ended) << "the save ended without the download channel";
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_EQ(ReadBytes(path), served);
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"held.pkv"});
+}
+
+// A file that cannot take the next block (here: the process's file-size limit) ends the save
+// with the write error and SaveEnd, and leaves no file behind; the node saves again afterwards.
+TEST_F(ZeloAx3Download, WriteFailureLeavesNoFile) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  const std::vector<uint8_t>& served = camera_.camera->Recording();
+  ASSERT_GT(served.size(), 3u * 4096);
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto signal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+  struct rlimit limited = before;
+  limited.rlim_cur = 2 * 4096 + 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string path = folder_ + "/limited.pkv";
+  const bool saved = Save(path);
+  const bool failed = saved && WaitEvent(DISPID_DrpError, ErrorCode(201));
+  const bool ended = saved && WaitEvent(DISPID_SaveEnd);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, signal);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(SaveEvents().back(), DISPID_SaveEnd);
+  EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return Entries(folder_).empty(); }, 10s))
+      << Entries(folder_).front();
+  bool named = false;
+  for (const Event& e : sink_->Of(DISPID_DrpError))
+    for (const Variant& a : e.args) named |= a.vt() == VT_BSTR && a.bstr().find("PKVD Write error.") != std::string::npos;
+  EXPECT_TRUE(named);
+
+  sink_->Clear();
+  ASSERT_TRUE(Save(path));
   ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
   EXPECT_EQ(ReadBytes(path), served);
 }
