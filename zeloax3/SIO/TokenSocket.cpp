@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "zeloax3/SIO/SockErrors.h"
 
@@ -60,11 +61,11 @@ std::size_t CTokenSocket::WriteToken(const v3link::CToken& token) {
   // after it, an answer already reported and not yet read would be reported a second time, and
   // that second report's read would wait for a token that never comes.
   socketEvent.RearmRead();
-  const std::size_t head = Send(token.head.Bytes(), token.head.HeadLength());
+  const std::size_t head = SendBytes(token.head.Bytes(), token.head.HeadLength());
   if (head == 0) throw SockOSException(__LINE__, "Write token header ", LastError());
   std::size_t payload = 0;
   if (token.data != nullptr && token.dataLength != 0) {
-    payload = Send(token.data, token.dataLength);
+    payload = SendBytes(token.data, token.dataLength);
     if (payload == 0) throw SockOSException(__LINE__, "Write token ", LastError());
   }
   return head + payload;
@@ -74,7 +75,7 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
                                                  std::size_t& bytes) {
   bytes = 0;
   int error = 0;
-  const std::size_t head = Receive(token.head.Bytes(), v3link::kTokenHeadSize, error);
+  const std::size_t head = ReceiveBytes(token.head.Bytes(), v3link::kTokenHeadSize, error);
   if (error != 0) throw SockOSException(__LINE__, texts_.osText, error);
   if (head < v3link::kTokenHeadSize) {
     if (Stopped()) {
@@ -99,7 +100,7 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
   }
   std::size_t body = 0;
   if (payload != 0) {
-    body = Receive(token.data, payload, error);
+    body = ReceiveBytes(token.data, payload, error);
     if (error != 0) throw SockOSException(__LINE__, texts_.osText, error);
     if (body < payload) {
       if (Stopped()) {
@@ -113,6 +114,36 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
   socketEvent.RearmRead();
   bytes = head + body;
   return ReadResult::Complete;
+}
+
+std::size_t CTokenSocket::ReceiveBytes(void* buffer, std::size_t size, int& error) {
+  error = 0;
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  std::size_t got = 0;
+  while (got < size && !Stopped()) {
+    const ssize_t n = ::recv(SocketHandle(), bytes + got, size - got, MSG_DONTWAIT);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      return got;  // the peer closed the connection
+    } else if (errno != EINTR) {
+      break;  // nothing there yet, or a failure that Receive reports
+    }
+  }
+  if (got == size) return got;
+  return got + Receive(bytes + got, size - got, error);
+}
+
+std::size_t CTokenSocket::SendBytes(const void* buffer, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  std::size_t sent = 0;
+  if (!Stopped()) {
+    const ssize_t n = ::send(SocketHandle(), bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) sent = static_cast<std::size_t>(n);
+  }
+  if (sent == size) return sent;
+  const std::size_t rest = Send(bytes + sent, size - sent);
+  return rest == 0 ? 0 : sent + rest;
 }
 
 std::uint32_t CTokenSocket::TakeSocketEvents() {
