@@ -5,11 +5,6 @@
 // other columns keep the row the kernel keeps. The steps at a row's ends run on Window copies.
 #include "develix/src/DemosaicVector.h"
 
-// The kernels pass their steps' vectors in arrays, where sizeless SVE vectors cannot be kept: on
-// 64-bit Arm this source takes its NEON build (the suite's choice of the other targets kept).
-#undef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128)
-
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/DemosaicVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -217,44 +212,43 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
 // the portable rule's own order of operations, whose sums may round.
 constexpr int kExactGradientBits = 11;
 
-HWY_INLINE bool exactTerms(const V32 (&g)[4]) {
+HWY_INLINE bool exactTerms(V32 g0, V32 g1, V32 g2, V32 g3) {
     const D32 d32;
     // Gradients are at least 1, so their bits together stay below 2^11 just when each does.
-    const V32 bits = hn::Or(hn::Or(g[0], g[1]), hn::Or(g[2], g[3]));
+    const V32 bits = hn::Or(hn::Or(g0, g1), hn::Or(g2, g3));
     return hn::AllTrue(d32, hn::Lt(bits, hn::Set(d32, 1 << kExactGradientBits)));
 }
 
+// The weightings below take a step's four gradients g0 .. g3 and `Sets` sets of four estimates
+// (a0 .. a3, then b0 .. b3, which a single set does not read) as separate vectors, as sizeless
+// vectors cannot be kept in arrays, and give their results in outA (and outB).
 template <int Sets>
-HWY_INLINE void weightedExact(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
+HWY_INLINE void weightedExact(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
+                              V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
     const D32 d32;
     const hn::Half<D32> dh;
     const hn::Rebind<double, decltype(dh)> dd;
-    const V32 g01 = hn::Mul(g[0], g[1]), g23 = hn::Mul(g[2], g[3]);
-    const V32 s01 = hn::Add(g[0], g[1]), s23 = hn::Add(g[2], g[3]);
-    V32 a[Sets], b[Sets];
-    for (int s = 0; s < Sets; ++s) {
-        a[s] = hn::Add(hn::Mul(e[s][0], g[1]), hn::Mul(e[s][1], g[0]));
-        b[s] = hn::Add(hn::Mul(e[s][2], g[3]), hn::Mul(e[s][3], g[2]));
+    auto lower = [&](V32 v) { return hn::PromoteTo(dd, hn::LowerHalf(dh, v)); };
+    auto upper = [&](V32 v) { return hn::PromoteTo(dd, hn::UpperHalf(dh, v)); };
+    const V32 g01 = hn::Mul(g0, g1), g23 = hn::Mul(g2, g3);
+    const V32 s01 = hn::Add(g0, g1), s23 = hn::Add(g2, g3);
+    const auto w01l = lower(g01), w23l = lower(g23), w01u = upper(g01), w23u = upper(g23);
+    // Fused or not, each of these is exact.
+    const auto denl = hn::MulAdd(w01l, lower(s23), hn::Mul(w23l, lower(s01)));
+    const auto denu = hn::MulAdd(w01u, upper(s23), hn::Mul(w23u, upper(s01)));
+    auto mean = [&](V32 e0, V32 e1, V32 e2, V32 e3) {
+        V32 a = hn::Add(hn::Mul(e0, g1), hn::Mul(e1, g0));
+        V32 b = hn::Add(hn::Mul(e2, g3), hn::Mul(e3, g2));
         if (doubled) {
-            a[s] = hn::Add(a[s], a[s]);
-            b[s] = hn::Add(b[s], b[s]);
+            a = hn::Add(a, a);
+            b = hn::Add(b, b);
         }
-    }
-    hn::Vec<decltype(dh)> q[2][Sets];
-    for (int half = 0; half < 2; ++half) {
-        auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
-        const auto w01 = wide(g01), w23 = wide(g23);
-        // Fused or not, each of these is exact.
-        const auto den = hn::MulAdd(w01, wide(s23), hn::Mul(w23, wide(s01)));
-        for (int s = 0; s < Sets; ++s) {
-            const auto num = hn::MulAdd(w01, wide(b[s]), hn::Mul(w23, wide(a[s])));
-            q[half][s] = hn::DemoteTo(dh, hn::Div(num, den));
-        }
-    }
-    for (int s = 0; s < Sets; ++s) {
-        const V32 quotient = hn::Combine(d32, q[1][s], q[0][s]);
-        out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
-    }
+        const auto ql = hn::DemoteTo(dh, hn::Div(hn::MulAdd(w01l, lower(b), hn::Mul(w23l, lower(a))), denl));
+        const auto qu = hn::DemoteTo(dh, hn::Div(hn::MulAdd(w01u, upper(b), hn::Mul(w23u, upper(a))), denu));
+        return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(hn::Combine(d32, qu, ql))));
+    };
+    outA = mean(a0, a1, a2, a3);
+    if (Sets == 2) outB = mean(b0, b1, b2, b3);
 }
 
 // The same quotients from single-precision sums, where the gradients are below 2^11 and the
@@ -270,72 +264,77 @@ HWY_INLINE void weightedExact(const V32 (&g)[4], const V32 (&e)[Sets][4], bool d
 // between the same integers as q (or, below 1 in size, truncates to 0 as q does), so trunc(q)
 // is trunc(Q); a lane nearer an integer (an exact quotient among them) declines the vector.
 template <int Sets>
-HWY_INLINE bool weightedSingle(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
+HWY_INLINE bool weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
+                               V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
     const D32 d32;
     const hn::Rebind<float, D32> df;
-    using VF = hn::Vec<decltype(df)>;
-    VF gf[4];
-    for (int k = 0; k < 4; ++k) gf[k] = hn::ConvertTo(df, g[k]);
-    const VF g01 = hn::Mul(gf[0], gf[1]), g23 = hn::Mul(gf[2], gf[3]);
-    const VF den = hn::MulAdd(g01, hn::Add(gf[2], gf[3]), hn::Mul(g23, hn::Add(gf[0], gf[1])));
-    const VF inverse = hn::Div(hn::Set(df, 1.0f), den);
-    const VF half = hn::Set(df, 0.5f), margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
+    const auto f0 = hn::ConvertTo(df, g0), f1 = hn::ConvertTo(df, g1), f2 = hn::ConvertTo(df, g2), f3 = hn::ConvertTo(df, g3);
+    const auto g01 = hn::Mul(f0, f1), g23 = hn::Mul(f2, f3);
+    const auto den = hn::MulAdd(g01, hn::Add(f2, f3), hn::Mul(g23, hn::Add(f0, f1)));
+    const auto inverse = hn::Div(hn::Set(df, 1.0f), den);
+    const auto half = hn::Set(df, 0.5f), margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
     auto near = hn::FirstN(df, 0);  // lanes whose truncation may differ
-    V32 t[Sets];
-    for (int s = 0; s < Sets; ++s) {
-        VF ef[4];
-        for (int k = 0; k < 4; ++k) ef[k] = hn::ConvertTo(df, e[s][k]);
-        const VF a = hn::MulAdd(ef[0], gf[1], hn::Mul(ef[1], gf[0]));
-        const VF b = hn::MulAdd(ef[2], gf[3], hn::Mul(ef[3], gf[2]));
-        const VF num = hn::MulAdd(g01, b, hn::Mul(g23, a));
-        VF q = Sets == 1 ? hn::Div(num, den) : hn::Mul(num, inverse);
+    auto truncated = [&](V32 e0, V32 e1, V32 e2, V32 e3) {
+        const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
+        const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
+        const auto num = hn::MulAdd(g01, b, hn::Mul(g23, a));
+        auto q = Sets == 1 ? hn::Div(num, den) : hn::Mul(num, inverse);
         if (doubled) q = hn::Add(q, q);
-        const V32 most = hn::Max(hn::Max(hn::Abs(e[s][0]), hn::Abs(e[s][1])), hn::Max(hn::Abs(e[s][2]), hn::Abs(e[s][3])));
-        const VF d = hn::Mul(hn::ConvertTo(df, most), margin);
+        const V32 most = hn::Max(hn::Max(hn::Abs(e0), hn::Abs(e1)), hn::Max(hn::Abs(e2), hn::Abs(e3)));
+        const auto d = hn::Mul(hn::ConvertTo(df, most), margin);
         near = hn::Or(near, hn::And(hn::Ge(hn::Abs(q), half), hn::Le(hn::Abs(hn::Sub(q, hn::Round(q))), d)));
-        t[s] = hn::ConvertTo(d32, q);
-    }
+        return hn::ConvertTo(d32, q);
+    };
+    const V32 tA = truncated(a0, a1, a2, a3);
+    const V32 tB = Sets == 2 ? truncated(b0, b1, b2, b3) : tA;
     if (!hn::AllFalse(df, near)) return false;
-    for (int s = 0; s < Sets; ++s) out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(t[s])));
+    outA = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(tA)));
+    if (Sets == 2) outB = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(tB)));
     return true;
 }
 
 // The exact weighting where the single-precision one declines, out of the loops (it is rare).
 template <int Sets>
-HWY_NOINLINE void weightedExactApart(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre,
-                                     V32 (&out)[Sets]) {
-    weightedExact<Sets>(g, e, doubled, centre, out);
+HWY_NOINLINE void weightedExactApart(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1,
+                                     V32 b2, V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
+    weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
 }
 
 template <int Sets>
-HWY_INLINE void weighted(const V32 (&g)[4], const V32 (&e)[Sets][4], bool doubled, V32 centre, V32 (&out)[Sets]) {
-    if (exactTerms(g)) {
-        if (!weightedSingle<Sets>(g, e, doubled, centre, out)) weightedExactApart<Sets>(g, e, doubled, centre, out);
+HWY_INLINE void weighted(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2, V32 b3,
+                         bool doubled, V32 centre, V32& outA, V32& outB) {
+    if (exactTerms(g0, g1, g2, g3)) {
+        if (!weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB))
+            weightedExactApart<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
         return;
     }
     const D32 d32;
     const hn::Half<D32> dh;
     const hn::Rebind<double, decltype(dh)> dd;
-    hn::Vec<decltype(dh)> q[2][Sets];
-    for (int half = 0; half < 2; ++half) {
-        auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
-        const auto g0 = wide(g[0]), g1 = wide(g[1]), g2 = wide(g[2]), g3 = wide(g[3]);
-        const auto w0 = hn::Mul(hn::Mul(g1, g2), g3);
-        const auto w1 = hn::Mul(hn::Mul(g0, g2), g3);
-        const auto w2 = hn::Mul(hn::Mul(g0, g1), g3);
-        const auto w3 = hn::Mul(hn::Mul(g0, g1), g2);
-        const auto den = hn::Add(hn::Add(hn::Add(w0, w1), w2), w3);
-        for (int s = 0; s < Sets; ++s) {
-            auto num = hn::Add(hn::Add(hn::Add(hn::Mul(w0, wide(e[s][0])), hn::Mul(w1, wide(e[s][1]))), hn::Mul(w2, wide(e[s][2]))),
-                               hn::Mul(w3, wide(e[s][3])));
-            if (doubled) num = hn::Add(num, num);  // 2 num, exactly
-            q[half][s] = hn::DemoteTo(dh, hn::Div(num, den));
+    auto lower = [&](V32 v) { return hn::PromoteTo(dd, hn::LowerHalf(dh, v)); };
+    auto upper = [&](V32 v) { return hn::PromoteTo(dd, hn::UpperHalf(dh, v)); };
+    const auto l0 = lower(g0), l1 = lower(g1), l2 = lower(g2), l3 = lower(g3);
+    const auto u0 = upper(g0), u1 = upper(g1), u2 = upper(g2), u3 = upper(g3);
+    const auto wl0 = hn::Mul(hn::Mul(l1, l2), l3), wl1 = hn::Mul(hn::Mul(l0, l2), l3);
+    const auto wl2 = hn::Mul(hn::Mul(l0, l1), l3), wl3 = hn::Mul(hn::Mul(l0, l1), l2);
+    const auto wu0 = hn::Mul(hn::Mul(u1, u2), u3), wu1 = hn::Mul(hn::Mul(u0, u2), u3);
+    const auto wu2 = hn::Mul(hn::Mul(u0, u1), u3), wu3 = hn::Mul(hn::Mul(u0, u1), u2);
+    const auto denl = hn::Add(hn::Add(hn::Add(wl0, wl1), wl2), wl3);
+    const auto denu = hn::Add(hn::Add(hn::Add(wu0, wu1), wu2), wu3);
+    auto mean = [&](V32 e0, V32 e1, V32 e2, V32 e3) {
+        auto numl = hn::Add(hn::Add(hn::Add(hn::Mul(wl0, lower(e0)), hn::Mul(wl1, lower(e1))), hn::Mul(wl2, lower(e2))),
+                            hn::Mul(wl3, lower(e3)));
+        auto numu = hn::Add(hn::Add(hn::Add(hn::Mul(wu0, upper(e0)), hn::Mul(wu1, upper(e1))), hn::Mul(wu2, upper(e2))),
+                            hn::Mul(wu3, upper(e3)));
+        if (doubled) {  // 2 num, exactly
+            numl = hn::Add(numl, numl);
+            numu = hn::Add(numu, numu);
         }
-    }
-    for (int s = 0; s < Sets; ++s) {
-        const V32 quotient = hn::Combine(d32, q[1][s], q[0][s]);
-        out[s] = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
-    }
+        const V32 quotient = hn::Combine(d32, hn::DemoteTo(dh, hn::Div(numu, denu)), hn::DemoteTo(dh, hn::Div(numl, denl)));
+        return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
+    };
+    outA = mean(a0, a1, a2, a3);
+    if (Sets == 2) outB = mean(b0, b1, b2, b3);
 }
 
 // Two steps in one vector of 16-bit lanes, for the type 2 passes on the levels of most frames:
@@ -366,9 +365,9 @@ HWY_INLINE V16 orOf(V16 a, More... more) {
 // Whether a pair is taken in 16 bits: `read` is the OR of every sample it reads (each must lie
 // in 0 .. 2^14 - 1) and g holds its gradients (each at least 1 and, for the exact weighting,
 // below 2^11).
-HWY_INLINE bool pairFits(V16 read, const V16 (&g)[4]) {
+HWY_INLINE bool pairFits(V16 read, V16 g0, V16 g1, V16 g2, V16 g3) {
     const D16 d16;
-    const V16 grads = orOf(g[0], g[1], g[2], g[3]);
+    const V16 grads = orOf(g0, g1, g2, g3);
     const V16 outside = hn::Or(hn::And(read, hn::Set(d16, static_cast<int16_t>(-(1 << 14)))),
                                hn::And(grads, hn::Set(d16, static_cast<int16_t>(-(1 << kExactGradientBits)))));
     return hn::AllTrue(d16, hn::Eq(outside, hn::Zero(d16)));
@@ -381,18 +380,32 @@ HWY_INLINE void unpair(V16 v, V32& first, V32& second) {
     second = hn::ShiftRight<16>(w);
 }
 
-// The exact weighting of a pair that fits: the results of the first step and of the second.
+// The weighting of a pair that fits: the results of the first step (firstA, firstB) and of the
+// second (secondA, secondB), for the sets of weightedSingle.
 template <int Sets>
-HWY_INLINE void weightedPair(const V16 (&g)[4], const V16 (&e)[Sets][4], bool doubled, V16 centre, V32 (&first)[Sets],
-                             V32 (&second)[Sets]) {
-    V32 g1[4], g2[4], e1[Sets][4], e2[Sets][4], c1, c2;
-    for (int k = 0; k < 4; ++k) {
-        unpair(g[k], g1[k], g2[k]);
-        for (int s = 0; s < Sets; ++s) unpair(e[s][k], e1[s][k], e2[s][k]);
+HWY_INLINE void weightedPair(V16 g0, V16 g1, V16 g2, V16 g3, V16 a0, V16 a1, V16 a2, V16 a3, V16 b0, V16 b1, V16 b2,
+                             V16 b3, bool doubled, V16 centre, V32& firstA, V32& firstB, V32& secondA, V32& secondB) {
+    V32 g0f, g0s, g1f, g1s, g2f, g2s, g3f, g3s, a0f, a0s, a1f, a1s, a2f, a2s, a3f, a3s, cf, cs;
+    unpair(g0, g0f, g0s);
+    unpair(g1, g1f, g1s);
+    unpair(g2, g2f, g2s);
+    unpair(g3, g3f, g3s);
+    unpair(a0, a0f, a0s);
+    unpair(a1, a1f, a1s);
+    unpair(a2, a2f, a2s);
+    unpair(a3, a3f, a3s);
+    unpair(centre, cf, cs);
+    V32 b0f = a0f, b0s = a0s, b1f = a1f, b1s = a1s, b2f = a2f, b2s = a2s, b3f = a3f, b3s = a3s;
+    if (Sets == 2) {
+        unpair(b0, b0f, b0s);
+        unpair(b1, b1f, b1s);
+        unpair(b2, b2f, b2s);
+        unpair(b3, b3f, b3s);
     }
-    unpair(centre, c1, c2);
-    if (!weightedSingle<Sets>(g1, e1, doubled, c1, first)) weightedExactApart<Sets>(g1, e1, doubled, c1, first);
-    if (!weightedSingle<Sets>(g2, e2, doubled, c2, second)) weightedExactApart<Sets>(g2, e2, doubled, c2, second);
+    if (!weightedSingle<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB))
+        weightedExactApart<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB);
+    if (!weightedSingle<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB))
+        weightedExactApart<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB);
 }
 
 // The quotient n / d truncated toward zero, for |n| < 2^31 and 0 < d <= 2^18 whose quotient is
@@ -422,11 +435,7 @@ HWY_INLINE V32 balanceWeight(V32 d) {
 // The green balance of one step up to its weighted mean: the strength u, and either the 32-bit
 // weighted sum and the weights' total (sum, total), or, where the sum may not fit 32 bits, the
 // mean itself and a total of 0.
-struct BalanceTerms {
-    V32 u, sum, total;
-};
-
-HWY_INLINE BalanceTerms balanceTerms(const SiteRows& w, int x0, int depthScale) {
+HWY_INLINE void balanceTerms(const SiteRows& w, int x0, int depthScale, V32& u, V32& sum, V32& total) {
     const D32 d32;
     const hn::Half<D32> dh;
     const hn::Rebind<double, decltype(dh)> dd;
@@ -439,7 +448,7 @@ HWY_INLINE BalanceTerms balanceTerms(const SiteRows& w, int x0, int depthScale) 
     // quotient (it is at least 455), so |L| is held there.
     const V32 L = hn::Min(hn::Abs(hn::Sub(hn::ShiftLeft<3>(c), sum8)), hn::Set(d32, 4095));
     const V32 gg = hn::Mul(hn::ShiftRight<16>(hn::Mul(L, hn::Set(d32, 7282))), hn::Set(d32, depthScale));
-    const V32 u = hn::IfThenElseZero(hn::Lt(gg, hn::Set(d32, 257)), hn::Sub(hn::Set(d32, 256), gg));
+    u = hn::IfThenElseZero(hn::Lt(gg, hn::Set(d32, 257)), hn::Sub(hn::Set(d32, 256), gg));
     const V32 a = absd(nL, sR), b = absd(nR, sL);
     const V32 wNW = balanceWeight(hn::Add(a, absd(uL, c))), wSE = balanceWeight(hn::Add(a, absd(dR, c)));
     const V32 wNE = balanceWeight(hn::Add(b, absd(uR, c))), wSW = balanceWeight(hn::Add(b, absd(dL, c)));
@@ -454,25 +463,28 @@ HWY_INLINE BalanceTerms balanceTerms(const SiteRows& w, int x0, int depthScale) 
     // quotient. With every estimate below 2^13 in size (weights are at most 2^16) the sum
     // fits 32 bits and is taken there.
     const V32 eBits = hn::Or(hn::Or(hn::Abs(eNW), hn::Abs(eSE)), hn::Or(hn::Abs(eNE), hn::Abs(eSW)));
-    if (hn::AllTrue(d32, hn::Lt(eBits, hn::Set(d32, 1 << 13))))
-        return {u, hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW))), den};
-    hn::Vec<decltype(dh)> means[2];
-    for (int half = 0; half < 2; ++half) {
-        auto wide = [&](V32 v) { return hn::PromoteTo(dd, half == 0 ? hn::LowerHalf(dh, v) : hn::UpperHalf(dh, v)); };
+    if (hn::AllTrue(d32, hn::Lt(eBits, hn::Set(d32, 1 << 13)))) {
+        sum = hn::Add(hn::Add(hn::Mul(wNW, eNW), hn::Mul(wSE, eSE)), hn::Add(hn::Mul(wNE, eNE), hn::Mul(wSW, eSW)));
+        total = den;
+        return;
+    }
+    auto mean = [&](bool upper) {
+        auto wide = [&](V32 v) { return hn::PromoteTo(dd, upper ? hn::UpperHalf(dh, v) : hn::LowerHalf(dh, v)); };
         const auto num = hn::Add(hn::Add(hn::Add(hn::Mul(wide(wNW), wide(eNW)), hn::Mul(wide(wSE), wide(eSE))),
                                          hn::Mul(wide(wNE), wide(eNE))),
                                  hn::Mul(wide(wSW), wide(eSW)));
-        means[half] = hn::DemoteTo(dh, hn::Div(num, wide(den)));
-    }
-    return {u, hn::Combine(d32, means[1], means[0]), hn::Zero(d32)};
+        return hn::DemoteTo(dh, hn::Div(num, wide(den)));
+    };
+    sum = hn::Combine(d32, mean(true), mean(false));
+    total = hn::Zero(d32);
 }
 
 // The balanced samples of a step from its terms.
-HWY_INLINE void balanceStore(const SiteRows& w, int x0, const BalanceTerms& t) {
+HWY_INLINE void balanceStore(const SiteRows& w, int x0, V32 u, V32 sum, V32 total) {
     const D32 d32;
-    const V32 mean = hn::GetLane(t.total) == 0 ? t.sum : truncatedQuotient(t.sum, t.total);
+    const V32 mean = hn::GetLane(total) == 0 ? sum : truncatedQuotient(sum, total);
     // u mean / 256 rounds toward zero, as the integer division does.
-    const V32 q = divPow2<8>(hn::Mul(t.u, mean));
+    const V32 q = divPow2<8>(hn::Mul(u, mean));
     storeSites(w.out[0], w.in[2], x0, 1, hn::Add(every2(w.in[2], x0 + 1), hn::ShiftRight<2>(hn::Add(q, hn::Set(d32, 2)))));
 }
 
@@ -494,18 +506,23 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
     auto at = [&](int x0) { return terms + static_cast<std::ptrdiff_t>(x0 / lanes) * 3 * per; };
     for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
         if (!inside(x0)) continue;
-        const BalanceTerms t = balanceTerms(rows, x0, depthScale);
+        V32 u, sum, total;
+        balanceTerms(rows, x0, depthScale, u, sum, total);
         int32_t* v = at(x0);
-        hn::StoreU(t.u, d32, v);
-        hn::StoreU(t.sum, d32, v + per);
-        hn::StoreU(t.total, d32, v + 2 * per);
+        hn::StoreU(u, d32, v);
+        hn::StoreU(sum, d32, v + per);
+        hn::StoreU(total, d32, v + 2 * per);
     }
     for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
         if (inside(x0)) {
             const int32_t* v = at(x0);
-            balanceStore(rows, x0, {hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per)});
+            balanceStore(rows, x0, hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per));
         } else {
-            stepOnWindow(rows, x0, width, [depthScale](const SiteRows& w, int x) { balanceStore(w, x, balanceTerms(w, x, depthScale)); });
+            stepOnWindow(rows, x0, width, [depthScale](const SiteRows& w, int x) {
+                V32 u, sum, total;
+                balanceTerms(w, x, depthScale, u, sum, total);
+                balanceStore(w, x, u, sum, total);
+            });
         }
     }
     // The columns outside the sites' keep their row.
@@ -594,17 +611,15 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
         const V32 c = X(2, 0), cL = X(2, -2), cR = X(2, 2), cu = X(0, 0), cd = X(4, 0);
         const V32 one = hn::Set(D32(), 1);
         const V32 gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
-        const V32 grad[4] = {
-            hn::Add(hn::Add(hn::Add(absd(gAm, g0m), twice(absd(c, cu))), hn::Add(gv, absd(gAp, g0p))), one),
-            hn::Add(hn::Add(hn::Add(absd(gBp, g0p), twice(absd(c, cd))), hn::Add(gv, absd(gBm, g0m))), one),
-            hn::Add(hn::Add(hn::Add(absd(gdR, gd), twice(absd(c, cR))), hn::Add(gh, absd(guR, gu))), one),
-            hn::Add(hn::Add(hn::Add(absd(guL, gu), twice(absd(c, cL))), hn::Add(gh, absd(gdL, gd))), one),
-        };
-        const V32 est[1][4] = {{hn::Sub(twice(gu), hn::Add(c, cu)), hn::Sub(twice(gd), hn::Add(cd, c)),
-                                hn::Sub(twice(g0p), hn::Add(c, cR)), hn::Sub(twice(g0m), hn::Add(cL, c))}};
-        V32 t[1];
-        weighted<1>(grad, est, false, c, t);
-        storeSites(w.out[0], w.in[2], x0, p, t[0]);
+        const V32 grad0 = hn::Add(hn::Add(hn::Add(absd(gAm, g0m), twice(absd(c, cu))), hn::Add(gv, absd(gAp, g0p))), one);
+        const V32 grad1 = hn::Add(hn::Add(hn::Add(absd(gBp, g0p), twice(absd(c, cd))), hn::Add(gv, absd(gBm, g0m))), one);
+        const V32 grad2 = hn::Add(hn::Add(hn::Add(absd(gdR, gd), twice(absd(c, cR))), hn::Add(gh, absd(guR, gu))), one);
+        const V32 grad3 = hn::Add(hn::Add(hn::Add(absd(guL, gu), twice(absd(c, cL))), hn::Add(gh, absd(gdL, gd))), one);
+        const V32 est0 = hn::Sub(twice(gu), hn::Add(c, cu)), est1 = hn::Sub(twice(gd), hn::Add(cd, c));
+        const V32 est2 = hn::Sub(twice(g0p), hn::Add(c, cR)), est3 = hn::Sub(twice(g0m), hn::Add(cL, c));
+        V32 t, unused;
+        weighted<1>(grad0, grad1, grad2, grad3, est0, est1, est2, est3, est0, est1, est2, est3, false, c, t, unused);
+        storeSites(w.out[0], w.in[2], x0, p, t);
     }, Held(-1), [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const D16 d16;
         const int x = x0 + p;
@@ -615,19 +630,20 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
         const V16 c = X(2, 0), cL = X(2, -2), cR = X(2, 2), cu = X(0, 0), cd = X(4, 0);
         const V16 one = hn::Set(d16, 1);
         const V16 gv = twice(absd(gu, gd)), gh = twice(absd(g0m, g0p));
-        const V16 grad[4] = {
-            sum(sum(sum(absd(gAm, g0m), twice(absd(c, cu))), sum(gv, absd(gAp, g0p))), one),
-            sum(sum(sum(absd(gBp, g0p), twice(absd(c, cd))), sum(gv, absd(gBm, g0m))), one),
-            sum(sum(sum(absd(gdR, gd), twice(absd(c, cR))), sum(gh, absd(guR, gu))), one),
-            sum(sum(sum(absd(guL, gu), twice(absd(c, cL))), sum(gh, absd(gdL, gd))), one),
-        };
-        if (!pairFits(orOf(gAm, gAp, gBm, gBp, g0m, g0p, gu, gd, guL, guR, gdL, gdR, c, cL, cR, cu, cd), grad)) return false;
-        const V16 est[1][4] = {{hn::Sub(hn::Add(gu, gu), hn::Add(c, cu)), hn::Sub(hn::Add(gd, gd), hn::Add(cd, c)),
-                                hn::Sub(hn::Add(g0p, g0p), hn::Add(c, cR)), hn::Sub(hn::Add(g0m, g0m), hn::Add(cL, c))}};
-        V32 t1[1], t2[1];
-        weightedPair<1>(grad, est, false, c, t1, t2);
-        storeSites(w.out[0], w.in[2], x0, p, t1[0]);
-        storeSites(w.out[0], w.in[2], x0 + static_cast<int>(hn::Lanes(d16)), p, t2[0]);
+        const V16 grad0 = sum(sum(sum(absd(gAm, g0m), twice(absd(c, cu))), sum(gv, absd(gAp, g0p))), one);
+        const V16 grad1 = sum(sum(sum(absd(gBp, g0p), twice(absd(c, cd))), sum(gv, absd(gBm, g0m))), one);
+        const V16 grad2 = sum(sum(sum(absd(gdR, gd), twice(absd(c, cR))), sum(gh, absd(guR, gu))), one);
+        const V16 grad3 = sum(sum(sum(absd(guL, gu), twice(absd(c, cL))), sum(gh, absd(gdL, gd))), one);
+        if (!pairFits(orOf(gAm, gAp, gBm, gBp, g0m, g0p, gu, gd, guL, guR, gdL, gdR, c, cL, cR, cu, cd), grad0, grad1, grad2,
+                      grad3))
+            return false;
+        const V16 est0 = hn::Sub(hn::Add(gu, gu), hn::Add(c, cu)), est1 = hn::Sub(hn::Add(gd, gd), hn::Add(cd, c));
+        const V16 est2 = hn::Sub(hn::Add(g0p, g0p), hn::Add(c, cR)), est3 = hn::Sub(hn::Add(g0m, g0m), hn::Add(cL, c));
+        V32 t1, t2, unused1, unused2;
+        weightedPair<1>(grad0, grad1, grad2, grad3, est0, est1, est2, est3, est0, est1, est2, est3, false, c, t1, unused1, t2,
+                        unused2);
+        storeSites(w.out[0], w.in[2], x0, p, t1);
+        storeSites(w.out[0], w.in[2], x0 + static_cast<int>(hn::Lanes(d16)), p, t2);
         return true;
     });
 }
@@ -653,16 +669,14 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
         const V32 y0 = Y(0, -1), y1 = Y(0, 1), y2 = Y(2, -1), y3 = Y(2, 1);
         const V32 one = hn::Set(D32(), 1);
         const V32 d03 = absd(y0, y3), d12 = absd(y1, y2);
-        const V32 grad[4] = {
-            hn::Add(hn::Add(absd(g0, gc), absd(xc, X(0, -2))), hn::Add(d03, one)),
-            hn::Add(hn::Add(absd(g1, gc), absd(xc, X(0, 2))), hn::Add(d12, one)),
-            hn::Add(hn::Add(absd(g2, gc), absd(xc, X(4, -2))), hn::Add(d12, one)),
-            hn::Add(hn::Add(absd(g3, gc), absd(xc, X(4, 2))), hn::Add(d03, one)),
-        };
-        const V32 est[1][4] = {{hn::Sub(y0, g0), hn::Sub(y1, g1), hn::Sub(y2, g2), hn::Sub(y3, g3)}};
-        V32 t[1];
-        weighted<1>(grad, est, true, gc, t);
-        storeSites(w.out[0], w.in[9], x0, p, t[0]);
+        const V32 grad0 = hn::Add(hn::Add(absd(g0, gc), absd(xc, X(0, -2))), hn::Add(d03, one));
+        const V32 grad1 = hn::Add(hn::Add(absd(g1, gc), absd(xc, X(0, 2))), hn::Add(d12, one));
+        const V32 grad2 = hn::Add(hn::Add(absd(g2, gc), absd(xc, X(4, -2))), hn::Add(d12, one));
+        const V32 grad3 = hn::Add(hn::Add(absd(g3, gc), absd(xc, X(4, 2))), hn::Add(d03, one));
+        const V32 est0 = hn::Sub(y0, g0), est1 = hn::Sub(y1, g1), est2 = hn::Sub(y2, g2), est3 = hn::Sub(y3, g3);
+        V32 t, unused;
+        weighted<1>(grad0, grad1, grad2, grad3, est0, est1, est2, est3, est0, est1, est2, est3, true, gc, t, unused);
+        storeSites(w.out[0], w.in[9], x0, p, t);
     }, Held(-1), [p](const SiteRows& w, int x0) DEVELIX_STEP {
         const D16 d16;
         const int x = x0 + p;
@@ -675,18 +689,17 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
         const V16 y0 = Y(0, -1), y1 = Y(0, 1), y2 = Y(2, -1), y3 = Y(2, 1);
         const V16 one = hn::Set(d16, 1);
         const V16 d03 = absd(y0, y3), d12 = absd(y1, y2);
-        const V16 grad[4] = {
-            sum(sum(absd(g0, gc), absd(xc, x0m)), sum(d03, one)),
-            sum(sum(absd(g1, gc), absd(xc, x0p)), sum(d12, one)),
-            sum(sum(absd(g2, gc), absd(xc, x4m)), sum(d12, one)),
-            sum(sum(absd(g3, gc), absd(xc, x4p)), sum(d03, one)),
-        };
-        if (!pairFits(orOf(gc, xc, g0, g1, g2, g3, x0m, x0p, x4m, x4p, y0, y1, y2, y3), grad)) return false;
-        const V16 est[1][4] = {{hn::Sub(y0, g0), hn::Sub(y1, g1), hn::Sub(y2, g2), hn::Sub(y3, g3)}};
-        V32 t1[1], t2[1];
-        weightedPair<1>(grad, est, true, gc, t1, t2);
-        storeSites(w.out[0], w.in[9], x0, p, t1[0]);
-        storeSites(w.out[0], w.in[9], x0 + static_cast<int>(hn::Lanes(d16)), p, t2[0]);
+        const V16 grad0 = sum(sum(absd(g0, gc), absd(xc, x0m)), sum(d03, one));
+        const V16 grad1 = sum(sum(absd(g1, gc), absd(xc, x0p)), sum(d12, one));
+        const V16 grad2 = sum(sum(absd(g2, gc), absd(xc, x4m)), sum(d12, one));
+        const V16 grad3 = sum(sum(absd(g3, gc), absd(xc, x4p)), sum(d03, one));
+        if (!pairFits(orOf(gc, xc, g0, g1, g2, g3, x0m, x0p, x4m, x4p, y0, y1, y2, y3), grad0, grad1, grad2, grad3)) return false;
+        const V16 est0 = hn::Sub(y0, g0), est1 = hn::Sub(y1, g1), est2 = hn::Sub(y2, g2), est3 = hn::Sub(y3, g3);
+        V32 t1, t2, unused1, unused2;
+        weightedPair<1>(grad0, grad1, grad2, grad3, est0, est1, est2, est3, est0, est1, est2, est3, true, gc, t1, unused1, t2,
+                        unused2);
+        storeSites(w.out[0], w.in[9], x0, p, t1);
+        storeSites(w.out[0], w.in[9], x0 + static_cast<int>(hn::Lanes(d16)), p, t2);
         return true;
     });
 }
@@ -716,22 +729,18 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
         const V32 gU = G(1, 0), gD = G(3, 0), gL = G(2, -1), gR = G(2, 1);
         const V32 one = hn::Set(D32(), 1);
         const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
-        const V32 grad[4] = {
-            hn::Add(hn::Abs(hn::Add(absd(hAp, h0p), hn::Sub(hAm, h0m))), hn::Add(twice(hn::Add(absd(gA, gc), vDiff)), one)),
-            hn::Add(hn::Abs(hn::Add(absd(hBp, h0p), hn::Sub(hBm, h0m))), hn::Add(twice(hn::Add(absd(gB, gc), vDiff)), one)),
-            hn::Add(hn::Abs(hn::Add(absd(vDm, vD), hn::Sub(vUm, vU))), hn::Add(twice(hn::Add(absd(gL2, gc), hDiff)), one)),
-            hn::Add(hn::Abs(hn::Add(absd(vDp, vD), hn::Sub(vUp, vU))), hn::Add(twice(hn::Add(absd(gR2, gc), hDiff)), one)),
-        };
+        const V32 grad0 = hn::Add(hn::Abs(hn::Add(absd(hAp, h0p), hn::Sub(hAm, h0m))), hn::Add(twice(hn::Add(absd(gA, gc), vDiff)), one));
+        const V32 grad1 = hn::Add(hn::Abs(hn::Add(absd(hBp, h0p), hn::Sub(hBm, h0m))), hn::Add(twice(hn::Add(absd(gB, gc), vDiff)), one));
+        const V32 grad2 = hn::Add(hn::Abs(hn::Add(absd(vDm, vD), hn::Sub(vUm, vU))), hn::Add(twice(hn::Add(absd(gL2, gc), hDiff)), one));
+        const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(vDp, vD), hn::Sub(vUp, vU))), hn::Add(twice(hn::Add(absd(gR2, gc), hDiff)), one));
         // N, S, W, E neighbours of the colour sampled left and right (its W and E are h0m and
         // h0p) and of the one sampled above and below (its N and S are vU and vD).
-        const V32 est[2][4] = {
-            {hn::Sub(H(1, 0), gU), hn::Sub(H(3, 0), gD), hn::Sub(h0m, gL), hn::Sub(h0p, gR)},
-            {hn::Sub(vU, gU), hn::Sub(vD, gD), hn::Sub(V(2, -1), gL), hn::Sub(V(2, 1), gR)},
-        };
-        V32 t[2];
-        weighted<2>(grad, est, true, gc, t);
-        storeSites(w.out[0], w.in[2], x0, p, t[0], held);
-        storeSites(w.out[1], w.in[7], x0, p, t[1], held);
+        const V32 hN = hn::Sub(H(1, 0), gU), hS = hn::Sub(H(3, 0), gD), hW = hn::Sub(h0m, gL), hE = hn::Sub(h0p, gR);
+        const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
+        V32 tH, tV;
+        weighted<2>(grad0, grad1, grad2, grad3, hN, hS, hW, hE, vN, vS, vW, vE, true, gc, tH, tV);
+        storeSites(w.out[0], w.in[2], x0, p, tH, held);
+        storeSites(w.out[1], w.in[7], x0, p, tV, held);
     }, held);
 }
 
@@ -766,12 +775,12 @@ void WeightedMeansV(const int32_t* const g[4], const int32_t* const e[4], const 
                 for (int j = 0; j < lanes; ++j) pad[k][j] = j < m ? src[k][j] : (k < 4 ? 1 : 0);
                 src[k] = pad[k];
             }
-        const V32 grad[4] = {hn::LoadU(d32, src[0]), hn::LoadU(d32, src[1]), hn::LoadU(d32, src[2]), hn::LoadU(d32, src[3])};
-        const V32 est[1][4] = {{hn::LoadU(d32, src[4]), hn::LoadU(d32, src[5]), hn::LoadU(d32, src[6]), hn::LoadU(d32, src[7])}};
-        V32 t[1];
-        weighted<1>(grad, est, doubled, hn::LoadU(d32, src[8]), t);
+        const V32 e0 = hn::LoadU(d32, src[4]), e1 = hn::LoadU(d32, src[5]), e2 = hn::LoadU(d32, src[6]), e3 = hn::LoadU(d32, src[7]);
+        V32 t, unused;
+        weighted<1>(hn::LoadU(d32, src[0]), hn::LoadU(d32, src[1]), hn::LoadU(d32, src[2]), hn::LoadU(d32, src[3]), e0, e1, e2, e3,
+                    e0, e1, e2, e3, doubled, hn::LoadU(d32, src[8]), t, unused);
         HWY_ALIGN int32_t res[kMaxLanes16 / 2];
-        hn::Store(t[0], d32, res);
+        hn::Store(t, d32, res);
         std::memcpy(out + i, res, sizeof(int32_t) * static_cast<size_t>(m));
     }
 }
