@@ -70,6 +70,9 @@ void lowPassAcrossVector(const int16_t* row, int x0, int x1, int32_t* even, int3
 void lowPassDownVector(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1);
 void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
                              const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e);
+// The same where rows a, b, c hold levels of 0 .. 8191 at columns x0 .. x1 (kSmallLimit).
+void detailFromLowPassSmallVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
+                                  const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e);
 
 // chromaLowPassRow of rows whose levels at columns x0 - 5 .. x1 + 5 lie in 0 .. kHeldLimit (the
 // colour rows held to a working limit), taken in sixteen-bit lanes. `scratch` holds x1 - x0 +

@@ -467,10 +467,12 @@ protected:
         const int16_t *u = in_[r - 1], *m = in_[r], *d = in_[r + 1];
         switch (kind_) {
             case Shift121:
-                if (small(r - 1) && small(r) && small(r + 1))
+                if (small(r - 1) && small(r) && small(r + 1)) {
                     smooth121ShiftSmallRowVector(u, m, d, o, 1, W - 2);
-                else
+                    smallOut_[r & (kRingRows - 1)] = r;
+                } else {
                     smooth121ShiftRow(u, m, d, o, 1, W - 2);
+                }
                 break;
             case Div141: smooth141Div32Row(u, m, d, o, 1, W - 2); break;
             case Div16: smooth121Div16Row(u, m, d, o, 1, W - 2); break;
@@ -478,6 +480,10 @@ protected:
         o[0] = b[0];
         o[W - 1] = b[W - 1];
     }
+
+public:
+    // Whether columns 1 .. W - 2 of output row r lie in 0 .. kSmallLimit (its inputs did).
+    bool smallOutput(int r) const { return smallOut_[r & (kRingRows - 1)] == r; }
 
 private:
     // Whether input row k lies in 0 .. kSmallLimit, where the vector form takes sixteen-bit lanes;
@@ -495,6 +501,7 @@ private:
     Geometry g_;
     int smallRow_[kRingRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool isSmall_[kRingRows] = {};
+    int smallOut_[kRingRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // The stage whose rows are the demosaiced R, G and B (and, for the back end, after the matrix
@@ -1470,6 +1477,7 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
         for (int k = 0; k < 3; ++k) planeSums[k].setup(store + k * ints, g.W, fx0, fx1);
         lumSums.setup(store + 3 * ints, g.W, x0, x1);
     }
+    const Smooth* lumSmooth = chain.lum.stage == &chain.smooth ? &chain.smooth : nullptr;
     for (int j = j0; span.take(j);) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
@@ -1479,7 +1487,12 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
         if (fusedDetail && inner && byRows) {
             const int32_t *even[3], *odd[3];
             lumSums.rows(L.ring, y, even, odd);
-            detailFromLowPassVector(even, odd, L[y - 1], L[y], L[y + 1], d, x0, x1, e);
+            // The smoothed luminance of levels within 0 .. kSmallLimit takes the detail's
+            // sixteen-bit vertical part (its columns x0 .. x1 lie inside the smoothing's).
+            if (lumSmooth && lumSmooth->smallOutput(y - 1) && lumSmooth->smallOutput(y) && lumSmooth->smallOutput(y + 1))
+                detailFromLowPassSmallVector(even, odd, L[y - 1], L[y], L[y + 1], d, x0, x1, e);
+            else
+                detailFromLowPassVector(even, odd, L[y - 1], L[y], L[y + 1], d, x0, x1, e);
         } else if (fusedDetail && inner) {
             chromaDetailWithEnhancementRow(L[y - 1], L[y], L[y + 1], d, x0, x1, e, sums);
         } else if (!detail && inner && byRows && fullReach) {

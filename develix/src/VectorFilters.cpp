@@ -91,7 +91,7 @@ void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16
     addEnhancementRowPortable(a, b, c, out, x0, x1, x1 + 6, e);
 }
 void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a, const int16_t* b,
-                        const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
+                        const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e, bool) {
     const int* k = e.type == 0 ? Taps<0>::k : e.type == 1 ? Taps<1>::k : e.type == 2 ? Taps<2>::k : Taps<3>::k;
     for (int x = x0; x <= x1; ++x) {
         int taps = k[0] * b[x];
@@ -276,9 +276,13 @@ HWY_INLINE hn::Vec<D32> coredBy(hn::Vec<D32> t, int c) {
 // (from the sums), the horizontal and the vertical enhancement. The separate passes hold each
 // sum to 16 bits, which the sixteen bits of the result keep as they are: the sums are taken
 // whole and the result's low half stored.
-template <int Type, bool Unit, bool LowPass = true>
+// With Small (Unit settings, rows a, b, c of levels within 0 .. kSmallLimit at the step's
+// columns) the second difference 2 b - a - c fits sixteen bits, and the vertical part is taken
+// there for every column at once.
+template <int Type, bool Unit, bool LowPass = true, bool Small = false>
 HWY_INLINE hn::Vec<D16> detailStep(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], size_t i,
                                    const int16_t* a, const int16_t* b, const int16_t* c, int x, const StepSettings& e) {
+    static_assert(!Small || Unit, "the sixteen-bit vertical part takes the unit settings");
     const D16 d16;
     const D32 d32;
     hn::Vec<D16> at[10];
@@ -295,11 +299,24 @@ HWY_INLINE hn::Vec<D16> detailStep(const int32_t* const (&even)[3], const int32_
         if constexpr (LowPass) v = hn::Sub(vb, verticalLowPass(p == 0 ? even : odd, i));
         const auto h = Unit ? divPow2<6>(taps[p]) : divPow2<14>(hn::Mul(hn::Set(d32, e.gainH), taps[p]));
         v = hn::Add(v, coredBy<Unit>(h, e.coringH));
-        const auto second = hn::Sub(hn::Add(vb, vb), hn::Add(half(above), half(below)));
-        const auto t = Unit ? second : divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second));
-        out[p] = hn::Add(v, coredBy<Unit>(t, e.coringV));
+        if constexpr (Small) {
+            out[p] = v;
+        } else {
+            const auto second = hn::Sub(hn::Add(vb, vb), hn::Add(half(above), half(below)));
+            const auto t = Unit ? second : divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second));
+            out[p] = hn::Add(v, coredBy<Unit>(t, e.coringV));
+        }
     }
-    return pairLanes(hn::BitCast(d16, out[0]), hn::BitCast(d16, hn::ShiftLeft<16>(out[1])));
+    const auto sum = pairLanes(hn::BitCast(d16, out[0]), hn::BitCast(d16, hn::ShiftLeft<16>(out[1])));
+    if constexpr (!Small) {
+        return sum;
+    } else {
+        // |2 b - a - c| stays below 2^14; a coring beyond it leaves nothing.
+        const auto second = hn::Sub(hn::Add(at[4], at[4]), hn::Add(hn::BitCast(d16, above), hn::BitCast(d16, below)));
+        const int16_t cV = static_cast<int16_t>(e.coringV < 32767 ? e.coringV : 32767);
+        const auto held = hn::Min(hn::Max(second, hn::Set(d16, static_cast<int16_t>(-cV))), hn::Set(d16, cV));
+        return hn::Add(sum, hn::Sub(second, held));
+    }
 }
 
 // Runs step(rows, x, i, out) over columns x0 .. x1 in steps of Lanes(D16) columns (i: the index
@@ -327,13 +344,13 @@ void enhancementOnly(const int16_t* a, const int16_t* b, const int16_t* c, int16
     });
 }
 
-template <int Type, bool Unit>
+template <int Type, bool Unit, bool Small = false>
 void detailFromSums(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], const int16_t* a, const int16_t* b,
                     const int16_t* c, int16_t* out, int x0, int x1, const StepSettings& e) {
     const int16_t* const rows[3] = {a, b, c};
     // The rows are read within x0 - 5 .. x1 + 5 only: the Window's width stops there.
     eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
-        hn::StoreU(detailStep<Type, Unit>(even, odd, i, r[0], r[1], r[2], x, e), D16(), to);
+        hn::StoreU(detailStep<Type, Unit, true, Small>(even, odd, i, r[0], r[1], r[2], x, e), D16(), to);
     });
 }
 
@@ -358,7 +375,13 @@ HWY_INLINE void byEnhancement(const StepSettings& s, int type, Args&&... args) {
 template <int Type, bool Unit>
 struct DetailFromSums {
     static void run(const StepSettings& s, const int32_t* const (&even)[3], const int32_t* const (&odd)[3],
-                    const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
+                    const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1, bool small) {
+        if constexpr (Unit) {
+            if (small) {
+                detailFromSums<Type, true, true>(even, odd, a, b, c, out, x0, x1, s);
+                return;
+            }
+        }
         detailFromSums<Type, Unit>(even, odd, a, b, c, out, x0, x1, s);
     }
 };
@@ -482,10 +505,10 @@ void LowPassSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t
 }
 
 void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a, const int16_t* b,
-                        const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e) {
+                        const int16_t* c, int16_t* out, int x0, int x1, const Enhancement& e, bool small) {
     const int32_t* const ev[3] = {even[0], even[1], even[2]};
     const int32_t* const od[3] = {odd[0], odd[1], odd[2]};
-    byEnhancement<DetailFromSums>(StepSettings(e), e.type, ev, od, a, b, c, out, x0, x1);
+    byEnhancement<DetailFromSums>(StepSettings(e), e.type, ev, od, a, b, c, out, x0, x1, small);
 }
 
 void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
@@ -676,7 +699,12 @@ void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int
 
 void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
                              const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e) {
-    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(DetailFromLowPassV)(even, odd, a, b, c, d, x0, x1, e);
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(DetailFromLowPassV)(even, odd, a, b, c, d, x0, x1, e, false);
+}
+
+void detailFromLowPassSmallVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
+                                  const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(DetailFromLowPassV)(even, odd, a, b, c, d, x0, x1, e, true);
 }
 
 void enhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,

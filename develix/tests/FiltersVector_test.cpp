@@ -233,7 +233,7 @@ void eachEnhancement(const Check& check) {
     const std::vector<Span> all = spans();
     for (int type = 0; type <= 4; ++type)
         for (int gain : {0, 128, 256, 384, 512})
-            for (int coring : {0, 4, 16, -3}) {
+            for (int coring : {0, 4, 16, -3, 40000}) {
                 const Enhancement e{gain, coring, type, 512 - gain, coring == 4 ? 9 : coring};
                 const bool full = type == 2 && gain == 256 && coring == 4;
                 for (std::size_t i = 0; i < all.size(); i += full ? 1 : 9) check(e, all[i]);
@@ -247,6 +247,7 @@ using EnhancementForm = std::function<void(const int16_t* a, const int16_t* b, c
 struct EnhancementCase {
     const char* name;
     EnhancementForm portable, vector;
+    void (*fill)(std::mt19937&, int16_t*, int) = fillFilterRow;
 };
 
 TEST(FiltersVector, DetailAndEnhancementGiveThePortableRows) {
@@ -264,6 +265,13 @@ TEST(FiltersVector, DetailAndEnhancementGiveThePortableRows) {
              const RowSums rows(a, b, c, s.x0, s.x1);
              develix::detailFromLowPassVector(rows.e, rows.o, a, b, c, out, s.x0, s.x1, e);
          }},
+        {"detail from the low-pass by rows, rows within 0 .. kSmallLimit", detail,
+         [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
+            int32_t*) {
+             const RowSums rows(a, b, c, s.x0, s.x1);
+             develix::detailFromLowPassSmallVector(rows.e, rows.o, a, b, c, out, s.x0, s.x1, e);
+         },
+         fillSmallRow},
         {"enhancement alone",
          [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
             int32_t*) {
@@ -277,15 +285,18 @@ TEST(FiltersVector, DetailAndEnhancementGiveThePortableRows) {
         std::mt19937 rng(12);
         for (const EnhancementCase& c : cases)
             eachEnhancement([&](const Enhancement& e, const Span& s) {
-                onGuardedRows(rng, s, 5, [&](const int16_t* a, const int16_t* b, const int16_t* cr) {
-                    const int end = s.x1 + 8;
-                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                    std::vector<int32_t> sums(end + 8);
-                    c.portable(a, b, cr, ref.data(), s, e, sums.data());
-                    c.vector(a, b, cr, vec.data(), s, e, sums.data());
-                    ASSERT_EQ(vec, ref) << c.name << ", type " << e.type << " gain " << e.gainH << " coring "
-                                        << e.coringH << " columns " << s.x0 << " .. " << s.x1;
-                });
+                onGuardedRows(
+                    rng, s, 5,
+                    [&](const int16_t* a, const int16_t* b, const int16_t* cr) {
+                        const int end = s.x1 + 8;
+                        std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                        std::vector<int32_t> sums(end + 8);
+                        c.portable(a, b, cr, ref.data(), s, e, sums.data());
+                        c.vector(a, b, cr, vec.data(), s, e, sums.data());
+                        ASSERT_EQ(vec, ref) << c.name << ", type " << e.type << " gain " << e.gainH << " coring "
+                                            << e.coringH << " columns " << s.x0 << " .. " << s.x1;
+                    },
+                    c.fill);
             });
     });
 }
