@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -221,7 +222,7 @@ TEST_F(ZeloAx3Download, SavesRecordedFile) {
 
 // The download keeps requests out for all but one of the camera's tokens (one left for the
 // command lists), so that the next block is always asked for while one is being answered; the
-// blocks still land in the file in their order.
+// blocks still land in the file in their order, and their progress is reported at its cadence.
 TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   ConnectCamera([](v3cam::Options& o) {
     o.maxTokenSize[1] = 4096;  // many blocks
@@ -231,7 +232,15 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   const std::string path = folder_ + "/pipelined.pkv";
   ASSERT_TRUE(Save(path));
   ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
-  EXPECT_EQ(ReadBytes(path), camera_.camera->Recording());
+  const std::vector<uint8_t>& served = camera_.camera->Recording();
+  EXPECT_EQ(ReadBytes(path), served);
+  // The progress comes at its cadence, not once a block: rising, and ending at the total.
+  std::vector<double> progress;
+  for (const Event& e : sink_->Of(DISPID_Saving)) progress.push_back(std::stod(e.args[1].bstr()));
+  ASSERT_FALSE(progress.empty());
+  EXPECT_LT(progress.size(), (served.size() + 4095) / 4096);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), static_cast<double>(served.size()));
   // More than one out at a time, never more than three (two waiting behind the one answered).
   EXPECT_GE(camera_.camera->mostRecordedWaiting.load(), 1);
   EXPECT_LE(camera_.camera->mostRecordedWaiting.load(), 2);
