@@ -51,16 +51,15 @@ HWY_INLINE void greenSites(const int16_t* const g[7], int16_t* out, int x, int l
     // Terms: 93 (y, x -+ 1), (y -+ 1, x); 3 (y, x -+ 3), (y -+ 3, x); -16 (y -+ 2, x -+ 1),
     // (y -+ 1, x -+ 2). A load from x + o holds column x + o + 2 i in its lane's low half and
     // x + o + 2 i + 1 in the high half.
-    PairSums<D32> s{d32};
-    s.add(pairLanes(at(3, -3), at(2, -3)), coefficientPair(d16, 3, -16));
-    s.add(pairLanes(at(4, -2), at(5, -2)), coefficientPair(d16, -16, -16));
-    s.add(pairLanes(at(3, -1), at(2, -1)), coefficientPair(d16, 93, 93));
-    s.add(pairLanes(at(1, -1), at(4, -1)), coefficientPair(d16, -16, 93));
-    s.add(pairLanes(at(0, 0), at(3, 0)), coefficientPair(d16, 3, 93));
-    s.add(pairLanes(at(6, 0), at(1, 0)), coefficientPair(d16, 3, -16));
-    s.add(pairLanes(at(5, 1), at(2, 1)), coefficientPair(d16, -16, -16));
-    s.add(pairLanes(at(4, 2), at(3, 2)), coefficientPair(d16, -16, 3));
-    V32 v = divPow2<8>(s.total());
+    const V32 sum = pairSums(d32, pairLanes(at(3, -3), at(2, -3)), coefficientPair(d16, 3, -16),
+                             pairLanes(at(4, -2), at(5, -2)), coefficientPair(d16, -16, -16),
+                             pairLanes(at(3, -1), at(2, -1)), coefficientPair(d16, 93, 93),
+                             pairLanes(at(1, -1), at(4, -1)), coefficientPair(d16, -16, 93),
+                             pairLanes(at(0, 0), at(3, 0)), coefficientPair(d16, 3, 93),
+                             pairLanes(at(6, 0), at(1, 0)), coefficientPair(d16, 3, -16),
+                             pairLanes(at(5, 1), at(2, 1)), coefficientPair(d16, -16, -16),
+                             pairLanes(at(4, 2), at(3, 2)), coefficientPair(d16, -16, 3));
+    V32 v = divPow2<8>(sum);
     const V16 row = at(3, 0);
     if constexpr (Tail) {
         const V32 column = hn::Add(hn::Set(d32, x), hn::ShiftLeft<1>(hn::Iota(d32, 0)));
@@ -273,8 +272,8 @@ enum Row16 { kOwn, kOther0, kOther1, kOther2, kG0, kG1, kG2, kRows16 };
 
 struct SitesPass {
     int width, p;
-    V16 darkBelow;
-    hn::Vec<hn::RebindToUnsigned<D16>> flat;
+    int16_t darkBelow;  // dark + 128
+    uint16_t flat;
     int16_t *outH, *outV, *outG;  // padded rows, indexed by column
     SiteList *lh, *lv;
     bool sites;
@@ -302,8 +301,10 @@ struct SitesPass {
         hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + (x - outColumn));
         hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + (x - outColumn));
         hn::StoreU(gC, d16, outG + (x - outColumn));
-        const auto needH = hn::And(needsWeighted16(gC, gL, gR, darkBelow, flat), inside);
-        const auto needV = hn::And(needsWeighted16(gC, gU, gD, darkBelow, flat), inside);
+        const V16 dark = hn::Set(d16, darkBelow);
+        const auto flatSum = hn::Set(hn::RebindToUnsigned<D16>(), flat);
+        const auto needH = hn::And(needsWeighted16(gC, gL, gR, dark, flatSum), inside);
+        const auto needV = hn::And(needsWeighted16(gC, gU, gD, dark, flatSum), inside);
         if (hn::AllFalse(d16, hn::Or(needH, needV))) return;
         // The sites in 32-bit lanes (a column pair each): the G at the site and its column, then
         // the samples and the G beside them.
@@ -393,8 +394,7 @@ int defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const
     const int16_t* const* vr = evenRow ? b : r;
     const int16_t* const rows[kRows16] = {hr[1], vr[0], vr[1], vr[2], s[0], s[1], s[2]};
     const D16 d16;
-    SitesPass pass{width, p, hn::Set(d16, static_cast<int16_t>(th.dark + 128)),
-                   hn::Set(hn::RebindToUnsigned<D16>(), static_cast<uint16_t>(th.flat)), outH, outV, outGrow,
+    SitesPass pass{width, p, static_cast<int16_t>(th.dark + 128), static_cast<uint16_t>(th.flat), outH, outV, outGrow,
                    &lh, &lv, sites};
     // A step reads columns x - 1 .. x + lanes; the first and the last ones through a window.
     int x = 0;

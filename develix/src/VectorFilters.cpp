@@ -204,17 +204,8 @@ HWY_INLINE void horizontalSums(const int16_t* row, int x0, int32_t* even, int32_
     const auto p1 = at(1), p2 = at(2), p3 = at(3), p4 = at(4), p5 = at(5);
     const auto fours = coefficientPair(d16, 4, 4), sevens = coefficientPair(d16, -7, -7);
     const auto centre = coefficientPair(d16, 20, 30), right = coefficientPair(d16, 20, 0);
-    PairSums<D32> e{d32}, o{d32};
-    e.add(pairLanes(m5, p4), fours);
-    e.add(pairLanes(m3, p2), sevens);
-    e.add(m1, centre);
-    e.add(p1, right);
-    o.add(pairLanes(m4, p5), fours);
-    o.add(pairLanes(m2, p3), sevens);
-    o.add(c0, centre);
-    o.add(p2, right);
-    hn::StoreU(e.total(), d32, even);
-    hn::StoreU(o.total(), d32, odd);
+    hn::StoreU(pairSums(d32, pairLanes(m5, p4), fours, pairLanes(m3, p2), sevens, m1, centre, p1, right), d32, even);
+    hn::StoreU(pairSums(d32, pairLanes(m4, p5), fours, pairLanes(m2, p3), sevens, c0, centre, p2, right), d32, odd);
 }
 
 // (H(a) + 2 H(b) + H(c)) >> 8 of the lanes i of the sums of three rows.
@@ -224,29 +215,28 @@ HWY_INLINE hn::Vec<D32> verticalLowPass(const int32_t* const (&s)[3], size_t i) 
     return hn::ShiftRight<8>(hn::Add(hn::Add(hn::LoadU(d32, s[0] + i), hn::LoadU(d32, s[2] + i)), hn::Add(b, b)));
 }
 
-// The horizontal enhancement taps of the columns x + 2 i (even) and x + 2 i + 1 (odd) of row b
-// by pairwise multiply-adds, from loads of b at x - 4 .. x + 5 (at[o] from x + o).
-template <int Type>
-HWY_INLINE void tapsOfPairs(const hn::Vec<D16> (&at)[10], hn::Vec<D32>& even, hn::Vec<D32>& odd) {
+// One pair of taps of the enhancement (low, high) on the load of row b at x + offset.
+template <int Low, int High>
+HWY_INLINE hn::Vec<D32> tapPairTerm(const int16_t* b, int x, int offset) {
     const D16 d16;
     const D32 d32;
+    if constexpr (Low == 0 && High == 0) {
+        return hn::Zero(d32);
+    } else {
+        return pairProducts(d32, hn::LoadU(d16, b + x + offset), coefficientPair(d16, Low, High));
+    }
+}
+
+// The horizontal enhancement taps of the columns x + 2 i (parity 0) or x + 2 i + 1 (parity 1) of
+// row b by pairwise multiply-adds, from loads of b at x - 4 .. x + 5: the pairs (x - 4, x - 3),
+// (x - 2, x - 1), (x, x + 1), (x + 2, x + 3), (x + 4, x + 5) around each column.
+template <int Type, int P>
+HWY_INLINE hn::Vec<D32> tapsOfPairs(const int16_t* b, int x) {
     constexpr const int* k = Taps<Type>::k;
     static_assert(Taps<Type>::k[5] == 0, "taps reach four columns out");
-    PairSums<D32> e{d32}, o{d32};
-    // Pairs (x - 4, x - 3), (x - 2, x - 1), (x, x + 1), (x + 2, x + 3), (x + 4, x + 5) around each column.
-    auto add = [&](PairSums<D32>& s, int offset, int low, int high) {
-        if (low != 0 || high != 0) s.add(at[offset + 4], coefficientPair(d16, low, high));
-    };
-    for (int p = 0; p < 2; ++p) {
-        PairSums<D32>& s = p == 0 ? e : o;
-        add(s, p - 4, k[4], k[3]);
-        add(s, p - 2, k[2], k[1]);
-        add(s, p, k[0], k[1]);
-        add(s, p + 2, k[2], k[3]);
-        add(s, p + 4, k[4], 0);
-    }
-    even = e.total();
-    odd = o.total();
+    return hn::Add(hn::Add(hn::Add(tapPairTerm<k[4], k[3]>(b, x, P - 4), tapPairTerm<k[2], k[1]>(b, x, P - 2)),
+                           hn::Add(tapPairTerm<k[0], k[1]>(b, x, P), tapPairTerm<k[2], k[3]>(b, x, P + 2))),
+                   tapPairTerm<k[4], 0>(b, x, P + 4));
 }
 
 // The enhancement's settings as a step uses them: `unit` where both gains are 256 and both
@@ -257,12 +247,14 @@ HWY_INLINE void tapsOfPairs(const hn::Vec<D16> (&at)[10], hn::Vec<D32>& even, hn
 struct StepSettings {
     bool unit;
     int gainH, coringH, gainV, coringV;
+    int16_t coringV16;  // the vertical coring for sixteen-bit lanes (held to 32767)
     explicit StepSettings(const Enhancement& e)
         : unit(e.gainH == 256 && e.gainV == 256 && e.coringH >= 0 && e.coringV >= 0),
           gainH(e.gainH),
           coringH(e.coringH),
           gainV(e.gainV),
-          coringV(e.coringV) {}
+          coringV(e.coringV),
+          coringV16(static_cast<int16_t>(e.coringV < 32767 ? e.coringV : 32767)) {}
 };
 
 template <bool Unit>
@@ -270,6 +262,40 @@ HWY_INLINE hn::Vec<D32> coredBy(hn::Vec<D32> t, int c) {
     const D32 d32;
     if constexpr (Unit) return hn::Sub(t, hn::Min(hn::Max(t, hn::Set(d32, -c)), hn::Set(d32, c)));
     return cored(t, hn::Set(d32, c));
+}
+
+// The sixteen-bit lanes of one column parity of 32-bit lanes, sign-extended.
+template <int P>
+HWY_INLINE hn::Vec<D32> halfOf(hn::Vec<D32> v) {
+    if constexpr (P == 0) {
+        return low16(v);
+    } else {
+        return hn::ShiftRight<16>(v);
+    }
+}
+
+// The fused detail of the columns of parity P of a step at x (their results in 32-bit lanes);
+// centre, above, below: rows b, a, c at x as column pairs. With Small the vertical part is left
+// to the caller.
+template <int Type, bool Unit, bool LowPass, bool Small, int P>
+HWY_INLINE hn::Vec<D32> detailOfParity(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], size_t i,
+                                       const int16_t* b, int x, hn::Vec<D32> centre, hn::Vec<D32> above,
+                                       hn::Vec<D32> below, const StepSettings& e) {
+    const D32 d32;
+    hn::Vec<D32> taps = hn::Zero(d32);
+    if constexpr (Type != 3) taps = tapsOfPairs<Type, P>(b, x);
+    const auto vb = halfOf<P>(centre);
+    auto v = hn::Zero(d32);
+    if constexpr (LowPass) v = hn::Sub(vb, verticalLowPass(P == 0 ? even : odd, i));
+    const auto h = Unit ? divPow2<6>(taps) : divPow2<14>(hn::Mul(hn::Set(d32, e.gainH), taps));
+    v = hn::Add(v, coredBy<Unit>(h, e.coringH));
+    if constexpr (Small) {
+        return v;
+    } else {
+        const auto second = hn::Sub(hn::Add(vb, vb), hn::Add(halfOf<P>(above), halfOf<P>(below)));
+        const auto t = Unit ? second : divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second));
+        return hn::Add(v, coredBy<Unit>(t, e.coringV));
+    }
 }
 
 // The fused detail of the sixteen-bit lanes of a step at x (x0 + 2 i): the row less its low-pass
@@ -285,35 +311,17 @@ HWY_INLINE hn::Vec<D16> detailStep(const int32_t* const (&even)[3], const int32_
     static_assert(!Small || Unit, "the sixteen-bit vertical part takes the unit settings");
     const D16 d16;
     const D32 d32;
-    hn::Vec<D16> at[10];
-    for (int o = 0; o < 10; ++o) at[o] = hn::LoadU(d16, b + x + o - 4);
-    hn::Vec<D32> taps[2] = {hn::Zero(d32), hn::Zero(d32)};
-    if constexpr (Type != 3) tapsOfPairs<Type>(at, taps[0], taps[1]);
-    const auto centre = hn::BitCast(d32, at[4]);
-    const auto above = hn::BitCast(d32, hn::LoadU(d16, a + x)), below = hn::BitCast(d32, hn::LoadU(d16, c + x));
-    hn::Vec<D32> out[2];
-    for (int p = 0; p < 2; ++p) {
-        auto half = [p](hn::Vec<D32> v) { return p == 0 ? low16(v) : hn::ShiftRight<16>(v); };
-        const auto vb = half(centre);
-        auto v = hn::Zero(d32);
-        if constexpr (LowPass) v = hn::Sub(vb, verticalLowPass(p == 0 ? even : odd, i));
-        const auto h = Unit ? divPow2<6>(taps[p]) : divPow2<14>(hn::Mul(hn::Set(d32, e.gainH), taps[p]));
-        v = hn::Add(v, coredBy<Unit>(h, e.coringH));
-        if constexpr (Small) {
-            out[p] = v;
-        } else {
-            const auto second = hn::Sub(hn::Add(vb, vb), hn::Add(half(above), half(below)));
-            const auto t = Unit ? second : divPow2<8>(hn::Mul(hn::Set(d32, e.gainV), second));
-            out[p] = hn::Add(v, coredBy<Unit>(t, e.coringV));
-        }
-    }
-    const auto sum = pairLanes(hn::BitCast(d16, out[0]), hn::BitCast(d16, hn::ShiftLeft<16>(out[1])));
+    const auto b16 = hn::LoadU(d16, b + x), a16 = hn::LoadU(d16, a + x), c16 = hn::LoadU(d16, c + x);
+    const auto centre = hn::BitCast(d32, b16), above = hn::BitCast(d32, a16), below = hn::BitCast(d32, c16);
+    const auto evenColumns = detailOfParity<Type, Unit, LowPass, Small, 0>(even, odd, i, b, x, centre, above, below, e);
+    const auto oddColumns = detailOfParity<Type, Unit, LowPass, Small, 1>(even, odd, i, b, x, centre, above, below, e);
+    const auto sum = pairLanes(hn::BitCast(d16, evenColumns), hn::BitCast(d16, hn::ShiftLeft<16>(oddColumns)));
     if constexpr (!Small) {
         return sum;
     } else {
         // |2 b - a - c| stays below 2^14; a coring beyond it leaves nothing.
-        const auto second = hn::Sub(hn::Add(at[4], at[4]), hn::Add(hn::BitCast(d16, above), hn::BitCast(d16, below)));
-        const int16_t cV = static_cast<int16_t>(e.coringV < 32767 ? e.coringV : 32767);
+        const auto second = hn::Sub(hn::Add(b16, b16), hn::Add(a16, c16));
+        const int16_t cV = e.coringV16;
         const auto held = hn::Min(hn::Max(second, hn::Set(d16, static_cast<int16_t>(-cV))), hn::Set(d16, cV));
         return hn::Add(sum, hn::Sub(second, held));
     }
@@ -336,7 +344,8 @@ HWY_INLINE void eachPairStep(const int16_t* const (&rows)[Count], int16_t* out, 
 
 template <int Type, bool Unit>
 void enhancementOnly(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
-                     const StepSettings& e) {
+                     const StepSettings& settings) {
+    const StepSettings e = settings;
     const int16_t* const rows[3] = {a, b, c};
     const int32_t* const none[3] = {nullptr, nullptr, nullptr};
     eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
@@ -346,7 +355,9 @@ void enhancementOnly(const int16_t* a, const int16_t* b, const int16_t* c, int16
 
 template <int Type, bool Unit, bool Small = false>
 void detailFromSums(const int32_t* const (&even)[3], const int32_t* const (&odd)[3], const int16_t* a, const int16_t* b,
-                    const int16_t* c, int16_t* out, int x0, int x1, const StepSettings& e) {
+                    const int16_t* c, int16_t* out, int x0, int x1, const StepSettings& settings) {
+    // A copy of its own, which the row's stores cannot reach: the settings stay in registers.
+    const StepSettings e = settings;
     const int16_t* const rows[3] = {a, b, c};
     // The rows are read within x0 - 5 .. x1 + 5 only: the Window's width stops there.
     eachPairStep<3>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[3], int x, size_t i, int16_t* to) DEVELIX_STEP {
@@ -457,29 +468,18 @@ HWY_INLINE void lowPassSixteen(const int16_t* a, const int16_t* b, const int16_t
             const auto p5 = hn::Add(at(-5), at(5)), p3 = hn::Add(at(-3), at(3)), p1 = hn::Add(at(-1), at(1));
             const auto c0 = at(0);
             const auto outer = coefficientPair(d16, 4, -7), inner = coefficientPair(d16, 20, 30);
-            PairSums<D32> lower{d32}, upper{d32};
-            lower.add(hn::InterleaveLower(d16, p5, p3), outer);
-            lower.add(hn::InterleaveLower(d16, p1, c0), inner);
-            upper.add(hn::InterleaveUpper(d16, p5, p3), outer);
-            upper.add(hn::InterleaveUpper(d16, p1, c0), inner);
-            return hn::Add(hn::ReorderDemote2To(d16, hn::ShiftRight<8>(lower.total()), hn::ShiftRight<8>(upper.total())),
-                           back);
+            const auto lower = pairSums(d32, hn::InterleaveLower(d16, p5, p3), outer, hn::InterleaveLower(d16, p1, c0), inner);
+            const auto upper = pairSums(d32, hn::InterleaveUpper(d16, p5, p3), outer, hn::InterleaveUpper(d16, p1, c0), inner);
+            return hn::Add(hn::ReorderDemote2To(d16, hn::ShiftRight<8>(lower), hn::ShiftRight<8>(upper)), back);
         } else {
             const auto fours = coefficientPair(d16, 4, 4), sevens = coefficientPair(d16, -7, -7);
             const auto centre = coefficientPair(d16, 20, 30), right = coefficientPair(d16, 20, 0);
             const auto m5 = at(-5), m4 = at(-4), m3 = at(-3), m2 = at(-2), m1 = at(-1), c0 = at(0);
             const auto p1 = at(1), p2 = at(2), p3 = at(3), p4 = at(4), p5 = at(5);
-            PairSums<D32> e{d32}, o{d32};
-            e.add(pairLanes(m5, p4), fours);
-            e.add(pairLanes(m3, p2), sevens);
-            e.add(m1, centre);
-            e.add(p1, right);
-            o.add(pairLanes(m4, p5), fours);
-            o.add(pairLanes(m2, p3), sevens);
-            o.add(c0, centre);
-            o.add(p2, right);
-            const auto pair = pairLanes(hn::BitCast(d16, hn::ShiftRight<8>(e.total())),
-                                        hn::BitCast(d16, hn::ShiftLeft<16>(hn::ShiftRight<8>(o.total()))));
+            const auto e = pairSums(d32, pairLanes(m5, p4), fours, pairLanes(m3, p2), sevens, m1, centre, p1, right);
+            const auto o = pairSums(d32, pairLanes(m4, p5), fours, pairLanes(m2, p3), sevens, c0, centre, p2, right);
+            const auto pair = pairLanes(hn::BitCast(d16, hn::ShiftRight<8>(e)),
+                                        hn::BitCast(d16, hn::ShiftLeft<16>(hn::ShiftRight<8>(o))));
             return hn::Add(pair, back);
         }
     };

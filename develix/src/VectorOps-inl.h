@@ -94,18 +94,25 @@ HWY_INLINE V pairLanes(V low, V high) {
     return hn::OddEven(high, low);
 }
 
-// Sums of pairwise products of 16-bit lanes into 32-bit lanes: lane i gains a[2 i] b[2 i] + a[2 i
-// + 1] b[2 i + 1] once total() is taken.
-template <class D32>
-struct PairSums {
-    D32 d;
-    hn::Vec<D32> sum0 = hn::Zero(d), sum1 = hn::Zero(d);
-    template <class V16>
-    HWY_INLINE void add(V16 a, V16 b) {
-        sum0 = hn::ReorderWidenMulAccumulate(d, a, b, sum0, sum1);
+// Pairwise products of 16-bit lanes summed into 32-bit lanes: lane i of pairProducts(d, a, b) is
+// a[2 i] b[2 i] + a[2 i + 1] b[2 i + 1], and pairSums(d, a0, b0, a1, b1, ..) the sum of those of
+// each pair of arguments. (Functions, not a structure holding the sums: the scalable vectors of
+// some processors cannot be kept in one.)
+template <class D32, class V16>
+HWY_INLINE hn::Vec<D32> pairProducts(D32 d32, V16 a, V16 b) {
+    hn::Vec<D32> odd = hn::Zero(d32);
+    const hn::Vec<D32> even = hn::ReorderWidenMulAccumulate(d32, a, b, hn::Zero(d32), odd);
+    return hn::RearrangeToOddPlusEven(even, odd);
+}
+
+template <class D32, class V16, class... Rest>
+HWY_INLINE hn::Vec<D32> pairSums(D32 d32, V16 a, V16 b, Rest... rest) {
+    if constexpr (sizeof...(Rest) == 0) {
+        return pairProducts(d32, a, b);
+    } else {
+        return hn::Add(pairProducts(d32, a, b), pairSums(d32, rest...));
     }
-    HWY_INLINE hn::Vec<D32> total() const { return hn::RearrangeToOddPlusEven(sum0, sum1); }
-};
+}
 
 // The most 16-bit lanes a vector of this target holds, and the columns a step may read before
 // and after its own in a Window.

@@ -107,13 +107,9 @@ HWY_INLINE bool luminanceStep(V16 R, V16 G, V16 B, V16& y) {
     // Pixels 2 i and 2 i + 1 of the step: their R and G side by side in a 32-bit lane.
     const auto evenRG = pairLanes(R, hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(d32, G))));
     const auto oddRG = pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(d32, R))), G);
-    PairSums<D32> se{d32}, so{d32};
-    se.add(evenRG, rg);
-    se.add(B, bEven);
-    so.add(oddRG, rg);
-    so.add(B, bOdd);
     hn::Mask<D32> wholeEven, wholeOdd;
-    const auto qe = quotient(se.total(), wholeEven), qo = quotient(so.total(), wholeOdd);
+    const auto qe = quotient(pairSums(d32, evenRG, rg, B, bEven), wholeEven);
+    const auto qo = quotient(pairSums(d32, oddRG, rg, B, bOdd), wholeOdd);
     if (!hn::AllFalse(d32, hn::Or(wholeEven, wholeOdd))) return false;
     y = pairLanes(hn::BitCast(d16, qe), hn::BitCast(d16, hn::ShiftLeft<16>(qo)));
     return true;
@@ -148,12 +144,7 @@ HWY_INLINE bool luminanceOfBytesStep(V16 R, V16 G, V16 B, V16& y) {
     const auto bEven = coefficientPair(d16, 114, 0), bOdd = coefficientPair(d16, 0, 114);
     const auto evenRG = pairLanes(R, hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(d32, G))));
     const auto oddRG = pairLanes(hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(d32, R))), G);
-    PairSums<D32> se{d32}, so{d32};
-    se.add(evenRG, rg);
-    se.add(B, bEven);
-    so.add(oddRG, rg);
-    so.add(B, bOdd);
-    const V32 even = se.total(), odd = so.total();
+    const V32 even = pairSums(d32, evenRG, rg, B, bEven), odd = pairSums(d32, oddRG, rg, B, bOdd);
     // S / 8 and S's low sixteen bits of each pixel, one a lane.
     const auto eighth = hn::BitCast(du, pairLanes(hn::BitCast(d16, hn::ShiftRight<3>(even)),
                                                   hn::BitCast(d16, hn::ShiftLeft<13>(odd))));
@@ -198,8 +189,15 @@ HWY_INLINE VBytes16 lookUp16(const uint8_t* HWY_RESTRICT table, const uint64_t (
 HWY_INLINE void lookUpBytes(const uint8_t* HWY_RESTRICT table, const uint16_t* HWY_RESTRICT idx,
                             uint8_t* HWY_RESTRICT out, int n) {
     for (int i = 0; i < n; i += 16) {
+        // Index k of a word in its bits 16 k .. 16 k + 15, whatever the processor's byte order.
         uint64_t quads[4];
-        std::memcpy(quads, idx + i, sizeof quads);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(quads, idx + i, sizeof quads);
+        } else {
+            for (int q = 0; q < 4; ++q)
+                quads[q] = uint64_t{idx[i + 4 * q]} | uint64_t{idx[i + 4 * q + 1]} << 16 |
+                           uint64_t{idx[i + 4 * q + 2]} << 32 | uint64_t{idx[i + 4 * q + 3]} << 48;
+        }
         hn::StoreU(lookUp16(table, quads, std::make_index_sequence<16>()), Bytes16(), out + i);
     }
 }
