@@ -279,8 +279,11 @@ struct SitesPass {
     bool sites;
     int outColumn = 0;  // the column the rows' first element holds
 
-    // The step at column x (even) from rows whose column x lies at `at`.
-    HWY_INLINE void step(const int16_t* const rows[kRows16], int at, int x) const {
+    // The step at column x (even) from rows whose column x lies at `at`; dark and flatSum are
+    // darkBelow and flat in every lane, set once a row (the row's stores could reach the
+    // members, so a step would read them again).
+    HWY_INLINE void step(const int16_t* const rows[kRows16], int at, int x, V16 dark,
+                         hn::Vec<hn::RebindToUnsigned<D16>> flatSum) const {
         const D16 d16;
         const D32 d32;
         auto load = [&](Row16 k, int o) { return hn::LoadU(d16, rows[k] + at + o); };
@@ -301,8 +304,6 @@ struct SitesPass {
         hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + (x - outColumn));
         hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + (x - outColumn));
         hn::StoreU(gC, d16, outG + (x - outColumn));
-        const V16 dark = hn::Set(d16, darkBelow);
-        const auto flatSum = hn::Set(hn::RebindToUnsigned<D16>(), flat);
         const auto needH = hn::And(needsWeighted16(gC, gL, gR, dark, flatSum), inside);
         const auto needV = hn::And(needsWeighted16(gC, gU, gD, dark, flatSum), inside);
         if (hn::AllFalse(d16, hn::Or(needH, needV))) return;
@@ -396,11 +397,13 @@ int defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const
     const D16 d16;
     SitesPass pass{width, p, static_cast<int16_t>(th.dark + 128), static_cast<uint16_t>(th.flat), outH, outV, outGrow,
                    &lh, &lv, sites};
+    const V16 dark = hn::Set(d16, pass.darkBelow);
+    const auto flatSum = hn::Set(hn::RebindToUnsigned<D16>(), pass.flat);
     // A step reads columns x - 1 .. x + lanes; the first and the last ones through a window.
     int x = 0;
     for (; x < width; x += lanes) {
         if (x >= 1 && x + lanes + 1 <= width) {
-            pass.step(rows, x, x);
+            pass.step(rows, x, x, dark, flatSum);
         } else {
             const Window<kRows16> w(rows, x, width);
             HWY_ALIGN int16_t h[kWindowSpan], v[kWindowSpan], g[kWindowSpan];
@@ -411,7 +414,7 @@ int defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const
             edge.outV = v + kWindowMargin;
             edge.outG = g + kWindowMargin;
             edge.outColumn = x;
-            edge.step(w.rows, kWindowMargin, x);
+            edge.step(w.rows, kWindowMargin, x, dark, flatSum);
             const int m = width - x < lanes ? width - x : lanes;
             std::memcpy(outH + x, h + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
             std::memcpy(outV + x, v + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
