@@ -163,37 +163,33 @@ TEST(FiltersVector, LowPassByRowsGivesThePortableRows) {
 }
 
 // The low-pass of colour rows held to the working limits, in sixteen-bit lanes, against the
-// portable rule (the largest sums included, where a lane without the bias would overflow).
+// portable rule (the largest sums included, where a lane without the bias would overflow), and
+// the shorter form of rows within 0 .. kSmallLimit.
 TEST(FiltersVector, LowPassOfHeldRowsGivesThePortableRows) {
-    ulvo_test::forEachVectorTarget([] {
+    const struct {
+        const char* rows;
+        decltype(&develix::lowPassHeldVector) lowPass;
+        void (*fill)(std::mt19937&, int16_t*, int);
+    } forms[] = {
+        {"held rows", develix::lowPassHeldVector, fillHeldRow},
+        {"small rows", develix::lowPassSmallVector, fillSmallRow},
+    };
+    ulvo_test::forEachVectorTarget([&] {
         std::mt19937 rng(15);
-        for (const Span& s : spans())
-            onGuardedRows(
-                rng, s, 5,
-                [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                    const int end = s.x1 + 8;
-                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                    std::vector<int32_t> sums(end + 8);
-                    std::vector<int16_t> scratch(static_cast<std::size_t>(s.x1 - s.x0 + 11 + 2 * 64 + 8), 0x5a5a);
-                    develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
-                    develix::lowPassHeldVector(a, b, c, vec.data(), s.x0, s.x1, scratch.data());
-                    ASSERT_EQ(vec, ref) << "columns " << s.x0 << " .. " << s.x1;
-                },
-                fillHeldRow);
-        // Rows within 0 .. kSmallLimit, the shorter form's.
-        for (const Span& s : spans())
-            onGuardedRows(
-                rng, s, 5,
-                [&](const int16_t* a, const int16_t* b, const int16_t* c) {
-                    const int end = s.x1 + 8;
-                    std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
-                    std::vector<int32_t> sums(end + 8);
-                    std::vector<int16_t> scratch(static_cast<std::size_t>(s.x1 - s.x0 + 11 + 2 * 64 + 8), 0x5a5a);
-                    develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
-                    develix::lowPassSmallVector(a, b, c, vec.data(), s.x0, s.x1, scratch.data());
-                    ASSERT_EQ(vec, ref) << "small rows, columns " << s.x0 << " .. " << s.x1;
-                },
-                fillSmallRow);
+        for (const auto& form : forms)
+            for (const Span& s : spans())
+                onGuardedRows(
+                    rng, s, 5,
+                    [&](const int16_t* a, const int16_t* b, const int16_t* c) {
+                        const int end = s.x1 + 8;
+                        std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
+                        std::vector<int32_t> sums(end + 8);
+                        std::vector<int16_t> scratch(static_cast<std::size_t>(s.x1 - s.x0 + 11 + 2 * 64 + 8), 0x5a5a);
+                        develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
+                        form.lowPass(a, b, c, vec.data(), s.x0, s.x1, scratch.data());
+                        ASSERT_EQ(vec, ref) << form.rows << ", columns " << s.x0 << " .. " << s.x1;
+                    },
+                    form.fill);
     });
 }
 
