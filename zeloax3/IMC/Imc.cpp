@@ -665,6 +665,7 @@ bool CImc::TakeBlock(ZeloBdpParam* request) {
                           std::string("PKVD Write error.") + kOsText);
     }
     PostApi(1022, PushProgress(nullptr, bytesWritten_));
+    reportedBytes_ = bytesWritten_;  // nothing left for the end of the transfer to report
     if (blockSize_ == 0) {
       ReleaseBuffer(request);
       return false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,12 @@ void ConnectInquireDownloadRelease(int16_t connectType) {
   ASSERT_TRUE(wait(DISPID_SaveEnd));
   EXPECT_EQ(ReadBytes(path), camera.camera->Recording());
   EXPECT_GT(camera.camera->Recording().size(), 2 * v3cam::kScatterGatherLimit);
+  // Its progress rises to the total, each count reported once.
+  std::vector<std::string> progress;
+  for (const Event& e : sink->Of(DISPID_Saving)) progress.push_back(e.args[1].bstr());
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::to_string(camera.camera->Recording().size()));
+  EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
   EXPECT_TRUE(sink->Of(DISPID_DrpError).empty());
 
   call("Disconnect");
