@@ -268,11 +268,7 @@ void CImc::BindChannels() {
 }
 
 void CImc::SignalStop() {
-  {
-    // The channel goes: nothing is reported any more.
-    std::lock_guard guard(saveLock_);
-    arrivedBlocks_ = false;
-  }
+  EndArrivedBlocks();
   CVeyTTThread::SignalStop();
 }
 
@@ -550,8 +546,6 @@ void CImc::StartSave() {
   const auto api = nodeQueues_.find(currentNode_);
   saveQueue_ = api != nodeQueues_.end() ? api->second : nullptr;
   arrivedBlocks_ = !memorySave_ && blockSize_ != 0 && transport_ != nullptr && saveQueue_ != nullptr;
-  reportedBytes_ = 0;
-  reportedAt_ = {};
   try {
     if (memorySave_)
       PostBlockRequest(0);  // the container asks for the others as it takes the blocks
@@ -568,14 +562,7 @@ void CImc::EndArrivedBlocks() {
   // Waits for a block being taken on the receiving thread: from here on the file and the
   // counts are this thread's alone.
   std::lock_guard guard(saveLock_);
-  if (arrivedBlocks_ && bytesWritten_ != reportedBytes_) ReportWritten();
   arrivedBlocks_ = false;
-}
-
-void CImc::ReportWritten() {
-  saveQueue_->Post(CMsgObject(name, 1022, 0, PushProgress(nullptr, bytesWritten_)), kNormalPriority, true, false);
-  reportedBytes_ = bytesWritten_;
-  reportedAt_ = std::chrono::steady_clock::now();
 }
 
 bool CImc::BlockArrived(ZeloBdpParam* request) {
@@ -610,11 +597,7 @@ void CImc::SaveArrivedBlock(ZeloBdpParam* request) {
     writeFailed_ = true;
     throw ulvoException(kImcSource, __LINE__, kImcOsError, osError, std::string("PKVD Write error.") + kOsText);
   }
-  // The progress at its cadence: a report a block would wake the API channel's and the
-  // container's threads for every block.
-  if (reportedAt_ == std::chrono::steady_clock::time_point{} || bytesWritten_ >= totalSize_ ||
-      std::chrono::steady_clock::now() - reportedAt_ >= std::chrono::milliseconds(kProgressIntervalMs))
-    ReportWritten();
+  saveQueue_->Post(CMsgObject(name, 1022, 0, PushProgress(nullptr, bytesWritten_)), kNormalPriority, true, false);
   // The block's request goes out again while the bytes asked for do not cover the total.
   if (WantsAnotherRequest())
     SendRequest(request, request->received);
@@ -665,7 +648,6 @@ bool CImc::TakeBlock(ZeloBdpParam* request) {
                           std::string("PKVD Write error.") + kOsText);
     }
     PostApi(1022, PushProgress(nullptr, bytesWritten_));
-    reportedBytes_ = bytesWritten_;  // nothing left for the end of the transfer to report
     if (blockSize_ == 0) {
       ReleaseBuffer(request);
       return false;

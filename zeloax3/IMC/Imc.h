@@ -14,15 +14,12 @@
 // kept until they come back or the channel goes, so the transport never writes into freed
 // memory. While a file save transfers, the transport's receiving thread takes each block as it
 // arrives (BlockArrived): it sends the requests of the free buffers, writes the block into the
-// file and reports the bytes written to the API channel at most every kProgressIntervalMs (the
-// first block and the one that completes the total at once; what is left unreported when the
-// transfer ends is reported then), so that no block waits for another thread. This channel's
-// thread keeps the start, the blocks that come back empty, the end and the failures. A conversion
+// file and reports it to the API channel, so that no block waits for this channel's thread,
+// which keeps the start, the blocks that come back empty, the end and the failures. A conversion
 // save (FcSave) runs through the conversion states of ImcFcStates.h, which convert the recording
 // while it streams.
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -120,7 +117,6 @@ class CImc : public CVeyTTThread {
   static constexpr std::uint32_t kDefaultBufferCount = 3;
   static constexpr std::uint32_t kEmptyBlockRetryMs = 200;  // a block that came back empty
   static constexpr std::uint32_t kCloseRetryMs = 100;       // a close waiting for a request
-  static constexpr std::uint32_t kProgressIntervalMs = 50;  // between a file save's reports
   // A close waits this many retries for requests the transport still holds, then closes
   // without them (they are kept until they come back).
   static constexpr int kCloseRetryLimit = 100;
@@ -131,14 +127,13 @@ class CImc : public CVeyTTThread {
   explicit CImc(CZeloThreadManager* owner);
   ~CImc() override;
   void BindChannels() override;
-  // Also ends the taking of blocks on the receiving thread (BlockArrived).
+  // Also ends the counting in of blocks on the receiving thread (BlockArrived).
   void SignalStop() override;
 
   // ---- what the recorded-data receiving thread calls ----
   // A block that came back from the transport. While a file save transfers, a block with data
   // is taken on the calling thread: the requests of the free buffers go out, the block is
-  // written (and reported with 1022 at the save's cadence), and its request goes out again or
-  // back to the ring; true then.
+  // written and reported (1022), and its request goes out again or back to the ring; true then.
   // A write failure ends the transfer as the channel's own failures do. False for anything else
   // (an empty block, a memory save, no transfer running): the block goes to the channel as 1053.
   bool BlockArrived(ZeloBdpParam* request);
@@ -163,8 +158,8 @@ class CImc : public CVeyTTThread {
   void ReplyConversionEnded();
   void StartSave();
   void SaveBlock(CMsgObject* message);
-  // The transfer of a file save ends here (the channel leaves PkvdSave): the bytes written and
-  // not reported yet are reported, and the blocks that come after are the channel's alone.
+  // The transfer of a file save ends here (the channel leaves PkvdSave): the blocks that come
+  // after are the channel's alone.
   void EndArrivedBlocks();
   void CloseFile(CMsgObject* message);
   void DiscardBlock(CMsgObject* message);
@@ -238,8 +233,6 @@ class CImc : public CVeyTTThread {
   bool TakeBlock(ZeloBdpParam* request);
   // BlockArrived's work on a block of a file save, under saveLock_.
   void SaveArrivedBlock(ZeloBdpParam* request);
-  // Under saveLock_: 1022 with the bytes written to the queue of the save's node.
-  void ReportWritten();
   // Adds a block's bytes to the bytes read and logs the sum.
   void CountIn(const ZeloBdpParam& request);
   ZeloBdpParam* TakeRequest();
@@ -295,10 +288,6 @@ class CImc : public CVeyTTThread {
   // Under saveLock_: the API queue of the node whose file save transfers (set with
   // arrivedBlocks_), which the receiving thread reports the blocks to.
   ulvo::CMessageQueue* saveQueue_ = nullptr;
-  // Under saveLock_: the bytes written the last report gave, and when it went (none yet: the
-  // clock's zero).
-  std::int64_t reportedBytes_ = 0;
-  std::chrono::steady_clock::time_point reportedAt_{};
   bool memorySave_ = false;
   bool pkvSaveMode_ = false;
   int closeRetries_ = 0;

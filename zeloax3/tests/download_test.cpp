@@ -222,7 +222,7 @@ TEST_F(ZeloAx3Download, SavesRecordedFile) {
 
 // The download keeps requests out for all but one of the camera's tokens (one left for the
 // command lists), so that the next block is always asked for while one is being answered; the
-// blocks still land in the file in their order, and their progress is reported at its cadence.
+// blocks still land in the file in their order, each reported as it is written.
 TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   ConnectCamera([](v3cam::Options& o) {
     o.maxTokenSize[1] = 4096;  // many blocks
@@ -234,12 +234,12 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
   const std::vector<uint8_t>& served = camera_.camera->Recording();
   EXPECT_EQ(ReadBytes(path), served);
-  // The progress comes at its cadence, not once a block: rising, and ending at the total.
+  // One progress report a block written, each count higher than the last, the last the total.
   std::vector<double> progress;
   for (const Event& e : sink_->Of(DISPID_Saving)) progress.push_back(std::stod(e.args[1].bstr()));
+  EXPECT_EQ(progress.size(), (served.size() + 4095) / 4096);
+  EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end(), std::greater_equal<double>()), progress.end());
   ASSERT_FALSE(progress.empty());
-  EXPECT_LT(progress.size(), (served.size() + 4095) / 4096);
-  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), static_cast<double>(served.size()));
   // More than one out at a time, never more than three (two waiting behind the one answered).
   EXPECT_GE(camera_.camera->mostRecordedWaiting.load(), 1);
