@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/net/SocketErrors.h"
 #include "zeloax3/SIO/SockErrors.h"
 
 namespace zeloax3 {
@@ -126,8 +127,13 @@ std::size_t CTokenSocket::ReceiveBytes(void* buffer, std::size_t size, int& erro
       got += static_cast<std::size_t>(n);
     } else if (n == 0) {
       return got;  // the peer closed the connection
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      break;  // nothing there yet: Receive waits for it
     } else if (errno != EINTR) {
-      break;  // nothing there yet, or a failure that Receive reports
+      // Reported here: the socket gives its pending error once, and a second read would find
+      // the end of the connection instead (a reset would read as a time-out).
+      error = platform::net::SocketErrorFromErrno(errno);
+      return 0;
     }
   }
   if (got == size) return got;
@@ -139,7 +145,13 @@ std::size_t CTokenSocket::SendBytes(const void* buffer, std::size_t size) {
   std::size_t sent = 0;
   if (!Stopped()) {
     const ssize_t n = ::send(SocketHandle(), bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n > 0) sent = static_cast<std::size_t>(n);
+    if (n > 0) {
+      sent = static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      // The first failure is the one to report (after a reset a second send finds a broken pipe).
+      SetLastError(platform::net::SocketErrorFromErrno(errno));
+      return 0;
+    }
   }
   if (sent == size) return sent;
   const std::size_t rest = Send(bytes + sent, size - sent);

@@ -2,6 +2,9 @@
 // recorded data and live images go out and come back to their channels, and the connection
 // goes down in order and comes up again. And the client socket the transport stands on.
 #include <gtest/gtest.h>
+#include <thread>
+#include <chrono>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@
 #include "platform/net/SocketErrors.h"
 #include "v3link/PacketList.h"
 #include "zeloax3/SIO/TcpClient.h"
+#include "zeloax3/SIO/SockErrors.h"
+#include "zeloax3/SIO/TokenSocket.h"
 #include "zeloax3/Threads/ZeloBdpParam.h"
 #include "zeloax3/YC/Yc.h"
 #include "zeloax3/tests/TestRig.h"
@@ -193,6 +198,56 @@ TEST(TcpNode, RecordNotYetValidIsAskedForAgainAndTheWatchdogSwitchIsWrittenBack)
   EXPECT_EQ(written[51], 1);                          // watchdog off
   EXPECT_EQ(written[54] << 8 | written[55], 0x0001);  // only bit 0 written back
   ASSERT_TRUE(rig.Disconnect());
+}
+
+// A connection the camera resets reaches the socket's reader and writer as the system's error, as
+// its first read or write of the reset gives it (a second one would find the end of the
+// connection or a broken pipe instead).
+TEST(TokenSocket, AResetConnectionIsReportedWithItsError) {
+  for (const bool reading : {true, false}) {
+    SCOPED_TRACE(reading ? "read" : "write");
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    static const TokenReadTexts kTexts{"tag ", "length ", "valid length ", "type ", "capacity ", "read: ", "os "};
+    CTokenSocket socket(kFdRead, kTexts);
+    int error = 0;
+    ASSERT_EQ(socket.OpenConnection(0, "127.0.0.1", ntohs(address.sin_port), error), CTokenSocket::ConnectStep::None);
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    const linger reset{1, 0};
+    ASSERT_EQ(::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    ::close(peer);
+    ::close(listener);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reset arrives
+    int reported = 0;
+    try {
+      if (reading) {
+        v3link::CToken token;
+        std::vector<std::uint8_t> data(64);
+        token.data = data.data();
+        std::size_t bytes = 0;
+        socket.ReadToken(token, static_cast<std::uint32_t>(data.size()), bytes);
+      } else {
+        std::vector<std::uint8_t> data(64, 0x11);
+        v3link::CToken token;
+        token.SetData(data.data(), static_cast<std::uint32_t>(data.size()));
+        socket.WriteToken(token);
+      }
+    } catch (const SockOSException& e) {
+      reported = e.osError;
+    } catch (const ulvo::ulvoException& e) {
+      ADD_FAILURE() << "reported as: " << e.message;
+    }
+    EXPECT_EQ(reported, platform::net::SocketErrorFromErrno(ECONNRESET));
+    socket.CloseConnection();
+  }
 }
 
 }  // namespace
