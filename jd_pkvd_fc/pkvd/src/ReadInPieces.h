@@ -11,8 +11,8 @@ namespace jd_pkvd_fc::detail {
 
 // Reads up to `count` bytes at `offset` of the descriptor `fd` into `buffer`, then sets the file
 // position to just after what was read. Returns the bytes read: fewer only where the file ends.
-// False in `failed` (with errno as the system left it) when a read failed; the count is then
-// that of the pieces before the failure.
+// True in `failed` (with errno as the system left it) when a read failed; the count is then
+// the bytes read before the failure, the file position left as it was.
 size_t ReadInPieces(int fd, int64_t offset, void* buffer, size_t count, bool& failed);
 
 }  // namespace jd_pkvd_fc::detail
