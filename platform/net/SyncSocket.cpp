@@ -152,23 +152,38 @@ int CReadWriteSocket::WaitReady(short events, uint64_t deadline, int& error) {
 
 size_t CReadWriteSocket::Receive(void* buffer, size_t size, int& error) {
   error = 0;
-  const uint64_t deadline =
-      m_dwRecvTimeout == kNoTimeout ? 0 : MonotonicMs() + m_dwRecvTimeout + (m_dwRecvTimeout == 0);
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t received = 0;
+  // What the socket holds is taken at once; the wait (and its deadline) comes only when it
+  // holds nothing, as between the tokens of a stream that is not yet there.
+  uint64_t deadline = 0;
+  bool waited = false;
   while (received < size) {
-    const int ready = WaitReady(POLLIN, deadline, error);
-    if (ready < 0) return 0;
-    if (ready == 0) return received;
-    const ssize_t n = ::recv(m_hSocket.load(), bytes + received, size - received, MSG_DONTWAIT);
+    if (m_bStop.load()) return received;
+    const int fd = m_hSocket.load();
+    if (fd < 0) {
+      error = WSAENOTSOCK;
+      return 0;
+    }
+    const ssize_t n = ::recv(fd, bytes + received, size - received, MSG_DONTWAIT);
     if (n > 0) {
       received += static_cast<size_t>(n);
-    } else if (n == 0) {
-      return received;  // the peer closed the connection
-    } else if (errno != EAGAIN && errno != EINTR) {
+      continue;
+    }
+    if (n == 0) return received;  // the peer closed the connection
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      // The socket gives a pending error once (after a reset a second read finds the end).
       error = SocketErrorFromErrno(errno);
       return 0;
     }
+    if (!waited) {
+      deadline = m_dwRecvTimeout == kNoTimeout ? 0 : MonotonicMs() + m_dwRecvTimeout + (m_dwRecvTimeout == 0);
+      waited = true;
+    }
+    const int ready = WaitReady(POLLIN, deadline, error);
+    if (ready < 0) return 0;
+    if (ready == 0) return received;
   }
   return received;
 }
@@ -193,18 +208,41 @@ size_t CReadWriteSocket::ReceiveSome(void* buffer, size_t size, int& error) {
 size_t CReadWriteSocket::Send(const void* buffer, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   // A peer that stops reading ends the send after the socket's send time-out (SO_SNDTIMEO), or
-  // kDefaultSendTimeoutMs when the socket has none. The time runs from the call's start and
-  // again from each accepted piece, so a slow peer that keeps reading is never cut off.
-  uint32_t limitMs = kDefaultSendTimeoutMs;
-  timeval tv{};
-  socklen_t length = sizeof tv;
-  if (::getsockopt(m_hSocket.load(), SOL_SOCKET, SO_SNDTIMEO, &tv, &length) == 0 &&
-      (tv.tv_sec != 0 || tv.tv_usec != 0))
-    limitMs = static_cast<uint32_t>(tv.tv_sec * 1000 + tv.tv_usec / 1000);
-  const uint64_t limit = limitMs + (limitMs == 0);
-  uint64_t deadline = MonotonicMs() + limit;
+  // kDefaultSendTimeoutMs when the socket has none. The time runs from the first wait for the
+  // socket and again after each accepted piece, so a slow peer that keeps reading is never cut
+  // off; a send the socket takes at once neither waits nor looks the time-out up.
+  uint64_t limit = 0;
+  uint64_t deadline = 0;
   size_t sent = 0;
   while (sent < size) {
+    if (m_bStop.load()) return 0;
+    const int fd = m_hSocket.load();
+    if (fd < 0) {
+      m_nLastError = WSAENOTSOCK;
+      return 0;
+    }
+    const ssize_t n = ::send(fd, bytes + sent, size - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      deadline = 0;
+      continue;
+    }
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      // The first failure is the one to report (after a reset a second send finds a broken pipe).
+      m_nLastError = SocketErrorFromErrno(errno);
+      return 0;
+    }
+    if (limit == 0) {
+      uint32_t limitMs = kDefaultSendTimeoutMs;
+      timeval tv{};
+      socklen_t length = sizeof tv;
+      if (::getsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, &length) == 0 && (tv.tv_sec != 0 || tv.tv_usec != 0))
+        limitMs = static_cast<uint32_t>(tv.tv_sec * 1000 + tv.tv_usec / 1000);
+      limit = limitMs + (limitMs == 0);
+    }
+    if (deadline == 0) deadline = MonotonicMs() + limit;
     int error = 0;
     const int ready = WaitReady(POLLOUT, deadline, error);
     if (ready <= 0) {
@@ -212,17 +250,6 @@ size_t CReadWriteSocket::Send(const void* buffer, size_t size) {
         m_nLastError = error;
       else if (!m_bStop.load())
         m_nLastError = WSAETIMEDOUT;
-      return 0;
-    }
-    const ssize_t n =
-        ::send(m_hSocket.load(), bytes + sent, size - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<size_t>(n);
-      deadline = MonotonicMs() + limit;
-    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      m_nLastError = SocketErrorFromErrno(errno);
-      return 0;
-    } else if (n == 0) {
       return 0;
     }
   }

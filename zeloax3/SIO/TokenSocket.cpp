@@ -5,9 +5,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <cstdint>
 
-#include "platform/net/SocketErrors.h"
 #include "zeloax3/SIO/SockErrors.h"
 
 namespace zeloax3 {
@@ -62,11 +60,11 @@ std::size_t CTokenSocket::WriteToken(const v3link::CToken& token) {
   // after it, an answer already reported and not yet read would be reported a second time, and
   // that second report's read would wait for a token that never comes.
   socketEvent.RearmRead();
-  const std::size_t head = SendBytes(token.head.Bytes(), token.head.HeadLength());
+  const std::size_t head = Send(token.head.Bytes(), token.head.HeadLength());
   if (head == 0) throw SockOSException(__LINE__, "Write token header ", LastError());
   std::size_t payload = 0;
   if (token.data != nullptr && token.dataLength != 0) {
-    payload = SendBytes(token.data, token.dataLength);
+    payload = Send(token.data, token.dataLength);
     if (payload == 0) throw SockOSException(__LINE__, "Write token ", LastError());
   }
   return head + payload;
@@ -76,7 +74,7 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
                                                  std::size_t& bytes) {
   bytes = 0;
   int error = 0;
-  const std::size_t head = ReceiveBytes(token.head.Bytes(), v3link::kTokenHeadSize, error);
+  const std::size_t head = Receive(token.head.Bytes(), v3link::kTokenHeadSize, error);
   if (error != 0) throw SockOSException(__LINE__, texts_.osText, error);
   if (head < v3link::kTokenHeadSize) {
     if (Stopped()) {
@@ -101,7 +99,7 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
   }
   std::size_t body = 0;
   if (payload != 0) {
-    body = ReceiveBytes(token.data, payload, error);
+    body = Receive(token.data, payload, error);
     if (error != 0) throw SockOSException(__LINE__, texts_.osText, error);
     if (body < payload) {
       if (Stopped()) {
@@ -115,47 +113,6 @@ CTokenSocket::ReadResult CTokenSocket::ReadToken(v3link::CToken& token, std::uin
   socketEvent.RearmRead();
   bytes = head + body;
   return ReadResult::Complete;
-}
-
-std::size_t CTokenSocket::ReceiveBytes(void* buffer, std::size_t size, int& error) {
-  error = 0;
-  auto* bytes = static_cast<std::uint8_t*>(buffer);
-  std::size_t got = 0;
-  while (got < size && !Stopped()) {
-    const ssize_t n = ::recv(SocketHandle(), bytes + got, size - got, MSG_DONTWAIT);
-    if (n > 0) {
-      got += static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      return got;  // the peer closed the connection
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      break;  // nothing there yet: Receive waits for it
-    } else if (errno != EINTR) {
-      // Reported here: the socket gives its pending error once, and a second read would find
-      // the end of the connection instead (a reset would read as a time-out).
-      error = platform::net::SocketErrorFromErrno(errno);
-      return 0;
-    }
-  }
-  if (got == size) return got;
-  return got + Receive(bytes + got, size - got, error);
-}
-
-std::size_t CTokenSocket::SendBytes(const void* buffer, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  std::size_t sent = 0;
-  if (!Stopped()) {
-    const ssize_t n = ::send(SocketHandle(), bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n > 0) {
-      sent = static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      // The first failure is the one to report (after a reset a second send finds a broken pipe).
-      SetLastError(platform::net::SocketErrorFromErrno(errno));
-      return 0;
-    }
-  }
-  if (sent == size) return sent;
-  const std::size_t rest = Send(bytes + sent, size - sent);
-  return rest == 0 ? 0 : sent + rest;
 }
 
 std::uint32_t CTokenSocket::TakeSocketEvents() {

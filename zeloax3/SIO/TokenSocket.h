@@ -61,12 +61,6 @@ class CTokenSocket : public CTcpClient {
   std::uint32_t eventMask;
 
  private:
-  // Receive and Send, first taking what the socket holds or accepts at once: the wait for the
-  // socket (and the send's time-out lookup) comes only when it is needed, as in a transfer
-  // whose next token is already there.
-  std::size_t ReceiveBytes(void* buffer, std::size_t size, int& error);
-  std::size_t SendBytes(const void* buffer, std::size_t size);
-
   TokenReadTexts texts_;
 };
 
