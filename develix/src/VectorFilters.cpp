@@ -51,7 +51,8 @@ void Detail121Div16RowV(const int16_t* a, const int16_t* b, const int16_t* c, in
 // The low-pass by rows, one column at a time.
 namespace {
 int32_t sumsAt(const int32_t* const even[3], const int32_t* const odd[3], int x0, int x, int k) {
-    return ((x - x0) % 2 == 0 ? even : odd)[k][(x - x0) / 2];
+    const int32_t* const* half = (x - x0) % 2 == 0 ? even : odd;
+    return half[k][(x - x0) / 2];
 }
 int16_t lowPassAt(const int32_t* const even[3], const int32_t* const odd[3], int x0, int x) {
     return static_cast<int16_t>((sumsAt(even, odd, x0, x, 0) + 2 * sumsAt(even, odd, x0, x, 1) + sumsAt(even, odd, x0, x, 2)) >> 8);
@@ -60,9 +61,11 @@ int core(int t, int c) { return t >= c ? t - c : (t <= -c ? t + c : 0); }
 }  // namespace
 
 void LowPassAcrossV(const int16_t* row, int x0, int x1, int32_t* even, int32_t* odd) {
-    for (int x = x0; x <= x1; ++x)
-        ((x - x0) % 2 == 0 ? even : odd)[(x - x0) / 2] = 4 * (row[x - 5] + row[x + 5]) - 7 * (row[x - 3] + row[x + 3]) +
-                                                         20 * (row[x - 1] + row[x + 1]) + 30 * row[x];
+    for (int x = x0; x <= x1; ++x) {
+        int32_t* half = (x - x0) % 2 == 0 ? even : odd;
+        half[(x - x0) / 2] = 4 * (row[x - 5] + row[x + 5]) - 7 * (row[x - 3] + row[x + 3]) + 20 * (row[x - 1] + row[x + 1]) +
+                             30 * row[x];
+    }
 }
 void LowPassDownV(const int32_t* const even[3], const int32_t* const odd[3], int16_t* out, int x0, int x1) {
     for (int x = x0; x <= x1; ++x) out[x] = lowPassAt(even, odd, x0, x);
