@@ -114,6 +114,22 @@ HWY_INLINE void storeSites(int16_t* out, const int16_t* keep, int x0, int parity
 HWY_INLINE V32 absd(V32 a, V32 b) { return hn::Abs(hn::Sub(a, b)); }
 HWY_INLINE V32 twice(V32 a) { return hn::Add(a, a); }
 
+// Float lanes that lie inside the int32 range, truncated toward zero as a cast truncates them:
+// on x86 the processor's conversion alone, without the fix-up ConvertTo adds for lanes out of
+// range (none of these are).
+using VF = hn::Vec<hn::Rebind<float, D32>>;
+HWY_INLINE V32 truncInRange(VF v) {
+#if HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
+    return V32{_mm256_cvttps_epi32(v.raw)};
+#elif HWY_ARCH_X86 && (HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3)
+    return V32{_mm_cvttps_epi32(v.raw)};
+#elif HWY_ARCH_X86 && (HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL)
+    return V32{_mm512_cvttps_epi32(v.raw)};
+#else
+    return hn::ConvertTo(D32(), v);
+#endif
+}
+
 // A kernel without a step over two steps' columns at once.
 struct NoPairs {};
 
@@ -254,43 +270,51 @@ HWY_INLINE void weightedExact(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V3
 // The same quotients from single-precision sums, where the gradients are below 2^11 and the
 // estimates below 2^24 in size (so that every input is exact in single precision), for all
 // lanes whose quotient provably truncates as the exact one does; false where one may not, and
-// then nothing is written. With E the largest estimate of a lane in size, the exact mean Q lies
-// within E of 0, and so does the weighted mean of the estimates' sizes by which the numerator's
-// rounding errors are bounded: the products g0 g1, g2 g3 and the sums of gradients are exact,
-// each of a and b carries at most 2 roundings relative to the sum of its terms' sizes, the
-// numerator 2 more, the denominator (a sum of positive terms) 3, the quotient 1 (2 through a
+// then nothing is written. With E the largest estimate of a lane in size (mostA, mostB: of each
+// set), the exact mean Q lies within E of 0, and so does the weighted mean of the estimates'
+// sizes by which the numerator's rounding errors are bounded: the products g0 g1, g2 g3 and the
+// sums of gradients are exact, each of a and b carries at most 2 roundings relative to the sum
+// of its terms' sizes, the numerator 2 more, the denominator (a sum of positive terms) 3, the quotient 1 (2 through a
 // shared reciprocal): the computed q lies within 9 u E of Q (u = 2^-24), 18 u E once doubled.
-// Where q lies farther than d = 2^-19 E (doubled: 2^-18 E) from every integer but 0, Q lies
-// between the same integers as q (or, below 1 in size, truncates to 0 as q does), so trunc(q)
-// is trunc(Q); a lane nearer an integer (an exact quotient among them) declines the vector.
+// With d = 2^-19 E (doubled: 2^-18 E, after the exact doubling) the rounded bounds q - d and
+// q + d still lie below and above Q: d less their rounding (u (|q| + d), at most 2 u E once
+// doubled) exceeds the error. So where both bounds truncate to the same integer, Q truncates to
+// it too (truncation only rises); a lane whose bounds straddle an integer other than 0 (an exact
+// quotient among them) declines the vector.
 template <int Sets>
 HWY_INLINE bool weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
-                               V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
+                               V32 b3, V32 mostA, V32 mostB, bool doubled, V32 centre, V32& outA, V32& outB) {
     const D32 d32;
     const hn::Rebind<float, D32> df;
     const auto f0 = hn::ConvertTo(df, g0), f1 = hn::ConvertTo(df, g1), f2 = hn::ConvertTo(df, g2), f3 = hn::ConvertTo(df, g3);
     const auto g01 = hn::Mul(f0, f1), g23 = hn::Mul(f2, f3);
     const auto den = hn::MulAdd(g01, hn::Add(f2, f3), hn::Mul(g23, hn::Add(f0, f1)));
     const auto inverse = hn::Div(hn::Set(df, 1.0f), den);
-    const auto half = hn::Set(df, 0.5f), margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
-    auto near = hn::FirstN(df, 0);  // lanes whose truncation may differ
-    auto truncated = [&](V32 e0, V32 e1, V32 e2, V32 e3) {
+    const auto margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
+    auto same = hn::FirstN(d32, hn::Lanes(d32));  // lanes whose truncation is proven
+    auto truncated = [&](V32 e0, V32 e1, V32 e2, V32 e3, V32 most) {
         const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
         const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
         const auto num = hn::MulAdd(g01, b, hn::Mul(g23, a));
         auto q = Sets == 1 ? hn::Div(num, den) : hn::Mul(num, inverse);
         if (doubled) q = hn::Add(q, q);
-        const V32 most = hn::Max(hn::Max(hn::Abs(e0), hn::Abs(e1)), hn::Max(hn::Abs(e2), hn::Abs(e3)));
         const auto d = hn::Mul(hn::ConvertTo(df, most), margin);
-        near = hn::Or(near, hn::And(hn::Ge(hn::Abs(q), half), hn::Le(hn::Abs(hn::Sub(q, hn::Round(q))), d)));
-        return hn::ConvertTo(d32, q);
+        const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
+        same = hn::And(same, hn::Eq(below, above));
+        return below;
     };
-    const V32 tA = truncated(a0, a1, a2, a3);
-    const V32 tB = Sets == 2 ? truncated(b0, b1, b2, b3) : tA;
-    if (!hn::AllFalse(df, near)) return false;
+    const V32 tA = truncated(a0, a1, a2, a3, mostA);
+    const V32 tB = Sets == 2 ? truncated(b0, b1, b2, b3, mostB) : tA;
+    if (!hn::AllTrue(d32, same)) return false;
     outA = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(tA)));
     if (Sets == 2) outB = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(tB)));
     return true;
+}
+
+// The largest of four estimates in size.
+template <class V>
+HWY_INLINE V largest(V e0, V e1, V e2, V e3) {
+    return hn::Max(hn::Max(hn::Abs(e0), hn::Abs(e1)), hn::Max(hn::Abs(e2), hn::Abs(e3)));
 }
 
 // The exact weighting where the single-precision one declines, out of the loops (it is rare).
@@ -304,7 +328,8 @@ template <int Sets>
 HWY_INLINE void weighted(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2, V32 b3,
                          bool doubled, V32 centre, V32& outA, V32& outB) {
     if (exactTerms(g0, g1, g2, g3)) {
-        if (!weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB))
+        const V32 mostA = largest(a0, a1, a2, a3), mostB = Sets == 2 ? largest(b0, b1, b2, b3) : mostA;
+        if (!weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, mostA, mostB, doubled, centre, outA, outB))
             weightedExactApart<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
         return;
     }
@@ -402,9 +427,18 @@ HWY_INLINE void weightedPair(V16 g0, V16 g1, V16 g2, V16 g3, V16 a0, V16 a1, V16
         unpair(b2, b2f, b2s);
         unpair(b3, b3f, b3s);
     }
-    if (!weightedSingle<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB))
+    // The estimates' sizes in 16 bits for both steps (estimates of samples in 0 .. 2^14 - 1 stay
+    // within -32766 .. 32766, so no size wraps).
+    V32 mostAf, mostAs, mostBf, mostBs;
+    unpair(largest(a0, a1, a2, a3), mostAf, mostAs);
+    mostBf = mostAf;
+    mostBs = mostAs;
+    if (Sets == 2) unpair(largest(b0, b1, b2, b3), mostBf, mostBs);
+    if (!weightedSingle<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, mostAf, mostBf, doubled, cf, firstA,
+                              firstB))
         weightedExactApart<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB);
-    if (!weightedSingle<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB))
+    if (!weightedSingle<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, mostAs, mostBs, doubled, cs, secondA,
+                              secondB))
         weightedExactApart<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB);
 }
 
@@ -416,7 +450,7 @@ HWY_INLINE V32 truncatedQuotient(V32 n, V32 d) {
     const D32 d32;
     const hn::Rebind<float, D32> df;
     const V32 a = hn::Abs(n);
-    V32 t = hn::ConvertTo(d32, hn::Div(hn::ConvertTo(df, a), hn::ConvertTo(df, d)));
+    V32 t = truncInRange(hn::Div(hn::ConvertTo(df, a), hn::ConvertTo(df, d)));
     const V32 rest = hn::Sub(a, hn::Mul(t, d));
     t = hn::Add(t, hn::VecFromMask(d32, hn::Lt(rest, hn::Zero(d32))));       // one less
     t = hn::Sub(t, hn::VecFromMask(d32, hn::Not(hn::Lt(rest, d))));          // one more
@@ -427,7 +461,7 @@ HWY_INLINE V32 truncatedQuotient(V32 n, V32 d) {
 HWY_INLINE V32 balanceWeight(V32 d) {
     const D32 d32;
     const hn::Rebind<float, D32> df;
-    return hn::ConvertTo(d32, hn::Div(hn::Set(df, 65536.0f), hn::ConvertTo(df, hn::Add(d, hn::Set(d32, 1)))));
+    return truncInRange(hn::Div(hn::Set(df, 65536.0f), hn::ConvertTo(df, hn::Add(d, hn::Set(d32, 1)))));
 }
 
 }  // namespace
