@@ -502,6 +502,15 @@ void CImc::OpenFile(CMsgObject* message) {
     return;
   }
   tempPath_ = name.data();
+  // The recording's room is taken on the disk at once, its size staying what has been written,
+  // so that the file system need not reserve it page by page while the blocks stream in. A file
+  // system that cannot do so (or a disk that filled meanwhile) leaves it to the writes, whose
+  // failures end the save as before.
+  if (totalSize_ > 0 && ::fallocate(file_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(totalSize_)) != 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "PKVD room not reserved (errno %d); the writes take it.", errno);
+    node_->WriteActLog(text);
+  }
   Post("IMC", kEvOpened);
 }
 
