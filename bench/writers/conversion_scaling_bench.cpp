@@ -1,12 +1,14 @@
 // A conversion on n threads beside n one-thread conversions on the same processors, in one
 // process, alternating: each round converts a generated 1024 x 1024 JD recording of 64 frames
-// into a motion-JPEG AVI (or a 24-bit TIFF sequence) once on n threads, then n copies of it at
+// into a motion-JPEG AVI (or a 24-bit TIFF sequence) once on n threads and n copies of it at
 // once, each on one thread of its own (the pool held to one thread, so that each conversion runs
-// wholly on the thread that starts it). The benchmark's argument is n; it reports the median
-// frames per second of both and the median of the rounds' ratios ("x apart": the n-thread
-// conversion's frames per second over what the n conversions apart gave together). Run it on n
-// processors of their own (taskset -c ...), whose count the label shows. CONVERSION_SCALING_KEEP
-// keeps a copy of the outputs (see Keep).
+// wholly on the thread that starts it). The order swaps from one round to the next (the n-thread
+// conversion first in the first round), so that neither side always meets the machine as the
+// other left it. The benchmark's argument is n; it reports the median frames per second of both
+// and the median of the rounds' ratios ("x apart": the n-thread conversion's frames per second
+// over what the n conversions apart gave together), and that median for the rounds of each
+// order. Run it on n processors of their own (taskset -c ...), whose count the label shows.
+// CONVERSION_SCALING_KEEP keeps a copy of the outputs (see Keep).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
@@ -97,34 +99,56 @@ void Scaling(benchmark::State& state, const std::string& extension, bool mjpeg) 
   const int n = static_cast<int>(state.range(0));
   develix::WorkerPool& pool = develix::WorkerPool::instance();
   for (int k = 0; k < n; ++k) Recording(k);
-  std::vector<double> together, apart, ratios;
   std::string kept;
   bool failed = false;
-  for (auto _ : state) {
+  // The conversion on n threads; its frames per second.
+  auto together = [&] {
     pool.setThreadLimit(n);
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     failed |= !Convert(0, extension, mjpeg);
-    const double one = kFrames / Seconds(start);
+    const double fps = kFrames / Seconds(start);
     if (kept.empty()) kept = Keep(0, "threads-" + std::to_string(n) + "-" + extension);
     Clear(0);
+    return fps;
+  };
+  // The n conversions apart, at once; their frames per second together.
+  auto apart = [&] {
     pool.setThreadLimit(1);
-    start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     std::vector<char> ok(static_cast<size_t>(n), 0);
     for (int k = 0; k < n; ++k) threads.emplace_back([&, k] { ok[static_cast<size_t>(k)] = Convert(k, extension, mjpeg); });
     for (std::thread& t : threads) t.join();
-    const double many = double{kFrames} * n / Seconds(start);
+    const double fps = double{kFrames} * n / Seconds(start);
     for (int k = 0; k < n; ++k) Clear(k);
     failed |= std::count(ok.begin(), ok.end(), 0) != 0;
-    together.push_back(one);
-    apart.push_back(many);
+    return fps;
+  };
+  std::vector<double> togetherFps, apartFps, ratios;
+  std::vector<double> byOrder[2];  // the ratios of the rounds that began with the n-thread conversion, then the others'
+  bool togetherFirst = true;
+  for (auto _ : state) {
+    double one = 0, many = 0;
+    if (togetherFirst) {
+      one = together();
+      many = apart();
+    } else {
+      many = apart();
+      one = together();
+    }
+    byOrder[togetherFirst ? 0 : 1].push_back(one / many);
+    togetherFirst = !togetherFirst;
+    togetherFps.push_back(one);
+    apartFps.push_back(many);
     ratios.push_back(one / many);
   }
   pool.setThreadLimit(0);
   if (failed) state.SkipWithError("a conversion failed");
-  state.counters["n threads frames/s"] = Median(together);
-  state.counters["n apart frames/s"] = Median(apart);
+  state.counters["n threads frames/s"] = Median(togetherFps);
+  state.counters["n apart frames/s"] = Median(apartFps);
   state.counters["x apart"] = Median(ratios);
+  state.counters["x apart, n threads first"] = Median(byOrder[0]);
+  state.counters["x apart, apart first"] = Median(byOrder[1]);
   state.SetLabel(std::to_string(pool.processors()) + " processors");
 }
 
