@@ -78,6 +78,19 @@ HWY_INLINE V32 every2(const int16_t* row, int col) {
     return hn::ShiftRight<16>(hn::BitCast(D32(), hn::LoadU(D16(), row + col - 1)));
 }
 
+// every2's columns for a step at the start of a row (AtRowStart): from the low halves of the
+// lanes of a load from col itself, which reads no column before col and one more after (one
+// operation more than every2 takes, which every other step of the row takes).
+using InRow = std::false_type;
+using AtRowStart = std::true_type;
+template <class Where>
+HWY_INLINE V32 siteCols(const int16_t* row, int col, Where) {
+    if constexpr (Where::value)
+        return hn::ShiftRight<16>(hn::ShiftLeft<16>(hn::BitCast(D32(), hn::LoadU(D16(), row + col))));
+    else
+        return every2(row, col);
+}
+
 // The range a kernel holds what it writes to: 0 .. limit for a limit that is not negative
 // (a unit colour matrix's clamp, taken in the same pass), the whole 16-bit range otherwise.
 struct Held {
@@ -145,28 +158,34 @@ HWY_NOINLINE void stepOnWindow(const SiteRows& rows, int x0, int width, const St
     for (int k = 0; k < rows.count; ++k) local.in[k] = w.rows[k];
     local.out[0] = outs[0];
     local.out[1] = rows.out[1] ? outs[1] : nullptr;
-    step(local, kWindowMargin);
+    step(local, kWindowMargin, InRow());
     const int m = end - x0 + 1 < lanes ? end - x0 + 1 : lanes;
     for (int k = 0; k < (rows.out[1] ? 2 : 1); ++k)
         std::memcpy(rows.out[k] + x0, outs[k] + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
 }
 
-// The two steps of a pair that was declined, out of the loop (they are rare); the first on a
-// Window where the step would read before the row (a pair at column 2).
+// The two steps of a pair that was declined, out of the loop (they are rare); the first as a
+// row's first step where it would read before the row (a pair at column 2), on a Window where
+// even that one would.
 template <class Step>
-HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int width, bool firstInside, const Step& step) {
+HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int width, bool firstInside, bool firstAtStart,
+                             const Step& step) {
     if (firstInside)
-        step(rows, x0);
+        step(rows, x0, InRow());
+    else if (firstAtStart)
+        step(rows, x0, AtRowStart());
     else
         stepOnWindow(rows, x0, width, step);
-    step(rows, x0 + static_cast<int>(hn::Lanes(D16())));
+    step(rows, x0 + static_cast<int>(hn::Lanes(D16())), InRow());
 }
 
-// Runs step(rows, x0) over the columns 2 .. W - 3 of a row in steps of Lanes columns (x0 even),
-// the steps that would read a column before `reachBefore` columns ahead of theirs or `reachAfter`
-// past their last outside the row through a Window (every2 of the site x0 + p and column x0 + p +
-// dx, |dx| <= 2, reads from 3 - p columns before x0 to p + 1 past the step's last); the columns outside 2 .. W - 3 of every
-// output keep their rows (keep[k] of out[k]), held to `held` as the steps hold theirs. Where a
+// Runs step(rows, x0, InRow()) over the columns 2 .. W - 3 of a row in steps of Lanes columns
+// (x0 even), the steps that would read a column before `reachBefore` columns ahead of theirs or
+// `reachAfter` past their last outside the row as a row's first step (step(rows, x0,
+// AtRowStart()), which reads a column less before and one more after) or else through a Window
+// (every2 of the site x0 + p and column x0 + p + dx, |dx| <= 2, reads from 3 - p columns before
+// x0 to p + 1 past the step's last); the columns outside 2 .. W - 3 of every output keep their
+// rows (keep[k] of out[k]), held to `held` as the steps hold theirs. Where a
 // kernel has one, pair(rows, x0) takes the columns of two steps at once wherever they lie inside
 // the row; where it declines them (false, before it writes anything) the two steps run instead.
 template <class Step, class Pair = NoPairs>
@@ -183,17 +202,25 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
         if constexpr (std::is_same_v<Pair, NoPairs>) return false;
         return x0 - (reachBefore - 1) >= 0 && x0 + 2 * lanes - 1 + reachAfter <= width - 1 && x0 + 2 * lanes - 1 <= end;
     };
+    auto atStart = [&](int x0) {
+        return x0 - (reachBefore - 1) >= 0 && x0 + lanes + reachAfter <= width - 1 && x0 + lanes - 1 <= end;
+    };
     int x0 = 2;
-    for (; x0 <= end && !inside(x0) && !isPair(x0); x0 += lanes) stepOnWindow(rows, x0, width, step);
+    for (; x0 <= end && !inside(x0) && !isPair(x0); x0 += lanes) {
+        if (atStart(x0))
+            step(rows, x0, AtRowStart());
+        else
+            stepOnWindow(rows, x0, width, step);
+    }
     while (x0 <= end && (inside(x0) || isPair(x0))) {
         if constexpr (!std::is_same_v<Pair, NoPairs>) {
             if (isPair(x0)) {
-                if (!pair(rows, x0)) stepsApart(rows, x0, width, inside(x0), step);
+                if (!pair(rows, x0)) stepsApart(rows, x0, width, inside(x0), atStart(x0), step);
                 x0 += 2 * lanes;
                 continue;
             }
         }
-        step(rows, x0);
+        step(rows, x0, InRow());
         x0 += lanes;
     }
     // The sites after the last of those steps: where a step ending at the last site lies inside
@@ -201,7 +228,7 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
     // values again); else Windows.
     const int last = end - lanes + 1;
     if (x0 <= end && (last & 1) == 0 && last >= 2 && inside(last)) {
-        step(rows, last);
+        step(rows, last, InRow());
         x0 = end + 1;
     }
     for (; x0 <= end; x0 += lanes) stepOnWindow(rows, x0, width, step);
@@ -289,15 +316,16 @@ HWY_INLINE bool weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V
     const auto f0 = hn::ConvertTo(df, g0), f1 = hn::ConvertTo(df, g1), f2 = hn::ConvertTo(df, g2), f3 = hn::ConvertTo(df, g3);
     const auto g01 = hn::Mul(f0, f1), g23 = hn::Mul(f2, f3);
     const auto den = hn::MulAdd(g01, hn::Add(f2, f3), hn::Mul(g23, hn::Add(f0, f1)));
-    const auto inverse = hn::Div(hn::Set(df, 1.0f), den);
+    // A doubled quotient takes its doubling in the divisor: halving den, or doubling its
+    // reciprocal, is exact, so q is bit for bit the quotient doubled.
+    const auto by = Sets == 1 ? (doubled ? hn::Mul(den, hn::Set(df, 0.5f)) : den) : hn::Div(hn::Set(df, doubled ? 2.0f : 1.0f), den);
     const auto margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
     auto same = hn::FirstN(d32, hn::Lanes(d32));  // lanes whose truncation is proven
     auto truncated = [&](V32 e0, V32 e1, V32 e2, V32 e3, V32 most) {
         const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
         const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
         const auto num = hn::MulAdd(g01, b, hn::Mul(g23, a));
-        auto q = Sets == 1 ? hn::Div(num, den) : hn::Mul(num, inverse);
-        if (doubled) q = hn::Add(q, q);
+        const auto q = Sets == 1 ? hn::Div(num, by) : hn::Mul(num, by);
         const auto d = hn::Mul(hn::ConvertTo(df, most), margin);
         const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
         same = hn::And(same, hn::Eq(below, above));
@@ -547,16 +575,23 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
         hn::StoreU(sum, d32, v + per);
         hn::StoreU(total, d32, v + 2 * per);
     }
+    auto whole = [depthScale](const SiteRows& w, int x, auto) {
+        V32 u, sum, total;
+        balanceTerms(w, x, depthScale, u, sum, total);
+        balanceStore(w, x, u, sum, total);
+    };
+    // Past the last step inside the row, a step ending at the last site where one lies inside the
+    // row (an even width), over columns the one before took as well (the same values again).
+    const int last = width - 3 - lanes + 1;
     for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
         if (inside(x0)) {
             const int32_t* v = at(x0);
             balanceStore(rows, x0, hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per));
+        } else if (x0 > last && (last & 1) == 0 && last >= 2 && inside(last)) {
+            whole(rows, last, InRow());
+            break;
         } else {
-            stepOnWindow(rows, x0, width, [depthScale](const SiteRows& w, int x) {
-                V32 u, sum, total;
-                balanceTerms(w, x, depthScale, u, sum, total);
-                balanceStore(w, x, u, sum, total);
-            });
+            stepOnWindow(rows, x0, width, whole);
         }
     }
     // The columns outside the sites' keep their row.
@@ -572,10 +607,10 @@ void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], 
     rows.out[0] = out;
     const int keep[2] = {6, 6};
     const int p = y & 1;
-    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
-        auto X = [&](int row, int dx) { return every2(w.in[row], x + dx); };
-        auto G = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
+        auto X = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
+        auto G = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };
         const V32 c = X(2, 0), x2 = twice(c);
         const V32 GL = G(1, -1), GR = G(1, 1), Gu = G(0, 0), Gd = G(2, 0);
         const V32 hg = hn::Add(hn::Abs(hn::Sub(hn::Add(X(2, -2), X(2, 2)), x2)), absd(GL, GR));
@@ -604,12 +639,12 @@ void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3]
     const int keep[2] = {1, 4};
     const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
     const Held held(limit);
-    runSites(rows, keep, width, 2, 2, [p, q, &held](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 2, 2, [p, q, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const D16 d16;
         const V32 zero = hn::Zero(D32());
-        auto H = [&](int dx, int at) { return every2(w.in[1], at + dx); };
-        auto V = [&](int row, int dx, int at) { return every2(w.in[3 + row], at + dx); };
-        auto G = [&](int row, int dx, int at) { return every2(w.in[6 + row], at + dx); };
+        auto H = [&](int dx, int at) { return siteCols(w.in[1], at + dx, where); };
+        auto V = [&](int row, int dx, int at) { return siteCols(w.in[3 + row], at + dx, where); };
+        auto G = [&](int row, int dx, int at) { return siteCols(w.in[6 + row], at + dx, where); };
         const int xg = x0 + p, xo = x0 + q;
         const V32 G0 = G(1, 0, xg);
         const V32 hG = hn::Sub(hn::Add(hn::ShiftRight<1>(hn::Add(H(-1, xg), H(1, xg))), G0),
@@ -636,10 +671,10 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
     rows.out[0] = out;
     const int keep[2] = {2, 2};
     const int p = y & 1;  // the R or B sites
-    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
-        auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
-        auto X = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
+        auto G = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
+        auto X = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };
         const V32 gAm = G(0, -1), gAp = G(0, 1), gBm = G(4, -1), gBp = G(4, 1), g0m = G(2, -1), g0p = G(2, 1);
         const V32 gu = G(1, 0), gd = G(3, 0), guL = G(1, -2), guR = G(1, 2), gdL = G(3, -2), gdR = G(3, 2);
         const V32 c = X(2, 0), cL = X(2, -2), cR = X(2, 2), cu = X(0, 0), cd = X(4, 0);
@@ -691,11 +726,11 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     rows.out[0] = out;
     const int keep[2] = {9, 9};
     const int p = y & 1;  // the sites of the row's own colour
-    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
-        auto G = [&](int row, int dx) { return every2(w.in[row], x + dx); };
-        auto X = [&](int row, int dx) { return every2(w.in[3 + row], x + dx); };
-        auto Y = [&](int row, int dx) { return every2(w.in[8 + row], x + dx); };
+        auto G = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
+        auto X = [&](int row, int dx) { return siteCols(w.in[3 + row], x + dx, where); };
+        auto Y = [&](int row, int dx) { return siteCols(w.in[8 + row], x + dx, where); };
         const V32 gc = G(1, 0), xc = X(2, 0);
         // Diagonal neighbours NW, NE, SW, SE: G and the missing colour one step away, the own
         // colour two steps away, the missing colour opposite.
@@ -752,11 +787,11 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     const int keep[2] = {2, 7};
     const int p = (y + 1) & 1;  // G sites
     const Held held(limit);
-    runSites(rows, keep, width, 3 - p, 2, [p, &held](const SiteRows& w, int x0) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, 2, [p, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
-        auto H = [&](int row, int dx) { return every2(w.in[row], x + dx); };
-        auto V = [&](int row, int dx) { return every2(w.in[5 + row], x + dx); };
-        auto G = [&](int row, int dx) { return every2(w.in[10 + row], x + dx); };
+        auto H = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
+        auto V = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };
+        auto G = [&](int row, int dx) { return siteCols(w.in[10 + row], x + dx, where); };
         const V32 hAp = H(0, 1), hAm = H(0, -1), hBp = H(4, 1), hBm = H(4, -1), h0p = H(2, 1), h0m = H(2, -1);
         const V32 vU = V(1, 0), vD = V(3, 0), vUm = V(1, -2), vUp = V(1, 2), vDm = V(3, -2), vDp = V(3, 2);
         const V32 gc = G(2, 0), gA = G(0, 0), gB = G(4, 0), gL2 = G(2, -2), gR2 = G(2, 2);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "develix/src/DemosaicVector.h"
+#include "develix/tests/GuardedRows.h"
 #include "ulvolib/image/testing/VectorTargets.h"
 
 namespace {
@@ -194,6 +195,41 @@ TEST(DemosaicVector, SiteLoopsGiveThePortableBytesForEveryTailParityAndLevel) {
                                 << y << ", output " << i << ", column " << x;
                     }
                 }
+  });
+}
+
+
+// The vector forms read nothing outside their rows: every input row ends (then starts) at a page
+// the process may not read, at the widths where a row's first and last steps change form, on
+// levels that take the 16-bit pairs, that decline them and that take the exact weighting.
+TEST(DemosaicVector, SiteLoopsReadNothingOutsideTheirRows) {
+  ulvo_test::forEachVectorTarget([] {
+    std::mt19937 rng(23);
+    std::vector<int> widths;
+    for (int w = 1; w <= 72; ++w) widths.push_back(w);
+    for (const int w : {1038, 1039, 1040, 1041}) widths.push_back(w);
+    for (const auto guard : {develix_test::GuardedRows::Guard::End, develix_test::GuardedRows::Guard::Start})
+        for (const int width : widths)
+            for (const LevelPattern kind : {LevelPattern::Flat, LevelPattern::TwelveBit, LevelPattern::Textured}) {
+                Rows rows(rng, width, kind);
+                develix_test::GuardedRows guarded(15, width, guard);
+                for (int k = 0; k < 15; ++k) std::copy(rows.in[k].begin(), rows.in[k].begin() + width, guarded[k]);
+                Rows fenced = rows;
+                for (int k = 0; k < 5; ++k) {
+                    fenced.a[k] = guarded[k];
+                    fenced.b[k] = guarded[5 + k];
+                    fenced.c[k] = guarded[10 + k];
+                }
+                for (const KernelCase& kernel : kernels())
+                    for (const int y : {2, 3}) {
+                        kernel.run(rows, 0, width, y);
+                        kernel.run(fenced, 1, width, y);
+                        for (int i = 0; i < 2; ++i)
+                            ASSERT_EQ(fenced.out[1][i], rows.out[0][i])
+                                << kernel.name << ", levels " << static_cast<int>(kind) << ", width " << width << ", y " << y
+                                << ", output " << i;
+                    }
+            }
   });
 }
 
