@@ -19,6 +19,7 @@
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/FrameTimes.h"
 #include "pelmora/writers/src/PackedDib.h"
+#include "pelmora/writers/src/ZeroedBuffers.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/FormatSystemError.h"
@@ -445,8 +446,9 @@ CMyConvertingDlg::FramesAhead CMyConvertingDlg::MakeFramesAhead(std::vector<uint
       frames.coders.push_back(std::move(coder));
     }
     if (frames.coders.size() < 2) return {};
+    frames.more = detail::ZeroedBuffers(frames.coders.size() - 1, first.size());
     frames.buffers.push_back(first.data());
-    for (size_t i = 1; i < frames.coders.size(); ++i) frames.buffers.push_back(frames.more.emplace_back(first.size(), 0).data());
+    for (const auto& more : frames.more) frames.buffers.push_back(more.get());
   } catch (const std::bad_alloc&) {
     return {};
   }

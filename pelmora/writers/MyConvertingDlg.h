@@ -211,7 +211,7 @@ class CMyConvertingDlg : public CConvertingDlg {
   struct FramesAhead {
     std::vector<std::unique_ptr<FrameCoder>> coders;
     std::vector<uint8_t*> buffers;
-    std::vector<std::vector<uint8_t>> more;  // the buffers after the first
+    std::vector<std::unique_ptr<uint8_t[]>> more;  // the buffers after the first, zero-filled as the first
   };
   FramesAhead MakeFramesAhead(std::vector<uint8_t>& first);
   // Closes the output, keeping what was written, and turns a failed close into a failed run;
