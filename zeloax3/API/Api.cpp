@@ -245,6 +245,14 @@ void CApi::Unhandled(ApiState state, std::int32_t event, CMsgObject* message) {
     copy.status = kStatusSet;
     message->data = node_->ReserveRequest(copy);
   }
+  // A download's progress is taken by the save's running states (held back in SaveStart);
+  // in any other state its value is dropped, and goes back from the node's transit list too.
+  if (event == kApiEvProgress && state != S::SaveStart && state != S::Save && state != S::SaveAbort &&
+      state != S::ImcClose) {
+    ZeloFuncParam progress;
+    if (ReadValue(message, progress)) node_->ReleaseParameter(progress);
+    return;
+  }
   auto common = [&](bool notConnected) -> bool {
     switch (event) {
       case kApiEvNotification: OnNotification(message); return true;

@@ -442,6 +442,29 @@ TEST_F(ApiChannel, DownloadRequestsAreCheckedAndBusyStatesAnswerAtOnce) {
   EXPECT_FALSE(node->saving);
 }
 
+TEST_F(ApiChannel, ProgressOutsideTheSavingStatesIsDroppedAndReleased) {
+  // The download channel's progress (1022, parameter 5007 in the node's transit list) in states
+  // that take none: no Saving, and nothing left behind in the transit list.
+  Connect();
+  const std::string folder = TestEnv::Get().Folder("downloads");
+  std::int32_t sequence = 0;
+  auto progress = [&] {
+    const ZeloFuncParamQ value(5007, 65536, 0, kStatusNew, ++sequence);
+    From("IMC", 1022, node->PushParameter(value));
+    EXPECT_FALSE(node->ReleaseParameter(value)) << "left in transit in state " << static_cast<int>(api->CurrentState());
+  };
+  progress();  // Ready
+  Request("CTRL", ZeloFuncParamS(5004, folder + "/rec.pkv", kStatusNew, 81));
+  ASSERT_EQ(api->CurrentState(), S::SaveInit);
+  progress();
+  ZeloFuncParam save = Long(1028, 8, -1);
+  save.status = 10010;
+  Reply(1040, save);
+  ASSERT_EQ(api->CurrentState(), S::ImcOpen);
+  progress();
+  for (const Answer& a : host.Take()) EXPECT_NE(a.kind, kRespSaving);
+}
+
 TEST_F(ApiChannel, ErrorRecordsBecomeDrpErrorsByTheirCode) {
   Connect();
   node->ReportError("T", ulvoException("f", 1, 0, 5, "system"), true);
