@@ -59,8 +59,8 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
 
   // ---- guards ----
   // Runs a step; failures as the header of ApiHandler.h says (`hook`: the error hook first).
-  template <class Op>
-  void Guard(const std::string& prefix, Op&& op);
+  template <class Prefix, class Op>
+  void Guard(const Prefix& prefix, Op&& op);
 
   // ---- entry steps and the handling of events without a transition ----
   void Enter(ApiState state, CMsgObject* message);
@@ -208,8 +208,8 @@ class CApi : public CVeyTTThread, public CApiRequestSource {
   CIfApiImc download_;
 };
 
-template <class Op>
-void CApi::Guard(const std::string& prefix, Op&& op) {
+template <class Prefix, class Op>
+void CApi::Guard(const Prefix& prefix, Op&& op) {
   RunGuarded(prefix, 101, "zeloax3/API/Api", "os error occured.", op,
              [&](const ulvoException& error) { SendErrorEvent(error, true); });
 }

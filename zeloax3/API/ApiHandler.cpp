@@ -54,7 +54,7 @@ CMsgObject* MessageOf(void* data) { return data ? Msg(data) : nullptr; }
 template <class Op>
 void RunAction(ulvo::CxState* state, const char* label, Op&& op) {
   auto* s = static_cast<CApiState*>(state);
-  s->api->Guard(s->GetTracePrefix() + label, op);
+  s->api->Guard([&] { return s->GetTracePrefix() + label; }, op);
 }
 
 void CApiActionIdleToReady(ulvo::CxState* s, void*) {
@@ -133,11 +133,11 @@ CApiState::CApiState(ApiState id, CApi* api, CThreadManager* owner)
 void CApiState::OnEnter(void* data) {
   if (id == S::Idle) return;
   if (id != S::ImcOpen) WriteTrace();
-  api->Guard(GetTracePrefix(), [&] { api->Enter(id, MessageOf(data)); });
+  api->Guard([this] { return GetTracePrefix(); }, [&] { api->Enter(id, MessageOf(data)); });
 }
 
 void CApiState::OnEvent(std::int32_t event, void* data) {
-  api->Guard(GetTracePrefix(), [&] { api->Unhandled(id, event, MessageOf(data)); });
+  api->Guard([this] { return GetTracePrefix(); }, [&] { api->Unhandled(id, event, MessageOf(data)); });
 }
 
 // ---- handler ----

@@ -123,7 +123,7 @@ CImc& CImcState::Imc() const { return *static_cast<CImc*>(GetThread()); }
 template <class Op>
 void CImcState::Guard(Op&& operation, const char* label) {
   CImc& imc = Imc();
-  RunGuarded(GetTracePrefix() + label, kImcOsError, kImcSource, kOsText, operation,
+  RunGuarded([&] { return GetTracePrefix() + label; }, kImcOsError, kImcSource, kOsText, operation,
              [&](const ulvoException& e) { imc.ReportFailure(e); });
 }
 
@@ -585,7 +585,7 @@ bool CImc::BlockArrived(ZeloBdpParam* request) {
   }
   request->state = 2;  // back from the transport
   CountIn(*request);
-  RunGuarded(handler_.pkvdSave.GetTracePrefix(), kImcOsError, kImcSource, kOsText,
+  RunGuarded([this] { return handler_.pkvdSave.GetTracePrefix(); }, kImcOsError, kImcSource, kOsText,
              [&] { SaveArrivedBlock(request); },
              [&](const ulvoException& e) {
                // The channel takes the failure (to Error) before the blocks behind it, which
@@ -616,6 +616,7 @@ void CImc::SaveArrivedBlock(ZeloBdpParam* request) {
 
 void CImc::CountIn(const ZeloBdpParam& request) {
   bytesRead_ += request.received;
+  if (!node_->ActLogOn()) return;
   char text[64];
   std::snprintf(text, sizeof text, "PKVD Read Bytes %d\n", static_cast<std::int32_t>(bytesRead_));
   node_->WriteActLog(text);

@@ -66,7 +66,7 @@ CSio& CSioState::Sio() const { return *static_cast<CSio*>(GetThread()); }
 template <class Op>
 void CSioState::Guard(Op&& operation, const char* label) {
   CSio& sio = Sio();
-  RunGuarded(GetTracePrefix() + label, kSioOSError, kSioSource, kOsText, operation,
+  RunGuarded([&] { return GetTracePrefix() + label; }, kSioOSError, kSioSource, kOsText, operation,
              [&](const ulvoException& e) { sio.RaiseError(e); });
 }
 
@@ -167,7 +167,7 @@ template <class Op>
 void GuardAction(CxState* state, const char* label, Op&& operation) {
   auto* s = static_cast<CVeyTTStateBase*>(state);
   CSio& sio = SioOf(state);
-  RunGuarded(s->GetTracePrefix() + label, kSioOSError, kSioSource, kOsText, operation,
+  RunGuarded([&] { return s->GetTracePrefix() + label; }, kSioOSError, kSioSource, kOsText, operation,
              [&](const ulvoException& e) { sio.RaiseError(e); });
 }
 

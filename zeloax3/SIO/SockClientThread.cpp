@@ -50,7 +50,7 @@ CSockClientThread& ThreadOf(CxState* state) {
 void GuardedAction(CxState* state, const char* label, void (CSockClientThread::*operation)()) {
   auto* s = static_cast<CVeyTTStateBase*>(state);
   CSockClientThread& thread = ThreadOf(state);
-  RunGuarded(s->GetTracePrefix() + label, kSockOSError, kSockSource, "OS exception occured.",
+  RunGuarded([&] { return s->GetTracePrefix() + label; }, kSockOSError, kSockSource, "OS exception occured.",
              [&] { (thread.*operation)(); },
              [&](const ulvoException& e) { thread.HandleException(e); });
 }
@@ -140,7 +140,7 @@ void CSockState::OnEnter(void* data) {
 void CSockState::OnEvent(std::int32_t event, void* data) {
   if (kind != Ready) return;  // outside Ready an event without a transition does nothing
   CSockClientThread& thread = Thread();
-  RunGuarded(GetTracePrefix(), kSockOSError, kSockSource, "OS exception occured.",
+  RunGuarded([this] { return GetTracePrefix(); }, kSockOSError, kSockSource, "OS exception occured.",
              [&] {
                if (event == kEvReceive && data) thread.Receive(*Msg(data));
                if (event == kEvSend && data) thread.Send(*Msg(data));
@@ -278,8 +278,10 @@ void CSockClientThread::GiveToken(v3link::CTcpToken* token, bool transmit) {
 
 void CSockClientThread::TraceToken(const char* what, const v3link::CToken& token,
                                    std::size_t bytes) {
-  Sio().TokenLog().Write(Format("Token %s. Type[%d], length[%d].\n", what,
-                                token.head.TokenType(), static_cast<int>(bytes)));
+  ulvoLogWFile& log = Sio().TokenLog();
+  if (!log.IsOpen()) return;  // nothing formatted for a log that is not written
+  log.Write(Format("Token %s. Type[%d], length[%d].\n", what, token.head.TokenType(),
+                   static_cast<int>(bytes)));
 }
 
 bool CSockClientThread::CheckStatus(const v3link::CToken& token, const char* text) {
@@ -393,7 +395,7 @@ bool CRequestTxClientThread::SendNow(v3link::CSockAccessArg* argument) {
   std::lock_guard guard(socketLock_);
   // Ready comes after the connection is open, and the connection closes under the lock.
   if (states.CurrentStateName() != states.ready.name || !IsOpen()) return false;
-  RunGuarded(states.ready.GetTracePrefix(), kSockOSError, kSockSource, "OS exception occured.",
+  RunGuarded([&] { return states.ready.GetTracePrefix(); }, kSockOSError, kSockSource, "OS exception occured.",
              [&] { WriteRequest(*argument); }, [&](const ulvoException& e) { HandleException(e); });
   return true;
 }

@@ -53,7 +53,7 @@ std::string CVeyTTHandler::StartLine() const { return std::string(name) + " star
 std::string CVeyTTHandler::DoneLine() const { return std::string(name) + " Done !\n"; }
 
 void CVeyTTHandler::Dispatch(std::int32_t event, CMsgObject* message) {
-  if (owner) {
+  if (owner && owner->ActLogOn()) {
     char line[200];
     std::snprintf(line, sizeof line, "    ev: %s => %s:[%d]",
                   message->sender ? message->sender : "(NULL)", name, event);

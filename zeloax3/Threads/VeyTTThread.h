@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ulvolib/Utility/CxState.h"
@@ -203,6 +204,8 @@ class CThreadManager {
   void StartChannels() { StartThreads(); }
   void StopChannels() { StopThreads(); }
   virtual void WriteActLog(const std::string& text) {}
+  // False when activity lines go nowhere, so that a caller can leave them unformatted.
+  virtual bool ActLogOn() const { return true; }
   virtual void WriteErrLog(const std::string& text) {}
   virtual void OnError(const ulvoException& error) {}
   virtual void ReportError(const char* sender, const ulvoException& error, bool notify) {
@@ -227,18 +230,29 @@ class CThreadManager {
   std::map<std::string, std::unique_ptr<CVeyTTThread>> channels_;
 };
 
+// The prefix of a guarded operation: a text, or a callable that gives it (called only once
+// something failed, so that an operation that succeeds builds no text).
+template <class Prefix>
+std::string GuardPrefix(const Prefix& prefix) {
+  if constexpr (std::is_invocable_v<const Prefix&>)
+    return prefix();
+  else
+    return std::string(prefix);
+}
+
 // Runs one state operation and hands what it throws, as ulvoException, to `report`: an
 // ulvoException with `prefix` in front of its message; anything else as a new record of
 // `code`, the current system error, `source` and prefix + `osText`.
-template <class Op, class Report>
-void RunGuarded(const std::string& prefix, int code, const char* source, const char* osText,
+template <class Prefix, class Op, class Report>
+void RunGuarded(const Prefix& prefix, int code, const char* source, const char* osText,
                 Op&& operation, Report&& report) {
   try {
     operation();
   } catch (const ulvoException& e) {
-    report(WithMessage(e, prefix + e.message));
+    report(WithMessage(e, GuardPrefix(prefix) + e.message));
   } catch (...) {
-    report(ulvoException(source, __LINE__, code, errno, prefix + osText));
+    const int osError = errno;
+    report(ulvoException(source, __LINE__, code, osError, GuardPrefix(prefix) + osText));
   }
 }
 

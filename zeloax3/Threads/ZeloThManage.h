@@ -105,6 +105,7 @@ class CZeloThreadManager : public CThreadManager {
   virtual std::int32_t GetConnectType() const = 0;
 
   void WriteActLog(const std::string& text) override { actLog.Write(text); }
+  bool ActLogOn() const override { return actLog.IsOpen(); }
   void WriteErrLog(const std::string& text) override { errorLog.Write(text); }
   // "%s  OS error = %d  User error = %d  File name = %s  File line = %d\n" to the debugger
   // output and the Error log.
