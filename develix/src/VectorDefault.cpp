@@ -177,13 +177,16 @@ HWY_INLINE VD ratioTerm(DD dd, VD e, VD x, VD gc128, VD g) {
 }
 
 // The weighted estimate of the listed sites into `plane` (by column), as the portable rule
-// takes it: every product and quotient in double precision, in the rule's order.
+// takes it: every product and quotient in double precision, in the rule's order. The last sites
+// are taken by a whole vector that ends at the last one (overlapping the one before, whose sites
+// get the same estimates again), or, in a list shorter than a vector, with the first site in the
+// lanes past the list: no site is taken a lane at a time, with the divisions' whole latency each.
 void weightedSites(const SiteList& l, int16_t* plane) {
     const hn::ScalableTag<double> dd;
+    const hn::Rebind<int32_t, decltype(dd)> d32;
     const int lanes = static_cast<int>(hn::Lanes(dd));
-    auto run = [&](auto d, int j) {
-        const hn::Rebind<int32_t, decltype(d)> d32;
-        const auto xs = hn::LoadU(d32, l.xs + j), gs = hn::LoadU(d32, l.gs + j), site = hn::LoadU(d32, l.site + j);
+    auto run = [&](hn::Vec<decltype(d32)> xs, hn::Vec<decltype(d32)> gs, hn::Vec<decltype(d32)> site) {
+        const auto d = dd;
         auto wide = [&](auto v) { return hn::PromoteTo(d, v); };
         auto low = [](auto v) { return hn::ShiftRight<16>(hn::ShiftLeft<16>(v)); };
         const auto gc = wide(low(site)), g1 = wide(low(gs)), g2 = wide(hn::ShiftRight<16>(gs));
@@ -198,9 +201,18 @@ void weightedSites(const SiteList& l, int16_t* plane) {
                    columns);
         for (size_t i = 0; i < hn::Lanes(d); ++i) plane[columns[i]] = static_cast<int16_t>(v[i]);
     };
+    auto at = [&](int j) { run(hn::LoadU(d32, l.xs + j), hn::LoadU(d32, l.gs + j), hn::LoadU(d32, l.site + j)); };
     int j = 0;
-    for (; j + lanes <= l.count; j += lanes) run(dd, j);
-    for (; j < l.count; ++j) run(hn::CappedTag<double, 1>(), j);
+    for (; j + lanes <= l.count; j += lanes) at(j);
+    if (j == l.count) return;
+    if (l.count >= lanes) {
+        at(l.count - lanes);
+        return;
+    }
+    const auto listed = hn::FirstN(d32, static_cast<size_t>(l.count));
+    run(hn::IfThenElse(listed, hn::LoadU(d32, l.xs), hn::Set(d32, l.xs[0])),
+        hn::IfThenElse(listed, hn::LoadU(d32, l.gs), hn::Set(d32, l.gs[0])),
+        hn::IfThenElse(listed, hn::LoadU(d32, l.site), hn::Set(d32, l.site[0])));
 }
 
 // out = v, but at the R and B sites (parity q) of columns 2 .. W - 3 the mean of the left and
