@@ -74,6 +74,12 @@ void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const 
 void detailFromLowPassSmallVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
                                   const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e);
 
+// The detail of detailFromLowPassSmallVector (rows a, b, c of levels within 0 .. kSmallLimit at
+// columns x0 .. x1) from the low-pass of b already taken: lp holds chromaLowPassRow's row of a, b,
+// c at columns x0 .. x1 and may be read at columns x0 - 5 .. x1 + 5.
+void detailFromLowPassedVector(const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d,
+                               int x0, int x1, const Enhancement& e);
+
 // chromaLowPassRow of rows whose levels at columns x0 - 5 .. x1 + 5 lie in 0 .. kHeldLimit (the
 // colour rows held to a working limit), taken in sixteen-bit lanes. `scratch` holds x1 - x0 +
 // 11 + 2 kMaxLanes + 8 values (kMaxLanes: the most sixteen-bit lanes of a vector, at most 64).

@@ -1478,18 +1478,32 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
         lumSums.setup(store + 3 * ints, g.W, x0, x1);
     }
     const Smooth* lumSmooth = chain.lum.stage == &chain.smooth ? &chain.smooth : nullptr;
+    // The smoothing's small rows hold columns 1 .. W' - 2: the luminance's low-pass reads x0 - 5 ..
+    // x1 + 5 of them. Its row (indexed by plane column, read five columns either side) lies in the
+    // row of the red output levels, which the colour stage writes only after the detail is taken.
+    // `sums` (W' values of 32 bits) must hold the low-pass scratch for vectors of up to 64 lanes.
+    const bool lowPassReach = x0 - 5 >= 1 && x1 + 5 <= g.W - 2 && x1 - x0 + 11 + 2 * 64 + 8 <= 2 * g.W;
+    // Its scratch is that of the portable filters (`sums`), which keeps nothing from row to row.
+    int16_t* lumLowPass = reinterpret_cast<int16_t*>(rows.outR) + 8 - x0;
     for (int j = j0; span.take(j);) {
         const int y = y0 + j;
         const bool inner = y >= 1 && y <= g.H - 2;
         chain.lum.upTo(y + 1);
         int16_t* d = rows.d - x0;  // indexed by plane column
         const Source& L = chain.lum;
-        if (fusedDetail && inner && byRows) {
+        const bool smallLum = fusedDetail && inner && byRows && lumSmooth && lumSmooth->smallOutput(y - 1) &&
+                              lumSmooth->smallOutput(y) && lumSmooth->smallOutput(y + 1);
+        if (smallLum && lowPassReach) {
+            // The smoothed luminance of levels within 0 .. kSmallLimit at every column the
+            // low-pass reads: its low-pass in sixteen-bit lanes, then the detail from it.
+            lowPassSmallVector(L[y - 1], L[y], L[y + 1], lumLowPass, x0, x1, reinterpret_cast<int16_t*>(sums));
+            detailFromLowPassedVector(lumLowPass, L[y - 1], L[y], L[y + 1], d, x0, x1, e);
+        } else if (fusedDetail && inner && byRows) {
             const int32_t *even[3], *odd[3];
             lumSums.rows(L.ring, y, even, odd);
             // The smoothed luminance of levels within 0 .. kSmallLimit takes the detail's
             // sixteen-bit vertical part (its columns x0 .. x1 lie inside the smoothing's).
-            if (lumSmooth && lumSmooth->smallOutput(y - 1) && lumSmooth->smallOutput(y) && lumSmooth->smallOutput(y + 1))
+            if (smallLum)
                 detailFromLowPassSmallVector(even, odd, L[y - 1], L[y], L[y + 1], d, x0, x1, e);
             else
                 detailFromLowPassVector(even, odd, L[y - 1], L[y], L[y + 1], d, x0, x1, e);

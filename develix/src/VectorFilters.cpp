@@ -105,6 +105,18 @@ void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3
     }
 }
 
+void DetailFromLowPassedV(const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
+                          int x1, const Enhancement& e) {
+    const int* k = e.type == 0 ? Taps<0>::k : e.type == 1 ? Taps<1>::k : e.type == 2 ? Taps<2>::k : Taps<3>::k;
+    for (int x = x0; x <= x1; ++x) {
+        int taps = k[0] * b[x];
+        for (int j = 1; j <= 5; ++j) taps += k[j] * (b[x - j] + b[x + j]);
+        int16_t v = static_cast<int16_t>(b[x] - lp[x]);
+        v = static_cast<int16_t>(v + core(e.gainH * taps / 16384, e.coringH));
+        out[x] = static_cast<int16_t>(v + core(e.gainV * (2 * b[x] - a[x] - c[x]) / 256, e.coringV));
+    }
+}
+
 #else
 
 namespace {
@@ -400,6 +412,32 @@ struct DetailFromSums {
     }
 };
 
+// The fused detail of rows a, b, c whose levels lie in 0 .. kSmallLimit at columns x0 .. x1, from
+// the low-pass of b already taken (lp): b less lp, then the enhancements as enhancementOnly takes
+// them (with the unit settings the vertical part in sixteen-bit lanes). The sixteen bits of the
+// result are those of the three terms summed.
+template <int Type, bool Unit>
+void detailFromLowPassed(const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
+                         int x1, const StepSettings& settings) {
+    const StepSettings e = settings;
+    const int16_t* const rows[4] = {a, b, c, lp};
+    const int32_t* const none[3] = {nullptr, nullptr, nullptr};
+    eachPairStep<4>(rows, out, x0, x1, x1 + 6, [&](const int16_t* const (&r)[4], int x, size_t i, int16_t* to) DEVELIX_STEP {
+        const D16 d16;
+        const auto enhancement = detailStep<Type, Unit, false, Unit>(none, none, i, r[0], r[1], r[2], x, e);
+        const auto split = hn::Sub(hn::LoadU(d16, r[1] + x), hn::LoadU(d16, r[3] + x));
+        hn::StoreU(hn::Add(split, enhancement), d16, to);
+    });
+}
+
+template <int Type, bool Unit>
+struct DetailFromLowPassed {
+    static void run(const StepSettings& s, const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c,
+                    int16_t* out, int x0, int x1) {
+        detailFromLowPassed<Type, Unit>(lp, a, b, c, out, x0, x1, s);
+    }
+};
+
 template <int Type, bool Unit>
 struct EnhancementOnly {
     static void run(const StepSettings& s, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
@@ -512,6 +550,11 @@ void DetailFromLowPassV(const int32_t* const even[3], const int32_t* const odd[3
     const int32_t* const ev[3] = {even[0], even[1], even[2]};
     const int32_t* const od[3] = {odd[0], odd[1], odd[2]};
     byEnhancement<DetailFromSums>(StepSettings(e), e.type, ev, od, a, b, c, out, x0, x1, small);
+}
+
+void DetailFromLowPassedV(const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0,
+                          int x1, const Enhancement& e) {
+    byEnhancement<DetailFromLowPassed>(StepSettings(e), e.type, lp, a, b, c, out, x0, x1);
 }
 
 void EnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
@@ -635,6 +678,7 @@ HWY_EXPORT(LowPassAcrossV);
 HWY_EXPORT(LowPassDownV);
 HWY_EXPORT(DetailFromLowPassV);
 HWY_EXPORT(EnhancementRowV);
+HWY_EXPORT(DetailFromLowPassedV);
 HWY_EXPORT(LowPassHeldV);
 HWY_EXPORT(LowPassSmallV);
 HWY_EXPORT(Smooth121ShiftSmallV);
@@ -708,6 +752,11 @@ void detailFromLowPassVector(const int32_t* const even[3], const int32_t* const 
 void detailFromLowPassSmallVector(const int32_t* const even[3], const int32_t* const odd[3], const int16_t* a,
                                   const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1, const Enhancement& e) {
     if (x1 >= x0) HWY_DYNAMIC_DISPATCH(DetailFromLowPassV)(even, odd, a, b, c, d, x0, x1, e, true);
+}
+
+void detailFromLowPassedVector(const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d,
+                               int x0, int x1, const Enhancement& e) {
+    if (x1 >= x0) HWY_DYNAMIC_DISPATCH(DetailFromLowPassedV)(lp, a, b, c, d, x0, x1, e);
 }
 
 void enhancementRowVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d, int x0, int x1,

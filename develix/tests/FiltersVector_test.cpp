@@ -268,6 +268,15 @@ TEST(FiltersVector, DetailAndEnhancementGiveThePortableRows) {
              develix::detailFromLowPassSmallVector(rows.e, rows.o, a, b, c, out, s.x0, s.x1, e);
          },
          fillSmallRow},
+        {"detail from the row's low-pass, rows within 0 .. kSmallLimit", detail,
+         [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
+            int32_t*) {
+             // The low-pass row holds its columns only; the kernel may read five more either side.
+             std::vector<int16_t> lp(s.x1 + 8, 0x5a5a), scratch(s.x1 - s.x0 + 11 + 2 * 64 + 8);
+             develix::lowPassSmallVector(a, b, c, lp.data(), s.x0, s.x1, scratch.data());
+             develix::detailFromLowPassedVector(lp.data(), a, b, c, out, s.x0, s.x1, e);
+         },
+         fillSmallRow},
         {"enhancement alone",
          [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
             int32_t*) {
