@@ -2,8 +2,17 @@
 // (DemosaicVector.h), compiled once for every instruction set Highway builds them for. A step
 // takes the columns x0 .. x0 + Lanes - 1 of a row (x0 even): its sites x0 + p, x0 + p + 2, ..
 // one a 32-bit lane, each sample read sign-extended from the half of a lane that holds it; the
-// other columns keep the row the kernel keeps. The steps at a row's ends run on Window copies.
+// other columns keep the row the kernel keeps. A row's first step, where every2 would read
+// before the row, takes its samples from loads at their own columns; the steps at a row's ends
+// that would still read outside it run on Window copies.
 #include "develix/src/DemosaicVector.h"
+
+// The steps are long chains of dependent operations with a division in each: gcc orders their
+// instructions before it allocates registers (weighing the registers they hold), which lets one
+// chain's work fill another's waits.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("schedule-insns", "sched-pressure")
+#endif
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/DemosaicVector.cpp"
@@ -294,6 +303,51 @@ HWY_INLINE void weightedExact(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V3
     if (Sets == 2) outB = mean(b0, b1, b2, b3);
 }
 
+// weightedSingle's parts: the terms its sets share (the gradients in single precision, their
+// pair products and the denominator), and the truncated mean of one set, whose lanes not proven
+// to truncate as the exact mean does are cleared in `same`. `by` is the divisor, or the
+// reciprocal to multiply by where `byInverse` (shared by two sets); either takes the doubling of
+// a doubled mean.
+HWY_INLINE void singleShared(V32 g0, V32 g1, V32 g2, V32 g3, VF& f0, VF& f1, VF& f2, VF& f3, VF& g01, VF& g23, VF& den) {
+    const hn::Rebind<float, D32> df;
+    f0 = hn::ConvertTo(df, g0);
+    f1 = hn::ConvertTo(df, g1);
+    f2 = hn::ConvertTo(df, g2);
+    f3 = hn::ConvertTo(df, g3);
+    g01 = hn::Mul(f0, f1);
+    g23 = hn::Mul(f2, f3);
+    den = hn::MulAdd(g01, hn::Add(f2, f3), hn::Mul(g23, hn::Add(f0, f1)));
+}
+
+using M32 = hn::Mask<D32>;
+HWY_INLINE V32 singleSet(VF f0, VF f1, VF f2, VF f3, VF g01, VF g23, VF by, bool byInverse, V32 e0, V32 e1, V32 e2, V32 e3,
+                         V32 most, bool doubled, M32& same) {
+    const hn::Rebind<float, D32> df;
+    const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
+    const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
+    const auto num = hn::MulAdd(g01, b, hn::Mul(g23, a));
+    const auto q = byInverse ? hn::Mul(num, by) : hn::Div(num, by);
+    const auto d = hn::Mul(hn::ConvertTo(df, most), hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f));
+    const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
+    same = hn::And(same, hn::Eq(below, above));
+    return below;
+}
+
+// centre + (the truncated mean taken as 16 bits) >> 1.
+HWY_INLINE V32 halvedOnto(V32 centre, V32 t) { return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(t))); }
+
+// The divisor of weightedSingle's sets (Sets 1) or the reciprocal they multiply by (Sets 2): a
+// doubled quotient takes its doubling here, and estimates that come multiplied by 2^16
+// (kScaled, as a pair's 16-bit halves give them in one operation) their scale. Each is exact, so
+// every quotient is bit for bit the doubled, unscaled one.
+template <int Sets, bool kScaled>
+HWY_INLINE VF singleDivisor(VF den, bool doubled) {
+    const hn::Rebind<float, D32> df;
+    const float scale = (doubled ? 0.5f : 1.0f) * (kScaled ? 65536.0f : 1.0f);
+    if (Sets == 2) return hn::Div(hn::Set(df, 1.0f / scale), den);
+    return scale == 1.0f ? den : hn::Mul(den, hn::Set(df, scale));
+}
+
 // The same quotients from single-precision sums, where the gradients are below 2^11 and the
 // estimates below 2^24 in size (so that every input is exact in single precision), for all
 // lanes whose quotient provably truncates as the exact one does; false where one may not, and
@@ -301,41 +355,30 @@ HWY_INLINE void weightedExact(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V3
 // set), the exact mean Q lies within E of 0, and so does the weighted mean of the estimates'
 // sizes by which the numerator's rounding errors are bounded: the products g0 g1, g2 g3 and the
 // sums of gradients are exact, each of a and b carries at most 2 roundings relative to the sum
-// of its terms' sizes, the numerator 2 more, the denominator (a sum of positive terms) 3, the quotient 1 (2 through a
-// shared reciprocal): the computed q lies within 9 u E of Q (u = 2^-24), 18 u E once doubled.
+// of its terms' sizes, the numerator 2 more, the denominator (a sum of positive terms) 3, the
+// quotient 1 (2 through a shared reciprocal): the computed q lies within 9 u E of Q
+// (u = 2^-24), 18 u E once doubled.
 // With d = 2^-19 E (doubled: 2^-18 E, after the exact doubling) the rounded bounds q - d and
 // q + d still lie below and above Q: d less their rounding (u (|q| + d), at most 2 u E once
 // doubled) exceeds the error. So where both bounds truncate to the same integer, Q truncates to
 // it too (truncation only rises); a lane whose bounds straddle an integer other than 0 (an exact
 // quotient among them) declines the vector.
-template <int Sets>
+//
+// With kScaled the estimates come multiplied by 2^16 (as a pair's 16-bit halves give them in one
+// operation) and the divisor takes the scale out again (singleDivisor).
+template <int Sets, bool kScaled = false>
 HWY_INLINE bool weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
                                V32 b3, V32 mostA, V32 mostB, bool doubled, V32 centre, V32& outA, V32& outB) {
     const D32 d32;
-    const hn::Rebind<float, D32> df;
-    const auto f0 = hn::ConvertTo(df, g0), f1 = hn::ConvertTo(df, g1), f2 = hn::ConvertTo(df, g2), f3 = hn::ConvertTo(df, g3);
-    const auto g01 = hn::Mul(f0, f1), g23 = hn::Mul(f2, f3);
-    const auto den = hn::MulAdd(g01, hn::Add(f2, f3), hn::Mul(g23, hn::Add(f0, f1)));
-    // A doubled quotient takes its doubling in the divisor: halving den, or doubling its
-    // reciprocal, is exact, so q is bit for bit the quotient doubled.
-    const auto by = Sets == 1 ? (doubled ? hn::Mul(den, hn::Set(df, 0.5f)) : den) : hn::Div(hn::Set(df, doubled ? 2.0f : 1.0f), den);
-    const auto margin = hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f);
-    auto same = hn::FirstN(d32, hn::Lanes(d32));  // lanes whose truncation is proven
-    auto truncated = [&](V32 e0, V32 e1, V32 e2, V32 e3, V32 most) {
-        const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
-        const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
-        const auto num = hn::MulAdd(g01, b, hn::Mul(g23, a));
-        const auto q = Sets == 1 ? hn::Div(num, by) : hn::Mul(num, by);
-        const auto d = hn::Mul(hn::ConvertTo(df, most), margin);
-        const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
-        same = hn::And(same, hn::Eq(below, above));
-        return below;
-    };
-    const V32 tA = truncated(a0, a1, a2, a3, mostA);
-    const V32 tB = Sets == 2 ? truncated(b0, b1, b2, b3, mostB) : tA;
+    VF f0, f1, f2, f3, g01, g23, den;
+    singleShared(g0, g1, g2, g3, f0, f1, f2, f3, g01, g23, den);
+    const VF by = singleDivisor<Sets, kScaled>(den, doubled);
+    M32 same = hn::FirstN(d32, hn::Lanes(d32));  // lanes whose truncation is proven
+    const V32 tA = singleSet(f0, f1, f2, f3, g01, g23, by, Sets == 2, a0, a1, a2, a3, mostA, doubled, same);
+    const V32 tB = Sets == 2 ? singleSet(f0, f1, f2, f3, g01, g23, by, true, b0, b1, b2, b3, mostB, doubled, same) : tA;
     if (!hn::AllTrue(d32, same)) return false;
-    outA = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(tA)));
-    if (Sets == 2) outB = hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(tB)));
+    outA = halvedOnto(centre, tA);
+    if (Sets == 2) outB = halvedOnto(centre, tB);
     return true;
 }
 
@@ -352,10 +395,17 @@ HWY_NOINLINE void weightedExactApart(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32
     weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
 }
 
-template <int Sets>
+// The weighting of a step: from single-precision sums where they are proven to truncate as the
+// exact ones do, else exactly (kTrySingle false: exactly, for a step whose single-precision
+// weighting has declined already).
+template <int Sets, bool kTrySingle = true>
 HWY_INLINE void weighted(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2, V32 b3,
                          bool doubled, V32 centre, V32& outA, V32& outB) {
     if (exactTerms(g0, g1, g2, g3)) {
+        if (!kTrySingle) {
+            weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
+            return;
+        }
         const V32 mostA = largest(a0, a1, a2, a3), mostB = Sets == 2 ? largest(b0, b1, b2, b3) : mostA;
         if (!weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, mostA, mostB, doubled, centre, outA, outB))
             weightedExactApart<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
@@ -426,48 +476,65 @@ HWY_INLINE bool pairFits(V16 read, V16 g0, V16 g1, V16 g2, V16 g3) {
     return hn::AllTrue(d16, hn::Eq(outside, hn::Zero(d16)));
 }
 
-// The two steps' halves of a pair's lanes, each sign-extended into 32-bit lanes.
-HWY_INLINE void unpair(V16 v, V32& first, V32& second) {
+// The halves of a pair's lanes that are known not to be negative (gradients, sizes, samples),
+// each in a 32-bit lane: one operation a half.
+HWY_INLINE void unpairPositive(V16 v, V32& first, V32& second) {
     const V32 w = hn::BitCast(D32(), v);
-    first = low16(w);
+    first = hn::And(w, hn::Set(D32(), 0xffff));
     second = hn::ShiftRight<16>(w);
 }
 
+// The halves of a pair's lanes times 2^16, each in a 32-bit lane: one operation a half.
+HWY_INLINE void unpairScaled(V16 v, V32& first, V32& second) {
+    const V32 w = hn::BitCast(D32(), v);
+    first = hn::ShiftLeft<16>(w);
+    second = hn::And(w, hn::Set(D32(), static_cast<int32_t>(0xffff0000u)));
+}
+
+// A declined step of a pair: its estimates unscaled, the exact weighting.
+template <int Sets>
+HWY_NOINLINE void weightedScaledApart(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1,
+                                      V32 b2, V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
+    auto u = [](V32 v) { return hn::ShiftRight<16>(v); };
+    weightedExact<Sets>(g0, g1, g2, g3, u(a0), u(a1), u(a2), u(a3), u(b0), u(b1), u(b2), u(b3), doubled, centre, outA, outB);
+}
+
 // The weighting of a pair that fits: the results of the first step (firstA, firstB) and of the
-// second (secondA, secondB), for the sets of weightedSingle.
+// second (secondA, secondB), for the sets of weightedSingle. Every sample the pair read lies in
+// 0 .. 2^14 - 1, so its gradients, sizes and centre are not negative.
 template <int Sets>
 HWY_INLINE void weightedPair(V16 g0, V16 g1, V16 g2, V16 g3, V16 a0, V16 a1, V16 a2, V16 a3, V16 b0, V16 b1, V16 b2,
                              V16 b3, bool doubled, V16 centre, V32& firstA, V32& firstB, V32& secondA, V32& secondB) {
     V32 g0f, g0s, g1f, g1s, g2f, g2s, g3f, g3s, a0f, a0s, a1f, a1s, a2f, a2s, a3f, a3s, cf, cs;
-    unpair(g0, g0f, g0s);
-    unpair(g1, g1f, g1s);
-    unpair(g2, g2f, g2s);
-    unpair(g3, g3f, g3s);
-    unpair(a0, a0f, a0s);
-    unpair(a1, a1f, a1s);
-    unpair(a2, a2f, a2s);
-    unpair(a3, a3f, a3s);
-    unpair(centre, cf, cs);
+    unpairPositive(g0, g0f, g0s);
+    unpairPositive(g1, g1f, g1s);
+    unpairPositive(g2, g2f, g2s);
+    unpairPositive(g3, g3f, g3s);
+    unpairScaled(a0, a0f, a0s);
+    unpairScaled(a1, a1f, a1s);
+    unpairScaled(a2, a2f, a2s);
+    unpairScaled(a3, a3f, a3s);
+    unpairPositive(centre, cf, cs);
     V32 b0f = a0f, b0s = a0s, b1f = a1f, b1s = a1s, b2f = a2f, b2s = a2s, b3f = a3f, b3s = a3s;
     if (Sets == 2) {
-        unpair(b0, b0f, b0s);
-        unpair(b1, b1f, b1s);
-        unpair(b2, b2f, b2s);
-        unpair(b3, b3f, b3s);
+        unpairScaled(b0, b0f, b0s);
+        unpairScaled(b1, b1f, b1s);
+        unpairScaled(b2, b2f, b2s);
+        unpairScaled(b3, b3f, b3s);
     }
     // The estimates' sizes in 16 bits for both steps (estimates of samples in 0 .. 2^14 - 1 stay
     // within -32766 .. 32766, so no size wraps).
     V32 mostAf, mostAs, mostBf, mostBs;
-    unpair(largest(a0, a1, a2, a3), mostAf, mostAs);
+    unpairPositive(largest(a0, a1, a2, a3), mostAf, mostAs);
     mostBf = mostAf;
     mostBs = mostAs;
-    if (Sets == 2) unpair(largest(b0, b1, b2, b3), mostBf, mostBs);
-    if (!weightedSingle<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, mostAf, mostBf, doubled, cf, firstA,
-                              firstB))
-        weightedExactApart<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB);
-    if (!weightedSingle<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, mostAs, mostBs, doubled, cs, secondA,
-                              secondB))
-        weightedExactApart<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB);
+    if (Sets == 2) unpairPositive(largest(b0, b1, b2, b3), mostBf, mostBs);
+    if (!weightedSingle<Sets, true>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, mostAf, mostBf, doubled, cf,
+                                    firstA, firstB))
+        weightedScaledApart<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB);
+    if (!weightedSingle<Sets, true>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, mostAs, mostBs, doubled, cs,
+                                    secondA, secondB))
+        weightedScaledApart<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB);
 }
 
 // The quotient n / d truncated toward zero, for |n| < 2^31 and 0 < d <= 2^18 whose quotient is
@@ -773,6 +840,69 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     });
 }
 
+// The orthogonal pass's step at x0 (its G sites x0 + p, x0 + p + 2, ..): rows 0 .. 4 the colour
+// sampled left and right (H), 5 .. 9 the one sampled above and below (V), 10 .. 14 G. The
+// gradients toward N, S, W and E, e.g. toward N
+//   | |H(-2,1) - H(0,1)| + H(-2,-1) - H(0,-1) | + 2 (|G(-2,0) - G(0,0)| + |V(-1,0) - V(1,0)|) + 1,
+// come first; the estimates C(n) - G(n) of both colours at the four neighbours n after them.
+#define DEVELIX_ORTHOGONAL_GRADIENTS                                                                                    \
+    const int x = x0 + p;                                                                                               \
+    auto H = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };                                       \
+    auto V = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };                                   \
+    auto G = [&](int row, int dx) { return siteCols(w.in[10 + row], x + dx, where); };                                  \
+    const V32 one = hn::Set(D32(), 1);                                                                                  \
+    const V32 h0p = H(2, 1), h0m = H(2, -1), vU = V(1, 0), vD = V(3, 0), gc = G(2, 0);                                  \
+    const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);                                                             \
+    const V32 grad0 = hn::Add(hn::Abs(hn::Add(absd(H(0, 1), h0p), hn::Sub(H(0, -1), h0m))),                             \
+                              hn::Add(twice(hn::Add(absd(G(0, 0), gc), vDiff)), one));                                  \
+    const V32 grad1 = hn::Add(hn::Abs(hn::Add(absd(H(4, 1), h0p), hn::Sub(H(4, -1), h0m))),                             \
+                              hn::Add(twice(hn::Add(absd(G(4, 0), gc), vDiff)), one));                                  \
+    const V32 grad2 = hn::Add(hn::Abs(hn::Add(absd(V(3, -2), vD), hn::Sub(V(1, -2), vU))),                              \
+                              hn::Add(twice(hn::Add(absd(G(2, -2), gc), hDiff)), one));                                 \
+    const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(V(3, 2), vD), hn::Sub(V(1, 2), vU))),                                \
+                              hn::Add(twice(hn::Add(absd(G(2, 2), gc), hDiff)), one));                                  \
+    const V32 gU = G(1, 0), gD = G(3, 0), gL = G(2, -1), gR = G(2, 1);
+#define DEVELIX_ORTHOGONAL_H_ESTIMATES                                                                                  \
+    const V32 hN = hn::Sub(H(1, 0), gU), hS = hn::Sub(H(3, 0), gD), hW = hn::Sub(h0m, gL), hE = hn::Sub(h0p, gR);
+#define DEVELIX_ORTHOGONAL_V_ESTIMATES                                                                                  \
+    const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
+
+// The step with the exact weighting, out of the loops: for the steps whose gradients reach 2^11
+// or whose single-precision weighting declined (both rare).
+template <class Where>
+HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const Held& held, Where where) {
+    DEVELIX_ORTHOGONAL_GRADIENTS
+    DEVELIX_ORTHOGONAL_H_ESTIMATES
+    DEVELIX_ORTHOGONAL_V_ESTIMATES
+    V32 tH, tV;
+    weighted<2, false>(grad0, grad1, grad2, grad3, hN, hS, hW, hE, vN, vS, vW, vE, true, gc, tH, tV);
+    storeSites(w.out[0], w.in[2], x0, p, tH, held);
+    storeSites(w.out[1], w.in[7], x0, p, tV, held);
+}
+
+// The step from single-precision sums: the gradients and their shared terms first, so that the
+// division starts before the estimates are formed, then each colour's estimates and mean.
+template <class Where>
+HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& held, Where where) {
+    DEVELIX_ORTHOGONAL_GRADIENTS
+    if (!exactTerms(grad0, grad1, grad2, grad3)) return orthogonalStepExact(w, x0, p, held, where);
+    const D32 d32;
+    VF f0, f1, f2, f3, g01, g23, den;
+    singleShared(grad0, grad1, grad2, grad3, f0, f1, f2, f3, g01, g23, den);
+    const VF inverse = singleDivisor<2, false>(den, true);
+    M32 same = hn::FirstN(d32, hn::Lanes(d32));
+    DEVELIX_ORTHOGONAL_H_ESTIMATES
+    const V32 tH = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, hN, hS, hW, hE, largest(hN, hS, hW, hE), true, same);
+    DEVELIX_ORTHOGONAL_V_ESTIMATES
+    const V32 tV = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, vN, vS, vW, vE, largest(vN, vS, vW, vE), true, same);
+    if (!hn::AllTrue(d32, same)) return orthogonalStepExact(w, x0, p, held, where);
+    storeSites(w.out[0], w.in[2], x0, p, halvedOnto(gc, tH), held);
+    storeSites(w.out[1], w.in[7], x0, p, halvedOnto(gc, tV), held);
+}
+#undef DEVELIX_ORTHOGONAL_GRADIENTS
+#undef DEVELIX_ORTHOGONAL_H_ESTIMATES
+#undef DEVELIX_ORTHOGONAL_V_ESTIMATES
+
 void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const gr[5], int16_t* outR,
                         int16_t* outB, int width, int y, int limit, int16_t*) {
     const bool even = (y & 1) == 0;
@@ -788,28 +918,7 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     const int p = (y + 1) & 1;  // G sites
     const Held held(limit);
     runSites(rows, keep, width, 3 - p, 2, [p, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
-        const int x = x0 + p;
-        auto H = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
-        auto V = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };
-        auto G = [&](int row, int dx) { return siteCols(w.in[10 + row], x + dx, where); };
-        const V32 hAp = H(0, 1), hAm = H(0, -1), hBp = H(4, 1), hBm = H(4, -1), h0p = H(2, 1), h0m = H(2, -1);
-        const V32 vU = V(1, 0), vD = V(3, 0), vUm = V(1, -2), vUp = V(1, 2), vDm = V(3, -2), vDp = V(3, 2);
-        const V32 gc = G(2, 0), gA = G(0, 0), gB = G(4, 0), gL2 = G(2, -2), gR2 = G(2, 2);
-        const V32 gU = G(1, 0), gD = G(3, 0), gL = G(2, -1), gR = G(2, 1);
-        const V32 one = hn::Set(D32(), 1);
-        const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
-        const V32 grad0 = hn::Add(hn::Abs(hn::Add(absd(hAp, h0p), hn::Sub(hAm, h0m))), hn::Add(twice(hn::Add(absd(gA, gc), vDiff)), one));
-        const V32 grad1 = hn::Add(hn::Abs(hn::Add(absd(hBp, h0p), hn::Sub(hBm, h0m))), hn::Add(twice(hn::Add(absd(gB, gc), vDiff)), one));
-        const V32 grad2 = hn::Add(hn::Abs(hn::Add(absd(vDm, vD), hn::Sub(vUm, vU))), hn::Add(twice(hn::Add(absd(gL2, gc), hDiff)), one));
-        const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(vDp, vD), hn::Sub(vUp, vU))), hn::Add(twice(hn::Add(absd(gR2, gc), hDiff)), one));
-        // N, S, W, E neighbours of the colour sampled left and right (its W and E are h0m and
-        // h0p) and of the one sampled above and below (its N and S are vU and vD).
-        const V32 hN = hn::Sub(H(1, 0), gU), hS = hn::Sub(H(3, 0), gD), hW = hn::Sub(h0m, gL), hE = hn::Sub(h0p, gR);
-        const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
-        V32 tH, tV;
-        weighted<2>(grad0, grad1, grad2, grad3, hN, hS, hW, hE, vN, vS, vW, vE, true, gc, tH, tV);
-        storeSites(w.out[0], w.in[2], x0, p, tH, held);
-        storeSites(w.out[1], w.in[7], x0, p, tV, held);
+        orthogonalStep(w, x0, p, held, where);
     }, held);
 }
 
