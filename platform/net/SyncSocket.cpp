@@ -178,6 +178,7 @@ size_t CReadWriteSocket::Receive(void* buffer, size_t size, int& error) {
       return 0;
     }
     if (!waited) {
+      OnReceiveWait();
       deadline = m_dwRecvTimeout == kNoTimeout ? 0 : MonotonicMs() + m_dwRecvTimeout + (m_dwRecvTimeout == 0);
       waited = true;
     }

@@ -58,7 +58,8 @@ class CReadWriteSocket : public CSyncSocket {
 
   // Receives exactly `size` bytes unless: the receive time-out passes (the count so far),
   // the peer closes (the count so far), the stop flag is set (the count so far) or an error
-  // occurs (0, the error in `error`). `error` is cleared first.
+  // occurs (0, the error in `error`). `error` is cleared first. Before it first waits for the
+  // socket it calls OnReceiveWait.
   size_t Receive(void* buffer, size_t size, int& error);
   // Receives what is available, at least one byte, as Receive waits for it; the same ends.
   size_t ReceiveSome(void* buffer, size_t size, int& error);
@@ -77,6 +78,9 @@ class CReadWriteSocket : public CSyncSocket {
 
  protected:
   bool StopRequested() const override { return m_bStop.load(); }
+  // Receive has taken what the socket held and is about to wait for more: a subclass hands on
+  // here what it keeps back while the bytes stream in. Nothing by default.
+  virtual void OnReceiveWait() {}
 
  private:
   // Waits until the socket is ready for `events` (POLLIN/POLLOUT), the stop flag is set or

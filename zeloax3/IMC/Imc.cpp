@@ -530,6 +530,7 @@ void CImc::ReplyConversionEnded() { PostFcClosed(0); }
 void CImc::StartSave() {
   std::lock_guard guard(saveLock_);
   arrivedBlocks_ = false;
+  heldProgress_ = 0;
   Post("SIO", 1064);
   DropRequests();
   const std::uint32_t size = blockSize_;
@@ -572,6 +573,17 @@ void CImc::EndArrivedBlocks() {
   // counts are this thread's alone.
   std::lock_guard guard(saveLock_);
   arrivedBlocks_ = false;
+  WakeHeldProgress();
+}
+
+void CImc::WakeForHeldProgress() {
+  if (heldProgress_.load() == 0) return;
+  std::lock_guard guard(saveLock_);
+  WakeHeldProgress();
+}
+
+void CImc::WakeHeldProgress() {
+  if (heldProgress_.exchange(0) != 0 && saveQueue_ != nullptr) saveQueue_->Set();
 }
 
 bool CImc::BlockArrived(ZeloBdpParam* request) {
@@ -606,7 +618,12 @@ void CImc::SaveArrivedBlock(ZeloBdpParam* request) {
     writeFailed_ = true;
     throw ulvoException(kImcSource, __LINE__, kImcOsError, osError, std::string("PKVD Write error.") + kOsText);
   }
-  saveQueue_->Post(CMsgObject(name, 1022, 0, PushProgress(nullptr, bytesWritten_)), kNormalPriority, true, false);
+  // Every block has its report; the first, every kProgressWakeEvery-th and the completing one
+  // wake the API channel, which then takes the ones before them too.
+  const bool wake = bytesWritten_ == request->received || bytesWritten_ >= totalSize_ ||
+                    heldProgress_.load() + 1 >= kProgressWakeEvery;
+  saveQueue_->Post(CMsgObject(name, 1022, 0, PushProgress(nullptr, bytesWritten_)), kNormalPriority, wake, false);
+  heldProgress_ = wake ? 0 : heldProgress_.load() + 1;
   // The block's request goes out again while the bytes asked for do not cover the total.
   if (WantsAnotherRequest())
     SendRequest(request, request->received);
@@ -671,6 +688,8 @@ bool CImc::TakeBlock(ZeloBdpParam* request) {
     FillRequests();  // those set aside while the camera had no data
     return false;
   }
+  // The camera has no data yet: the progress held back reaches the API channel now.
+  if (!memorySave_) WakeHeldProgress();
   if (!memorySave_ && blockSize_ != 0 && RequestsOut() != 0) {
     // The camera has no data yet: the requests still out will come back so too. The last of
     // them waits, then they all go out again, so that the wait is not taken once per request.

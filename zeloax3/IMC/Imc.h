@@ -123,6 +123,12 @@ class CImc : public CVeyTTThread {
   static constexpr std::int32_t kReasonCreate = 12;
   static constexpr std::int32_t kReasonDiskFull = 20;
   static constexpr std::uint16_t kMemorySave = 1;
+  // A file save's progress reports (one a block) wake the API channel with the first block,
+  // every this many blocks, with the block that completes the total and whenever the transfer
+  // waits (the receiving thread waits for the camera, a block comes back empty, the transfer
+  // ends); the reports between go into its queue in their order without a wake of their own,
+  // and the channel takes them all when it wakes.
+  static constexpr int kProgressWakeEvery = 8;
 
   explicit CImc(CZeloThreadManager* owner);
   ~CImc() override;
@@ -137,6 +143,9 @@ class CImc : public CVeyTTThread {
   // A write failure ends the transfer as the channel's own failures do. False for anything else
   // (an empty block, a memory save, no transfer running): the block goes to the channel as 1053.
   bool BlockArrived(ZeloBdpParam* request);
+  // The receiving thread is about to wait for the camera: progress reports posted without
+  // waking the API channel (see kProgressWakeEvery) wake it now.
+  void WakeForHeldProgress();
 
   // ---- what the node manager calls (any thread) ----
   void AddSaveBuffer(std::uintptr_t address, std::uint32_t size);
@@ -233,6 +242,8 @@ class CImc : public CVeyTTThread {
   bool TakeBlock(ZeloBdpParam* request);
   // BlockArrived's work on a block of a file save, under saveLock_.
   void SaveArrivedBlock(ZeloBdpParam* request);
+  // WakeForHeldProgress's work, under saveLock_.
+  void WakeHeldProgress();
   // Adds a block's bytes to the bytes read and logs the sum.
   void CountIn(const ZeloBdpParam& request);
   ZeloBdpParam* TakeRequest();
@@ -288,6 +299,9 @@ class CImc : public CVeyTTThread {
   // Under saveLock_: the API queue of the node whose file save transfers (set with
   // arrivedBlocks_), which the receiving thread reports the blocks to.
   ulvo::CMessageQueue* saveQueue_ = nullptr;
+  // Progress reports in saveQueue_ that have not woken the API channel (written under
+  // saveLock_; read without it to skip the lock when there are none).
+  std::atomic<int> heldProgress_{0};
   bool memorySave_ = false;
   bool pkvSaveMode_ = false;
   int closeRetries_ = 0;

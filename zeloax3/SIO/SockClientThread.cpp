@@ -464,6 +464,10 @@ void CPkvdRxClientThread::Receive(CMsgObject& message) {
   if (imc_ == nullptr || !imc_->BlockArrived(record)) Post("IMC", 1053, record);
 }
 
+void CPkvdRxClientThread::OnReceiveWait() {
+  if (imc_ != nullptr) imc_->WakeForHeldProgress();
+}
+
 void CPkvdRxClientThread::BindChannels() {
   CSockClientThread::BindChannels();
   AddChannel("IMC");

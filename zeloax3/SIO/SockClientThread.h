@@ -287,6 +287,10 @@ class CPkvdRxClientThread : public CSockClientThread {
   void Receive(CMsgObject& message) override;
   void KeepAlive() override { ReadEmptyToken(); }
 
+ protected:
+  // The next block is not there yet: the download channel's held progress goes out first.
+  void OnReceiveWait() override;
+
  private:
   CPkvdRxHandler handlerObject_;
   CImc* imc_ = nullptr;  // the node's download channel, when it is one

@@ -246,6 +246,43 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
   EXPECT_LE(camera_.camera->mostRecordedWaiting.load(), 2);
 }
 
+// The progress of every block written reaches the container while the camera pauses: when the
+// camera stops answering in the middle of the transfer, the last Saving still gives every byte
+// that is in the file.
+TEST_F(ZeloAx3Download, ProgressOfEveryBlockWrittenArrivesWhileTheCameraPauses) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  camera_.camera->faults.slowMs = 5;
+  v3cam::V3Camera* camera = camera_.camera.get();
+  sink_->onEvent = [camera](DISPID id, const std::vector<Variant>&) {
+    if (id == DISPID_Saving) camera->faults.silent |= v3cam::kRecorded;  // answers no more blocks
+  };
+  ASSERT_TRUE(Save(folder_ + "/paused.pkv"));
+  ASSERT_TRUE(WaitEvent(DISPID_Saving));
+  // The bytes in the (still hidden) file once no more come.
+  auto written = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) return std::filesystem::file_size(e.path());
+    return std::uintmax_t{0};
+  };
+  std::uintmax_t size = written();
+  for (auto quiet = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - quiet < 300ms;) {
+    std::this_thread::sleep_for(20ms);
+    if (written() != size) {
+      size = written();
+      quiet = std::chrono::steady_clock::now();
+    }
+  }
+  ASSERT_GT(size, 4096u) << "the camera paused before a second block";
+  const Variant bytes(std::to_string(size));
+  EXPECT_TRUE(sink_->WaitFor(
+      [&](const std::vector<Event>& all) {
+        for (const Event& e : all)
+          if (e.id == DISPID_Saving && e.args[1] == bytes) return true;
+        return false;
+      },
+      5s))
+      << "no Saving for the " << size << " bytes written";
+}
+
 // Holds a channel's thread: once held, it stops after the next message it handles, until
 // released (at the latest when the hold goes). `onStop` runs on that thread as it stops.
 class ChannelHold {
