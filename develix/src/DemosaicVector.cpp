@@ -841,37 +841,25 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
 }
 
 // The orthogonal pass's step at x0 (its G sites x0 + p, x0 + p + 2, ..): rows 0 .. 4 the colour
-// sampled left and right (H), 5 .. 9 the one sampled above and below (V), 10 .. 14 G. The
-// gradients toward N, S, W and E, e.g. toward N
-//   | |H(-2,1) - H(0,1)| + H(-2,-1) - H(0,-1) | + 2 (|G(-2,0) - G(0,0)| + |V(-1,0) - V(1,0)|) + 1,
-// come first; the estimates C(n) - G(n) of both colours at the four neighbours n after them.
-#define DEVELIX_ORTHOGONAL_GRADIENTS                                                                                    \
+// sampled left and right (H), 5 .. 9 the one sampled above and below (V), 10 .. 14 G.
+#define DEVELIX_ORTHOGONAL_SAMPLES                                                                                      \
     const int x = x0 + p;                                                                                               \
     auto H = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };                                       \
     auto V = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };                                   \
     auto G = [&](int row, int dx) { return siteCols(w.in[10 + row], x + dx, where); };                                  \
-    const V32 one = hn::Set(D32(), 1);                                                                                  \
-    const V32 h0p = H(2, 1), h0m = H(2, -1), vU = V(1, 0), vD = V(3, 0), gc = G(2, 0);                                  \
-    const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);                                                             \
-    const V32 grad0 = hn::Add(hn::Abs(hn::Add(absd(H(0, 1), h0p), hn::Sub(H(0, -1), h0m))),                             \
-                              hn::Add(twice(hn::Add(absd(G(0, 0), gc), vDiff)), one));                                  \
-    const V32 grad1 = hn::Add(hn::Abs(hn::Add(absd(H(4, 1), h0p), hn::Sub(H(4, -1), h0m))),                             \
-                              hn::Add(twice(hn::Add(absd(G(4, 0), gc), vDiff)), one));                                  \
-    const V32 grad2 = hn::Add(hn::Abs(hn::Add(absd(V(3, -2), vD), hn::Sub(V(1, -2), vU))),                              \
-                              hn::Add(twice(hn::Add(absd(G(2, -2), gc), hDiff)), one));                                 \
-    const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(V(3, 2), vD), hn::Sub(V(1, 2), vU))),                                \
-                              hn::Add(twice(hn::Add(absd(G(2, 2), gc), hDiff)), one));                                  \
-    const V32 gU = G(1, 0), gD = G(3, 0), gL = G(2, -1), gR = G(2, 1);
+    const V32 h0p = H(2, 1), h0m = H(2, -1), vU = V(1, 0), vD = V(3, 0), gc = G(2, 0);
 #define DEVELIX_ORTHOGONAL_H_ESTIMATES                                                                                  \
+    const V32 gU = G(1, 0), gD = G(3, 0), gL = G(2, -1), gR = G(2, 1);                                                  \
     const V32 hN = hn::Sub(H(1, 0), gU), hS = hn::Sub(H(3, 0), gD), hW = hn::Sub(h0m, gL), hE = hn::Sub(h0p, gR);
 #define DEVELIX_ORTHOGONAL_V_ESTIMATES                                                                                  \
     const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
 
-// The step with the exact weighting, out of the loops: for the steps whose gradients reach 2^11
-// or whose single-precision weighting declined (both rare).
+// The step with the exact weighting, out of the loops, from the step's gradients: for the steps
+// whose gradients reach 2^11 or whose single-precision weighting declined (both rare).
 template <class Where>
-HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const Held& held, Where where) {
-    DEVELIX_ORTHOGONAL_GRADIENTS
+HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const Held& held, Where where, V32 grad0, V32 grad1,
+                                      V32 grad2, V32 grad3) {
+    DEVELIX_ORTHOGONAL_SAMPLES
     DEVELIX_ORTHOGONAL_H_ESTIMATES
     DEVELIX_ORTHOGONAL_V_ESTIMATES
     V32 tH, tV;
@@ -881,11 +869,25 @@ HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const He
 }
 
 // The step from single-precision sums: the gradients and their shared terms first, so that the
-// division starts before the estimates are formed, then each colour's estimates and mean.
+// division starts before the estimates are formed, then each colour's estimates and mean. Its
+// gradients toward N, S, W and E, e.g. toward N
+//   | |H(-2,1) - H(0,1)| + H(-2,-1) - H(0,-1) | + 2 (|G(-2,0) - G(0,0)| + |V(-1,0) - V(1,0)|) + 1;
+// its estimates C(n) - G(n) of both colours at the four neighbours n.
 template <class Where>
 HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& held, Where where) {
-    DEVELIX_ORTHOGONAL_GRADIENTS
-    if (!exactTerms(grad0, grad1, grad2, grad3)) return orthogonalStepExact(w, x0, p, held, where);
+    DEVELIX_ORTHOGONAL_SAMPLES
+    const V32 one = hn::Set(D32(), 1);
+    const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
+    const V32 grad0 = hn::Add(hn::Abs(hn::Add(absd(H(0, 1), h0p), hn::Sub(H(0, -1), h0m))),
+                              hn::Add(twice(hn::Add(absd(G(0, 0), gc), vDiff)), one));
+    const V32 grad1 = hn::Add(hn::Abs(hn::Add(absd(H(4, 1), h0p), hn::Sub(H(4, -1), h0m))),
+                              hn::Add(twice(hn::Add(absd(G(4, 0), gc), vDiff)), one));
+    const V32 grad2 = hn::Add(hn::Abs(hn::Add(absd(V(3, -2), vD), hn::Sub(V(1, -2), vU))),
+                              hn::Add(twice(hn::Add(absd(G(2, -2), gc), hDiff)), one));
+    const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(V(3, 2), vD), hn::Sub(V(1, 2), vU))),
+                              hn::Add(twice(hn::Add(absd(G(2, 2), gc), hDiff)), one));
+    if (!exactTerms(grad0, grad1, grad2, grad3))
+        return orthogonalStepExact(w, x0, p, held, where, grad0, grad1, grad2, grad3);
     const D32 d32;
     VF f0, f1, f2, f3, g01, g23, den;
     singleShared(grad0, grad1, grad2, grad3, f0, f1, f2, f3, g01, g23, den);
@@ -895,11 +897,11 @@ HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& hel
     const V32 tH = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, hN, hS, hW, hE, largest(hN, hS, hW, hE), true, same);
     DEVELIX_ORTHOGONAL_V_ESTIMATES
     const V32 tV = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, vN, vS, vW, vE, largest(vN, vS, vW, vE), true, same);
-    if (!hn::AllTrue(d32, same)) return orthogonalStepExact(w, x0, p, held, where);
+    if (!hn::AllTrue(d32, same)) return orthogonalStepExact(w, x0, p, held, where, grad0, grad1, grad2, grad3);
     storeSites(w.out[0], w.in[2], x0, p, halvedOnto(gc, tH), held);
     storeSites(w.out[1], w.in[7], x0, p, halvedOnto(gc, tV), held);
 }
-#undef DEVELIX_ORTHOGONAL_GRADIENTS
+#undef DEVELIX_ORTHOGONAL_SAMPLES
 #undef DEVELIX_ORTHOGONAL_H_ESTIMATES
 #undef DEVELIX_ORTHOGONAL_V_ESTIMATES
 
