@@ -247,8 +247,8 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
 }
 
 // The progress of every block written reaches the container while the camera pauses: when the
-// camera stops answering in the middle of the transfer, the last Saving still gives every byte
-// that is in the file.
+// camera stops answering in the middle of the transfer, there is still one Saving for each block
+// in the file, in order, the last giving every byte that is in it.
 TEST_F(ZeloAx3Download, ProgressOfEveryBlockWrittenArrivesWhileTheCameraPauses) {
   ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
   camera_.camera->faults.slowMs = 5;
@@ -281,6 +281,11 @@ TEST_F(ZeloAx3Download, ProgressOfEveryBlockWrittenArrivesWhileTheCameraPauses) 
       },
       5s))
       << "no Saving for the " << size << " bytes written";
+  // One Saving a block written, in order: 4096, 8192, ... up to what the file holds.
+  std::vector<std::uintmax_t> progress, expected;
+  for (const Event& e : sink_->Of(DISPID_Saving)) progress.push_back(std::stoull(e.args[1].bstr()));
+  for (std::uintmax_t at = 4096; at <= size; at += 4096) expected.push_back(at);
+  EXPECT_EQ(progress, expected);
 }
 
 // Holds a channel's thread: once held, it stops after the next message it handles, until
