@@ -80,9 +80,13 @@ void detailFromLowPassSmallVector(const int32_t* const even[3], const int32_t* c
 void detailFromLowPassedVector(const int16_t* lp, const int16_t* a, const int16_t* b, const int16_t* c, int16_t* d,
                                int x0, int x1, const Enhancement& e);
 
+// The scratch values the sixteen-bit low-pass below takes for columns x0 .. x1: x1 - x0 + 11 +
+// 2 kMaxLanes + 8 (kMaxLanes: the most sixteen-bit lanes of a vector, at most 64).
+constexpr int lowPassScratchValues(int x0, int x1) { return x1 - x0 + 11 + 2 * 64 + 8; }
+
 // chromaLowPassRow of rows whose levels at columns x0 - 5 .. x1 + 5 lie in 0 .. kHeldLimit (the
-// colour rows held to a working limit), taken in sixteen-bit lanes. `scratch` holds x1 - x0 +
-// 11 + 2 kMaxLanes + 8 values (kMaxLanes: the most sixteen-bit lanes of a vector, at most 64).
+// colour rows held to a working limit), taken in sixteen-bit lanes. `scratch` holds
+// lowPassScratchValues(x0, x1) values.
 constexpr int kHeldLimit = 12287;
 void lowPassHeldVector(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1,
                        int16_t* scratch);

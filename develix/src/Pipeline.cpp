@@ -1481,8 +1481,8 @@ void developBand(sdp_handle& h, const Development& d, const WorkRows& w, BandSpa
     // The smoothing's small rows hold columns 1 .. W' - 2: the luminance's low-pass reads x0 - 5 ..
     // x1 + 5 of them. Its row (indexed by plane column, read five columns either side) lies in the
     // row of the red output levels, which the colour stage writes only after the detail is taken.
-    // `sums` (W' values of 32 bits) must hold the low-pass scratch for vectors of up to 64 lanes.
-    const bool lowPassReach = x0 - 5 >= 1 && x1 + 5 <= g.W - 2 && x1 - x0 + 11 + 2 * 64 + 8 <= 2 * g.W;
+    // `sums` (W' values of 32 bits) must hold the low-pass scratch.
+    const bool lowPassReach = x0 - 5 >= 1 && x1 + 5 <= g.W - 2 && lowPassScratchValues(x0, x1) <= 2 * g.W;
     // Its scratch is that of the portable filters (`sums`), which keeps nothing from row to row.
     int16_t* lumLowPass = reinterpret_cast<int16_t*>(rows.outR) + 8 - x0;
     for (int j = j0; span.take(j);) {

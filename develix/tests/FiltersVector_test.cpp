@@ -184,7 +184,7 @@ TEST(FiltersVector, LowPassOfHeldRowsGivesThePortableRows) {
                         const int end = s.x1 + 8;
                         std::vector<int16_t> vec(end, 0x5a5a), ref(end, 0x5a5a);
                         std::vector<int32_t> sums(end + 8);
-                        std::vector<int16_t> scratch(static_cast<std::size_t>(s.x1 - s.x0 + 11 + 2 * 64 + 8), 0x5a5a);
+                        std::vector<int16_t> scratch(static_cast<std::size_t>(develix::lowPassScratchValues(s.x0, s.x1)), 0x5a5a);
                         develix::chromaLowPassRowPortable(a, b, c, ref.data(), s.x0, s.x1, sums.data());
                         form.lowPass(a, b, c, vec.data(), s.x0, s.x1, scratch.data());
                         ASSERT_EQ(vec, ref) << form.rows << ", columns " << s.x0 << " .. " << s.x1;
@@ -272,7 +272,7 @@ TEST(FiltersVector, DetailAndEnhancementGiveThePortableRows) {
          [](const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, const Span& s, const Enhancement& e,
             int32_t*) {
              // The low-pass row holds its columns only; the kernel may read five more either side.
-             std::vector<int16_t> lp(s.x1 + 8, 0x5a5a), scratch(s.x1 - s.x0 + 11 + 2 * 64 + 8);
+             std::vector<int16_t> lp(s.x1 + 8, 0x5a5a), scratch(static_cast<std::size_t>(develix::lowPassScratchValues(s.x0, s.x1)));
              develix::lowPassSmallVector(a, b, c, lp.data(), s.x0, s.x1, scratch.data());
              develix::detailFromLowPassedVector(lp.data(), a, b, c, out, s.x0, s.x1, e);
          },
