@@ -293,7 +293,9 @@ void ToneIdentityDibRowV(const uint16_t* tone, const uint8_t* bytes, int shift, 
     }
     // Levels that fit in bytes: the indices in the vector unit, one byte a look-up, then the
     // DIB bytes and the luminance from the bytes. The index rows have room for whole groups of
-    // sixteen, the level rows for a whole vector past the chunk.
+    // sixteen, the level rows for a whole vector past the chunk. The three channels' indices are
+    // all taken before the look-ups, which take sixteen of each channel in turn: a look-up then
+    // seldom reads an index just stored, and three vectors of look-ups are under way at once.
     HWY_ALIGN uint16_t idx[3][kChunk + 16];
     HWY_ALIGN uint8_t levels[3][kChunk + HWY_MAX_BYTES];
     std::memset(levels, 0, sizeof levels);
@@ -303,8 +305,9 @@ void ToneIdentityDibRowV(const uint16_t* tone, const uint8_t* bytes, int shift, 
         for (int c = 0; c < 3; ++c) {
             toneIndices(in[c] + x, d + x, shift, last, idx[c], m);
             for (int i = m; i < groups; ++i) idx[c][i] = 0;
-            lookUpBytes(bytes, idx[c], levels[c], groups);
         }
+        for (int i = 0; i < groups; i += 16)
+            for (int c = 0; c < 3; ++c) lookUpBytes(bytes, idx[c] + i, levels[c] + i, 16);
         dibAndLuminanceOfBytes(levels[0], levels[1], levels[2], dib + 3 * x, lum + x, m);
     }
 }
