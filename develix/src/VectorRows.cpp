@@ -49,7 +49,7 @@ void WriteDibPixelsV(const uint16_t* r, const uint16_t* g, const uint16_t* b, ui
 namespace {
 
 // Pixels the tone stage takes at a time (their indices and levels on the stack).
-constexpr int kChunk = 128;
+constexpr int kChunk = 256;
 
 // Each sample plus the detail (16-bit saturated), less the shift, held to 0 .. last. The
 // saturated difference only saturates below 0, where the index is 0 all the same.
