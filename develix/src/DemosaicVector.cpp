@@ -320,8 +320,11 @@ HWY_INLINE void singleShared(V32 g0, V32 g1, V32 g2, V32 g3, VF& f0, VF& f1, VF&
 }
 
 using M32 = hn::Mask<D32>;
+
+// centre + (the truncated mean taken as 16 bits) >> 1.
+HWY_INLINE V32 halvedOnto(V32 centre, V32 t) { return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(t))); }
 HWY_INLINE V32 singleSet(VF f0, VF f1, VF f2, VF f3, VF g01, VF g23, VF by, bool byInverse, V32 e0, V32 e1, V32 e2, V32 e3,
-                         V32 most, bool doubled, M32& same) {
+                         V32 most, bool doubled, M32& same, V32& aboveOut) {
     const hn::Rebind<float, D32> df;
     const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
     const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
@@ -330,11 +333,10 @@ HWY_INLINE V32 singleSet(VF f0, VF f1, VF f2, VF f3, VF g01, VF g23, VF by, bool
     const auto d = hn::Mul(hn::ConvertTo(df, most), hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f));
     const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
     same = hn::And(same, hn::Eq(below, above));
+    aboveOut = above;
     return below;
 }
 
-// centre + (the truncated mean taken as 16 bits) >> 1.
-HWY_INLINE V32 halvedOnto(V32 centre, V32 t) { return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(t))); }
 
 // The divisor of weightedSingle's sets (Sets 1) or the reciprocal they multiply by (Sets 2): a
 // doubled quotient takes its doubling here, and estimates that come multiplied by 2^16
@@ -348,10 +350,57 @@ HWY_INLINE VF singleDivisor(VF den, bool doubled) {
     return scale == 1.0f ? den : hn::Mul(den, hn::Set(df, scale));
 }
 
+// The truncated quotients T = trunc(s N / D) (s 2 where doubled) of lanes whose single-precision
+// bounds q - d and q + d truncate to `below` and `above` (weightedSingle, which proves
+// |q - Q| < d < 1/4), found from their remainders in 32-bit integers, without a division; out of
+// the loops (they are rare). N and D are the exact numerator and denominator of the weighting
+// (weightedExact: D = g23 (g0 + g1) + g01 (g2 + g3), N = g23 a + g01 b), formed modulo 2^32.
+// Where the bounds differ, one integer m lies between them (above on the positive side, below
+// on the negative one, as truncation skips 0) and |Q - m| < 2 d < 1/2, so that the remainder
+// R = s N - m D, of size below D / 2, is exact in 32 bits wherever D < 2^32, which the
+// single-precision denominator below 2^31 ensures (its error is below 3 u D). Q >= m, that is
+// T = m, on the positive side where R >= 0, and Q <= m on the negative side where R <= 0;
+// elsewhere T is the other bound. Where the bounds agree either choice is T. Lanes of a larger
+// D take the exact double-precision form.
+template <int Sets, bool kScaled>
+HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
+                                    V32 b3, bool doubled, V32 centre, V32 belowA, V32 aboveA, V32 belowB, V32 aboveB,
+                                    V32& outA, V32& outB) {
+    const D32 d32;
+    auto unscaled = [](V32 v) { return kScaled ? hn::ShiftRight<16>(v) : v; };
+    a0 = unscaled(a0), a1 = unscaled(a1), a2 = unscaled(a2), a3 = unscaled(a3);
+    b0 = unscaled(b0), b1 = unscaled(b1), b2 = unscaled(b2), b3 = unscaled(b3);
+    VF f0, f1, f2, f3, fg01, fg23, den;
+    singleShared(g0, g1, g2, g3, f0, f1, f2, f3, fg01, fg23, den);
+    const hn::Rebind<float, D32> df;
+    if (!hn::AllTrue(df, hn::Lt(den, hn::Set(df, 0x1p31f)))) {
+        weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
+        return;
+    }
+    const V32 g01 = hn::Mul(g0, g1), g23 = hn::Mul(g2, g3);
+    const V32 D = hn::Add(hn::Mul(g23, hn::Add(g0, g1)), hn::Mul(g01, hn::Add(g2, g3)));
+    auto resolve = [&](V32 e0, V32 e1, V32 e2, V32 e3, V32 below, V32 above) {
+        V32 a = hn::Add(hn::Mul(e0, g1), hn::Mul(e1, g0)), b = hn::Add(hn::Mul(e2, g3), hn::Mul(e3, g2));
+        if (doubled) {
+            a = hn::Add(a, a);
+            b = hn::Add(b, b);
+        }
+        const V32 n = hn::Add(hn::Mul(g23, a), hn::Mul(g01, b));
+        const M32 positive = hn::Gt(above, hn::Zero(d32));
+        const V32 m = hn::IfThenElse(positive, above, below);
+        const V32 r = hn::Sub(n, hn::Mul(m, D));
+        // R >= 0 on the positive side (R > -1), R > 0 on the negative one.
+        const M32 takeAbove = hn::Gt(r, hn::VecFromMask(d32, positive));
+        return hn::IfThenElse(takeAbove, above, below);
+    };
+    outA = halvedOnto(centre, resolve(a0, a1, a2, a3, belowA, aboveA));
+    if (Sets == 2) outB = halvedOnto(centre, resolve(b0, b1, b2, b3, belowB, aboveB));
+}
+
 // The same quotients from single-precision sums, where the gradients are below 2^11 and the
 // estimates below 2^24 in size (so that every input is exact in single precision), for all
-// lanes whose quotient provably truncates as the exact one does; false where one may not, and
-// then nothing is written. With E the largest estimate of a lane in size (mostA, mostB: of each
+// lanes whose quotient provably truncates as the exact one does, the others by their remainders
+// (weightedStraddled). With E the largest estimate of a lane in size (mostA, mostB: of each
 // set), the exact mean Q lies within E of 0, and so does the weighted mean of the estimates'
 // sizes by which the numerator's rounding errors are bounded: the products g0 g1, g2 g3 and the
 // sums of gradients are exact, each of a and b carries at most 2 roundings relative to the sum
@@ -362,37 +411,34 @@ HWY_INLINE VF singleDivisor(VF den, bool doubled) {
 // q + d still lie below and above Q: d less their rounding (u (|q| + d), at most 2 u E once
 // doubled) exceeds the error. So where both bounds truncate to the same integer, Q truncates to
 // it too (truncation only rises); a lane whose bounds straddle an integer other than 0 (an exact
-// quotient among them) declines the vector.
+// quotient among them) is taken by its remainder.
 //
 // With kScaled the estimates come multiplied by 2^16 (as a pair's 16-bit halves give them in one
 // operation) and the divisor takes the scale out again (singleDivisor).
 template <int Sets, bool kScaled = false>
-HWY_INLINE bool weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
+HWY_INLINE void weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
                                V32 b3, V32 mostA, V32 mostB, bool doubled, V32 centre, V32& outA, V32& outB) {
     const D32 d32;
     VF f0, f1, f2, f3, g01, g23, den;
     singleShared(g0, g1, g2, g3, f0, f1, f2, f3, g01, g23, den);
     const VF by = singleDivisor<Sets, kScaled>(den, doubled);
     M32 same = hn::FirstN(d32, hn::Lanes(d32));  // lanes whose truncation is proven
-    const V32 tA = singleSet(f0, f1, f2, f3, g01, g23, by, Sets == 2, a0, a1, a2, a3, mostA, doubled, same);
-    const V32 tB = Sets == 2 ? singleSet(f0, f1, f2, f3, g01, g23, by, true, b0, b1, b2, b3, mostB, doubled, same) : tA;
-    if (!hn::AllTrue(d32, same)) return false;
+    V32 aboveA, aboveB;
+    const V32 tA = singleSet(f0, f1, f2, f3, g01, g23, by, Sets == 2, a0, a1, a2, a3, mostA, doubled, same, aboveA);
+    const V32 tB = Sets == 2 ? singleSet(f0, f1, f2, f3, g01, g23, by, true, b0, b1, b2, b3, mostB, doubled, same, aboveB) : tA;
+    if (!hn::AllTrue(d32, same)) {
+        weightedStraddled<Sets, kScaled>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, tA, aboveA, tB,
+                                         Sets == 2 ? aboveB : aboveA, outA, outB);
+        return;
+    }
     outA = halvedOnto(centre, tA);
     if (Sets == 2) outB = halvedOnto(centre, tB);
-    return true;
 }
 
 // The largest of four estimates in size.
 template <class V>
 HWY_INLINE V largest(V e0, V e1, V e2, V e3) {
     return hn::Max(hn::Max(hn::Abs(e0), hn::Abs(e1)), hn::Max(hn::Abs(e2), hn::Abs(e3)));
-}
-
-// The exact weighting where the single-precision one declines, out of the loops (it is rare).
-template <int Sets>
-HWY_NOINLINE void weightedExactApart(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1,
-                                     V32 b2, V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
-    weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
 }
 
 // The weighting of a step: from single-precision sums where they are proven to truncate as the
@@ -407,8 +453,7 @@ HWY_INLINE void weighted(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2,
             return;
         }
         const V32 mostA = largest(a0, a1, a2, a3), mostB = Sets == 2 ? largest(b0, b1, b2, b3) : mostA;
-        if (!weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, mostA, mostB, doubled, centre, outA, outB))
-            weightedExactApart<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
+        weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, mostA, mostB, doubled, centre, outA, outB);
         return;
     }
     const D32 d32;
@@ -491,14 +536,6 @@ HWY_INLINE void unpairScaled(V16 v, V32& first, V32& second) {
     second = hn::And(w, hn::Set(D32(), static_cast<int32_t>(0xffff0000u)));
 }
 
-// A declined step of a pair: its estimates unscaled, the exact weighting.
-template <int Sets>
-HWY_NOINLINE void weightedScaledApart(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1,
-                                      V32 b2, V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
-    auto u = [](V32 v) { return hn::ShiftRight<16>(v); };
-    weightedExact<Sets>(g0, g1, g2, g3, u(a0), u(a1), u(a2), u(a3), u(b0), u(b1), u(b2), u(b3), doubled, centre, outA, outB);
-}
-
 // The weighting of a pair that fits: the results of the first step (firstA, firstB) and of the
 // second (secondA, secondB), for the sets of weightedSingle. Every sample the pair read lies in
 // 0 .. 2^14 - 1, so its gradients, sizes and centre are not negative.
@@ -529,12 +566,10 @@ HWY_INLINE void weightedPair(V16 g0, V16 g1, V16 g2, V16 g3, V16 a0, V16 a1, V16
     mostBf = mostAf;
     mostBs = mostAs;
     if (Sets == 2) unpairPositive(largest(b0, b1, b2, b3), mostBf, mostBs);
-    if (!weightedSingle<Sets, true>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, mostAf, mostBf, doubled, cf,
-                                    firstA, firstB))
-        weightedScaledApart<Sets>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, doubled, cf, firstA, firstB);
-    if (!weightedSingle<Sets, true>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, mostAs, mostBs, doubled, cs,
-                                    secondA, secondB))
-        weightedScaledApart<Sets>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, doubled, cs, secondA, secondB);
+    weightedSingle<Sets, true>(g0f, g1f, g2f, g3f, a0f, a1f, a2f, a3f, b0f, b1f, b2f, b3f, mostAf, mostBf, doubled, cf, firstA,
+                               firstB);
+    weightedSingle<Sets, true>(g0s, g1s, g2s, g3s, a0s, a1s, a2s, a3s, b0s, b1s, b2s, b3s, mostAs, mostBs, doubled, cs, secondA,
+                               secondB);
 }
 
 // The quotient n / d truncated toward zero, for |n| < 2^31 and 0 < d <= 2^18 whose quotient is
@@ -855,7 +890,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
 
 // The step with the exact weighting, out of the loops, from the step's gradients: for the steps
-// whose gradients reach 2^11 or whose single-precision weighting declined (both rare).
+// whose gradients reach 2^11 (rare).
 template <class Where>
 HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const Held& held, Where where, V32 grad0, V32 grad1,
                                       V32 grad2, V32 grad3) {
@@ -893,13 +928,21 @@ HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& hel
     singleShared(grad0, grad1, grad2, grad3, f0, f1, f2, f3, g01, g23, den);
     const VF inverse = singleDivisor<2, false>(den, true);
     M32 same = hn::FirstN(d32, hn::Lanes(d32));
+    V32 aboveH, aboveV;
     DEVELIX_ORTHOGONAL_H_ESTIMATES
-    const V32 tH = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, hN, hS, hW, hE, largest(hN, hS, hW, hE), true, same);
+    const V32 tH = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, hN, hS, hW, hE, largest(hN, hS, hW, hE), true, same, aboveH);
     DEVELIX_ORTHOGONAL_V_ESTIMATES
-    const V32 tV = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, vN, vS, vW, vE, largest(vN, vS, vW, vE), true, same);
-    if (!hn::AllTrue(d32, same)) return orthogonalStepExact(w, x0, p, held, where, grad0, grad1, grad2, grad3);
-    storeSites(w.out[0], w.in[2], x0, p, halvedOnto(gc, tH), held);
-    storeSites(w.out[1], w.in[7], x0, p, halvedOnto(gc, tV), held);
+    const V32 tV = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, vN, vS, vW, vE, largest(vN, vS, vW, vE), true, same, aboveV);
+    V32 outH, outV;
+    if (!hn::AllTrue(d32, same)) {
+        weightedStraddled<2, false>(grad0, grad1, grad2, grad3, hN, hS, hW, hE, vN, vS, vW, vE, true, gc, tH, aboveH, tV, aboveV,
+                                    outH, outV);
+    } else {
+        outH = halvedOnto(gc, tH);
+        outV = halvedOnto(gc, tV);
+    }
+    storeSites(w.out[0], w.in[2], x0, p, outH, held);
+    storeSites(w.out[1], w.in[7], x0, p, outV, held);
 }
 #undef DEVELIX_ORTHOGONAL_SAMPLES
 #undef DEVELIX_ORTHOGONAL_H_ESTIMATES
