@@ -128,8 +128,9 @@ class BandLook {
 // first pass's seams on both sides of it have run (for the first and the last band with `wrap`,
 // the seam at 0 among them; a side without a seam needs only the band beside to be done), and
 // secondSeam(row, thread) as in ForRowBandsWithSeams without wrap, after the second pass of both
-// bands beside it. On one thread: first(0, count, 0), firstSeam(0, 0) with `wrap`, then
-// second(0, count, 0). Nothing may throw.
+// bands beside it. A thread takes the second pass of the bands it did the first pass of before
+// others', so that a band's rows are mostly read again where they were written. On one thread:
+// first(0, count, 0), firstSeam(0, 0) with `wrap`, then second(0, count, 0). Nothing may throw.
 template <typename First, typename FirstSeam, typename Second, typename SecondSeam>
 void ForRowBandsTwice(long long count, First&& first, FirstSeam&& firstSeam, bool wrap, Second&& second,
                       SecondSeam&& secondSeam, long long minRows = kMinBandRows, int threads = 0) {
@@ -155,6 +156,7 @@ void ForRowBandsTwice(long long count, First&& first, FirstSeam&& firstSeam, boo
     return v;
   };
   auto firstTaken = flags(0), firstSeams = flags(0), waits = flags(2), secondTaken = flags(0), secondSeams = flags(0);
+  auto firstBy = flags(-1);  // the thread that took each band's first pass
   std::atomic<int> secondLeft{used};
   const auto rowOf = [&](int k) { return k == used - 1 ? 0LL : (k + 1) * rows; };
   // Band c's second pass may start once nothing it waits for is left.
@@ -162,6 +164,7 @@ void ForRowBandsTwice(long long count, First&& first, FirstSeam&& firstSeam, boo
     if (c >= 0 && c < used) at(waits, c).fetch_sub(1, std::memory_order_acq_rel);
   };
   const auto runFirst = [&](int band, int thread) {
+    at(firstBy, band).store(thread, std::memory_order_relaxed);
     first(band * rows, std::min(count, (band + 1) * rows), thread);
     auto doneAt = [&](int k) {
       // Seam k, or the side of band k (k + 1) without one.
@@ -189,9 +192,12 @@ void ForRowBandsTwice(long long count, First&& first, FirstSeam&& firstSeam, boo
     doneAt(band - 1);
     doneAt(band);
   };
-  const auto takeSecond = [&](int from) {
+  // A band whose second pass can go on, from `from` on: of those whose first pass `mine` took,
+  // or of any when `mine` is -1.
+  const auto takeSecond = [&](int from, int mine) {
     for (int i = 0; i < used; ++i) {
       const int c = (from + i) % used;
+      if (mine >= 0 && at(firstBy, c).load(std::memory_order_relaxed) != mine) continue;
       if (at(waits, c).load(std::memory_order_acquire) == 0 && at(secondTaken, c).load(std::memory_order_relaxed) == 0 &&
           at(secondTaken, c).exchange(1, std::memory_order_acq_rel) == 0) {
         secondLeft.fetch_sub(1, std::memory_order_relaxed);
@@ -205,37 +211,43 @@ void ForRowBandsTwice(long long count, First&& first, FirstSeam&& firstSeam, boo
            at(firstTaken, band).exchange(1, std::memory_order_acq_rel) == 0;
   };
   // Each of the job's tasks is a thread's turn at the bands: its own share of the first pass
-  // (the share the other passes of the frame give the same place), then what is left of the
-  // others', and the second pass of every band that can go on, before more of the first. The
-  // last share is taken from its end, so that the seam at 0 is done early with `wrap`.
+  // (the share the other passes of the frame give the same place), each band's second pass as
+  // soon as it can go on, then the second pass of the others' bands and what is left of their
+  // first pass. The last share is taken from its end, so that the seam at 0 is done early with
+  // `wrap`.
   develix::WorkerPool::instance().run(threads, threads, [&](int task, int thread) {
     const int from = static_cast<int>(static_cast<long long>(used) * task / threads);
     const int to = static_cast<int>(static_cast<long long>(used) * (task + 1) / threads);
+    const int share = to - from;
     const bool down = wrap && task == threads - 1;
-    int next = 0;  // bands of the first pass looked at
+    int next = 0;  // bands of the first pass looked at: the share's, then the others'
+    // The next band of the first pass this thread may take, up to the `upTo`th looked at.
+    const auto nextFirst = [&](int upTo) {
+      while (next < upTo) {
+        const int k = next++;
+        const int b = k < share ? (down ? to - 1 - k : from + k) : (to + (k - share)) % used;
+        if (takeFirst(b)) return b;
+      }
+      return -1;
+    };
     int hint = from;
     detail::BandLook look;
     while (secondLeft.load(std::memory_order_relaxed) > 0) {
-      if (const int c = takeSecond(hint); c >= 0) {
-        runSecond(c, thread);
-        hint = c;
-        look.Found();
-        continue;
-      }
-      int band = -1;
-      while (band < 0 && next < used) {
-        const int k = next++;
-        const int share = to - from;
-        const int b = k < share ? (down ? to - 1 - k : from + k) : (to + (k - share)) % used;
-        if (takeFirst(b)) band = b;
-      }
-      if (band >= 0) {
+      int again = takeSecond(hint, thread);  // a band for the second pass
+      int band = again < 0 ? nextFirst(share) : -1;
+      if (again < 0 && band < 0) again = takeSecond(hint, -1);
+      if (again < 0 && band < 0) band = nextFirst(used);
+      if (again >= 0) {
+        runSecond(again, thread);
+        hint = again;
+      } else if (band >= 0) {
         runFirst(band, thread);
         hint = band == 0 ? 0 : band - 1;
-        look.Found();
+      } else {
+        look();
         continue;
       }
-      look();
+      look.Found();
     }
   });
 }
