@@ -335,18 +335,21 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
       Trace();
       return false;
     }
-    // The coder is opened here, on the loop's thread, as the file's own; a coder that cannot be
-    // opened codes nothing, which the write reports as the file's own coder's failure.
-    if (!m_jpeg.IsOpen())
-      m_writer.m_avi2 ? m_writer.m_avi2->OpenSoftCoder(m_jpeg, m_coded) : m_writer.m_mjpeg->OpenCoder(m_jpeg, m_coded);
     // The OpenDML writer codes no frame shorter than its stream's image.
-    m_code = m_jpeg.IsOpen() && (!m_writer.m_avi2 || m_image.bitsSize >= m_writer.m_avi2->SourceImageSize());
+    m_code = !m_writer.m_avi2 || m_image.bitsSize >= m_writer.m_avi2->SourceImageSize();
     m_spent = Clock::now() - start;
     return true;
   }
   void Code() override {
     const Clock::time_point start = Clock::now();
-    if (m_code) m_length = m_jpeg.Compress(m_image.bits, m_coded.data(), m_coded.size());
+    // The coder is opened as the file's own by its first coding, on the thread that codes (with
+    // a coder a frame under way, setting each up and clearing its frame-sized block on the loop's
+    // thread held the first frames up); the file's coding parameters are set before the first
+    // frame. A coder that cannot be opened codes nothing, which the write reports as the file's
+    // own coder's failure.
+    if (m_code && !m_jpeg.IsOpen())
+      m_writer.m_avi2 ? m_writer.m_avi2->OpenSoftCoder(m_jpeg, m_coded) : m_writer.m_mjpeg->OpenCoder(m_jpeg, m_coded);
+    if (m_code && m_jpeg.IsOpen()) m_length = m_jpeg.Compress(m_image.bits, m_coded.data(), m_coded.size());
     m_spent += Clock::now() - start;
   }
   int Write(std::string& errorText) override {
