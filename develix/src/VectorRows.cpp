@@ -132,10 +132,49 @@ void luminance(const uint16_t* r, const uint16_t* g, const uint16_t* b, uint16_t
     if (x < n) luminanceByDoubles(r + x, g + x, b + x, lum + x, n - x);
 }
 
+// The grey levels v of 0 .. 255 whose double sum 0.299 v + 0.587 v + 0.114 v lands just below
+// v, one bit each (bit v % 8 of byte v / 8), found from the double sum itself when compiling
+// (the same correctly rounded operations as at run time; no code of a target runs at load time).
+struct GreyBelow {
+    HWY_ALIGN uint8_t bits[32] = {};
+    constexpr GreyBelow() {
+        for (int v = 0; v < 256; ++v) {
+            const double y = 0.299 * v + 0.587 * v + 0.114 * v;
+            if (static_cast<int32_t>(y) < v) bits[v / 8] = static_cast<uint8_t>(bits[v / 8] | (1u << (v % 8)));
+        }
+    }
+};
+constexpr GreyBelow kGreyBelow;
+HWY_ALIGN constexpr uint8_t kBitOf[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
+// The luminance of a step whose whole quotients (`whole`, quotients q) are all grey pixels: q,
+// less 1 where the grey level is one whose double sum lands below it (its bit looked up in the
+// vector unit, a byte of the table a lane); false where a whole quotient is not grey.
+HWY_NOINLINE bool greyWholeStep(V16 R, V16 G, V16 B, hn::Mask<hn::RebindToUnsigned<D16>> whole,
+                                hn::Vec<hn::RebindToUnsigned<D16>> q, V16& y) {
+    const D16 d16;
+    const hn::RebindToUnsigned<D16> du;
+    const hn::Repartition<uint8_t, D16> d8;
+    const auto grey = hn::RebindMask(du, hn::And(hn::Eq(R, G), hn::Eq(G, B)));
+    if (!hn::AllTrue(du, hn::Or(hn::Not(whole), grey))) return false;
+    const auto v = hn::BitCast(du, R);
+    // Byte v / 8 of the table from one half or the other (the lookups take 16 bytes), bit v % 8.
+    const auto byte = hn::ShiftRight<3>(v);
+    const auto inHalf = hn::BitCast(d8, hn::And(byte, hn::Set(du, 15)));
+    const auto first = hn::BitCast(du, hn::TableLookupBytes(hn::LoadDup128(d8, kGreyBelow.bits), inHalf));
+    const auto second = hn::BitCast(du, hn::TableLookupBytes(hn::LoadDup128(d8, kGreyBelow.bits + 16), inHalf));
+    const auto bits = hn::IfThenElse(hn::Ne(hn::And(byte, hn::Set(du, 16)), hn::Zero(du)), second, first);
+    const auto bit = hn::BitCast(du, hn::TableLookupBytes(hn::LoadDup128(d8, kBitOf), hn::BitCast(d8, hn::And(v, hn::Set(du, 7)))));
+    const auto below = hn::And(whole, hn::Ne(hn::And(hn::And(bits, bit), hn::Set(du, 0xff)), hn::Zero(du)));
+    y = hn::BitCast(d16, hn::Sub(q, hn::IfThenElseZero(below, hn::Set(du, 1))));
+    return true;
+}
+
 // luminanceStep for levels of at most 255, in sixteen-bit lanes: S = 299 R + 587 G + 114 B lies
 // below 2^18, S / 8 below 2^15, and floor(S / 1000) = floor(floor(S / 8) / 125), which is
 // (floor(S / 8) 33555) >> 22 for every floor(S / 8) below 59074 (33555 125 - 2^22 = 71). Whole
-// quotients are those with S mod 8 = 0 and floor(S / 8) = 125 q.
+// quotients are those with S mod 8 = 0 and floor(S / 8) = 125 q; greyWholeStep takes a step
+// whose whole quotients are all grey pixels (every grey pixel has one), false for the others.
 HWY_INLINE bool luminanceOfBytesStep(V16 R, V16 G, V16 B, V16& y) {
     const D16 d16;
     const D32 d32;
@@ -152,7 +191,7 @@ HWY_INLINE bool luminanceOfBytesStep(V16 R, V16 G, V16 B, V16& y) {
     const auto q = hn::ShiftRight<6>(hn::MulHigh(eighth, hn::Set(du, 33555)));
     const auto whole = hn::And(hn::Eq(hn::Mul(q, hn::Set(du, 125)), eighth),
                                hn::And(hn::Eq(hn::And(low, hn::Set(du, 7)), hn::Zero(du)), hn::Ne(q, hn::Zero(du))));
-    if (!hn::AllFalse(du, whole)) return false;
+    if (!hn::AllFalse(du, whole)) return greyWholeStep(R, G, B, whole, q, y);
     y = hn::BitCast(d16, q);
     return true;
 }

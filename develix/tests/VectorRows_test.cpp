@@ -151,6 +151,54 @@ TEST(VectorRows, LuminanceFollowsTheDoubleSumWhereTheQuotientIsWhole) {
     });
 }
 
+// Grey pixels: every one has a whole quotient, and the double sum lands below it for some levels
+// only. Every level, at every lane position, in steps of grey pixels alone and beside coloured
+// ones (some of them with whole quotients too).
+TEST(VectorRows, LuminanceOfGreyPixelsFollowsTheDoubleSum) {
+    std::vector<uint16_t> tone(256);
+    for (int i = 0; i < 256; ++i) tone[i] = static_cast<uint16_t>(i);
+    const std::vector<uint8_t> bytes(tone.begin(), tone.end());
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> level(0, 255), pick(0, 3);
+    ulvo_test::forEachVectorTarget([&] {
+        for (int coloured = 0; coloured < 3; ++coloured) {
+            for (int offset = 0; offset < 17; ++offset) {
+                std::vector<int16_t> r, g, b;
+                auto add = [&](int R, int G, int B) {
+                    r.push_back(static_cast<int16_t>(R));
+                    g.push_back(static_cast<int16_t>(G));
+                    b.push_back(static_cast<int16_t>(B));
+                };
+                for (int k = 0; k < offset; ++k) add(level(rng), level(rng), level(rng));
+                for (int v = 0; v < 256; ++v) {
+                    add(v, v, v);
+                    // 1: coloured pixels between; 2: some of them with a whole quotient of their own.
+                    if (coloured == 1 && pick(rng) == 0) add(level(rng), level(rng), level(rng));
+                    if (coloured == 2 && pick(rng) == 0) add(100, 200, 50);
+                }
+                const int n = static_cast<int>(r.size());
+                const std::vector<int16_t> zero(n, 0);
+                std::vector<uint16_t> planes[3], lum(n), lumDib(n), lumBytes(n);
+                for (auto& p : planes) p.resize(n);
+                std::vector<uint8_t> dib(3 * static_cast<std::size_t>(n));
+                develix::toneIdentityRowVector(tone.data(), 0, 255, r.data(), g.data(), b.data(), zero.data(),
+                                               planes[0].data(), planes[1].data(), planes[2].data(), lum.data(), n);
+                develix::toneIdentityDibRowVector(tone.data(), nullptr, 0, 255, r.data(), g.data(), b.data(),
+                                                  zero.data(), dib.data(), lumDib.data(), n);
+                develix::toneIdentityDibRowVector(tone.data(), bytes.data(), 0, 255, r.data(), g.data(), b.data(),
+                                                  zero.data(), dib.data(), lumBytes.data(), n);
+                for (int i = 0; i < n; ++i) {
+                    const double y = 0.299 * r[i] + 0.587 * g[i] + 0.114 * b[i];
+                    const auto expected = static_cast<uint16_t>(static_cast<int32_t>(y));
+                    ASSERT_EQ(lum[i], expected) << r[i] << " " << g[i] << " " << b[i] << " at " << i;
+                    ASSERT_EQ(lumDib[i], expected) << r[i] << " " << g[i] << " " << b[i] << " at " << i;
+                    ASSERT_EQ(lumBytes[i], expected) << r[i] << " " << g[i] << " " << b[i] << " at " << i;
+                }
+            }
+        }
+    });
+}
+
 TEST(VectorRows, DibPixelsAreClampedAndInterleavedWithoutWritingPastTheRow) {
     ulvo_test::forEachVectorTarget([] {
         std::mt19937 rng(11);
