@@ -352,13 +352,22 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
     if (m_code && m_jpeg.IsOpen()) m_length = m_jpeg.Compress(m_image.bits, m_coded.data(), m_coded.size());
     m_spent += Clock::now() - start;
   }
-  int Write(std::string& errorText) override {
+  // The chunk into the file; what it answered, for Write.
+  void WriteOut() override {
     const Clock::time_point start = Clock::now();
-    const int result =
-        m_writer.m_avi2
-            ? m_writer.WriteAvi2Coded(m_coded.data(), m_length, errorText)
-            : m_writer.MapMovieResult(m_writer.m_mjpeg->WriteCoded(static_cast<int32_t>(m_index), m_coded.data(), m_length),
-                                      errorText);
+    if (m_writer.m_avi2)
+      m_added = m_writer.m_avi2->AddCodedFrame(m_coded.data(), m_length, m_chunk, m_total);
+    else
+      m_result = m_writer.m_mjpeg->WriteCoded(static_cast<int32_t>(m_index), m_coded.data(), m_length);
+    m_writtenOut = true;
+    m_spent += Clock::now() - start;
+  }
+  int Write(std::string& errorText) override {
+    if (!m_writtenOut) WriteOut();
+    m_writtenOut = false;
+    const Clock::time_point start = Clock::now();
+    const int result = m_writer.m_avi2 ? m_writer.Avi2FrameAdded(m_added, m_total, errorText)
+                                       : m_writer.MapMovieResult(m_result, errorText);
     m_spent += Clock::now() - start;
     Trace();
     return result;
@@ -377,6 +386,12 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
   ulvo::CJpeg2 m_jpeg;
   ulvo::JpegBlock m_coded;
   uint32_t m_length = 0;  // the coded frame's bytes, 0 when nothing was coded
+  // What WriteOut left: whether it ran for the frame, and the output's answer.
+  bool m_writtenOut = false;
+  bool m_added = false;
+  uint32_t m_chunk = 0;
+  uint64_t m_total = 0;
+  int32_t m_result = 0;
   bool m_code = false;
   int64_t m_index = 0;
   detail::DibView m_image;

@@ -514,30 +514,20 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   int64_t index = 0;
   detail::FrameTimes frameTimes(slots.size(), Clock::now());
   std::string errorText;
-  // The oldest frame under way in its turn, as RunFrames takes a frame: the disk check, then the
-  // skip or the write (awaiting its coding), the count, the stop request, the window messages
-  // and Cancel. False when the run ends there (the result is set then).
-  auto writeOldest = [&]() -> bool {
-    Frame f = std::move(underWay.front());
-    underWay.pop_front();
-    if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
-      StopByLimit(kIdsCauseDiskFull);
-      Notify(kConvFailed, 0);
-      result = 0;
-      return false;
-    }
-    if (f.skipped) {
-      CountSkippedFrame();
-      return true;
-    }
-    Slot& slot = slots[static_cast<size_t>(f.slot)];
-    errorText = std::move(f.errorText);
-    int written = 0;
-    if (f.prepared) {
-      pool.wait(slot.task);
-      if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
-      written = slot.coder->Write(errorText);
-    }
+  // The frame whose coded bytes go to the output on a worker (WriteOut) while the loop develops
+  // the next one; its Write answers in its turn, before the next frame's disk check. Declared
+  // after the drain, so that the write is awaited (or taken back) before the coders go.
+  Slot* writing = nullptr;
+  std::exception_ptr writeFailure;  // what WriteOut threw, passed on in the frame's turn
+  develix::WorkerPool::Task writeOut;
+  // The frame written out, in its turn: its Write, the count, the stop request, the window
+  // messages and Cancel. False when the run ends there (the result is set then).
+  auto finishWrite = [&]() -> bool {
+    if (writing == nullptr) return true;
+    Slot& slot = *std::exchange(writing, nullptr);
+    pool.wait(writeOut);
+    if (writeFailure) std::rethrow_exception(std::exchange(writeFailure, nullptr));
+    const int written = slot.coder->Write(errorText);
     slot.busy = false;
     if (written == 0) {
       if (stages.failed) stages.failed(errorText);
@@ -558,6 +548,46 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     }
     return true;
   };
+  // The oldest frame under way in its turn, as RunFrames takes a frame: the disk check, then the
+  // skip, or the write (awaiting its coding) whose bytes go out on a worker, answered by
+  // finishWrite; the frame written out before is answered first. False when the run ends there
+  // (the result is set then).
+  auto writeOldest = [&]() -> bool {
+    if (!finishWrite()) return false;
+    Frame f = std::move(underWay.front());
+    underWay.pop_front();
+    if (diskFull != nullptr && ulvo::WaitForSingleObject(diskFull, 0) == ulvo::WAIT_OBJECT_0) {
+      StopByLimit(kIdsCauseDiskFull);
+      Notify(kConvFailed, 0);
+      result = 0;
+      return false;
+    }
+    if (f.skipped) {
+      CountSkippedFrame();
+      return true;
+    }
+    Slot& slot = slots[static_cast<size_t>(f.slot)];
+    errorText = std::move(f.errorText);
+    if (f.prepared) {
+      pool.wait(slot.task);
+      if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
+      writing = &slot;
+      pool.post(writeOut, [&writeFailure, coder = slot.coder] {
+        try {
+          coder->WriteOut();
+        } catch (...) {
+          writeFailure = std::current_exception();
+        }
+      });
+      return true;
+    }
+    slot.busy = false;
+    if (stages.failed) stages.failed(errorText);
+    if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
+    Notify(kConvFailed, 0);
+    result = 0;
+    return false;
+  };
   // Whether the oldest frame under way can be written without waiting.
   auto oldestReady = [&] {
     const Frame& f = underWay.front();
@@ -573,7 +603,10 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       while (!underWay.empty() && oldestReady())
         if (!writeOldest()) return 0;
       if (!more || developFailure) {
-        if (underWay.empty()) break;
+        if (underWay.empty()) {
+          if (!finishWrite()) return 0;
+          break;
+        }
         if (!writeOldest()) return 0;
         continue;
       }

@@ -75,7 +75,8 @@ class CMyConvertingDlg : public CConvertingDlg {
   // output, the document or the window messages makes a coder for each frame under way; with
   // more than one thread the loop hands each developed frame to one on its own thread (Prepare,
   // the writer's checks and the export), codes it on a worker thread while it develops the
-  // frames after (Code), and writes the coded frames in their order on its own thread (Write).
+  // frames after (Code), and writes the coded frames in their order: the bytes on a worker while
+  // it develops the next frame (WriteOut), the answer on its own thread (Write).
   class FrameCoder {
    public:
     virtual ~FrameCoder() = default;
@@ -88,10 +89,16 @@ class CMyConvertingDlg : public CConvertingDlg {
     // PrepareImage, as CMyConvertingDlg::WriteDib does.
     virtual bool PrepareDib(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber,
                             std::string& errorText);
-    // On a worker thread: codes the prepared frame, touching nothing but the coder and the frame.
+    // On a worker thread: codes the prepared frame, touching nothing but the coder, the frame and
+    // the output's coding parameters (set before the first frame).
     virtual void Code() = 0;
-    // Writes the coded frame; 1 when written, else 0 with the error text (and any message shown),
-    // as WriteImage answers.
+    // On a worker thread, once the frames before have been written and answered for: puts the
+    // coded frame's bytes into the output, touching nothing but the coder and the output (no
+    // message, no limit or state of the writer's; Write answers for them). A coder that does
+    // nothing here writes its frame in Write.
+    virtual void WriteOut() {}
+    // Writes the coded frame (what WriteOut left); 1 when written, else 0 with the error text
+    // (and any message shown), as WriteImage answers.
     virtual int Write(std::string& errorText) = 0;
     // The run ended before the coded frame was written: what coding left (a temporary file) goes.
     virtual void Drop() {}
@@ -100,11 +107,13 @@ class CMyConvertingDlg : public CConvertingDlg {
                       std::string& errorText) {
       if (!PrepareImage(index, header, bits, bitSize, outputNumber, errorText)) return 0;
       Code();
+      WriteOut();
       return Write(errorText);
     }
     int WriteDibNow(int64_t index, const uint8_t* dib, size_t dibSize, int32_t outputNumber, std::string& errorText) {
       if (!PrepareDib(index, dib, dibSize, outputNumber, errorText)) return 0;
       Code();
+      WriteOut();
       return Write(errorText);
     }
   };
