@@ -262,14 +262,22 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
 // then integers below 2^53 too, exact whatever their order: both divide the same two integers,
 // and a double division of integers below 2^53 truncates to their integer quotient. Elsewhere
 // the portable rule's own order of operations, whose sums may round.
+//
+// The single-precision weighting (weightedSingle) takes gradients up to 2^12 - 1, whose pair
+// products are still exact in single precision.
 constexpr int kExactGradientBits = 11;
+constexpr int kSingleGradientBits = 12;
 
-HWY_INLINE bool exactTerms(V32 g0, V32 g1, V32 g2, V32 g3) {
+// Whether every gradient lies below 2^Bits (gradients are at least 1, so their bits together
+// stay below 2^Bits just when each does).
+template <int Bits>
+HWY_INLINE bool gradientsBelow(V32 g0, V32 g1, V32 g2, V32 g3) {
     const D32 d32;
-    // Gradients are at least 1, so their bits together stay below 2^11 just when each does.
     const V32 bits = hn::Or(hn::Or(g0, g1), hn::Or(g2, g3));
-    return hn::AllTrue(d32, hn::Lt(bits, hn::Set(d32, 1 << kExactGradientBits)));
+    return hn::AllTrue(d32, hn::Lt(bits, hn::Set(d32, 1 << Bits)));
 }
+HWY_INLINE bool exactTerms(V32 g0, V32 g1, V32 g2, V32 g3) { return gradientsBelow<kExactGradientBits>(g0, g1, g2, g3); }
+HWY_INLINE bool singleTerms(V32 g0, V32 g1, V32 g2, V32 g3) { return gradientsBelow<kSingleGradientBits>(g0, g1, g2, g3); }
 
 // The weightings below take a step's four gradients g0 .. g3 and `Sets` sets of four estimates
 // (a0 .. a3, then b0 .. b3, which a single set does not read) as separate vectors, as sizeless
@@ -350,6 +358,51 @@ HWY_INLINE VF singleDivisor(VF den, bool doubled) {
     return scale == 1.0f ? den : hn::Mul(den, hn::Set(df, scale));
 }
 
+// The portable rule's own order of double-precision operations (its sums may round where the
+// gradients reach 2^11).
+template <int Sets>
+HWY_INLINE void weightedInOrder(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
+                                V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
+    const D32 d32;
+    const hn::Half<D32> dh;
+    const hn::Rebind<double, decltype(dh)> dd;
+    auto lower = [&](V32 v) { return hn::PromoteTo(dd, hn::LowerHalf(dh, v)); };
+    auto upper = [&](V32 v) { return hn::PromoteTo(dd, hn::UpperHalf(dh, v)); };
+    const auto l0 = lower(g0), l1 = lower(g1), l2 = lower(g2), l3 = lower(g3);
+    const auto u0 = upper(g0), u1 = upper(g1), u2 = upper(g2), u3 = upper(g3);
+    const auto wl0 = hn::Mul(hn::Mul(l1, l2), l3), wl1 = hn::Mul(hn::Mul(l0, l2), l3);
+    const auto wl2 = hn::Mul(hn::Mul(l0, l1), l3), wl3 = hn::Mul(hn::Mul(l0, l1), l2);
+    const auto wu0 = hn::Mul(hn::Mul(u1, u2), u3), wu1 = hn::Mul(hn::Mul(u0, u2), u3);
+    const auto wu2 = hn::Mul(hn::Mul(u0, u1), u3), wu3 = hn::Mul(hn::Mul(u0, u1), u2);
+    const auto denl = hn::Add(hn::Add(hn::Add(wl0, wl1), wl2), wl3);
+    const auto denu = hn::Add(hn::Add(hn::Add(wu0, wu1), wu2), wu3);
+    auto mean = [&](V32 e0, V32 e1, V32 e2, V32 e3) {
+        auto numl = hn::Add(hn::Add(hn::Add(hn::Mul(wl0, lower(e0)), hn::Mul(wl1, lower(e1))), hn::Mul(wl2, lower(e2))),
+                            hn::Mul(wl3, lower(e3)));
+        auto numu = hn::Add(hn::Add(hn::Add(hn::Mul(wu0, upper(e0)), hn::Mul(wu1, upper(e1))), hn::Mul(wu2, upper(e2))),
+                            hn::Mul(wu3, upper(e3)));
+        if (doubled) {  // 2 num, exactly
+            numl = hn::Add(numl, numl);
+            numu = hn::Add(numu, numu);
+        }
+        const V32 quotient = hn::Combine(d32, hn::DemoteTo(dh, hn::Div(numu, denu)), hn::DemoteTo(dh, hn::Div(numl, denl)));
+        return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
+    };
+    outA = mean(a0, a1, a2, a3);
+    if (Sets == 2) outB = mean(b0, b1, b2, b3);
+}
+
+// The double-precision weighting: in exact integers where the gradients are below 2^11, else
+// in the portable rule's order.
+template <int Sets>
+HWY_INLINE void weightedExactOrInOrder(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1,
+                                       V32 b2, V32 b3, bool doubled, V32 centre, V32& outA, V32& outB) {
+    if (exactTerms(g0, g1, g2, g3))
+        weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
+    else
+        weightedInOrder<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
+}
+
 // The truncated quotients T = trunc(s N / D) (s 2 where doubled) of lanes whose single-precision
 // bounds q - d and q + d truncate to `below` and `above` (weightedSingle, which proves
 // |q - Q| < d < 1/4), found from their remainders in 32-bit integers, without a division; out of
@@ -360,8 +413,10 @@ HWY_INLINE VF singleDivisor(VF den, bool doubled) {
 // R = s N - m D, of size below D / 2, is exact in 32 bits wherever D < 2^32, which the
 // single-precision denominator below 2^31 ensures (its error is below 3 u D). Q >= m, that is
 // T = m, on the positive side where R >= 0, and Q <= m on the negative side where R <= 0;
-// elsewhere T is the other bound. Where the bounds agree either choice is T. Lanes of a larger
-// D take the exact double-precision form.
+// elsewhere T is the other bound. Where the bounds agree either choice is T. It is the portable
+// rule's quotient too: with D below 2^32, the gradients below 2^12 and the estimates below 2^17,
+// each of its products and sums is an integer below 2^53 (exact), and so it divides the same two
+// integers. Lanes of a larger D take the double-precision forms.
 template <int Sets, bool kScaled>
 HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
                                     V32 b3, bool doubled, V32 centre, V32 belowA, V32 aboveA, V32 belowB, V32 aboveB,
@@ -374,7 +429,7 @@ HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 
     singleShared(g0, g1, g2, g3, f0, f1, f2, f3, fg01, fg23, den);
     const hn::Rebind<float, D32> df;
     if (!hn::AllTrue(df, hn::Lt(den, hn::Set(df, 0x1p31f)))) {
-        weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
+        weightedExactOrInOrder<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
         return;
     }
     const V32 g01 = hn::Mul(g0, g1), g23 = hn::Mul(g2, g3);
@@ -397,7 +452,7 @@ HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 
     if (Sets == 2) outB = halvedOnto(centre, resolve(b0, b1, b2, b3, belowB, aboveB));
 }
 
-// The same quotients from single-precision sums, where the gradients are below 2^11 and the
+// The same quotients from single-precision sums, where the gradients are below 2^12 and the
 // estimates below 2^24 in size (so that every input is exact in single precision), for all
 // lanes whose quotient provably truncates as the exact one does, the others by their remainders
 // (weightedStraddled). With E the largest estimate of a lane in size (mostA, mostB: of each
@@ -411,7 +466,9 @@ HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 
 // q + d still lie below and above Q: d less their rounding (u (|q| + d), at most 2 u E once
 // doubled) exceeds the error. So where both bounds truncate to the same integer, Q truncates to
 // it too (truncation only rises); a lane whose bounds straddle an integer other than 0 (an exact
-// quotient among them) is taken by its remainder.
+// quotient among them) is taken by its remainder. Where a gradient reaches 2^11 the portable
+// rule's double-precision sums may round, but by less than 2^-50 E: a lane taken here lies more
+// than d - 9 u E from the ends of its truncation, so the portable quotient truncates alike.
 //
 // With kScaled the estimates come multiplied by 2^16 (as a pair's 16-bit halves give them in one
 // operation) and the divisor takes the scale out again (singleDivisor).
@@ -442,47 +499,17 @@ HWY_INLINE V largest(V e0, V e1, V e2, V e3) {
 }
 
 // The weighting of a step: from single-precision sums where they are proven to truncate as the
-// exact ones do, else exactly (kTrySingle false: exactly, for a step whose single-precision
-// weighting has declined already).
+// exact ones do, else exactly (kTrySingle false: exactly, for a step whose gradients are known
+// to reach 2^12).
 template <int Sets, bool kTrySingle = true>
 HWY_INLINE void weighted(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2, V32 b3,
                          bool doubled, V32 centre, V32& outA, V32& outB) {
-    if (exactTerms(g0, g1, g2, g3)) {
-        if (!kTrySingle) {
-            weightedExact<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
-            return;
-        }
+    if (kTrySingle && singleTerms(g0, g1, g2, g3)) {
         const V32 mostA = largest(a0, a1, a2, a3), mostB = Sets == 2 ? largest(b0, b1, b2, b3) : mostA;
         weightedSingle<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, mostA, mostB, doubled, centre, outA, outB);
         return;
     }
-    const D32 d32;
-    const hn::Half<D32> dh;
-    const hn::Rebind<double, decltype(dh)> dd;
-    auto lower = [&](V32 v) { return hn::PromoteTo(dd, hn::LowerHalf(dh, v)); };
-    auto upper = [&](V32 v) { return hn::PromoteTo(dd, hn::UpperHalf(dh, v)); };
-    const auto l0 = lower(g0), l1 = lower(g1), l2 = lower(g2), l3 = lower(g3);
-    const auto u0 = upper(g0), u1 = upper(g1), u2 = upper(g2), u3 = upper(g3);
-    const auto wl0 = hn::Mul(hn::Mul(l1, l2), l3), wl1 = hn::Mul(hn::Mul(l0, l2), l3);
-    const auto wl2 = hn::Mul(hn::Mul(l0, l1), l3), wl3 = hn::Mul(hn::Mul(l0, l1), l2);
-    const auto wu0 = hn::Mul(hn::Mul(u1, u2), u3), wu1 = hn::Mul(hn::Mul(u0, u2), u3);
-    const auto wu2 = hn::Mul(hn::Mul(u0, u1), u3), wu3 = hn::Mul(hn::Mul(u0, u1), u2);
-    const auto denl = hn::Add(hn::Add(hn::Add(wl0, wl1), wl2), wl3);
-    const auto denu = hn::Add(hn::Add(hn::Add(wu0, wu1), wu2), wu3);
-    auto mean = [&](V32 e0, V32 e1, V32 e2, V32 e3) {
-        auto numl = hn::Add(hn::Add(hn::Add(hn::Mul(wl0, lower(e0)), hn::Mul(wl1, lower(e1))), hn::Mul(wl2, lower(e2))),
-                            hn::Mul(wl3, lower(e3)));
-        auto numu = hn::Add(hn::Add(hn::Add(hn::Mul(wu0, upper(e0)), hn::Mul(wu1, upper(e1))), hn::Mul(wu2, upper(e2))),
-                            hn::Mul(wu3, upper(e3)));
-        if (doubled) {  // 2 num, exactly
-            numl = hn::Add(numl, numl);
-            numu = hn::Add(numu, numu);
-        }
-        const V32 quotient = hn::Combine(d32, hn::DemoteTo(dh, hn::Div(numu, denu)), hn::DemoteTo(dh, hn::Div(numl, denl)));
-        return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(quotient)));
-    };
-    outA = mean(a0, a1, a2, a3);
-    if (Sets == 2) outB = mean(b0, b1, b2, b3);
+    weightedExactOrInOrder<Sets>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, outA, outB);
 }
 
 // Two steps in one vector of 16-bit lanes, for the type 2 passes on the levels of most frames:
@@ -511,13 +538,13 @@ HWY_INLINE V16 orOf(V16 a, More... more) {
 }
 
 // Whether a pair is taken in 16 bits: `read` is the OR of every sample it reads (each must lie
-// in 0 .. 2^14 - 1) and g holds its gradients (each at least 1 and, for the exact weighting,
-// below 2^11).
+// in 0 .. 2^14 - 1) and g holds its gradients (each at least 1 and, for the single-precision
+// weighting, below 2^12).
 HWY_INLINE bool pairFits(V16 read, V16 g0, V16 g1, V16 g2, V16 g3) {
     const D16 d16;
     const V16 grads = orOf(g0, g1, g2, g3);
     const V16 outside = hn::Or(hn::And(read, hn::Set(d16, static_cast<int16_t>(-(1 << 14)))),
-                               hn::And(grads, hn::Set(d16, static_cast<int16_t>(-(1 << kExactGradientBits)))));
+                               hn::And(grads, hn::Set(d16, static_cast<int16_t>(-(1 << kSingleGradientBits)))));
     return hn::AllTrue(d16, hn::Eq(outside, hn::Zero(d16)));
 }
 
@@ -890,7 +917,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
 
 // The step with the exact weighting, out of the loops, from the step's gradients: for the steps
-// whose gradients reach 2^11 (rare).
+// whose gradients reach 2^12 (rare).
 template <class Where>
 HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const Held& held, Where where, V32 grad0, V32 grad1,
                                       V32 grad2, V32 grad3) {
@@ -921,7 +948,7 @@ HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& hel
                               hn::Add(twice(hn::Add(absd(G(2, -2), gc), hDiff)), one));
     const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(V(3, 2), vD), hn::Sub(V(1, 2), vU))),
                               hn::Add(twice(hn::Add(absd(G(2, 2), gc), hDiff)), one));
-    if (!exactTerms(grad0, grad1, grad2, grad3))
+    if (!singleTerms(grad0, grad1, grad2, grad3))
         return orthogonalStepExact(w, x0, p, held, where, grad0, grad1, grad2, grad3);
     const D32 d32;
     VF f0, f1, f2, f3, g01, g23, den;

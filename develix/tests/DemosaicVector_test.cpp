@@ -238,8 +238,9 @@ TEST(DemosaicVector, SiteLoopsReadNothingOutsideTheirRows) {
 // The weighting of the type 2 passes, which the vector forms take in exact integers where the
 // gradients are small and in the portable order of double-precision operations elsewhere,
 // against the portable rule over the estimates the passes can form (below 2^17 in size, 2^16
-// where the sum is doubled): every combination of gradients on both sides of the limit (2^11)
-// and at the ends of what the passes give with estimates at their ends, so that a vector holds
+// where the sum is doubled): every combination of gradients on both sides of the limits (2^11 for
+// the exact integers, 2^12 for the single-precision sums) and at the ends of what the passes give
+// with estimates at their ends, so that a vector holds
 // lanes of both kinds; random lanes over the whole range; and equal estimates by large
 // gradients, where the portable sums round (a whole quotient often truncates to the integer
 // below).
@@ -268,7 +269,7 @@ struct WeightingLanes {
 };
 
 TEST(DemosaicVector, WeightingGivesThePortableQuotientsOnBothSidesOfTheExactLimit) {
-    static const int32_t kGradients[] = {1, 2, 2047, 2048, 2049, 393211};
+    static const int32_t kGradients[] = {1, 2, 2047, 2048, 4095, 4096, 393211};
     for (const bool doubled : {false, true}) {
         const int32_t most = doubled ? 65535 : 131070;
         const int32_t estimates[] = {-most, -most / 2, -1, 0, 1, most / 2, most};
