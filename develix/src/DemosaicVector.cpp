@@ -263,10 +263,10 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
 // and a double division of integers below 2^53 truncates to their integer quotient. Elsewhere
 // the portable rule's own order of operations, whose sums may round.
 //
-// The single-precision weighting (weightedSingle) takes gradients up to 2^12 - 1, whose pair
-// products are still exact in single precision.
+// The single-precision weighting (weightedSingle) takes gradients up to 2^14 - 1 (below where a
+// pair's saturating 16-bit sums stop).
 constexpr int kExactGradientBits = 11;
-constexpr int kSingleGradientBits = 12;
+constexpr int kSingleGradientBits = 14;
 
 // Whether every gradient lies below 2^Bits (gradients are at least 1, so their bits together
 // stay below 2^Bits just when each does).
@@ -411,12 +411,13 @@ HWY_INLINE void weightedExactOrInOrder(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V
 // Where the bounds differ, one integer m lies between them (above on the positive side, below
 // on the negative one, as truncation skips 0) and |Q - m| < 2 d < 1/2, so that the remainder
 // R = s N - m D, of size below D / 2, is exact in 32 bits wherever D < 2^32, which the
-// single-precision denominator below 2^31 ensures (its error is below 3 u D). Q >= m, that is
+// single-precision denominator below 2^31 ensures (its error is below 4 u D). Q >= m, that is
 // T = m, on the positive side where R >= 0, and Q <= m on the negative side where R <= 0;
 // elsewhere T is the other bound. Where the bounds agree either choice is T. It is the portable
-// rule's quotient too: with D below 2^32, the gradients below 2^12 and the estimates below 2^17,
-// each of its products and sums is an integer below 2^53 (exact), and so it divides the same two
-// integers. Lanes of a larger D take the double-precision forms.
+// rule's quotient too: each of its weights (a product of three gradients) is at most D, so with D
+// below 2^32 and the estimates below 2^17 each of its products and sums is an integer below 2^53
+// (exact), and it divides the same two integers. Lanes of a larger D take the double-precision
+// forms.
 template <int Sets, bool kScaled>
 HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
                                     V32 b3, bool doubled, V32 centre, V32 belowA, V32 aboveA, V32 belowB, V32 aboveB,
@@ -452,23 +453,25 @@ HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 
     if (Sets == 2) outB = halvedOnto(centre, resolve(b0, b1, b2, b3, belowB, aboveB));
 }
 
-// The same quotients from single-precision sums, where the gradients are below 2^12 and the
-// estimates below 2^24 in size (so that every input is exact in single precision), for all
+// The same quotients from single-precision sums, where the gradients are below 2^14 and the
+// estimates below 2^17 in size (so that every input is exact in single precision), for all
 // lanes whose quotient provably truncates as the exact one does, the others by their remainders
 // (weightedStraddled). With E the largest estimate of a lane in size (mostA, mostB: of each
 // set), the exact mean Q lies within E of 0, and so does the weighted mean of the estimates'
-// sizes by which the numerator's rounding errors are bounded: the products g0 g1, g2 g3 and the
-// sums of gradients are exact, each of a and b carries at most 2 roundings relative to the sum
-// of its terms' sizes, the numerator 2 more, the denominator (a sum of positive terms) 3, the
-// quotient 1 (2 through a shared reciprocal): the computed q lies within 9 u E of Q
-// (u = 2^-24), 18 u E once doubled.
+// sizes (the sum S of the weighted sizes over D) by which the numerator's rounding errors are
+// bounded: the sums of gradients are exact and the products g0 g1, g2 g3 carry at most 1
+// rounding, each of a and b at most 2 relative to the sum of its terms' sizes, so the numerator
+// (its two products and their sum) lies within 5 u S of N, the denominator (a sum of positive
+// terms) within 3 u D of D, and the quotient takes 1 more (2 through a shared reciprocal): the
+// computed q lies within 10 u E of Q (u = 2^-24), 20 u E once doubled.
 // With d = 2^-19 E (doubled: 2^-18 E, after the exact doubling) the rounded bounds q - d and
 // q + d still lie below and above Q: d less their rounding (u (|q| + d), at most 2 u E once
-// doubled) exceeds the error. So where both bounds truncate to the same integer, Q truncates to
-// it too (truncation only rises); a lane whose bounds straddle an integer other than 0 (an exact
+// doubled) exceeds the error three times over. So where both bounds truncate to the same
+// integer, Q truncates to it too (truncation only rises); a lane whose bounds straddle an
+// integer other than 0 (an exact
 // quotient among them) is taken by its remainder. Where a gradient reaches 2^11 the portable
 // rule's double-precision sums may round, but by less than 2^-50 E: a lane taken here lies more
-// than d - 9 u E from the ends of its truncation, so the portable quotient truncates alike.
+// than d - 10 u E from the ends of its truncation, so the portable quotient truncates alike.
 //
 // With kScaled the estimates come multiplied by 2^16 (as a pair's 16-bit halves give them in one
 // operation) and the divisor takes the scale out again (singleDivisor).
@@ -500,7 +503,7 @@ HWY_INLINE V largest(V e0, V e1, V e2, V e3) {
 
 // The weighting of a step: from single-precision sums where they are proven to truncate as the
 // exact ones do, else exactly (kTrySingle false: exactly, for a step whose gradients are known
-// to reach 2^12).
+// to reach 2^14).
 template <int Sets, bool kTrySingle = true>
 HWY_INLINE void weighted(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2, V32 b3,
                          bool doubled, V32 centre, V32& outA, V32& outB) {
@@ -539,7 +542,7 @@ HWY_INLINE V16 orOf(V16 a, More... more) {
 
 // Whether a pair is taken in 16 bits: `read` is the OR of every sample it reads (each must lie
 // in 0 .. 2^14 - 1) and g holds its gradients (each at least 1 and, for the single-precision
-// weighting, below 2^12).
+// weighting, below 2^14, where no sum has saturated).
 HWY_INLINE bool pairFits(V16 read, V16 g0, V16 g1, V16 g2, V16 g3) {
     const D16 d16;
     const V16 grads = orOf(g0, g1, g2, g3);
@@ -917,7 +920,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     const V32 vN = hn::Sub(vU, gU), vS = hn::Sub(vD, gD), vW = hn::Sub(V(2, -1), gL), vE = hn::Sub(V(2, 1), gR);
 
 // The step with the exact weighting, out of the loops, from the step's gradients: for the steps
-// whose gradients reach 2^12 (rare).
+// whose gradients reach 2^14 (rare).
 template <class Where>
 HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const Held& held, Where where, V32 grad0, V32 grad1,
                                       V32 grad2, V32 grad3) {

@@ -239,7 +239,7 @@ TEST(DemosaicVector, SiteLoopsReadNothingOutsideTheirRows) {
 // gradients are small and in the portable order of double-precision operations elsewhere,
 // against the portable rule over the estimates the passes can form (below 2^17 in size, 2^16
 // where the sum is doubled): every combination of gradients on both sides of the limits (2^11 for
-// the exact integers, 2^12 for the single-precision sums) and at the ends of what the passes give
+// the exact integers, 2^14 for the single-precision sums) and at the ends of what the passes give
 // with estimates at their ends, so that a vector holds
 // lanes of both kinds; random lanes over the whole range; and equal estimates by large
 // gradients, where the portable sums round (a whole quotient often truncates to the integer
@@ -269,7 +269,7 @@ struct WeightingLanes {
 };
 
 TEST(DemosaicVector, WeightingGivesThePortableQuotientsOnBothSidesOfTheExactLimit) {
-    static const int32_t kGradients[] = {1, 2, 2047, 2048, 4095, 4096, 393211};
+    static const int32_t kGradients[] = {1, 2, 2047, 2048, 16383, 16384, 393211};
     for (const bool doubled : {false, true}) {
         const int32_t most = doubled ? 65535 : 131070;
         const int32_t estimates[] = {-most, -most / 2, -1, 0, 1, most / 2, most};
