@@ -131,10 +131,12 @@ void WorkerPool::startWorkers(int wanted) {
     while (static_cast<int>(workers_.size()) < target) {
         try {
             wake_.push_back(std::make_unique<std::condition_variable>());
+            asleep_.push_back(0);
             const int place = static_cast<int>(workers_.size()) + 1;
             workers_.emplace_back([this, place] { workerLoop(place); });
         } catch (...) {
             if (wake_.size() > workers_.size()) wake_.pop_back();
+            if (asleep_.size() > workers_.size()) asleep_.pop_back();
             break;
         }
     }
@@ -270,15 +272,24 @@ void WorkerPool::workerLoop(int place) {
         if (job == nullptr && task == nullptr && !stopping_) {
             const uint64_t seen = posted_.load();
             lock.unlock();
-            lookWhile([&] { return posted_.load() != seen; }, [&] { return ended_.load() == endedWhenLeft; },
-                      lookBeforeSleep());
+            const bool posted = lookWhile([&] { return posted_.load() != seen; },
+                                          [&] { return ended_.load() == endedWhenLeft; }, lookBeforeSleep());
             lockSoon(lock);
+            // What was posted may be taken already (a task by another worker, a job's last tasks):
+            // the worker looks on, as it would have before the post, rather than sleep until the
+            // next one wakes it a wake-up late.
+            if (posted) {
+                job = workFor(place, task);
+                if (job == nullptr && task == nullptr && !stopping_) continue;
+            }
         }
+        asleep_[static_cast<size_t>(place - 1)] = 1;
         wake.wait(lock, [&] {
             if (stopping_) return true;
             job = workFor(place, task);
             return job != nullptr || task != nullptr;
         });
+        asleep_[static_cast<size_t>(place - 1)] = 0;
         if (stopping_) return;
         if (task != nullptr) {
             runTask(*task, lock);
@@ -295,7 +306,8 @@ void WorkerPool::workerLoop(int place) {
 }
 
 void WorkerPool::post(Task& task, std::function<void()> body) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lockSoon(lock);
     // A task posted again while it runs waits for it to have run; one still queued keeps its
     // place with the new body.
     ran_.wait(lock, [&] { return task.state_ != Task::State::kRunning; });
@@ -310,13 +322,21 @@ void WorkerPool::post(Task& task, std::function<void()> body) {
     if (static_cast<int>(workers_.size()) + 1 < task.places_) startWorkers(task.places_);
     notePosted();
     posted_.fetch_add(1);
+    // The workers looking for work see the post; one task needs one worker more at most: the
+    // first that sleeps, of those it may use (waking them all cost the poster a system call
+    // each, and the others went back to sleep).
     const int members = std::min(task.places_ - 1, static_cast<int>(workers_.size()));
-    for (int i = 0; i < members; ++i) wake_[static_cast<size_t>(i)]->notify_one();
+    for (int i = 0; i < members; ++i)
+        if (asleep_[static_cast<size_t>(i)]) {
+            wake_[static_cast<size_t>(i)]->notify_one();
+            break;
+        }
     lock.unlock();
 }
 
 void WorkerPool::wait(Task& task) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lockSoon(lock);
     const std::thread::id self = std::this_thread::get_id();
     for (;;) {
         if (task.state_ == Task::State::kDone || task.state_ == Task::State::kIdle) return;
@@ -331,12 +351,14 @@ void WorkerPool::wait(Task& task) {
 }
 
 bool WorkerPool::ran(const Task& task) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lockSoon(lock);
     return task.state_ == Task::State::kDone;
 }
 
 bool WorkerPool::withdraw(Task& task) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lockSoon(lock);
     if (task.state_ == Task::State::kQueued) {
         tasks_.erase(std::find(tasks_.begin(), tasks_.end(), &task));
         task.state_ = Task::State::kIdle;

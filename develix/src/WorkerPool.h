@@ -125,6 +125,7 @@ private:
     std::atomic<int> limit_{0};
     std::mutex mutex_;
     std::vector<std::unique_ptr<std::condition_variable>> wake_;  // per worker: a job for it, or the pool stops
+    std::vector<char> asleep_;  // per worker: waiting on its wake_; guarded by mutex_
     std::condition_variable finished_;  // a worker left a job
     std::condition_variable ran_;       // a posted task has run
     std::deque<Job*> queue_;
