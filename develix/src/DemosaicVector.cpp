@@ -313,9 +313,9 @@ HWY_INLINE void weightedExact(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V3
 
 // weightedSingle's parts: the terms its sets share (the gradients in single precision, their
 // pair products and the denominator), and the truncated mean of one set, whose lanes not proven
-// to truncate as the exact mean does are cleared in `same`. `by` is the divisor, or the
-// reciprocal to multiply by where `byInverse` (shared by two sets); either takes the doubling of
-// a doubled mean.
+// to truncate as the exact mean does are cleared in `same`. `inverse` is the reciprocal of the
+// denominator (shared by two sets), which takes the doubling of a doubled mean: found from the
+// gradients alone, its division runs while the estimates are formed.
 HWY_INLINE void singleShared(V32 g0, V32 g1, V32 g2, V32 g3, VF& f0, VF& f1, VF& f2, VF& f3, VF& g01, VF& g23, VF& den) {
     const hn::Rebind<float, D32> df;
     f0 = hn::ConvertTo(df, g0);
@@ -331,13 +331,13 @@ using M32 = hn::Mask<D32>;
 
 // centre + (the truncated mean taken as 16 bits) >> 1.
 HWY_INLINE V32 halvedOnto(V32 centre, V32 t) { return hn::Add(centre, hn::ShiftRight<17>(hn::ShiftLeft<16>(t))); }
-HWY_INLINE V32 singleSet(VF f0, VF f1, VF f2, VF f3, VF g01, VF g23, VF by, bool byInverse, V32 e0, V32 e1, V32 e2, V32 e3,
-                         V32 most, bool doubled, M32& same, V32& aboveOut) {
+HWY_INLINE V32 singleSet(VF f0, VF f1, VF f2, VF f3, VF g01, VF g23, VF inverse, V32 e0, V32 e1, V32 e2, V32 e3, V32 most,
+                         bool doubled, M32& same, V32& aboveOut) {
     const hn::Rebind<float, D32> df;
     const auto a = hn::MulAdd(hn::ConvertTo(df, e0), f1, hn::Mul(hn::ConvertTo(df, e1), f0));
     const auto b = hn::MulAdd(hn::ConvertTo(df, e2), f3, hn::Mul(hn::ConvertTo(df, e3), f2));
     const auto num = hn::MulAdd(g01, b, hn::Mul(g23, a));
-    const auto q = byInverse ? hn::Mul(num, by) : hn::Div(num, by);
+    const auto q = hn::Mul(num, inverse);
     const auto d = hn::Mul(hn::ConvertTo(df, most), hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f));
     const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
     same = hn::And(same, hn::Eq(below, above));
@@ -346,16 +346,15 @@ HWY_INLINE V32 singleSet(VF f0, VF f1, VF f2, VF f3, VF g01, VF g23, VF by, bool
 }
 
 
-// The divisor of weightedSingle's sets (Sets 1) or the reciprocal they multiply by (Sets 2): a
-// doubled quotient takes its doubling here, and estimates that come multiplied by 2^16
-// (kScaled, as a pair's 16-bit halves give them in one operation) their scale. Each is exact, so
-// every quotient is bit for bit the doubled, unscaled one.
-template <int Sets, bool kScaled>
-HWY_INLINE VF singleDivisor(VF den, bool doubled) {
+// The reciprocal weightedSingle's sets multiply by: a doubled quotient takes its doubling here,
+// and estimates that come multiplied by 2^16 (kScaled, as a pair's 16-bit halves give them in
+// one operation) their scale. Each is exact (a power of two over the denominator), so every
+// quotient is bit for bit the doubled, unscaled one.
+template <bool kScaled>
+HWY_INLINE VF singleInverse(VF den, bool doubled) {
     const hn::Rebind<float, D32> df;
     const float scale = (doubled ? 0.5f : 1.0f) * (kScaled ? 65536.0f : 1.0f);
-    if (Sets == 2) return hn::Div(hn::Set(df, 1.0f / scale), den);
-    return scale == 1.0f ? den : hn::Mul(den, hn::Set(df, scale));
+    return hn::Div(hn::Set(df, 1.0f / scale), den);
 }
 
 // The portable rule's own order of double-precision operations (its sums may round where the
@@ -462,8 +461,8 @@ HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 
 // bounded: the sums of gradients are exact and the products g0 g1, g2 g3 carry at most 1
 // rounding, each of a and b at most 2 relative to the sum of its terms' sizes, so the numerator
 // (its two products and their sum) lies within 5 u S of N, the denominator (a sum of positive
-// terms) within 3 u D of D, and the quotient takes 1 more (2 through a shared reciprocal): the
-// computed q lies within 10 u E of Q (u = 2^-24), 20 u E once doubled.
+// terms) within 3 u D of D, and the quotient (through the denominator's reciprocal) takes 2
+// more: the computed q lies within 10 u E of Q (u = 2^-24), 20 u E once doubled.
 // With d = 2^-19 E (doubled: 2^-18 E, after the exact doubling) the rounded bounds q - d and
 // q + d still lie below and above Q: d less their rounding (u (|q| + d), at most 2 u E once
 // doubled) exceeds the error three times over. So where both bounds truncate to the same
@@ -474,18 +473,18 @@ HWY_NOINLINE void weightedStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 
 // than d - 10 u E from the ends of its truncation, so the portable quotient truncates alike.
 //
 // With kScaled the estimates come multiplied by 2^16 (as a pair's 16-bit halves give them in one
-// operation) and the divisor takes the scale out again (singleDivisor).
+// operation) and the reciprocal takes the scale out again (singleInverse).
 template <int Sets, bool kScaled = false>
 HWY_INLINE void weightedSingle(V32 g0, V32 g1, V32 g2, V32 g3, V32 a0, V32 a1, V32 a2, V32 a3, V32 b0, V32 b1, V32 b2,
                                V32 b3, V32 mostA, V32 mostB, bool doubled, V32 centre, V32& outA, V32& outB) {
     const D32 d32;
     VF f0, f1, f2, f3, g01, g23, den;
     singleShared(g0, g1, g2, g3, f0, f1, f2, f3, g01, g23, den);
-    const VF by = singleDivisor<Sets, kScaled>(den, doubled);
+    const VF inverse = singleInverse<kScaled>(den, doubled);
     M32 same = hn::FirstN(d32, hn::Lanes(d32));  // lanes whose truncation is proven
     V32 aboveA, aboveB;
-    const V32 tA = singleSet(f0, f1, f2, f3, g01, g23, by, Sets == 2, a0, a1, a2, a3, mostA, doubled, same, aboveA);
-    const V32 tB = Sets == 2 ? singleSet(f0, f1, f2, f3, g01, g23, by, true, b0, b1, b2, b3, mostB, doubled, same, aboveB) : tA;
+    const V32 tA = singleSet(f0, f1, f2, f3, g01, g23, inverse, a0, a1, a2, a3, mostA, doubled, same, aboveA);
+    const V32 tB = Sets == 2 ? singleSet(f0, f1, f2, f3, g01, g23, inverse, b0, b1, b2, b3, mostB, doubled, same, aboveB) : tA;
     if (!hn::AllTrue(d32, same)) {
         weightedStraddled<Sets, kScaled>(g0, g1, g2, g3, a0, a1, a2, a3, b0, b1, b2, b3, doubled, centre, tA, aboveA, tB,
                                          Sets == 2 ? aboveB : aboveA, outA, outB);
@@ -956,13 +955,13 @@ HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& hel
     const D32 d32;
     VF f0, f1, f2, f3, g01, g23, den;
     singleShared(grad0, grad1, grad2, grad3, f0, f1, f2, f3, g01, g23, den);
-    const VF inverse = singleDivisor<2, false>(den, true);
+    const VF inverse = singleInverse<false>(den, true);
     M32 same = hn::FirstN(d32, hn::Lanes(d32));
     V32 aboveH, aboveV;
     DEVELIX_ORTHOGONAL_H_ESTIMATES
-    const V32 tH = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, hN, hS, hW, hE, largest(hN, hS, hW, hE), true, same, aboveH);
+    const V32 tH = singleSet(f0, f1, f2, f3, g01, g23, inverse, hN, hS, hW, hE, largest(hN, hS, hW, hE), true, same, aboveH);
     DEVELIX_ORTHOGONAL_V_ESTIMATES
-    const V32 tV = singleSet(f0, f1, f2, f3, g01, g23, inverse, true, vN, vS, vW, vE, largest(vN, vS, vW, vE), true, same, aboveV);
+    const V32 tV = singleSet(f0, f1, f2, f3, g01, g23, inverse, vN, vS, vW, vE, largest(vN, vS, vW, vE), true, same, aboveV);
     V32 outH, outV;
     if (!hn::AllTrue(d32, same)) {
         weightedStraddled<2, false>(grad0, grad1, grad2, grad3, hN, hS, hW, hE, vN, vS, vW, vE, true, gc, tH, aboveH, tV, aboveV,
