@@ -636,7 +636,10 @@ HWY_INLINE void balanceTerms(const SiteRows& w, int x0, int depthScale, V32& u, 
     auto E = [&](int row, int dx) { return every2(w.in[row], x + dx); };
     const V32 c = E(2, 0), cL = E(2, -2), cR = E(2, 2), u0 = E(0, 0), uL = E(0, -2), uR = E(0, 2);
     const V32 d0 = E(4, 0), dL = E(4, -2), dR = E(4, 2), nL = E(1, -1), nR = E(1, 1), sL = E(3, -1), sR = E(3, 1);
-    const V32 sum8 = hn::Add(hn::Add(hn::Add(cL, cR), hn::Add(u0, d0)), hn::Add(hn::Add(uL, uR), hn::Add(dL, dR)));
+    // Sums the estimates and L share.
+    const V32 seR = hn::Add(dR, cR), neR = hn::Add(uR, cR), swL = hn::Add(dL, cL), nwL = hn::Add(uL, cL);
+    const V32 cd0 = hn::Add(c, d0), cu0 = hn::Add(c, u0);
+    const V32 sum8 = hn::Add(hn::Add(seR, nwL), hn::Add(hn::Add(dL, uR), hn::Add(u0, d0)));
     // |L| / 9 as (|L| 7282) >> 16, exact up to 4700; beyond 4095 the strength is 0 whatever the
     // quotient (it is at least 455), so |L| is held there.
     const V32 L = hn::Min(hn::Abs(hn::Sub(hn::ShiftLeft<3>(c), sum8)), hn::Set(d32, 4095));
@@ -645,10 +648,10 @@ HWY_INLINE void balanceTerms(const SiteRows& w, int x0, int depthScale, V32& u, 
     const V32 a = absd(nL, sR), b = absd(nR, sL);
     const V32 wNW = balanceWeight(hn::Add(a, absd(uL, c))), wSE = balanceWeight(hn::Add(a, absd(dR, c)));
     const V32 wNE = balanceWeight(hn::Add(b, absd(uR, c))), wSW = balanceWeight(hn::Add(b, absd(dL, c)));
-    const V32 eSE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sR), hn::Add(dR, cR)), hn::Add(c, d0));
-    const V32 eNE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nR), hn::Add(uR, cR)), hn::Add(c, u0));
-    const V32 eSW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sL), hn::Add(dL, c)), hn::Add(d0, cL));
-    const V32 eNW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nL), hn::Add(uL, c)), hn::Add(u0, cL));
+    const V32 eSE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sR), seR), cd0);
+    const V32 eNE = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nR), neR), cu0);
+    const V32 eSW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(sL), swL), cd0);
+    const V32 eNW = hn::Sub(hn::Sub(hn::ShiftLeft<2>(nL), nwL), cu0);
     // Four weights of 0 (then every product is 0) correct nothing, as in the portable rule:
     // the sum is divided by 1 instead.
     const V32 den = hn::Max(hn::Add(hn::Add(wNW, wSE), hn::Add(wNE, wSW)), hn::Set(d32, 1));
