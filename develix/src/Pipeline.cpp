@@ -696,7 +696,8 @@ private:
     int16_t* scratch_ = nullptr;
 };
 
-// Type 2, first pass: B at the R sites and R at the B sites.
+// Type 2, first pass: B at the R sites and R at the B sites. Its rings hold the colour it finds
+// on each row (B on even rows, R on odd ones); the row's own colour stays in the split's rows.
 class DiagonalPass : public RowStage {
 public:
     RowRing R, B;
@@ -723,7 +724,6 @@ protected:
         window(s_.ring, r, near, g);
         window(own, r, near, o);
         window(other, r, near, m);
-        copyRow(own[r], even ? R[r] : B[r], g_.W);
         diagonalPassRow(g, o, m, even ? B[r] : R[r], g_.W, r, sites, scratch_);
     }
 
@@ -738,8 +738,9 @@ private:
 // Type 2, second pass: R and B at the G sites; G is the smoothed G.
 class OrthogonalMix : public ColourStage {
 public:
-    void setup(DiagonalPass* p, Source s, const Geometry& g, int16_t* scratch) {
+    void setup(DiagonalPass* p, Split* split, Source s, const Geometry& g, int16_t* scratch) {
         p_ = p;
+        split_ = split;
         s_ = s;
         g_ = g;
         scratch_ = scratch;
@@ -751,9 +752,14 @@ protected:
         const int reach = sites ? 2 : 0;
         p_->upTo(r + reach);
         s_.upTo(r + reach);
+        // R: the split's on even rows, the first pass's on odd ones; B the other way round.
         const int16_t *rr[5], *bb[5], *gg[5];
-        window(p_->R, r, reach / 2, rr);
-        window(p_->B, r, reach / 2, bb);
+        for (int k = 0; k < 5; ++k) {
+            const int row = r + (k - 2) * (reach / 2);
+            const bool evenRow = (row & 1) == 0;
+            rr[k] = evenRow ? split_->R[row] : p_->R[row];
+            bb[k] = evenRow ? p_->B[row] : split_->B[row];
+        }
         window(s_.ring, r, reach / 2, gg);
         const int limit = clampLimit();
         orthogonalPassRow(rr, bb, gg, R[r], B[r], g_.W, r, sites, limit, scratch_);
@@ -762,6 +768,7 @@ protected:
 
 private:
     DiagonalPass* p_ = nullptr;
+    Split* split_ = nullptr;
     Source s_;
     Geometry g_;
     int16_t* scratch_ = nullptr;
@@ -1138,7 +1145,7 @@ void Chain::build(const sdp_handle& h, const uint16_t* raw, bool withGains) {
             if (directional) {
                 diagonal.setup(redBlue, &split, s, g, pool, siteScratch(rows, g));
                 use(&diagonal);
-                orthogonal.setup(&diagonal, s, g, siteScratch(rows, g));
+                orthogonal.setup(&diagonal, &split, s, g, siteScratch(rows, g));
                 orthogonal.take(pool);
                 use(&orthogonal);
                 colour = &orthogonal;
