@@ -190,7 +190,10 @@ void WorkerPool::runJob(int tasks, int participants, void (*call)(void*, int, in
             notePosted();
             posted_.fetch_add(1);
             members = std::min(job.participants - 1, static_cast<int>(workers_.size()));
-            for (int i = 0; i < members; ++i) wake[i] = wake_[static_cast<size_t>(i)].get();
+            for (int i = 0; i < members; ++i) {
+                wake[i] = wake_[static_cast<size_t>(i)].get();
+                asleep_[static_cast<size_t>(i)] = 0;  // woken: a post meanwhile wakes another
+            }
         }
         for (int i = 0; i < members; ++i) wake[i]->notify_one();
     }
@@ -283,13 +286,15 @@ void WorkerPool::workerLoop(int place) {
                 if (job == nullptr && task == nullptr && !stopping_) continue;
             }
         }
-        asleep_[static_cast<size_t>(place - 1)] = 1;
-        wake.wait(lock, [&] {
-            if (stopping_) return true;
-            job = workFor(place, task);
-            return job != nullptr || task != nullptr;
-        });
-        asleep_[static_cast<size_t>(place - 1)] = 0;
+        // Asleep while it waits, each time: a post wakes one sleeping worker and counts it awake
+        // from then on, and a worker woken for a task another took sleeps on as asleep again.
+        for (;;) {
+            if (!stopping_) job = workFor(place, task);
+            if (stopping_ || job != nullptr || task != nullptr) break;
+            asleep_[static_cast<size_t>(place - 1)] = 1;
+            wake.wait(lock);
+            asleep_[static_cast<size_t>(place - 1)] = 0;
+        }
         if (stopping_) return;
         if (task != nullptr) {
             runTask(*task, lock);
@@ -324,10 +329,11 @@ void WorkerPool::post(Task& task, std::function<void()> body) {
     posted_.fetch_add(1);
     // The workers looking for work see the post; one task needs one worker more at most: the
     // first that sleeps, of those it may use (waking them all cost the poster a system call
-    // each, and the others went back to sleep).
+    // each, and the others went back to sleep); tasks posted one after another wake one each.
     const int members = std::min(task.places_ - 1, static_cast<int>(workers_.size()));
     for (int i = 0; i < members; ++i)
         if (asleep_[static_cast<size_t>(i)]) {
+            asleep_[static_cast<size_t>(i)] = 0;  // the next post wakes another
             wake_[static_cast<size_t>(i)]->notify_one();
             break;
         }

@@ -183,6 +183,32 @@ TEST(WorkerPool, PostedTasksKeepToTheCapAndLeaveJobsRunning) {
     EXPECT_LE(most.load(), 3);
 }
 
+// Tasks posted one after another while the workers sleep each wake a worker of their own: they
+// run side by side, none waiting for another to end (nor for the poster, which never waits here).
+TEST(WorkerPool, TasksPostedTogetherToSleepingWorkersRunSideBySide) {
+    WorkerPool& pool = WorkerPool::instance();
+    const Limit limit(4);
+    RunAndCheck(8, 4);  // the workers are there
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and asleep, past their look
+    constexpr int kTasks = 3;
+    std::atomic<int> inside{0}, most{0};
+    std::vector<WorkerPool::Task> tasks(kTasks);
+    for (auto& task : tasks)
+        pool.post(task, [&] {
+            const int now = inside.fetch_add(1) + 1;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+            // Each stays until all have started (or a second has passed).
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (most.load() < kTasks && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            inside.fetch_sub(1);
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (auto& task : tasks)
+        while (!pool.ran(task) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (auto& task : tasks) pool.wait(task);
+    EXPECT_EQ(most.load(), kTasks);
+}
+
 // A task no thread has started is taken back and never runs; one that ran answers false.
 TEST(WorkerPool, WithdrawnTasksNeverRun) {
     WorkerPool& pool = WorkerPool::instance();
