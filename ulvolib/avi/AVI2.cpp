@@ -739,9 +739,12 @@ int AVI2::WriteChunk(const void* data, uint32_t size, int video, uint32_t flags)
   if (data == nullptr || !m_started || !IsValid()) return 0;
   const FOURCC id = !video ? ChunkIdFor(0, "wb") : CodecCompresses() ? ChunkIdFor(0, "dc") : ChunkIdFor(0, "db");
   const uint64_t padded = PadEven(size);
+  if (m_openDml && m_riffSize > m_segmentLimit && !NewRiffSegment()) return 0;
+  // What a chunk that cannot be written in full gives back: the next chunk or the index at
+  // the close goes where it began, over whatever part of it reached the file.
+  const WriterMark mark = Mark();
   try {
     if (m_openDml) {
-      if (m_riffSize > m_segmentLimit && !NewRiffSegment()) return 0;
       if (m_stdCount >= m_stdCapacity || m_lastRelative + size + 8 > 0xFFFFFFFFull) {
         if (m_haveStdHeader) {
           if (m_super.size() >= m_superCapacity) return 0;  // no reserved entry left
@@ -805,8 +808,10 @@ int AVI2::WriteChunk(const void* data, uint32_t size, int video, uint32_t flags)
       m_super.back().dwSize = 8 * m_stdCapacity + 24 + 8;
     }
   } catch (const ulvoWfile::XSeek&) {
+    Rewind(mark);
     return 0;
   } catch (const ulvoWfile::XWrite&) {
+    Rewind(mark);
     return 0;
   }
   ++m_chunksInSegment;
@@ -816,6 +821,33 @@ int AVI2::WriteChunk(const void* data, uint32_t size, int video, uint32_t flags)
   m_moviSize += grow;
   m_idx1Offset += grow;
   return 1;
+}
+
+AVI2::WriterMark AVI2::Mark() const {
+  WriterMark mark{m_writePos,     m_riffSize,      m_moviSize,  m_idx1Offset,       m_idx1.size(),
+                  m_super.size(), m_haveStdHeader, m_stdCount,  m_stdEntries.size(), m_stdCapacity,
+                  m_lastRelative, m_stdEntriesPos, m_stdBase,   {}};
+  if (!m_super.empty()) mark.lastSuper = m_super.back();
+  return mark;
+}
+
+void AVI2::Rewind(const WriterMark& mark) {
+  m_writePos = mark.writePos;
+  m_riffSize = mark.riffSize;
+  m_moviSize = mark.moviSize;
+  m_idx1Offset = mark.idx1Offset;
+  m_idx1.resize(std::min(m_idx1.size(), mark.idx1Bytes));
+  m_haveStdHeader = mark.haveStdHeader;
+  // A standard index flushed for this chunk stays in the file as it was flushed: its count is
+  // kept, its entries are on the file already.
+  m_stdCount = mark.stdCount;
+  m_stdEntries.resize(std::min(m_stdEntries.size(), mark.stdEntryBytes));
+  m_stdCapacity = mark.stdCapacity;
+  m_lastRelative = mark.lastRelative;
+  m_stdEntriesPos = mark.stdEntriesPos;
+  m_stdBase = mark.stdBase;
+  if (m_super.size() > mark.superEntries) m_super.resize(mark.superEntries);
+  if (!m_super.empty()) m_super.back() = mark.lastSuper;
 }
 
 int AVI2::NewRiffSegment() {
@@ -951,6 +983,8 @@ int AVI2::CloseWriter() {
     }
     WriteU32At(m_moviSizePos, m_moviSize);
     ulvoWfile::SeekFile(static_cast<int64_t>(m_writePos), kFromBegin);
+    // Nothing past the end: a chunk that could not be written in full may have left bytes there.
+    if (::ftruncate(ulvoWfile::GetFd(), static_cast<off_t>(m_writePos)) != 0) result = 0;
   } catch (const ulvoWfile::XSeek&) {
     result = 0;
   } catch (const ulvoWfile::XWrite&) {

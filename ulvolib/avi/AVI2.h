@@ -164,6 +164,20 @@ class AVI2 : public ulvoRWfile {
   int LoadIdx1(bool video, StreamEntry& entry);
   int LoadOdmlIndex(StreamEntry& entry);
   int NewRiffSegment();
+  // The writer's place and counts before a chunk, to go back to when the chunk fails.
+  struct WriterMark {
+    uint64_t writePos;
+    uint32_t riffSize, moviSize, idx1Offset;
+    size_t idx1Bytes, superEntries;
+    bool haveStdHeader;
+    uint32_t stdCount;
+    size_t stdEntryBytes;
+    uint32_t stdCapacity;
+    uint64_t lastRelative, stdEntriesPos, stdBase;
+    platform::vfw::SuperIndexEntry lastSuper;
+  };
+  WriterMark Mark() const;
+  void Rewind(const WriterMark& mark);
   int StartRiffSegment() { return NewRiffSegment(); }
   int FlushStdIndex();
   int CloseWriter();

@@ -2,7 +2,13 @@
 // and the job dialog's stop, a full disk and the file-system limit, frames that cannot be
 // selected or developed, the information file and its temporary parameter file, the source's
 // deletion, numbered names, the bit depth and chroma around the run, and the writer factory.
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
 
 #include "pelmora/writers/AviConvertingDlg.h"
 #include "pelmora/writers/PkvConvertingDlg.h"
@@ -167,6 +173,80 @@ TEST_F(WriterRun, FullDiskKeepsWhatWasWrittenAndTheSource) {
     ulvo::AVI2 back(Path(limit), ulvo::kOpenRead);
     ASSERT_EQ(back.Parse(), 1);
     EXPECT_EQ(back.GetFrameCount(0), mjpeg ? 1 : 3);  // the frame that passed the limit is in the file
+  }
+}
+
+// The top-level layout of a finished plain AVI or first RIFF: the RIFF size, the file size, and
+// the chunk that follows the movi list (its id and size).
+struct RiffLayout {
+  uint32_t riffSize = 0;
+  size_t fileSize = 0;
+  std::string afterMovi;
+  uint32_t afterMoviSize = 0;
+};
+
+RiffLayout ReadLayout(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+  const auto le32 = [&](size_t at) {
+    return at + 4 <= b.size() ? b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24 : 0u;
+  };
+  RiffLayout layout;
+  layout.fileSize = b.size();
+  layout.riffSize = le32(4);
+  for (size_t at = 12; at + 12 <= b.size();) {
+    const bool movi = std::memcmp(b.data() + at, "LIST", 4) == 0 && std::memcmp(b.data() + at + 8, "movi", 4) == 0;
+    at += 8 + ((le32(at + 4) + 1) & ~1u);
+    if (movi && at + 8 <= b.size()) {
+      layout.afterMovi.assign(reinterpret_cast<const char*>(b.data() + at), 4);
+      layout.afterMoviSize = le32(at + 4);
+      break;
+    }
+  }
+  return layout;
+}
+
+TEST_F(WriterRun, AFrameWrittenInPartLeavesAValidFileOfTheFramesBefore) {
+  // The process's file-size limit lets the fourth frame's chunk reach the file only in part (a
+  // short write, then EFBIG): the uncompressed writer of either back end closes a file of the
+  // three frames before, without the part of the fourth.
+  JdSourceDoc& doc = Doc({64, 48, 1, 8, 500});
+  for (const bool avi2 : {false, true}) {
+    SCOPED_TRACE(avi2 ? "OpenDML" : "movie library");
+    doc.Settings().avi2 = avi2;
+    RecordingHost whole;
+    ASSERT_NE(Convert(doc, whole, Path("whole.avi")), 0);
+    uint64_t limit = 0;
+    {
+      ulvo::AVI2 avi(Path("whole.avi"), ulvo::kOpenRead);
+      ASSERT_EQ(avi.Parse(), 1);
+      ASSERT_EQ(avi.GetFrameCount(0), 8);
+      const ulvo::AVI2::IndexEntry& fourth = avi.VideoStreams()[0].index[3];
+      limit = fourth.offset + fourth.size / 2;
+    }
+    const std::string part = avi2 ? "part_odml.avi" : "part.avi";
+    RecordingHost host;
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    try {
+      Convert(doc, host, Path(part));
+    } catch (const std::runtime_error&) {
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldSignal);
+    EXPECT_NE(std::find(host.codes.begin(), host.codes.end(), kConvFailed), host.codes.end());
+    ASSERT_TRUE(std::filesystem::exists(Path(part)));
+    const RiffLayout layout = ReadLayout(Path(part));
+    EXPECT_EQ(size_t{layout.riffSize} + 8, layout.fileSize);
+    EXPECT_EQ(layout.afterMovi, "idx1");
+    EXPECT_EQ(layout.afterMoviSize, 3u * 16);
+    ulvo::AVI2 avi(Path(part), ulvo::kOpenRead);
+    ASSERT_EQ(avi.Parse(), 1);
+    EXPECT_EQ(avi.GetFrameCount(0), 3);
   }
 }
 
