@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "movie/Avi.h"
 #include "common/src/TextScan.h"
@@ -30,6 +33,20 @@ bool FitsStream(const detail::DibView& image, int width, int height) {
   return image.header.biWidth == width && image.Height() == height && image.header.biBitCount == 24;
 }
 
+// A file the movie library finished: "RIFF", its size, "AVI ", and exactly that many bytes after
+// the size field (its close cuts the file there once headers and index are written). The
+// library's close answers nothing, so a header or index it could not write shows only here.
+bool FinishedRiff(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t length = std::filesystem::file_size(path, ec);
+  if (ec || length < 12) return false;
+  std::ifstream in(path, std::ios::binary);
+  uint8_t h[12] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  const uint64_t size = h[4] | h[5] << 8 | h[6] << 16 | uint64_t{h[7]} << 24;
+  return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "AVI ", 4) == 0 && size + 8 == length;
+}
+
 }  // namespace
 
 // ---- shared ----
@@ -47,6 +64,8 @@ int CAviWriterBase::CloseOutput() {
   if (m_avi2) {
     closed = m_avi2->Close();
     m_avi2.reset();
+  } else if (m_file && m_keepOutput) {
+    closed = FinishedRiff(m_file->TempPath()) ? 1 : 0;
   }
   return FinishFile(closed);
 }

@@ -206,14 +206,19 @@ RiffLayout ReadLayout(const std::string& path) {
   return layout;
 }
 
-TEST_F(WriterRun, AFrameWrittenInPartLeavesAValidFileOfTheFramesBefore) {
-  // The process's file-size limit lets the fourth frame's chunk reach the file only in part (a
-  // short write, then EFBIG): the uncompressed writer of either back end closes a file of the
-  // three frames before, without the part of the fourth.
+TEST_F(WriterRun, WritesFailingPartWayKeepAValidFileOrReportIt) {
+  // The process's file-size limit lets a write reach the file only in part (a short write, then
+  // EFBIG). Past the middle of the fourth frame's chunk: the uncompressed writer of either back
+  // end closes a file of the three frames before, without the part of the fourth. Inside the
+  // index the close writes: the output cannot be completed; the run reports it and removes it.
+  struct Case {
+    bool avi2;
+    bool inIndex;
+  };
   JdSourceDoc& doc = Doc({64, 48, 1, 8, 500});
-  for (const bool avi2 : {false, true}) {
-    SCOPED_TRACE(avi2 ? "OpenDML" : "movie library");
-    doc.Settings().avi2 = avi2;
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(::testing::Message() << (c.avi2 ? "OpenDML" : "movie library") << (c.inIndex ? ", index" : ", frame"));
+    doc.Settings().avi2 = c.avi2;
     RecordingHost whole;
     ASSERT_NE(Convert(doc, whole, Path("whole.avi")), 0);
     uint64_t limit = 0;
@@ -222,9 +227,10 @@ TEST_F(WriterRun, AFrameWrittenInPartLeavesAValidFileOfTheFramesBefore) {
       ASSERT_EQ(avi.Parse(), 1);
       ASSERT_EQ(avi.GetFrameCount(0), 8);
       const ulvo::AVI2::IndexEntry& fourth = avi.VideoStreams()[0].index[3];
-      limit = fourth.offset + fourth.size / 2;
+      limit = c.inIndex ? std::filesystem::file_size(Path("whole.avi")) - 10 : fourth.offset + fourth.size / 2;
     }
-    const std::string part = avi2 ? "part_odml.avi" : "part.avi";
+    const std::string part = "part.avi";
+    std::filesystem::remove(Path(part));
     RecordingHost host;
     struct rlimit old {};
     ::getrlimit(RLIMIT_FSIZE, &old);
@@ -239,6 +245,11 @@ TEST_F(WriterRun, AFrameWrittenInPartLeavesAValidFileOfTheFramesBefore) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, oldSignal);
     EXPECT_NE(std::find(host.codes.begin(), host.codes.end(), kConvFailed), host.codes.end());
+    if (c.inIndex) {
+      EXPECT_EQ(host.aborts, std::vector<std::string>{Path(part) + " Cause : The output file could not be completed."});
+      EXPECT_FALSE(std::filesystem::exists(Path(part)));
+      continue;
+    }
     ASSERT_TRUE(std::filesystem::exists(Path(part)));
     const RiffLayout layout = ReadLayout(Path(part));
     EXPECT_EQ(size_t{layout.riffSize} + 8, layout.fileSize);
