@@ -94,13 +94,6 @@ int CAviWriterBase::WriteAvi2Frame(const void* bits, size_t size, std::string& e
   return Avi2FrameAdded(added, total, errorText);
 }
 
-int CAviWriterBase::WriteAvi2Coded(const uint8_t* data, uint32_t length, std::string& errorText) {
-  uint32_t coded = 0;
-  uint64_t total = 0;
-  const bool added = m_avi2 && m_avi2->AddCodedFrame(data, length, coded, total);
-  return Avi2FrameAdded(added, total, errorText);
-}
-
 int CAviWriterBase::Avi2FrameAdded(bool added, uint64_t total, std::string& errorText) {
   if (!added) {
     errorText = kCannotCreateFrame;

@@ -42,8 +42,6 @@ class CAviWriterBase : public CMyConvertingDlg {
   bool ReserveFile(const std::string& path);
   // Writes one frame through the OpenDML writer and tests the file-system limit.
   int WriteAvi2Frame(const void* bits, size_t size, std::string& errorText);
-  // The same for a frame its built-in coder's like coded apart (`length` 0: nothing coded).
-  int WriteAvi2Coded(const uint8_t* data, uint32_t length, std::string& errorText);
   // Tests the file-system limit after a frame `added` to the OpenDML writer (`total` its bytes).
   int Avi2FrameAdded(bool added, uint64_t total, std::string& errorText);
   // Maps a movie-library write result: 0 written; the 2 GiB limit stops the run.

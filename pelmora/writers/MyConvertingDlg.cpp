@@ -520,6 +520,15 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   Slot* writing = nullptr;
   std::exception_ptr writeFailure;  // what WriteOut threw, passed on in the frame's turn
   develix::WorkerPool::Task writeOut;
+  // A frame that could not be written ends the run in its turn: the failure passed on, logged
+  // and notified.
+  auto frameFailed = [&]() -> bool {
+    if (stages.failed) stages.failed(errorText);
+    if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
+    Notify(kConvFailed, 0);
+    result = 0;
+    return false;
+  };
   // The frame written out, in its turn: its Write, the count, the stop request, the window
   // messages and Cancel. False when the run ends there (the result is set then).
   auto finishWrite = [&]() -> bool {
@@ -529,13 +538,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     if (writeFailure) std::rethrow_exception(std::exchange(writeFailure, nullptr));
     const int written = slot.coder->Write(errorText);
     slot.busy = false;
-    if (written == 0) {
-      if (stages.failed) stages.failed(errorText);
-      if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
-      Notify(kConvFailed, 0);
-      result = 0;
-      return false;
-    }
+    if (written == 0) return frameFailed();
     const Clock::time_point now = Clock::now();
     if (!CountWrittenFrame(now - frameTimes.Written(now))) {
       result = 0;
@@ -582,11 +585,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       return true;
     }
     slot.busy = false;
-    if (stages.failed) stages.failed(errorText);
-    if (!errorText.empty()) ulvo::DebugOutput("%s", errorText.c_str());
-    Notify(kConvFailed, 0);
-    result = 0;
-    return false;
+    return frameFailed();
   };
   // Whether the oldest frame under way can be written without waiting.
   auto oldestReady = [&] {
