@@ -241,18 +241,21 @@ int CMyConvertingDlg::Write() {
     const ConvRect r = m_doc.GetCutOutRect();
     client->SetConvertRect(r.left, r.top, r.right, r.bottom);
   }
-  // 5: one frame buffer for the run.
+  // 5: one frame buffer for the run, and with several threads one more and a coder for each
+  // further frame under way; their zero-filling goes on while the run is set up.
   int imageWidth = 0, imageHeight = 0;
   m_doc.GetImageSize(imageWidth, imageHeight);
   const int64_t bufferSize = std::max({m_doc.GetFrameBufferSize(), int64_t{client->GetBitmapSize()},
                                        detail::PackedDibSize(imageWidth, imageHeight, 24)});
-  std::vector<uint8_t> buffer;
+  const size_t bufferBytes = static_cast<size_t>(std::max<int64_t>(bufferSize, gdi::kInfoHeaderSize));
+  std::unique_ptr<uint8_t[]> buffer;
   try {
-    buffer.assign(static_cast<size_t>(std::max<int64_t>(bufferSize, gdi::kInfoHeaderSize)), 0);
+    buffer = std::make_unique_for_overwrite<uint8_t[]>(bufferBytes);
   } catch (const std::bad_alloc&) {
     Notify(kConvFailed, 0);
     return 0;
   }
+  FramesAhead frames = MakeFramesAhead(buffer.get(), bufferBytes, false);
   // 6: the frame list.
   m_lists = ConversionFrameLists();
   m_frameCount = BuildConversionList(m_doc, m_lists);
@@ -305,29 +308,28 @@ int CMyConvertingDlg::Write() {
       else
         m_doc.SetSuperimposeFrame(block.blockNumber, fno.outputNumber, m_lists.conversionRanges, convRate);
       m_doc.SetFramePos(block.blockNumber, fno.sourceFrame);
-      return m_doc.ReadFrameBits(block.blockNumber, fno.sourceFrame, frame, buffer.size());
+      return m_doc.ReadFrameBits(block.blockNumber, fno.sourceFrame, frame, bufferBytes);
     };
     auto writeDocumentFrame = [&](const ConvFno& fno, int64_t index, const uint8_t* frame, int64_t bits,
                                   std::string& errorText) -> int {
       detail::DibView view;
-      if (bits < 0 || !detail::ReadPackedDib(frame, buffer.size(), view)) return 0;
+      if (bits < 0 || !detail::ReadPackedDib(frame, bufferBytes, view)) return 0;
       return WriteImage(index, frame, view.bits, std::min<size_t>(static_cast<size_t>(bits), view.bitsSize),
                         fno.outputNumber, errorText);
     };
     const FrameWriter writeFrame = [&](const ConvFnoBlock& block, const ConvFno& fno, int64_t index,
                                        std::string& errorText) -> int {
       if (documentPath)
-        return writeDocumentFrame(fno, index, buffer.data(), readDocumentFrame(block, fno, buffer.data()), errorText);
-      client->ConvertBitmap(block.blockNumber, fno.sourceFrame, buffer.data(), buffer.size());
+        return writeDocumentFrame(fno, index, buffer.get(), readDocumentFrame(block, fno, buffer.get()), errorText);
+      client->ConvertBitmap(block.blockNumber, fno.sourceFrame, buffer.get(), bufferBytes);
       detail::DibView view;
-      if (!detail::ReadPackedDib(buffer.data(), buffer.size(), view)) return 0;
+      if (!detail::ReadPackedDib(buffer.get(), bufferBytes, view)) return 0;
       if (settings.verticalFlip || settings.horizontalFlip)
-        detail::MirrorRows(buffer.data() + (view.bits - buffer.data()), view.header.biWidth, view.Height(), view.stride,
+        detail::MirrorRows(buffer.get() + (view.bits - buffer.get()), view.header.biWidth, view.Height(), view.stride,
                            settings.verticalFlip, settings.horizontalFlip);
-      const size_t dibSize = static_cast<size_t>(view.bits - buffer.data()) + view.bitsSize;
-      return WriteDib(index, buffer.data(), dibSize, fno.outputNumber, errorText);
+      const size_t dibSize = static_cast<size_t>(view.bits - buffer.get()) + view.bitsSize;
+      return WriteDib(index, buffer.get(), dibSize, fno.outputNumber, errorText);
     };
-    FramesAhead frames = MakeFramesAhead(buffer);
     if (!frames.coders.empty()) {
       const std::vector<uint8_t*>& slots = frames.buffers;
       std::vector<int64_t> slotBits(slots.size(), -1);  // the document path: what ReadFrameBits answered
@@ -338,9 +340,9 @@ int CMyConvertingDlg::Write() {
           slotBits[static_cast<size_t>(slot)] = readDocumentFrame(block, fno, frame);
           return;
         }
-        client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, buffer.size());
+        client->ConvertBitmap(block.blockNumber, fno.sourceFrame, frame, bufferBytes);
         detail::DibView view;
-        if ((settings.verticalFlip || settings.horizontalFlip) && detail::ReadPackedDib(frame, buffer.size(), view))
+        if ((settings.verticalFlip || settings.horizontalFlip) && detail::ReadPackedDib(frame, bufferBytes, view))
           detail::MirrorRows(frame + (view.bits - frame), view.header.biWidth, view.Height(), view.stride,
                              settings.verticalFlip, settings.horizontalFlip);
       };
@@ -350,19 +352,21 @@ int CMyConvertingDlg::Write() {
         detail::DibView view;
         if (documentPath) {
           const int64_t bits = slotBits[static_cast<size_t>(slot)];
-          if (bits < 0 || !detail::ReadPackedDib(frame, buffer.size(), view)) return false;
+          if (bits < 0 || !detail::ReadPackedDib(frame, bufferBytes, view)) return false;
           return coder.PrepareImage(index, frame, view.bits, std::min<size_t>(static_cast<size_t>(bits), view.bitsSize),
                                     fno.outputNumber, errorText);
         }
-        if (!detail::ReadPackedDib(frame, buffer.size(), view)) return false;
+        if (!detail::ReadPackedDib(frame, bufferBytes, view)) return false;
         const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
         return coder.PrepareDib(index, frame, dibSize, fno.outputNumber, errorText);
       };
+      frames.zeroing->Wait();
       result = RunFramesAhead(*client, diskFull, stages, frames.coders, failure);
     } else {
       result = RunFrames(*client, diskFull, writeFrame, failure);
     }
   }
+  frames = {};  // the coders go before the output closes
   // 12: close the output; what was written is kept.
   if (opened) {
     m_host.StopDiskCheck();
@@ -370,7 +374,7 @@ int CMyConvertingDlg::Write() {
   }
   result = FinishOutput(result, opened != 0, failure);
   const bool stoppedByLimit = m_doc.IsStoppedByLimit() != 0;
-  buffer.clear();
+  buffer.reset();
   // 13: the information file.
   if ((result != 0 || (stoppedByLimit && m_keepOutput)) && !settings.automaticConversion) result = WriteInfoFile();
   // 14, 15: the conversion rectangle, bit depth and chroma back as they were.
@@ -435,22 +439,43 @@ int CMyConvertingDlg::RunFrames(ConvertingFcClient& client, ulvo::HANDLE diskFul
   return result;
 }
 
-CMyConvertingDlg::FramesAhead CMyConvertingDlg::MakeFramesAhead(std::vector<uint8_t>& first) {
+CMyConvertingDlg::FramesAhead::FramesAhead() = default;
+CMyConvertingDlg::FramesAhead::FramesAhead(FramesAhead&&) noexcept = default;
+CMyConvertingDlg::FramesAhead::~FramesAhead() = default;  // the filling (declared last) goes first
+
+CMyConvertingDlg::FramesAhead& CMyConvertingDlg::FramesAhead::operator=(FramesAhead&& other) noexcept {
+  zeroing.reset();
+  coders = std::move(other.coders);
+  buffers = std::move(other.buffers);
+  more = std::move(other.more);
+  zeroing = std::move(other.zeroing);
+  return *this;
+}
+
+CMyConvertingDlg::FramesAhead CMyConvertingDlg::MakeFramesAhead(uint8_t* first, size_t size, bool firstZeroed) {
   FramesAhead frames;
+  auto alone = [&] {
+    if (!firstZeroed) detail::FillZero({&first, 1}, size);
+    return FramesAhead{};
+  };
   const int threads = detail::ConversionThreads();
-  if (threads <= 1) return frames;
+  if (threads <= 1) return alone();
   try {
     for (int i = 0; i < detail::FramesUnderWay(threads); ++i) {
       std::unique_ptr<FrameCoder> coder = MakeFrameCoder();
-      if (coder == nullptr) return {};
+      if (coder == nullptr) return alone();
       frames.coders.push_back(std::move(coder));
     }
-    if (frames.coders.size() < 2) return {};
-    frames.more = detail::ZeroedBuffers(frames.coders.size() - 1, first.size());
-    frames.buffers.push_back(first.data());
+    if (frames.coders.size() < 2) return alone();
+    for (size_t i = 1; i < frames.coders.size(); ++i)
+      frames.more.push_back(std::make_unique_for_overwrite<uint8_t[]>(size));
+    frames.buffers.push_back(first);
     for (const auto& more : frames.more) frames.buffers.push_back(more.get());
+    frames.zeroing = std::make_unique<detail::ZeroFilling>(
+        std::span<uint8_t* const>(frames.buffers).subspan(firstZeroed ? 1 : 0), size);
   } catch (const std::bad_alloc&) {
-    return {};
+    frames = {};  // a filling under way is awaited before its buffers go
+    return alone();
   }
   return frames;
 }

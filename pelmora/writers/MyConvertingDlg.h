@@ -33,6 +33,7 @@ namespace pelmora {
 
 namespace detail {
 struct DibView;
+class ZeroFilling;
 }
 
 // The error text a writer leaves when a frame cannot be written.
@@ -218,11 +219,22 @@ class CMyConvertingDlg : public CConvertingDlg {
   // threads (the run's own buffer the first); none with one thread, when the writer codes no
   // frame apart or when memory is short.
   struct FramesAhead {
+    FramesAhead();
+    FramesAhead(FramesAhead&&) noexcept;
+    // The filling under way is awaited before the buffers go.
+    FramesAhead& operator=(FramesAhead&& other) noexcept;
+    ~FramesAhead();
     std::vector<std::unique_ptr<FrameCoder>> coders;
     std::vector<uint8_t*> buffers;
-    std::vector<std::unique_ptr<uint8_t[]>> more;  // the buffers after the first, zero-filled as the first
+    std::vector<std::unique_ptr<uint8_t[]>> more;  // the buffers after the first
+    // The buffers' zero-filling on the worker threads, under way until its Wait() (before the
+    // first frame is developed into one of them); it goes before the buffers do.
+    std::unique_ptr<detail::ZeroFilling> zeroing;
   };
-  FramesAhead MakeFramesAhead(std::vector<uint8_t>& first);
+  // The buffers after `first` (of `size` bytes) are zero-filled, and `first` too unless
+  // `firstZeroed`: with frames under way, by `zeroing` while the caller goes on; else before the
+  // call returns.
+  FramesAhead MakeFramesAhead(uint8_t* first, size_t size, bool firstZeroed);
   // Closes the output, keeping what was written, and turns a failed close into a failed run;
   // returns the result.
   int FinishOutput(int result, bool opened, const std::exception_ptr& failure);

@@ -8,6 +8,7 @@
 #include "pelmora/writers/src/ConversionThreads.h"
 #include "pelmora/writers/src/FrameTiff.h"
 #include "pelmora/writers/src/PackedDib.h"
+#include "pelmora/writers/src/ZeroedBuffers.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/image/Jpeg.h"
@@ -234,7 +235,7 @@ int CTiffCustomConvertingDlg::Write() {
   int result = 0;
   // With more than one thread the images are fetched into buffers of their own and written as
   // TIFF files on worker threads while the next ones are fetched.
-  FramesAhead frames = MakeFramesAhead(buffer);
+  FramesAhead frames = MakeFramesAhead(buffer.data(), buffer.size(), true);
   if (!frames.coders.empty()) {
     const std::vector<uint8_t*>& slots = frames.buffers;
     std::vector<int> delivered(slots.size(), 0);
@@ -253,6 +254,7 @@ int CTiffCustomConvertingDlg::Write() {
                                 fno.outputNumber, errorText);
     };
     stages.failed = showFailure;
+    frames.zeroing->Wait();
     result = RunFramesAhead(*client, diskFull, stages, frames.coders, failure);
   } else {
     result = RunFrames(*client, diskFull, writeFrame, failure);

@@ -43,4 +43,30 @@ void FillZero(std::span<uint8_t* const> buffers, size_t size) {
   pool.run(static_cast<int>(pieces), threads, [&](int task, int) { fill(static_cast<size_t>(task)); });
 }
 
+ZeroFilling::ZeroFilling(std::span<uint8_t* const> buffers, size_t size)
+    : buffers_(buffers.begin(), buffers.end()), size_(size) {
+  develix::WorkerPool& pool = develix::WorkerPool::instance();
+  const size_t total = buffers_.size() * size_;
+  // Shares of the buffers' bytes taken one after the other, none shorter than kMinPiece.
+  const size_t count = std::clamp<size_t>(total / kMinPiece, 1, static_cast<size_t>(std::max(pool.threads(), 1)));
+  shares_.reserve(count);
+  for (size_t s = 0; s < count; ++s) {
+    const size_t first = total * s / count, last = total * (s + 1) / count;
+    auto& share = shares_.emplace_back(std::make_unique<develix::WorkerPool::Task>());
+    pool.post(*share, [this, first, last] {
+      for (size_t at = first; at < last;) {
+        const size_t b = at / size_, offset = at % size_;
+        const size_t n = std::min(last - at, size_ - offset);
+        std::memset(buffers_[b] + offset, 0, n);
+        at += n;
+      }
+    });
+  }
+}
+
+void ZeroFilling::Wait() {
+  develix::WorkerPool& pool = develix::WorkerPool::instance();
+  for (auto& share : shares_) pool.wait(*share);
+}
+
 }  // namespace pelmora::detail
