@@ -214,6 +214,7 @@ int CMyConvertingDlg::Write() {
   if (!m_host.HasMainFrame()) return 0;
   ConversionDocSettings& settings = m_doc.Settings();
   m_doc.SetStoppedByLimit(0);  // a flag left from an earlier run must not make this one count
+  m_hasInfoAhead = false;
   std::vector<ConversionRange> ranges;
   const int64_t total = m_doc.GetConversionRanges(ranges);
   if (total <= 0) {
@@ -360,6 +361,10 @@ int CMyConvertingDlg::Write() {
         const size_t dibSize = static_cast<size_t>(view.bits - frame) + view.bitsSize;
         return coder.PrepareDib(index, frame, dibSize, fno.outputNumber, errorText);
       };
+      // The information file's text (13) while the last frames are coded, where the loop's thread
+      // would wait for them: the frame lists, the recording's information and the development
+      // settings it reads are those of the run's end once every frame has been developed.
+      if (!settings.automaticConversion) stages.lastCoding = [this] { PrepareInfoText(); };
       frames.zeroing->Wait();
       result = RunFramesAhead(*client, diskFull, stages, frames.coders, failure);
     } else {
@@ -523,12 +528,14 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   const auto& blocks = m_lists.conversion.Blocks();
   size_t blockAt = 0;
   int32_t frameAt = 0;
+  bool listDone = false;  // every frame of the list taken (developed and prepared, or skipped)
   auto next = [&](Frame& f) {
     while (blockAt < blocks.size() && frameAt >= blocks[blockAt].frameCount) {
       ++blockAt;
       frameAt = 0;
     }
-    if (blockAt >= blocks.size()) return false;
+    listDone = blockAt >= blocks.size();
+    if (listDone) return false;
     f = Frame{};
     f.block = &blocks[blockAt];
     f.fno = blocks[blockAt].GetFno(frameAt++);
@@ -621,11 +628,16 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   try {
     Frame frame;
     bool more = next(frame);
+    bool lastCoding = static_cast<bool>(stages.lastCoding);  // not run yet
     std::exception_ptr developFailure;
     for (;;) {
       // The frames whose coding has run are written at once, in their order.
       while (!underWay.empty() && oldestReady())
         if (!writeOldest()) return 0;
+      if (lastCoding && listDone && !developFailure) {
+        lastCoding = false;
+        stages.lastCoding();
+      }
       if (!more || developFailure) {
         if (underWay.empty()) {
           if (!finishWrite()) return 0;
@@ -846,10 +858,20 @@ std::string CMyConvertingDlg::InfoFileName(const std::string& folder, const std:
   return folder + base + suffix + ".txt";
 }
 
+void CMyConvertingDlg::PrepareInfoText() {
+  m_infoAhead.clear();
+  BuildInfoText(m_infoAhead, 1);
+  m_hasInfoAhead = true;
+}
+
 int CMyConvertingDlg::WriteInfoText(const std::string& path) {
   m_infoPath = path;
   std::string text;
-  BuildInfoText(text, 1);
+  if (m_hasInfoAhead)
+    text = std::move(m_infoAhead);
+  else
+    BuildInfoText(text, 1);
+  m_hasInfoAhead = false;
   ulvo::ReplacingFile file(path);
   if (!file.Write(text.data(), text.size()) || !file.Commit()) {
     ShowFileError(file.Error());

@@ -181,8 +181,12 @@ class CMyConvertingDlg : public CConvertingDlg {
   void Notify(int code, int64_t value) { m_host.NotifyOwnerWindow(code, value); }
   // Reports a storage limit: the stopped-by-limit flag and the abort message.
   void StopByLimit(int causeId);
-  // Writes the information text to `path` under a temporary name.
+  // Writes the information text to `path` under a temporary name: the text BuildInfoText gives
+  // now, or the one PrepareInfoText kept.
   int WriteInfoText(const std::string& path);
+  // Builds the information text of the run's end ahead, while the last frames are coded (nothing
+  // it reads changes from then on): WriteInfoText takes it.
+  void PrepareInfoText();
   // The information file name of a base and an extension.
   static std::string InfoFileName(const std::string& folder, const std::string& base, const std::string& extension);
   // Removes the frame files written by this run.
@@ -200,12 +204,16 @@ class CMyConvertingDlg : public CConvertingDlg {
   // (FrameCoder::PrepareDib or PrepareImage, as the frame path gives it), false with the error
   // text when the frame cannot be written; `failed`, when given, hears of a frame that could not
   // be written before the run ends. Either of the first two may throw as the development calls
-  // do.
+  // do. `lastCoding`, when given, runs once when every frame of the list has been developed and
+  // prepared, while the last codings go on (before those frames are written and answered for,
+  // so the run may still end otherwise): work of the run's end that touches neither the frames
+  // nor the output.
   struct FrameStages {
     std::function<void(const ConvFnoBlock& block, const ConvFno& frame, int slot)> develop;
     std::function<bool(const ConvFno& frame, int64_t index, int slot, FrameCoder& coder, std::string& errorText)>
         prepare;
     std::function<void(const std::string& errorText)> failed;
+    std::function<void()> lastCoding;
   };
   // The frame loop of RunFrames with the coding of the frames on worker threads: frame n is
   // coded while the frames after it are developed, with one buffer and one coder for each frame
@@ -272,6 +280,8 @@ class CMyConvertingDlg : public CConvertingDlg {
   unsigned m_estimate = 0;
   std::vector<std::string> m_frameFiles;
   std::string m_infoPath;
+  std::string m_infoAhead;  // what PrepareInfoText built, when m_hasInfoAhead
+  bool m_hasInfoAhead = false;
   std::vector<uint8_t> m_packed;       // a frame whose header and rows came apart
   std::vector<uint8_t> m_exportInput;  // the same, on its way to the exporter
 };

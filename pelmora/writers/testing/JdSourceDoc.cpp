@@ -226,6 +226,8 @@ void JdSourceDoc::WritePkvd2(const std::string& path, int16_t startBlock, int32_
 int JdSourceDoc::SaveConvParam(const std::string& path, bool) {
   std::ofstream out(path, std::ios::trunc);
   out << "[CONV_PARAM]\nBEGIN_FRAME=" << rangeBegin.frame << "\nEND_FRAME=" << rangeEnd.frame << "\n";
+  if (paramsFollowFrames)
+    out << "LAST_DEVELOPED=" << (developed.empty() ? std::string("-") : std::to_string(developed.back().second)) << "\n";
   return out.good() ? 1 : 0;
 }
 

@@ -124,6 +124,9 @@ class JdSourceDoc : public ConvertingDocument, public ConvertingFcClient {
   FramePos rangeBegin, rangeEnd;
   WaveExportView* waveView = nullptr;
   bool infoThrows = false;
+  // The saved parameters also name the frame developed last, as a development setting that
+  // follows the frames would (the white balance of automatic white balance).
+  bool paramsFollowFrames = false;
   std::vector<std::string> fileNames;  // GetFileNames answers these when set
 
  private:

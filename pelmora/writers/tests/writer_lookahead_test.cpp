@@ -70,6 +70,7 @@ struct RunResult {
   int result = 0;
   std::vector<int> codes;
   std::vector<uint8_t> output;  // the single output file, or the frame files one after another
+  std::string info;             // the information files' texts
   std::vector<std::string> files;
   std::vector<std::pair<int16_t, int32_t>> developed;
   bool threw = false;
@@ -88,6 +89,7 @@ class WriterLookAhead : public WriterTest {
     const std::string base = name.substr(0, name.rfind('.'));
     if (ending == Ending::Unwritable) std::filesystem::create_directory(Path(base + "_00000004" + name.substr(base.size())));
     JdSourceDoc doc({96, 64, 2, 5, 500});
+    doc.paramsFollowFrames = true;
     doc.Settings().softwareMjpeg = mjpeg;
     doc.Settings().verticalFlip = flip;
     doc.Settings().quality = 7500;
@@ -125,8 +127,12 @@ class WriterLookAhead : public WriterTest {
     run.codes = host.codes;
     run.files = Files();
     for (const std::string& f : run.files) {
-      if (f.size() > 4 && f.substr(f.size() - 4) == ".txt") continue;  // the information text names a temporary file
       if (std::filesystem::is_directory(Path(f))) continue;
+      if (f.size() > 4 && f.substr(f.size() - 4) == ".txt") {
+        const std::vector<uint8_t> text = ReadAll(Path(f));
+        run.info.append(f + ":\n").append(text.begin(), text.end());
+        continue;
+      }
       std::vector<uint8_t> bytes = ReadAll(Path(f));
       BlankTimeStamps(bytes);
       run.output.insert(run.output.end(), bytes.begin(), bytes.end());
@@ -161,6 +167,10 @@ class WriterLookAheadCases : public WriterLookAhead {
     // No frame coded ahead left its temporary file.
     for (const std::string& f : four.files) EXPECT_NE(f[0], '.') << f;
     EXPECT_TRUE(four.output == one.output);
+    // The information text, built while the last frames are coded, says what it says once they
+    // are written (the settings of the frame developed last). After a limit stopped the run the
+    // frames developed ahead of it (none of them written) have moved those settings on.
+    if (c.ending != Ending::DiskFull && c.ending != Ending::SizeLimit) EXPECT_EQ(four.info, one.info);
     EXPECT_EQ(four.boxes, one.boxes);
     // Each frame was read with the overlays of its own position.
     EXPECT_EQ(four.misplacedOverlays, 0);
