@@ -197,9 +197,16 @@ HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int width, bool first
 // rows (keep[k] of out[k]), held to `held` as the steps hold theirs. Where a
 // kernel has one, pair(rows, x0) takes the columns of two steps at once wherever they lie inside
 // the row; where it declines them (false, before it writes anything) the two steps run instead.
-template <class Step, class Pair = NoPairs>
+//
+// Where a kernel has a carried form, the steps of that loop after its first take carried(rows,
+// x0, carry) instead: `carry` holds what the step before left it (terms of its sites a kernel
+// would otherwise form again for the next step's), and the loop's first step takes
+// first(rows, x0, carry), which forms them itself and leaves the carry for the next.
+struct NoCarry {};
+template <class Step, class Pair = NoPairs, class First = NoCarry, class Carried = NoCarry>
 HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int reachBefore, int reachAfter,
-                         const Step& step, const Held& held = Held(-1), const Pair& pair = Pair()) {
+                         const Step& step, const Held& held = Held(-1), const Pair& pair = Pair(), const First& first = First(),
+                         const Carried& carried = Carried()) {
     const int lanes = static_cast<int>(hn::Lanes(D16()));
     const int end = width - 3;  // the last column of the sites
     const int outputs = rows.out[1] ? 2 : 1;
@@ -220,6 +227,14 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
             step(rows, x0, AtRowStart());
         else
             stepOnWindow(rows, x0, width, step);
+    }
+    if constexpr (!std::is_same_v<Carried, NoCarry>) {
+        static_assert(std::is_same_v<Pair, NoPairs>, "a carried loop takes no pairs");
+        if (x0 <= end && inside(x0)) {
+            V32 carry = hn::Zero(D32());
+            first(rows, x0, carry);
+            for (x0 += lanes; x0 <= end && inside(x0); x0 += lanes) carried(rows, x0, carry);
+        }
     }
     while (x0 <= end && (inside(x0) || isPair(x0))) {
         if constexpr (!std::is_same_v<Pair, NoPairs>) {
@@ -935,13 +950,35 @@ HWY_NOINLINE void orthogonalStepExact(const SiteRows& w, int x0, int p, const He
     storeSites(w.out[1], w.in[7], x0, p, tV, held);
 }
 
+// A vector's lanes one lane up: lane i takes lane i - 1, lane 0 the last.
+HWY_INLINE V32 rotatedUp(V32 v) {
+    const D32 d32;
+    const V32 i = hn::Iota(d32, 0);
+    const V32 from = hn::Add(hn::Sub(i, hn::Set(d32, 1)),
+                             hn::IfThenElseZero(hn::Eq(i, hn::Zero(d32)), hn::Set(d32, static_cast<int32_t>(hn::Lanes(d32)))));
+    return hn::TableLookupLanes(v, hn::IndicesFromVec(d32, from));
+}
+
+// How a step of the orthogonal pass finds the terms of its W gradient: from its own samples
+// (Alone, and FirstOfRun, which also leaves the carry for the next step), or from the carry the
+// step before left (Carried).
+enum class WTerms { Alone, FirstOfRun, Carried };
+
 // The step from single-precision sums: the gradients and their shared terms first, so that the
 // division starts before the estimates are formed, then each colour's estimates and mean. Its
 // gradients toward N, S, W and E, e.g. toward N
 //   | |H(-2,1) - H(0,1)| + H(-2,-1) - H(0,-1) | + 2 (|G(-2,0) - G(0,0)| + |V(-1,0) - V(1,0)|) + 1;
 // its estimates C(n) - G(n) of both colours at the four neighbours n.
-template <class Where>
-HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& held, Where where) {
+//
+// The W gradient of a site takes its terms from those of the E gradient two columns left: with
+// a(s) = |V(1,s+2) - V(1,s)|, b(s) = V(-1,s+2) - V(-1,s) and c(s) = |G(0,s+2) - G(0,s)| (the row
+// relative to the site's as above, s a column), E(x) = |a(x) + b(x)| + 2 c(x) + 2 h(x) + 1 and
+// W(x) = |a(x-2) - b(x-2)| + 2 c(x-2) + 2 h(x) + 1, h(x) = |H(0,x-1) - H(0,x+1)|. A step of a run
+// of steps Lanes columns apart forms Z(s) = |a(s) - b(s)| + 2 c(s) at its own sites: its lanes one
+// up are the W terms of the step's sites but the first, which takes the last lane of the step
+// before. The carry holds Z so rotated.
+template <WTerms kW, class Where>
+HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& held, Where where, V32& carry) {
     DEVELIX_ORTHOGONAL_SAMPLES
     const V32 one = hn::Set(D32(), 1);
     const V32 vDiff = absd(vU, vD), hDiff = absd(h0m, h0p);
@@ -949,10 +986,19 @@ HWY_INLINE void orthogonalStep(const SiteRows& w, int x0, int p, const Held& hel
                               hn::Add(twice(hn::Add(absd(G(0, 0), gc), vDiff)), one));
     const V32 grad1 = hn::Add(hn::Abs(hn::Add(absd(H(4, 1), h0p), hn::Sub(H(4, -1), h0m))),
                               hn::Add(twice(hn::Add(absd(G(4, 0), gc), vDiff)), one));
-    const V32 grad2 = hn::Add(hn::Abs(hn::Add(absd(V(3, -2), vD), hn::Sub(V(1, -2), vU))),
-                              hn::Add(twice(hn::Add(absd(G(2, -2), gc), hDiff)), one));
-    const V32 grad3 = hn::Add(hn::Abs(hn::Add(absd(V(3, 2), vD), hn::Sub(V(1, 2), vU))),
-                              hn::Add(twice(hn::Add(absd(G(2, 2), gc), hDiff)), one));
+    const V32 hTerm = hn::Add(twice(hDiff), one);
+    const V32 aE = absd(V(3, 2), vD), bE = hn::Sub(V(1, 2), vU), cE = twice(absd(G(2, 2), gc));
+    const V32 grad3 = hn::Add(hn::Add(hn::Abs(hn::Add(aE, bE)), cE), hTerm);
+    V32 zW;
+    if constexpr (kW == WTerms::Carried) {
+        const V32 rotated = rotatedUp(hn::Add(hn::Abs(hn::Sub(aE, bE)), cE));
+        zW = hn::IfThenElse(hn::FirstN(D32(), 1), carry, rotated);
+        carry = rotated;
+    } else {
+        zW = hn::Add(hn::Abs(hn::Add(absd(V(3, -2), vD), hn::Sub(V(1, -2), vU))), twice(absd(G(2, -2), gc)));
+        if constexpr (kW == WTerms::FirstOfRun) carry = rotatedUp(hn::Add(hn::Abs(hn::Sub(aE, bE)), cE));
+    }
+    const V32 grad2 = hn::Add(zW, hTerm);
     if (!singleTerms(grad0, grad1, grad2, grad3))
         return orthogonalStepExact(w, x0, p, held, where, grad0, grad1, grad2, grad3);
     const D32 d32;
@@ -994,9 +1040,19 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     const int keep[2] = {2, 7};
     const int p = (y + 1) & 1;  // G sites
     const Held held(limit);
-    runSites(rows, keep, width, 3 - p, 2, [p, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
-        orthogonalStep(w, x0, p, held, where);
-    }, held);
+    runSites(
+        rows, keep, width, 3 - p, 2,
+        [p, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
+            V32 unused;
+            orthogonalStep<WTerms::Alone>(w, x0, p, held, where, unused);
+        },
+        held, NoPairs(),
+        [p, &held](const SiteRows& w, int x0, V32& carry) DEVELIX_STEP {
+            orthogonalStep<WTerms::FirstOfRun>(w, x0, p, held, InRow(), carry);
+        },
+        [p, &held](const SiteRows& w, int x0, V32& carry) DEVELIX_STEP {
+            orthogonalStep<WTerms::Carried>(w, x0, p, held, InRow(), carry);
+        });
 }
 
 void TruncatedQuotientsV(const int32_t* num, const int32_t* den, int32_t* out, int n) {
