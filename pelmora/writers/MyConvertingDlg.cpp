@@ -141,6 +141,7 @@ void CMyConvertingDlg::WritePendingFrameFile(PendingFrameFile& pending, const st
 void CMyConvertingDlg::WritePendingFrameFile(PendingFrameFile& pending, const std::string& path,
                                              const std::function<bool(ulvo::ReplacingFile& file)>& write) {
   pending.path = path;
+  pending.nameTried = pending.named = false;
   pending.file = std::make_unique<ulvo::ReplacingFile>(path);
   ulvo::ReplacingFile& file = *pending.file;
   errno = 0;
@@ -148,8 +149,22 @@ void CMyConvertingDlg::WritePendingFrameFile(PendingFrameFile& pending, const st
   pending.error = pending.written ? 0 : (file.Error() != 0 ? file.Error() : errno);
 }
 
+void CMyConvertingDlg::NamePendingFrameFile(PendingFrameFile& pending) {
+  pending.nameTried = true;
+  pending.named = pending.file != nullptr && pending.written && pending.file->Commit();
+}
+
+void CMyConvertingDlg::DropPendingFrameFile(PendingFrameFile& pending) {
+  if (pending.named) ::unlink(pending.path.c_str());
+  pending.nameTried = pending.named = false;
+  pending.file.reset();
+}
+
 bool CMyConvertingDlg::CommitFrameFile(PendingFrameFile& pending, std::string& errorText) {
-  if (pending.file == nullptr || !pending.written || !pending.file->Commit()) {
+  if (!pending.nameTried) NamePendingFrameFile(pending);
+  const bool named = std::exchange(pending.named, false);
+  pending.nameTried = false;
+  if (!named) {
     ShowFileError(pending.file == nullptr || !pending.written ? pending.error : pending.file->Error());
     errorText = kCannotCreateFrame;
     pending.file.reset();

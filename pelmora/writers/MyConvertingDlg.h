@@ -141,22 +141,29 @@ class CMyConvertingDlg : public CConvertingDlg {
   // The same for a head and a body written one after the other (no copy of the body).
   bool WriteFrameFile(const std::string& path, const void* head, size_t headSize, const void* body, size_t bodySize,
                       std::string& errorText);
-  // A frame file in two steps, for the coders: written under its temporary name (on a worker
-  // thread), then given its name in the frame's turn (CommitFrameFile, on the loop's thread),
-  // which shows the file error and leaves kCannotCreateFrame as WriteFrameFile does. A file that
-  // is never committed is removed when it goes.
+  // A frame file in steps, for the coders: written under its temporary name (on a worker
+  // thread), given its name in the frame's turn (NamePendingFrameFile, on a worker thread from
+  // FrameCoder::WriteOut, or else by CommitFrameFile), and answered for in that turn
+  // (CommitFrameFile, on the loop's thread), which shows the file error and leaves
+  // kCannotCreateFrame as WriteFrameFile does. A file that is never committed is removed when it
+  // goes; one named but not answered for, by DropPendingFrameFile.
   struct PendingFrameFile {
     std::unique_ptr<ulvo::ReplacingFile> file;
     std::string path;
     bool written = false;  // every byte written and the file closed
     int error = 0;         // the system error when not
+    bool nameTried = false;  // NamePendingFrameFile ran for this file
+    bool named = false;      // and the file took its name
   };
   static void WritePendingFrameFile(PendingFrameFile& pending, const std::string& path, const void* head,
                                     size_t headSize, const void* body, size_t bodySize);
   // The same with the bytes written by `write` (false when it could not write them all).
   static void WritePendingFrameFile(PendingFrameFile& pending, const std::string& path,
                                     const std::function<bool(ulvo::ReplacingFile& file)>& write);
+  static void NamePendingFrameFile(PendingFrameFile& pending);
   bool CommitFrameFile(PendingFrameFile& pending, std::string& errorText);
+  // The run ended before the frame was answered for: its file goes, named or not.
+  static void DropPendingFrameFile(PendingFrameFile& pending);
   // The exported image of a frame (ExportFrame); for a coder that codes `apart` from the loop, in
   // memory that stays put while it reads: the frame's own buffer when the export is the frame
   // itself, else a copy in `own`.

@@ -40,8 +40,10 @@ class CTiffConvertingDlg::Coder : public FrameCoder {
     m_tiff.WriteFrame(m_image, m_grey);
     WritePendingFrameFile(m_file, m_path, [this](ulvo::ReplacingFile& file) { return m_tiff.SaveFrameTo(file) != 0; });
   }
+  // The file takes its name on a worker, in the frame's turn.
+  void WriteOut() override { NamePendingFrameFile(m_file); }
   int Write(std::string& errorText) override { return m_writer.CommitFrameFile(m_file, errorText) ? 1 : 0; }
-  void Drop() override { m_file.file.reset(); }
+  void Drop() override { DropPendingFrameFile(m_file); }
 
  private:
   bool PrepareExported(const uint8_t* header, const uint8_t* bits, size_t bitSize, int32_t outputNumber,
@@ -315,7 +317,11 @@ class CJpegConvertingDlg::Coder : public FrameCoder {
     }
     return m_writer.CommitFrameFile(m_file, errorText) ? 1 : 0;
   }
-  void Drop() override { m_file.file.reset(); }
+  // A coded frame's file takes its name on a worker, in the frame's turn.
+  void WriteOut() override {
+    if (m_coded == 0) NamePendingFrameFile(m_file);
+  }
+  void Drop() override { DropPendingFrameFile(m_file); }
 
  private:
   CJpegConvertingDlg& m_writer;
@@ -411,8 +417,10 @@ class CBmpConvertingDlg::Coder : public FrameCoder {
     detail::GreyFromRgb(m_image, m_file.data() + offset, gdi::dibStride(W, 8));
     WritePendingFrameFile(m_pending, m_path, m_file.data(), m_file.size(), nullptr, 0);
   }
+  // The file takes its name on a worker, in the frame's turn.
+  void WriteOut() override { NamePendingFrameFile(m_pending); }
   int Write(std::string& errorText) override { return m_writer.CommitFrameFile(m_pending, errorText) ? 1 : 0; }
-  void Drop() override { m_pending.file.reset(); }
+  void Drop() override { DropPendingFrameFile(m_pending); }
 
  private:
   CBmpConvertingDlg& m_writer;
