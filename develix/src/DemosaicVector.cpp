@@ -14,6 +14,12 @@
 #pragma GCC optimize("schedule-insns", "sched-pressure")
 #endif
 
+// The targets whose demotion of two vectors keeps their 128-bit blocks in order
+// (weightedPairInterleaved), evaluated for each target's pass.
+#ifndef DEVELIX_PAIR_INTERLEAVED
+#define DEVELIX_PAIR_INTERLEAVED (HWY_ARCH_X86 || HWY_TARGET == HWY_NEON)
+#endif
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "develix/src/DemosaicVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -616,6 +622,68 @@ HWY_INLINE void weightedPair(V16 g0, V16 g1, V16 g2, V16 g3, V16 a0, V16 a1, V16
                                secondB);
 }
 
+// The weighting of a pair that fits, one set of estimates, in the lanes of both steps at once
+// where a pair of 16-bit lanes holds what one multiply-add of 16-bit lanes needs. Interleaving
+// the lower (upper) halves of each 128-bit block of two vectors gives the 32-bit lanes of the
+// pair's 16-bit lanes 0 .. 3 (4 .. 7) of each block, the two vectors' lanes side by side: with
+// (e0, e1) beside (g1, g0) one multiply-add gives e0 g1 + e1 g0 in 32 bits, exactly (sizes below
+// 2^15 and 2^14), for those sites of both steps; the sites' other terms are interleaved with 0
+// into the same lanes. Demoting the two halves' 32-bit results into 16-bit lanes block by block
+// puts them back in the pair's lanes, as the processors whose demotion of two vectors keeps
+// 128-bit blocks in order (x86, NEON) give it. Each numerator term is then rounded once where
+// weightedSingle rounds it twice; its bound holds. Answers the results of both steps in the
+// pair's lanes (the first step's sites in the low half of each 32-bit lane).
+#if DEVELIX_PAIR_INTERLEAVED
+HWY_NOINLINE void pairStraddled(V32 g0, V32 g1, V32 g2, V32 g3, V16 e0, V16 e1, V16 e2, V16 e3, bool upper, bool doubled,
+                                V32 below, V32 above, V32& out) {
+    const D16 d16;
+    auto wide = [&](V16 v) {  // sign-extended, in the interleaved lanes
+        const V16 twin = upper ? hn::InterleaveUpper(d16, v, v) : hn::InterleaveLower(d16, v, v);
+        return hn::ShiftRight<16>(hn::BitCast(D32(), twin));
+    };
+    V32 unused;
+    const V32 a0 = wide(e0), a1 = wide(e1), a2 = wide(e2), a3 = wide(e3);
+    weightedStraddled<1, false>(g0, g1, g2, g3, a0, a1, a2, a3, a0, a1, a2, a3, doubled, hn::Zero(D32()), below, above, below,
+                                above, out, unused);
+}
+
+HWY_INLINE V16 weightedPairInterleaved(V16 g0, V16 g1, V16 g2, V16 g3, V16 e0, V16 e1, V16 e2, V16 e3, bool doubled,
+                                       V16 centre) {
+    const D16 d16;
+    const D32 d32;
+    const hn::Rebind<float, D32> df;
+    const V16 zero = hn::Zero(d16);
+    auto lower = [&](V16 a, V16 b) { return hn::InterleaveLower(d16, a, b); };
+    auto upper = [&](V16 a, V16 b) { return hn::InterleaveUpper(d16, a, b); };
+    const V16 most = largest(e0, e1, e2, e3);
+    // One half: the 16-bit lanes whose 32-bit lanes interleave() gives.
+    auto half = [&](auto interleave, bool isUpper) {
+        auto grad = [&](V16 g) { return hn::BitCast(d32, interleave(g, zero)); };
+        const V32 h0 = grad(g0), h1 = grad(g1), h2 = grad(g2), h3 = grad(g3);
+        VF f0, f1, f2, f3, g01, g23, den;
+        singleShared(h0, h1, h2, h3, f0, f1, f2, f3, g01, g23, den);
+        const VF inverse = singleInverse<false>(den, doubled);
+        const V32 a = pairProducts(d32, interleave(e0, e1), interleave(g1, g0));
+        const V32 b = pairProducts(d32, interleave(e2, e3), interleave(g3, g2));
+        const VF num = hn::MulAdd(g01, hn::ConvertTo(df, b), hn::Mul(g23, hn::ConvertTo(df, a)));
+        const VF q = hn::Mul(num, inverse);
+        const VF d = hn::Mul(hn::ConvertTo(df, hn::BitCast(d32, interleave(most, zero))),
+                             hn::Set(df, doubled ? 0x1p-18f : 0x1p-19f));
+        const V32 below = truncInRange(hn::Sub(q, d)), above = truncInRange(hn::Add(q, d));
+        if (!hn::AllTrue(d32, hn::Eq(below, above))) {
+            V32 out;
+            pairStraddled(h0, h1, h2, h3, e0, e1, e2, e3, isUpper, doubled, below, above, out);
+            return out;
+        }
+        return halvedOnto(hn::Zero(d32), below);
+    };
+    const V32 lo = half(lower, false), hi = half(upper, true);
+    // Each halved mean lies within -2^14 .. 2^14 - 1, so the demotion keeps it; centre + mean
+    // taken to 16 bits, as the 32-bit sum's low half is.
+    return hn::Add(hn::ReorderDemote2To(d16, lo, hi), centre);
+}
+#endif
+
 // The quotient n / d truncated toward zero, for |n| < 2^31 and 0 < d <= 2^18 whose quotient is
 // below 2^13 in size: a single-precision quotient of |n| lies within 2^-10 of the exact one, so
 // its truncation is the exact floor or one off, which the remainder |n| - t d tells (taken
@@ -857,11 +925,17 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
             return false;
         const V16 est0 = hn::Sub(hn::Add(gu, gu), hn::Add(c, cu)), est1 = hn::Sub(hn::Add(gd, gd), hn::Add(cd, c));
         const V16 est2 = hn::Sub(hn::Add(g0p, g0p), hn::Add(c, cR)), est3 = hn::Sub(hn::Add(g0m, g0m), hn::Add(cL, c));
+#if DEVELIX_PAIR_INTERLEAVED
+        const V32 t = hn::BitCast(D32(), weightedPairInterleaved(grad0, grad1, grad2, grad3, est0, est1, est2, est3, false, c));
+        storeSites(w.out[0], w.in[2], x0, p, t);
+        storeSites(w.out[0], w.in[2], x0 + static_cast<int>(hn::Lanes(d16)), p, hn::ShiftRight<16>(t));
+#else
         V32 t1, t2, unused1, unused2;
         weightedPair<1>(grad0, grad1, grad2, grad3, est0, est1, est2, est3, est0, est1, est2, est3, false, c, t1, unused1, t2,
                         unused2);
         storeSites(w.out[0], w.in[2], x0, p, t1);
         storeSites(w.out[0], w.in[2], x0 + static_cast<int>(hn::Lanes(d16)), p, t2);
+#endif
         return true;
     });
 }
@@ -913,11 +987,17 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
         const V16 grad3 = sum(sum(absd(g3, gc), absd(xc, x4p)), sum(d03, one));
         if (!pairFits(orOf(gc, xc, g0, g1, g2, g3, x0m, x0p, x4m, x4p, y0, y1, y2, y3), grad0, grad1, grad2, grad3)) return false;
         const V16 est0 = hn::Sub(y0, g0), est1 = hn::Sub(y1, g1), est2 = hn::Sub(y2, g2), est3 = hn::Sub(y3, g3);
+#if DEVELIX_PAIR_INTERLEAVED
+        const V32 t = hn::BitCast(D32(), weightedPairInterleaved(grad0, grad1, grad2, grad3, est0, est1, est2, est3, true, gc));
+        storeSites(w.out[0], w.in[9], x0, p, t);
+        storeSites(w.out[0], w.in[9], x0 + static_cast<int>(hn::Lanes(d16)), p, hn::ShiftRight<16>(t));
+#else
         V32 t1, t2, unused1, unused2;
         weightedPair<1>(grad0, grad1, grad2, grad3, est0, est1, est2, est3, est0, est1, est2, est3, true, gc, t1, unused1, t2,
                         unused2);
         storeSites(w.out[0], w.in[9], x0, p, t1);
         storeSites(w.out[0], w.in[9], x0 + static_cast<int>(hn::Lanes(d16)), p, t2);
+#endif
         return true;
     });
 }
