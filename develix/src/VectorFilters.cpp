@@ -604,23 +604,47 @@ void AddEnhancementRowV(const int16_t* a, const int16_t* b, const int16_t* c, in
 
 // The 1 2 1 smoothing of rows whose levels lie in 0 .. kSmallLimit, in sixteen-bit lanes: the
 // rows' sums v = a + 2 b + c stay below 2^15, and (v(x - 1) + 2 v(x) + v(x + 1)) >> 4 is
-// (((v(x - 1) + v(x + 1)) >> 1) + v(x)) >> 3, every sum below 2^16 as unsigned lanes.
+// (((v(x - 1) + v(x + 1)) >> 1) + v(x)) >> 3, every sum below 2^16 as unsigned lanes. The sums of
+// a part of the row are taken once into a row of them, which the outputs then read three times;
+// a part's last columns are taken by a step that ends at its last one. The parts have at most
+// kPart columns.
 void Smooth121ShiftSmallV(const int16_t* a, const int16_t* b, const int16_t* c, int16_t* out, int x0, int x1) {
     const hn::ScalableTag<uint16_t> du;
+    const hn::RebindToSigned<decltype(du)> di;
     const int lanes = static_cast<int>(hn::Lanes(du));
+    constexpr int kPart = 512;
+    HWY_ALIGN uint16_t v[kPart + 2 + kMaxLanes16];
     auto row = [](const int16_t* p) { return reinterpret_cast<const uint16_t*>(p); };
     const uint16_t *ua = row(a), *ub = row(b), *uc = row(c);
-    auto sums = [&](int x) {
-        const auto vb = hn::LoadU(du, ub + x);
-        return hn::Add(hn::Add(hn::LoadU(du, ua + x), hn::LoadU(du, uc + x)), hn::Add(vb, vb));
-    };
-    int x = x0;
-    for (; x + lanes - 1 <= x1; x += lanes) {
-        const auto outer = hn::ShiftRight<1>(hn::Add(sums(x - 1), sums(x + 1)));
-        hn::StoreU(hn::BitCast(hn::RebindToSigned<decltype(du)>(), hn::ShiftRight<3>(hn::Add(outer, sums(x)))),
-                   hn::RebindToSigned<decltype(du)>(), out + x);
+    // Parts of equal size (so that the last is no shorter than the others).
+    const int n = x1 - x0 + 1, part = (n + (n + kPart - 1) / kPart - 1) / ((n + kPart - 1) / kPart);
+    for (int first = x0; first <= x1; first += part) {
+        const int last = x1 - first < part ? x1 : first + part - 1;
+        // v[i] holds the sum of column first - 1 + i, for the columns first - 1 .. last + 1.
+        const int lo = first - 1, m = last - first + 3;
+        int i = 0;
+        for (; i + lanes <= m; i += lanes) {
+            const auto vb = hn::LoadU(du, ub + lo + i);
+            hn::StoreU(hn::Add(hn::Add(hn::LoadU(du, ua + lo + i), hn::LoadU(du, uc + lo + i)), hn::Add(vb, vb)), du, v + i);
+        }
+        for (; i < m; ++i) v[i] = static_cast<uint16_t>(ua[lo + i] + 2 * ub[lo + i] + uc[lo + i]);
+        auto step = [&](int x) {
+            const uint16_t* at = v + (x - lo);
+            const auto outer = hn::ShiftRight<1>(hn::Add(hn::LoadU(du, at - 1), hn::LoadU(du, at + 1)));
+            hn::StoreU(hn::BitCast(di, hn::ShiftRight<3>(hn::Add(outer, hn::LoadU(du, at)))), di, out + x);
+        };
+        int x = first;
+        for (; x + lanes - 1 <= last; x += lanes) step(x);
+        if (x > last) continue;
+        if (last - first + 1 >= lanes) {
+            step(last - lanes + 1);
+        } else {
+            for (; x <= last; ++x) {
+                const int k = x - lo;
+                out[x] = static_cast<int16_t>((((v[k - 1] + v[k + 1]) >> 1) + v[k]) >> 3);
+            }
+        }
     }
-    if (x <= x1) smooth121ShiftRowPortable(a, b, c, out, x, x1);
 }
 
 // Whether every level of row p (n of them) lies in lo .. hi.

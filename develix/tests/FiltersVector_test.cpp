@@ -196,9 +196,13 @@ TEST(FiltersVector, LowPassOfHeldRowsGivesThePortableRows) {
 // The 1 2 1 smoothing of rows within 0 .. kSmallLimit in sixteen-bit lanes against the portable
 // rule, and the test of a row's levels that chooses it.
 TEST(FiltersVector, SmoothingOfSmallRowsGivesThePortableRows) {
-    ulvo_test::forEachVectorTarget([] {
+    // Beside the short spans, rows the vector form takes in several parts of its row of sums
+    // (equal parts of at most 512 columns, the last of them ending in a step of its own).
+    std::vector<Span> all = spans();
+    for (const int n : {513, 1025, 1038, 1100}) all.push_back({1, n});
+    ulvo_test::forEachVectorTarget([&] {
         std::mt19937 rng(16);
-        for (const Span& s : spans())
+        for (const Span& s : all)
             onGuardedRows(
                 rng, s, 1,
                 [&](const int16_t* a, const int16_t* b, const int16_t* c) {
