@@ -11,8 +11,10 @@ namespace develix {
 
 // ---- default interpolation ----
 // G at the R and B sites of row y (columns 6 .. W - 7) from G rows y - 3 .. y + 3; scratch
-// holds 4 rows of the width.
-void greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch);
+// holds 4 rows of the width. Answers whether it found every output within 0 ..
+// kSmallColourLevel (false where it did not look).
+constexpr int kSmallColourLevel = 8191;
+bool greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch);
 
 struct RatioThresholds {
     int dark, flat;
@@ -24,7 +26,6 @@ struct RatioThresholds {
 // `limit` not negative every output is then held to 0 .. limit (a unit colour matrix's clamp).
 // `scratch` holds 8 W + 1024 int32 values. Answers the rows found to lie within 0 ..
 // kSmallColourLevel: bit 0 R, 1 G, 2 B (a row not looked at counts as not found).
-constexpr int kSmallColourLevel = 8191;
 int defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
                        int16_t* outG, int16_t* outB, int width, int y, bool sites, RatioThresholds t, int limit,
                        int32_t* scratch);

@@ -230,12 +230,10 @@ DEVELIX_HOT void defaultColoursRowPortable(const int16_t* const r[3], const int1
     siteMeansRow(bG, b[1], outB, wp, q);
 }
 
-void greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
-    if (vectorRowsAvailable()) {
-        greenAtSitesRowVector(g, out, width, y, scratch);
-    } else {
-        greenAtSitesRowPortable(g, out, width, y, scratch);
-    }
+bool greenAtSitesRow(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
+    if (vectorRowsAvailable()) return greenAtSitesRowVector(g, out, width, y, scratch);
+    greenAtSitesRowPortable(g, out, width, y, scratch);
+    return false;
 }
 
 int defaultColoursRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,

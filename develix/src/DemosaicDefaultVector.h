@@ -19,8 +19,9 @@ void defaultColoursRowPortable(const int16_t* const r[3], const int16_t* const b
 // The vector forms: the same scratch as the portable ones (the G kernel needs none). The colour
 // kernel lists its sites by 16-bit column: rows of at most 65535 samples. With `limit` not
 // negative it also holds each of its outputs to 0 .. limit (the clamp of a unit colour matrix).
-// It answers, as defaultColoursRow does, which of its rows it found within 0 .. kSmallColourLevel.
-void greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch);
+// It answers, as defaultColoursRow does, which of its rows it found within 0 .. kSmallColourLevel;
+// the G kernel whether its row lies within them.
+bool greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch);
 int defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],
                              int16_t* outR, int16_t* outG, int16_t* outB, int width, int y, bool sites,
                              RatioThresholds t, int limit, int32_t* scratch);

@@ -426,14 +426,20 @@ protected:
             g_.upTo(r + 3);
             const int16_t* rows[7];
             window(g_.ring, r, 1, rows);
-            greenAtSitesRow(rows, out[r], geo_.W, r, scratch_);
+            smallOut_[r & (kRingRows - 1)] = greenAtSitesRow(rows, out[r], geo_.W, r, scratch_) ? r : -1;
         } else {
             g_.upTo(r);
             copyRow(g_[r], out[r], geo_.W);
+            smallOut_[r & (kRingRows - 1)] = -1;
         }
     }
 
+public:
+    // Whether the kernel found row r within 0 .. kSmallColourLevel (false where it did not look).
+    bool smallOutput(int r) const { return smallOut_[r & (kRingRows - 1)] == r; }
+
 private:
+    int smallOut_[kRingRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     Source g_;
     Geometry geo_;
     int16_t* scratch_ = nullptr;
@@ -451,7 +457,10 @@ public:
         kind_ = kind;
         g_ = g;
         out = ring;
+        sites_ = nullptr;
     }
+    // The input rows come from the G kernel, which tells which of them lie in 0 .. kSmallLimit.
+    void inputFrom(const GreenAtSites* sites) { sites_ = sites; }
 
 protected:
     void produce(int r) override {
@@ -492,11 +501,13 @@ private:
         const int slot = k & (kRingRows - 1);
         if (smallRow_[slot] != k) {
             smallRow_[slot] = k;
-            isSmall_[slot] = vectorRowsAvailable() && rowWithinVector(in_[k], g_.W, 0, kSmallLimit);
+            isSmall_[slot] = vectorRowsAvailable() && ((sites_ && sites_->smallOutput(k)) ||
+                                                       rowWithinVector(in_[k], g_.W, 0, kSmallLimit));
         }
         return isSmall_[slot];
     }
     Source in_, border_;
+    const GreenAtSites* sites_ = nullptr;
     Kind kind_ = Shift121;
     Geometry g_;
     int smallRow_[kRingRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -1102,6 +1113,7 @@ void Chain::build(const sdp_handle& h, const uint16_t* raw, bool withGains) {
             redBlue.stage = &rbDefects;
         }
         smooth.setup(gb, unpacked, Smooth::Shift121, g, pool.take());
+        smooth.inputFrom(&greenAtSites);
         use(&smooth);
         defaultMix.setup(redBlue, &split, &smooth, g, {h.p.thrDark * scale, h.p.thrFlat * scale}, mixScratch(rows, g));
         defaultMix.take(pool);

@@ -21,8 +21,9 @@ namespace HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR
 
 // Without a vector unit, the portable rows.
-void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
+bool GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
     greenAtSitesRowPortable(g, out, width, y, scratch);
+    return false;
 }
 
 int DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
@@ -44,7 +45,7 @@ namespace {
 // The sites x, x + 2, .. of a step (x of the sites' parity), one a 32-bit lane, written with the
 // row y (g[3]) between them. Lanes whose site lies past `last` keep row y too (Tail).
 template <bool Tail>
-HWY_INLINE void greenSites(const int16_t* const g[7], int16_t* out, int x, int last) {
+HWY_INLINE V16 greenSites(const int16_t* const g[7], int16_t* out, int x, int last) {
     const D16 d16;
     const D32 d32;
     auto at = [&](int row, int offset) { return hn::LoadU(d16, g[row] + x + offset); };
@@ -65,7 +66,9 @@ HWY_INLINE void greenSites(const int16_t* const g[7], int16_t* out, int x, int l
         const V32 column = hn::Add(hn::Set(d32, x), hn::ShiftLeft<1>(hn::Iota(d32, 0)));
         v = hn::IfThenElse(hn::Gt(column, hn::Set(d32, last)), hn::BitCast(d32, row), v);
     }
-    hn::StoreU(pairLanes(hn::BitCast(d16, v), row), d16, out + x);
+    const V16 stored = pairLanes(hn::BitCast(d16, v), row);
+    hn::StoreU(stored, d16, out + x);
+    return stored;
 }
 
 // ---- R and B at the G sites ----
@@ -443,26 +446,40 @@ int defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const
 
 }  // namespace
 
-void GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t*) {
+// Whether the bits of `any` (the OR of a row's levels) leave every level within 0 ..
+// kSmallColourLevel: no bit above its own, and not the sign.
+HWY_INLINE bool withinSmall(V16 any) {
+    const D16 d16;
+    return hn::AllTrue(d16, hn::Eq(hn::And(any, hn::Set(d16, static_cast<int16_t>(~kSmallColourLevel))), hn::Zero(d16)));
+}
+
+bool GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y, int16_t*) {
     const int q = y & 1;
     const int k1 = (width - 7 - q) / 2;  // sites x = 2k + q, k = 3 .. k1 (columns 6 .. W - 7)
     if (k1 < 3) {
         std::memcpy(out, g[3], sizeof(int16_t) * static_cast<size_t>(width));
-        return;
+        return false;
     }
-    const int lanes = static_cast<int>(hn::Lanes(D16()));
+    const D16 d16;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
     const int last = 2 * k1 + q;
     int x = 6 + q;
     std::memcpy(out, g[3], sizeof(int16_t) * static_cast<size_t>(x));
+    // The OR of every output, for the answer whether they all lie in 0 .. kSmallColourLevel.
+    int16_t anyScalar = 0;
+    for (int c = 0; c < x; ++c) anyScalar = static_cast<int16_t>(anyScalar | out[c]);
+    V16 any = hn::Zero(d16);
     // A step reads columns x - 3 .. x + lanes + 1.
-    for (; x + lanes - 2 <= last && x + lanes + 2 <= width; x += lanes) greenSites<false>(g, out, x, last);
+    for (; x + lanes - 2 <= last && x + lanes + 2 <= width; x += lanes) any = hn::Or(any, greenSites<false>(g, out, x, last));
     for (; x < width; x += lanes) {
         const Window<7> w(g, x, width);
         HWY_ALIGN int16_t sites[kWindowSpan];
         greenSites<true>(w.rows, sites, kWindowMargin, last - x + kWindowMargin);
         const int m = width - x < lanes ? width - x : lanes;
         std::memcpy(out + x, sites + kWindowMargin, sizeof(int16_t) * static_cast<size_t>(m));
+        for (int c = 0; c < m; ++c) anyScalar = static_cast<int16_t>(anyScalar | sites[kWindowMargin + c]);
     }
+    return withinSmall(hn::Or(any, hn::Set(d16, anyScalar)));
 }
 
 int DefaultColoursRowV(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3], int16_t* outR,
@@ -538,8 +555,8 @@ namespace develix {
 HWY_EXPORT(GreenAtSitesRowV);
 HWY_EXPORT(DefaultColoursRowV);
 
-void greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
-    HWY_DYNAMIC_DISPATCH(GreenAtSitesRowV)(g, out, width, y, scratch);
+bool greenAtSitesRowVector(const int16_t* const g[7], int16_t* out, int width, int y, int16_t* scratch) {
+    return HWY_DYNAMIC_DISPATCH(GreenAtSitesRowV)(g, out, width, y, scratch);
 }
 
 int defaultColoursRowVector(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const s[3],

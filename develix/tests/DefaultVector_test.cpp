@@ -10,9 +10,11 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "develix/src/DemosaicDefaultVector.h"
+#include "develix/src/VectorRows.h"
 #include "develix/tests/GuardedRows.h"
 #include "ulvolib/image/testing/VectorTargets.h"
 
@@ -55,6 +57,48 @@ TEST(DefaultVector, GreenAtSitesMatchesThePortableLoops) {
                 develix::greenAtSitesRowVector(rows, got.data(), width, y, scratch.data());
                 ASSERT_EQ(got, want) << "width " << width << ", row " << y << ", spread " << spread;
             }
+        }
+    }
+  });
+}
+
+// The G kernel's answer whether its row lies within 0 .. kSmallColourLevel, which lets the
+// smoothing after it take its sixteen-bit form: rows of one level with a single level at or
+// past the bound at each column in turn (the columns the kernel copies and those it computes,
+// at the row's start, inside and in its last steps), and rows whose computed sites land just at
+// the bound or past it while every sample lies within it.
+TEST(DefaultVector, GreenAtSitesTellsWhetherItsRowLiesWithinTheSmallLevels) {
+  ulvo_test::forEachVectorTarget([] {
+    for (const int width : {13, 40, 1040, 1041}) {
+        GuardedRows in(7, width);
+        const int16_t* rows[7];
+        for (int i = 0; i < 7; ++i) rows[i] = in[i];
+        std::vector<int16_t> out(static_cast<std::size_t>(width)), scratch(4 * static_cast<std::size_t>(width) + 64);
+        auto fill = [&](const std::array<int16_t, 7>& level) {
+            for (int i = 0; i < 7; ++i) std::fill(in[i], in[i] + width, level[static_cast<std::size_t>(i)]);
+        };
+        for (const int y : {6, 7}) {
+            // Without a vector unit, and on rows without sites, the kernel does not look (false).
+            const bool looks = std::string(develix::vectorTargetName()) != "SCALAR" && (width - 7 - (y & 1)) / 2 >= 3;
+            auto check = [&](const char* what, int column) {
+                const bool answer = develix::greenAtSitesRowVector(rows, out.data(), width, y, scratch.data());
+                const bool within = std::all_of(out.begin(), out.end(), [](int16_t v) {
+                    return v >= 0 && v <= develix::kSmallColourLevel;
+                });
+                ASSERT_EQ(answer, within && looks) << what << ", width " << width << ", row " << y << ", column " << column;
+            };
+            for (const int16_t level : {int16_t{8191}, int16_t{8192}, int16_t{-1}})
+                for (int c = 0; c < width; ++c) {
+                    fill({2000, 2000, 2000, 2000, 2000, 2000, 2000});
+                    in[3][c] = level;
+                    check(level == 8191 ? "one sample at the bound" : "one sample past the bound", c);
+                }
+            // Every sample 8191: each site (93 4 + 3 4 - 16 8) 8191 / 256 = 8191. Rows y - 3, y - 2,
+            // y + 2 and y + 3 at 0: each site 314 8191 / 256, past the bound.
+            fill({8191, 8191, 8191, 8191, 8191, 8191, 8191});
+            check("sites at the bound", -1);
+            fill({0, 0, 8191, 8191, 8191, 0, 0});
+            check("sites past the bound", -1);
         }
     }
   });
