@@ -293,6 +293,7 @@ struct SitesPass {
     SiteList *lh, *lv;
     bool sites;
     int outColumn = 0;  // the column the rows' first element holds
+    int firstListed = 0;  // sites left of it are not listed (a step over columns done before)
 
     // The step at column x (even) from rows whose column x lies at `at`; dark and flatSum are
     // darkBelow and flat in every lane, set once a row (the row's stores could reach the
@@ -319,8 +320,10 @@ struct SitesPass {
         hn::StoreU(hn::IfThenElse(inside, meanFloor(hL, hR), hC), d16, outH + (x - outColumn));
         hn::StoreU(hn::IfThenElse(inside, meanFloor(vU, vD), vC), d16, outV + (x - outColumn));
         hn::StoreU(gC, d16, outG + (x - outColumn));
-        const auto needH = hn::And(needsWeighted16(gC, gL, gR, dark, flatSum), inside);
-        const auto needV = hn::And(needsWeighted16(gC, gU, gD, dark, flatSum), inside);
+        auto listed = inside;
+        if (firstListed > x) listed = hn::And(listed, hn::Not(hn::Lt(column, hn::Set(di, at16(firstListed)))));
+        const auto needH = hn::And(needsWeighted16(gC, gL, gR, dark, flatSum), listed);
+        const auto needV = hn::And(needsWeighted16(gC, gU, gD, dark, flatSum), listed);
         if (hn::AllFalse(d16, hn::Or(needH, needV))) return;
         // The sites in 32-bit lanes (a column pair each): the G at the site and its column, then
         // the samples and the G beside them.
@@ -414,8 +417,29 @@ int defaultColours16(const int16_t* const r[3], const int16_t* const b[3], const
                    &lh, &lv, sites};
     const V16 dark = hn::Set(d16, pass.darkBelow);
     const auto flatSum = hn::Set(hn::RebindToUnsigned<D16>(), pass.flat);
-    // A step reads columns x - 1 .. x + lanes; the first and the last ones through a window.
-    int x = 0;
+    // A step reads columns x - 1 .. x + lanes. Rows wide enough: columns 0 and 1 (no G site
+    // there) as they stand, steps from column 2, the last one ending within the row (over
+    // columns done before, whose sites it does not list again), the last columns as they stand.
+    // Narrower rows: the first and the last steps through a window.
+    if (width >= lanes + 4) {
+        auto asTheyStand = [&](int c) {
+            outH[c] = rows[kOwn][c];
+            outV[c] = rows[kOther1][c];
+            outGrow[c] = rows[kG1][c];
+        };
+        asTheyStand(0);
+        asTheyStand(1);
+        int x = 2;
+        for (; x + lanes + 1 <= width; x += lanes) pass.step(rows, x, x, dark, flatSum);
+        if (x < width) {
+            const int last = (width - lanes - 1) & ~1;
+            SitesPass end = pass;
+            end.firstListed = x;
+            end.step(rows, last, last, dark, flatSum);
+            for (int c = last + lanes; c < width; ++c) asTheyStand(c);
+        }
+    }
+    int x = width >= lanes + 4 ? width : 0;
     for (; x < width; x += lanes) {
         if (x >= 1 && x + lanes + 1 <= width) {
             pass.step(rows, x, x, dark, flatSum);
@@ -471,6 +495,17 @@ bool GreenAtSitesRowV(const int16_t* const g[7], int16_t* out, int width, int y,
     V16 any = hn::Zero(d16);
     // A step reads columns x - 3 .. x + lanes + 1.
     for (; x + lanes - 2 <= last && x + lanes + 2 <= width; x += lanes) any = hn::Or(any, greenSites<false>(g, out, x, last));
+    // The last sites by a step of their parity that ends within the row (over sites done
+    // before), the columns after it as they stand; in rows too narrow for it, through a window.
+    const int lastInRow = ((width - lanes - 2 - q) & ~1) + q, end = x < lastInRow ? x : lastInRow;
+    if (x < width && end >= 6 + q && end + lanes - 2 >= last) {
+        any = hn::Or(any, greenSites<true>(g, out, end, last));
+        for (int c = end + lanes; c < width; ++c) {
+            out[c] = g[3][c];
+            anyScalar = static_cast<int16_t>(anyScalar | out[c]);
+        }
+        x = width;
+    }
     for (; x < width; x += lanes) {
         const Window<7> w(g, x, width);
         HWY_ALIGN int16_t sites[kWindowSpan];
