@@ -520,6 +520,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     develix::WorkerPool::Task task;
     std::exception_ptr failure;  // what the coding threw, passed on in the frame's turn
     bool busy = false;
+    bool held = false;  // prepared, its coding not posted yet
   };
   std::vector<Slot> slots(coders.size());
   for (size_t i = 0; i < coders.size(); ++i) slots[i].coder = coders[i].get();
@@ -544,6 +545,8 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   size_t blockAt = 0;
   int32_t frameAt = 0;
   bool listDone = false;  // every frame of the list taken (developed and prepared, or skipped)
+  int64_t left = 0;       // frames of the list after the one taken last
+  for (const ConvFnoBlock& b : blocks) left += std::max<int32_t>(b.frameCount, 0);
   auto next = [&](Frame& f) {
     while (blockAt < blocks.size() && frameAt >= blocks[blockAt].frameCount) {
       ++blockAt;
@@ -554,7 +557,30 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     f = Frame{};
     f.block = &blocks[blockAt];
     f.fno = blocks[blockAt].GetFno(frameAt++);
+    --left;
     return true;
+  };
+  // The codings of the list's last frames are held until the last frame has been developed, then
+  // posted together: those frames are developed on every thread, and their codings share the
+  // threads the list's end leaves free, where the last frame's coding alone kept one busy while
+  // the others waited. The held frames, the last one among them, leave one buffer for a frame
+  // coded or written before them.
+  const int64_t holdLast = slots.size() >= 3 ? static_cast<int64_t>(slots.size()) - 2 : -1;
+  std::vector<Slot*> held;  // in the list's order
+  held.reserve(slots.size());
+  auto postCoding = [&](Slot& slot) {
+    slot.held = false;
+    pool.post(slot.task, [at = &slot] {
+      try {
+        at->coder->Code();
+      } catch (...) {
+        at->failure = std::current_exception();
+      }
+    });
+  };
+  auto postHeld = [&] {
+    for (Slot* slot : held) postCoding(*slot);
+    held.clear();
   };
 
   int result = 1;
@@ -619,6 +645,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     Slot& slot = slots[static_cast<size_t>(f.slot)];
     errorText = std::move(f.errorText);
     if (f.prepared) {
+      if (slot.held) postHeld();  // the held codings are posted before one is awaited
       pool.wait(slot.task);
       if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
       writing = &slot;
@@ -637,7 +664,9 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
   // Whether the oldest frame under way can be written without waiting.
   auto oldestReady = [&] {
     const Frame& f = underWay.front();
-    return f.skipped || !f.prepared || pool.ran(slots[static_cast<size_t>(f.slot)].task);
+    if (f.skipped || !f.prepared) return true;
+    const Slot& slot = slots[static_cast<size_t>(f.slot)];
+    return !slot.held && pool.ran(slot.task);
   };
 
   try {
@@ -646,6 +675,7 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
     bool lastCoding = static_cast<bool>(stages.lastCoding);  // not run yet
     std::exception_ptr developFailure;
     for (;;) {
+      if (!more || developFailure) postHeld();
       // The frames whose coding has run are written at once, in their order.
       while (!underWay.empty() && oldestReady())
         if (!writeOldest()) return 0;
@@ -686,14 +716,12 @@ int CMyConvertingDlg::RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE di
       }
       try {
         frame.prepared = stages.prepare(frame.fno, index, frame.slot, *freeSlot->coder, frame.errorText);
-        if (frame.prepared)
-          pool.post(freeSlot->task, [slot = &*freeSlot] {
-            try {
-              slot->coder->Code();
-            } catch (...) {
-              slot->failure = std::current_exception();
-            }
-          });
+        if (frame.prepared && left <= holdLast) {
+          held.push_back(&*freeSlot);
+          freeSlot->held = true;
+        } else if (frame.prepared) {
+          postCoding(*freeSlot);
+        }
       } catch (...) {
         // As a failed development: in this frame's turn, after the frames before it.
         developFailure = std::current_exception();

@@ -224,10 +224,11 @@ class CMyConvertingDlg : public CConvertingDlg {
   };
   // The frame loop of RunFrames with the coding of the frames on worker threads: frame n is
   // coded while the frames after it are developed, with one buffer and one coder for each frame
-  // under way (`coders`, at least two). Frames are written, counted, timed and reported in order,
-  // as RunFrames does, each in its turn after the disk check; the window messages run after each
-  // written frame, never while a frame is developed; frames developed or coded ahead of a run
-  // that ends are dropped unwritten.
+  // under way (`coders`, at least two); the list's last frames (with three buffers or more, as
+  // many as leave one free) are coded together once the last has been developed. Frames are
+  // written, counted, timed and reported in order, as RunFrames does, each in its turn after the
+  // disk check; the window messages run after each written frame, never while a frame is
+  // developed; frames developed or coded ahead of a run that ends are dropped unwritten.
   int RunFramesAhead(ConvertingFcClient& client, ulvo::HANDLE diskFull, const FrameStages& stages,
                      std::vector<std::unique_ptr<FrameCoder>>& coders, std::exception_ptr& failure);
   // A coder and a frame buffer for each frame under way when the frame loop runs on several
