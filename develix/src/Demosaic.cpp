@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "develix/src/Hot.h"
 #include "develix/src/Rows.h"
@@ -384,28 +383,29 @@ void weightedMeansPortable(const int32_t* const g[4], const int32_t* const e[4],
 
 namespace {
 
+// N consecutive rows a kernel reads.
+template <int N>
 struct RowSet {
     const int16_t* const* rows;
-    int n;
 };
 
-// Whether the output rows are apart from each other and from every row read: the vector forms
-// write their sites as they go, so they take only such rows.
-bool apart(std::initializer_list<const int16_t*> outs, std::initializer_list<RowSet> sets) {
-    for (const int16_t* const* o = outs.begin(); o != outs.end(); ++o) {
-        for (const int16_t* const* later = o + 1; later != outs.end(); ++later)
-            if (*later == *o) return false;
-        for (const RowSet& set : sets)
-            for (int k = 0; k < set.n; ++k)
-                if (set.rows[k] == *o) return false;
-    }
-    return true;
+// Whether an output row is none of the rows read: the vector forms write their sites as they
+// go, so they take only such rows. The comparisons are taken in one unrolled run, without
+// branches.
+template <int... N>
+bool apartFrom(const int16_t* out, RowSet<N>... sets) {
+    bool clash = false;
+    auto check = [&](const int16_t* const* rows, int n) {
+        for (int k = 0; k < n; ++k) clash |= rows[k] == out;
+    };
+    (check(sets.rows, N), ...);
+    return !clash;
 }
 
 }  // namespace
 
 void greenBalanceRow(const int16_t* const g[5], int16_t* out, int width, bool sites, int depthScale, int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({out}, {{g, 5}}))
+    if (sites && vectorRowsAvailable() && apartFrom(out, RowSet<5>{g}))
         greenBalanceRowVector(g, out, width, depthScale, scratch);
     else
         greenBalanceRowPortable(g, out, width, sites, depthScale, scratch);
@@ -413,7 +413,7 @@ void greenBalanceRow(const int16_t* const g[5], int16_t* out, int width, bool si
 
 void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], int16_t* out, int width, int y, bool sites,
                         int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({out}, {{x, 5}, {g, 3}}))
+    if (sites && vectorRowsAvailable() && apartFrom(out, RowSet<5>{x}, RowSet<3>{g}))
         greenByGradientRowVector(x, g, out, width, y, scratch);
     else
         greenByGradientRowPortable(x, g, out, width, y, sites, scratch);
@@ -421,7 +421,8 @@ void greenByGradientRow(const int16_t* const x[5], const int16_t* const g[3], in
 
 void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3], const int16_t* const g[3], int16_t* outR,
                            int16_t* outB, int width, int y, bool sites, int limit, int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 3}, {b, 3}, {g, 3}})) {
+    if (sites && vectorRowsAvailable() && outR != outB && apartFrom(outR, RowSet<3>{r}, RowSet<3>{b}, RowSet<3>{g}) &&
+        apartFrom(outB, RowSet<3>{r}, RowSet<3>{b}, RowSet<3>{g})) {
         colourByDifferenceRowVector(r, b, g, outR, outB, width, y, limit, scratch);
     } else {
         colourByDifferenceRowPortable(r, b, g, outR, outB, width, y, sites, scratch);
@@ -431,7 +432,7 @@ void colourByDifferenceRow(const int16_t* const r[3], const int16_t* const b[3],
 
 void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], int16_t* out, int width, int y, bool sites,
                          int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({out}, {{g, 5}, {x, 5}}))
+    if (sites && vectorRowsAvailable() && apartFrom(out, RowSet<5>{g}, RowSet<5>{x}))
         greenDirectionalRowVector(g, x, out, width, y, scratch);
     else
         greenDirectionalRowPortable(g, x, out, width, y, sites, scratch);
@@ -439,7 +440,7 @@ void greenDirectionalRow(const int16_t* const g[5], const int16_t* const x[5], i
 
 void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], const int16_t* const other[3], int16_t* out,
                      int width, int y, bool sites, int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({out}, {{g, 3}, {own, 5}, {other, 3}}))
+    if (sites && vectorRowsAvailable() && apartFrom(out, RowSet<3>{g}, RowSet<5>{own}, RowSet<3>{other}))
         diagonalPassRowVector(g, own, other, out, width, y, scratch);
     else
         diagonalPassRowPortable(g, own, other, out, width, y, sites, scratch);
@@ -447,7 +448,8 @@ void diagonalPassRow(const int16_t* const g[3], const int16_t* const own[5], con
 
 void orthogonalPassRow(const int16_t* const r[5], const int16_t* const b[5], const int16_t* const g[5], int16_t* outR,
                        int16_t* outB, int width, int y, bool sites, int limit, int16_t* scratch) {
-    if (sites && vectorRowsAvailable() && apart({outR, outB}, {{r, 5}, {b, 5}, {g, 5}})) {
+    if (sites && vectorRowsAvailable() && outR != outB && apartFrom(outR, RowSet<5>{r}, RowSet<5>{b}, RowSet<5>{g}) &&
+        apartFrom(outB, RowSet<5>{r}, RowSet<5>{b}, RowSet<5>{g})) {
         orthogonalPassRowVector(r, b, g, outR, outB, width, y, limit, scratch);
     } else {
         orthogonalPassRowPortable(r, b, g, outR, outB, width, y, sites, scratch);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "develix/src/Demosaic.h"
 #include "develix/src/DemosaicVector.h"
 #include "develix/tests/GuardedRows.h"
 #include "ulvolib/image/testing/VectorTargets.h"
@@ -231,6 +232,73 @@ TEST(DemosaicVector, SiteLoopsReadNothingOutsideTheirRows) {
                     }
             }
   });
+}
+
+// The kernels that choose their form take the portable one where an output is a row they read
+// (the vector forms write their sites as they go): written over any of their rows, each gives
+// the bytes the portable form gives into a row of its own.
+TEST(DemosaicVector, KernelsWrittenOverARowTheyReadGiveThePortableBytes) {
+    using namespace develix;
+    using Run = std::function<void(Rows&, int16_t* const out[2], int width, int y, bool portable)>;
+    struct Case {
+        const char* name;
+        int outputs;
+        Run run;
+    };
+    const Case cases[] = {
+        {"green balance", 1,
+         [](Rows& r, int16_t* const o[2], int w, int, bool portable) {
+             portable ? greenBalanceRowPortable(r.a, o[0], w, true, 1, r.s()) : greenBalanceRow(r.a, o[0], w, true, 1, r.s());
+         }},
+        {"green by gradient", 1,
+         [](Rows& r, int16_t* const o[2], int w, int y, bool portable) {
+             portable ? greenByGradientRowPortable(r.a, r.b, o[0], w, y, true, r.s())
+                      : greenByGradientRow(r.a, r.b, o[0], w, y, true, r.s());
+         }},
+        {"colour by difference", 2,
+         [](Rows& r, int16_t* const o[2], int w, int y, bool portable) {
+             portable ? colourByDifferenceRowPortable(r.a, r.b, r.c, o[0], o[1], w, y, true, r.s())
+                      : colourByDifferenceRow(r.a, r.b, r.c, o[0], o[1], w, y, true, -1, r.s());
+         }},
+        {"green by directional estimates", 1,
+         [](Rows& r, int16_t* const o[2], int w, int y, bool portable) {
+             portable ? greenDirectionalRowPortable(r.a, r.b, o[0], w, y, true, r.s())
+                      : greenDirectionalRow(r.a, r.b, o[0], w, y, true, r.s());
+         }},
+        {"diagonal pass", 1,
+         [](Rows& r, int16_t* const o[2], int w, int y, bool portable) {
+             portable ? diagonalPassRowPortable(r.a, r.b, r.c, o[0], w, y, true, r.s())
+                      : diagonalPassRow(r.a, r.b, r.c, o[0], w, y, true, r.s());
+         }},
+        {"orthogonal pass", 2,
+         [](Rows& r, int16_t* const o[2], int w, int y, bool portable) {
+             portable ? orthogonalPassRowPortable(r.a, r.b, r.c, o[0], o[1], w, y, true, r.s())
+                      : orthogonalPassRow(r.a, r.b, r.c, o[0], o[1], w, y, true, -1, r.s());
+         }},
+    };
+    std::mt19937 rng(31);
+    for (const int width : {61, 1040})
+        for (const int y : {2, 3})
+            for (const Case& c : cases)
+                for (int k = 0; k < 15; ++k)
+                    for (int i = 0; i < c.outputs; ++i) {
+                        Rows rows(rng, width, LevelPattern::Textured);
+                        int16_t* const own[2] = {rows.o(0, 0), rows.o(0, 1)};
+                        Rows over = rows;
+                        for (int j = 0; j < 5; ++j) {
+                            over.a[j] = over.in[j].data();
+                            over.b[j] = over.in[5 + j].data();
+                            over.c[j] = over.in[10 + j].data();
+                        }
+                        c.run(rows, own, width, y, true);
+                        int16_t* outs[2] = {over.o(1, 0), over.o(1, 1)};
+                        outs[i] = over.in[k].data();  // output i written over row k
+                        c.run(over, outs, width, y, false);
+                        for (int x = 0; x < width; ++x)
+                            ASSERT_EQ(outs[i][x], own[i][x])
+                                << c.name << ", width " << width << ", y " << y << ", output " << i << " over row " << k
+                                << ", column " << x;
+                    }
 }
 
 }  // namespace
