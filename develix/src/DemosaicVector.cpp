@@ -199,7 +199,8 @@ HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int width, bool first
 // `reachAfter` past their last outside the row as a row's first step (step(rows, x0,
 // AtRowStart()), which reads a column less before and one more after) or else through a Window
 // (every2 of the site x0 + p and column x0 + p + dx, |dx| <= 2, reads from 3 - p columns before
-// x0 to p + 1 past the step's last); the columns outside 2 .. W - 3 of every output keep their
+// x0 to p + 1 past the step's last); `lastSite` is the last column a step must reach (the last
+// site, or W - 3 where a step writes every column); the columns outside 2 .. W - 3 of every output keep their
 // rows (keep[k] of out[k]), held to `held` as the steps hold theirs. Where a
 // kernel has one, pair(rows, x0) takes the columns of two steps at once wherever they lie inside
 // the row; where it declines them (false, before it writes anything) the two steps run instead.
@@ -209,8 +210,12 @@ HWY_NOINLINE void stepsApart(const SiteRows& rows, int x0, int width, bool first
 // would otherwise form again for the next step's), and the loop's first step takes
 // first(rows, x0, carry), which forms them itself and leaves the carry for the next.
 struct NoCarry {};
+
+// The last column of parity p among the sites' columns 2 .. W - 3.
+HWY_INLINE int lastSiteOf(int width, int p) { return width - 3 - ((width - 3 - p) & 1); }
+
 template <class Step, class Pair = NoPairs, class First = NoCarry, class Carried = NoCarry>
-HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int reachBefore, int reachAfter,
+HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int reachBefore, int reachAfter, int lastSite,
                          const Step& step, const Held& held = Held(-1), const Pair& pair = Pair(), const First& first = First(),
                          const Carried& carried = Carried()) {
     const int lanes = static_cast<int>(hn::Lanes(D16()));
@@ -253,18 +258,20 @@ HWY_INLINE void runSites(const SiteRows& rows, const int keep[2], int width, int
         step(rows, x0, InRow());
         x0 += lanes;
     }
-    // The sites after the last of those steps: where a step ending at the last site lies inside
-    // the row (an even width), that step, over columns the one before took as well (the same
-    // values again); else Windows.
-    const int last = end - lanes + 1;
-    if (x0 <= end && (last & 1) == 0 && last >= 2 && inside(last)) {
+    // The sites after the last of those steps: the last step whose reads end within the row, if
+    // it reaches `lastSite`, over columns the ones before took as well (the same values again);
+    // the columns after it keep their rows, as the columns after the sites do. Else Windows.
+    const int last = (width - lanes - reachAfter) & ~1;
+    int kept = end + 1;  // the first column after the steps'
+    if (x0 <= end && last - reachBefore >= 0 && last + lanes - 1 >= lastSite) {
         step(rows, last, InRow());
         x0 = end + 1;
+        if (last + lanes < kept) kept = last + lanes;
     }
     for (; x0 <= end; x0 += lanes) stepOnWindow(rows, x0, width, step);
     for (int k = 0; k < outputs; ++k) {
         for (int x = 0; x < 2 && x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
-        for (int x = end + 1 > 2 ? end + 1 : 2; x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
+        for (int x = kept > 2 ? kept : 2; x < width; ++x) rows.out[k][x] = held(rows.in[keep[k]][x]);
     }
 }
 
@@ -797,15 +804,18 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
         balanceTerms(w, x, depthScale, u, sum, total);
         balanceStore(w, x, u, sum, total);
     };
-    // Past the last step inside the row, a step ending at the last site where one lies inside the
-    // row (an even width), over columns the one before took as well (the same values again).
-    const int last = width - 3 - lanes + 1;
+    // Past the last step inside the row, the last step that lies inside it (it reaches the last
+    // site, W - 3 or W - 4 by the width's parity), over columns the ones before took as well (the
+    // same values again); the columns after it keep their row.
+    const int last = (width - lanes - 2) & ~1;
+    int kept = width - 2;  // the first column after the steps'
     for (int x0 = 2; x0 <= width - 3; x0 += lanes) {
         if (inside(x0)) {
             const int32_t* v = at(x0);
             balanceStore(rows, x0, hn::LoadU(d32, v), hn::LoadU(d32, v + per), hn::LoadU(d32, v + 2 * per));
-        } else if (x0 > last && (last & 1) == 0 && last >= 2 && inside(last)) {
+        } else if (x0 > last && last >= 2 && inside(last)) {
             whole(rows, last, InRow());
+            if (last + lanes < kept) kept = last + lanes;
             break;
         } else {
             stepOnWindow(rows, x0, width, whole);
@@ -813,7 +823,7 @@ void GreenBalanceRowV(const int16_t* const g[5], int16_t* out, int width, int de
     }
     // The columns outside the sites' keep their row.
     for (int x = 0; x < 2 && x < width; ++x) out[x] = g[2][x];
-    for (int x = width - 2 > 2 ? width - 2 : 2; x < width; ++x) out[x] = g[2][x];
+    for (int x = kept > 2 ? kept : 2; x < width; ++x) out[x] = g[2][x];
 }
 
 void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], int16_t* out, int width, int y,
@@ -824,7 +834,7 @@ void GreenByGradientRowV(const int16_t* const xr[5], const int16_t* const g[3], 
     rows.out[0] = out;
     const int keep[2] = {6, 6};
     const int p = y & 1;
-    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, p + 1, lastSiteOf(width, p), [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
         auto X = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
         auto G = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };
@@ -856,7 +866,7 @@ void ColourByDifferenceRowV(const int16_t* const r[3], const int16_t* const b[3]
     const int keep[2] = {1, 4};
     const int p = (y + 1) & 1, q = 1 - p;  // G sites, own sites
     const Held held(limit);
-    runSites(rows, keep, width, 2, 2, [p, q, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
+    runSites(rows, keep, width, 2, 1, width - 3, [p, q, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const D16 d16;
         const V32 zero = hn::Zero(D32());
         auto H = [&](int dx, int at) { return siteCols(w.in[1], at + dx, where); };
@@ -888,7 +898,7 @@ void GreenDirectionalRowV(const int16_t* const gr[5], const int16_t* const xr[5]
     rows.out[0] = out;
     const int keep[2] = {2, 2};
     const int p = y & 1;  // the R or B sites
-    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, p + 1, lastSiteOf(width, p), [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
         auto G = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
         auto X = [&](int row, int dx) { return siteCols(w.in[5 + row], x + dx, where); };
@@ -949,7 +959,7 @@ void DiagonalPassRowV(const int16_t* const g[3], const int16_t* const own[5], co
     rows.out[0] = out;
     const int keep[2] = {9, 9};
     const int p = y & 1;  // the sites of the row's own colour
-    runSites(rows, keep, width, 3 - p, 2, [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
+    runSites(rows, keep, width, 3 - p, p + 1, lastSiteOf(width, p), [p](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
         const int x = x0 + p;
         auto G = [&](int row, int dx) { return siteCols(w.in[row], x + dx, where); };
         auto X = [&](int row, int dx) { return siteCols(w.in[3 + row], x + dx, where); };
@@ -1121,7 +1131,7 @@ void OrthogonalPassRowV(const int16_t* const r[5], const int16_t* const b[5], co
     const int p = (y + 1) & 1;  // G sites
     const Held held(limit);
     runSites(
-        rows, keep, width, 3 - p, 2,
+        rows, keep, width, 3 - p, p + 1, lastSiteOf(width, p),
         [p, &held](const SiteRows& w, int x0, auto where) DEVELIX_STEP {
             V32 unused;
             orthogonalStep<WTerms::Alone>(w, x0, p, held, where, unused);
