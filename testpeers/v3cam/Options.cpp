@@ -44,6 +44,10 @@ std::string HelpText() {
          "  --segment-frames N    with --jd-blocks and --segments: each segment after the\n"
          "                        first holds a JD recording of N more frames a block than\n"
          "                        the segment before it (default 0: all the same)\n"
+         "  --live-size WxH       live picture size (default 64x48, W even)\n"
+         "  --still-live          live pictures without the moving mark (the picture's number\n"
+         "                        in cells along the top and a bar stepping across): all the\n"
+         "                        same\n"
          "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
          "                        answered from (default: ttdb/v3 beside the program; without\n"
          "                        them the command pair echoes what it receives)\n"
@@ -81,6 +85,11 @@ std::string HelpText() {
          "                        answer that serves byte N of the recording (0: never)\n"
          "  --debug-chunk N       the debug console's output in notifications of at most N\n"
          "                        bytes (0: one per command)\n"
+         "\n"
+         "The camera going away (also typed while it runs):\n"
+         "  --vanish-after S      after S seconds close every connection and answer nothing\n"
+         "                        more, as a camera switched off (the program keeps running\n"
+         "                        until interrupted)\n"
          "\n"
          "  --help                this text\n";
 }
@@ -286,6 +295,19 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     options->jdHeight = static_cast<int>(h);
     return true;
   }
+  if (option == "--live-size") {
+    if (!setting() || !value(text)) return false;
+    unsigned w = 0, h = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &end) != 2 || w < 2 || h < 1 || w > 4096 || h > 4096 || w % 2 != 0) {
+      error = "--live-size: WxH of at most 4096 each, W even";
+      return false;
+    }
+    options->liveWidth = static_cast<std::uint16_t>(w);
+    options->liveHeight = static_cast<std::uint16_t>(h);
+    return true;
+  }
+  if (option == "--still-live") return setting() && ((options->liveMark = false), true);
   if (option == "--jd-record-bytes")
     return setting() && number(0xFFFFFFFFul, n) && ((options->jdRecordBytes = static_cast<std::uint32_t>(n)), true);
   if (option == "--memory")

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "jd_pkvd_fc/testing/JdRecordingBuilder.h"
+#include "testpeers/shared/LiveMark.h"
 
 namespace v3cam {
 
@@ -679,6 +680,9 @@ void V3Camera::ServeRequests(int pair, int socket) {
           header = faults.oversizedLiveHeader;
           liveServed_ = 0;
         } else {
+          // The words run on from one picture into the next; each picture has a number of its
+          // own, which its first piece takes.
+          if (liveServed_ == 0) ++livePictures;
           const std::vector<std::uint8_t> picture = LivePicture();
           const std::size_t at = liveServed_ % picture.size();
           const std::size_t n = std::min<std::size_t>(
@@ -852,15 +856,22 @@ std::vector<std::uint8_t> V3Camera::LiveHeader() const {
   return TiffHeader(options_.liveWidth, options_.liveHeight);
 }
 
-std::vector<std::uint8_t> V3Camera::LivePicture() const {
-  // Horizontal luminance ramp, colour differences changing down the picture.
+std::vector<std::uint8_t> V3Camera::LivePicture(std::uint32_t number) const {
+  // Horizontal luminance ramp, colour differences changing down the picture; the mark in
+  // luminance, its colour differences those of the picture.
   const std::size_t w = options_.liveWidth, h = options_.liveHeight;
+  auto luminance = [&](std::size_t x, std::size_t y) {
+    const auto ramp = static_cast<std::uint8_t>(16 + x * 200 / w);
+    if (!options_.liveMark) return ramp;
+    return standin::MarkAt(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), number)
+        .value_or(ramp);
+  };
   std::vector<std::uint8_t> words;
   words.reserve(w * h * 2);
   for (std::size_t y = 0; y < h; ++y)
     for (std::size_t x = 0; x < w; x += 2) {
-      words.push_back(static_cast<std::uint8_t>(16 + x * 200 / w));
-      words.push_back(static_cast<std::uint8_t>(16 + (x + 1) * 200 / w));
+      words.push_back(luminance(x, y));
+      words.push_back(luminance(x + 1, y));
       words.push_back(static_cast<std::uint8_t>(128 + (y * 64 / h) - 32));
       words.push_back(static_cast<std::uint8_t>(128 - (y * 64 / h) + 32));
     }

@@ -129,6 +129,9 @@ struct Options {
   // whose records are larger than the camera model's frame.
   std::uint32_t jdRecordBytes = 0;
   std::uint16_t liveWidth = 64, liveHeight = 48;
+  // Every live picture carries the moving mark of its number (testpeers/shared/LiveMark.h), so that a
+  // view that stopped redrawing shows; false: every picture is the same.
+  bool liveMark = true;
   // The camera's memory in units of 2^20 bytes (0: the tables' value, 4096), and the number of
   // segments it is divided into at start (0: the tables' value, one). Every segment holds the
   // recording served.
@@ -208,9 +211,12 @@ class V3Camera {
   }
   // Live images are served: between L_BDP_YCSTART and L_BDP_YCABORT.
   std::atomic<bool> liveOn{false};
-  // The live picture: width x height pixels as packed luminance/colour words (two pixels a
-  // 32-bit little-endian word: Y0, Y1, Cb, Cr), and the size of the pieces it is served in.
-  std::vector<std::uint8_t> LivePicture() const;
+  // The live picture being served: width x height pixels as packed luminance/colour words (two
+  // pixels a 32-bit little-endian word: Y0, Y1, Cb, Cr), with the mark of its number.
+  std::vector<std::uint8_t> LivePicture() const { return LivePicture(livePictures.load()); }
+  std::vector<std::uint8_t> LivePicture(std::uint32_t number) const;
+  // Live pictures begun (their first words served): the number of the one being served.
+  std::atomic<std::uint32_t> livePictures{0};
 
  private:
   struct Pair {

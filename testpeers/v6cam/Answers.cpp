@@ -271,6 +271,10 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   if (!Is(request, "DREQ")) return false;
 
   const int width = live.width, height = live.height;
+  // Both parts of a split picture carry the same number: it counts whole pictures.
+  const bool marked = live.mark;
+  const uint32_t number = static_cast<uint32_t>(live.images.load());
+  auto level = [&](int x, int y) { return marked ? MarkedLiveLevel(x, y, width, height, number) : LiveLevel(x, y); };
   std::vector<uint8_t> headerPart, pixels;
   if (mode == 0 || mode == 4) {
     const int perRow = (width + 1) / 2;
@@ -278,7 +282,7 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
     uint8_t* p = pixels.data();
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; x += 2, p += 4) {
-        const uint8_t y0 = LiveLevel(x, y), y1 = LiveLevel(x + 1, y);
+        const uint8_t y0 = level(x, y), y1 = level(x + 1, y);
         const uint8_t order0[4] = {y0, y1, 128, 128}, order1[4] = {128, y0, 128, y1};
         std::memcpy(p, mode == 0 ? order0 : order1, 4);
       }
@@ -301,9 +305,9 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
       uint8_t* row = pixels.data() + stride * size_t(mode == 1 ? height - 1 - y : y);
       for (int x = 0; x < width; ++x) {
         if (bits == 8) {
-          row[x] = LiveLevel(x, y);
+          row[x] = level(x, y);
         } else {
-          const LiveColour c = LivePixel(x, y);
+          const LiveColour c = marked ? MarkedLivePixel(x, y, width, height, number) : LivePixel(x, y);
           row[3 * x] = c.blue, row[3 * x + 1] = c.green, row[3 * x + 2] = c.red;
         }
       }

@@ -2,6 +2,8 @@
 // and its run until the program is interrupted. It answers the camera search and serves the
 // command, recording-data and live connections until it is interrupted.
 
+#include <arpa/inet.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "testpeers/shared/Vanish.h"
 #include "testpeers/v6cam/Program.h"
 #include "testpeers/v6cam/V6Camera.h"
 
@@ -44,6 +47,9 @@ void PrintHelp(const v6cam::Profile& profile) {
       "\n"
       "  --device TEXT       device type, four characters (default \"%s\")\n"
       "  --id N              camera id (default 1)\n"
+      "  --address A.B.C.D   address the camera listens on and announces in its search replies\n"
+      "                      (default 127.0.0.1; any address of 127/8 works without set-up); the\n"
+      "                      search is answered on every address\n"
       "  --search-port N     UDP search port (default 2200; 0 picks a free one)\n"
       "  --command-port N    TCP port of the command connection (default: a free one)\n"
       "  --data-port N       TCP port of the recording-data connection (default: a free one)\n"
@@ -101,6 +107,13 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --live-size WxH     live picture size (default 64x48)\n"
       "  --live-bits N       bits of the live bitmap, 8 or 24 (default 24)\n"
       "  --refuse-live       refuse the live OPEN\n"
+      "  --still-live        live pictures without the moving mark (the picture's number in\n"
+      "                      cells along the top and a bar stepping across): all the same\n"
+      "\n"
+      "The camera going away:\n"
+      "  --vanish-after S    after S seconds close every connection and answer nothing more,\n"
+      "                      not even the search, as a camera switched off (the program keeps\n"
+      "                      running until interrupted)\n"
       "\n"
       "  --help              this text\n",
       profile.program, profile.description, profile.deviceType, profile.headKinds, profile.ttdbFolder);
@@ -128,7 +141,9 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       liveBits = 24;
   long chunk = 65536;
   long long closeAfter = -1;
-  bool refuseOpen = false, refuseLive = false;
+  bool refuseOpen = false, refuseLive = false, stillLive = false;
+  standin::VanishClock vanish;
+  std::string vanishAfter;
   std::vector<int> wkBlocks;
   v6cam::WkRecordingOptions wk;
   int mclRefuse = 0, mclRefuseQuery = 0, mclMaxWidth = 0, mclMaxHeight = 0;
@@ -165,6 +180,13 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       options.deviceType = value("--device");
     } else if (a == "--id") {
       options.cameraId = port("--id");
+    } else if (a == "--address") {
+      in_addr parsed{};
+      if (inet_pton(AF_INET, value("--address"), &parsed) != 1) {
+        std::fprintf(stderr, "%s: --address takes an address A.B.C.D\n", profile.program);
+        return 2;
+      }
+      options.address = ntohl(parsed.s_addr);
     } else if (a == "--search-port") {
       options.searchPort = port("--search-port");
     } else if (a == "--command-port") {
@@ -280,6 +302,14 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       liveBits = static_cast<int>(std::strtol(value("--live-bits"), nullptr, 10));
     } else if (a == "--refuse-live") {
       refuseLive = true;
+    } else if (a == "--still-live") {
+      stillLive = true;
+    } else if (a == "--vanish-after") {
+      vanishAfter = value("--vanish-after");
+      if (!standin::VanishClock().Set(vanishAfter)) {
+        std::fprintf(stderr, "%s: --vanish-after takes seconds, 0 to %.0f\n", profile.program, standin::kMostVanishSeconds);
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "%s: unknown option %s (see --help)\n", profile.program, a.c_str());
       return 2;
@@ -315,6 +345,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   camera.live.height = liveHeight;
   camera.live.bits = liveBits;
   camera.live.refuseOpen = refuseLive;
+  camera.live.mark = !stillLive;
   camera.tt.frameWidth = frameWidth;
   camera.tt.frameHeight = frameHeight;
   camera.tt.LeaveUnanswered(unanswered);
@@ -331,13 +362,24 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
     wk.blockFrames = wkBlocks;
     camera.tt.RecordWk(wk);
   }
-  std::printf("%s: device \"%s\" id %u; search port %u, command %u, data %u, live %u\n",
-              profile.program, options.deviceType.c_str(), options.cameraId, camera.SearchPort(),
+  in_addr shown{};
+  shown.s_addr = htonl(options.address);
+  std::printf("%s: device \"%s\" id %u at %s; search port %u, command %u, data %u, live %u\n",
+              profile.program, options.deviceType.c_str(), options.cameraId, inet_ntoa(shown), camera.SearchPort(),
               camera.CommandPort(), camera.DataPort(), camera.LivePort());
   std::fflush(stdout);
+  if (!vanishAfter.empty()) vanish.Set(vanishAfter);
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
-  while (!g_stop) ::pause();
+  constexpr int kTickMs = 50;
+  while (!g_stop) {
+    ::poll(nullptr, 0, kTickMs);
+    if (vanish.Due()) {
+      camera.Stop();
+      std::printf("%s: vanished: every connection closed, nothing answered\n", profile.program);
+      std::fflush(stdout);
+    }
+  }
   camera.Stop();
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testpeers/shared/LiveMark.h"
+
 namespace v6cam {
 
 // Makes the recorded file of one block of `frames` frames: what the mode machine records.
@@ -30,6 +32,15 @@ struct LiveColour {
 };
 inline LiveColour LivePixel(int x, int y) {
   return {LiveLevel(x, y), static_cast<uint8_t>(x), static_cast<uint8_t>(y * 2)};
+}
+// The same with the moving mark of picture `number` of width x height pixels laid over it (grey
+// where it lies).
+inline uint8_t MarkedLiveLevel(int x, int y, int width, int height, uint32_t number) {
+  return standin::MarkAt(x, y, width, height, number).value_or(LiveLevel(x, y));
+}
+inline LiveColour MarkedLivePixel(int x, int y, int width, int height, uint32_t number) {
+  if (const auto mark = standin::MarkAt(x, y, width, height, number)) return {*mark, *mark, *mark};
+  return LivePixel(x, y);
 }
 
 }  // namespace v6cam

@@ -76,6 +76,9 @@ struct LiveSettings {
   // YC pictures (modes 0 and 4) go out in two replies: the header part with the words up to
   // half-way through a row in the middle, then the rest of the words without a header part.
   std::atomic<bool> splitYc{false};
+  // The moving mark of picture number `images` over every picture (testpeers/shared/LiveMark.h), so that
+  // a view that stopped redrawing shows; off: every picture is the same.
+  std::atomic<bool> mark{true};
   std::atomic<int> images{0};           // images sent
 };
 

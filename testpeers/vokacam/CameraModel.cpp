@@ -301,12 +301,13 @@ std::vector<uint8_t> CameraModel::Block(uint16_t code, uint32_t value) {
 
 std::array<uint8_t, 3> CameraModel::ImagePixel(uint32_t value, int x, int y, int width, int height) {
   // A white bar that moves 4 columns an image over a red-green ramp whose blue follows the
-  // image's number.
+  // image's number: the bars come back every 16 images, the blue only after 256, so that two
+  // live images seconds apart differ whatever the rate they are read at.
   constexpr int kBarPeriod = 64, kBarWidth = 4, kBarStep = 4;
   if ((x + kBarStep * static_cast<int>(value % kBarPeriod)) % kBarPeriod < kBarWidth) return {255, 255, 255};
   const int wide = std::max(width - 1, 1), high = std::max(height - 1, 1);
   return {static_cast<uint8_t>(x * 255 / wide), static_cast<uint8_t>(y * 255 / high),
-          static_cast<uint8_t>((value * 16) & 0xFF)};
+          static_cast<uint8_t>((value * 17) & 0xFF)};
 }
 
 // ---- test settings ----

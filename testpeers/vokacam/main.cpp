@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "testpeers/shared/Vanish.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
 namespace {
@@ -68,6 +69,11 @@ void PrintHelp() {
       "  --memory            the memory holds a recording (status bit 0x0100)\n"
       "  --mac A:B:C:D:E:F   the MAC address of the camera information\n"
       "\n"
+      "The camera going away (also accepted while running):\n"
+      "  --vanish-after S    after S seconds close every connection and answer nothing more,\n"
+      "                      as a camera switched off (the program keeps running until\n"
+      "                      interrupted)\n"
+      "\n"
       "  --help              this text\n");
 }
 
@@ -78,7 +84,8 @@ long Number(const std::string& text) { return std::strtol(text.c_str(), nullptr,
 
 // Applies one option; false for an unknown one. `i` moves past a value it takes.
 bool Apply(const std::vector<std::string>& args, size_t& i, vokacam::Options* options,
-           vokacam::VokaCamera* camera, std::vector<std::pair<uint16_t, uint32_t>>& presets) {
+           vokacam::VokaCamera* camera, std::vector<std::pair<uint16_t, uint32_t>>& presets,
+           standin::VanishClock& vanish) {
   const std::string& a = args[i];
   auto value = [&]() -> std::string {
     if (i + 1 >= args.size()) {
@@ -87,6 +94,12 @@ bool Apply(const std::vector<std::string>& args, size_t& i, vokacam::Options* op
     }
     return args[++i];
   };
+  if (a == "--vanish-after") {
+    const std::string seconds = value();
+    if (vanish.Set(seconds)) return true;
+    std::fprintf(stderr, "vokacam: --vanish-after takes seconds, 0 to %.0f\n", standin::kMostVanishSeconds);
+    return false;
+  }
   if (options) {
     if (a == "--address") return options->address = value(), true;
     if (a == "--port") return options->tcpPort = static_cast<uint16_t>(Number(value())), true;
@@ -161,20 +174,22 @@ int main(int argc, char** argv) {
   // Options first (they shape the camera), then the faults on the camera itself.
   std::vector<std::string> faultArgs;
   vokacam::VokaCamera probe;
+  standin::VanishClock vanish;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help") {
       PrintHelp();
       return 0;
     }
     const size_t at = i;
-    if (!Apply(args, i, &options, &probe, presets)) {
+    if (!Apply(args, i, &options, &probe, presets, vanish)) {
       std::fprintf(stderr, "vokacam: unknown option %s (see --help)\n", args[i].c_str());
       return 2;
     }
     faultArgs.insert(faultArgs.end(), args.begin() + static_cast<long>(at), args.begin() + static_cast<long>(i) + 1);
   }
   vokacam::VokaCamera camera(options);
-  for (size_t i = 0; i < faultArgs.size(); ++i) Apply(faultArgs, i, nullptr, &camera, presets);
+  // The moment counts from the start of the camera.
+  for (size_t i = 0; i < faultArgs.size(); ++i) Apply(faultArgs, i, nullptr, &camera, presets, vanish);
   for (const auto& [code, value] : presets) camera.SetRegister(code, value);
   std::string error;
   if (!camera.Start(&error)) {
@@ -189,15 +204,26 @@ int main(int argc, char** argv) {
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
   std::string pending;
+  bool input = true;
+  constexpr int kTickMs = 50;
   while (!g_stop) {
+    if (vanish.Due()) {
+      camera.Stop();
+      std::printf("vokacam: vanished: every connection closed, nothing answered\n");
+      std::fflush(stdout);
+    }
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&p, 1, 200) <= 0) continue;
+    if (!input) {
+      // Standard input closed: keep serving until interrupted.
+      ::poll(nullptr, 0, kTickMs);
+      continue;
+    }
+    if (::poll(&p, 1, kTickMs) <= 0) continue;
     char buffer[256];
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n <= 0) {
-      // Standard input closed: keep serving until interrupted.
-      while (!g_stop) ::pause();
-      break;
+      input = false;
+      continue;
     }
     pending.append(buffer, static_cast<size_t>(n));
     for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
@@ -206,7 +232,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> words;
       for (std::string w; line >> w;) words.push_back(w);
       for (size_t i = 0; i < words.size(); ++i) {
-        if (!Apply(words, i, nullptr, &camera, presets))
+        if (!Apply(words, i, nullptr, &camera, presets, vanish))
           std::fprintf(stderr, "vokacam: unknown fault %s\n", words[i].c_str());
       }
     }

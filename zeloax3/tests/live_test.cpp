@@ -140,6 +140,7 @@ class ZeloAx3Live : public ::testing::Test {
         o.deviceType = device;
         o.serial = static_cast<uint16_t>(i);
         o.maxTokenSize[2] = 2048;
+        o.liveMark = false;  // the pictures compared are the camera's still picture
       });
       ASSERT_TRUE(camera.camera);
       nodes += "cam" + std::to_string(i) + "," + device + "," + std::to_string(i) + "," + camera.address + "\n";

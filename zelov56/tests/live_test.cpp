@@ -204,6 +204,7 @@ class ZeloLive : public testing::ConnectedControl {
   void SetUp() override {
     testing::ZeloTestEnv::Get().SetDword("SOFTWARE\\VEY\\ZELO_V6\\Live", "LivePolingTime", 50);
     testing::ConnectedControl::SetUp();
+    camera->live.mark = false;  // the pictures compared are the camera's still picture
   }
   // Starts live, waits for an image (or its absence) and stops again; the image or empty.
   std::vector<uint8_t> OneImage(bool expectImage = true) {
@@ -321,6 +322,7 @@ class ZeloLiveV5 : public testing::ConnectedControlOf<CZeloV5Ctrl> {
   void SetUp() override {
     testing::ZeloTestEnv::Get().SetDword(config.liveKey, "LivePolingTime", 50);
     ConnectedControlOf::SetUp();
+    camera->live.mark = false;  // the pictures compared are the camera's still picture
   }
 };
 

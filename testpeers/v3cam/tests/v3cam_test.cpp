@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,12 +17,94 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+#include "testpeers/shared/LiveMark.h"
+#include "testpeers/shared/testing/RunningProgram.h"
+#include "testpeers/shared/testing/VanishCheck.h"
 #include "testpeers/v3cam/Options.h"
 #include "testpeers/v3cam/TtCamera.h"
 #include "testpeers/v3cam/Wire.h"
 
 namespace v3cam {
 namespace {
+
+// An address of 127/8 of this test's own (the control port is the camera's fixed one).
+std::string OwnAddress(int third) {
+  return "127.63." + std::to_string(third) + "." + std::to_string(2 + ::getpid() % 250);
+}
+
+// The live pair spoken to as the control does: a request of the largest size, the answer's
+// head and payload. The first answer after live starts is the picture's header, then the
+// picture's words follow, one picture after the other.
+TEST(V3CamLive, EveryPictureCarriesTheMarkOfItsNumber) {
+  Options options;
+  in_addr a{};
+  ASSERT_EQ(inet_pton(AF_INET, OwnAddress(1).c_str(), &a), 1);
+  options.address = ntohl(a.s_addr);
+  options.controlPort = 0;
+  options.liveWidth = 96;
+  options.liveHeight = 64;
+  V3Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  const int answers = standin::testing::ConnectTcp(OwnAddress(1), camera.DataPort(2, true));
+  const int requests = standin::testing::ConnectTcp(OwnAddress(1), camera.DataPort(2, false));
+  ASSERT_GE(answers, 0);
+  ASSERT_GE(requests, 0);
+  camera.liveOn = true;
+  auto exchange = [&](std::uint8_t& subCode) {
+    TokenHead request;
+    request.type = 5;
+    request.dataSize = 65536;
+    const auto head = EncodeHead(request);
+    EXPECT_EQ(::send(requests, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    std::uint8_t bytes[kHeadSize];
+    EXPECT_EQ(::recv(answers, bytes, sizeof bytes, MSG_WAITALL), static_cast<ssize_t>(kHeadSize));
+    const TokenHead answer = DecodeHead(bytes);
+    subCode = answer.subCode;
+    std::vector<std::uint8_t> payload(answer.length - kHeadSize);
+    if (!payload.empty()) {
+      EXPECT_EQ(::recv(answers, payload.data(), payload.size(), MSG_WAITALL), static_cast<ssize_t>(payload.size()));
+    }
+    return payload;
+  };
+  std::uint8_t subCode = 0;
+  exchange(subCode);
+  EXPECT_EQ(subCode, 1);  // the header
+  const std::vector<std::uint8_t> one = exchange(subCode), two = exchange(subCode);
+  EXPECT_EQ(subCode, 2);
+  EXPECT_EQ(one, camera.LivePicture(1));
+  EXPECT_EQ(two, camera.LivePicture(2));
+  EXPECT_NE(one, two);
+  // The mark in the luminance: the counter's cells of picture 2 along the top row, the ramp
+  // below them away from the bar.
+  const int w = options.liveWidth, h = options.liveHeight;
+  int wrong = 0;
+  for (int x = 0; x < w; ++x) {
+    const auto mark = standin::MarkAt(x, 0, w, h, 2);
+    ASSERT_TRUE(mark.has_value());
+    wrong += two[size_t(x / 2) * 4 + (x & 1)] != *mark;
+  }
+  EXPECT_EQ(wrong, 0);
+  ::close(requests);
+  ::close(answers);
+  camera.Stop();
+
+  // Without the mark every picture is the same.
+  options.liveMark = false;
+  V3Camera still(options);
+  EXPECT_EQ(still.LivePicture(1), still.LivePicture(2));
+}
+
+// The program on an address of its own takes connections on its control port until the moment
+// it was told to vanish at.
+TEST(V3CamProgram, VanishesWhenTold) {
+  const std::string address = OwnAddress(2);
+  standin::testing::RunningProgram program("v3cam", {"--address", address, "--vanish-after", "2"});
+  ASSERT_TRUE(program.Started());
+  const std::string started = program.LineWith("on control port", std::chrono::seconds(10));
+  unsigned port = 0;
+  ASSERT_EQ(std::sscanf(started.substr(started.find("control port")).c_str(), "control port %u", &port), 1) << started;
+  standin::testing::ExpectVanishes(program, address, static_cast<std::uint16_t>(port), 2);
+}
 
 TEST(V3CamWire, BlocksSplitAndJoin) {
   const std::string one = "0014000c3   R_MODE ?";
@@ -83,6 +166,15 @@ TEST(V3CamOptions, FaultsFromWords) {
     i = 0;
     EXPECT_FALSE(ApplyOption(bad, i, &options, faults, error)) << bad[1];
   }
+
+  // The live picture: its size, and still pictures without the mark.
+  const std::vector<std::string> live = {"--live-size", "320x240", "--still-live"};
+  for (i = 0; i < live.size(); ++i) ASSERT_TRUE(ApplyOption(live, i, &options, faults, error)) << error;
+  EXPECT_EQ(options.liveWidth, 320);
+  EXPECT_EQ(options.liveHeight, 240);
+  EXPECT_FALSE(options.liveMark);
+  i = 0;
+  EXPECT_FALSE(ApplyOption({"--live-size", "321x240"}, i, &options, faults, error));
 
   // Handling of chosen command names, also while the camera runs.
   const std::vector<std::string> names = {"--tt-silent", "L_MODE", "--tt-late", "G_DTIME",

@@ -20,8 +20,11 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+#include "testpeers/shared/testing/RunningProgram.h"
+#include "testpeers/shared/testing/VanishCheck.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/Packet.h"
+#include "testpeers/v6cam/Recording.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace v6cam {
@@ -37,6 +40,23 @@ int ConnectTo(uint16_t port) {
   return fd;
 }
 
+// The reply to a V6 search sent to the search port on 127.0.0.1 (empty without one in 5 s).
+std::vector<uint8_t> SearchReply(uint16_t port) {
+  const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+  timeval tv{5, 0};
+  ::setsockopt(udp, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  ::sendto(udp, "AD6S", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  std::vector<uint8_t> reply(64);
+  const ssize_t n = ::recv(udp, reply.data(), reply.size(), 0);
+  ::close(udp);
+  reply.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return reply;
+}
+
 TEST(V6Camera, AnswersTheSearchAndItsConnections) {
   Options options;
   options.deviceType = "wk1 ";
@@ -45,23 +65,15 @@ TEST(V6Camera, AnswersTheSearchAndItsConnections) {
   V6Camera camera(options);
   ASSERT_TRUE(camera.Start()) << camera.Error();
 
-  const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-  timeval tv{5, 0};
-  ::setsockopt(udp, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(camera.SearchPort());
-  ::sendto(udp, "AD6S", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  uint8_t reply[64];
-  ASSERT_EQ(::recv(udp, reply, sizeof reply, 0), 44);
+  const std::vector<uint8_t> answer = SearchReply(camera.SearchPort());
+  ASSERT_EQ(answer.size(), 44u);
+  const uint8_t* reply = answer.data();
   EXPECT_EQ(std::memcmp(reply, "AD6R", 4), 0);
   EXPECT_EQ(std::memcmp(reply + 6, "wk1 ", 4), 0);
   EXPECT_EQ(reply[11], 7);
   EXPECT_EQ(GetBE32(reply + 16), 0x7F000001u);
   EXPECT_EQ((reply[32] << 8) | reply[33], camera.CommandPort());
   EXPECT_EQ(reply[39], 2);
-  ::close(udp);
 
   const int fd = ConnectTo(camera.CommandPort());
   const auto packet = EncodePacket(0, {'h', 'i'});
@@ -158,6 +170,80 @@ TEST(V6Camera, ServesItsRecordingInChunksAndLiveImages) {
   EXPECT_EQ(std::memcmp(image.data(), "DREP", 4), 0);
   EXPECT_EQ(64 + GetBE32(image.data() + 56) + GetBE32(image.data() + 60), image.size());
   ::close(live);
+}
+
+// Each live picture carries the moving mark of its number over the still picture, in the YC
+// words and in the bitmap alike, so that two pictures in a row differ; without the mark every
+// picture is the same.
+TEST(V6Camera, LivePicturesCarryTheMarkOfTheirNumber) {
+  V6Camera camera;
+  camera.live.width = 96;
+  camera.live.height = 64;
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  const int w = camera.live.width, h = camera.live.height;
+  const int live = ConnectTo(camera.LivePort());
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    camera.live.mode = mode;
+    ASSERT_EQ(Exchange(live, 4, "OPEN")[8], mode);
+    // The pixels of the next picture, as grey levels (YC) or blue, green and red (bitmap).
+    auto next = [&](uint32_t& number) {
+      number = static_cast<uint32_t>(camera.live.images.load());
+      const std::vector<uint8_t> reply = Exchange(live, 4, "DREQ");
+      EXPECT_GE(reply.size(), 64u);
+      const size_t headerPart = reply.size() >= 64 ? GetBE32(reply.data() + 56) : 0;
+      return std::vector<uint8_t>(reply.begin() + static_cast<long>(std::min(reply.size(), 64 + headerPart)), reply.end());
+    };
+    auto expectPicture = [&](const std::vector<uint8_t>& pixels, uint32_t number, bool marked) {
+      int wrong = 0;
+      const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+      ASSERT_EQ(pixels.size(), mode == 0 ? size_t(w / 2) * h * 4 : stride * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (mode == 0) {
+            const uint8_t level = marked ? MarkedLiveLevel(x, y, w, h, number) : LiveLevel(x, y);
+            wrong += pixels[(size_t(y) * (w / 2) + x / 2) * 4 + (x & 1)] != level;
+          } else {
+            const LiveColour c = marked ? MarkedLivePixel(x, y, w, h, number) : LivePixel(x, y);
+            const uint8_t* p = pixels.data() + stride * size_t(h - 1 - y) + 3 * size_t(x);
+            wrong += p[0] != c.blue || p[1] != c.green || p[2] != c.red;
+          }
+        }
+      EXPECT_EQ(wrong, 0) << "picture " << number;
+    };
+    uint32_t first = 0, second = 0;
+    const std::vector<uint8_t> one = next(first), two = next(second);
+    EXPECT_EQ(second, first + 1);
+    expectPicture(one, first, true);
+    expectPicture(two, second, true);
+    EXPECT_NE(one, two);
+    camera.live.mark = false;
+    const std::vector<uint8_t> still = next(first);
+    expectPicture(still, first, false);
+    EXPECT_EQ(still, next(second));
+    camera.live.mark = true;
+  }
+  ::close(live);
+}
+
+// The program on an address of its own: its search, answered on any address, announces that
+// address, where its connections are taken until it vanishes.
+TEST(V6Camera, TheProgramListensOnItsAddressAndVanishesWhenTold) {
+  const std::string address = "127.62." + std::to_string(1 + ::getpid() % 250) + "." + std::to_string(2 + ::getpid() % 200);
+  standin::testing::RunningProgram program("v6cam", {"--address", address, "--search-port", "0", "--vanish-after", "2"});
+  ASSERT_TRUE(program.Started());
+  const std::string started = program.LineWith("search port", std::chrono::seconds(10));
+  unsigned search = 0, command = 0;
+  ASSERT_EQ(std::sscanf(started.substr(started.find("search port")).c_str(), "search port %u, command %u", &search, &command), 2)
+      << started;
+  EXPECT_NE(started.find(" at " + address + ";"), std::string::npos) << started;
+
+  const std::vector<uint8_t> reply = SearchReply(static_cast<uint16_t>(search));
+  ASSERT_EQ(reply.size(), 44u);
+  in_addr announced{};
+  ASSERT_EQ(inet_pton(AF_INET, address.c_str(), &announced), 1);
+  EXPECT_EQ(GetBE32(reply.data() + 16), ntohl(announced.s_addr));
+  standin::testing::ExpectVanishes(program, address, static_cast<uint16_t>(command), 2);
 }
 
 // A held save: the data up to the hold goes out, the reply that would pass it waits (the

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/serial/SerialPort.h"
+#include "testpeers/shared/testing/RunningProgram.h"
+#include "testpeers/shared/testing/VanishCheck.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
 namespace vokacam {
@@ -344,6 +347,26 @@ TEST(VokaCam, RecordsAndBlocksOfTheModel) {
   EXPECT_EQ(Exchange(counted, raw)[1], kAck);
   EXPECT_EQ(Exchange(counted, raw)[1], kAck);
   EXPECT_EQ(Exchange(counted, raw)[1], kNak);
+}
+
+// Live images read one after the other differ however many a second are read: images 16
+// apart (where the bars come back) still differ in their blue.
+TEST(VokaCam, LiveImagesAFewSecondsApartDiffer) {
+  for (const uint32_t gap : {1u, 8u, 16u, 32u, 64u, 128u}) {
+    int differing = 0;
+    for (int x = 0; x < 64; ++x) differing += CameraModel::ImagePixel(100, x, 7, 360, 412) != CameraModel::ImagePixel(100 + gap, x, 7, 360, 412);
+    EXPECT_GT(differing, 0) << gap;
+  }
+}
+
+// The program takes connections on its address until the moment it was told to vanish at.
+TEST(VokaCam, TheProgramVanishesWhenTold) {
+  const std::string address = "127.64." + std::to_string(1 + ::getpid() % 250) + ".9";
+  standin::testing::RunningProgram program("vokacam", {"--address", address, "--vanish-after", "2"});
+  ASSERT_TRUE(program.Started());
+  const std::string started = program.LineWith("tcp ", std::chrono::seconds(10));
+  EXPECT_EQ(started, "tcp " + address + ":63000");
+  standin::testing::ExpectVanishes(program, address, 63000, 2);
 }
 
 }  // namespace
