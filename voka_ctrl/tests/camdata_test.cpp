@@ -17,6 +17,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "telgar/TelgarSettings.h"
 #include "telgar/tests/TelgarTestEnv.h"
+#include "testpeers/vokacam/SavedFrames.h"
 #include "testpeers/vokacam/VokaCamera.h"
 #include "voka_ctrl/CamData.h"
 #include "voka_ctrl/VokaErrors.h"
@@ -47,26 +48,6 @@ void LeaveSample(const std::string& path, const std::string& name) {
     fs::create_directories(out);
     fs::copy_file(path, fs::path(out) / name, fs::copy_options::overwrite_existing);
   }
-}
-
-// A saved sample as the camera's correction makes it, computed from the stand-in's records.
-uint16_t ExpectedSample(const CameraModel& model, int frame, int row, int column) {
-  // 360 x 412 records: output row r holds sensor row r (the crop starts at row 1); the first
-  // and last rows repeat rows 2 and 409.
-  const int sensorRow = row == 0 ? 2 : row == 411 ? 409 : row;
-  const int raw = CameraModel::RawSample(frame, column, sensorRow);
-  const int black = CameraModel::BlackSample(frame, column, sensorRow);
-  const CameraModel::CurveRow c = model.Curve(0, column / 45);
-  const int thresholds[5] = {c.threshold[0], c.threshold[1], c.threshold[2], c.threshold[3], 65535};
-  int s = 0;
-  for (int k = 0; k < 5; ++k) {
-    if (4 * raw <= thresholds[k]) {
-      s = k;
-      break;
-    }
-  }
-  const double v = (c.gain[s] / 1024.0 * (4.0 * (raw - black) + 256) + c.offset[s]) / 4 + 0.5;
-  return v < 0 ? 0 : v >= 65535 ? 65535 : static_cast<uint16_t>(v);
 }
 
 class VokaCamData : public ::testing::Test {
@@ -285,7 +266,7 @@ TEST_F(VokaCamData, ASaveWritesTheCorrectedFramesOfTheCameraMemory) {
     int wrong = 0;
     for (int i = 0; i < 412 && wrong < 5; ++i) {
       for (int j = 0; j < 360 && wrong < 5; ++j) {
-        const uint16_t expected = ExpectedSample(cam.model(), k, i, j);
+        const uint16_t expected = SavedSample(cam.model(), k, i, j);
         const uint16_t got = Le16(frame, 2 * (size_t(i) * 360 + size_t(j)));
         if (got != expected) {
           ADD_FAILURE() << "frame " << k << " row " << i << " column " << j << ": " << got << " != " << expected;
