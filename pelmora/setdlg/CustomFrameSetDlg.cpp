@@ -430,7 +430,7 @@ std::string CustomFrameSetDlg::RecordingTimeText(int32_t rate, int32_t width, in
     if (headMixture && FsIsQv(doc) && FsMixedHeads(doc) && FsIsCameraHead(doc) &&
         FsHeadType(doc) != (headPriority == 0 ? 2 : 4))
       continue;
-    const double memory = doc->GetMemoryTotal();
+    const double memory = doc->GetMemorySize();
     const int depth = FsBitDepth(doc);
     const int type = FsHeadType(doc);
     const double overhead = type == 4 ? 256 : type == 3 ? 128 : 64;

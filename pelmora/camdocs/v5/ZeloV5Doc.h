@@ -264,6 +264,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int GetSegmentCount() override;
   int32_t GetMemoryTotal() override;
   int32_t GetSegmentSize() override;
+  // The memory one recording can fill: the segment size (G_SEGSIZ), not the whole memory.
+  int32_t GetMemorySize() override { return GetSegmentSize(); }
   int32_t GetMultiBlockCount() override;
   int SetMultiBlockCount(int count) override;
   int32_t GetRecordBlockCount() override;
@@ -365,7 +367,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
 
   // ---- save drive and play mode ----
   // Frames the camera's save drive can still take (second of two fields), "0" without.
-  std::string GetDownloadFree(bool inquire);
+  std::string GetDownloadFree(bool inquire) override;
   // L_DLFREE after a fresh inquiry; "---" when the inquiry failed.
   virtual std::string GetDownloadFreeText();
   std::string GetDownloadFramesText() override;

@@ -31,7 +31,9 @@ class FrameTestDoc : public pelmora::testing::FakeCamDoc {
   bool customOn = false;
   std::string shutter = "1/1000";
   std::string trecSwitch = "OFF", trecRate = "4 100";
-  int32_t triggerValue = 0, recFrames = 1000, trigEx = 0, memory = 1024;
+  int32_t triggerValue = 0, recFrames = 1000, trigEx = 0;
+  // The whole memory and the segments it is divided into (one recording fills one segment).
+  int32_t memory = 1024, segments = 1;
   std::string depth = "8bit";
   std::string table;
   std::vector<std::string> rateChoices, sizeChoices;
@@ -134,6 +136,7 @@ class FrameTestDoc : public pelmora::testing::FakeCamDoc {
   int32_t GetTrigValueEx(bool) override { return trigEx; }
   int32_t GetRecFrameCount() override { return recFrames; }
   int32_t GetMemoryTotal() override { return memory; }
+  int32_t GetMemorySize() override { return memory / segments; }
   std::string GetDepthText() override { return depth; }
   int GetRotation() override { return rotation; }
   int ResetRecordSettings() override { return Refused("Reset", "") ? 0 : 1; }

@@ -94,6 +94,20 @@ TEST(CustomFrameSetDlg, LimitsOfTwoCamerasAndTheCorrectionOnOk) {
   EXPECT_EQ(f.Error(), "");
 }
 
+// One recording fills one memory segment: the time shown is what the smallest segment holds,
+// not the whole memory.
+TEST(CustomFrameSetDlg, TheRecordingTimeIsWhatOneMemorySegmentHolds) {
+  CustomFrameFixture f;
+  f.a.memory = 4096;  // four segments of 1024 MB
+  f.a.segments = 4;
+  f.b.memory = 2048;  // one segment of 2048 MB
+  f.Open({&f.a, &f.b});
+  f.Enter(1000, 512, 512);
+  ASSERT_EQ(f.Error(), "");
+  // 1024 x 2^23 / (64 + 512 x 512) / (1000 x 8) seconds; the whole memory would give 16.380001.
+  EXPECT_EQ(ControlText(f.dialog.get(), CustomFrameSetDlg::kIdRecTime), "4.095000");
+}
+
 TEST(CustomFrameSetDlg, InvalidEntriesAreRefusedAndCorrected) {
   struct Case {
     const char* name;

@@ -126,6 +126,11 @@ TEST_F(BoundDoc, MemoryAndCountsWithoutAndWithTheCamera) {
   EXPECT_FALSE(doc.IsMemoryEmpty());
   cam().values[3501] = "1";
   EXPECT_TRUE(doc.IsMemoryEmpty());
+  // The memory a recording fills is one segment (G_SEGSIZ), not the whole memory (G_MEMTOTAL).
+  cam().values[1021] = "1024";
+  cam().values[1033] = "4096";
+  EXPECT_EQ(doc.GetMemorySize(), 1024);
+  EXPECT_EQ(doc.GetMemoryTotal(), 4096);
   cam().sets.clear();
   EXPECT_EQ(doc.SetMultiBlockCount(1), 1);
   EXPECT_TRUE(cam().sets.empty());
@@ -136,6 +141,7 @@ TEST_F(BoundDoc, MemoryAndCountsWithoutAndWithTheCamera) {
   EXPECT_EQ(doc.GetMultiBlockCount(), -1);
   EXPECT_EQ(doc.SetMultiBlockCount(4), 0);
   EXPECT_EQ(doc.GetDownloadFrame(), -2);
+  EXPECT_EQ(doc.GetMemorySize(), 0);
 }
 
 TEST_F(BoundDoc, DownloadFrameNeedsExactlyTwoFields) {
