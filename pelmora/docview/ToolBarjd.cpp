@@ -598,26 +598,9 @@ FramePos CToolBarjd::ParseFramePos(int controlId, const std::string& text) const
   return pos;
 }
 
-void CToolBarjd::SetSliderBlocks(int mode, const SBILIST& blocks) {
-  blocks_ = blocks;
-  blocks_.kind = mode;
-  for (int id : {IDC_BLOCK_CURRENT, IDC_BLOCK_START, IDC_BLOCK_END}) {
-    auto* combo = qobject_cast<QComboBox*>(Control(id));
-    if (!combo) continue;
-    const QSignalBlocker block(combo);
-    combo->clear();
-    if (mode == SBILIST::kMultiTrigger) {
-      for (const SBIITEM& item : blocks.blocks) {
-        if (item.IsRangeValid()) combo->addItem(QString::number(item.blockNo + 1));
-      }
-    }
-  }
-  if (slider_) {
-    std::string info;
-    if (mode != SBILIST::kSingle) info = blocks.ToText();
-    slider_->SetBlockInfo(static_cast<int16_t>(mode), info);
-  }
-}
+// The main frame hands every document's block list over here: it is the bar's one block-list
+// routine.
+void CToolBarjd::SetSliderBlocks(int mode, const SBILIST& blocks) { SetBlockList(mode, blocks); }
 
 void CToolBarjd::SetSliderPos(int block, int frame) {
   ShowCurrentPos(FramePos{static_cast<int16_t>(block), frame});

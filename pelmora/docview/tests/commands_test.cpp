@@ -400,6 +400,36 @@ TEST_F(CommandsTest, ActivationAndTheTimeDisplayFillTheBlockSelectorsFromTheBloc
   }
 }
 
+// A camera window hands its block list to the main frame, which gives it to the bar as the bar's
+// own block list: the selectors take the list's range blocks, a single block leaves them off, and
+// the event frames kept for the earlier list are dropped.
+TEST_F(CommandsTest, TheMainFrameHandsABlockListToTheBarAsItsBlockList) {
+  auto selector = [&](int id) { return qobject_cast<QComboBox*>(B().Control(id)); };
+  const int ids[] = {Bar::IDC_BLOCK_CURRENT, Bar::IDC_BLOCK_START, Bar::IDC_BLOCK_END};
+  world_->frame->SetSliderEventText("5 10");
+  ASSERT_FALSE(B().GetEventFrameText().empty());
+  const SBILIST two = TwoRecordedBlocks(0);
+  world_->frame->SetSliderBlocks(two.kind, two);
+  for (int id : ids) {
+    ASSERT_NE(selector(id), nullptr) << id;
+    EXPECT_EQ(selector(id)->count(), 2) << id;
+  }
+  EXPECT_EQ(selector(Bar::IDC_BLOCK_START)->currentText(), "1");
+  EXPECT_EQ(selector(Bar::IDC_BLOCK_END)->currentText(), "2");
+  EXPECT_EQ(B().GetEventFrameText(), "");
+  EXPECT_EQ(B().Blocks().GetCount(), 2);
+
+  SBILIST one = two;
+  one.blocks.resize(1);
+  one.declaredCount = 1;
+  one.lastRangeBlock = 0;
+  world_->frame->SetSliderBlocks(one.kind, one);
+  for (int id : ids) {
+    EXPECT_EQ(selector(id)->count(), 1) << id;
+    EXPECT_FALSE(selector(id)->isEnabled()) << id;
+  }
+}
+
 // The stand-in slider with its marks kept by the slider control's own list rules: a block list
 // drops the event marks, plain event frames drop the blocks, block:frame pairs keep them.
 class MarkingSlider : public CFrameSliderStandIn {
