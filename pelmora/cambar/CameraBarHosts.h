@@ -63,6 +63,10 @@ class IBarCameraDoc {
   virtual int ChangeSegment(int segment) = 0;
   // Two numbers separated by a blank: frames that can be saved, frames to save.
   virtual std::string GetSavableFramesText() = 0;
+  // The frames the camera's own save drive can still take, as the camera last answered (asked
+  // again first when inquire is set). A camera without a save drive of its own (JD, VOKA Eye)
+  // answers "0".
+  virtual std::string GetDownloadFree(bool) { return "0"; }
   virtual int64_t GetRequiredFrameCount() = 0;
   // The synchronisation-hub role text ("Master", ...).
   virtual std::string GetHubRoleText() = 0;

@@ -525,9 +525,10 @@ uint16_t CZeloBar::CheckUsbDrive(CDevCtlDoc* doc, std::string& text) {
            FormatBarText("\nCID:%d", {cid});
     return static_cast<uint16_t>(status);
   }
+  // The frames that can be downloaded are those the check above was answered with: the camera
+  // is not asked again.
   auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
-  const std::vector<std::string> fields = UsbFields(ops ? ops->GetSavableFramesText() : std::string());
-  const int64_t downloadable = fields.size() > 1 ? UsbNumber(fields[1]) : 0;
+  const int64_t downloadable = ops ? UsbNumber(ops->GetDownloadFree(false)) : 0;
   const int64_t toSave = doc->CountRangeFrames();
   text = FormatBarText(LoadString(kUsbStrDriveShort),
                        {name, cid, int64_t{doc->GetCurrentSegment()}, FormatBarText("%d", {downloadable}),

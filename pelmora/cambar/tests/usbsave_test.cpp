@@ -41,6 +41,18 @@ class UsbDoc : public FakeBarDoc {
     if (moved) current = segment, moves.push_back(segment);
     return moved;
   }
+  // Each reading of the savable frames asks the camera (its drive's answer is then the stored
+  // L_DLFREE: free bytes and frames that fit).
+  std::string GetSavableFramesText() override {
+    ++driveInquiries;
+    stored = savable;
+    return stored;
+  }
+  std::string GetDownloadFree(bool inquire) override {
+    if (inquire) GetSavableFramesText();
+    const size_t blank = stored.find(' ');
+    return blank == std::string::npos ? "0" : stored.substr(blank + 1);
+  }
   int GetLastCommandStatus() override { return lastStatus; }
   int GetCurrentSegment() override { return current; }
   int64_t CountRangeFrames() override { return 100; }
@@ -60,7 +72,8 @@ class UsbDoc : public FakeBarDoc {
     savable = status == 0 ? "500 500" : "500 10";
   }
 
-  int lastStatus = 0, current = 1, driveQueries = 0;
+  int lastStatus = 0, current = 1, driveQueries = 0, driveInquiries = 0;
+  std::string stored;  // the camera's last answer
   std::vector<int> moves;
   std::vector<std::pair<FramePos, FramePos>> cameraRanges;  // the ranges set on the camera
   std::function<void()> onStop;  // while the bar waits for the camera to stop
@@ -171,7 +184,11 @@ TEST(UsbSave, DriveCheckCodesAndTexts) {
     doc.Drive(status);
     doc.savable = "500 10";
     doc.current = 3;
+    doc.driveInquiries = 0;
     EXPECT_EQ(u.f.bar->CheckUsbDrive(&doc, text), 116) << status;
+    // The frames that can be downloaded are those of the check's own answer: the camera is asked
+    // once.
+    EXPECT_EQ(doc.driveInquiries, 1) << status;
     EXPECT_EQ(text, "The preserved drive is capacity shortage for the set Recording Range. \n\nCamera:\t\t\t\t\tcam12\n"
                     "CID:\t\t\t\t\t12\nSegment:\t\t\t\t\t3\nFrames that can be downloaded:\t\t10\nSave Frame:\t\t\t\t100\n");
   }
