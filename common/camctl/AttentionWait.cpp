@@ -123,7 +123,6 @@ bool CAttentionWait::WaitAttentionEvents() {
   }
   m_events = handles;
   m_count = static_cast<int32_t>(handles.size());
-  m_cancelled = false;
   m_waiting = true;
 
   std::string error;
@@ -153,7 +152,7 @@ bool CAttentionWait::WaitAttentionEvents() {
       error = CamCtlFormat(kStrAttentionTimeOut, static_cast<long>(timeout), reportEvent);
       break;
     }
-    if (m_events.empty() || m_cancelled) break;
+    if (m_events.empty()) break;
     // A camera that went away will not report the end of its inquiry.
     if (std::any_of(nodes.begin(), nodes.end(), [&](int16_t n) { return !m_host.IsConnected(n); }))
       break;
@@ -165,7 +164,6 @@ bool CAttentionWait::WaitAttentionEvents() {
   }
 
   m_waiting = false;
-  m_cancelled = false;
   CloseAttentionEvents();
   if (!error.empty()) m_host.ReportWaitError(reportNode, error);
   return result;
@@ -193,13 +191,6 @@ void CAttentionWait::OnAttentionInqEnd(int16_t node, long eventId) {
   if (m_keys.empty()) return;
   if (auto entry = m_keys.find(KeyOf(node, eventId)); entry != m_keys.end())
     ulvo::SetEvent(entry->second);
-}
-
-bool CAttentionWait::Cancel() {
-  if (!m_waiting) return false;
-  m_cancelled = true;
-  if (auto zero = m_keys.find(kZeroKey); zero != m_keys.end()) ulvo::SetEvent(zero->second);
-  return true;
 }
 
 std::vector<std::string> CAttentionWait::Keys() const {

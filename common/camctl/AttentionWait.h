@@ -9,7 +9,8 @@
 //
 // Events are keyed "%d,%ld" by (node, event id); the key "0,0" is made first and ends the wait
 // with false when it is signalled. The wait runs the window events like the command wait, and
-// ends with false when it is cancelled or an awaited camera disconnects.
+// ends with false when an awaited camera disconnects. A cancel of the controller does not reach
+// it: the wait always ends by its events, its time-out or a disconnection.
 
 #include <cstdint>
 #include <map>
@@ -54,8 +55,6 @@ class CAttentionWait {
   void CloseAttentionEvents();
   // An AttentionInqEnd of the camera server; dropped while nothing is prepared.
   void OnAttentionInqEnd(int16_t node, long eventId);
-  // Ends a running wait with false; false when no wait runs.
-  bool Cancel();
 
   bool IsPrepared() const { return !m_keys.empty(); }
   bool IsWaiting() const { return m_waiting; }
@@ -83,7 +82,6 @@ class CAttentionWait {
   uint32_t m_timeoutInqAll = kInqAllTimeoutMs;
   std::map<std::string, ulvo::HANDLE> m_keys;
   bool m_waiting = false;
-  bool m_cancelled = false;
 };
 
 }  // namespace pelmora

@@ -88,4 +88,10 @@ std::string CamCtlFormat(int id, long first, long second) {
   return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
 }
 
+std::string CamCtlSetRefusedText(long id) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "Set Refused, ParameterID[%ld]", id);
+  return buffer;
+}
+
 }  // namespace pelmora

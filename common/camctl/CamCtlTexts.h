@@ -19,5 +19,8 @@ void SetCamCtlTextSource(CamCtlTextSource source);
 std::string CamCtlText(int id);
 // The text of a string id whose format takes two integers, formatted with them.
 std::string CamCtlFormat(int id, long first, long second);
+// The report of a set that the camera server refused at once, in the form of the command
+// time-out's report: "Set Refused, ParameterID[%d]" with the parameter id.
+std::string CamCtlSetRefusedText(long id);
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/camctl/CamCtlTexts.h"
 #include "common/camctl/LiveData.h"
 #include "common/camctl/ZeloManage.h"
 
@@ -161,9 +162,10 @@ bool CDraloCtl::SetTextAndWait(int16_t node, int id, const std::string& text) {
   try {
     CreateWaitEvents(node);
     // A set that the manager refused brings no completion: the command ends at once instead
-    // of waiting out its time-out.
+    // of waiting out its time-out, and the refusal is reported as a time-out would be.
     if (!m_manager || m_manager->SetParameter(node, static_cast<int16_t>(id), text) == 0) {
       CloseWaitEvents(true);
+      ReportRefusedSet(node, id);
       return false;
     }
     return WaitEvents(node);
@@ -171,6 +173,10 @@ bool CDraloCtl::SetTextAndWait(int16_t node, int id, const std::string& text) {
     CloseWaitEvents(true);
     return false;
   }
+}
+
+void CDraloCtl::ReportRefusedSet(int16_t node, int id) {
+  ReportWaitError(node, CamCtlSetRefusedText(id));
 }
 
 bool CDraloCtl::SetShortAndWait(int16_t node, int id, short value) {
@@ -188,11 +194,13 @@ bool CDraloCtl::SetForHeadAndWait(int16_t node, int head, int id, const std::str
   try {
     CreateWaitEvents(node);
     const bool prepared = m_attention.PrepareAttention(node, {id}, value);
-    // A refused set brings neither a completion nor an attention event: end at once.
+    // A refused set brings neither a completion nor an attention event: end at once, and say
+    // so as a time-out would be told.
     if (!m_manager ||
         m_manager->SetParameterForHead(node, head, static_cast<int16_t>(id), value) == 0) {
       CloseWaitEvents(true);
       m_attention.CloseAttentionEvents();
+      ReportRefusedSet(node, id);
       return false;
     }
     bool ok = WaitEvents(node);
@@ -281,10 +289,9 @@ bool CDraloCtl::FcSaveAndWait(int16_t node, const std::string& folder,
 }
 
 void CDraloCtl::CancelWait() {
-  if (HasWaitEvents())
-    SignalCancel();
-  else
-    m_attention.Cancel();  // a running attention wait ends as well
+  // A cancel ends the command wait only. The attention wait that follows a parameter change
+  // runs on until its events arrive, its time-out passes or an awaited camera goes away.
+  if (HasWaitEvents()) SignalCancel();
 }
 
 }  // namespace pelmora

@@ -120,7 +120,8 @@ class CDraloCtl : public CCamCtlBase {
   bool ServerStopAndWait(int16_t node);
   bool StopCommandAndWait(int16_t node) { return ServerStopAndWait(node); }
   bool FcSaveAndWait(int16_t node, const std::string& folder, const std::string& fileName);
-  // Ends the running wait (command or attention wait) with false.
+  // Ends the running command wait with false; an attention wait that runs is left to end by
+  // its events, its time-out or a disconnection.
   void CancelWait();
 
   // Attention wait.
@@ -200,6 +201,8 @@ class CDraloCtl : public CCamCtlBase {
   bool RunManagerCommand(int16_t node, int code, const std::function<bool()>& call);
   // The set-and-wait of one text without the attention wait (SetShortAndWait's road).
   bool SetTextAndWait(int16_t node, int id, const std::string& text);
+  // Tells the owner of a set the server refused at once (ReportWaitError, as a time-out).
+  void ReportRefusedSet(int16_t node, int id);
 
   std::unique_ptr<CZeloManageBase> m_manager;
   CAttentionWait m_attention;

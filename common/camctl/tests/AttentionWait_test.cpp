@@ -139,18 +139,15 @@ TEST_F(AttentionTest, EventTakenWhileAHandlerHeldTheWaitPastItsTimeOutCounts) {
   EXPECT_TRUE(owner.reports.empty());
 }
 
-TEST_F(AttentionTest, ZeroKeyCancelAndDisconnectionEndTheWaitWithFalse) {
-  constexpr int32_t kCancel = -1;
+TEST_F(AttentionTest, ZeroKeyAndDisconnectionEndTheWaitWithFalse) {
   constexpr int32_t kDisconnect = -2;
   owner.onCompletion = [this](int16_t node, int, int32_t what) {
-    if (what == kCancel)
-      attention.Cancel();
-    else if (what == kDisconnect)
+    if (what == kDisconnect)
       ctl.connected[node] = false;
     else
       attention.OnAttentionInqEnd(node, what);
   };
-  for (int32_t what : {0, kCancel, kDisconnect}) {
+  for (int32_t what : {0, kDisconnect}) {
     SCOPED_TRACE(what);
     ctl.connected[1] = true;
     ASSERT_TRUE(attention.CreateAttentionEvents(1, {17}));  // 60 s
@@ -161,7 +158,6 @@ TEST_F(AttentionTest, ZeroKeyCancelAndDisconnectionEndTheWaitWithFalse) {
     EXPECT_FALSE(attention.IsPrepared());
   }
   EXPECT_TRUE(owner.reports.empty());
-  EXPECT_FALSE(attention.Cancel());  // no wait runs
 }
 
 namespace {

@@ -312,7 +312,7 @@ TEST_F(DraloTest, SetsWaitForTheAttentionTheirParameterBrings) {
   EXPECT_EQ(owner.reports.size(), 1u);
 }
 
-TEST_F(DraloTest, CancelReachesTheCommandWaitAndTheAttentionWait) {
+TEST_F(DraloTest, CancelEndsTheCommandWaitButNotTheAttentionWait) {
   ctl.CancelWait();  // nothing runs: nothing happens
   EXPECT_EQ(ctl.PendingCode(), 0);
   constexpr int kCancelCode = 4712;
@@ -322,45 +322,57 @@ TEST_F(DraloTest, CancelReachesTheCommandWaitAndTheAttentionWait) {
   };
   ctl.SetCommandTimeout(5000);
   ctl.SetUpdateDriverTimeout(60000);
-  for (const auto& script : std::vector<std::vector<ScriptedCtl::Completion>>{
-           {{1, kCancelCode, 0, 40}},                    // during the command wait
-           {{1, 1562, 0, 0}, {1, kCancelCode, 0, 40}}})  // during the attention wait (L_UPDTDRV)
-  {
-    fake().script = script;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(ctl.SetAndWait(1, 1562, ""));
-    EXPECT_LT(MsSince(start), 2000);
-  }
+  // During the command wait the cancel ends it with false.
+  fake().script = {{1, kCancelCode, 0, 40}};
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ctl.SetAndWait(1, 1562, ""));
+  EXPECT_LT(MsSince(start), 2000);
+  // During the attention wait that follows the change (L_UPDTDRV, event 17) it does nothing: the
+  // wait goes on until the camera's inquiry has ended.
+  fake().script = {{1, 1562, 0, 0}, {1, kCancelCode, 0, 40}, {1, kAttentionCode, 17, 300}};
+  start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(ctl.SetAndWait(1, 1562, ""));
+  EXPECT_GE(MsSince(start), 250);
+  EXPECT_LT(MsSince(start), 5000);
+  EXPECT_FALSE(ctl.Attention().IsPrepared());
   EXPECT_TRUE(owner.reports.empty());
   // A disconnected camera ends the attention wait as well.
   owner.onCompletion = [this](int16_t node, int, int32_t) { fake().connected[node] = false; };
   fake().script = {{1, 1562, 0, 0}, {1, 4713, 0, 40}};
-  const auto start = std::chrono::steady_clock::now();
+  start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ctl.SetAndWait(1, 1562, ""));
   EXPECT_LT(MsSince(start), 2000);
   EXPECT_TRUE(owner.reports.empty());
 }
 
-TEST_F(DraloTest, RefusedSetsOfTheShortFormsEndAtOnce) {
-  // A set the manager refuses brings no completion: no wait for it, no time-out report, the
-  // slot is free again and no attention event stays prepared.
+TEST_F(DraloTest, RefusedSetsOfTheShortFormsEndAtOnceAndSaySo) {
+  // A set the manager refuses brings no completion: no wait for it, the slot is free again, no
+  // attention event stays prepared, and the owner is told of the refusal as of a time-out.
   ctl.SetCommandTimeout(5000);
   fake().result = 0;
-  const std::vector<std::pair<const char*, std::function<bool()>>> sets = {
-      {"short", [&] { return ctl.SetShortAndWait(1, 2007, 3); }},
-      {"boolean", [&] { return ctl.SetBooleanAndWait(1, 1066, true); }},
-      {"head", [&] { return ctl.SetForHeadAndWait(1, 2, 2021, "SET"); }},
+  const struct {
+    const char* name;
+    std::function<bool()> set;
+    const char* report;
+  } sets[] = {
+      {"short", [&] { return ctl.SetShortAndWait(1, 2007, 3); }, "Set Refused, ParameterID[2007]"},
+      {"boolean", [&] { return ctl.SetBooleanAndWait(1, 1066, true); }, "Set Refused, ParameterID[1066]"},
+      {"head", [&] { return ctl.SetForHeadAndWait(1, 2, 2021, "SET"); }, "Set Refused, ParameterID[2021]"},
   };
-  for (const auto& [name, set] : sets) {
+  for (const auto& [name, set, report] : sets) {
     SCOPED_TRACE(name);
+    owner.reports.clear();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(set());
     EXPECT_LT(MsSince(start), 1000);
     EXPECT_EQ(ctl.PendingCode(), 0);
     EXPECT_FALSE(ctl.HasWaitEvents());
     EXPECT_FALSE(ctl.Attention().IsPrepared());
+    EXPECT_EQ(Reports(), std::vector<std::string>{report});
+    ASSERT_EQ(owner.reports.size(), 1u);
+    EXPECT_EQ(owner.reports[0].first, 1);
   }
-  EXPECT_TRUE(owner.reports.empty());
+  owner.reports.clear();
   // WaitForCode sends nothing and answers false even when the completion comes.
   fake().result = 1;
   fake().calls.clear();
