@@ -67,7 +67,8 @@ DevDialogResult QvFactoryRun(const DevDialogRequest& r, Frame* frame) {
 // after OK or Cancel closed it (a window only hidden with its frame keeps what it saved).
 class QvFactoryAeArea : public IAeAreaDialog {
  public:
-  explicit QvFactoryAeArea(CZeloV5Doc& doc) : dialog_(new CCustomAEAreaSetDlg(&doc, nullptr)) {}
+  // The window opens over the main window and moves and closes with it.
+  explicit QvFactoryAeArea(CZeloV5Doc& doc) : dialog_(new CCustomAEAreaSetDlg(&doc, GetMainFrame())) {}
   ~QvFactoryAeArea() override { delete dialog_.data(); }
   void Show() override {
     if (!dialog_) return;

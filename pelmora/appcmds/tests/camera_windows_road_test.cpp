@@ -1,7 +1,8 @@
 // The windows of a QV, a WK and a VOKA Eye camera, opened together through File > Open Camera
 // from their stand-ins on loopback: each is a visible window of the main area, titled with its
 // camera's name, and in VIEW the live picture of the camera in front is drawn inside it; a
-// change of time display rewrites the playback bar for the camera window in front.
+// change of time display rewrites the playback bar for the camera window in front; the setting
+// windows a camera window opens open over the program.
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +16,15 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/camdocs/camgrid/DlgDispSet.h"
 #include "pelmora/camdocs/voka/V4ChildFrame.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/setdlg/CustomAEAreaSetDlg.h"
+#include "pelmora/shell/ControlBars.h"
 
 namespace pelmora::road {
 namespace {
@@ -30,6 +34,18 @@ constexpr auto kStepLimit = std::chrono::seconds(30);
 // View > Frame Display: frame numbers and relative time.
 constexpr int kFrameNumbersCommand = 32919;
 constexpr int kRelativeTimeCommand = 32920;
+// Control > Detail Setting (with several cameras: the camera grid) and the custom area of the
+// auto exposure (Control > AOI > Custom).
+constexpr int kDetailCommand = 1090;
+constexpr int kCustomAoiCommand = 32993;
+
+// The one visible top-level window of a kind, or null.
+template <class T>
+T* ShownWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = dynamic_cast<T*>(w); window && window->isVisible()) return window;
+  return nullptr;
+}
 
 // An edit of the playback bar read back as the bar reads a typed value: "+00000029" as a frame
 // number, "+0000.029000" as a time in seconds; a text of the other unit reads as "not <unit>".
@@ -195,6 +211,39 @@ TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCamera
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().toStdString(), seconds ? "[sec]" : "[F]");
   }
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+}
+
+// The setting windows that a camera window opens belong to the program: the custom AOI window of
+// the QV camera has the main window as its parent, the camera grid that Detail Setting opens with
+// several cameras the control bar; each opens as a window of its own over the program.
+TEST_F(CameraWindowsRoad, TheSettingWindowsOfACameraWindowOpenOverTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  QMdiArea* area = Frame().MdiArea();
+  area->setActiveSubWindow(qvDoc->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc; }, kStepLimit));
+  Manager().UpdateCommandElements(&Frame());
+  ASSERT_TRUE(WaitFor([] { return MenuItem(kCustomAoiCommand) && MenuItem(kCustomAoiCommand)->isEnabled(); }, kStepLimit))
+      << "Custom AOI stays disabled";
+  ASSERT_TRUE(ClickMenuItem(kCustomAoiCommand));
+  CCustomAEAreaSetDlg* aoi = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (aoi = ShownWindow<CCustomAEAreaSetDlg>()) != nullptr; }, kStepLimit))
+      << "no Custom AOI window";
+  EXPECT_EQ(aoi->parentWidget(), &Frame());
+  EXPECT_TRUE(aoi->isWindow());
+  ScreenshotOfProgram("camera_windows_custom_aoi.png");
+  ASSERT_TRUE(ClickButton(aoi, 2));  // Cancel
+  ASSERT_TRUE(WaitFor([] { return ShownWindow<CCustomAEAreaSetDlg>() == nullptr; }, kStepLimit));
+
+  ASSERT_TRUE(WaitFor([] { return MenuItem(kDetailCommand) && MenuItem(kDetailCommand)->isEnabled(); }, kStepLimit))
+      << "Detail Setting stays disabled";
+  ASSERT_TRUE(ClickMenuItem(kDetailCommand));
+  CDlgDispSet* grid = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (grid = ShownWindow<CDlgDispSet>()) != nullptr; }, kStepLimit))
+      << "no camera grid";
+  EXPECT_EQ(grid->parentWidget(), Frame().ZeloBar());
+  EXPECT_TRUE(grid->isWindow());
+  grid->close();
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
 }
 

@@ -66,7 +66,9 @@ void RegisterAutoSequence() {
     hosts.createAutoSeq = []() -> std::unique_ptr<IAutoSeqWindow> {
       CMainFrame* frame = GetMainFrame();
       auto* bar = frame ? dynamic_cast<CZeloBar*>(frame->ZeloBar()) : nullptr;
-      return std::make_unique<CAutoSeqDlg>(bar ? bar->Window() : platform::window::TargetRef());
+      // Owned by the bar, which is its parent widget too: the window opens over the main window
+      // (the bar's window) and goes with it, and the bar alone deletes it.
+      return std::make_unique<CAutoSeqDlg>(bar ? bar->Window() : platform::window::TargetRef(), bar);
     };
     hosts.autoSeqLog = [](const std::string& line) {
       if (CQuorvelApp* app = CQuorvelApp::Get()) app->LogAutoSeqText(line);

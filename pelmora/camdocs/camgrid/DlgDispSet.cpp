@@ -134,15 +134,15 @@ void CDlgDispSet::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-std::unique_ptr<ICameraGridWindow> MakeCameraGridWindow() {
-  auto window = std::make_unique<CDlgDispSet>();
+std::unique_ptr<ICameraGridWindow> MakeCameraGridWindow(QWidget* owner) {
+  auto window = std::make_unique<CDlgDispSet>(owner);
   window->SetControlMode(1);
   window->OnInitDialog();
   return window;
 }
 
-void RunCameraGridModal(const std::vector<CDevCtlDoc*>& docs, int connectionKind) {
-  CDlgDispSet window;
+void RunCameraGridModal(const std::vector<CDevCtlDoc*>& docs, int connectionKind, QWidget* owner) {
+  CDlgDispSet window(owner);
   window.SetControlMode(0);
   window.SetGridMode(connectionKind);
   window.OnInitDialog();

@@ -56,9 +56,10 @@ class CDlgDispSet : public QDialog, public ICameraGridWindow {
   int connectionKind_ = 1;
 };
 
-// The modeless grid window of the control bar (control mode, made and initialised).
-std::unique_ptr<ICameraGridWindow> MakeCameraGridWindow();
-// The grid run modally in view mode over the documents with the connection kind.
-void RunCameraGridModal(const std::vector<CDevCtlDoc*>& docs, int connectionKind);
+// The modeless grid window of the control bar (control mode, made and initialised), with the
+// bar as its owner.
+std::unique_ptr<ICameraGridWindow> MakeCameraGridWindow(QWidget* owner);
+// The grid run modally in view mode over the documents with the connection kind, over the owner.
+void RunCameraGridModal(const std::vector<CDevCtlDoc*>& docs, int connectionKind, QWidget* owner);
 
 }  // namespace pelmora

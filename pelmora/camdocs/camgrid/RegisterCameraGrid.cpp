@@ -102,8 +102,13 @@ void RegisterCameraGrid() {
   InstallProgramGridHosts();
   ShellServices& services = shellServices();
   services.AddCameraBarHosts([](ZeloBarHosts& hosts) {
-    hosts.createCameraGrid = [] { return MakeCameraGridWindow(); };
-    hosts.runCameraGrid = [](const std::vector<CDevCtlDoc*>& docs, int mode) { RunCameraGridModal(docs, mode); };
+    // The grid window belongs to the control bar: it opens over the program and goes with it.
+    const auto bar = []() -> QWidget* {
+      CMainFrame* frame = GetMainFrame();
+      return frame ? frame->ZeloBar() : nullptr;
+    };
+    hosts.createCameraGrid = [bar] { return MakeCameraGridWindow(bar()); };
+    hosts.runCameraGrid = [bar](const std::vector<CDevCtlDoc*>& docs, int mode) { RunCameraGridModal(docs, mode, bar()); };
   });
 }
 

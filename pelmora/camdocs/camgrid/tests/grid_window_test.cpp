@@ -68,7 +68,7 @@ TEST_F(GridTest, JdOptionChoosesTheJdColumnSetAndScreenshots) {
   CurrentCameraGridHosts().jdGuiCompatible = [&jdScreen] { return jdScreen; };
   for (bool jdSet : {false, true}) {
     jdScreen = jdSet;
-    std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow();
+    std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow(nullptr);
     auto* window = dynamic_cast<CDlgDispSet*>(made.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(made->HasGrid());
@@ -90,7 +90,7 @@ TEST_F(GridTest, ProgramOptionsChooseTheColumnSetAndTheFrameRatePriority) {
   options.jdGuiCompat = true;
   options.option.frameRatePriority = 0;
   InstallCameraGridOptions(CurrentCameraGridHosts(), [&options] { return &options; });
-  std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow();
+  std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow(nullptr);
   auto* window = dynamic_cast<CDlgDispSet*>(made.get());
   ASSERT_NE(window, nullptr);
   EXPECT_NE(dynamic_cast<CMultiCameraTabListJd*>(window->Grid()), nullptr);
@@ -108,12 +108,12 @@ TEST_F(GridTest, ProgramOptionsChooseTheColumnSetAndTheFrameRatePriority) {
   EXPECT_EQ(dialogs.requests[0].text, "CFrameSettingDlg");
   EXPECT_EQ(dialogs.requests[0].extra, 0);
   options.jdGuiCompat = false;
-  made = MakeCameraGridWindow();
+  made = MakeCameraGridWindow(nullptr);
   EXPECT_NE(dynamic_cast<CMultiCameraTabListAll*>(dynamic_cast<CDlgDispSet*>(made.get())->Grid()), nullptr);
 }
 
 TEST_F(GridTest, GridModeSwitchesTheAddressColumnOfAMadeGrid) {
-  std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow();
+  std::unique_ptr<ICameraGridWindow> made = MakeCameraGridWindow(nullptr);
   auto* window = dynamic_cast<CDlgDispSet*>(made.get());
   made->SetGridMode(2);
   EXPECT_EQ(window->Grid()->PageColumns(kGridPageConnect)[3].header, "FC-AL Node Name / IP Address ");
