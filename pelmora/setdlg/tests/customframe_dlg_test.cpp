@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "FrameSettingTestDoc.h"
@@ -167,6 +168,7 @@ TEST(CustomFrameSetDlg, EnterRecalculatesWithoutClosing) {
   EXPECT_TRUE(f.dialog->isVisible());
   EXPECT_EQ(f.Error(), LoadString(4148));
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
+    std::filesystem::create_directories(out);
     f.Enter(1000, 512, 512);
     EXPECT_TRUE(f.dialog->grab().save(QString::fromStdString(std::string(out) + "/custom-frame-dialog.png")));
   }
