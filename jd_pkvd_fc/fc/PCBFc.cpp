@@ -177,7 +177,8 @@ void JdPCBFc::SetFpnEnabled(bool on) {
     Trace("        pcb_set_fpn2()\n");
     p_pcb_set_fpn2(handle, flag, flag ? second.data() : nullptr);
   }
-  fpnEnabled = on;
+  // The switch follows the board: without correction tables it stays off, whatever was asked.
+  fpnEnabled = flag != 0;
 }
 
 // ---- F2 ----

@@ -38,6 +38,9 @@ class JdPCBFc : public SDCFc<JdFc, BrelicDll> {
   void SetImage(std::span<const uint8_t> frame) override;
   // Throws BaseFcException 218 when the board refuses the development.
   void conv(uint8_t* bits) override;
+  // The flag sent to the board: on only when asked for and the filter carries the two
+  // correction tables (kinds 3 and 6) and the board gave their size. The processor-side
+  // correction of SetImage follows it.
   bool IsFpnEnabled() override { return fpnEnabled; }
   void SetFpnEnabled(bool on) override;
 

@@ -75,6 +75,7 @@ struct JdFixtureOptions {
   std::string deviceType = "jdr5";
   bool withFpn = true;
   bool flatFpn = false;  // the fixed-pattern section holds offsets of 0
+  uint16_t fpnType = 3;  // the fixed-pattern section's kind word (3: one signed offset a pixel)
   bool withDefects = true;
   int16_t wbCode = 2;       // preset 2 is recorded as unity gains
   int16_t enhanceCode = 0;  // 0 -> enhancement setting 0
@@ -304,7 +305,7 @@ class JdRecordingBuilder {
       const size_t n = size_t(o.sensorWidth) * o.sensorHeight;
       RecordBuilder fpn(128 + n);
       fpn.CommonHeader("FPNP", static_cast<uint32_t>(128 + n), "jd_gn_fpn")
-          .BE16(48, 3)
+          .BE16(48, o.fpnType)
           .BE16(56, static_cast<uint16_t>(o.sensorWidth))
           .BE16(58, static_cast<uint16_t>(o.sensorHeight))
           .BE16(60, 1)

@@ -76,6 +76,59 @@ TEST_F(PCBFcTest, ListedDefectsInSensorCoordinatesAreCorrectedOnTheBoard) {
   }
 }
 
+// The fixed-pattern switch is the flag the board was given: on only when asked for, with the
+// two correction tables of the filter kinds 3 and 6 and a board that gave their size. The
+// processor side corrects the working frame (what the white balance measures) only while it
+// is on.
+TEST_F(PCBFcTest, TheFixedPatternSwitchIsTheFlagTheBoardWasGiven) {
+  JdFixtureOptions o;
+  o.withDefects = false;
+  o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 250)};
+  JdRecording rec(o);
+  FcRecording file(rec.path);
+  // The working frame's pixels minus the frame's values: the fixed-pattern offsets left in it.
+  auto leftOffsets = [&](BaseFc& fc) {
+    fc.SetImage(file.ReadFrame(0, 0));
+    const int16_t* row0 = fc.workFrame.data() + o.width + 1;
+    std::vector<int> left;
+    for (int y = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x) left.push_back(row0[size_t(y) * o.width + x] - 250);
+    return left;
+  };
+  std::vector<int> offsets;
+  for (int y = 0; y < o.height; ++y)
+    for (int x = 0; x < o.width; ++x) offsets.push_back(-rec.FrameOffset(x, y));
+  const std::vector<int> none(offsets.size(), 0);
+
+  auto fc = Make(file, 3);
+  EXPECT_TRUE(fc->IsFpnEnabled());
+  EXPECT_EQ(leftOffsets(*fc), none);
+  fc->SetFpnEnabled(false);
+  EXPECT_FALSE(fc->IsFpnEnabled());
+  EXPECT_EQ(leftOffsets(*fc), offsets);
+  fc->SetFpnEnabled(true);
+  EXPECT_TRUE(fc->IsFpnEnabled());
+
+  // A board that gives no table size is sent 0, and so is the switch, whatever is asked.
+  JdPCBFc sizeless(rec.Sections());
+  sizeless.p_sdp_get_width = nullptr;
+  sizeless.init();
+  EXPECT_FALSE(sizeless.IsFpnEnabled());
+  sizeless.SetFpnEnabled(true);
+  EXPECT_FALSE(sizeless.IsFpnEnabled());
+  EXPECT_EQ(leftOffsets(sizeless), offsets);
+
+  // Fixed-pattern data of a kind without the two tables (5: no kind the filters know) is not
+  // sent either.
+  o.fpnType = 5;
+  JdRecording unknown(o);
+  FcRecording unknownFile(unknown.path);
+  auto noTables = Make(unknownFile, 3);
+  EXPECT_FALSE(noTables->IsFpnEnabled());
+  noTables->SetFpnEnabled(true);
+  EXPECT_FALSE(noTables->IsFpnEnabled());
+}
+
 TEST_F(PCBFcTest, DeviceTableAndRefusals) {
   int code = 0, format = 0;
   const std::pair<const char*, int> codes[] = {{"jdr5", 1}, {"jhu5", 1}, {"jd6 ", 2}, {"jdt5", 5}};
