@@ -148,7 +148,7 @@ class ViFpn : public BaseFpn {
   uint32_t GetRecordLength() const override {
     return static_cast<uint32_t>(GetDataLength() + kHeadSize);
   }
-  int32_t GetRecordRevision() const override { return 0; }
+  int32_t GetRecordRevision() const override { return m_head.S16(12); }
   uint32_t GetHeadLength() const override { return kHeadSize; }
   int16_t GetFpnMode() const override { return 4; }
   uint16_t GetFpnWordA() const override { return 0; }

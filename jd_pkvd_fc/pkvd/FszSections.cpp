@@ -68,16 +68,19 @@ int32_t ViFsz::ToDispHeight(int32_t lines) const {
   return d < 0 ? 0 : d;
 }
 
-int32_t ViFsz::FromDispHeight(int32_t a) const { return a / 2 + (a > 1 ? 1 : 0); }
+int32_t ViFsz::FromDispHeight(int32_t a) const {
+  const int32_t h = a >> 1;
+  return h != 0 ? h + 1 : 0;
+}
 
 void ViFsz::SetWidthRange(int32_t first, int32_t last) {
-  m_record.PutS16(116, static_cast<int16_t>(first / 4));
-  m_record.PutS16(120, static_cast<int16_t>(last / 4));
+  m_record.PutS16(116, static_cast<int16_t>(first >> 2));
+  m_record.PutS16(120, static_cast<int16_t>(last >> 2));
 }
 
 void ViFsz::SetHeightRange(int32_t first, int32_t last) {
-  m_record.PutS16(118, static_cast<int16_t>(first / 4));
-  m_record.PutS16(122, static_cast<int16_t>(last / 4));
+  m_record.PutS16(118, static_cast<int16_t>(first >> 2));
+  m_record.PutS16(122, static_cast<int16_t>(last >> 2));
 }
 
 int32_t ViFsz::GetShutterTableValue(int32_t index) const {

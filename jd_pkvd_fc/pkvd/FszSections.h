@@ -172,6 +172,8 @@ class ViFsz : public BaseFsz {
   static constexpr size_t kRecordSize = 848;
   explicit ViFsz(std::span<const uint8_t> record);
 
+  uint32_t GetRecordLength() const override { return m_record.U32(8); }
+  int32_t GetRecordRevision() const override { return m_record.S16(12); }
   uint32_t GetFrameLength() const override;  // width × height
   uint32_t GetRecNumFrames() const override { return 0; }
   uint32_t GetFrameRate() const override { return static_cast<uint32_t>(m_record.S16(54)); }
@@ -181,11 +183,13 @@ class ViFsz : public BaseFsz {
   int32_t GetTop() const override { return m_record.S16(118) * 4; }
   int32_t GetDispWidth() const override { return GetWidth(); }
   int32_t GetDispHeight() const override { return ToDispHeight(GetLineCount()); }
-  int32_t ToDispHeight(int32_t lines) const override;           // 2a - 2, 0 when negative
-  int32_t FromDispHeight(int32_t displayHeight) const override;  // a / 2, plus 1 when a > 1
+  int32_t ToDispHeight(int32_t lines) const override;  // 2a - 2, 0 when negative
+  // h = a >> 1 (the sign kept); h + 1, or 0 when h is 0.
+  int32_t FromDispHeight(int32_t displayHeight) const override;
   void SetFrameLength(uint32_t) override {}
-  void SetWidthRange(int32_t first, int32_t last) override;   // x0 = first / 4, x1 = last / 4
-  void SetHeightRange(int32_t first, int32_t last) override;  // y0 = first / 4, y1 = last / 4
+  // The window words: x0 = first >> 2, x1 = last >> 2 (the sign kept, so -1 gives -1).
+  void SetWidthRange(int32_t first, int32_t last) override;
+  void SetHeightRange(int32_t first, int32_t last) override;  // y0, y1 the same way
   void SetDispWidth(int32_t) override {}
   void SetDispHeight(int32_t) override {}
 

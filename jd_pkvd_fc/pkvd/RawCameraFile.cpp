@@ -79,7 +79,7 @@ int32_t RawPlay::GetTotalFrames() const {
 }
 
 RawFsz::RawFsz(uint32_t frameBytes, uint16_t width, uint16_t height)
-    : BaseFsz(0), m_frameBytes(frameBytes), m_width(width), m_height(height), m_dispHeight(height) {}
+    : BaseFsz(0), m_frameBytes(frameBytes), m_width(width), m_height(height) {}
 
 int16_t RawPlay::CodeOf(int16_t code, std::initializer_list<int16_t> table) {
   return code >= 0 && static_cast<size_t>(code) < table.size() ? table.begin()[code] : int16_t{-1};

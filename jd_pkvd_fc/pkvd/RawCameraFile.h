@@ -119,12 +119,14 @@ class RawPlay : public BasePlay {
 };
 
 // Frame size of a raw file: the header's width, height and frame size; raw frames are taken
-// at 2000 frames per second and show as stored.
+// at 2000 frames per second and show as stored. The file's geometry is fixed: the setters
+// change nothing.
 class RawFsz : public BaseFsz {
  public:
   static constexpr uint32_t kFrameRate = 2000;
 
   RawFsz(uint32_t frameBytes, uint16_t width, uint16_t height);
+  int32_t GetRecordRevision() const override { return -1; }
   uint32_t GetFrameLength() const override { return m_frameBytes; }
   uint32_t GetRecNumFrames() const override { return 0; }
   uint32_t GetFrameRate() const override { return kFrameRate; }
@@ -132,19 +134,21 @@ class RawFsz : public BaseFsz {
   int32_t GetWidth() const override { return m_width; }
   int32_t GetHeight() const override { return m_height; }
   int32_t GetDispWidth() const override { return m_width; }
-  int32_t GetDispHeight() const override { return m_dispHeight; }
+  int32_t GetDispHeight() const override { return m_height; }
   int64_t GetShutterValueNumMax() const override { return 0; }
-  void SetFrameLength(uint32_t bytes) override { m_frameBytes = bytes; }
+  void SetFrameLength(uint32_t) override {}
+  void SetWidthRange(int32_t, int32_t) override {}
+  void SetHeightRange(int32_t, int32_t) override {}
   void SetDispWidth(int32_t) override {}
-  void SetDispHeight(int32_t value) override { m_dispHeight = static_cast<uint16_t>(value); }
+  void SetDispHeight(int32_t) override {}
 
  protected:
-  void StoreWidth(int32_t width) override { m_width = static_cast<uint16_t>(width); }
-  void StoreHeight(int32_t height) override { m_height = static_cast<uint16_t>(height); }
+  void StoreWidth(int32_t) override {}
+  void StoreHeight(int32_t) override {}
 
  private:
   uint32_t m_frameBytes;
-  uint16_t m_width, m_height, m_dispHeight;
+  uint16_t m_width, m_height;
 };
 
 // No correction data. The pattern type (0 when built) gives the correction kind: 0, 1, 2 as
@@ -154,7 +158,7 @@ class RawFpn : public BaseFpn {
   explicit RawFpn(int16_t patternType = 0) : BaseFpn(0), m_patternType(patternType) {}
   uint32_t GetTag() const override;  // "FPNP"
   uint32_t GetRecordLength() const override { return 0; }
-  int32_t GetRecordRevision() const override { return 0; }
+  int32_t GetRecordRevision() const override { return -1; }
   uint32_t GetHeadLength() const override { return 0; }
   int16_t GetFpnMode() const override;
   uint16_t GetFpnWordA() const override { return 0; }

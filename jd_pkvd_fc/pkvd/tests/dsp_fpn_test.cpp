@@ -181,7 +181,7 @@ namespace {
 
 TEST(FpnSections, ViMediaRecord) {
   testing::RecordBuilder r(80 + 12 + 5);
-  r.BE16(62, 4).BE16(64, 3);
+  r.CommonHeader("FPNP", 80, "FPN4", 0xFFFE).BE16(62, 4).BE16(64, 3);
   for (int i = 0; i < 17; ++i) r.U8(80 + i, static_cast<uint8_t>(100 + i));
   const ViFpn vi(r.Get());
   EXPECT_EQ(vi.GetTag(), kTagFPNP);
@@ -193,6 +193,7 @@ TEST(FpnSections, ViMediaRecord) {
   EXPECT_EQ(vi.GetTableSize(), 12u);
   EXPECT_EQ(vi.GetDataLength(), 12);
   EXPECT_EQ(vi.GetRecordLength(), 92u);
+  EXPECT_EQ(vi.GetRecordRevision(), -2);  // the signed version of the common header
   EXPECT_EQ(vi.GetTableCount(), 1);
   EXPECT_EQ(vi.GetTableOffset(0), 0);
   ASSERT_NE(vi.GetTable(0), nullptr);

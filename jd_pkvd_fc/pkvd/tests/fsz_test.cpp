@@ -146,6 +146,12 @@ TEST(BaseFszFamilies, SwapAndDisplayEqualsFrame) {
 }
 
 TEST(BaseFszFamilies, ViMediaRecords) {
+  // A scene's record behind its common header (section length 848, version 1).
+  RecordBuilder framed(ViFsz::kRecordSize);
+  framed.CommonHeader("FSZP", 848, "FSZ ");
+  const ViFsz scene(framed.Get());
+  EXPECT_EQ(std::tuple(scene.GetRecordLength(), scene.GetRecordRevision()), std::tuple(848u, 1));
+
   RecordBuilder r(ViFsz::kRecordSize);
   r.BE16(54, 500).BE16(116, 10).BE16(118, 20).BE16(120, 90).BE16(122, 420);
   ViFsz vi(r.Get());
@@ -164,6 +170,19 @@ TEST(BaseFszFamilies, ViMediaRecords) {
   EXPECT_EQ(vi.FromDispHeight(1), 0);
   vi.SetWidthRange(40, 359);
   EXPECT_EQ(vi.GetWidth(), 320 - 4);
+  // Without a common header in front the version and length read as stored there: zero.
+  EXPECT_EQ(std::tuple(vi.GetRecordLength(), vi.GetRecordRevision()), std::tuple(0u, 0));
+
+  // The window words take the values shifted right by two with their sign, and the stored
+  // rows of d displayed rows are (d >> 1) + 1, or 0 when d >> 1 is 0: both floor below zero.
+  vi.SetWidthRange(-1, -5);
+  vi.SetHeightRange(-4, -9);
+  EXPECT_EQ(std::vector<int16_t>({vi.GetRecord().S16(116), vi.GetRecord().S16(120), vi.GetRecord().S16(118),
+                                  vi.GetRecord().S16(122)}),
+            std::vector<int16_t>({-1, -2, -1, -3}));
+  const std::pair<int32_t, int32_t> stored[] = {{-4, -1}, {-3, -1}, {-2, 0}, {-1, 0}, {0, 0},
+                                                {1, 0},   {2, 2},   {3, 2},  {798, 400}};
+  for (auto [d, rows] : stored) EXPECT_EQ(vi.GetStoredRows(d), rows) << d;
 
   Zr2Fsz zr2(r.Get());
   EXPECT_TRUE(zr2.GetCropFlag());

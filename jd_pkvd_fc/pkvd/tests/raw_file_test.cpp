@@ -149,6 +149,29 @@ TEST(RawCameraFile, SectionObjectsAnswerTheRawDefaults) {
   }
 }
 
+// The geometry comes from the file's header and stays: none of the five setters changes it.
+// The frame-size and fixed-pattern objects carry no section header: version -1, length 0.
+TEST(RawCameraFile, SectionsKeepTheFilesGeometryAndHaveNoVersion) {
+  TempDir dir;
+  const std::string path = dir.File("frames.raw");
+  WriteFile(path, RawFile(true, 1, 5, 32, 256));
+  veyRowFile raw(path);
+  RawFsz& fsz = *raw.GetFsz();
+  fsz.SetFrameLength(7);
+  fsz.SetHorizontalWindow(0, 3);
+  fsz.SetVerticalWindow(0, 1);
+  fsz.SetDisplayWidth(99);
+  fsz.SetDisplayHeight(99);
+  EXPECT_EQ(fsz.GetFrameLength(), 32u);
+  EXPECT_EQ(std::pair(fsz.GetWidth(), fsz.GetHeight()), std::pair(8, 4));
+  EXPECT_EQ(std::pair(fsz.GetDispWidth(), fsz.GetDispHeight()), std::pair(8, 4));
+
+  EXPECT_EQ(std::tuple(fsz.GetRecordLength(), fsz.GetRecordRevision()), std::tuple(0u, -1));
+  const RawFpn& fpn = *raw.GetFpn();
+  EXPECT_EQ(std::tuple(fpn.GetRecordLength(), fpn.GetRecordRevision()), std::tuple(0u, -1));
+  EXPECT_EQ(raw.GetGen()->GetRecordRevision(), -1);
+}
+
 TEST(RawCameraFile, PatternTypeGivesTheCorrectionKind) {
   const std::pair<int16_t, int16_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, -1}, {6, 6}, {7, -1}};
   for (const auto& [type, kind] : cases) EXPECT_EQ(RawFpn(type).GetFpnMode(), kind) << type;
