@@ -184,7 +184,7 @@ class CJdPkvdFc final
   HRESULT ReadCustomLutPart(size_t part, int16_t* value);
   WkFc* WkConverter() const;
   // White balance, defects, fixed-pattern noise.
-  void SampleFrame(int& W, int& H, int& W2, int& H2) const;
+  void SampleFrame(int& W, int& H) const;
   double CurrentGain(int colour) const;
   void WriteGain(int colour, double gain);
   bool LibraryRgbToRb(double r, double g, double b, double& rOut, double& bOut);

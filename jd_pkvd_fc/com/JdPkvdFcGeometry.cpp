@@ -36,10 +36,9 @@ void CJdPkvdFc::DisplayedSize(int& w, int& h) const {
 Point16 CJdPkvdFc::ToSensor(Point16 p) const {
   const int r = m_converter->baseRotate;
   if (r == 0) return p;
-  int fw = 0, fh = 0, w = 0, h = 0;
+  int fw = 0, fh = 0;
   FrameSize(fw, fh);
-  DisplayedSize(w, h);
-  return MirrorPoint(0, fw, fh, RotatePoint(r, MirrorPoint(r, w, h, p)));
+  return DisplayToFrame(r, fw, fh, p);
 }
 
 void CJdPkvdFc::CheckRect(int16_t left, int16_t top, int16_t right, int16_t bottom, int line) const {
@@ -87,12 +86,11 @@ HRESULT CJdPkvdFc::GetConvertRect(int16_t* left, int16_t* top, int16_t* right, i
   m_converter->GetConvSize(w, h);
   Point16 a{static_cast<int16_t>(x), static_cast<int16_t>(y)};
   Point16 b{static_cast<int16_t>(x + w - 1), static_cast<int16_t>(y + h - 1)};
+  // Both corners mapped back exactly as SetConvertRect mapped them to the sensor.
   if (const int r = m_converter->baseRotate; r != 0) {
-    std::swap(a.y, b.y);
-    int fw = 0, fh = 0, W = 0, H = 0;
+    int fw = 0, fh = 0;
     FrameSize(fw, fh);
-    DisplayedSize(W, H);
-    for (Point16* p : {&a, &b}) *p = MirrorPoint(r, W, H, RotatePoint(360 - r, MirrorPoint(0, fw, fh, *p)));
+    for (Point16* p : {&a, &b}) *p = FrameToDisplay(r, fw, fh, *p);
     Order(a, b);
   }
   if (left) *left = a.x;

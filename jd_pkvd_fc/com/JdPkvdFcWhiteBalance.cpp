@@ -27,10 +27,11 @@ bool SecondSetKind(int kind) {
   }
 }
 
-// The position of the sample area's far corner moved onto its near corner for the angle.
-Point16 Corner(int angle, int rw, int rh, Point16 p) {
-  if (angle == 90 || angle == 180) p.y = static_cast<int16_t>(p.y + 1 - rh);
-  if (angle == 180 || angle == 270) p.x = static_cast<int16_t>(p.x + 1 - rw);
+// The position of the sample area's far corner moved onto its near corner for the angle
+// (`sign` 1), and back (`sign` -1).
+Point16 Corner(int angle, int rw, int rh, Point16 p, int sign = 1) {
+  if (angle == 90 || angle == 180) p.y = static_cast<int16_t>(p.y + sign * (1 - rh));
+  if (angle == 180 || angle == 270) p.x = static_cast<int16_t>(p.x + sign * (1 - rw));
   return p;
 }
 
@@ -38,13 +39,10 @@ Point16 Corner(int angle, int rw, int rh, Point16 p) {
 
 // ---- sample position and area ----
 
-// W and H of the frame-size record, and (W', H') as the conversion angle shows them.
-void CJdPkvdFc::SampleFrame(int& W, int& H, int& W2, int& H2) const {
+// W and H of the frame-size record.
+void CJdPkvdFc::SampleFrame(int& W, int& H) const {
   W = CurrentFsz()->GetWidth();
   H = CurrentFsz()->GetDispHeight();
-  const int a = m_converter->rotate;
-  W2 = a == 90 || a == 270 ? H : W;
-  H2 = a == 90 || a == 270 ? W : H;
 }
 
 HRESULT CJdPkvdFc::SetAwbSamplePos(int16_t x, int16_t y) {
@@ -55,10 +53,10 @@ HRESULT CJdPkvdFc::SetAwbSamplePos(int16_t x, int16_t y) {
   ulvo::DebugOutput("CJdPkvdFc::SetAwbSamplePos() SetRect=(%d, %d)\n", left, top);
   Point16 p{static_cast<int16_t>(x + left), static_cast<int16_t>(y + top)};
   if (const int a = m_converter->rotate; a != 0) {
-    int W = 0, H = 0, W2 = 0, H2 = 0;
-    SampleFrame(W, H, W2, H2);
+    int W = 0, H = 0;
+    SampleFrame(W, H);
     const AwbSample& s = *m_converter->awbSample;
-    p = Corner(a, s.rangeW, s.rangeH, MirrorPoint(0, W, H, RotatePoint(a, MirrorPoint(a, W2, H2, p))));
+    p = Corner(a, s.rangeW, s.rangeH, DisplayToFrame(a, W, H, p));
   }
   m_converter->SetAwbSamplePos(p.x, p.y);
   return S_OK;
@@ -68,15 +66,16 @@ HRESULT CJdPkvdFc::GetAwbSamplePos(int16_t* x, int16_t* y) {
   RequireOpen(__LINE__);
   int16_t left = 0, top = 0, right = 0, bottom = 0;
   GetConvertRect(&left, &top, &right, &bottom);
+  // The setter's steps undone in the reverse order: the corner, the turn, the rectangle.
   const AwbSample& s = *m_converter->awbSample;
-  Point16 p{static_cast<int16_t>(s.x - left), static_cast<int16_t>(s.y - top)};
+  Point16 p{static_cast<int16_t>(s.x), static_cast<int16_t>(s.y)};
   if (const int a = m_converter->rotate; a != 0) {
-    int W = 0, H = 0, W2 = 0, H2 = 0;
-    SampleFrame(W, H, W2, H2);
-    p = MirrorPoint(a, W2, H2, RotatePoint(360 - a, MirrorPoint(0, W, H, p)));
+    int W = 0, H = 0;
+    SampleFrame(W, H);
+    p = FrameToDisplay(a, W, H, Corner(a, s.rangeW, s.rangeH, p, -1));
   }
-  if (x) *x = p.x;
-  if (y) *y = p.y;
+  if (x) *x = static_cast<int16_t>(p.x - left);
+  if (y) *y = static_cast<int16_t>(p.y - top);
   return S_OK;
 }
 

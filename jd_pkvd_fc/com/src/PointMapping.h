@@ -21,4 +21,14 @@ Point16 RotatePoint(int angle, Point16 p);
 // 0: y = h - y - 1; 90: y = -y; 180: x += 1 - w, y = -y; 270: x += 1 - w, y = h - y - 1.
 Point16 MirrorPoint(int angle, int w, int h, Point16 p);
 
+// A point of the displayed image of a frame of w x h pixels (the frame-size record's width and
+// display height) turned by `angle`, in the frame's own orientation: MirrorPoint (angle) over
+// the displayed size, RotatePoint (angle), MirrorPoint (0) over the frame's size.
+Point16 DisplayToFrame(int angle, int w, int h, Point16 p);
+// The exact inverse of DisplayToFrame at the right angles: the displayed point that maps onto
+// `p`. Where the turn's factor 4095 gives one value for two neighbours (2048 and 2049, -2048
+// and -2047) one of them comes back, which maps onto `p` again. Other angles turn back by
+// 360 - angle.
+Point16 FrameToDisplay(int angle, int w, int h, Point16 p);
+
 }  // namespace jd_pkvd_fc

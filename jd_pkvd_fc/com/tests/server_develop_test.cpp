@@ -350,6 +350,10 @@ TEST_F(ServerDevelop, TurnedPlanesOfARectangleArePartsOfTheWholeFrame) {
   // Displayed columns 16..47, rows 8..39 (the rectangle is given in the displayed orientation).
   d.call(DISPID_JdPkvdFc_SetConvertRect,
          {Variant(int16_t{16}), Variant(int16_t{8}), Variant(int16_t{47}), Variant(int16_t{39})});
+  int16_t back[4] = {};
+  d.call(DISPID_JdPkvdFc_GetConvertRect, {Variant::byRef(&back[0]), Variant::byRef(&back[1]),
+                                          Variant::byRef(&back[2]), Variant::byRef(&back[3])});
+  EXPECT_EQ(std::vector<int16_t>(back, back + 4), (std::vector<int16_t>{16, 8, 47, 39}));
   d.call(DISPID_JdPkvdFc_SetCurrentFrame, {Variant(0), Variant(0)});
   const std::vector<uint8_t> part = plane(32 * 32);
   EXPECT_EQ(part[32 * 32], 0xEE);  // nothing past the rectangle
@@ -412,6 +416,32 @@ TEST(PointMapping, TurnsWithTheTwelveBitFactors) {
     const Point16 p = RotatePoint(angle, in);
     EXPECT_EQ(std::pair(p.x, p.y), std::pair(out.x, out.y)) << angle;
   }
+  // Frame and display coordinates at every right angle: each point of the displayed image
+  // lands in the frame and comes back. Beyond 2048 the turn's factor 4095 rounds (a frame of
+  // the WK cameras): what comes back maps onto the same frame point, the neighbour where the
+  // factor gives one value for two (2048 and 2049).
+  for (const auto& [w, h] : {std::pair(64, 48), std::pair(2624, 1928)})
+    for (int angle : {0, 90, 180, 270}) {
+      const bool across = angle == 90 || angle == 270;
+      const int dw = across ? h : w, dh = across ? w : h;
+      int outside = 0, elsewhere = 0, changed = 0;
+      for (int y = 0; y < dh; y += dh > 100 ? 7 : 1)
+        for (int x = 0; x < dw; x += dw > 100 ? 5 : 1)
+          for (Point16 p : {Point16{int16_t(x), int16_t(y)}, Point16{int16_t(dw - 1 - x), int16_t(dh - 1 - y)}}) {
+            const Point16 f = DisplayToFrame(angle, w, h, p);
+            outside += f.x < 0 || f.x >= w || f.y < 0 || f.y >= h;
+            const Point16 back = FrameToDisplay(angle, w, h, f);
+            const Point16 again = DisplayToFrame(angle, w, h, back);
+            elsewhere += again.x != f.x || again.y != f.y;
+            changed += back.x != p.x || back.y != p.y;
+          }
+      EXPECT_EQ(outside, 0) << w << " x " << h << " at " << angle;
+      EXPECT_EQ(elsewhere, 0) << w << " x " << h << " at " << angle;
+      if (w < 2048) {
+        EXPECT_EQ(changed, 0) << w << " x " << h << " at " << angle;
+      }
+    }
+
   const Point16 m = MirrorPoint(270, 64, 48, {3, 5});
   EXPECT_EQ(m.x, 3 + 1 - 64);
   EXPECT_EQ(m.y, 48 - 5 - 1);

@@ -143,6 +143,37 @@ TEST_F(ServerParameters, SamplePositionAreaAndSampling) {
   EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_WhiteBalance).i2(), 2);
 }
 
+// The sample position reads back as it was set at every angle, over the whole frame and over a
+// development rectangle, at both ends of each axis (where each mirroring of the mapping shows).
+TEST_F(ServerParameters, TheSamplePositionReadsBackAsSetAtEveryAngle) {
+  DispatchDriver d = Open(1);
+  const int W = recording.options.width, H = recording.options.height;
+  const int16_t areaW = 8, areaH = 4;  // as displayed
+  struct Rect {
+    int16_t left, top, right, bottom;
+  };
+  for (const Rect& r : {Rect{0, 0, int16_t(W - 1), int16_t(H - 1)}, Rect{8, 4, 39, 35}}) {
+    d.call(DISPID_JdPkvdFc_SetConvertRect, {Variant(r.left), Variant(r.top), Variant(r.right), Variant(r.bottom)});
+    for (int16_t angle : {int16_t{0}, int16_t{90}, int16_t{180}, int16_t{270}}) {
+      SCOPED_TRACE("angle " + std::to_string(angle) + " rectangle at " + std::to_string(r.left));
+      d.setProperty(DISPID_JdPkvdFc_ConvertAngle, Variant(angle));
+      d.call(DISPID_JdPkvdFc_SetAwbSampleRange, {Variant(areaW), Variant(areaH)});
+      const bool across = angle == 90 || angle == 270;
+      // The developed picture's size, in which the client places the area.
+      const int16_t w = int16_t(across ? r.bottom - r.top + 1 : r.right - r.left + 1);
+      const int16_t h = int16_t(across ? r.right - r.left + 1 : r.bottom - r.top + 1);
+      const std::pair<int16_t, int16_t> points[] = {
+          {0, 0}, {int16_t(w - areaW), int16_t(h - areaH)}, {int16_t(w - areaW), 0}, {0, int16_t(h - areaH)}, {5, 3}};
+      for (const auto& [x, y] : points) {
+        d.call(DISPID_JdPkvdFc_SetAwbSamplePos, {Variant(x), Variant(y)});
+        int16_t bx = 0, by = 0;
+        d.call(DISPID_JdPkvdFc_GetAwbSamplePos, {Variant::byRef(&bx), Variant::byRef(&by)});
+        EXPECT_EQ(std::pair(bx, by), std::pair(x, y));
+      }
+    }
+  }
+}
+
 TEST_F(ServerParameters, DefectPointsAndFixedPatternNoise) {
   DispatchDriver d = Open(1);
   const int16_t count = d.getProperty(DISPID_JdPkvdFc_NumDefectPoints).i2();
