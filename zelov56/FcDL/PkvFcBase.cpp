@@ -230,6 +230,8 @@ platform::gdi::DC* CPkvFcBase::BeginDrawOver(const FcPicture& picture) {
     siBits_ = static_cast<uint8_t*>(bits);
     if (!siDib_ || !siBits_) throw ulvoException(kSource, __LINE__, 0, 0, "CreateCompatibleDC failed.");
     siDc_ = std::make_unique<platform::gdi::DC>();
+    ulvo::DebugOutput("CreateCompatibleDC m_hdc = %08x GetLastError = %d\n",
+                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(siDc_.get())), 0);
     siDc_->SelectObject(siDib_.get());
   }
   const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "common/superimpose/testing/ColourArea.h"
@@ -38,6 +39,9 @@
 
 namespace zelov56 {
 namespace {
+
+// The conversion's trace lines go to standard error only when asked for before the first one.
+const int kDebugOutputOn = ::setenv("TORMAVEX_DEBUG_OUTPUT", "1", 1);
 
 namespace fs = std::filesystem;
 using platform::com::S_OK;
@@ -572,9 +576,15 @@ TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
     CFcDlConverter conv(MakeWk1Converter(p));
     size_t used = 0;
     ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
+    ::testing::internal::CaptureStderr();
     conv.AddFrames(r.file.data() + used, r.file.size() - used);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
     WkSI& si = conv.Base().Superimposition();
     EXPECT_EQ(si.HasContent(), c.drawn);
+    // The drawing surface is made once, at the first frame drawn on, and says so.
+    const std::regex made("CreateCompatibleDC m_hdc = [0-9a-f]{8} GetLastError = 0\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(trace.begin(), trace.end(), made), std::sregex_iterator()),
+              c.drawn ? 1 : 0);
     if (c.drawn) {
       EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->labelText, "Frame");
       EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->valueText, "-00000003");  // the last frame of -5..-3
