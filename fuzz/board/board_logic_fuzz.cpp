@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes as a logic file to the software board's logic update. Every file is
-// either taken or refused as malformed; a taken file starts with the "KTRB-PLD" line; and the
-// update is never left reported as running.
+// Feeds arbitrary bytes as a logic file to the software board's logic update and to its reader
+// of logic files. Every file is either taken or refused by its check; the reader and the update
+// agree; a refused file leaves the board's logic as it was, a taken one is the board's logic
+// afterwards; and the update is never left reported as running.
 
 #include <unistd.h>
 
@@ -9,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/board/ktrb.h"
+#include "platform/board/src/LogicFile.h"
 
 namespace {
 
@@ -34,27 +38,30 @@ struct LogicFile {
   ktrb_handle board = 0;
 };
 
-bool StartsWithHeaderLine(const uint8_t* data, size_t size) {
-  static const char kHeader[] = "KTRB-PLD";
-  const size_t n = sizeof kHeader - 1;
-  if (size < n || std::memcmp(data, kHeader, n) != 0) return false;
-  size_t i = n;
-  if (i < size && data[i] == '\r') ++i;
-  return i == size || data[i] == '\n';
+std::vector<uint8_t> Logic() {
+  std::vector<uint8_t> contents(ktrbTestLogic(nullptr, 0));
+  ktrbTestLogic(contents.data(), static_cast<uint32_t>(contents.size()));
+  return contents;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static LogicFile file;
+  std::vector<uint8_t> image;
+  const int32_t read = platform::board::ReadLogicFile(std::span(data, size), image);
+  if (read != KTRB_OK && read != KTRB_ERR_FILE_LAYOUT && read != KTRB_ERR_FILE_SIZE && read != KTRB_ERR_FILE_CHECK)
+    std::abort();
+  if ((read == KTRB_OK) == image.empty() || image.size() > platform::board::kLogicCapacity) std::abort();
+
   FILE* f = std::fopen(file.path.c_str(), "wb");
   if (!f) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   if (std::fclose(f) != 0) std::abort();
-
+  const std::vector<uint8_t> before = Logic();
   const int32_t status = ktrbWritePLDFile(file.board, file.path.c_str());
-  if (status != KTRB_OK && status != KTRB_ERR_FILE) std::abort();
-  if (status == KTRB_OK && !StartsWithHeaderLine(data, size)) std::abort();
+  if (status != read && !(size > platform::board::kLogicFileLimit && status == KTRB_ERR_FILE_SIZE)) std::abort();
+  if (Logic() != (status == KTRB_OK ? image : before)) std::abort();
   if (ktrbGetPLDWriteStatus() != -1) std::abort();
   return 0;
 }

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/board/src/Convert.h"
+#include "platform/board/src/LogicFile.h"
 #include "platform/board/src/TestHooks.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -41,7 +40,6 @@ struct Board {
   uint32_t used = 0;
   uint32_t io[256] = {};
   uint16_t eeprom[128] = {};
-  std::vector<uint8_t> logic;
 };
 
 std::mutex g_mutex;
@@ -49,6 +47,18 @@ std::map<ktrb_handle, std::unique_ptr<Board>> g_boards;
 ktrb_handle g_next = 1;
 std::atomic<int32_t> g_pldStatus{-1};
 std::atomic<bool> g_pldStop{false};
+constexpr size_t kLogicWriteStep = 4096;  // bytes written between two looks at a stop request
+
+// The board's logic device (under g_mutex): it keeps its contents while the board is closed.
+// From the factory it holds a logic image of its own.
+std::vector<uint8_t>& logicDevice() {
+  static std::vector<uint8_t> device = [] {
+    std::vector<uint8_t> image(16384);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    return image;
+  }();
+  return device;
+}
 
 Board* find(ktrb_handle board) {
   auto it = g_boards.find(board);
@@ -302,41 +312,27 @@ KTRB_API int32_t ktrbWritePLDFile(ktrb_handle board, const char* path) {
     std::lock_guard lock(g_mutex);
     if (!find(board)) return KTRB_ERR_HANDLE;
   }
-  if (!path || path[0] != '/') return KTRB_ERR_FILE;
   g_pldStop = false;
-  g_pldStatus = 0;  // erasing
+  g_pldStatus = 0;  // erasing: the file is checked first
   struct Done {
     ~Done() { g_pldStatus = -1; }
   } done;
-  std::ifstream file(path);
-  std::string line;
-  if (!file || !std::getline(file, line)) return KTRB_ERR_FILE;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line != "KTRB-PLD") return KTRB_ERR_FILE;
-  constexpr size_t kMaxLogic = 1u << 20;
+  // The whole file is checked before the device is touched: a file refused leaves its logic.
   std::vector<uint8_t> image;
-  g_pldStatus = 2;  // writing
-  while (std::getline(file, line)) {
-    if (g_pldStop) return KTRB_ERR_ABORTED;
-    for (size_t i = 0; i < line.size();) {
-      if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-        ++i;
-        continue;
-      }
-      if (i + 1 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[i])) ||
-          !std::isxdigit(static_cast<unsigned char>(line[i + 1])))
-        return KTRB_ERR_FILE;
-      if (image.size() >= kMaxLogic) return KTRB_ERR_FILE;
-      image.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
-      i += 2;
-    }
-  }
+  if (const int32_t status = ReadLogicFileAt(path, image); status != KTRB_OK) return status;
   if (g_pldStop) return KTRB_ERR_ABORTED;
-  g_pldStatus = 3;  // verifying
   std::lock_guard lock(g_mutex);
-  Board* b = find(board);
-  if (!b) return KTRB_ERR_HANDLE;
-  b->logic = std::move(image);
+  if (!find(board)) return KTRB_ERR_HANDLE;
+  std::vector<uint8_t>& device = logicDevice();
+  device.clear();
+  g_pldStatus = 2;  // writing; a stop from here on leaves the device as far as it was written
+  for (size_t at = 0; at < image.size(); at += kLogicWriteStep) {
+    if (g_pldStop) return KTRB_ERR_ABORTED;
+    const size_t end = std::min(image.size(), at + kLogicWriteStep);
+    device.insert(device.end(), image.begin() + static_cast<std::ptrdiff_t>(at),
+                  image.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  g_pldStatus = 3;  // verifying
   return KTRB_OK;
 }
 
@@ -381,6 +377,14 @@ KTRB_API int32_t ktrbWriteEeprom(ktrb_handle board, uint32_t address, uint16_t v
   if (address >= 128) return KTRB_ERR_ARGUMENT;
   b->eeprom[address] = value;
   return KTRB_OK;
+}
+
+KTRB_API uint32_t ktrbTestLogic(uint8_t* buffer, uint32_t size) {
+  std::lock_guard lock(g_mutex);
+  const std::vector<uint8_t>& device = logicDevice();
+  const auto length = static_cast<uint32_t>(device.size());
+  if (buffer && size >= length) std::copy(device.begin(), device.end(), buffer);
+  return length;
 }
 
 KTRB_API int32_t ktrbTestRegister(ktrb_handle board, int32_t reg) {

@@ -36,8 +36,12 @@ typedef struct ktrb_memory {
 #define KTRB_ERR_ARGUMENT 2  /* null pointer, unknown register or kind, bad size */
 #define KTRB_ERR_MEMORY 3    /* board memory exhausted, or a block the board did not hand out */
 #define KTRB_ERR_FRAME 4     /* frame size unusable, or blocks too small for it */
-#define KTRB_ERR_FILE 5      /* logic file missing, unreadable or malformed */
+#define KTRB_ERR_FILE 5      /* logic file missing or unreadable */
 #define KTRB_ERR_ABORTED 6   /* logic write stopped on request */
+/* A logic file refused by its check, before anything is erased: the board keeps its logic. */
+#define KTRB_ERR_FILE_LAYOUT 7 /* no logic file: its first line, a line of bytes or its END line is wrong or missing */
+#define KTRB_ERR_FILE_SIZE 8   /* its byte count differs from its bytes, or the logic does not fit the board */
+#define KTRB_ERR_FILE_CHECK 9  /* its check value differs from its bytes' */
 #define KTRB_ERR_INJECTED 99 /* failure requested by a test */
 
 /* Parameter registers (byte addresses; values are 16-bit). */
@@ -84,8 +88,11 @@ KTRB_API int32_t ktrbGetFPN(ktrb_handle board, ktrb_memory* block, int32_t kind)
 KTRB_API int32_t ktrbSetAlignment(ktrb_handle board, int32_t alignment);
 /* Zero-terminated revision text, cut to size. */
 KTRB_API int32_t ktrbGetRevision(ktrb_handle board, char* buffer, uint32_t size);
-/* Logic update: erase, write and verify the logic file (a text file whose first line is
-   "KTRB-PLD", followed by lines of hexadecimal bytes). Returns when done. */
+/* Logic update from a logic file (absolute path): the file is read and checked whole first
+   (KTRB_ERR_FILE, _FILE_LAYOUT, _FILE_SIZE, _FILE_CHECK with the board untouched), then the
+   logic device is erased, written and verified. Returns when done. The file is text: the line
+   "KTRB-PLD", lines of bytes as pairs of hexadecimal digits (blanks between them), and the line
+   "END <byte count> <CRC-32 of the bytes as 8 hexadecimal digits>" (the CRC-32 of zip and PNG). */
 KTRB_API int32_t ktrbWritePLDFile(ktrb_handle board, const char* path);
 /* Stage of a running logic update: 0 erasing, 2 writing, 3 verifying, -1 none running. */
 KTRB_API int32_t ktrbGetPLDWriteStatus(void);
@@ -108,6 +115,9 @@ KTRB_API void ktrbTestRecord(int32_t on);
    the whole record; writes nothing when size is too small. */
 KTRB_API uint32_t ktrbTestLog(char* buffer, uint32_t size);
 KTRB_API void ktrbTestClearLog(void);
+/* Copies the logic device's contents and returns their length; writes nothing when size is too
+   small. */
+KTRB_API uint32_t ktrbTestLogic(uint8_t* buffer, uint32_t size);
 /* Current value of a parameter register, of the alignment (reg -1), or -1. */
 KTRB_API int32_t ktrbTestRegister(ktrb_handle board, int32_t reg);
 

@@ -37,7 +37,7 @@ enum Texts {
   kTitleLine = 1, kReadingVersion, kLibraryMissing, kBoardUnusable, kSuccess, kDefaultRevision,
   kCheckingFile, kSettingsMissing, kCannotRun, kUpdateFile, kUpdateFileMissing, kUpdatePossible,
   kErrorCount, kAskStart, kRunning, kErasing, kFinished, kWriteError, kWriting, kVerifying, kAskAbort,
-  kAborted,
+  kAborted, kFileRefused,
   kWindowTitle = 1000, kStartText, kAbortText, kExitText, kGroupText, kUsage = 2000
 };
 
@@ -47,6 +47,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool UpdateFileReadable(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::ifstream(path).is_open();
+}
+
+// The library's codes for an update file refused by its check, before the board was erased.
+bool LeavesBoardUnchanged(int32_t code) {
+  return code == KTRB_ERR_FILE || code == KTRB_ERR_FILE_LAYOUT || code == KTRB_ERR_FILE_SIZE ||
+         code == KTRB_ERR_FILE_CHECK;
 }
 
 std::string Formatted(int id, int value) {
@@ -67,22 +73,6 @@ std::string UsageText() {
   // The terminal's text follows the locale; the window's are Japanese only.
   static const ulvo::LanguageTables tables(kGatevoTable1033, kGatevoTable1041);
   return tables.Text(kUsage, ulvo::LanguageFromLocale());
-}
-
-int ReadUpdateFileSetting(const std::string& folder, std::string& path) {
-  std::ifstream in(folder + "/" + kSettingsFile, std::ios::binary);
-  if (!in) return -1;
-  char buffer[kPathLimit];
-  in.read(buffer, sizeof buffer);
-  if (in.bad()) return -1;
-  std::string line(buffer, static_cast<size_t>(in.gcount()));
-  const size_t end = line.find_first_of(std::string("\r\n\0", 3));
-  if (end != std::string::npos) line.resize(end);
-  if (line.size() > kPathLimit - 1) line.resize(kPathLimit - 1);
-  const std::string joined = folder + "/" + line;
-  if (joined.size() > kPathLimit - 1) return -2;
-  path = joined;
-  return 0;
 }
 
 CGatevoWindow::CGatevoWindow(std::string programFolder, QWidget* parent) : QWidget(parent) {
@@ -279,10 +269,14 @@ void CGatevoDlg::RunUpdate() {
   const int32_t result = board_.writePLDFile(handle_, updateFile_.c_str());
   AppendFromWorker(kCrLf);
   stage_ = 0;
-  if (result == 0)
+  if (result == 0) {
     AppendFromWorker(Text(kFinished) + kCrLf);
-  else
+  } else {
     AppendFromWorker(Formatted(kWriteError, result) + kCrLf);
+    // The library refused the file before it erased anything: the operator learns that the
+    // board still holds its logic.
+    if (LeavesBoardUnchanged(result)) AppendFromWorker(Text(kFileRefused) + kCrLf);
+  }
   QMetaObject::invokeMethod(this, [this] {
     exit_->setEnabled(true);
     abort_->setEnabled(false);

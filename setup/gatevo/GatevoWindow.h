@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "setup/gatevo/BoardLibrary.h"
+#include "setup/gatevo/UpdateSetting.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -20,17 +21,11 @@ namespace gatevo {
 
 inline constexpr int kTimerIntervalMs = 1000;
 inline constexpr int kTicksPerReport = 3;
-inline constexpr std::size_t kPathLimit = 260;
 inline constexpr std::size_t kRevisionBufferSize = 256;
-inline constexpr char kSettingsFile[] = "GATEVO.INI";
 
 // Texts (resources/strings/gatevo_1041.txt).
 std::string Text(int id);
 std::string UsageText();
-
-// The update file's path from GATEVO.INI in `folder`: 0 done, -1 the file is missing or
-// unreadable, -2 the path would be too long.
-int ReadUpdateFileSetting(const std::string& folder, std::string& path);
 
 class CGatevoDlg;
 

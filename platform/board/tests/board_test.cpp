@@ -11,6 +11,7 @@
 
 #include "platform/board/ktrb.h"
 #include "platform/board/src/Convert.h"
+#include "platform/board/src/LogicFile.h"
 #include "platform/board/tests/BoardTestSupport.h"
 #include "platform/dynlib/dynlib.h"
 
@@ -240,23 +241,82 @@ TEST_F(Board, InjectedFailuresAndRecordedCalls) {
                            ", 0x190000, 0x3c0000)\nktrbSetFPN(" + b + ", 0x280000, 1)\n");
 }
 
+std::vector<uint8_t> logicNow() {
+  std::vector<uint8_t> contents(ktrbTestLogic(nullptr, 0));
+  ktrbTestLogic(contents.data(), static_cast<uint32_t>(contents.size()));
+  return contents;
+}
+
+TEST(LogicFile, CheckValueIsTheCommonCrc32) {
+  const std::string digits = "123456789";
+  EXPECT_EQ(board_test::crc32({digits.begin(), digits.end()}), 0xCBF43926u);
+  EXPECT_EQ(platform::board::LogicCrc32(std::span(reinterpret_cast<const uint8_t*>(digits.data()), digits.size())),
+            0xCBF43926u);
+}
+
+// A file is checked whole before the device is erased: every file refused leaves the board's
+// logic as it was, and a good one replaces it.
 TEST_F(Board, LogicFileUpdate) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("ktrb-pld-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const auto good = dir / "good.pld";
-  std::ofstream(good) << "KTRB-PLD\r\n00 ff 1A2b\n\n7f\n";
-  const auto bad = dir / "bad.pld";
-  std::ofstream(bad) << "KTRB-PLD\n00 f\n";
-  const auto other = dir / "other.pld";
-  std::ofstream(other) << "not a logic file\n";
-  EXPECT_EQ(ktrbWritePLDFile(board, good.c_str()), KTRB_OK);
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::vector<uint8_t> image = board_test::logicImage(3000, 1);
+  const std::string good = board_test::logicFileText(image);
+  EXPECT_EQ(ktrbWritePLDFile(board, write("good.pld", good).c_str()), KTRB_OK);
   EXPECT_EQ(ktrbGetPLDWriteStatus(), -1);
-  EXPECT_EQ(ktrbWritePLDFile(board, bad.c_str()), KTRB_ERR_FILE);
-  EXPECT_EQ(ktrbWritePLDFile(board, other.c_str()), KTRB_ERR_FILE);
-  EXPECT_EQ(ktrbWritePLDFile(board, (dir / "missing.pld").c_str()), KTRB_ERR_FILE);
-  EXPECT_EQ(ktrbWritePLDFile(board, "relative.pld"), KTRB_ERR_FILE);
+  EXPECT_EQ(logicNow(), image);
+  // Blanks, tabs, empty lines, digits run together and LF line ends are all one layout.
+  const std::vector<uint8_t> loose{0x00, 0xff, 0x1a, 0x2b, 0x7f};
+  char check[16];
+  std::snprintf(check, sizeof check, "%08X", board_test::crc32(loose));
+  const std::string looseText = std::string("KTRB-PLD\n\n00 ff\t1A2b\n\n7f\n  END 5 ") + check + " \n\n";
+  EXPECT_EQ(ktrbWritePLDFile(board, write("loose.pld", looseText).c_str()), KTRB_OK);
+  EXPECT_EQ(logicNow(), loose);
+  ASSERT_EQ(ktrbWritePLDFile(board, write("good.pld", good).c_str()), KTRB_OK);
+
+  std::string flipped = good;
+  char& digit = flipped[flipped.find('\n') + 2];
+  digit = digit == '0' ? '1' : '0';
+  const std::vector<uint8_t> noise = board_test::logicImage(4096, 7);
+  const std::string random(noise.begin(), noise.end());
+  const std::vector<uint8_t> tooLarge = board_test::logicImage(platform::board::kLogicCapacity + 1, 3);
+  const struct {
+    const char* what;
+    std::string text;
+    int32_t code;
+  } refused[] = {
+      {"random bytes", random, KTRB_ERR_FILE_LAYOUT},
+      {"empty", "", KTRB_ERR_FILE_LAYOUT},
+      {"another header", "KTRB-PL\n00\nEND 1 d202ef8d\n", KTRB_ERR_FILE_LAYOUT},
+      {"cut in its bytes", good.substr(0, good.size() / 2), KTRB_ERR_FILE_LAYOUT},
+      {"cut in its END line", good.substr(0, good.size() - 4), KTRB_ERR_FILE_LAYOUT},
+      {"half a byte", "KTRB-PLD\n00 f\nEND 1 d202ef8d\n", KTRB_ERR_FILE_LAYOUT},
+      {"bytes after the END line", good + "00\n", KTRB_ERR_FILE_LAYOUT},
+      {"a zero byte", good.substr(0, 20) + std::string(1, '\0') + good.substr(21), KTRB_ERR_FILE_LAYOUT},
+      {"one byte flipped", flipped, KTRB_ERR_FILE_CHECK},
+      {"a byte missing", good.substr(0, good.find('\n') + 1) + good.substr(good.find('\n') + 4), KTRB_ERR_FILE_SIZE},
+      {"no bytes", "KTRB-PLD\nEND 0 00000000\n", KTRB_ERR_FILE_SIZE},
+      {"larger than the device", board_test::logicFileText(tooLarge), KTRB_ERR_FILE_SIZE},
+  };
+  for (const auto& c : refused) {
+    const std::string path = write("refused.pld", c.text);
+    EXPECT_EQ(ktrbWritePLDFile(board, path.c_str()), c.code) << c.what;
+    EXPECT_EQ(ktrbGetPLDWriteStatus(), -1) << c.what;
+    EXPECT_EQ(logicNow(), image) << c.what;
+  }
+  for (const std::string path : {(dir / "missing.pld").string(), std::string("relative.pld"), dir.string()}) {
+    EXPECT_EQ(ktrbWritePLDFile(board, path.c_str()), KTRB_ERR_FILE) << path;
+    EXPECT_EQ(logicNow(), image) << path;
+  }
   EXPECT_EQ(ktrbWritePLDFile(board, nullptr), KTRB_ERR_FILE);
+  // The logic stays on the board while it is closed.
+  ASSERT_EQ(ktrbClose(board), KTRB_OK);
+  board = ktrbOpen(0);
+  EXPECT_EQ(logicNow(), image);
   std::filesystem::remove_all(dir);
 
   uint32_t io = 0;

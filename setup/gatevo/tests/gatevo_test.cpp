@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/board/tests/BoardTestSupport.h"
 #include "platform/setupapi/tests/SetupTestSupport.h"
 #include "platform/window/MessageBox.h"
 #include "setup/gatevo/GatevoWindow.h"
@@ -29,6 +30,8 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
+const std::vector<uint8_t> kImage = board_test::logicImage(200, 2);
+
 // A program folder: the board library (linked in), GATEVO.INI and the update file as asked.
 class ProgramFolder {
  public:
@@ -36,7 +39,7 @@ class ProgramFolder {
                          bool updateFile = true) {
     if (!libraryDir.empty()) fs::create_symlink(fs::path(libraryDir) / "KTRB.so", folder.path() / "KTRB.so");
     if (ini) setup_test::WriteFile(folder.path() / "GATEVO.INI", "logic.pld\r\nignored\r\n");
-    if (updateFile) setup_test::WriteFile(folder.path() / "logic.pld", "KTRB-PLD\n00 11 22 33\nAA BB\n");
+    if (updateFile) setup_test::WriteFile(folder.path() / "logic.pld", board_test::logicFileText(kImage));
   }
   std::string path() const { return folder.path().string(); }
   setup_test::TempFolder folder;
@@ -156,6 +159,65 @@ TEST(GatevoUpdate, SoftwareBoardWritesOrFailsWithItsCode) {
   ::unsetenv("TORMAVEX_KTRB_FAIL");
   ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
   EXPECT_EQ(dlg.LogText().substr(again), "更新を実行中...\r\n消去中:\r\n書込中にエラーが発生しました[CODE:99]。\r\n");
+}
+
+// The board's logic as the software board's test hook reports it.
+std::vector<uint8_t> BoardLogic(CGatevoDlg& dlg) {
+  using Logic = uint32_t (*)(uint8_t*, uint32_t);
+  const auto logic = reinterpret_cast<Logic>(dlg.Board().module.symbol("ktrbTestLogic"));
+  if (!logic) return {};
+  std::vector<uint8_t> contents(logic(nullptr, 0));
+  logic(contents.data(), static_cast<uint32_t>(contents.size()));
+  return contents;
+}
+
+// An update file that is not what it should be is refused before the board is erased: the log
+// tells the library's code and that the board was left as it was, and the board keeps its logic.
+TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
+  win::MessageBoxScript boxes;
+  const std::string good = board_test::logicFileText(kImage);
+  std::string damaged = good;
+  char& digit = damaged[damaged.find('\n') + 1];  // the first byte's first digit
+  digit = digit == 'A' ? 'B' : 'A';
+  const std::vector<uint8_t> noise = board_test::logicImage(4096, 9);
+  const struct {
+    const char* what;
+    std::string file;
+    int code;
+  } cases[] = {
+      {"random bytes", std::string(noise.begin(), noise.end()), KTRB_ERR_FILE_LAYOUT},
+      {"cut short", good.substr(0, good.size() * 2 / 3), KTRB_ERR_FILE_LAYOUT},
+      {"a digit changed", damaged, KTRB_ERR_FILE_CHECK},
+  };
+  for (const auto& c : cases) {
+    ProgramFolder folder;
+    setup_test::WriteFile(folder.folder.path() / "logic.pld", c.file);
+    CGatevoWindow window(folder.path());
+    CGatevoDlg& dlg = *window.Dialog();
+    const std::vector<uint8_t> before = BoardLogic(dlg);
+    ASSERT_FALSE(before.empty()) << c.what;
+    const size_t start = dlg.LogText().size();
+    boxes.answer(win::IDYES);
+    dlg.OnCommand(1111);
+    dlg.JoinWorker();
+    ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+    EXPECT_EQ(dlg.LogText().substr(start), "更新を実行中...\r\n消去中:\r\n書込中にエラーが発生しました[CODE:" +
+                                               std::to_string(c.code) +
+                                               "]。\r\n更新ファイルが壊れているか正しい形式ではないため、ボードは書き換えていません。\r\n")
+        << c.what;
+    EXPECT_EQ(BoardLogic(dlg), before) << c.what;
+    EXPECT_TRUE(dlg.Button(1109)->isEnabled()) << c.what;
+  }
+  // A good file is then written.
+  ProgramFolder folder;
+  CGatevoWindow window(folder.path());
+  CGatevoDlg& dlg = *window.Dialog();
+  boxes.answer(win::IDYES);
+  dlg.OnCommand(1111);
+  dlg.JoinWorker();
+  ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+  EXPECT_NE(dlg.LogText().find("更新終了。"), std::string::npos) << dlg.LogText();
+  EXPECT_EQ(BoardLogic(dlg), kImage);
 }
 
 // Scripted library stages: the write waits until the test releases it or an abort is asked.
