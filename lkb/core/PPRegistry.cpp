@@ -46,7 +46,11 @@ bool readRegistry(TPPRegistry& s, const RegistryMessage& show, const RegistryTex
 bool writeRegistry(const TPPRegistry& s, const RegistryMessage& show,
                    const RegistryTexts& texts) {
   reg::Key key;
-  if (openLkbKey(kRegistryKey, false, key) != reg::kSuccess) return false;
+  reg::Status opened = openLkbKey(kRegistryKey, false, key);
+  // No installer makes the key here: the first write makes it, so that the next start reads
+  // the settings instead of telling again that they are missing.
+  if (opened == reg::kFileNotFound) opened = openLkbKey(kRegistryKey, true, key);
+  if (opened != reg::kSuccess) return false;
   reg::Status st = key.setString("Defdir", s.Defdir);
   if (st == reg::kSuccess) st = key.setDword("LastLoad", static_cast<uint32_t>(s.LastLoad));
   if (st == reg::kSuccess) st = key.setDword("GSpeed", static_cast<uint32_t>(s.GSpeed));

@@ -1,7 +1,7 @@
 #pragma once
 // The program-wide settings kept in the machine part of the registry store under
 // "Software\Trevane\LKB\": the open dialog's folder and filter, the play speed and the two
-// colour box indexes. The key is opened, never created.
+// colour box indexes. Reading never creates the key; the first write does.
 
 #include <cstdint>
 #include <functional>
@@ -42,9 +42,9 @@ struct RegistryTexts {
 // values read before it staying in effect. False on either failure.
 bool readRegistry(TPPRegistry& settings, const RegistryMessage& show,
                   const RegistryTexts& texts = {});
-// Writes the five values in order; a failing write shows "Unable to write to registry.\r" and
-// its reason. A key that cannot be opened is not reported. False when nothing or not all
-// could be written.
+// Writes the five values in order, making the key when it is missing; a failing write shows
+// "Unable to write to registry.\r" and its reason. A key that can be neither opened nor made
+// is not reported. False when nothing or not all could be written.
 bool writeRegistry(const TPPRegistry& settings, const RegistryMessage& show,
                    const RegistryTexts& texts = {});
 

@@ -1,5 +1,6 @@
-// The program-wide registry settings: read and written under the machine key, which is opened
-// and never created; a missing key or value is reported and keeps what was read before.
+// The program-wide registry settings: read and written under the machine key, which reading
+// never creates and the first write makes; a missing key or value is reported and keeps what was
+// read before.
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,25 @@ class RegistryTest : public ::testing::Test {
   std::vector<std::string> messages;
 };
 
-TEST_F(RegistryTest, MissingKeyIsReportedAndNeverCreated) {
+// A missing key is told when read and made by the first write, so that the next read is silent.
+TEST_F(RegistryTest, MissingKeyIsReportedAndMadeByTheFirstWrite) {
   TPPRegistry s;
   s.GSpeed = 7;
   EXPECT_FALSE(readRegistry(s, record()));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Cannot read keySoftware\\Trevane\\LKB\\");
   EXPECT_EQ(s.GSpeed, 7);
-  EXPECT_FALSE(writeRegistry(s, record()));
-  EXPECT_EQ(messages.size(), 1u);  // a write to a missing key is not reported
   reg::Key key;
   EXPECT_EQ(reg::openKey(reg::Root::LocalMachine, "Software\\Trevane\\LKB", reg::Access::Read, key),
             reg::kFileNotFound);
+  s.Defdir = "/data/shots";
+  EXPECT_TRUE(writeRegistry(s, record()));
+  EXPECT_EQ(messages.size(), 1u);
+  TPPRegistry read;
+  EXPECT_TRUE(readRegistry(read, record()));
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(read.GSpeed, 7);
+  EXPECT_EQ(read.Defdir, "/data/shots");
 }
 
 TEST_F(RegistryTest, WrittenValuesReadBackAndAMissingValueKeepsTheEarlierOnes) {

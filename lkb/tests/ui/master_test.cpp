@@ -87,6 +87,26 @@ TEST_F(MasterTest, CompactAndNormalLayouts) {
   EXPECT_EQ(master.size(), QSize(733, 410));
 }
 
+// The first start has no settings key and says so; Preferences and OK make it, and the next
+// start reads the settings without a word.
+TEST_F(MasterTest, SettingsMadeByPreferencesAreReadAtTheNextStart) {
+  const std::string missing = "Cannot read keySoftware\\Trevane\\LKB\\";
+  {
+    TMaster master(program);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, missing);
+    TpreDialog prefs(master);
+    prefs.speed()->setValue(120);
+    prefs.findChild<QPushButton*>("OKButton")->click();
+  }
+  boxes.clear();
+  LkbProgram next;
+  testing::isolate(next, folder.path());
+  TMaster master(next);
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
+  EXPECT_EQ(next.registry.GSpeed, 120);
+}
+
 TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
   platform::registry::Key key;
   ASSERT_EQ(platform::registry::createKey(platform::registry::Root::LocalMachine,
