@@ -31,6 +31,7 @@ inline constexpr int kIdsColumnCommand = 22;
 inline constexpr int kIdsArguments = 23;
 inline constexpr int kIdsParamEmpty = 25;
 inline constexpr int kIdsParamIllegal = 26;
+inline constexpr int kIdsNoNegativeValue = 1021;
 inline constexpr int kIdsFileSaveFailed = 27;
 inline constexpr int kIdsIniSaveFailed = 28;
 inline constexpr int kIdsLimitLen = 29;

@@ -296,6 +296,58 @@ TEST_F(ApcmdEditor, MainJobByMouseAndKeys) {
   EXPECT_EQ(drp.substr(drp.size() - 17), "JUMP 004:JUMP 0\r\n") << drp;
 }
 
+// A minus typed behind the digits, with real keys: where the command table lets the argument
+// go below 0 the number becomes negative; where it does not, the minus is refused with a message
+// that gives the range. Nothing is dropped without a word.
+TEST_F(ApcmdEditor, TypedMinusKeptWhereAllowedAndRefusedWithAMessage) {
+  auto e = Editor();
+  e->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+  platform::window::MessageBoxScript boxes;
+  const struct {
+    const char* command;
+    size_t argument;
+    const char* before;
+    const char* typed;
+    const char* shown;
+    const char* refusal;
+  } cases[] = {
+      {"PLAYRATE", 0, "30", "-", "-30", nullptr},
+      {"PLAYRATE", 0, "0", "-5", "-5", nullptr},
+      {"CFRM", 2, "12", "-", "-12", nullptr},
+      {"SLEEP", 0, "0", "-5", "05", "parameter 0 takes no negative value (0 - 2147483647)"},
+      {"CFRM", 0, "3", "-", "3", "parameter 0 takes no negative value (0 - 15)"},
+      {"CAMSEL_VIDEO", 1, "101", "-", "101", "parameter 1 takes no negative value (0 - 255)"},
+  };
+  for (const auto& c : cases) {
+    boxes.clear();
+    Choose(*e, c.command);
+    QLineEdit* edit = e->Arguments().at(c.argument).edit;
+    ASSERT_NE(edit, nullptr) << c.command;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(c.before));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text().toStdString(), c.shown) << c.command << " " << c.before;
+    if (c.refusal) {
+      ASSERT_EQ(boxes.calls().size(), 1u) << c.command;
+      EXPECT_EQ(boxes.calls()[0].text, c.refusal);
+    } else {
+      EXPECT_TRUE(boxes.calls().empty()) << c.command << ": " << boxes.calls()[0].text;
+    }
+  }
+  Choose(*e, "PLAYRATE");
+  QLineEdit* rate = e->Arguments().at(0).edit;
+  QTest::mouseClick(rate, Qt::LeftButton);
+  QTest::keyClick(rate, Qt::Key_End);
+  QTest::keyClick(rate, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClicks(rate, QStringLiteral("7-"));
+  QTest::mouseClick(e->Button(1015), Qt::LeftButton);
+  EXPECT_EQ(Rows(*e), (Tokens{"0|PLAYRATE -7"}));
+}
+
 TEST_F(ApcmdEditor, RowsOfCommandsWithoutTemplateOrWithTooManyArguments) {
   testing::WriteFile(folder / "qvpccmd.csv",
                      testing::ReadFile(folder / "qvpccmd.csv") +

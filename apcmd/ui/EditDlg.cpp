@@ -90,7 +90,7 @@ void CQvApEditDlg::Build() {
   argGroup_->setGeometry(560, 8, 210, 300);
   const int x = 570, width = 190;
   for (int i = 0; i < kTypedInputs; ++i) {
-    edits_[i] = new pelmora::CNumberEdit(this);
+    edits_[i] = new CArgumentEdit(this);
     edits_[i]->setObjectName(QStringLiteral("id%1").arg(kEditIds[i]));
     edits_[i]->setGeometry(x, 8 + kArgumentsTop + i * (kEditHeight + 2), width - kSpinWidth, kEditHeight);
     edits_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -149,7 +149,7 @@ void CQvApEditDlg::Message(const std::string& text) { pw::messageBox(text, kCapt
 bool CQvApEditDlg::OnInitDialog() {
   seqList_->Setup(Text(kIdsColumnNumber), Text(kIdsColumnCommand));
   cmdList_->FillTemplates();
-  for (pelmora::CNumberEdit* edit : edits_) edit->SetFilterOn(true);
+  for (CArgumentEdit* edit : edits_) edit->SetFilterOn(true);
   UpdateButtons();
   ClearArguments();
   settingsPath = SettingsPath();
@@ -224,7 +224,7 @@ bool CQvApEditDlg::ShowArguments(const std::string& name) {
       y += kEditHeight;
       input.combo = combo;
     } else {
-      pelmora::CNumberEdit* edit = edits_[k];
+      CArgumentEdit* edit = edits_[k];
       pelmora::UpDown* spin = spins_[k];
       ++k;
       edit->setGeometry(x, y, width - kSpinWidth, edit->height());
@@ -236,6 +236,17 @@ bool CQvApEditDlg::ShowArguments(const std::string& name) {
       else if (a.kind == "BIN") text = Binary(a.umin);
       else if (a.kind == "HEX") text = FormatText("%" PRIx64, a.umin);
       else text = "TEXT";
+      // A minus is kept where the argument's range goes below 0 and refused with a word where
+      // it does not (hexadecimal and binary arguments have none).
+      edit->SetNegativeRefused(nullptr);
+      if ((a.kind == "VAL" && a.smin >= 0) || a.kind == "BIN" || a.kind == "HEX") {
+        const std::string low = a.kind == "VAL" ? std::to_string(a.smin)
+                                : a.kind == "HEX" ? FormatText("0x%" PRIx64, a.umin) : std::to_string(a.umin);
+        const std::string high = a.kind == "VAL" ? std::to_string(a.smax)
+                                 : a.kind == "HEX" ? FormatText("0x%" PRIx64, a.umax) : std::to_string(a.umax);
+        const std::string refusal = Format(kIdsNoNegativeValue, static_cast<int>(pos), low.c_str(), high.c_str());
+        edit->SetNegativeRefused([this, refusal] { Message(refusal); });
+      }
       if (a.kind == "TEXT") {
         spin->hide();
         spin->setEnabled(false);

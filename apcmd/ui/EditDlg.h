@@ -15,6 +15,7 @@
 #include "apcmd/core/CmdSeq.h"
 #include "apcmd/core/ConvertEngine.h"
 #include "apcmd/core/EditorSettings.h"
+#include "apcmd/ui/ArgumentEdit.h"
 #include "apcmd/ui/CommentMap.h"
 #include "common/ui/BaseDialog.h"
 
@@ -24,7 +25,6 @@ class QLabel;
 class QPushButton;
 
 namespace pelmora {
-class CNumberEdit;
 class UpDown;
 }  // namespace pelmora
 
@@ -40,7 +40,7 @@ inline constexpr int kSelectionInputs = 3;
 // One argument input: the argument's kind and limits and the control that edits it.
 class CArgWnd : public CQVPcCmdSubParam {
  public:
-  pelmora::CNumberEdit* edit = nullptr;  // TEXT, VAL, HEX, BIN
+  CArgumentEdit* edit = nullptr;  // TEXT, VAL, HEX, BIN
   QComboBox* combo = nullptr;            // SEL
   // The edit's text or the combo box's selected item.
   std::string WindowText() const;
@@ -101,7 +101,7 @@ class CQvApEditDlg : public pelmora::CBaseDialog {
 
   std::vector<CArgWnd> args_;
   CCmdSeq seq_;
-  pelmora::CNumberEdit* edits_[kTypedInputs] = {};
+  CArgumentEdit* edits_[kTypedInputs] = {};
   pelmora::UpDown* spins_[kTypedInputs] = {};
   QComboBox* combos_[kSelectionInputs] = {};
   QGroupBox* argGroup_ = nullptr;
