@@ -240,6 +240,38 @@ TEST_F(DifaloDialogs, SelectionOfOneAnsweringCameraClosesByItself) {
   EXPECT_EQ(SelectListIcon(again.Listed()[0]), 1);
 }
 
+// The main program's table is the one read when it exists: with cameras of other series only,
+// the list is empty and a message names the file and tells what to do. Registration refuses an
+// address that is none and writes the cameras into that same table.
+TEST_F(DifaloDialogs, ATableWithoutJdCamerasIsToldAndAnAddressThatIsNoneRefused) {
+  const std::string table = install + "/TORMAVEX.tbl";
+  WriteFileText(table, "wk,127.0.0.3,wk3 ,1\nq,127.0.0.8,qv5 ,4\n");
+  WriteFileText(install + "/TORMAVEXjd.tbl", "jd,127.0.0.9,jdt4,5\n");
+  CCameraSelect select;
+  EXPECT_EQ(RunSelection(select), 0);
+  EXPECT_EQ(select.List()->GetItemCount(), 0);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Format(701, table.c_str()));
+
+  CCameraAddDlg dlg;
+  dlg.EnsureInitialised();
+  for (const char* bad : {"127.61.0", "256.0.0.1", "127.61.0.x", "1.2.3.4.5"}) {
+    boxes.clear();
+    dlg.SetFields("cam", bad, "T4", "1");
+    dlg.OnAddCamera();
+    ASSERT_EQ(boxes.calls().size(), 1u) << bad;
+    EXPECT_EQ(boxes.calls()[0].text, Format(702, bad));
+    EXPECT_EQ(dlg.List()->GetItemCount(), 0) << bad;
+  }
+  boxes.clear();
+  dlg.SetFields("cam", "127.61.0.9", "T4", "1");
+  dlg.OnAddCamera();
+  EXPECT_TRUE(boxes.calls().empty());
+  dlg.OnSaveTable();
+  EXPECT_EQ(dlg.result(), win::IDOK);
+  EXPECT_EQ(ReadFileText(table), "wk,127.0.0.3,wk3 ,1\nq,127.0.0.8,qv5 ,4\ncam,127.61.0.9,jdt4,1\n");
+}
+
 // Without settings the download file and the log folder are the user's own, not the program's.
 TEST_F(DifaloDialogs, FilesOfAFirstStartAreTheUsers) {
   app->downloadFile.clear();

@@ -18,6 +18,7 @@
 #include "difalo/core/CameraEntry.h"
 #include "difalo/core/DifaloApp.h"
 #include "difalo/core/Texts.h"
+#include "platform/net/UdpSocket.h"
 #include "platform/window/MessageBox.h"
 
 namespace difalo {
@@ -149,6 +150,12 @@ bool CCameraAddDlg::ValidateCameraInput(int skipRow) {
   }
   if (!IsValidNickname(name)) {
     MessageId(25);
+    return false;
+  }
+  // The camera is reached at this address: a text that is none is refused here, not at Connect.
+  uint32_t address = 0;
+  if (!platform::net::ParseAddress(ip, address)) {
+    Message(Format(702, ip.c_str()));
     return false;
   }
   return CheckDuplicateCamera(skipRow);

@@ -92,8 +92,13 @@ bool CCameraSelect::OnInitDialog() {
   initialising_ = true;
   pelmora::CTormavexJdTbl table = MakeCameraTable();
   const std::string path = CDifaloApp::Current() ? CDifaloApp::Current()->FindCameraTablePath() : std::string();
-  if (!table.Load(path)) Message(Format(511, (path.empty() ? table.DefaultPath() : path).c_str()));
+  const std::string shown = path.empty() ? table.DefaultPath() : path;
+  const bool loaded = table.Load(path);
+  if (!loaded) Message(Format(511, shown.c_str()));
   listed_ = OrderJdEntries(table.entries);
+  // A table that holds no JD camera (the main program's, with cameras of other series only)
+  // would give an empty list without a word.
+  if (loaded && listed_.empty()) Message(Format(701, shown.c_str()));
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setShowGrid(true);
   list_->verticalHeader()->hide();
