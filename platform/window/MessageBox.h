@@ -56,6 +56,7 @@ struct MessageBoxRequest {
   std::string text;
   std::string caption;
   UINT style = MB_OK;
+  void* owner = nullptr;  // the window the box belongs to and stands in front of (null: none)
 };
 
 // Shows the box and returns the button chosen; 0 when no box could be shown (no presenter

@@ -31,10 +31,10 @@ std::string Format(int id, ...) {
   return out;
 }
 
-int Message(const std::string& text, platform::window::UINT style, const std::string& caption) {
-  return platform::window::messageBox(text, caption.empty() ? kProgramName : caption, style);
+int Message(const std::string& text, platform::window::UINT style, const std::string& caption, void* owner) {
+  return platform::window::messageBox(text, caption.empty() ? kProgramName : caption, style, owner);
 }
 
-int MessageId(int id, platform::window::UINT style) { return Message(Text(id), style); }
+int MessageId(int id, platform::window::UINT style, void* owner) { return Message(Text(id), style, {}, owner); }
 
 }  // namespace qvutility

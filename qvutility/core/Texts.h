@@ -19,8 +19,10 @@ std::string Format(int id, ...);
 using ulvo::FormatText;
 
 inline constexpr const char* kProgramName = "QVUtility";
-// A message box with the program's name as caption (or `caption`); the button chosen.
-int Message(const std::string& text, platform::window::UINT style = 0, const std::string& caption = {});
-int MessageId(int id, platform::window::UINT style = 0);
+// A message box with the program's name as caption (or `caption`), in front of `owner` (a
+// QWidget*, or null); the button chosen.
+int Message(const std::string& text, platform::window::UINT style = 0, const std::string& caption = {},
+            void* owner = nullptr);
+int MessageId(int id, platform::window::UINT style = 0, void* owner = nullptr);
 
 }  // namespace qvutility

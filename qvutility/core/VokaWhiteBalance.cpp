@@ -103,11 +103,11 @@ std::string CVokaWBSetting::CameraFile(const std::string& folder) {
   return folder.empty() ? VokaCameraFileName(mac) : folder + "/" + VokaCameraFileName(mac);
 }
 
-CVokaWBSetting::Outcome CVokaWBSetting::Run(const std::string& address) {
+CVokaWBSetting::Outcome CVokaWBSetting::Run(const std::string& address, void* owner) {
   Outcome out;
   remote_->SetDstIpAddrText(address);
   if (!ReadGains(out.gains)) {
-    MessageId(210, win::MB_OK);
+    MessageId(210, win::MB_OK, owner);
     return out;
   }
   out.gainsRead = true;
@@ -116,7 +116,7 @@ CVokaWBSetting::Outcome CVokaWBSetting::Run(const std::string& address) {
 
   const std::string folder = VokaControllerFolder();
   std::string name = CameraFile(folder);
-  if (name.empty()) MessageId(206, win::MB_OK);
+  if (name.empty()) MessageId(206, win::MB_OK, owner);
   bool written = false;
   if (!name.empty() && !folder.empty()) {
     name = CameraFile(folder);
@@ -128,10 +128,10 @@ CVokaWBSetting::Outcome CVokaWBSetting::Run(const std::string& address) {
   }
   out.file = name;
   if (written) {
-    MessageId(208, win::MB_OK);
+    MessageId(208, win::MB_OK, owner);
     out.done = true;
   } else {
-    Message(Text(209) + "\n" + name, win::MB_OK);
+    Message(Text(209) + "\n" + name, win::MB_OK, {}, owner);
   }
   return out;
 }

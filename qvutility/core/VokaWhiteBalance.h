@@ -43,8 +43,9 @@ class CVokaWBSetting {
     std::string file;       // the file written or tried
     std::array<uint32_t, 3> gains{};
   };
-  // The whole "initial setup" for the camera at the address, with its message boxes.
-  Outcome Run(const std::string& address);
+  // The whole "initial setup" for the camera at the address, with its message boxes in front
+  // of `owner` (the dialog, a QWidget*; null: none).
+  Outcome Run(const std::string& address, void* owner = nullptr);
   const VokaCoefficients& Coefficients() const { return coefficients_; }
 
  private:

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
@@ -162,6 +164,42 @@ TEST_F(QvVoka, ASilentCameraOrAnUnregisteredController) {
   fs::current_path(cwd);
   EXPECT_FALSE(fs::exists(folder + "/voka_001B21ABCD0F.ini"));
   EXPECT_TRUE(VokaControllerFolder().empty());
+}
+
+// As a user drives the dialog: an address that is none is refused at once with a message, and
+// every box of the job stands in front of the dialog, which stays open until the job is done.
+TEST_F(QvVoka, AnAddressThatIsNoneIsRefusedAndBoxesStandInFrontOfTheDialog) {
+  win::MessageBoxScript boxes;
+  CVokaWBGainDlg dlg(std::make_unique<CVokaWBSetting>(settings));
+  dlg.EnsureInitialised();
+  dlg.show();
+  auto run = [&](const std::string& address) {
+    boxes.clear();
+    QTest::mouseClick(dlg.Address(), Qt::LeftButton);
+    QTest::keyClick(dlg.Address(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg.Address(), QString::fromStdString(address));
+    QTest::mouseClick(dlg.findChild<QPushButton*>("id1"), Qt::LeftButton);
+  };
+  camera.faults().silent = true;  // a job that reached the camera would wait and then fail
+  for (const std::string bad : {"999.1.2.x", "127.61.0", "1.2.3.4.5"}) {
+    run(bad);
+    ASSERT_EQ(boxes.calls().size(), 1u) << bad;
+    EXPECT_EQ(boxes.calls()[0].text, Format(211, bad.c_str()));
+    EXPECT_EQ(boxes.calls()[0].owner, &dlg) << bad;
+    EXPECT_EQ(dlg.result(), 0) << bad;
+    EXPECT_EQ(dlg.Address()->selectedText().toStdString(), bad);
+  }
+  run(camera.Address());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(210));
+  EXPECT_EQ(boxes.calls()[0].owner, &dlg);
+  EXPECT_EQ(dlg.result(), 0);
+  camera.faults().silent = false;
+  run(camera.Address());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(208));
+  EXPECT_EQ(boxes.calls()[0].owner, &dlg);
+  EXPECT_EQ(dlg.result(), win::IDOK);
 }
 
 #ifdef TVX_PLAIN_LIBRARY

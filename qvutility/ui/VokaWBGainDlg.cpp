@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/net/UdpSocket.h"
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/Texts.h"
 #include "ulvolib/Utility/ulvoException.h"
@@ -33,12 +34,22 @@ CVokaWBGainDlg::CVokaWBGainDlg(std::unique_ptr<CVokaWBSetting> setting, QWidget*
 CVokaWBGainDlg::~CVokaWBGainDlg() = default;
 
 void CVokaWBGainDlg::OnOK() {
+  const std::string address = address_->text().trimmed().toStdString();
+  // A text that is no address never reaches the camera: the telegram library would wait for a
+  // camera that cannot be there.
+  uint32_t value = 0;
+  if (!platform::net::ParseAddress(address, value)) {
+    Message(Format(211, address.c_str()), platform::window::MB_ICONERROR, {}, this);
+    address_->setFocus();
+    address_->selectAll();
+    return;
+  }
   CVokaWBSetting::Outcome out;
   try {
-    out = setting_->Run(address_->text().trimmed().toStdString());
+    out = setting_->Run(address, this);
   } catch (const ulvo::ulvoException& e) {
     // A telegram library without the functions it needs: back to the main dialog.
-    Message(Format(303, e.message.c_str()), platform::window::MB_ICONERROR);
+    Message(Format(303, e.message.c_str()), platform::window::MB_ICONERROR, {}, this);
     EndDialog(platform::window::IDCANCEL);
     return;
   }

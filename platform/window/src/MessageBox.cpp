@@ -62,7 +62,7 @@ bool isFailureNotice(UINT style) {
 }
 
 int messageBox(const std::string& text, const std::string& caption, UINT style, void* owner) {
-  MessageBoxRequest request{text, caption, style};
+  MessageBoxRequest request{text, caption, style, owner};
   MessageBoxPresenter show;
   MessageBoxObserver seen;
   {
