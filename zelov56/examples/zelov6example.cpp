@@ -77,20 +77,20 @@ class Events : public com::EventSink<Events> {
     return com::S_OK;
   }
 
-  // Waits for the next event that starts with one of the prefixes; empty after `limit`.
+  // Takes the first event received that starts with one of the prefixes, waiting for it at most
+  // `limit`; empty when none came. The other events stay for the waits that ask for them: a
+  // server may report the end of a step before the answer to the command that began it.
   std::string Wait(std::initializer_list<std::string> prefixes, std::chrono::seconds limit) {
     std::unique_lock guard(lock_);
     std::string found;
     changed_.wait_for(guard, limit, [&] {
-      while (!events_.empty()) {
-        const std::string event = events_.front();
-        events_.pop_front();
+      for (auto it = events_.begin(); it != events_.end(); ++it)
         for (const std::string& p : prefixes)
-          if (event.rfind(p, 0) == 0) {
-            found = event;
+          if (it->rfind(p, 0) == 0) {
+            found = *it;
+            events_.erase(it);
             return true;
           }
-      }
       return false;
     });
     return found;
@@ -200,7 +200,10 @@ int Run(const std::string& device, int16_t id, int rate, const std::string& outp
         const std::string start = events->Wait({"CommandEnd(5004,"}, kCommandWait);
         const std::string size = events->Wait({"SaveStarted("}, 1s);
         std::printf("  %s %s\n", start.empty() ? "no answer" : start.c_str(), size.c_str());
-        const std::string end = status == 0 ? events->Wait({"SaveEnd("}, std::chrono::duration_cast<std::chrono::seconds>(kDownloadWait)) : "";
+        // A save the camera refused ends at once; only a running one may take the download's time.
+        const auto endWait = StatusOf(start) == 0 ? std::chrono::duration_cast<std::chrono::seconds>(kDownloadWait)
+                                                  : std::chrono::duration_cast<std::chrono::seconds>(kCommandWait);
+        const std::string end = status == 0 ? events->Wait({"SaveEnd("}, endWait) : "";
         std::printf("  %s, %s bytes\n", end.empty() ? "no end" : end.c_str(), events->LastSaving().c_str());
         std::error_code ec;
         if (StatusOf(start) == 0 && !end.empty() && std::filesystem::is_regular_file(output, ec)) result = 0;

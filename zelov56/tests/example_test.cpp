@@ -100,6 +100,28 @@ TEST(ZeloExample, SearchesConnectsSetsRecordsAndDownloads) {
   EXPECT_TRUE(ReadText(recording) == served);
 }
 
+// A save the camera refuses: the server answers the command with an error and ends the save;
+// the example takes both as they come and stops at once with its failure, not after its
+// download's time.
+TEST(ZeloExample, ARefusedSaveEndsTheRunAtOnce) {
+  ZeloTestEnv& env = ZeloTestEnv::Get();
+  v6cam::Options options;
+  options.ttdbFolder = ZeloTestEnv::TtdbFolder();
+  v6cam::V6Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  camera.data.refuseOpen = true;
+  env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindUDPPort", camera.SearchPort());
+  env.SetDword("SOFTWARE\\VEY\\ZELO_V6", "FindWait", 200);
+  const std::string folder = env.Folder("example-refused");
+  const auto began = std::chrono::steady_clock::now();
+  const Outcome run = RunExample({"--ttdb", ZeloTestEnv::TtdbFolder(), folder + "/refused.pkv"},
+                                 env.Root() + "/registry", folder + "/output.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60)) << run.output;
+  for (const char* step : {"downloading into", "SaveEnd()", "Disconnected(0)", "failed"})
+    EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+}
+
 // A UDP port of the test's own that nobody answers on: the search of a registry without a port of
 // its own would go to the default port, where another program's camera may be listening.
 class SilentPort {
