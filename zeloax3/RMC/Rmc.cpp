@@ -176,8 +176,7 @@ void CRmc::PostLine(CIfRmcDatap* item, bool counted) {
   ArmTimeout();
 }
 
-void CRmc::SendOneCommand(std::int32_t node, int form, ZeloFuncParam& value, bool countExecute,
-                          std::string* text) {
+void CRmc::SendOneCommand(std::int32_t node, int form, ZeloFuncParam& value) {
   CIfRmcDatap* item = TakeSendSlot();
   if (item == nullptr) throw RmcCmdQueFullException(__LINE__, errno);
   try {
@@ -187,9 +186,7 @@ void CRmc::SendOneCommand(std::int32_t node, int form, ZeloFuncParam& value, boo
     sendRing_.Release(item);
     throw;
   }
-  const bool execute = item->text.find(" 'X' ") != std::string::npos;
-  if (text) *text = item->text;
-  PostLine(item, !execute || countExecute);
+  PostLine(item, true);
 }
 
 // ---- API side ----
@@ -307,7 +304,7 @@ void CRmc::SendSetCommand(CMsgObject* message) {
           const std::int16_t count = catalogue.Find(kSegmentCount).GetShort();
           for (std::int16_t k = 0; k < count; ++k) {
             value.index = k;
-            SendOneCommand(node, kTtSetForm, value, false);
+            SendOneCommand(node, kTtSetForm, value);
           }
           PostSelf(kMsgSetDone);
           return;
@@ -360,12 +357,12 @@ void CRmc::SendInqCommand(CMsgObject* message) {
           const std::int16_t count = catalogue.Find(kSegmentCount).GetShort();
           for (std::int16_t k = 0; k < count; ++k) {
             value.index = k;
-            SendOneCommand(node, kTtSetForm, value, false);
+            SendOneCommand(node, kTtSetForm, value);
           }
           PostSelf(kMsgInqDone);
           return;
         }
-        SendOneCommand(node, kTtInquiryForm, value, true);
+        SendOneCommand(node, kTtInquiryForm, value);
         WriteBackBuiltFields(request);
         if (IsHeld(value.funcId)) commands_.Reserve(node, value);
       },
@@ -393,7 +390,7 @@ void CRmc::SendCtrlCommand(CMsgObject* message) {
           PostSelf(kMsgCtrlDone);
           return;
         }
-        SendOneCommand(node, kTtSetForm, value, false);
+        SendOneCommand(node, kTtSetForm, value);
         WriteBackBuiltFields(request);
         commands_.Reserve(node, value);
       },

@@ -214,10 +214,10 @@ class CRmc : public CVeyTTThread {
   // A free send item (the queueing maximum and the ring permitting); null when there is none.
   CIfRmcDatap* TakeSendSlot();
   // Takes a slot, builds the line of the value and posts it; raises 403 when there is no slot;
-  // a failure while building gives the slot back and passes on. `counted`: the line waits for
-  // a reply under the queueing maximum.
-  void SendOneCommand(std::int32_t node, int form, ZeloFuncParam& value, bool countExecute,
-                      std::string* text = nullptr);
+  // a failure while building gives the slot back and passes on. The line counts as outstanding
+  // whatever its form: the camera answers an execute line too, and that reply takes the count
+  // down again.
+  void SendOneCommand(std::int32_t node, int form, ZeloFuncParam& value);
   void PostLine(CIfRmcDatap* item, bool counted);
   // A copy of the request a record carries; false when the API no longer holds it.
   bool ReadRequest(CMsgObject* message, Request& request) const;

@@ -662,5 +662,65 @@ TEST_F(PassFixture, OnlyAFullMarkingEmptiesTheFrameSizesItsPassReadsAgain) {
   Drain("API");
 }
 
+// A channel that lets one command wait for its reply at a time.
+struct OneCommandAtATime {
+  OneCommandAtATime() {
+    TestEnv::Get();
+    TestEnv::SetDword(kRmcKey, "QueueingMax", 1);
+  }
+  ~OneCommandAtATime() { TestEnv::DeleteValue(kRmcKey, "QueueingMax"); }
+};
+class SingleSlotFixture : private OneCommandAtATime, public ChannelFixture {};
+
+TEST_F(SingleSlotFixture, AnExecuteLineWaitsUnderTheQueueingMaximumUntilTheCameraAnswersIt) {
+  // Control requests whose commands the camera takes in the execute form (L_TIMEEND,
+  // L_IIRESET): the line counts as outstanding like any other, so the next command finds the
+  // maximum reached and is refused busy; the camera's reply takes the count down and the next
+  // one goes out.
+  ASSERT_EQ(rmc.QueueingMax(), 1);
+  auto control = [&](std::int32_t id) {
+    CMsgObject m = Message(1032, Take(ZeloFuncParamN(id, kStatusNew, -1), kStatusControl));
+    rmc.SendCtrlCommand(&m);
+  };
+  auto releaseLines = [&] {
+    std::vector<std::string> texts;
+    for (const CMsgObject& line : Drain("DATAP")) {
+      texts.push_back(static_cast<CIfRmcDatap*>(line.data)->text);
+      rmc.SendRing().Release(static_cast<CIfRmcDatap*>(line.data));
+    }
+    return texts;
+  };
+  control(1074);
+  const std::vector<std::string> first = releaseLines();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_NE(first[0].find(" 'X' 0 5 \"L_TIMEEND\""), std::string::npos) << first[0];
+  EXPECT_EQ(rmc.CommandsOutstanding(), 1);
+  Drain("RMC");
+
+  control(1083);
+  EXPECT_TRUE(releaseLines().empty());
+  const std::vector<CMsgObject> refused = Drain("API");
+  ASSERT_EQ(Count(refused, 1037), 1);
+  EXPECT_EQ(static_cast<ZeloFuncParam*>(refused.back().data)->status, kStatusBusy);
+  EXPECT_EQ(Count(Drain("RMC"), 1036), 1);
+
+  const std::string answer = "'L' 'X' 0 5 \"L_TIMEEND\" 50 0 \"OK\"\n";
+  CIfRmcDatap* item = rmc.ReceiveRing().Acquire();
+  ASSERT_NE(item, nullptr);
+  item->node = 0;
+  item->text = std::to_string(answer.size()) + " " + answer;
+  CMsgObject reply("DATAP", 1043, 0, item);
+  rmc.OnCommandReply(&reply);
+  EXPECT_EQ(rmc.CommandsOutstanding(), 0);
+  Drain("RMC");
+  Drain("API");
+
+  control(1083);
+  const std::vector<std::string> next = releaseLines();
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NE(next[0].find("\"L_IIRESET\""), std::string::npos) << next[0];
+  EXPECT_EQ(rmc.CommandsOutstanding(), 1);
+}
+
 }  // namespace
 }  // namespace zeloax3
