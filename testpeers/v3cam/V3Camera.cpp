@@ -673,6 +673,8 @@ void V3Camera::ServeRequests(int pair, int socket) {
       std::vector<std::uint8_t> frame;
       std::uint8_t subCode = 0;
       if (liveOn) {
+        // Every live start (L_BDP_YCSTART) begins the stream with its header.
+        if (liveStarted_.exchange(false)) header = true;
         if (header) {
           frame = LiveHeader();
           subCode = 1;
@@ -844,6 +846,7 @@ bool V3Camera::Intercept(const std::string& text) {
       tt_.EnterMode("READY");
     }
   } else if (names("L_BDP_YCSTART")) {
+    liveStarted_ = true;
     liveOn = true;
   } else if (names("L_BDP_YCABORT")) {
     liveOn = false;

@@ -7,8 +7,9 @@
 // The command pair answers the tt command of every packet it receives (TtCamera), or echoes the
 // packets when it has no command tables; answers that do not fit the list wait for the next
 // list (the control sends one on every tick). The recorded-data pair
-// serves the bytes of a prepared recording on request; the live pair answers each request with
-// a small header frame (SubCode 1) and the next with a data frame (SubCode 2), in turn.
+// serves the bytes of a prepared recording on request; the live pair answers the first request
+// of every live start (L_BDP_YCSTART) with a small header frame (SubCode 1) and the following
+// ones with the picture's data frames (SubCode 2).
 
 #include <atomic>
 #include <cstddef>
@@ -280,6 +281,7 @@ class V3Camera {
   std::atomic<std::size_t> served_{0};
   std::atomic<std::size_t> recordedOffset_{0};
   std::atomic<std::uint64_t> liveServed_{0};  // bytes of the current picture served
+  std::atomic<bool> liveStarted_{false};      // L_BDP_YCSTART came: the header goes out next
   mutable std::mutex recordLock_;
   std::vector<std::uint8_t> written_;
   mutable std::mutex ttLock_;

@@ -234,6 +234,30 @@ TEST_F(ZeloAx3Live, PicturesFollowTheRotation) {
     EXPECT_FALSE(gdi::Bitmap::isBitmap(reinterpret_cast<gdi::Bitmap*>(e.args[1].i8())));
 }
 
+// Live stopped and started again in one connection (as around a download): each start and
+// stop ends without error and the camera's pictures come again.
+TEST_F(ZeloAx3Live, LiveStartsAgainAfterAStop) {
+  ConnectCamera("jdt4");
+  const auto liveEnds = [&] {
+    std::vector<Variant> statuses;
+    for (const Event& e : sink_->Of(DISPID_CommandEnd))
+      if (e.args[1] == Variant(int32_t{1021})) statuses.push_back(e.args[2]);
+    return statuses;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    sink_->ClearPictures();
+    Put("Live", Variant(true));
+    ASSERT_TRUE(WaitPictures(1));
+    EXPECT_EQ(Differences(sink_->Pictures().back(), CameraPicture(), 0), 0);
+    Put("Live", Variant(false));
+    ASSERT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return liveEnds().size() == 2u * round; },
+                               kEventBound));
+    EXPECT_FALSE(camera_.camera->liveOn);
+  }
+  EXPECT_EQ(liveEnds(), std::vector<Variant>(4, Variant(int32_t{0})));
+}
+
 // A "jdp5" camera's pictures are stretched to 8/5 of their height; the middle row is the
 // camera's middle row.
 TEST_F(ZeloAx3Live, StretchedForTheCamerasThatNeedIt) {

@@ -369,5 +369,93 @@ TEST(V3CamConsole, PrintsTheAnswerAndPromptInPieces) {
   EXPECT_FALSE(ApplyOption({"--debug-chunk", "100000"}, i, nullptr, faults, error));
 }
 
+// A connection of the camera's, as the workstation opens it (loopback, the camera's address).
+class Connection {
+ public:
+  Connection(std::uint32_t address, std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(address);
+    a.sin_port = htons(port);
+    timeval bound{5, 0};  // no read waits longer
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~Connection() { ::close(fd_); }
+  bool Connected() const { return connected_; }
+  bool Send(TokenHead head, const std::string& payload = {}) {
+    head.length = head.validLen = static_cast<std::uint32_t>(kHeadSize + payload.size());
+    const auto bytes = EncodeHead(head);
+    std::string all(bytes.begin(), bytes.end());
+    all += payload;
+    return ::send(fd_, all.data(), all.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(all.size());
+  }
+  // One answer: its head, and its payload in `payload`; a head of type 0xFF when none came.
+  TokenHead Receive(std::string& payload) {
+    std::uint8_t bytes[kHeadSize];
+    TokenHead none;
+    none.type = 0xFF;
+    if (!Read(bytes, sizeof bytes)) return none;
+    const TokenHead head = DecodeHead(bytes);
+    payload.assign(head.length - kHeadSize, '\0');
+    if (!Read(reinterpret_cast<std::uint8_t*>(payload.data()), payload.size())) return none;
+    return head;
+  }
+
+ private:
+  bool Read(std::uint8_t* to, std::size_t size) {
+    for (std::size_t got = 0; got < size;) {
+      const ssize_t n = ::recv(fd_, to + got, size - got, 0);
+      if (n <= 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  int fd_;
+  bool connected_ = false;
+};
+
+// Live on the camera's own connections: every live start (L_BDP_YCSTART) sends the header
+// first and the picture's data after it, also when live was stopped (L_BDP_YCABORT) without a
+// live request in between, as while a download runs.
+TEST(V3CamLive, EveryLiveStartBeginsWithTheHeader) {
+  Options options;
+  options.ttdbFolder = TVX_V3_TTDB_SOURCE;
+  options.controlPort = 0;  // a free port: nothing else on the machine is met
+  V3Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  const std::uint32_t address = camera.Settings().address;
+  Connection commands(address, camera.DataPort(0, false)), commandAnswers(address, camera.DataPort(0, true));
+  Connection live(address, camera.DataPort(2, false)), liveAnswers(address, camera.DataPort(2, true));
+  ASSERT_TRUE(commands.Connected() && commandAnswers.Connected() && live.Connected() && liveAnswers.Connected());
+  std::uint32_t sequence = 1;
+  const auto command = [&](const std::string& name, int code) {
+    const std::string text = "'L' 'S' " + std::to_string(sequence++) + " 5 \"" + name + "\" " + std::to_string(code) + "\n";
+    TokenHead head;
+    head.type = 3;
+    head.dataSize = 1024;
+    ASSERT_TRUE(commands.Send(head, JoinBlock({MakePacket(std::to_string(text.size()) + " " + text)})));
+    std::string block;
+    ASSERT_EQ(commandAnswers.Receive(block).type, 0) << name;
+    EXPECT_NE(block.find("\"" + name + "\""), std::string::npos) << block;
+  };
+  // The SubCode of the answer to one live request (0xFF: no answer).
+  const auto request = [&] {
+    TokenHead head;
+    head.type = 5;
+    head.dataSize = 65536;
+    std::string frame;
+    return live.Send(head) ? liveAnswers.Receive(frame).subCode : std::uint8_t{0xFF};
+  };
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    command("L_BDP_YCSTART", 16);
+    EXPECT_EQ(request(), 1);  // the header
+    EXPECT_EQ(request(), 2);  // the picture
+    command("L_BDP_YCABORT", 17);
+  }
+  camera.Stop();
+}
+
 }  // namespace
 }  // namespace v3cam
