@@ -42,7 +42,7 @@ POINT CZeloView::CentreMarkPoint(int w, int h, int rotation, bool topBottom, boo
   return p;
 }
 
-CZeloView::CZeloView(QWidget* parent) : CLuvexView(parent) {}
+CZeloView::CZeloView(QWidget* parent) : CDevCtrlView(parent) {}
 
 CZeloDoc* CZeloView::GetZeloDocument() const { return dynamic_cast<CZeloDoc*>(GetLuvexDocument()); }
 
@@ -64,14 +64,14 @@ void CZeloView::OnUpdate(CView*, std::intptr_t) {
 }
 
 void CZeloView::SetImage(platform::gdi::HBITMAP bitmap) {
-  CLuvexView::SetImage(bitmap);
+  CDevCtrlView::SetImage(bitmap);
   const CZeloDoc* doc = GetZeloDocument();
   if (doc != nullptr && displayMode != kDisplayFit)
     SetZoom(doc->m_nZoomNumerator, doc->m_nZoomDenominator, true);
 }
 
 void CZeloView::DrawOverlays(platform::gdi::DC& dc) {
-  CLuvexView::DrawOverlays(dc);
+  CDevCtrlView::DrawOverlays(dc);
   CZeloDoc* doc = GetZeloDocument();
   int w = 0, h = 0;
   if (doc == nullptr || doc->m_bCentreMark == 0 || !doc->GetImageSize(&w, &h)) return;
@@ -88,7 +88,7 @@ void CZeloView::DrawOverlays(platform::gdi::DC& dc) {
 
 void CZeloView::ShowCursorCoordinates(double x, double y) {
   const int m = Magnification();
-  CLuvexView::ShowCursorCoordinates(x * m, y * m);
+  CDevCtrlView::ShowCursorCoordinates(x * m, y * m);
 }
 
 int CZeloView::SetZoom(int numerator, int denominator, bool redraw) {
@@ -109,7 +109,7 @@ int CZeloView::SetZoom(int numerator, int denominator, bool redraw) {
 }
 
 void CZeloView::GetZoom(uint16_t& numerator, uint16_t& denominator) const {
-  CLuvexView::GetZoom(numerator, denominator);
+  CDevCtrlView::GetZoom(numerator, denominator);
   denominator = static_cast<uint16_t>(denominator * Magnification());
   if (CZeloDoc* doc = GetZeloDocument()) {
     doc->m_nZoomNumerator = static_cast<int16_t>(numerator);

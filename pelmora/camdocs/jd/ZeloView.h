@@ -2,20 +2,21 @@
 // CZeloView: the view of a JD camera document. Live images arrive decimated and are enlarged by
 // the document's live magnification, so the view keeps its zoom ratio in the document, offers
 // zoom steps that fit the magnification, reports cursor positions in full-frame pixels and
-// draws a mark at the image centre when the document asks for it.
+// draws a mark at the image centre when the document asks for it. It is a camera view: a right
+// click shows the camera's "Live Image" menu.
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "pelmora/docview/LuvexView.h"
+#include "pelmora/devdoc/DevCtrlView.h"
 
 namespace pelmora {
 
 class CZeloDoc;
 
-class CZeloView : public CLuvexView {
+class CZeloView : public CDevCtrlView {
  public:
   static constexpr size_t kZoomStepCount = 31;
   using ZoomStepList = std::array<uint32_t, kZoomStepCount>;
