@@ -157,9 +157,11 @@ TEST_F(PanelFixture, ASegmentSizeChangeAsksFirstAndTakesTheCountTheCameraReports
   EXPECT_FALSE(bar.Has("RemoveSegmentRows"));
 
   boxes.answer(platform::window::IDOK);
+  frame->m_bCamBusy = 0;  // a recording in the camera before the change
   frame->OnCmdMsg(32929, nullptr);
   EXPECT_EQ(camera->sets, Strings{"1025=2"});
   EXPECT_EQ(frame->m_nSegmentCount, 2);
+  EXPECT_EQ(frame->m_bCamBusy, 1);  // the change loses the recordings
   EXPECT_TRUE(bar.Has("RemoveSegmentRows") && bar.Has("UpdateDocStates"));
   EXPECT_EQ(doc.m_strSaveStatus, "Unsaved");
 }
