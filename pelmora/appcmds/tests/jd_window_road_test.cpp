@@ -25,16 +25,24 @@ CZeloView* ViewOf(CZeloDoc& doc) {
 // The picture part of the view as the screen shows it.
 QImage Picture(CZeloView& view) { return view.viewport()->grab().toImage(); }
 
-using JdWindowRoad = JdCameraRoad;
+class JdWindowRoad : public JdCameraRoad {
+ protected:
+  // The registered camera opened and taken to VIEW, with its window's view.
+  void OpenInView() {
+    Register("jd1", "T4", "1");
+    doc = OpenCamera();
+    ASSERT_NE(doc, nullptr);
+    View(*doc);
+    view = ViewOf(*doc);
+    ASSERT_NE(view, nullptr);
+  }
+  CZeloDoc* doc = nullptr;
+  CZeloView* view = nullptr;
+};
 
 // The camera's moving mark shows in the window's picture: two looks at it differ.
 TEST_F(JdWindowRoad, TheLivePictureFollowsTheCameraAlsoAfterTile) {
-  Register("jd1", "T4", "1");
-  CZeloDoc* doc = OpenCamera();
-  ASSERT_NE(doc, nullptr);
-  View(*doc);
-  CZeloView* view = ViewOf(*doc);
-  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenInView());
   const auto changes = [&] {
     const QImage before = Picture(*view);
     return WaitFor([&] { return Picture(*view) != before; }, std::chrono::seconds(10));
@@ -50,12 +58,7 @@ TEST_F(JdWindowRoad, TheLivePictureFollowsTheCameraAlsoAfterTile) {
 }
 
 TEST_F(JdWindowRoad, ARightClickOnThePictureShowsTheCamerasLiveImageMenu) {
-  Register("jd1", "T4", "1");
-  CZeloDoc* doc = OpenCamera();
-  ASSERT_NE(doc, nullptr);
-  View(*doc);
-  CZeloView* view = ViewOf(*doc);
-  ASSERT_NE(view, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenInView());
   // Right-clicks the picture; the menu that pops up gives its title and entries, and then the
   // entry `choose` is clicked (Escape closes it without a choice).
   std::string title;
