@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -475,6 +476,24 @@ int DataMagazine::ReadViFrame(int i, int32_t frame, ViObject& s) {
   else s.SetCurrentFrame(std::move(b));
   s.SetCurrentFrameNumber(frame);
   return rc;
+}
+
+std::optional<DataMagazine::MissingFrame> DataMagazine::FirstMissingViFrame(int i, const ViObject& s, int32_t first,
+                                                                          int32_t last) const {
+  if (last < first) return std::nullopt;
+  const Block* rec = s.RecordingBlock();
+  const int64_t area = FrameAreaPosition(i, s);
+  const int64_t bytes = s.FrameBytes();
+  if (!rec || area < 0 || bytes <= 0) return MissingFrame{first, false};
+  const int64_t stored0 = detail::HostS32(*rec, 188), stored1 = detail::HostS32(*rec, 192);
+  if (first < stored0 || first > stored1) return MissingFrame{first, false};
+  // Frames the file holds whole: stored0 .. stored0 + whole - 1.
+  const int64_t whole = area < int64_t(m_length) ? (int64_t(m_length) - area) / bytes : 0;
+  const int64_t held = stored0 + whole - 1;
+  const int64_t end = std::min<int64_t>(last, stored1);
+  if (held < end) return MissingFrame{static_cast<int32_t>(std::max<int64_t>(first, held + 1)), true};
+  if (last > stored1) return MissingFrame{static_cast<int32_t>(stored1 + 1), false};
+  return std::nullopt;
 }
 
 }  // namespace cif2pkvd

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,14 @@ class DataMagazine {
   int ReadViImage(int i, ViObject& s);
   int ReadReferenceImage(int i, ViObject& s);
   int ReadViFrame(int i, int32_t frame, ViObject& s);
+  // The first frame of first..last (kinds vi, vizr and ebra) that the image file does not hold
+  // whole: one outside the scene's stored frames, or one the file ends before (`fileEnds`).
+  // None when it holds them all (or the range is empty).
+  struct MissingFrame {
+    int32_t frame = 0;
+    bool fileEnds = false;
+  };
+  std::optional<MissingFrame> FirstMissingViFrame(int i, const ViObject& s, int32_t first, int32_t last) const;
 
   // Position of the first frame of the scene (after its last block); -1 when it cannot be had.
   int64_t FrameAreaPosition(int i, const SceneObject& s) const;

@@ -67,6 +67,9 @@ OldPkvdWriter::Descriptor desc(const char* tag, uint32_t padding, uint32_t lengt
   return d;
 }
 
+// A read failure of the cartridge followed by what could not be read.
+std::string ReadFailure(const std::string& what) { return LoadText(116) + " " + what; }
+
 }  // namespace
 
 uint64_t GetDiskFreeBytes(const std::string& root, uint64_t& total) {
@@ -135,8 +138,13 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   const int32_t b = info->firstFrame, e = info->lastFrame;
   if (!IsConvertible(i)) throw ConvertError(FormatText(124, info->type));
   auto* o = dynamic_cast<ViObject*>(dm->GetScene(i));
+  const std::string scene = m_reader.SceneNumberText(i);
   if (!o || !o->CameraBlock() || !o->RecordingBlock() || !o->ImageBlock() || !o->SceneHeader())
-    throw ConvertError(LoadText(116));
+    throw ConvertError(ReadFailure(FormatText(127, scene)));
+  // Every frame must be in the image file before the recorded file is begun: a cartridge cut
+  // short is told as what it is, not as a failed write half-way.
+  if (const auto missing = dm->FirstMissingViFrame(i, *o, b, e))
+    throw ConvertError(ReadFailure(FormatText(missing->fileEnds ? 128 : 129, scene, missing->frame)));
 
   OldPkvdWriter writer;
   writer.Create(outputPath);
@@ -187,6 +195,7 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   std::string error;
   bool failed = false;
   long code = 0;
+  int32_t unread = 0;
   try {
     int64_t at = kHeader;
     for (const std::vector<uint8_t>* s : {&genp, static_cast<const std::vector<uint8_t>*>(&play), &fszp, static_cast<const std::vector<uint8_t>*>(&fpnp)}) {
@@ -205,6 +214,7 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
       // A frame that cannot be read ends the conversion: writing on would shift every later
       // frame and leave the frame section shorter than announced.
       if (dm->ReadViFrame(i, int32_t(n), *o) != 0 || !o->CurrentFrame()) {
+        unread = int32_t(n);
         code = 5;
         failed = true;
         break;
@@ -238,6 +248,7 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   }
   dialog.hide();
   writer.Close();
+  if (failed && code == 5) throw ConvertError(ReadFailure(FormatText(129, scene, unread)));
   if (failed) throw ConvertError(error.empty() ? FormatText(109, code) : error);
   return dialog.Cancelled() ? 0 : 1;
 }

@@ -41,4 +41,8 @@ std::string FormatText(int id, long value) { return fill(LoadText(id), "%ld", st
 
 std::string FormatText(int id, const std::string& value) { return fill(LoadText(id), "%s", value); }
 
+std::string FormatText(int id, const std::string& text, long value) {
+  return fill(fill(LoadText(id), "%s", text), "%ld", std::to_string(value));
+}
+
 }  // namespace cif2pkvd

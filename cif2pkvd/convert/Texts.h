@@ -13,5 +13,7 @@ std::string LoadText(int id);
 // The text with one %ld or %s filled in.
 std::string FormatText(int id, long value);
 std::string FormatText(int id, const std::string& value);
+// The text with its %s and its %ld filled in.
+std::string FormatText(int id, const std::string& text, long value);
 
 }  // namespace cif2pkvd

@@ -1,6 +1,7 @@
 #include "cif2pkvd/ui/SceneSelectDlg.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,7 +64,18 @@ void CJazSceneList::FillRows() {
                               number("%5ld", s->frameRate), number("%07ld", s->firstFrame),
                               number("%07ld", s->lastFrame)};
     for (int c = 0; c < 7; ++c) setItem(i, c, new QTableWidgetItem(cells[c]));
+    // Of a scene the cartridge holds no blocks of, nothing but its type is known: its row is
+    // kept (row i stays scene i) but not shown; the message line names it.
+    setRowHidden(i, m_reader->IsUnreadable(i));
   }
+}
+
+QString CJazSceneList::UnreadableNote() const {
+  QStringList numbers;
+  for (int i = 0; m_reader && i < rowCount(); ++i)
+    if (isRowHidden(i)) numbers << QString::fromStdString(m_reader->SceneNumberText(i));
+  if (numbers.isEmpty()) return {};
+  return text(116) + " " + QString::fromStdString(FormatText(127, numbers.join(", ").toStdString()));
 }
 
 int CJazSceneList::GetFocusedItem() const {
@@ -74,10 +86,14 @@ int CJazSceneList::GetFocusedItem() const {
 void CJazSceneList::keyPressEvent(QKeyEvent* event) {
   if (m_reader && m_reader->GetSceneCount() > 0 && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
     const int focused = GetFocusedItem();
-    int target = focused < 0 ? 0 : focused + (event->key() == Qt::Key_Up ? -1 : 1);
-    target = std::clamp(target, 0, rowCount() - 1);
-    selectRow(target);
-    setCurrentCell(target, 0);
+    const int step = event->key() == Qt::Key_Up ? -1 : 1;
+    // The next shown row that way (from the first shown one when none is focused); none: stay.
+    int target = focused < 0 ? 0 : focused + step;
+    while (target >= 0 && target < rowCount() && isRowHidden(target)) target += focused < 0 ? 1 : step;
+    if (target >= 0 && target < rowCount()) {
+      selectRow(target);
+      setCurrentCell(target, 0);
+    }
     event->accept();
     return;
   }
@@ -101,6 +117,7 @@ CSceneSelectDlg::CSceneSelectDlg(int chosen, SceneReader* reader, const QString&
   m_message = new QLabel(this);
   m_message->setObjectName("202");
   m_message->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_message->setWordWrap(true);
   m_ok = new QPushButton(text(1212), this);
   m_ok->setObjectName("1");
   m_ok->setDefault(true);
@@ -125,20 +142,25 @@ int CSceneSelectDlg::exec() {
           Qt::UniqueConnection);
   connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &CSceneSelectDlg::selectionChanged,
           Qt::UniqueConnection);
-  if (m_chosen >= 0 && m_chosen < m_list->rowCount()) {
+  if (m_chosen >= 0 && m_chosen < m_list->rowCount() && !m_list->isRowHidden(m_chosen)) {
     m_list->setCurrentCell(m_chosen, 0);
     m_list->selectRow(m_chosen);
     m_list->scrollToItem(m_list->item(m_chosen, 0));
   }
   if (!m_caption.isEmpty()) setWindowTitle(m_caption);
   if (m_list->rowCount() == 0) m_messageText = text(126);
-  m_message->setText(m_messageText);
+  const QString note = m_list->UnreadableNote();
+  m_message->setText(note.isEmpty() ? m_messageText : m_messageText + "\n" + note);
   return QDialog::exec();
 }
 
 void CSceneSelectDlg::selectionChanged() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // One click changes both the selection and the current row: the scene is prepared, and a
+  // failure told, once.
   const int i = m_list->GetFocusedItem();
+  if (i == m_handled) return;
+  m_handled = i;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   if (i >= 0) {
     if (m_reader->SelectScene(i)) {
       if (m_reader->GetFrame(i, 0)) m_preview->update();

@@ -22,6 +22,8 @@ class CJazSceneList : public QTableWidget {
   void FillRows();
   // The focused row, or -1.
   int GetFocusedItem() const;
+  // The read failure naming the scenes whose rows are not shown; empty when every row is.
+  QString UnreadableNote() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +56,7 @@ class CSceneSelectDlg : public QDialog {
 
   SceneReader* m_reader;
   int m_chosen;
+  int m_handled = -1;  // the row whose selection was last handled
   QString m_caption, m_messageText;
   CJazSceneList* m_list;
   QWidget* m_preview;

@@ -142,6 +142,15 @@ const SceneInfo* SceneReader::GetSceneInfo(int i) const {
   return i >= 0 && size_t(i) < m_scenes.size() ? m_scenes[size_t(i)].get() : nullptr;
 }
 
+bool SceneReader::IsUnreadable(int i) const {
+  const SceneInfo* info = GetSceneInfo(i);
+  return info && info->error != 0 && m_magazine->KindOf(i) != SceneKind::None;
+}
+
+std::string SceneReader::SceneNumberText(int i) const {
+  return m_magazine ? format("%05ld", long(int32_t(m_magazine->GetSceneNumber(i)))) : std::string();
+}
+
 void SceneReader::releaseConverter() {
   m_viConv.reset();
   m_v2Conv.reset();

@@ -57,6 +57,11 @@ class SceneReader {
   bool IsOpen() const { return m_magazine != nullptr; }
   int32_t GetSceneCount() const { return m_magazine ? m_magazine->GetCount() : 0; }
   const SceneInfo* GetSceneInfo(int i) const;
+  // A record of a known kind whose scene blocks could not be read (a cartridge cut short):
+  // nothing but its type is known of the scene.
+  bool IsUnreadable(int i) const;
+  // The index record's scene number as the scene list shows it ("%05ld").
+  std::string SceneNumberText(int i) const;
   bool SelectScene(int i);
   // Frame n of scene i, clamped to the scene's range and decoded; owned by the decoder and
   // valid until the next fetch. Null when the scene is not the selected one, the frame cannot

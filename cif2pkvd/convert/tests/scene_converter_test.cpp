@@ -197,6 +197,7 @@ TEST_F(Converting, CancelFailuresAndSpace) {
     CSceneConverter::Hooks hooks;
     int32_t rangeB;
     std::string text;
+    size_t cutBytes = 0;  // taken off the end of the image file
   } cases[] = {
       {"full disk",
        {nullptr, [](int, const void*, size_t) -> long { errno = ENOSPC; return -1; }, nullptr},
@@ -204,7 +205,9 @@ TEST_F(Converting, CancelFailuresAndSpace) {
       {"short write", {nullptr, [](int, const void*, size_t) -> long { return 0; }, nullptr}, 16, FormatText(109, 6L)},
       {"no room", {[](const std::string&, uint64_t& free) { free = 8000; return true; }, nullptr, nullptr}, 16,
        LoadText(125)},
-      {"frame beyond the stored ones", {}, 18, FormatText(109, 5L)},
+      {"frame beyond the stored ones", {}, 18, LoadText(116) + " " + FormatText(129, "00001", 17L)},
+      // Frames 10 to 16 of 1000 bytes: 2500 bytes short, the file holds 10 to 13 whole.
+      {"cartridge cut short", {}, 16, LoadText(116) + " " + FormatText(128, "00001", 14L), 2500},
   };
   for (Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -213,6 +216,7 @@ TEST_F(Converting, CancelFailuresAndSpace) {
     fx::TempFolder other("cif2pkvd-conv");
     SceneReader r;
     const std::string image = fx::WriteCartridge(other.path(), {{"vi  ", fx::ViScene(s)}});
+    if (k.cutBytes) std::filesystem::resize_file(image, std::filesystem::file_size(image) - k.cutBytes);
     ASSERT_EQ(r.Load(&image), 0);
     CSceneConverter conv(r);
     conv.SetHooks(k.hooks);

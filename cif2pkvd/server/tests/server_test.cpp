@@ -242,6 +242,7 @@ TEST_F(ImportServer, PreviewAfterAFailedSelection) {
   EXPECT_EQ(driver.SceneSelectDlg(cartridge, "", ""), 0);
   EXPECT_TRUE(previewed);
   EXPECT_EQ(messages, std::vector<std::string>{LoadText(105)});
+  EXPECT_EQ(script.unexpected, std::vector<std::string>{}) << "the failure is told once";
   EXPECT_TRUE(black);
 }
 
@@ -282,7 +283,7 @@ TEST_F(ImportServer, Conversions) {
   broken.refRowBytes = 8;
   fx::TempFolder other("cif2pkvd-server");
   const std::string bad = fx::WriteCartridge(other.path(), {{"vi  ", fx::ViScene(broken)}});
-  EXPECT_EQ(failureOf([&] { driver.Cif2JdPkvdConv(bad, out); }), FormatText(109, 5L));
+  EXPECT_EQ(failureOf([&] { driver.Cif2JdPkvdConv(bad, out); }), LoadText(116) + " " + FormatText(129, "00001", 3L));
   EXPECT_FALSE(std::filesystem::exists(out));
 
   // A header whose field at 16 is below N x 512 is refused with 115.
