@@ -21,9 +21,24 @@ int ViFcPlay::GetGammaSel() const { return play_.GetGamma(); }
 int ViFcPlay::GetKneeSel() const { return play_.GetKnee(); }
 int ViFcPlay::GetChromaSel() const { return play_.GetChroma(); }
 
-bool ViFcPlay::GetMatrixEntry(int, std::array<uint8_t, 24>& entry) const {
+namespace {
+// Offsets in the play record: the recording block follows the 48-byte section head.
+constexpr size_t kRecordingBlock = 48;
+constexpr size_t kCurrentPreset = kRecordingBlock + 686;
+constexpr size_t kMatrixEntries = kRecordingBlock + 1240;
+constexpr size_t kMatrixEntryBytes = 24;
+// The entries end where the gain selector begins (1432 of the recording block).
+constexpr int kMatrixPresets = 8;
+}  // namespace
+
+int ViFcPlay::GetCurrentPreset() const { return play_.GetRecord().S16(kCurrentPreset); }
+
+bool ViFcPlay::GetMatrixEntry(int preset, std::array<uint8_t, 24>& entry) const {
   entry.fill(0);
-  return false;
+  if (preset < 0 || preset >= kMatrixPresets) return false;
+  const size_t at = kMatrixEntries + kMatrixEntryBytes * static_cast<size_t>(preset);
+  for (size_t i = 0; i < entry.size(); ++i) entry[i] = play_.GetRecord().U8(at + i);
+  return true;
 }
 std::array<int8_t, 3> ViFcPlay::GetLevelBytes(int) const { return {0, 0, 0}; }
 std::array<int8_t, 2> ViFcPlay::GetOffsetBytes(int) const { return {0, 0}; }

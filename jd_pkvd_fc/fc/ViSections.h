@@ -2,12 +2,13 @@
 // Vi recordings ("vi  ", "ZR2 ": removable-media scenes and recorded files of layout 0x3200)
 // as their converters read them, and the Develix parameter block built from them.
 //
-// The recorded development settings come from the play section; the colour-matrix presets,
-// the level, offset and colour bytes, the gain-step values, the post-table parameter and the
-// filter-pattern word and value have no known place in the Vi records: the views answer them
-// as not recorded (no matrix entry, zero bytes and values), so the converters develop with
-// the four-colour coefficients of the pen camera, black level 0, the plain post table and
-// filter pattern 1.
+// The recorded development settings come from the play section, which holds the recorder's
+// recording block behind its 48-byte section head: among them the current colour-matrix
+// preset and the eight presets' matrix entries. The level, offset and colour bytes, the
+// gain-step values, the post-table parameter and the filter-pattern word and value have no
+// known place in the Vi records: the views answer them as not recorded (zero bytes and
+// values), so the converters develop with black level 0, the plain post table and filter
+// pattern 1.
 
 #include <array>
 #include <cstdint>
@@ -36,9 +37,10 @@ class ViFcPlay final : public FcPlay {
   int GetChromaSel() const override;
   int GetLutSel() const override { return -1; }
 
-  int GetCurrentPreset() const { return 0; }
-  // The preset's 24-byte matrix entry (twelve flags and magnitude pairs); false when not
-  // recorded.
+  // The recorded colour-matrix preset (16-bit at 686 of the recording block).
+  int GetCurrentPreset() const;
+  // The preset's 24-byte matrix entry (twelve flags and magnitude pairs, from 1240 of the
+  // recording block); false for a preset outside the eight the record holds.
   bool GetMatrixEntry(int preset, std::array<uint8_t, 24>& entry) const;
   std::array<int8_t, 3> GetLevelBytes(int t) const;
   std::array<int8_t, 2> GetOffsetBytes(int t) const;
@@ -76,7 +78,7 @@ class ViFcFsz final : public FcFsz {
 std::array<uint8_t, 512> BuildViDspBlock(const ViFcPlay& play, const ViFcFsz& fsz);
 
 // The four-colour coefficients (three rows of four) of the current preset's matrix entry, or
-// the pen camera's where the recording holds no entry.
+// the pen camera's where the recorded preset names no entry.
 std::array<int8_t, 12> ViCoefficients(const ViFcPlay& play);
 
 // The demosaic coefficient of a matrix pair: trunc(trunc(+-m / 2^(f & 3)) / 4), negative when

@@ -57,6 +57,8 @@ Bytes ViScene(const ViSpec& s) {
   Put16(rec, 1440, s.shutter);
   Put16(rec, 1442, s.triggerIndex);
   Put16(rec, 1446, s.zrShutter);
+  Put16(rec, 686, s.matrixPreset);
+  if (s.matrixPreset < 8) std::memcpy(rec.data() + 1240 + 24 * size_t(s.matrixPreset), s.matrix.data(), s.matrix.size());
   Put16(ref, 14, s.refRowBytes);
   for (size_t y = 0; y < size_t(s.refSkip) + rows + 3; ++y)
     for (size_t x = 0; x < s.refRowBytes; ++x) ref[32 + y * s.refRowBytes + x] = static_cast<uint8_t>(y * 3 + x);
@@ -79,6 +81,12 @@ Bytes ViScene(const ViSpec& s) {
   for (int32_t n = s.first; n <= s.last; ++n)
     for (size_t j = 0; j < width * rows; ++j) out.push_back(s.fill(n, j));
   return out;
+}
+
+std::array<uint8_t, 24> NeutralMatrix() {
+  std::array<uint8_t, 24> entry{};
+  for (size_t i = 0; i < 12; ++i) entry[2 * i + 1] = 64;  // flags 0: +64 each
+  return entry;
 }
 
 Bytes V2sScene(const V2sSpec& s) {

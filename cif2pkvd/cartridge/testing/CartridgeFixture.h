@@ -3,6 +3,7 @@
 // header, 64-byte index records, scene blocks) and the version file, all big-endian as the
 // older recorder writes them.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,8 +35,16 @@ struct ViSpec {
   uint16_t refRowBytes = 16, refFirstColumn = 0, refSkip = 0;  // reference block
   uint32_t refStored = 0;  // the reference block's stored size when not 0 (rows cut or padded)
   uint32_t shutterValues[3] = {250, 500, 1000};                // image block 140, 144, 148
+  // The recording block's current colour-matrix preset (686) and that preset's entry of twelve
+  // flags and magnitude byte pairs (1240 + 24 x preset); the other entries stay empty.
+  uint16_t matrixPreset = 0;
+  std::array<uint8_t, 24> matrix{};
   FrameFill fill = DefaultFill;
 };
+
+// A matrix entry that takes each colour from the sum of the four samples of a mosaic cell
+// alike, so that a cell of four equal samples is grey.
+std::array<uint8_t, 24> NeutralMatrix();
 
 struct V2sSpec {
   char kind = '2';                 // '2' or '3'

@@ -24,6 +24,8 @@ fx::ViSpec BarScene(const char* title, int32_t first, int32_t last, uint16_t wid
   s.y1 = height;
   s.rate = 500;
   s.refRowBytes = 16;
+  // As a recorder stores it: the scene's colour matrix, which keeps grey grey.
+  s.matrix = fx::NeutralMatrix();
   s.fill = [width](int32_t frame, size_t j) {
     const size_t x = (j % width + static_cast<size_t>(frame - (-1000)) * 2) % width;
     return static_cast<uint8_t>(32 + (x * 8 / width) * 28);

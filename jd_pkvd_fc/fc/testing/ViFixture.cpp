@@ -12,6 +12,15 @@ ViRecording::ViRecording(const ViOptions& given) : options(given) {
   gen.CommonHeader("GENP", 2008, "GEN ").Chars(152, o.zr2 ? "vir2" : "Vi  ");
   RecordBuilder play(1680);
   play.CommonHeader("PLAY", 1680, "PLAY").S32(224, 0).S32(228, last).S32(236, 0).S32(240, last);
+  // The recording block behind the 48-byte head: current preset at 686, entries from 1240.
+  play.BE16(48 + 686, static_cast<uint16_t>(o.matrixPreset));
+  if (o.matrixPreset >= 0 && o.matrixPreset < 8) {
+    const size_t entry = 48 + 1240 + 24 * size_t(o.matrixPreset);
+    for (size_t i = 0; i < 12; ++i) {
+      const int c = o.coefficients[i];
+      play.U8(entry + 2 * i, c < 0 ? 4 : 0).U8(entry + 2 * i + 1, static_cast<uint8_t>(4 * (c < 0 ? -c : c)));
+    }
+  }
   RecordBuilder fsz(848);
   fsz.CommonHeader("FSZP", 848, "FSZ ")
       .BE16(54, 30)

@@ -2,6 +2,7 @@
 // A Vi recording (layout 0x3200) for the converter tests: general, play, frame-size and
 // fixed-pattern sections of a "vi  " or "ZR2 " recorder and frames of one byte a pixel.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ struct ViOptions {
   int width = 64;  // a multiple of 4
   int height = 48;
   std::vector<std::vector<uint8_t>> frames;  // width x height bytes each
+  // The recorded colour-matrix preset and the demosaic coefficients its entry stores (each as
+  // flags 4 for a negative value and magnitude 4 x |c|); the other entries are empty. By
+  // default the pen camera's coefficients.
+  int16_t matrixPreset = 0;
+  std::array<int8_t, 12> coefficients = {-63, 51, 25, 12, 63, -21, -21, 63, 20, -1, 63, -48};
 };
 
 class ViRecording {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <tuple>
 
@@ -61,25 +63,40 @@ TEST(ViParameterBlock, HeaderCoefficientsAndDefaults) {
   EXPECT_EQ(ViMatrixCoefficient(0x00, 3), 0);
   EXPECT_EQ(ViMatrixCoefficient(0x01, 200), 25);
   RegistryScope registry(false);
-  ViRecording rec;
-  FcRecording file(rec.path);
-  ASSERT_EQ(file.Family(), RecordingFamily::Vi);
-  auto fc = Make(file, 1);
-  const auto& vi = dynamic_cast<ViFc&>(*fc);
-  const auto block = BuildViDspBlock(dynamic_cast<const ViFcPlay&>(*vi.play),
-                                     dynamic_cast<const ViFcFsz&>(*vi.fsz));
-  EXPECT_EQ(block[0] | (block[1] << 8), 512);
-  EXPECT_EQ(block[2] | (block[3] << 8), 4096);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + 4), 4), "VIDP");
-  EXPECT_EQ(block[82] | (block[83] << 8), 0xFF00);  // gain step bytes b - 256
-  EXPECT_EQ(block[284], 8);
-  EXPECT_EQ(block[285], 8);
-  // A recording without a matrix entry: the library gets the pen camera's coefficients, as the
-  // processor demosaics with them (a zero matrix developed every frame black).
-  for (size_t i = 0; i < 12; ++i) {
-    int32_t v = 0;
-    std::memcpy(&v, block.data() + 16 + 4 * i, 4);
-    EXPECT_EQ(v, JdPenFc::kCoefficients[i] * 1024) << i;
+  // The coefficients of the recording's current preset reach the processor's demosaic and the
+  // library's block; a preset outside the eight entries the record holds gives the pen
+  // camera's.
+  const std::array<int8_t, 12> recorded = {16, 16, -3, 9, 0, 31, 31, 0, -8, 12, 40, -63};
+  std::array<int8_t, 12> pen{};
+  std::copy(std::begin(JdPenFc::kCoefficients), std::end(JdPenFc::kCoefficients), pen.begin());
+  const struct {
+    int16_t preset;
+    std::array<int8_t, 12> expected;
+  } cases[] = {{3, recorded}, {9, pen}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preset);
+    ViOptions o;
+    o.matrixPreset = c.preset;
+    o.coefficients = recorded;
+    ViRecording rec(o);
+    FcRecording file(rec.path);
+    ASSERT_EQ(file.Family(), RecordingFamily::Vi);
+    auto fc = Make(file, 1);
+    const auto& vi = dynamic_cast<ViFc&>(*fc);
+    const auto& play = dynamic_cast<const ViFcPlay&>(*vi.play);
+    EXPECT_EQ(ViCoefficients(play), c.expected);
+    const auto block = BuildViDspBlock(play, dynamic_cast<const ViFcFsz&>(*vi.fsz));
+    EXPECT_EQ(block[0] | (block[1] << 8), 512);
+    EXPECT_EQ(block[2] | (block[3] << 8), 4096);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + 4), 4), "VIDP");
+    EXPECT_EQ(block[82] | (block[83] << 8), 0xFF00);  // gain step bytes b - 256
+    EXPECT_EQ(block[284], 8);
+    EXPECT_EQ(block[285], 8);
+    for (size_t i = 0; i < 12; ++i) {
+      int32_t v = 0;
+      std::memcpy(&v, block.data() + 16 + 4 * i, 4);
+      EXPECT_EQ(v, c.expected[i] * 1024) << i;
+    }
   }
 }
 

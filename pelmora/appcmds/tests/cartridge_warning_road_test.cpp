@@ -1,15 +1,13 @@
 // Two commands of the menus driven through the program as a user drives them: "Open Data
 // Cartridge..." imports a scene of an older recorder's cartridge through the import server the
 // program registers, and "Warning Display" shows and hides the multi-camera bar's warning log.
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <fstream>
 
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
-#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/CartridgeRoad.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
@@ -20,20 +18,8 @@ namespace {
 
 namespace fx = cif2pkvd::testing;
 
-constexpr int kOpenDataCartridge = 32892;
 constexpr int kWarningDisplay = 33049;
 constexpr int kFinishedString = 78;  // "Format Conversion finished"
-
-// Types the path into a file dialog's name field and accepts it.
-void AnswerFileDialog(QWidget* modal, const std::string& path) {
-  auto* dialog = qobject_cast<QFileDialog*>(modal);
-  ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr);
-  name->setText(QString::fromStdString(path));
-  QApplication::processEvents();
-  QMetaObject::invokeMethod(dialog, "accept");
-}
 
 // The program's warning log (dialog template 446).
 QWidget* WarningLog() {
@@ -58,17 +44,12 @@ TEST(CartridgeRoad, OpenDataCartridgeImportsTheChosenSceneAndOpensIt) {
 
   // The cartridge file, then the server's scene list (its only scene), then the recorded file.
   bool scenesShown = false;
-  WhenModal([&](QWidget* open) {
-    WhenModal([&](QWidget* scenes) {
-      scenesShown = scenes->objectName() == QStringLiteral("CSceneSelectDlg");
-      auto* list = scenes->findChild<QTableWidget*>(QStringLiteral("201"));
-      if (list) list->selectRow(0);
-      WhenModal([&](QWidget* save) { AnswerFileDialog(save, recorded); });
-      if (auto* ok = scenes->findChild<QPushButton*>(QStringLiteral("1"))) ok->click();
-    });
-    AnswerFileDialog(open, cartridge);
-  });
-  ASSERT_TRUE(ClickMenuItem(kOpenDataCartridge));
+  ASSERT_TRUE(StartCartridgeImport(cartridge, recorded, [&](QWidget* scenes) {
+    scenesShown = scenes->objectName() == QStringLiteral("CSceneSelectDlg");
+    auto* list = scenes->findChild<QTableWidget*>(QStringLiteral("201"));
+    if (list) list->selectRow(0);
+    if (auto* ok = scenes->findChild<QPushButton*>(QStringLiteral("1"))) ok->click();
+  }));
   ASSERT_TRUE(WaitFor([&] {
     CLuvexDoc* doc = Manager().ActiveDocument();
     return doc && doc->GetPathName() == recorded;
