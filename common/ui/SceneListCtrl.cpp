@@ -307,6 +307,12 @@ void CSceneListCtrl::DoubleClickAt(const QPoint& viewportPos) {
   if (!enabled) return;
   const QModelIndex hit = indexAt(viewportPos);
   if (!hit.isValid() || OnCheckArea(viewportPos)) return;
+  // The file name is edited in place.
+  if (layout_ == 1 && hit.column() == 10 && hit.row() > 0 && !editing_) {
+    SelectRow(hit.row());
+    emit beginLabelEdit(hit.row(), hit.column());
+    return;
+  }
   if (const unsigned request = DoubleClickRequest(hit.column())) Post(request, hit.row(), hit.column());
 }
 

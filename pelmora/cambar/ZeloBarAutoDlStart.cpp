@@ -153,6 +153,9 @@ int CZeloBar::StartAutoDownload() {
         scene.SetFileNameOnly(name);
         scene.SetFilePath(path);
       }
+      // The heads of one camera share a base name, and a cycle's stamp counts seconds only: no
+      // scene may write another's file or an earlier cycle's.
+      plan.AvoidExistingTargets();
     }
     m_downloadParam = plan;
     if (!oneShot) m_downloadParam.UpdateCollectiveFromScenes();

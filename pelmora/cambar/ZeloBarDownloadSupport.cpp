@@ -111,6 +111,11 @@ void CZeloBar::RenameScenes() {
     scene.SetFileNameOnly(copy.GetFileName());
     scene.SetFilePath(copy.GetFilePath());
   }
+  // The heads of one camera report one camera number: their fresh names would be one file.
+  ContDownloadParam renamed{std::string(), 1};
+  renamed.scenes = m_sceneList;
+  renamed.ResolveDuplicateNames();
+  m_sceneList = renamed.scenes;
 }
 
 int CZeloBar::StartFirstMultiDownload() {

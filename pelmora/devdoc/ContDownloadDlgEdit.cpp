@@ -114,8 +114,11 @@ void CContDownloadDlg::RefreshFileNames(int row) {
     SceneParam& s = plan_->GetScene(i);
     if (s.checked == 0) continue;
     s.AssignNextFileName(wavePrefix_);
-    ShowNameAndFolder(i);
   }
+  // A fresh name is made from the scene's title, camera number and segment, which the heads of
+  // one camera share.
+  plan_->ResolveDuplicateNames();
+  for (int i = 0; i < plan_->GetSceneCount(); ++i) ShowNameAndFolder(i);
 }
 
 // ---- save range ----
@@ -279,8 +282,13 @@ void CContDownloadDlg::OnChangeFolder(int row, int) {
 
 void CContDownloadDlg::OnBeginLabelEdit(int row, int column) {
   if (!ListEditingAllowed()) return;
+  // The cell the list reports, not wherever the pointer is now (a window system need not tell
+  // the pointer's place).
+  const QTableWidgetItem* item = list_->item(row, column);
+  if (item == nullptr) return;
+  const QPoint at = list_->visualItemRect(item).center();
   int cell = column;
-  if (list_->CanEditCell(row, cell)) list_->BeginCellEdit(row, cell);
+  if (list_->CanEditCell(row, cell, &at)) list_->BeginCellEdit(row, cell);
 }
 
 bool CContDownloadDlg::IsFileNameUnique(int row, const std::string& name) const {

@@ -11,6 +11,7 @@
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DownloadNames.h"
+#include "pelmora/devdoc/SceneFileNames.h"
 
 namespace pelmora {
 
@@ -217,6 +218,8 @@ int ContDownloadParam::FindSceneOfDocument(CDevCtlDoc* document) const {
 
 void ContDownloadParam::SetNamePrefix(const std::string& prefix) {
   for (SceneParam& scene : scenes) scene.SetNamePrefix(prefix);
+  // A prefix put in place of the part before the first underscore can make two names one.
+  ResolveDuplicateNames();
 }
 
 int64_t ContDownloadParam::NextSequenceNumber(int type, const std::string& prefix, bool regenerate,
@@ -242,6 +245,9 @@ int64_t ContDownloadParam::NextSequenceNumber(int type, const std::string& prefi
 void ContDownloadParam::AssignFileNames(const std::string& prefix, bool renew) {
   const int64_t next = NextSequenceNumber(0, prefix, true, true);
   for (SceneParam& scene : scenes) scene.MakeDownloadPath(scene.convType.type, prefix, next, true, renew);
+  // Names are made from the scene's title, camera number and segment: the heads of one camera
+  // report the same number, and would share one file.
+  ResolveDuplicateNames();
 }
 
 std::string ContDownloadParam::SetSaveFolder(const std::string& folder, const std::string& name,
@@ -302,22 +308,45 @@ int ContDownloadParam::FindSceneByFileName(const std::string& name, int from) co
   return -1;
 }
 
+bool ContDownloadParam::IsNameTaken(const std::string& name, int except) const {
+  const std::string base = NormalizeFileName(name);
+  for (int k = 0; k < GetSceneCount(); ++k)
+    if (k != except && NormalizeFileName(scenes[static_cast<size_t>(k)].fileName) == base) return true;
+  return false;
+}
+
 void ContDownloadParam::ResolveDuplicateNames() {
   // Every later scene repeating a name is marked, and marked again while its new name is
   // still taken, so that three equal names never leave two of them equal.
+  // Scenes without a name yet (unchecked ones get none) have nothing to repeat.
   for (int i = 0; i < GetSceneCount(); ++i) {
+    if (scenes[static_cast<size_t>(i)].fileName.empty()) continue;
     for (int j = FindSceneByFileName(scenes[static_cast<size_t>(i)].fileName, i); j > i;
          j = FindSceneByFileName(scenes[static_cast<size_t>(i)].fileName, i)) {
       SceneParam& later = scenes[static_cast<size_t>(j)];
       std::string name = MakeDuplicateName(later.fileName);
-      const auto taken = [&](const std::string& candidate) {
-        const std::string base = NormalizeFileName(candidate);
-        for (int k = 0; k < GetSceneCount(); ++k)
-          if (k != j && NormalizeFileName(scenes[static_cast<size_t>(k)].fileName) == base) return true;
-        return false;
-      };
-      while (taken(name)) name = MakeDuplicateName(name);
-      later.SetFileName(name);
+      while (IsNameTaken(name, j)) name = MakeDuplicateName(name);
+      later.RenameTarget(name);
+    }
+  }
+}
+
+void ContDownloadParam::AvoidExistingTargets() {
+  ResolveDuplicateNames();
+  const auto exists = [](const SceneParam& scene) {
+    std::error_code ec;
+    if (std::filesystem::exists(scene.filePath, ec)) return true;
+    // An image sequence goes into a folder of its name.
+    return IsImageSequenceType(scene.convType.type) &&
+           std::filesystem::exists(std::filesystem::path(scene.filePath).parent_path(), ec);
+  };
+  for (int i = 0; i < GetSceneCount(); ++i) {
+    SceneParam& scene = scenes[static_cast<size_t>(i)];
+    if (scene.fileName.empty()) continue;
+    for (int tries = 0; exists(scene) && tries < kMaxDuplicateMarks; ++tries) {
+      std::string name = MakeDuplicateName(scene.fileName);
+      while (IsNameTaken(name, i)) name = MakeDuplicateName(name);
+      scene.RenameTarget(name);
     }
   }
 }

@@ -86,6 +86,11 @@ class ContDownloadParam {
   int FindSceneByFileName(const std::string& name, int from) const;
   // Later scenes that repeat an earlier name get a duplicate mark.
   void ResolveDuplicateNames();
+  // The same, and then every scene whose target is on the disk already gets the mark too, until
+  // its name is free (for names that carry no number of their own, such as a loop cycle's).
+  void AvoidExistingTargets();
+  // The most marks a name is given before it is left as it is.
+  static constexpr int kMaxDuplicateMarks = 1000;
 
   double collectiveStart = 0.0;
   double collectiveEnd = 0.0;
@@ -98,6 +103,10 @@ class ContDownloadParam {
   int downloadCount = 1;
   std::string barText;
   std::string waveFilePath;  // the waveform data saved beside a USB save
+
+ private:
+  // Whether a scene other than `except` has the same normalised name.
+  bool IsNameTaken(const std::string& name, int except) const;
 };
 
 // Whether two documents stand for the same camera (one download unit): the same document,

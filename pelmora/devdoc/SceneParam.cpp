@@ -95,6 +95,17 @@ void SceneParam::SetFileName(const std::string& name) {
   filePath = JoinPath(targetFolder, name);
 }
 
+void SceneParam::RenameTarget(const std::string& name) {
+  const std::string sequence = "/" + fileName + "/" + fileName;
+  if (!fileName.empty() && filePath.size() > sequence.size() &&
+      filePath.compare(filePath.size() - sequence.size(), sequence.size(), sequence) == 0) {
+    filePath = filePath.substr(0, filePath.size() - sequence.size()) + "/" + name + "/" + name;
+    fileName = name;
+    return;
+  }
+  SetFileName(name);
+}
+
 void SceneParam::SetSaveFolder(const std::string& path) {
   targetFolder = path;
   if (targetFolder.size() > 1 && targetFolder.back() == '/') targetFolder.pop_back();

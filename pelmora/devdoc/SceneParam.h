@@ -73,6 +73,10 @@ class SceneParam {
   void SetFilePath(const std::string& path) { filePath = path; }
   // The name only; the path is left as it is.
   void SetFileNameOnly(const std::string& name) { fileName = name; }
+  // Another name for the same target: the name takes the old one's place in the path, both
+  // places of an image sequence's folder/name/name; any other path becomes target folder + "/" +
+  // name.
+  void RenameTarget(const std::string& name);
   // Target folder without one trailing '/'; folder name its last component.
   void SetSaveFolder(const std::string& path);
   void SetOutputFolder(const std::string& folder) { SetSaveFolder(folder); }

@@ -175,13 +175,19 @@ TEST_F(SceneListTest, DoubleClickRequestsPerColumnAndLayout) {
   }
   one->show();
   QSignalSpy messages(one.get(), &CSceneListCtrl::sceneMessage);
+  QSignalSpy edits(one.get(), &CSceneListCtrl::beginLabelEdit);
   one->DoubleClickAt(Cell(*one, 2, 9));
   one->DoubleClickAt(Cell(*one, 2, 10));
+  one->DoubleClickAt(Cell(*one, 0, 10));  // the collective row has no name of its own
   QApplication::processEvents();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0][0].toUInt(), 33026u);
   EXPECT_EQ(messages[0][1].toInt(), 2);
   EXPECT_EQ(messages[0][2].toInt(), 9);
+  // A double click on a scene's File name opens its editor.
+  ASSERT_EQ(edits.size(), 1);
+  EXPECT_EQ(edits[0][0].toInt(), 2);
+  EXPECT_EQ(edits[0][1].toInt(), 10);
   one->enabled = false;
   one->DoubleClickAt(Cell(*one, 2, 9));
   QApplication::processEvents();

@@ -124,6 +124,39 @@ TEST(CambarAutoDl, ALoopDownloadNamesEveryFileWithOneTimeText) {
   EXPECT_EQ(f.dialogRuns, 0);
 }
 
+// Two heads of one camera (one title, one camera number), and a cycle whose stamp is likely to
+// equal the one of the cycle before (the stamp counts seconds): every file of a cycle is its own
+// and none of an earlier cycle's is written again.
+TEST(CambarAutoDl, ALoopDownloadGivesEveryHeadAndCycleFilesOfTheirOwn) {
+  std::set<std::string> written;
+  const auto cycle = [&](AdlFixture& f) {
+    f.AddAdl(1, "1");
+    f.AddAdl(2, "1");
+    f.AddAdl(3, "2");
+    f.bar->SetAutoSequence(true);
+    ASSERT_EQ(f.bar->StartAutoDownload(), 1);
+    pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+    ASSERT_EQ(plan.GetSceneCount(), 3);
+    std::set<std::string> paths;
+    for (const SceneParam& scene : plan.scenes) {
+      EXPECT_FALSE(std::filesystem::exists(scene.filePath)) << scene.filePath;
+      EXPECT_EQ(scene.filePath, (f.folder / scene.fileName).string());
+      paths.insert(scene.filePath);
+    }
+    EXPECT_EQ(paths.size(), 3u);
+    // The cycle's files, as its download writes them.
+    for (const std::string& path : paths) {
+      std::ofstream(path) << "cycle";
+      written.insert(path);
+    }
+  };
+  AdlFixture first;
+  ASSERT_NO_FATAL_FAILURE(cycle(first));
+  AdlFixture second;
+  ASSERT_NO_FATAL_FAILURE(cycle(second));
+  EXPECT_EQ(written.size(), 6u);
+}
+
 TEST(CambarAutoDl, SeveralCamerasGoThroughTheDialogAndNoCameraStartsNothing) {
   AdlFixture f;
   platform::window::MessageBoxScript boxes;

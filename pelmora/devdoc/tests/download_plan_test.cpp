@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
@@ -66,6 +68,51 @@ TEST(DownloadPlan, DuplicateNamesMarked) {
   EXPECT_EQ(three.GetScene(0).GetFileName(), "CamA.pkv");
   EXPECT_EQ(three.GetScene(1).GetFileName(), "(Dup)CamA.pkv");
   EXPECT_EQ(three.GetScene(2).GetFileName(), "(Dup2)CamA.pkv");
+}
+
+// The heads of one camera: the same title and camera number. Names made for the whole plan
+// (with or without a prefix given afterwards) are two files, an image sequence's in two folders.
+TEST(DownloadPlan, TwoHeadsOfOneCameraGetTwoFiles) {
+  testing::TempFolder folder;
+  for (int type : {5, 2}) {
+    SCOPED_TRACE(type);
+    ContDownloadParam plan(folder.path(), 1);
+    for (int head = 0; head < 2; ++head) {
+      SceneParam scene = Scene("de5", folder.path(), type);
+      scene.cameraNumber = 1;
+      plan.AddScene(scene);
+    }
+    plan.AssignFileNames("VWF", true);
+    const SceneParam &first = plan.GetScene(0), &second = plan.GetScene(1);
+    EXPECT_NE(first.GetFileName(), second.GetFileName());
+    EXPECT_NE(first.GetFilePath(), second.GetFilePath());
+    if (type == 2) EXPECT_EQ(second.GetFilePath(), folder.path() + "VWF_(Dup)de5-C01/VWF_(Dup)de5-C01");
+    plan.SetNamePrefix("Take");
+    EXPECT_NE(plan.GetScene(0).GetFilePath(), plan.GetScene(1).GetFilePath());
+  }
+}
+
+// Names without a number of their own (a loop cycle's stamp and the scene's base name) pass
+// over the files already there and each other.
+TEST(DownloadPlan, TargetsOnTheDiskAreLeftAlone) {
+  testing::TempFolder folder;
+  std::ofstream(folder.path() + "260101_de5.pkv") << "earlier cycle";
+  std::ofstream(folder.path() + "260101_(Dup)de5.pkv") << "earlier cycle";
+  ContDownloadParam plan(folder.path(), 1);
+  for (const char* name : {"260101_de5.pkv", "260101_de5.pkv", "260101_wk.pkv"}) {
+    SceneParam scene = Scene("x", folder.path());
+    scene.SetFileName(name);
+    plan.AddScene(scene);
+  }
+  plan.AvoidExistingTargets();
+  std::set<std::string> paths;
+  for (const SceneParam& scene : plan.scenes) {
+    EXPECT_FALSE(std::filesystem::exists(scene.GetFilePath())) << scene.GetFilePath();
+    EXPECT_EQ(scene.GetFileName().substr(0, 7), "260101_") << scene.GetFileName();
+    paths.insert(scene.GetFilePath());
+  }
+  EXPECT_EQ(paths.size(), 3u);
+  EXPECT_EQ(plan.GetScene(2).GetFileName(), "260101_wk.pkv");
 }
 
 TEST(DownloadPlan, SaveFolderWithNumberedPrefix) {
