@@ -43,6 +43,7 @@ class AutoDlDialog : public IAutoDownloadDialog {
     dialog_.OnDownloadProgress(ContDownloadReport{kind, scene, percent, text});
   }
   void EnableWithChildren(bool enable) override { dialog_.EnableWithChildren(enable); }
+  void SetIdleAndUpdateSize() override { dialog_.SetIdleAndUpdateSize(); }
   bool IsSceneListEmpty() const override { return dialog_.IsListEmpty(); }
   void RefreshSceneList() override { dialog_.RefreshList(); }
   bool InterruptAfterScene() const override { return dialog_.InterruptAfterSceneRequested(); }

@@ -481,7 +481,10 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   m_activeBeforeDownload = nullptr;
   m_pCommandDoc = nullptr;  // the camera window's Download has run its course
   if (saveOptions) saveOptions();
-  if (m_pAutoDownloadDlg) m_pAutoDownloadDlg->EnableWithChildren(true);
+  if (m_pAutoDownloadDlg) {
+    m_pAutoDownloadDlg->EnableWithChildren(true);
+    m_pAutoDownloadDlg->SetIdleAndUpdateSize();
+  }
   if (m_autoSequence && m_window) m_window->post(kMsgAutoSequence, kMdlLoopStepCount, 0);
 }
 

@@ -36,6 +36,8 @@ class IAutoDownloadDialog {
   // 6 failed) with its text.
   virtual void OnDownloadProgress(int kind, int scene, int percent, const std::string& text) = 0;
   virtual void EnableWithChildren(bool enable) = 0;
+  // The whole download has ended: the dialog takes edits and a new Download again.
+  virtual void SetIdleAndUpdateSize() = 0;
   // Whether the dialog's own scene list shows nothing, and its refill from the plan.
   virtual bool IsSceneListEmpty() const = 0;
   virtual void RefreshSceneList() = 0;

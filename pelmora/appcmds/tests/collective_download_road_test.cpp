@@ -176,7 +176,8 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
         outcome->status[scene.document->GetDisplayName()] = scene.status;
         outcome->pathOf[scene.document] = scene.filePath;
       }
-      ASSERT_TRUE(outcome->idleAgain) << "the dialog stays busy" << States() << BoxTexts();
+      ASSERT_TRUE(outcome->idleAgain) << "the dialog stays busy: " << Controls(dialog) << States() << BoxTexts()
+                                      << Scenes(plan);
       // Closed as a user does, with its Close button.
       ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
       outcome->closed = WaitFor([&] { return !dialog.isVisible(); }, kStepLimit);
@@ -186,6 +187,30 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
                         limit + kStepLimit * 2))
         << States() << BoxTexts();
     return *outcome;
+  }
+
+  static std::string Controls(CContDownloadDlg& dialog) {
+    std::string all = std::string(dialog.IsIdle() ? "idle" : "busy") + (dialog.isEnabled() ? " enabled" : " greyed");
+    for (int id : {CContDownloadDlg::kDownload, CContDownloadDlg::kClose, CContDownloadDlg::kCancel}) {
+      auto* button = dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(id));
+      all += " [" + std::to_string(id) + (button && button->isEnabled() ? " on]" : " off]");
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    all += std::string(" modal ") + (modal ? modal->metaObject()->className() : "none") + " " +
+           (modal ? modal->windowTitle().toStdString() : "");
+    return all;
+  }
+
+  // Every scene's state, name and file as the dialog's plan holds them.
+  std::string Scenes(const ContDownloadParam& plan) const {
+    std::string all;
+    for (const SceneParam& scene : plan.scenes) {
+      std::error_code ec;
+      all += "\n  " + (scene.document ? scene.document->GetDisplayName() : std::string("?")) + " status " +
+             std::to_string(scene.status) + " checked " + std::to_string(scene.checked) + " " + scene.filePath +
+             " size " + std::to_string(fs::exists(scene.filePath, ec) ? fs::file_size(scene.filePath, ec) : 0);
+    }
+    return all;
   }
 
   std::vector<CDevCtlDoc*> heads;

@@ -41,6 +41,8 @@ class AdlDialog : public pelmora::IAutoDownloadDialog {
   void Activate() override { ++activations; }
   void OnDownloadProgress(int, int, int, const std::string&) override {}
   void EnableWithChildren(bool) override {}
+  void SetIdleAndUpdateSize() override { ++idled; }
+  int idled = 0;
   bool InterruptAfterScene() const override { return false; }
   bool IsSceneListEmpty() const override { return false; }
   void RefreshSceneList() override {}
@@ -282,6 +284,35 @@ TEST(CambarAutoDl, TheDialogOpensOnTheOptionRangeInTimesAndFrames) {
   EXPECT_EQ(opened.saveFrames.end, 300);
 }
 
+// The end of a download run from the dialog makes the dialog idle again (its Download, Close
+// and list usable), whatever the download's outcome.
+TEST(CambarAutoDl, TheEndOfTheDownloadMakesTheDialogIdleAgain) {
+  AdlFixture f;
+  f.AddAdl(1, "1");
+  f.options.downloadDisplayType = 1;
+  AdlDialog* made = nullptr;
+  int idledWhileRunning = -1, idledAtTheEnd = -1;
+  struct Running : AdlDialog {
+    Running(int& runs, std::function<void()> during) : AdlDialog(runs), during_(std::move(during)) {}
+    int DoModal() override { return during_(), 1; }
+    std::function<void()> during_;
+  };
+  f.bar->createAutoDownloadDlg = [&](pelmora::ContDownloadParam&) {
+    auto dialog = std::make_unique<Running>(f.dialogRuns, [&] {
+      ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+      idledWhileRunning = made->idled;
+      f.bar->FinishMultiDownload(nullptr);
+      idledAtTheEnd = made->idled;
+    });
+    made = dialog.get();
+    return std::unique_ptr<pelmora::IAutoDownloadDialog>(std::move(dialog));
+  };
+  ASSERT_EQ(f.bar->StartAutoDownload(), 1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(idledWhileRunning, 0);
+  EXPECT_EQ(idledAtTheEnd, 1);
+}
+
 // The bar's own dialog: made on the plan with the number of cameras downloaded at once from the
 // options (0 counts as 1, beyond 128 or below 0 as 128), known to the bar only while it runs, and
 // enabled and disabled through the bar then.
@@ -293,6 +324,8 @@ TEST(CambarAutoDl, TheBarsDialogRunsOnItsPlanWithTheCamerasDownloadedAtOnce) {
     int RunAndStart() override { return 1; }
     void OnDownloadProgress(int, int, int, const std::string&) override {}
     void EnableWithChildren(bool enable) override { enables.push_back(enable); }
+    void SetIdleAndUpdateSize() override { ++idled; }
+    int idled = 0;
     bool InterruptAfterScene() const override { return false; }
     bool IsSceneListEmpty() const override { return false; }
     void RefreshSceneList() override {}

@@ -55,6 +55,8 @@ class FhAutoDownloadDlg : public IAutoDownloadDialog {
   int RunAndStart() override { return 0; }
   void OnDownloadProgress(int, int, int, const std::string&) override {}
   void EnableWithChildren(bool) override {}
+  void SetIdleAndUpdateSize() override { ++idled; }
+  int idled = 0;
   bool InterruptAfterScene() const override { return false; }
   bool IsSceneListEmpty() const override { return false; }
   void RefreshSceneList() override {}
