@@ -547,6 +547,8 @@ class CZeloBar : public MultiCameraBar {
   bool ConnectServerPass(int pass, int all);
   void ShowPhaseMessage(const std::string& text);
   void EnableMainWindow(bool enable);
+  // After the Auto Download dialog has ended: the main window enabled unless a download runs.
+  void ReleaseMainWindowAfterDialog();
   void DestroyCancelDlg();
   // The phases' question after the retries: Abort disconnects, Retry and Ignore go on.
   void AskPhaseFailure(int textId, int titleId);

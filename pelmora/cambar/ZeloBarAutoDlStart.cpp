@@ -237,6 +237,7 @@ int CZeloBar::AutoDownloadAfterRecording() {
       m_pAutoDownloadDlg = dialog.get();
       dialog->RunAndStart();
       m_pAutoDownloadDlg = nullptr;
+      ReleaseMainWindowAfterDialog();
     }
     return options.autoDownload;
   }

@@ -148,7 +148,14 @@ int CZeloBar::RunContDownloadDlg() {
   m_pAutoDownloadDlg = dialog.get();
   dialog->DoModal();
   m_pAutoDownloadDlg = nullptr;
+  ReleaseMainWindowAfterDialog();
   return 0;
+}
+
+void CZeloBar::ReleaseMainWindowAfterDialog() {
+  // The cameras' saves keep the main window disabled while the dialog is open (their own ends
+  // leave it to the dialog): once the dialog is gone and nothing is downloaded, it is usable.
+  if (!m_downloadParam.planActive) EnableMainWindow(true);
 }
 
 void CZeloBar::EnableContDownloadDlg(bool enable) {
