@@ -176,8 +176,12 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
         outcome->status[scene.document->GetDisplayName()] = scene.status;
         outcome->pathOf[scene.document] = scene.filePath;
       }
-      ASSERT_TRUE(outcome->idleAgain) << "the dialog stays busy: " << Controls(dialog) << States() << BoxTexts()
-                                      << Scenes(plan);
+      if (!outcome->idleAgain) {
+        ADD_FAILURE() << "the dialog stays busy: " << Controls(dialog) << States() << BoxTexts() << Scenes(plan);
+        // Ended by force, or the run would wait in it for ever.
+        dialog.done(QDialog::Rejected);
+        return;
+      }
       // Closed as a user does, with its Close button.
       ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
       outcome->closed = WaitFor([&] { return !dialog.isVisible(); }, kStepLimit);
@@ -277,7 +281,7 @@ TEST_F(CollectiveDownloadRoad, EveryCameraAndHeadIsSavedIntoAFileOfItsOwn) {
 }
 
 // A camera that fails during the collective download: the WK camera refusing to open its
-// recording, or its stand-in killed half-way through. Its row ends failed and the user is told
+// recording, or the WK or the VOKA Eye stand-in killed half-way through. Its row ends failed and the user is told
 // which camera (the box reaches the error log too), the other cameras' files are whole, the
 // dialog is idle again with Download and Close usable, Close closes it, and the main window is
 // enabled; nothing says the download succeeded.
@@ -291,22 +295,39 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   const size_t logBefore = ReadFile(log).size();
   if (fault == "refused") wk->data.refuseOpen = true;
   if (fault == "killed") wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
+  // The VOKA Eye camera's recording comes in slow pieces, so that it is still saving when killed.
+  if (fault == "vokakilled") {
+    voka.faults().chunkBytes = 65536;
+    voka.faults().chunkDelayMs = 20;
+  }
+  CDevCtlDoc* failing = fault == "vokakilled" ? vokaDoc : wkDoc;
   const Outcome outcome = DownloadCollectively(
       {},
-      [&](CContDownloadDlg&) {
-        if (fault != "killed") return;
-        ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
-        wk->Stop();
+      [&](CContDownloadDlg& dialog) {
+        if (fault == "killed") {
+          ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
+          wk->Stop();
+        } else if (fault == "vokakilled") {
+          ASSERT_TRUE(WaitFor([&] {
+            for (const SceneParam& scene : dialog.Plan().scenes)
+              if (scene.document == vokaDoc && scene.status == 1) return true;
+            return false;
+          }, kStepLimit)) << Scenes(dialog.Plan());
+          QTest::qWait(300);
+          voka.Stop();
+        }
       },
       kFailureLimit);
   wk->data.refuseOpen = false;
+  voka.faults().chunkBytes = 0;
+  voka.faults().chunkDelayMs = 0;
   ASSERT_TRUE(outcome.idleAgain);
   ASSERT_TRUE(outcome.closed);
   EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
   // The failed camera's row, and the others saved whole.
-  EXPECT_NE(outcome.status.at(wkDoc->GetDisplayName()), 2);
+  EXPECT_NE(outcome.status.at(failing->GetDisplayName()), 2);
   for (const auto& [doc, path] : outcome.pathOf) {
-    if (doc == wkDoc) continue;
+    if (doc == failing) continue;
     SCOPED_TRACE(doc->GetDisplayName());
     EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
     ASSERT_TRUE(fs::exists(path)) << path;
@@ -321,7 +342,7 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   for (const auto& box : boxes.calls()) {
     EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
     if (!platform::window::isFailureNotice(box.style)) continue;
-    if (box.text.find(wkDoc->GetDisplayName()) != std::string::npos) named = true;
+    if (box.text.find(failing->GetDisplayName()) != std::string::npos) named = true;
     const std::string first = box.text.substr(0, box.text.find('\n'));
     EXPECT_NE(added.find(first), std::string::npos) << first << "\nlog:\n" << added;
   }
@@ -329,7 +350,7 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   boxes.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure, ::testing::Values("refused", "killed"),
+INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure, ::testing::Values("refused", "killed", "vokakilled"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

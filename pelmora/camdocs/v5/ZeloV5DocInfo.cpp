@@ -191,6 +191,13 @@ std::string CZeloV5Doc::GetStateText() {
 }
 
 int CZeloV5Doc::GetRecordRateNumber() {
+  // Every user of this number turns the recording's times into its frames: while the camera
+  // holds a recording that is the recording's own rate, which a rate set since then does not
+  // change; without one, the rate the camera will record at.
+  if (IsCameraConnected() && !IsMemoryEmpty()) {
+    const int recorded = static_cast<int>(std::strtol(GetPlayRecRateText().c_str(), nullptr, 10));
+    if (recorded > 0) return recorded;
+  }
   return static_cast<int>(std::strtol(GetRecRateText().c_str(), nullptr, 10));
 }
 

@@ -58,6 +58,16 @@ class DownloadDoc : public ::testing::Test {
   platform::window::MessageBoxScript boxes;
 };
 
+// The rate that turns a recording's seconds into its frames is the recording's (1000 fps), not
+// the rate set since (2000 fps), which would double every frame number; without a recording in
+// memory it is the rate the camera will record at.
+TEST_F(DownloadDoc, TheRecordRateIsTheRecordingsOwn) {
+  cam().values[2502] = "2000";
+  EXPECT_EQ(doc.GetRecordRateNumber(), 1000);
+  cam().values[3501] = "1";  // the memory holds nothing
+  EXPECT_EQ(doc.GetRecordRateNumber(), 2000);
+}
+
 TEST_F(DownloadDoc, DownloadRangeSetsTheSaveRangeWithTheLiveImageOffThenChecks) {
   cam().live = true;
   cam().values[1900] = "TRUE";
