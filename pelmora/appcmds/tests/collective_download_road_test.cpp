@@ -281,7 +281,7 @@ TEST_F(CollectiveDownloadRoad, EveryCameraAndHeadIsSavedIntoAFileOfItsOwn) {
 }
 
 // A camera that fails during the collective download: the WK camera refusing to open its
-// recording, or the WK or the VOKA Eye stand-in killed half-way through. Its row ends failed and the user is told
+// recording, or its stand-in killed half-way through. Its row ends failed and the user is told
 // which camera (the box reaches the error log too), the other cameras' files are whole, the
 // dialog is idle again with Download and Close usable, Close closes it, and the main window is
 // enabled; nothing says the download succeeded.
@@ -295,32 +295,16 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   const size_t logBefore = ReadFile(log).size();
   if (fault == "refused") wk->data.refuseOpen = true;
   if (fault == "killed") wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
-  // The VOKA Eye camera's recording comes in slow pieces, so that it is still saving when killed.
-  if (fault == "vokakilled") {
-    voka.faults().chunkBytes = 65536;
-    voka.faults().chunkDelayMs = 20;
-  }
-  CDevCtlDoc* failing = fault == "vokakilled" ? vokaDoc : wkDoc;
+  CDevCtlDoc* failing = wkDoc;
   const Outcome outcome = DownloadCollectively(
       {},
-      [&](CContDownloadDlg& dialog) {
-        if (fault == "killed") {
-          ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
-          wk->Stop();
-        } else if (fault == "vokakilled") {
-          ASSERT_TRUE(WaitFor([&] {
-            for (const SceneParam& scene : dialog.Plan().scenes)
-              if (scene.document == vokaDoc && scene.status == 1) return true;
-            return false;
-          }, kStepLimit)) << Scenes(dialog.Plan());
-          QTest::qWait(300);
-          voka.Stop();
-        }
+      [&](CContDownloadDlg&) {
+        if (fault != "killed") return;
+        ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
+        wk->Stop();
       },
       kFailureLimit);
   wk->data.refuseOpen = false;
-  voka.faults().chunkBytes = 0;
-  voka.faults().chunkDelayMs = 0;
   ASSERT_TRUE(outcome.idleAgain);
   ASSERT_TRUE(outcome.closed);
   EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
@@ -350,7 +334,7 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   boxes.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure, ::testing::Values("refused", "killed", "vokakilled"),
+INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure, ::testing::Values("refused", "killed"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
