@@ -1,66 +1,48 @@
-// Feeds arbitrary bytes as a reply on the command connection, read as the command channel reads
-// the reply to one command: the text is parsed (a malformed one is refused with its format
-// error); an error reply's quoted command is unescaped, parsed in turn and mapped to the records
-// it failed; any other reply is converted by its command type. The records then go into the
-// head's parameter store after the change check, and a time-stamp answer into its stamp record.
-// The first byte picks the camera family (the WK or the QV tables, catalogue and stamp form);
-// the rest is the reply text.
+// Feeds arbitrary bytes as the camera's replies on the command connection, handled by the command
+// channel itself: a control, a set, an inquiry or an all-block set is handed to the channel from
+// the API thread, and each reply goes to the channel's reply handler in the text its command went
+// out in (CRmc::OnCommandReply, CRmc::OnAllBlockReply): parsed (a malformed one logged), error
+// replies with their quoted command mapped to the records they failed, set, inquiry and
+// notification replies into records, the head's parameter store, the pending request's result,
+// a refused mode restored, an attention's inquire-all asked for, the next block of an all-block
+// set sent. A reply may come after its command timed out, or with no command waiting for it.
+//
+// Input: byte 0 picks the family (bit 0: WK or QV), the job (bits 1 and 2: control, set, inquiry,
+// all-block set) and whether the command times out before its reply (bit 3); byte 1 picks the
+// job's request. The rest are reply texts separated by line feeds, each answering the oldest
+// command still in flight.
+//
+// Checked: no handler fails with anything but the server's own errors, the channel never holds
+// more texts than its pool, and an all-block set sends no more commands than its blocks.
 
 #include <cstdint>
-#include <list>
 #include <string>
 
-#include "zelov56/Commands/VeyTTCommand.h"
-#include "zelov56/IF2TT/AxIf2ttCmd.h"
-#include "zelov56/IF2TT/DrpParam.h"
-#include "zelov56/IF2TT/QvTmsData.h"
-#include "zelov56/Threads/ZeloThManage.h"
+#include "fuzz/zelov56/RmcCommandRun.h"
 
-using namespace zelov56;
-
-namespace {
-
-// The records of a reply as the channel converts them; false when it has none to give.
-bool RmcFuzzConvert(const CAxTTConverter& converter, const ttCommandV3& reply, std::list<ZeloFuncParam>& records) {
-  if (reply.Category == 'E') {
-    if (reply.Params.empty()) return false;
-    ttCommandV3 failed;
-    failed.SetCommandText(UnescapeText(reply.Params[0]->GetValueText()));
-    return converter.TT2AxErrReply(failed.Name, records);
-  }
-  switch (reply.CmdType) {
-    case kCmdSet:
-    case kCmdExecute: return converter.TT2AxSetReply(reply.Name, reply.Params, records);
-    case kCmdInquiry: return converter.TT2AxInqReply(reply.Name, reply.Params, records);
-    case kCmdNotify: return converter.TT2AxNotify(reply.Name, reply.Params, records);
-    default: return false;
-  }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)fuzz::rmclist::NodeOf(false);
+  (void)fuzz::rmclist::NodeOf(true);
+  return 0;
 }
 
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const CAxTTConverter wk;
-  static const CAxTTConverter qv(AxTTRowsQv());
-  if (size < 1) return 0;
-  const bool isQv = (data[0] & 1) != 0;
-  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  CDrpParameter store(isQv ? DrpCatalogue::Qv() : DrpCatalogue::Wk());
-  std::list<ZeloFuncParam> records;
-  try {
-    const ttCommandV3 reply(text);
-    if (!RmcFuzzConvert(isQv ? qv : wk, reply, records)) return 0;
-  } catch (const ulvo::ulvoException&) {
-    return 0;  // refused as the channel refuses it
+  namespace rc = fuzz::rmccommand;
+  if (size < 2) return 0;
+  const bool qv = (data[0] & 1) != 0;
+  rc::Driver driver(qv, (data[0] >> 1) & 3, data[1], (data[0] & 8) != 0);
+  driver.Begin();
+  size_t sent = driver.TakeSent().size();
+  const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (!driver.Reply(text.substr(at, end - at))) break;
+    at = end + 1;
+    sent += driver.TakeSent().size();
+    rc::Check(sent <= 3);  // the longest all-block set has three blocks
   }
-  for (const ZeloFuncParam& r : records) {
-    try {
-      (void)store.IsChanged(r);
-    } catch (const ZeloParamError&) {
-    }
-    store.Update(r);
-    if (r.nParamID == 3070 && r.Has(ZFP_TEXT))
-      store.AddTimeStamp(true, isQv ? TmsReplyRecord(r.strValue).Stored() : CWkTmsData(r.strValue));
-  }
+  driver.End();
   return 0;
 }
