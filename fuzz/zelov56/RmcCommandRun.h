@@ -156,12 +156,7 @@ class Driver {
       }
   }
 
-  void Drain() {
-    CMsgObject m;
-    for (const char* name : {"SIO", "RMC", "API"})
-      while (node.FindQueue(name)->Pop(m)) {
-      }
-  }
+  void Drain() { fuzz::rmclist::DrainQueues(node); }
 
  public:
   fuzz::rmclist::Node& node;

@@ -60,6 +60,14 @@ inline Node& NodeOf(bool qv) {
   return qv ? *qvNode : *wk;
 }
 
+// Empties what the command channel posted to SIO, to itself and to the API thread.
+inline void DrainQueues(Node& node) {
+  CMsgObject m;
+  for (const char* name : {"SIO", "RMC", "API"})
+    while (node.FindQueue(name)->Pop(m)) {
+    }
+}
+
 class Driver {
  public:
   Driver(bool qv, int run) : node(NodeOf(qv)), rmc(*static_cast<CRmc*>(node.Find("RMC"))), run(run) {}
@@ -198,12 +206,7 @@ class Driver {
     }
   }
 
-  void Drain() {
-    CMsgObject m;
-    for (const char* name : {"SIO", "RMC", "API"})
-      while (node.FindQueue(name)->Pop(m)) {
-      }
-  }
+  void Drain() { DrainQueues(node); }
 
  public:
   Node& node;
