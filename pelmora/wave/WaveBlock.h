@@ -39,7 +39,10 @@ class WaveBlockAccessor {
   // Head.
   int VersionMajor() const;
   int VersionMinor() const;
-  int Version() const { return VersionMajor() * 65536 + VersionMinor(); }
+  // Major and minor as one number (major in the high 16 bits), to compare with a version.
+  std::uint32_t Version() const {
+    return (static_cast<std::uint32_t>(VersionMajor()) << 16) | static_cast<std::uint32_t>(VersionMinor());
+  }
   std::uint8_t EstFlag() const;
   std::array<int, 8> TriggerDateTime() const;  // y, mo, d, h, mi, s, ms, us
   // Block header.

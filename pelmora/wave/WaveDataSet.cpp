@@ -345,7 +345,7 @@ std::string CWaveDataSet::GetInformationText(const std::function<std::string(int
   std::string devices;
   for (int i = 0; i < GetBlockCount(); ++i) devices += (i > 0 ? "," : "") + Block(i).DeviceName();
   out += Line(text, 977, devices.c_str());
-  if (first.Version() >= static_cast<int>(addin::kTriggerDetectedVersion)) {
+  if (first.Version() >= addin::kTriggerDetectedVersion) {
     out += Line(text, 994, Line(text, first.TriggerDetected() != 0 ? 995 : 996).c_str());
   }
   out += "\n";

@@ -372,6 +372,13 @@ TEST(WaveInformation, TextOfTwoBlocksAndTheBlockAccessor) {
   const std::string older = data.GetInformationText([](int id) { return id == 971 ? std::string("Rate %s\n") : std::string(); });
   EXPECT_EQ(older.find("Trigger Signal"), std::string::npos);
   EXPECT_NE(older.find("Sampling Rate : 1000\n"), std::string::npos);
+  // Every later version has it, up to the largest a head can carry (65535.x is later than 1.11,
+  // not a number out of range).
+  for (const std::uint16_t major : {2, 0x7FFF, 0x8000, 0xFFFF}) {
+    Put16(blocks[0], 8, major);
+    std::memcpy(data.GetBlock(0)->data, blocks[0].data(), 16);
+    EXPECT_NE(data.GetInformationText().find("Trigger Signal : Detected\n"), std::string::npos) << major;
+  }
 }
 
 TEST(WacqDevices, ListFileReadAndWritten) {
