@@ -423,6 +423,9 @@ struct ZeloBarHosts {
   // box stands in.
   std::function<int(const std::string& title, const std::string& text, int mode,
                     const std::string& first, const std::string& second)> customMessage;
+  // The same dialog as a notice that needs no answer (title, text, one "OK"): it opens over the
+  // main window and the caller goes on at once. Without it the text goes to the warning log.
+  std::function<void(const std::string& title, const std::string& text)> customNotice;
   // A warning with several buttons: title, text and the captions; the number of the button
   // pressed (from 1), 0 when the dialog was closed. Without it the suite's message box stands
   // in (Yes, No, Cancel).

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -314,6 +315,20 @@ void RegisterCameraBar() {
                                    const std::string& first, const std::string& second) {
       CCustomMsgDlg dialog(owner, title, text, mode, first, second);
       return dialog.DoModal();
+    };
+    // One notice at a time: a newer one takes the place of one still open.
+    hosts.customNotice = [owner = &frame, open = std::make_shared<QPointer<CCustomMsgDlg>>()](
+                             const std::string& title, const std::string& text) {
+      if (*open) (*open)->close();
+      auto* notice = new CCustomMsgDlg(owner, std::string(), std::string(), 1);
+      notice->setAttribute(Qt::WA_DeleteOnClose);
+      if (!notice->CreateModeless(title, text, 1, "OK")) {
+        delete notice;
+        return;
+      }
+      *open = notice;
+      notice->show();
+      notice->raise();
     };
     hosts.enableMainWindow = [owner = &frame](bool enable) { owner->setEnabled(enable); };
     hosts.switchFrameCounterToFrames = [] {

@@ -568,6 +568,8 @@ class CZeloBar : public MultiCameraBar {
   uint8_t m_closeDoneMask = 0;
   int m_searchRequest = 0;
   std::string m_lastCommonMode;
+  // The exposure-timing report last shown to the user (empty once the cameras agree again).
+  std::string m_shownTimingReport;
   int m_connectWaiting = 0;
   std::unique_ptr<QWidget> m_pCancelDlg;
   int m_syncAfter = 0;
@@ -759,7 +761,14 @@ class CZeloBar : public MultiCameraBar {
   std::string ReportAutoDownloadModes();
   bool AnyLoopMode();
   bool CheckLoopTriggerModes(std::string& text, int mode);
-  void CheckSyncCompatibility();
+  // The exposure-timing report when the connected cameras cannot record together. `ask` shows
+  // it in a dialog the user answers (the connection's end, a VIEW the user starts); without it
+  // (the automatic loop's own VIEW) a report the user has been shown already is not shown again
+  // and a new one opens as a notice, so that an unattended loop never waits for a click.
+  void CheckSyncCompatibility(bool ask = true);
+  // The ARM commands' check while automatic download is on (AUTODLOAD): true when it is off or
+  // every camera can download automatically; otherwise the report of the cameras that cannot.
+  bool CheckArmAutoDownload(std::string& report);
   // Whether the connected cameras (VOKA Eye ones aside) can record together: one camera, all
   // shutters open, or timing classes that go together; the explanation when they cannot (the
   // timing report), empty when they can.
@@ -1491,8 +1500,14 @@ class CZeloBar : public MultiCameraBar {
   // The begin and end seconds of the document's entry in the start-up connection list; 1 when
   // an entry matches with both times given.
   int GetConnectParamTimes(CDevCtlDoc* doc, double& begin, double& end);
+  // The time range of a camera's download in the automatic loop: its entry of the start-up
+  // connection list when that gives both times, else the cycle's common window
+  // (ComputeSyncTimes). The times stay as they are for a camera with neither.
+  void GetLoopDownloadTimes(CDevCtlDoc& doc, double& start, double& end);
   // The application's start-up connection list (unset: none).
   std::function<std::vector<AutoConnectItems>()> autoConnectList;
+  // The BEGTIME and ENDTIME texts of the document's entry in that list (both non-empty).
+  bool FindConnectEntryTimes(CDevCtlDoc* doc, std::string& begin, std::string& end);
   // Adds the A/D configuration button (1698) to the application's control layouts.
   std::function<void()> addAcqConfigButton;
 

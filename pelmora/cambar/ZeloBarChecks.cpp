@@ -172,15 +172,36 @@ void CZeloBar::CheckParamConsistency(CDevCtlDoc*, int item) {
 
 void CZeloBar::CheckSameSettings(std::vector<CDevCtlDoc*>& docs) { KeepOneStandardHead(docs); }
 
-void CZeloBar::CheckSyncCompatibility() {
+void CZeloBar::CheckSyncCompatibility(bool ask) {
   std::vector<CDevCtlDoc*> connected;
   std::vector<int> classes;
-  if (TimingAgrees(connected, classes)) return;
+  if (TimingAgrees(connected, classes)) {
+    m_shownTimingReport.clear();
+    return;
+  }
   const std::string report = FormatTimingReport(connected, classes);
+  if (!ask) {
+    // The loop keeps the camera controls locked, so its cameras' timing can only change by a
+    // camera's own doing: the same report again would tell the user nothing new.
+    if (report == m_shownTimingReport) return;
+    m_shownTimingReport = report;
+    if (m_hosts.customNotice)
+      m_hosts.customNotice("Pelmora", report);
+    else
+      AddWarning(report);
+    return;
+  }
+  m_shownTimingReport = report;
   if (m_hosts.customMessage)
     m_hosts.customMessage("Pelmora", report, 1, "OK", std::string());
   else
     pw::messageBox(report, "Pelmora", pw::MB_OK | pw::MB_ICONWARNING, BoxOwner());
+}
+
+bool CZeloBar::CheckArmAutoDownload(std::string& report) {
+  if (Opt().autoDownload == 0 || CheckAutoDownloadModes()) return true;
+  report = ReportAutoDownloadModes();
+  return false;
 }
 
 bool CZeloBar::ClassifyWkSyncCameras() {
@@ -360,7 +381,11 @@ void CZeloBar::StoreAutoConnectList() {
     items[4] = doc->m_tableEntry.camNoText;
     items[5] = ops->GetConnectTimeText(false);
     items[6] = ops->GetConnectTimeText(true);
-    items[7] = doc->GetTypeText();
+    // The camera type as the list's readers compare it (the head kind, "B1S4" ...).
+    items[7] = doc->m_tableEntry.GetHeadKindText();
+    // A camera without times of its own keeps those its entry of the list gives: storing the
+    // list anew does not drop the download range the loop takes from it.
+    if (items[5].empty() || items[6].empty()) FindConnectEntryTimes(doc, items[5], items[6]);
     cameras.push_back(items);
   }
   const bool saved = !cameras.empty() && m_hosts.saveAutoConnectList && m_hosts.saveAutoConnectList(cameras);

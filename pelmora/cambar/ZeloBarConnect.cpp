@@ -766,6 +766,7 @@ int CZeloBar::DisconnectAll() {
   m_armStarted = 0;
   m_loopCount = 0;
   m_autoSequence = 0;
+  m_shownTimingReport.clear();
   LockCameraControls(false, true);
   ShowPhaseMessage(LoadString(72));
   DestroyAutoSeqDlg();
@@ -833,7 +834,8 @@ CZeloBar::LRESULT CZeloBar::OnConnectCancel() {
 
 bool CZeloBar::ViewAll() {
   if (ConnectCheckCameraConfiguration() == 1) return false;
-  CheckSyncCompatibility();
+  // The automatic loop's VIEW goes on unattended: the report does not wait for an answer there.
+  CheckSyncCompatibility(m_autoSequence == 0);
   const bool jd = m_jdCameras.empty() || m_zeloCtl.View2AndWait(0);
   const bool qv = m_qvCameras.empty() || (m_pV5Ctl && m_pV5Ctl->ViewAndWait(0));
   const bool wk = m_wkCameras.empty() || (m_pV6Ctl && m_pV6Ctl->ViewAndWait(0));

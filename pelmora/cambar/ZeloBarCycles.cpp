@@ -65,17 +65,21 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
     case kGenQv: {
       const bool notReady = CycleDocNotReady(*doc);
       if (frame) frame->SetNotReadyAfterRecording(notReady);
+      doc->SetNotReadyAfterRecording(notReady);
       doc->SetSegmentUnsaved(notReady ? 0 : 1);
       doc->NoteModeStep(0x04);
       break;
     }
-    case kGenWk:
-      if (frame) frame->SetNotReadyAfterRecording(CycleDocNotReady(*doc));
+    case kGenWk: {
+      const bool notReady = CycleDocNotReady(*doc);
+      if (frame) frame->SetNotReadyAfterRecording(notReady);
+      doc->SetNotReadyAfterRecording(notReady);
       if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
       if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), 0);
       doc->NoteModeStep(0x04);
       doc->SetSegmentUnsaved(1);
       break;
+    }
     default: {  // VOKA Eye
       if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) ops->RefreshRecordingInfo();
       const bool notReady = CycleDocNotReady(*doc);

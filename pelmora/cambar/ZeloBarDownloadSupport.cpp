@@ -203,8 +203,8 @@ int CZeloBar::IsUsbSaveFinished() {
   return 1;
 }
 
-int CZeloBar::GetConnectParamTimes(CDevCtlDoc* doc, double& begin, double& end) {
-  if (doc == nullptr || !autoConnectList) return 0;
+bool CZeloBar::FindConnectEntryTimes(CDevCtlDoc* doc, std::string& begin, std::string& end) {
+  if (doc == nullptr || !autoConnectList) return false;
   const CTormavexJdtblParam& entry = doc->m_tableEntry;
   const std::string own[] = {entry.name, entry.ipAddress, entry.cid, ConnectDeviceType(doc), entry.camNoText,
                              entry.GetHeadKindText()};
@@ -213,13 +213,26 @@ int CZeloBar::GetConnectParamTimes(CDevCtlDoc* doc, double& begin, double& end) 
     bool same = true;
     for (size_t i = 0; i < std::size(kCompared) && same; ++i) same = items[kCompared[i]] == own[i];
     if (!same || items[5].empty() || items[6].empty()) continue;
-    double b = 0.0, e = 0.0;
-    if (!ParseConnectSeconds(items[5], b) || !ParseConnectSeconds(items[6], e)) continue;
-    begin = b;
-    end = e;
-    return 1;
+    begin = items[5];
+    end = items[6];
+    return true;
   }
-  return 0;
+  return false;
+}
+
+int CZeloBar::GetConnectParamTimes(CDevCtlDoc* doc, double& begin, double& end) {
+  std::string first, last;
+  double b = 0.0, e = 0.0;
+  if (!FindConnectEntryTimes(doc, first, last) || !ParseConnectSeconds(first, b) || !ParseConnectSeconds(last, e))
+    return 0;
+  begin = b;
+  end = e;
+  return 1;
+}
+
+void CZeloBar::GetLoopDownloadTimes(CDevCtlDoc& doc, double& start, double& end) {
+  if (GetConnectParamTimes(&doc, start, end) == 1) return;
+  ComputeSyncTimes(doc, start, end);
 }
 
 }  // namespace pelmora

@@ -197,6 +197,12 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SetCommandEndStatus(const CCommandEndStatus& watch) { m_cmdEndWatch = watch; }
   void NoteCommandEndEvent(int kind);
 
+  // ---- after a recording ----
+  // Whether the camera was not ready (busy, or gone) when its recording ended: the window's
+  // flag of the same name, kept here for the document's own users.
+  void SetNotReadyAfterRecording(bool notReady) { m_bNotReadyAfterRec = notReady ? 1 : 0; }
+  bool NotReadyAfterRecording() const { return m_bNotReadyAfterRec != 0; }
+
   // ---- unsaved data per segment ----
   void SetSegmentUnsaved(int flag);
   int IsSegmentUnsaved();
@@ -788,6 +794,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   CPlayParam m_playParam;
   CCommandEndStatus m_cmdEndStatus;
   CCommandEndStatus m_cmdEndWatch;
+  int32_t m_bNotReadyAfterRec = 0;
   std::vector<uint32_t> m_tickTimes;
   int32_t m_nTickCountdown = 0;
   int32_t m_nReadyTimeout = kDefaultReadyTimeoutMs;

@@ -21,8 +21,10 @@ CZeloBar* LdtBar() {
   return main ? dynamic_cast<CZeloBar*>(main->ZeloBar()) : nullptr;
 }
 
+// The loop's range of the camera: its entry of the start-up connection list, else the cycle's
+// common window.
 void LdtSyncTimes(CDevCtlDoc& doc, double& start, double& end) {
-  if (CZeloBar* bar = LdtBar()) bar->ComputeSyncTimes(doc, start, end);
+  if (CZeloBar* bar = LdtBar()) bar->GetLoopDownloadTimes(doc, start, end);
 }
 
 bool LdtAllRange() {
@@ -42,7 +44,8 @@ void RegisterLoopDownloadTimes() {
 
   // While the bar's automatic sequence runs, the VOKA Eye's save of a scene takes the
   // sequence's times: the whole recording (the record's times of it) in one-shot control, which
-  // converts every recording whole, and with ALLRANGE; else the cycle's common window.
+  // converts every recording whole, and with ALLRANGE; else the camera's range of the start-up
+  // connection list or the cycle's common window.
   CurrentV4DocHosts().sequenceTimes = [](CV4Doc& doc, const FCParam& record, double& start, double& end) {
     CZeloBar* bar = LdtBar();
     if (bar == nullptr || !bar->IsAutoSequence()) return;
@@ -50,7 +53,7 @@ void RegisterLoopDownloadTimes() {
       start = record.firstTime;
       end = record.lastTime;
     } else {
-      bar->ComputeSyncTimes(doc, start, end);
+      bar->GetLoopDownloadTimes(doc, start, end);
     }
   };
 }

@@ -473,6 +473,9 @@ class BarFixture {
                                  const std::string& first, const std::string& second) {
       return customMessage ? customMessage(title, text, mode, first, second) : 0;
     };
+    hosts.customNotice = [this](const std::string& title, const std::string& text) {
+      notices.push_back(title + "|" + text);
+    };
     bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(c));
     bar->Create();
   }
@@ -511,6 +514,7 @@ class BarFixture {
   FakeCameraBars cameraBars;
   std::function<int(const std::string&, const std::string&, int, const std::string&, const std::string&)>
       customMessage;
+  std::vector<std::string> notices;  // "title|text" of every notice the bar opened
   std::vector<std::string> log;
   std::vector<std::string> autoSeqLines;  // lines of the automatic-sequence log
   int cameraSearches = 0;                  // camera searches the bar started

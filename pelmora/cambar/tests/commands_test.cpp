@@ -327,6 +327,10 @@ TEST(ZeloBarCycles, EndOfRecordingReachesTheFrameOfEachGeneration) {
     EXPECT_EQ(f.FrameOf(doc).calls, c.frameCalls) << c.type;
     EXPECT_EQ(f.FrameOf(doc).posted, c.framePosted) << c.type;
     EXPECT_EQ(doc.recordingInfoReads, c.type == kDocTypeVoka ? 1 : 0) << c.type;
+    // The QV and WK documents keep the window's not-ready-after-recording flag as well.
+    if (c.type != kDocTypeVoka) {
+      EXPECT_EQ(doc.NotReadyAfterRecording(), c.notReady) << c.type;
+    }
   }
 }
 

@@ -332,8 +332,8 @@ TEST(CrossCameraChecks, SyncCompatibilityReportsOnlyMixedTimingsOfSeveralCameras
   const std::string head = "There are other cameras with different exposure timing. \n";
   EXPECT_EQ(shown[0].rfind("Pelmora|" + head, 0), 0u) << shown[0];
 
-  // The camera windows ask the same question before ARM and after a setting changes; only the
-  // items that enter the timing bring the report up.
+  // The camera windows ask the same question after a setting changes; only the items that
+  // enter the timing bring the report up.
   EXPECT_FALSE(f.bar->AreSettingsConsistent());
   EXPECT_EQ(f.bar->GetInconsistencyText(), shown[0].substr(std::string("Pelmora|").size()));
   f.bar->CheckParamConsistency(&qv, 3);
@@ -348,6 +348,59 @@ TEST(CrossCameraChecks, SyncCompatibilityReportsOnlyMixedTimingsOfSeveralCameras
   EXPECT_EQ(f.bar->GetInconsistencyText(), "");
   f.bar->CheckParamConsistency(&qv, 6);
   EXPECT_EQ(shown.size(), 5u);
+}
+
+// The exposure-timing report as VIEW brings it: a VIEW the user starts shows it in a dialog to
+// answer, each time; the automatic loop's VIEW (no answer asked) never waits: a report the user
+// has seen is not shown again, a new one opens as a notice.
+TEST(CrossCameraChecks, TimingReportNeverHoldsTheAutomaticLoop) {
+  CrossFixture f;
+  int asked = 0;
+  f.customMessage = [&](const std::string&, const std::string&, int, const std::string&, const std::string&) {
+    return ++asked, 1;
+  };
+  CrossCameraDoc& jd = f.Doc(kDocTypeJd, 1, "jdk4", "Top");
+  jd.paramTexts[2064] = "LEGACY";
+  jd.Answer("GetRecRateText", std::string("500"));  // class 1
+  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 2, "qv8", "Left");
+  qv.values["ExpMode"] = "STANDARD";
+  qv.Answer("GetRecRateText", std::string("2000"));  // class 17
+  f.bar->CheckSyncCompatibility(true);
+  f.bar->CheckSyncCompatibility(true);
+  EXPECT_EQ(asked, 2) << "every VIEW of the user";
+  EXPECT_TRUE(f.notices.empty());
+
+  for (int cycle = 0; cycle < 3; ++cycle) f.bar->CheckSyncCompatibility(false);
+  EXPECT_EQ(asked, 2) << "the loop's VIEW asks nothing";
+  EXPECT_TRUE(f.notices.empty()) << "the user has been shown this report";
+  // The camera changes its rate by itself: the new report opens as a notice, once.
+  jd.Answer("GetRecRateText", std::string("600"));
+  f.bar->CheckSyncCompatibility(false);
+  f.bar->CheckSyncCompatibility(false);
+  ASSERT_EQ(f.notices.size(), 1u);
+  EXPECT_EQ(f.notices[0].rfind("Pelmora|There are other cameras with different exposure timing. \n", 0), 0u)
+      << f.notices[0];
+  EXPECT_NE(f.notices[0].find("600"), std::string::npos) << f.notices[0];
+  EXPECT_EQ(asked, 2);
+}
+
+// ARM's check while automatic download is on: nothing to tell with AUTODLOAD off or when every
+// QV camera can download by itself; otherwise the report of the cameras that cannot.
+TEST(CrossCameraChecks, ArmChecksTheAutomaticDownloadOnlyWhileItIsOn) {
+  CrossFixture f;
+  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 1, "qv8", "Left");
+  qv.values = {{"RecMethod", "BURST(L)"}, {"AutoView", "OFF"}};
+  std::string report;
+  EXPECT_TRUE(f.bar->CheckArmAutoDownload(report)) << "AUTODLOAD off";
+  EXPECT_EQ(report, "");
+  f.options.autoDownload = 1;
+  EXPECT_FALSE(f.bar->CheckArmAutoDownload(report));
+  EXPECT_EQ(report, f.bar->ReportAutoDownloadModes());
+  EXPECT_NE(report.find("Left"), std::string::npos) << report;
+  qv.values["RecMethod"] = "NORMAL";
+  report.clear();
+  EXPECT_TRUE(f.bar->CheckArmAutoDownload(report));
+  EXPECT_EQ(report, "");
 }
 
 // The heads of one multi-head QV camera at the STANDARD timing take a shared setting through the

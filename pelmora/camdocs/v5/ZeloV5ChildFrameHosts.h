@@ -35,7 +35,12 @@ class IZeloV5FrameBar {
   virtual std::vector<CDevCtlDoc*> GetV6Docs() = 0;
   // Group commands: VIEW (after its pre-check), ARM (1 armed, 0 or 3 refused, 2 failed), Rec.
   virtual bool CanStartView() = 0;
+  // Before VIEW: false when a JD camera lacks its camera head (the user has been told; VIEW
+  // does not go out).
+  virtual bool WarnJdViewStopped() = 0;
   virtual int ViewAll() = 0;
+  // Before ARM while the main frame's arm check is on: false with the warning to show (ARM
+  // goes on); whether a camera records with an automatic segment change.
   virtual bool ArmPreCheck(std::string& warning) = 0;
   virtual bool HasHiddenSegmentsForAutoChange() = 0;
   virtual int ArmAll() = 0;

@@ -2,9 +2,7 @@
 // (CZeloBar), the main frame with its menus and playback tool bar, and the application. They
 // look the windows up at each call, so they serve whatever main frame and bar the program has at
 // the time. Where the program keeps no such service, a question is answered as if nothing else
-// were running and a step is left out: the bar keeps no separate arm pre-check (its ArmAll
-// prepares the waveform devices and asks the user itself), no hidden-segment state and no held
-// live output, and the program keeps no arm-confirmation option.
+// were running and a step is left out: the bar keeps no held live output.
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -97,8 +95,21 @@ class ZeloV5FrameBarLink : public IZeloV5FrameBar {
     CZeloBar* bar = V5lBar();
     return bar && bar->ViewAll() ? 1 : 0;
   }
-  bool ArmPreCheck(std::string&) override { return true; }
-  bool HasHiddenSegmentsForAutoChange() override { return false; }
+  // With automatic download on, every QV camera must be in a mode that can download by itself.
+  bool ArmPreCheck(std::string& warning) override {
+    CZeloBar* bar = V5lBar();
+    return !bar || bar->CheckArmAutoDownload(warning);
+  }
+  // A camera records with an automatic segment change (a loop method or auto view LOOP).
+  bool HasHiddenSegmentsForAutoChange() override {
+    CZeloBar* bar = V5lBar();
+    return bar && bar->AnyLoopMode();
+  }
+  // The connected JD cameras all have their camera heads: else VIEW does not go out.
+  bool WarnJdViewStopped() override {
+    CZeloBar* bar = V5lBar();
+    return !bar || bar->WarnJdViewStopped();
+  }
   int ArmAll() override {
     CZeloBar* bar = V5lBar();
     return bar ? bar->ArmAll() : 0;
@@ -264,7 +275,11 @@ class ZeloV5FrameMainLink : public IZeloV5FrameMain {
     CDocTemplate* thumbnails = manager ? manager->GetTemplate(kTmplThumbnail) : nullptr;
     return thumbnails && !thumbnails->Documents().empty();
   }
-  bool IsArmConfirmationOn() override { return false; }
+  // ARM is checked against the automatic download while AUTODLOAD is on.
+  bool IsArmConfirmationOn() override {
+    const AppOptions* options = DocOptions();
+    return options != nullptr && options->zelo.autoDload != 0;
+  }
   bool IsClosingAll() override {
     CDocManager* manager = CDocManager::Get();
     return manager && manager->closingAll != 0;

@@ -317,7 +317,7 @@ void CZeloV5ChildFrame::OnTrigger() {
 bool CZeloV5ChildFrame::StartView() {
   CZeloV5Doc* doc = GetV5Doc();
   IZeloV5FrameBar* bar = V5Bar();
-  if (!doc || !bar || !bar->CanStartView()) return false;
+  if (!doc || !bar || !bar->CanStartView() || !bar->WarnJdViewStopped()) return false;
   DisableCameraControls();
   m_bDetailLocked = 1;
   doc->SetPkvdLive(true, false, 1);

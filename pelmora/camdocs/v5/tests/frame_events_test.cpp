@@ -219,6 +219,29 @@ TEST_F(V5FrameEvents, ViewArmRunsByStateAndEndsItsWaitWhenNothingStarts) {
   EXPECT_EQ(devMain.waitDepth, 0);
 }
 
+// The bar's checks around VIEW and ARM: a JD camera without its head stops VIEW before it goes
+// out; with the arm check on, a camera that cannot download by itself is told and ARM goes on;
+// an automatic segment change is told and the other segments are hidden first.
+TEST_F(V5FrameEvents, ViewAndArmRunTheBarsChecksFirst) {
+  doc.m_strState = "READY";
+  bar.jdHeadsConnected = false;
+  frame->OnViewArm();
+  EXPECT_TRUE(bar.Has("WarnJdViewStopped"));
+  EXPECT_FALSE(bar.Has("ViewAll"));
+  EXPECT_EQ(devMain.waitDepth, 0);
+
+  doc.m_strState = "VIEW";
+  main.armConfirmation = true;
+  bar.armWarning = "cannot download by itself";
+  bar.autoSegmentChange = true;
+  frame->OnViewArm();
+  EXPECT_TRUE(bar.Has("ArmAll"));
+  std::vector<std::string> texts;
+  for (const auto& call : boxes.calls()) texts.push_back(call.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"cannot download by itself",
+                                             "While set for an Automatic segment change, items list hide the segment."}));
+}
+
 TEST_F(V5FrameEvents, TriggerRecordsInArmAndMovesToTheTriggerInReady) {
   doc.m_strState = "ARM";
   frame->OnTrigger();

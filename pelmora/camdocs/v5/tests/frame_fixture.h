@@ -39,6 +39,9 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
   int stateCode = 3;
   bool warningShown = true;
   int armResult = 1;
+  bool jdHeadsConnected = true;
+  std::string armWarning;  // the arm pre-check's warning (empty: it passes)
+  bool autoSegmentChange = false;
   int segmentRows = 0;
   std::map<CDevCtlDoc*, int> rowsOf;  // the camera list's segment rows of a document (else segmentRows)
   bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
@@ -55,8 +58,15 @@ class RecordingV5Bar : public pelmora::IZeloV5FrameBar {
     events.push_back("ViewAll");
     return 1;
   }
-  bool ArmPreCheck(std::string&) override { return true; }
-  bool HasHiddenSegmentsForAutoChange() override { return false; }
+  bool WarnJdViewStopped() override {
+    events.push_back("WarnJdViewStopped");
+    return jdHeadsConnected;
+  }
+  bool ArmPreCheck(std::string& warning) override {
+    warning = armWarning;
+    return armWarning.empty();
+  }
+  bool HasHiddenSegmentsForAutoChange() override { return autoSegmentChange; }
   int ArmAll() override {
     events.push_back("ArmAll");
     return armResult;
@@ -104,6 +114,7 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
   std::vector<std::string> segmentMenu;
   bool pcLocked = false;
   bool measuring = false;
+  bool armConfirmation = false;
   std::map<int, std::string> selectorTexts;
   std::map<int, int32_t> keptFrames;
   std::string saveFile;
@@ -130,7 +141,7 @@ class RecordingV5Main : public pelmora::IZeloV5FrameMain {
     return was;
   }
   bool IsSyncDisplayOn() override { return false; }
-  bool IsArmConfirmationOn() override { return false; }
+  bool IsArmConfirmationOn() override { return armConfirmation; }
   bool IsClosingAll() override { return false; }
   void SetSegmentMenu(const std::vector<std::string>& texts) override { segmentMenu = texts; }
   void RefreshPanels(CDevCtlDoc*) override {}
