@@ -398,7 +398,7 @@ void CZeloChildFrame::GotoCameraPos(const FramePos& pos, CDevCtlDoc* doc) { Play
 bool CZeloChildFrame::StartView() {
   CZeloDoc* doc = GetZeloDoc();
   IZeloFrameBar* bar = ZaBar();
-  if (!doc || (bar && !bar->CanStartView())) return false;
+  if (!doc || (bar && (!bar->CanStartView() || !bar->WarnJdViewStopped()))) return false;
   ResetPlaybackDisplay();
   m_bViewStarted = 1;
   // The settings confirmed before VIEW goes out: a mode command that follows an unanswered set

@@ -45,12 +45,17 @@ class IZeloFrameBar {
   // Group commands to every connected camera: 1 every camera took it, 2 a command failed,
   // other values as the bar answers.
   virtual bool CanStartView() = 0;
+  // Before VIEW: false when a JD camera lacks its camera head (the user has been told; VIEW
+  // does not go out).
+  virtual bool WarnJdViewStopped() = 0;
   virtual int ViewAll() = 0;
   virtual int ArmAll() = 0;
   virtual int RecAll() = 0;
   virtual void SetVideoOut(int node) = 0;
   virtual void SetLiveMode(int mode) = 0;
-  // The connected cameras' recording settings agree; the explanation when they do not.
+  // Before ARM while the main frame's setting check is on: whether every camera's recording
+  // settings allow what is set to follow the recording (the automatic download), and the
+  // explanation when they do not.
   virtual bool AreSettingsConsistent() = 0;
   virtual std::string GetInconsistencyText() = 0;
   virtual bool IsAutoSegmentChange() = 0;

@@ -112,13 +112,22 @@ class ZeloFrameBarLink : public IZeloFrameBar {
   void SetLiveMode(int) override {
     if (CZeloBar* bar = ZdBar()) bar->SetJdLiveAutoStart(true);
   }
+  bool WarnJdViewStopped() override {
+    CZeloBar* bar = ZdBar();
+    return !bar || bar->WarnJdViewStopped();
+  }
+  // ARM's check while automatic download is on: every QV camera in a mode that downloads by
+  // itself, else the report of the cameras that do not.
   bool AreSettingsConsistent() override {
     CZeloBar* bar = ZdBar();
-    return !bar || bar->AreSettingsConsistent();
+    std::string report;
+    return !bar || bar->CheckArmAutoDownload(report);
   }
   std::string GetInconsistencyText() override {
     CZeloBar* bar = ZdBar();
-    return bar ? bar->GetInconsistencyText() : std::string();
+    std::string report;
+    if (bar) bar->CheckArmAutoDownload(report);
+    return report;
   }
   // A camera records with an automatic segment change (a loop method or auto view LOOP).
   bool IsAutoSegmentChange() override {
@@ -222,9 +231,12 @@ class ZeloFrameMainLink : public IZeloFrameMain {
     CZeloBar* bar = ZdBar();
     return bar && bar->AreControlsLocked();
   }
-  // The main frame checks the cameras' recording settings before every ARM; no option turns
-  // the check off.
-  bool IsSettingConsistencyCheckOn() override { return true; }
+  // The main frame checks the cameras' recording settings before ARM while automatic download
+  // is on (AUTODLOAD).
+  bool IsSettingConsistencyCheckOn() override {
+    const AppOptions* options = DocOptions();
+    return options != nullptr && options->zelo.autoDload != 0;
+  }
   void EnableCameraListControl(int controlId, bool enable) override {
     CMainFrame* main = DocMainFrame();
     CameraListBar* list = main ? main->CamCtrl() : nullptr;

@@ -31,6 +31,7 @@ class RecordingZeloBar : public pelmora::IZeloFrameBar {
   bool downloading = false;
   bool autoSequence = false;
   bool canView = true;
+  bool jdHeadsConnected = true;
   int viewAnswer = 1;
   int armAnswer = 1;
   int segmentRows = 0;
@@ -58,6 +59,10 @@ class RecordingZeloBar : public pelmora::IZeloFrameBar {
   }
   void ContinueDownloadLoop() override { events.push_back("ContinueDownloadLoop"); }
   bool CanStartView() override { return canView; }
+  bool WarnJdViewStopped() override {
+    events.push_back("WarnJdViewStopped");
+    return jdHeadsConnected;
+  }
   int ViewAll() override {
     events.push_back("ViewAll");
     return viewAnswer;

@@ -472,6 +472,15 @@ TEST_F(FrameFixture, ViewArmOutsideReadyAndViewEndsItsWaitAtOnce) {
   EXPECT_EQ(devMain.waitDepth, 1) << "a refused VIEW ends its level at once";
 }
 
+TEST_F(FrameFixture, AJdCameraWithoutItsHeadStopsView) {
+  doc.SetCameraMode(3);
+  bar.jdHeadsConnected = false;
+  frame->OnViewArm();
+  EXPECT_TRUE(bar.Has("WarnJdViewStopped"));
+  EXPECT_FALSE(bar.Has("ViewAll"));
+  EXPECT_EQ(devMain.waitDepth, 0);
+}
+
 TEST_F(FrameFixture, AFailedArmIsToldAndTheLiveStreamStillGoesOn) {
   doc.SetCameraMode(5);
   camera->numbers[pelmora::CZeloDoc::kParamLiveStream] = 0;
