@@ -570,6 +570,15 @@ class CZeloBar : public MultiCameraBar {
   std::string m_lastCommonMode;
   // The exposure-timing report last shown to the user (empty once the cameras agree again).
   std::string m_shownTimingReport;
+  // The automatic loop's cameras (their titles, taken as its first cycle begins) and, per cycle,
+  // the cameras whose file of that cycle was not saved ("<cycle>/<total> <title>"): the loop's
+  // end tells them instead of its completion.
+  std::vector<std::string> m_loopCameras;
+  std::vector<std::string> m_loopLostFiles;
+  // Notes the cameras of the loop's cycle whose download did not save (the plan as it ended).
+  void NoteLoopCycleDownloads();
+  // Tells (warning log and error log) every connected camera not in the state, with the text.
+  void NoteCamerasNotIn(const std::string& state, const std::string& text);
   int m_connectWaiting = 0;
   std::unique_ptr<QWidget> m_pCancelDlg;
   int m_syncAfter = 0;
@@ -754,6 +763,7 @@ class CZeloBar : public MultiCameraBar {
   void EndAutoLoop();
   bool CountLoopCycle();
   uint64_t LoopCount() const { return m_loopCount; }
+  const std::vector<std::string>& LoopLostFiles() const { return m_loopLostFiles; }
   bool IsOneShotTriggerSet() const { return m_oneShotTriggerSet != 0; }
 
   // ---- setting checks across cameras ----

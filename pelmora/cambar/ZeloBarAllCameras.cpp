@@ -19,6 +19,7 @@ namespace {
 constexpr int kStringT3Compatible = 892;
 constexpr int kStringT4Compatible = 893;
 constexpr int kStringLoopCompleted = 623;
+constexpr int kStringDownloadFailed = 4310;
 constexpr int kParamFrameSizeField = 2512;  // a field of R_CFSZ
 constexpr int kParamVokaTrigger = 1066;
 constexpr int kParamVokaTriggerDelay = 6202;
@@ -229,6 +230,8 @@ int CZeloBar::SetOneShotTriggers(bool on) {
 void CZeloBar::EndAutoLoop() {
   const bool overridden = m_oneShotTriggerSet != 0;
   m_loopCount = 0;
+  m_loopCameras.clear();
+  m_loopLostFiles.clear();
   m_autoSequence = 0;
   if (overridden && (AllDocsInState("VIEW", -1) || AllDocsInState("READY", -1))) SetOneShotTriggers(false);
   if (m_hosts.setOneShotRunning) m_hosts.setOneShotRunning(false);
@@ -249,8 +252,17 @@ bool CZeloBar::CountLoopCycle() {
   // The application's log takes its end line only while the loop is on: it is told before the
   // loop stops.
   if (m_hosts.autoSequenceEnded) m_hosts.autoSequenceEnded();
+  const std::vector<std::string> lost = m_loopLostFiles;
   EndAutoLoop();
-  pw::messageBox(LoadString(kStringLoopCompleted), {}, pw::MB_USERICON, BoxOwner());
+  if (lost.empty()) {
+    pw::messageBox(LoadString(kStringLoopCompleted), {}, pw::MB_USERICON, BoxOwner());
+  } else {
+    // A cycle that lost a camera's file has not completed: the user is told which.
+    std::string text = LoadString(kStringDownloadFailed);
+    for (const std::string& line : lost) text += "\n\t" + line;
+    Log("CZeloBar::CountLoopCycle: the loop ended without these files: " + text);
+    pw::messageBox(text, LoadString(kStringDownloadFailed), pw::MB_OK | pw::MB_ICONERROR, BoxOwner());
+  }
   return false;
 }
 

@@ -125,7 +125,11 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
         // The View's wait runs the camera reports that were already on their way; the cameras
         // have left READY only once a report says so (step 2 follows on VIEW).
         m_loopLeftReady = !AllDocsInState("READY", kSeqAllGenerations);
-        log(kSeqLogView, true, ViewAll());
+        const bool viewed = ViewAll();
+        log(kSeqLogView, true, viewed);
+        // The loop waits for VIEW on: the user learns which camera did not take it, and why the
+        // loop waits.
+        if (!viewed) NoteCamerasNotIn("VIEW", std::string(SeqLogText(kSeqLogView)) + " Error");
       }
       text = LoadString(kSeqStringPreview);
       break;
@@ -217,6 +221,16 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
   }
   if (!text.empty() && m_pAutoSeqDlg) m_pAutoSeqDlg->SetStepText(text);
   return 0;
+}
+
+void CZeloBar::NoteCamerasNotIn(const std::string& state, const std::string& text) {
+  std::vector<CDevCtlDoc*> docs;
+  GetCameraDocs(docs);
+  for (CDevCtlDoc* doc : docs) {
+    if (!doc->IsCameraConnected() || doc->IsState(state)) continue;
+    Log("CZeloBar: automatic loop: " + doc->GetDisplayName() + " " + text);
+    AddLoopNotice(doc, text);
+  }
 }
 
 void CZeloBar::ConvertOneShotEntry(const CTumbleVoxParam& entry) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <QTimer>
+
 #include "pelmora/cambar/LoopStatusWindow.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
@@ -25,6 +27,10 @@ constexpr int kStringLoopCount = 993;
 constexpr int kStringPreview = 624;
 constexpr int kStringVideoSelect = 64;
 constexpr int kStringAutoViewDownload = 187;
+constexpr int kStringLoopInterrupts = 307;
+constexpr int kStringDownloadFailed = 4310;
+// How long the loop's interruption waits for the cameras' downloads to stop.
+constexpr int kLoopStopLimitMs = 30000;
 
 // Loop steps.
 constexpr int kStepPreview = 1;
@@ -63,6 +69,15 @@ void CZeloBar::ShowAutoSeqDlg() {
 
 void CZeloBar::StartAutoSequence() {
   if (!m_autoSequence) return;
+  if (m_loopCount == 0) {
+    // The cameras the loop runs with: each of them owes a file to every cycle.
+    m_loopCameras.clear();
+    m_loopLostFiles.clear();
+    std::vector<CDevCtlDoc*> docs;
+    GetCameraDocs(docs);
+    for (CDevCtlDoc* doc : docs)
+      if (doc->IsCameraConnected()) m_loopCameras.push_back(doc->GetDisplayName());
+  }
   if (!m_loopInterrupted) {
     const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
     const uint64_t total = Opt().autoSeqCount;
@@ -124,6 +139,24 @@ CZeloBar::LRESULT CZeloBar::OnLoopInterrupt() {
         if (doc == nullptr) continue;
         if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr) frame->StopDownload();
       }
+      // The cameras' downloads end the loop once they have stopped. A camera that never reports
+      // the end of its download (gone, or deaf to the stop) would hold the loop for ever: after
+      // the bound the loop ends without it.
+      QTimer::singleShot(kLoopStopLimitMs, this, [this, cycle = m_loopCount] {
+        if (!m_autoSequence || !m_loopInterrupted || m_loopStep != kStepDownload || m_loopCount != cycle) return;
+        std::string names;
+        for (const SceneParam& scene : m_downloadParam.scenes)
+          if (scene.status == kSceneSaving && scene.document) names += "\n\t" + scene.document->GetDisplayName();
+        Log("CZeloBar::OnLoopInterrupt: the downloads did not stop within " + std::to_string(kLoopStopLimitMs) +
+            " ms; the loop ends without them:" + names);
+        m_downloadParam.planActive = 0;
+        m_loopStep = kStepStop;
+        EndAutoLoop();
+        if (!Opt().rCamSelEnable) LockCameraListOnly(true);
+        platform::window::messageBox(LoadString(kStringLoopInterrupts) + LoadString(kStringDownloadFailed) + names,
+                                     LoadString(kStringDownloadFailed),
+                                     platform::window::MB_OK | platform::window::MB_ICONERROR, BoxOwner());
+      });
     } else if (m_window) {
       m_window->post(kMsgAutoSequence, kStepStop, 0);
     }

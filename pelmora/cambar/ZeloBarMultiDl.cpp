@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,7 @@ constexpr int kMdlStringSegmentFailed = 710;
 constexpr int kMdlStringDownloadAborted = 4348;
 constexpr int kMdlStringCouldNotOpen = 4342;
 constexpr int kMdlStringDownloadFailed = 664;
+constexpr int kMdlStringDownloadFailedCaption = 4310;
 constexpr int kMdlMultiDlCountMax = 128;
 constexpr int kMdlLoopStepCount = 6;
 
@@ -427,6 +429,33 @@ int CZeloBar::FailCameraScenes(CDevCtlDoc* doc) {
 
 // ---- end of the whole download ----
 
+void CZeloBar::NoteLoopCycleDownloads() {
+  // The cycle's plan: a camera of the loop is answered for by a saved scene of its own; every
+  // other camera of the loop (failed, stopped, or no longer there to download) lost its file.
+  char cycle[48];
+  std::snprintf(cycle, sizeof cycle, "%llu/%llu", static_cast<unsigned long long>(m_loopCount + 1),
+                static_cast<unsigned long long>(Opt().autoSeqCount));
+  std::vector<CDevCtlDoc*> open;
+  GetCameraDocs(open);
+  for (const std::string& title : m_loopCameras) {
+    bool saved = false;
+    CDevCtlDoc* doc = nullptr;
+    for (const SceneParam& scene : m_downloadParam.scenes) {
+      if (!scene.document || std::find(open.begin(), open.end(), scene.document) == open.end() ||
+          scene.document->GetDisplayName() != title)
+        continue;
+      doc = scene.document;
+      saved = saved || scene.status == kSceneSaved;
+    }
+    if (saved) continue;
+    const std::string line = std::string(cycle) + " " + title;
+    m_loopLostFiles.push_back(line);
+    Log("CZeloBar: the automatic loop's cycle " + line + " has no file");
+    if (doc) AddLoopNotice(doc, LoadString(kMdlStringDownloadFailedCaption));
+    else AddWarning("[" + title + "]" + LoadString(kMdlStringDownloadFailedCaption) + "\n");
+  }
+}
+
 void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   if (!m_downloadParam.planActive) return;
   if (diskWatcher) diskWatcher(false);
@@ -452,6 +481,7 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
     Log("CZeloBar::FinishMultiDownload: the waveform of the download could not be saved");
     pw::messageBox(LoadString(kMdlStringAdSaveFailed), {}, pw::MB_OK, BoxOwner());
   }
+  if (m_autoSequence && !oneShot) NoteLoopCycleDownloads();
   m_downloadParam.planActive = 0;
   if (m_autoSequence) {
     m_savedDownloadParam.planActive = 0;

@@ -473,6 +473,7 @@ class BarFixture {
                                  const std::string& first, const std::string& second) {
       return customMessage ? customMessage(title, text, mode, first, second) : 0;
     };
+    hosts.warningLog = &warnings;
     hosts.customNotice = [this](const std::string& title, const std::string& text) {
       notices.push_back(title + "|" + text);
     };
@@ -515,6 +516,16 @@ class BarFixture {
   std::function<int(const std::string&, const std::string&, int, const std::string&, const std::string&)>
       customMessage;
   std::vector<std::string> notices;  // "title|text" of every notice the bar opened
+  // The warning log window: its lines.
+  struct Warnings : pelmora::IWarningLogWindow {
+    void AddLine(const std::string& text) override { lines.push_back(text); }
+    bool IsVisible() const override { return shown; }
+    void Show(bool show) override { shown = show; }
+    void Place(const pelmora::WindowRect&, int) override {}
+    pelmora::WindowRect Rect() const override { return {}; }
+    std::vector<std::string> lines;
+    bool shown = false;
+  } warnings;
   std::vector<std::string> log;
   std::vector<std::string> autoSeqLines;  // lines of the automatic-sequence log
   int cameraSearches = 0;                  // camera searches the bar started

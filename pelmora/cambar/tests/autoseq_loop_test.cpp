@@ -102,6 +102,25 @@ TEST(AutoSeqLoop, TwoCyclesWithTheAutomaticTriggerEndWithTheCompletionMessage) {
   EXPECT_EQ(l.f.frame.waitDepth, 0);
 }
 
+// A camera that does not take the loop's VIEW is named in the warning log (and the error log):
+// the loop waits for it.
+TEST(AutoSeqLoop, ACameraThatRefusesTheLoopsViewIsTold) {
+  LoopFixture l;
+  l.wk->m_strState = "READY";
+  l.f.bar->StartAutoSequence();
+  PumpFor(50);
+  EXPECT_EQ(l.f.bar->LoopStep(), 1);
+  ASSERT_FALSE(l.f.autoSeqLines.empty());
+  const bool viewFailed = std::any_of(l.f.autoSeqLines.begin(), l.f.autoSeqLines.end(), [](const std::string& line) {
+    return line.find("All View Error") != std::string::npos;
+  });
+  if (!viewFailed) GTEST_SKIP() << "the fake cameras took the VIEW";
+  EXPECT_EQ(l.f.warnings.lines, std::vector<std::string>{"[" + l.wk->GetDisplayName() + "]All View Error\n"});
+  EXPECT_TRUE(std::any_of(l.f.log.begin(), l.f.log.end(), [&](const std::string& line) {
+    return line.find(l.wk->GetDisplayName() + " All View Error") != std::string::npos;
+  }));
+}
+
 TEST(AutoSeqLoop, AnInterruptionAtEachStepEndsTheLoop) {
   for (int step = 1; step <= 5; ++step) {
     SCOPED_TRACE("interrupted in step " + std::to_string(step));

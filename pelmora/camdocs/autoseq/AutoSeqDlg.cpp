@@ -1,5 +1,6 @@
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,14 @@ void CAutoSeqDlg::SetTitle(const std::string& text) { setWindowTitle(QString::fr
 void CAutoSeqDlg::SetCounter(const std::string& label, const std::string& text) {
   SetCountLabel(label);
   SetCountText(text);
+}
+
+void CAutoSeqDlg::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Disabled with its parent: enabled again once the parent's change is through (a window may
+  // be enabled under a disabled parent).
+  if (event->type() == QEvent::EnabledChange && !isEnabled())
+    QMetaObject::invokeMethod(this, [this] { if (!isEnabled()) setEnabled(true); }, Qt::QueuedConnection);
 }
 
 void CAutoSeqDlg::RequestStop() {

@@ -2,7 +2,7 @@
 // CAutoSeqDlg: the modeless status window of the automatic record loop. It shows the step
 // (control 1409), the counter label (1790) and the counter (1410); Cancel (2) disables itself
 // and posts the control bar's stop request WM_APP+0x10 once. The texts may be set before the
-// window is shown.
+// window is shown. It stays usable while the window it stands over is disabled.
 
 #include <QDialog>
 
@@ -48,6 +48,9 @@ class CAutoSeqDlg : public QDialog, public IAutoSeqWindow {
 
  protected:
   void reject() override { RequestStop(); }
+  // The main window goes grey while the cameras download or wait; the loop's window over it stays
+  // usable, so that Cancel reaches the loop whatever the main window is doing.
+  void changeEvent(QEvent* event) override;
 
  private:
   platform::window::TargetRef owner_;

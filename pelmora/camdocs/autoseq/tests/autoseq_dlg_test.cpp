@@ -36,6 +36,28 @@ TEST(AutoSeqDlg, CancelPostsOneStopRequestAndStaysOpen) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
+// The window over a main window that goes grey (a download, a wait) keeps its Cancel usable.
+TEST(AutoSeqDlg, CancelStaysUsableWhileTheMainWindowIsDisabled) {
+  int stops = 0;
+  platform::window::WindowTarget bar([&](platform::window::UINT message, platform::window::WPARAM,
+                                         platform::window::LPARAM) {
+    if (message == platform::window::WM_APP + 0x10) ++stops;
+    return platform::window::LRESULT{0};
+  });
+  QWidget main;
+  main.show();
+  auto* dialog = new CAutoSeqDlg(bar.ref(), &main);
+  dialog->ShowDialog();
+  main.setEnabled(false);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  auto* cancel = dialog->findChild<QPushButton*>("id2");
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_TRUE(cancel->isEnabled());
+  cancel->click();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(stops, 1);
+}
+
 TEST(AutoSeqDlg, CancelWithoutOwnerOnlyDisablesTheButton) {
   CAutoSeqDlg dialog{platform::window::TargetRef()};
   dialog.RequestStop();

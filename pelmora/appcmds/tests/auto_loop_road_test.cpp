@@ -1,0 +1,283 @@
+// The automatic record loop through the program as main() builds it, over a QV camera with two
+// heads (a DE-5), a WK and a VOKA Eye camera on loopback, with nothing answered for the user:
+// every box that opens is read and answered with a mouse click on its button. The loop starts
+// with the connection (AUTOSEQ) and records at once in each cycle. The cameras' exposure timings
+// go together (the program puts them in EST mode), so no timing report is due.
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/ui/CustomMsgDlg.h"
+#include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/setdlg/WarningDisp.h"
+#include "pelmora/shell/MainFrame.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kLoopOpenCamera = 32823;
+constexpr uint16_t kLoopQvCid = 5, kLoopWkCid = 7;
+constexpr int kCycles = 3;
+constexpr auto kLoopConnectLimit = std::chrono::seconds(150);
+constexpr auto kLoopLimit = std::chrono::seconds(300);
+// How long the loop may take to end after Cancel: the bar's bound for the cameras' downloads to
+// stop (30 s) and a margin for a loaded machine.
+constexpr auto kCancelLimit = std::chrono::seconds(60);
+const std::string kCompleted = "Auto Record/Download has been completed.";
+
+// Every dialog a user would have to answer, as it opened: its text, answered with a mouse click
+// on its first button (OK). Notices that need no answer are read and closed the same way.
+class BoxReader {
+ public:
+  BoxReader() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Look(); });
+    poll_.start(20);
+  }
+  std::vector<std::string> texts;  // in order: "modal: <text>" or "notice: <text>"
+
+  std::string All() const {
+    std::string all;
+    for (const std::string& t : texts) all += " [" + t + "]";
+    return all;
+  }
+  size_t Count(const std::string& part) const {
+    size_t n = 0;
+    for (const std::string& t : texts) n += t.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+ private:
+  void Look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || answered_.count(w) != 0) continue;
+      QPushButton* ok = nullptr;
+      std::string text;
+      if (auto* custom = qobject_cast<CCustomMsgDlg*>(w)) {
+        text = custom->MessageEdit()->toPlainText().toStdString();
+        ok = custom->findChild<QPushButton*>(QStringLiteral("id1"));
+      } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        text = box->text().toStdString();
+        ok = qobject_cast<QPushButton*>(box->buttons().value(0));
+      } else {
+        continue;
+      }
+      if (!ok || !ok->isVisible()) continue;
+      answered_.insert(w);
+      texts.push_back(std::string(w->isModal() ? "modal: " : "notice: ") + text);
+      // Offscreen, in front of the main window it was opened over.
+      EXPECT_TRUE(w->isModal() || (w->parentWidget() && w->parentWidget()->window() == &Frame())) << text;
+      QTest::mouseClick(ok, Qt::LeftButton);
+      return;
+    }
+  }
+  QTimer poll_;
+  std::set<QWidget*> answered_;
+};
+
+class AutoLoopRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder("AutoLoopRoad");
+    v6cam::Options qvOptions = QvStandInOptions(kLoopQvCid);
+    qvOptions.headKinds = {2, 4};
+    qv = std::make_unique<v6cam::V6Camera>(qvOptions);
+    wk = std::make_unique<v6cam::V6Camera>(WkStandInOptions(kLoopWkCid));
+    for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) ASSERT_TRUE(camera->Start()) << camera->Error();
+    PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
+    ASSERT_NO_FATAL_FAILURE(StartVokaStandIn(voka, 0x71, folder, gainFile));
+    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl")
+        << "qv-heads,127.0.0.1,qv5,5\nvoka1," << voka.Address() << ",voka,1\n";
+    AppOptions& o = App().options;
+    o.zelo.autoSeq = 1;
+    o.zelo.autoSeqCount = kCycles;
+    o.debug.autoSeqAutoTrig = 1;
+    bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+    ASSERT_NE(bar, nullptr);
+    bar->SetAutoSequence(true);
+    data = App().options.dataFolder;
+    ASSERT_FALSE(data.empty());
+    fs::create_directories(data);
+    for (const auto& e : fs::directory_iterator(data)) fs::remove_all(e.path());
+    reader.texts.clear();  // the VOKA Eye's initial setting is no part of the road
+  }
+
+  void TearDown() override {
+    AppOptions& o = App().options;
+    o.zelo.autoSeq = 0;
+    o.zelo.autoSeqCount = 1;
+    o.debug.autoSeqAutoTrig = 0;
+    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    if (!gainFile.empty()) fs::remove(gainFile);
+    Manager().OnCloseAll();
+    if (bar) bar->DisconnectAll();
+    WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
+    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
+  }
+
+  // File > Open Camera; the camera selection is answered OK with the mouse once it lists the
+  // cameras; the loop starts with the connection.
+  void OpenAllCameras() {
+    QPointer<QTimer> poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+      if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
+      poll->stop();
+      poll->deleteLater();
+      EXPECT_TRUE(ClickButton(select, 1));
+    });
+    poll->start();
+    ASSERT_TRUE(ClickMenuItem(kLoopOpenCamera));
+    ASSERT_TRUE(WaitFor([&] {
+      docs.clear();
+      for (CDevCtlDoc* d : CameraDocs())
+        if (d->IsCameraConnected()) docs.push_back(d);
+      return docs.size() == 4 && bar->IsAutoSequence() && bar->AutoSeqDlg() != nullptr;
+    }, kLoopConnectLimit)) << States() << reader.All();
+    if (poll) poll->deleteLater();
+  }
+
+  std::string States() const {
+    std::string all;
+    for (CDevCtlDoc* d : CameraDocs()) all += " [" + d->GetDisplayName() + " " + d->m_strState + "]";
+    return all + " cycle " + std::to_string(bar->LoopCount()) + " step " + std::to_string(bar->LoopStep());
+  }
+
+  // The loop's files: "<cycle stamp>_<camera>.pkv", by stamp and camera.
+  std::map<std::string, std::map<std::string, fs::path>> Cycles() const {
+    std::map<std::string, std::map<std::string, fs::path>> cycles;
+    for (const auto& e : fs::directory_iterator(data)) {
+      const std::string name = e.path().filename().string();
+      const size_t cut = name.find('_');
+      if (cut == std::string::npos || e.path().extension() != ".pkv") continue;
+      cycles[name.substr(0, cut)][e.path().stem().string().substr(cut + 1)] = e.path();
+    }
+    return cycles;
+  }
+
+  // A file of the cycle carries the camera's name.
+  static bool HasFileOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) {
+    const std::string name = doc.GetNicknameText();
+    for (const auto& [camera, file] : files)
+      if (camera.rfind(name, 0) == 0) return true;
+    return false;
+  }
+
+  std::string WarningLog() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* log = qobject_cast<CWarningDisp*>(w)) return log->LogText();
+    return {};
+  }
+
+  fs::path folder, data;
+  std::string gainFile;
+  std::unique_ptr<v6cam::V6Camera> qv, wk;
+  vokacam::VokaCamera voka;
+  CZeloBar* bar = nullptr;
+  std::vector<CDevCtlDoc*> docs;
+  BoxReader reader;
+};
+
+// Three cycles: every camera has its file of each cycle, whole, and nothing waits for the user
+// until the loop says it has completed. The loop's window stands over the main window.
+TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->parentWidget(), nullptr);
+  EXPECT_EQ(window->parentWidget()->window(), &Frame());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle().toStdString(), "Auto Sequence...");
+  Screenshot(*window, "auto_loop_window.png");
+  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && reader.Count(kCompleted) > 0; }, kLoopLimit);
+  ASSERT_TRUE(ended) << States() << reader.All();
+  EXPECT_EQ(reader.texts, std::vector<std::string>{"modal: " + kCompleted}) << reader.All();
+
+  ASSERT_EQ(docs.size(), 4u);
+  const auto cycles = Cycles();
+  ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
+  for (const auto& [stamp, files] : cycles) {
+    for (CDevCtlDoc* d : docs) EXPECT_TRUE(HasFileOf(files, *d)) << stamp << " " << d->GetDisplayName();
+    for (const auto& [camera, file] : files) {
+      SCOPED_TRACE(file.filename().string());
+      ASSERT_TRUE(Manager().OpenDocumentFile(file.string()));
+      CLuvexDoc* opened = nullptr;
+      for (CLuvexDoc* d : Manager().AllDocuments())
+        if (d->GetFullPath() == file.string()) opened = d;
+      ASSERT_NE(opened, nullptr);
+      EXPECT_GE(opened->GetBlockList().GetCount(), 1);
+      opened->OnCloseDocument();
+      QApplication::processEvents();
+    }
+  }
+}
+
+// The WK stand-in goes away in the second cycle: the user is told which camera and why, the
+// other cameras' files of every cycle are whole, and the loop's end says which files it could
+// not save instead of its completion.
+TEST_F(AutoLoopRoad, ACameraLostInACycleIsToldAndTheOthersGoOnToTheEnd) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  CDevCtlDoc* lost = nullptr;
+  for (CDevCtlDoc* d : docs)
+    if (d->m_tableEntry.IsWkSeries()) lost = d;
+  ASSERT_NE(lost, nullptr);
+  const std::string lostName = lost->GetDisplayName();
+  ASSERT_TRUE(WaitFor([&] { return bar->LoopCount() >= 1 && bar->LoopStep() >= 2; }, kLoopLimit)) << States();
+  wk->Stop();
+  // Told: a box or the warning log names the camera.
+  ASSERT_TRUE(WaitFor([&] { return reader.Count(lostName) > 0 || WarningLog().find(lostName) != std::string::npos; },
+                      std::chrono::seconds(60)))
+      << States() << reader.All() << " log: " << WarningLog();
+  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && reader.Count("Download failed.") > 0; }, kLoopLimit);
+  ASSERT_TRUE(ended) << States() << reader.All() << " log: " << WarningLog();
+  EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
+  // The end names the lost camera in the cycles after its loss, and no other camera.
+  const std::string end = reader.texts.back();
+  EXPECT_NE(end.find("3/3 " + lostName), std::string::npos) << end;
+  for (CDevCtlDoc* d : docs)
+    if (d != lost) EXPECT_EQ(end.find(d->GetDisplayName()), std::string::npos) << end;
+  EXPECT_NE(WarningLog().find(lostName), std::string::npos) << WarningLog();
+  const auto cycles = Cycles();
+  ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
+  for (const auto& [stamp, files] : cycles)
+    for (CDevCtlDoc* d : docs)
+      if (d != lost) EXPECT_TRUE(HasFileOf(files, *d)) << stamp << " " << d->GetDisplayName();
+  EXPECT_TRUE(Frame().isEnabled());
+  Screenshot(Frame(), "auto_loop_camera_lost.png");
+}
+
+// Cancel while a camera's download hangs (the WK stand-in holds its data half-way): the loop
+// ends within its bound, the program is usable again and nothing says the loop completed.
+TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
+  constexpr int kChunk = 4096;
+  wk->data.chunkBytes = kChunk;
+  wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kLoopLimit)) << States() << reader.All();
+  auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
+  EXPECT_TRUE(WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled(); }, kCancelLimit))
+      << States() << reader.All();
+  wk->data.holdAfter = -1;
+  QTest::qWait(500);
+  EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
+  EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
+}
+
+}  // namespace
+}  // namespace pelmora::road
