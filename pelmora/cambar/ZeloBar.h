@@ -1518,6 +1518,9 @@ class CZeloBar : public MultiCameraBar {
   std::function<std::vector<AutoConnectItems>()> autoConnectList;
   // The BEGTIME and ENDTIME texts of the document's entry in that list (both non-empty).
   bool FindConnectEntryTimes(CDevCtlDoc* doc, std::string& begin, std::string& end);
+  // The DEV_TYPE of a camera in that list: the type the camera reports while connected, else
+  // the one of its table entry.
+  static std::string ConnectDeviceType(CDevCtlDoc* doc);
   // Adds the A/D configuration button (1698) to the application's control layouts.
   std::function<void()> addAcqConfigButton;
 

@@ -377,7 +377,7 @@ void CZeloBar::StoreAutoConnectList() {
     items[0] = doc->GetNicknameText();
     items[1] = doc->m_tableEntry.ipAddress;
     items[2] = doc->GetCidText();
-    items[3] = doc->GetDeviceTypeText();
+    items[3] = ConnectDeviceType(doc);
     items[4] = doc->m_tableEntry.camNoText;
     items[5] = ops->GetConnectTimeText(false);
     items[6] = ops->GetConnectTimeText(true);

@@ -37,15 +37,6 @@ bool IsUsbBlockDone(int state) {
 
 std::string SceneCid(const SceneParam& scene) { return scene.document ? scene.document->GetCidText() : std::string(); }
 
-// The device type the camera reports while connected, else the one of its table entry.
-std::string ConnectDeviceType(CDevCtlDoc* doc) {
-  if (doc->IsCameraConnected()) {
-    const std::string reported = doc->GetDeviceTypeText();
-    if (!reported.empty() && reported != "---") return reported;
-  }
-  return doc->m_tableEntry.devType;
-}
-
 // A decimal number of seconds; false for a text that is not one.
 bool ParseConnectSeconds(const std::string& text, double& value) {
   if (text.empty()) return false;
@@ -201,6 +192,14 @@ int CZeloBar::IsUsbSaveFinished() {
       return 0;
   }
   return 1;
+}
+
+std::string CZeloBar::ConnectDeviceType(CDevCtlDoc* doc) {
+  if (doc->IsCameraConnected()) {
+    const std::string reported = doc->GetDeviceTypeText();
+    if (!reported.empty() && reported != "---") return reported;
+  }
+  return doc->m_tableEntry.devType;
 }
 
 bool CZeloBar::FindConnectEntryTimes(CDevCtlDoc* doc, std::string& begin, std::string& end) {

@@ -474,6 +474,9 @@ class BarFixture {
       return customMessage ? customMessage(title, text, mode, first, second) : 0;
     };
     hosts.warningLog = &warnings;
+    hosts.saveAutoConnectList = [this](const std::vector<pelmora::AutoConnectItems>& cameras) {
+      return saveAutoConnectList && saveAutoConnectList(cameras);
+    };
     hosts.customNotice = [this](const std::string& title, const std::string& text) {
       notices.push_back(title + "|" + text);
     };
@@ -516,6 +519,7 @@ class BarFixture {
   std::function<int(const std::string&, const std::string&, int, const std::string&, const std::string&)>
       customMessage;
   std::vector<std::string> notices;  // "title|text" of every notice the bar opened
+  std::function<bool(const std::vector<pelmora::AutoConnectItems>&)> saveAutoConnectList;  // unset: fails
   // The warning log window: its lines.
   struct Warnings : pelmora::IWarningLogWindow {
     void AddLine(const std::string& text) override { lines.push_back(text); }

@@ -518,5 +518,49 @@ TEST(ZeloBarLoop, ACameraTimeChangeRunsTheTimeStampPhaseOnlyOnASetUpConnection) 
   EXPECT_EQ(posted.front().message, App(0xB));
 }
 
+// A camera whose entry in the start-up connection list gives both times downloads that range in
+// the loop; the others take the cycle's common window.
+TEST(ZeloBarLoop, TheStartUpConnectionListGivesACamerasLoopRange) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1, "qv51");
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  auto& plan = f.bar->DownloadParam();
+  for (CDevCtlDoc* doc : {static_cast<CDevCtlDoc*>(&qv), static_cast<CDevCtlDoc*>(&jd)}) plan.AddScene(SceneOf(*doc, 1));
+  plan.GetScene(0).AddSaveRange(TimeRange{-0.1, 0.2});
+  plan.GetScene(1).AddSaveRange(TimeRange{-0.05, 0.3});
+  const CTormavexJdtblParam& e = qv.m_tableEntry;
+  f.bar->autoConnectList = [&] {
+    return std::vector<AutoConnectItems>{{e.name, e.ipAddress, e.cid, "qv51", e.camNoText, "-0.02", "0.04", ""}};
+  };
+  double start = 0, end = 0;
+  f.bar->GetLoopDownloadTimes(qv, start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(-0.02, 0.04));
+  f.bar->GetLoopDownloadTimes(jd, start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(-0.1, 0.3));
+}
+
+// Storing the start-up connection list anew keeps a camera's times of its entry, and the stored
+// entry is found again (the camera type written as it is compared).
+TEST(ZeloBarLoop, StoringTheConnectionListKeepsTheCamerasTimes) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1, "qv51");
+  qv.m_tableEntry.SetHeadKind(4);  // B1S4
+  std::vector<AutoConnectItems> list = {
+      {qv.m_tableEntry.name, qv.m_tableEntry.ipAddress, qv.m_tableEntry.cid, "qv51", qv.m_tableEntry.camNoText, "-1", "2",
+       "B1S4"}};
+  f.bar->autoConnectList = [&] { return list; };
+  f.saveAutoConnectList = [&](const std::vector<AutoConnectItems>& stored) {
+    list = stored;
+    return true;
+  };
+  platform::window::MessageBoxScript boxes;
+  f.bar->StoreAutoConnectList();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0][7], "B1S4");
+  double begin = 0, end = 0;
+  EXPECT_EQ(f.bar->GetConnectParamTimes(&qv, begin, end), 1);
+  EXPECT_EQ(std::make_pair(begin, end), std::make_pair(-1.0, 2.0));
+}
+
 }  // namespace
 }  // namespace cambar_test
