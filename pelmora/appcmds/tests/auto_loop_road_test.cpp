@@ -146,7 +146,9 @@ class AutoLoopRoad : public ::testing::Test {
       docs.clear();
       for (CDevCtlDoc* d : CameraDocs())
         if (d->IsCameraConnected()) docs.push_back(d);
-      return docs.size() == 4 && bar->IsAutoSequence() && bar->AutoSeqDlg() != nullptr;
+      // The loop's first cycle has begun (the connection's end counts it in the loop's window).
+      auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+      return docs.size() == 4 && bar->IsAutoSequence() && window && !window->CountLabel().empty();
     }, kLoopConnectLimit)) << States() << reader.All();
     if (poll) poll->deleteLater();
   }
@@ -202,6 +204,8 @@ TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
   EXPECT_EQ(window->parentWidget()->window(), &Frame());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle().toStdString(), "Auto Sequence...");
+  EXPECT_EQ(window->CountLabel(), "Number of times");
+  EXPECT_EQ(window->CountText(), "1/3");
   Screenshot(*window, "auto_loop_window.png");
   const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && reader.Count(kCompleted) > 0; }, kLoopLimit);
   ASSERT_TRUE(ended) << States() << reader.All();
