@@ -105,7 +105,8 @@ TEST(CustomFrameSetDlg, TheRecordingTimeIsWhatOneMemorySegmentHolds) {
   f.Open({&f.a, &f.b});
   f.Enter(1000, 512, 512);
   ASSERT_EQ(f.Error(), "");
-  // 1024 x 2^23 / (64 + 512 x 512) / (1000 x 8) seconds; the whole memory would give 16.380001.
+  // 1024 x 2^23 / (64 + 512 x 512) / (1000 x 8) seconds; taking each camera's whole memory, the
+  // smaller one (2048 MB) would give 8.190000.
   EXPECT_EQ(ControlText(f.dialog.get(), CustomFrameSetDlg::kIdRecTime), "4.095000");
 }
 
