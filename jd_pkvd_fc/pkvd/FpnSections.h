@@ -161,7 +161,8 @@ class ViFpn : public BaseFpn {
   uint16_t GetTableCount() const override { return 1; }
   uint8_t GetTableFlag(int) const override { return 0; }
   int64_t GetDataLength() const override;
-  int64_t GetTableOffset(int table) const override { return table == 0 ? 0 : -1; }
+  // One pattern: every index names it.
+  int64_t GetTableOffset(int) const override { return 0; }
 
   const SectionRecord& GetHead() const { return m_head; }
 

@@ -195,7 +195,11 @@ TEST(FpnSections, ViMediaRecord) {
   EXPECT_EQ(vi.GetRecordLength(), 92u);
   EXPECT_EQ(vi.GetRecordRevision(), -2);  // the signed version of the common header
   EXPECT_EQ(vi.GetTableCount(), 1);
-  EXPECT_EQ(vi.GetTableOffset(0), 0);
+  // One pattern, whatever the index.
+  for (int index : {0, 1, 3}) {
+    EXPECT_EQ(vi.GetEntryOffset(index), 0) << index;
+    EXPECT_EQ(vi.GetEntry(index), vi.GetData()) << index;
+  }
   ASSERT_NE(vi.GetTable(0), nullptr);
   EXPECT_EQ(vi.GetTable(0)[11], 111);
   EXPECT_EQ(vi.GetData()[12], 0);  // copied table only, second half zero
