@@ -74,6 +74,11 @@ void BrelicDll::Bind() {
   bind(p_pcb_set_alignment, "pcb_set_alignment");
 }
 
+void BrelicDll::TraceSentGains(const int32_t g[3]) {
+  Trace("        pcb_set_rgbgain = %x, %x, %x\n", static_cast<unsigned>(g[0]), static_cast<unsigned>(g[1]),
+        static_cast<unsigned>(g[2]));
+}
+
 void BrelicDll::Clear() {
   DevelixDll::Clear();
   p_pcb_rd2dib = nullptr;

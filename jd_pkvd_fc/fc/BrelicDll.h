@@ -19,6 +19,13 @@ class BrelicDll : public DevelixDll {
   static constexpr const char* kLibraryName = "Brelic.so";
   static constexpr const char* kLoadError = "Brelic Load error!";
   static constexpr const char* kBoardLibraryName = "KTRB.so";
+  static constexpr const char* kCloseCall = "pcb_close";
+  static constexpr const char* kTermCall = "pcb_term";
+  static constexpr const char* kGetLpfCall = "pcb_get_lpf";
+  static constexpr const char* kSetLpfCall = "pcb_set_lpf";
+
+  // The board's form of the sent-gains trace line: the 16.16 values in hexadecimal.
+  void TraceSentGains(const int32_t gains[3]);
 
   // Develix beside Brelic (for the colour-space function), then Brelic.
   bool LoadBinding() override;

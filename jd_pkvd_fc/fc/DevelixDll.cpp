@@ -63,6 +63,11 @@ void DevelixDll::RefuseIncomplete() const {
     throw BaseFcException("DevelixDll", __LINE__, 218, 0, "not support " + missing);
 }
 
+void DevelixDll::TraceSentGains(const int32_t g[3]) {
+  Trace("        sdp_set_rgbgain = %ld, %ld, %ld\n", static_cast<long>(g[0]), static_cast<long>(g[1]),
+        static_cast<long>(g[2]));
+}
+
 bool DevelixDll::__rgb2rbgain(double r, double g, double b, double& rOut, double& bOut) {
   int32_t in[3] = {static_cast<int32_t>(r * 65536), static_cast<int32_t>(g * 65536),
                    static_cast<int32_t>(b * 65536)};

@@ -98,6 +98,11 @@ class DevelixDll : public VeyFcDll {
   static constexpr const char* kLibraryName = "Develix.so";
   static constexpr const char* kLoadError = "Develix Load error!";
   static constexpr int kEntryCount = 76;
+  // The library calls as the converters' trace lines name them.
+  static constexpr const char* kCloseCall = "sdp_close";
+  static constexpr const char* kTermCall = "sdc_term";
+  static constexpr const char* kGetLpfCall = "sdp_get_lpf";
+  static constexpr const char* kSetLpfCall = "sdp_set_lpf";
 
   DevelixDll() = default;
 
@@ -117,6 +122,9 @@ class DevelixDll : public VeyFcDll {
   void RefuseIncomplete() const;
   // Number of bound (non-null) slots.
   int BoundCount() const;
+
+  // The trace line of the three 16.16 gains handed to the set-RGB-gain function.
+  void TraceSentGains(const int32_t gains[3]);
 
   // Gain forms through the library (16.16 fixed point at the boundary).
   bool __rgb2rbgain(double r, double g, double b, double& rOut, double& bOut);

@@ -7,12 +7,17 @@ namespace jd_pkvd_fc {
 
 namespace {
 
-SDCFeatures BoardFeatures(const char* name) {
+// `awbFrameName`: the class SetAwbFrame's trace line names.
+SDCFeatures BoardFeatures(const char* name, const char* awbFrameName) {
   SDCFeatures f;
   f.name = name;
   f.frameWb2Missing = "not support pcb_get_frame_wb2";
   f.frameWb2MissingCode = 218;
   f.monochromeChromaSent = true;
+  f.awbFrameTraceName = awbFrameName;
+  f.gainInputTraced = true;
+  f.rangeRbGainTraced = true;
+  f.loadErrorTraced = true;
   return f;
 }
 
@@ -33,7 +38,7 @@ void Start(Fc& fc, const char* name) {
 }  // namespace
 
 JdPCBFc::JdPCBFc(const FcSections& sections)
-    : SDCFc<JdFc, BrelicDll>(BoardFeatures("JdPCBFc"), 0, -1, sections, 1, 1) {
+    : SDCFc<JdFc, BrelicDll>(BoardFeatures("JdPCBFc", "FBalancexSDCFc"), 0, -1, sections, 1, 1) {
   kind = 3;
   interpolateType = -1;
   Trace("JdPCBFc::JdPCBFc()\n");
@@ -184,7 +189,7 @@ void JdPCBFc::SetFpnEnabled(bool on) {
 // ---- F2 ----
 
 F2PCBFc::F2PCBFc(const FcSections& sections)
-    : SDCFc<F2Fc, BrelicDll>(BoardFeatures("F2PCBFc"), 0, -1, sections, 1) {
+    : SDCFc<F2Fc, BrelicDll>(BoardFeatures("F2PCBFc", "F2PCBFc"), 0, -1, sections, 1) {
   kind = 3;
   interpolateType = -1;
   Trace("F2PCBFc::F2PCBFc()\n");

@@ -35,6 +35,15 @@ struct SDCFeatures {
   // Chroma gain and hue reach the library also for monochrome recordings (stored only for
   // colour ones).
   bool monochromeChromaSent = false;
+  // The class SetAwbFrame's trace line names (`name` when null).
+  const char* awbFrameTraceName = nullptr;
+  // SetGain traces the value it was given ("input gain") before the value sent.
+  bool gainInputTraced = false;
+  // SetAwbSampleRange also turns the measured gains into the library's red and blue gains,
+  // only to trace them.
+  bool rangeRbGainTraced = false;
+  // A library that cannot be loaded is named in the trace before the log closes.
+  bool loadErrorTraced = false;
 };
 
 namespace sdc {
@@ -61,6 +70,7 @@ class SDCFc : public Base, public Binder {
     this->OpenLog();
     if (!this->LoadBinding()) {
       const int os = errno;
+      if (features_.loadErrorTraced) this->Trace("%s", Binder::kLoadError);
       this->CloseLog();
       throw BaseFcException(features_.name, loadLine, 210, os, Binder::kLoadError);
     }
@@ -72,12 +82,12 @@ class SDCFc : public Base, public Binder {
   ~SDCFc() override {
     this->Trace("%s::~%s()\n", features_.name, features_.name);
     if (this->handle) {
-      this->Trace("sdp_close()\n");
+      this->Trace("%s()\n", Binder::kCloseCall);
       if (this->p_sdp_close) this->p_sdp_close(this->handle);
       this->handle = 0;
     }
     if (this->context) {
-      this->Trace("sdc_term()\n");
+      this->Trace("%s()\n", Binder::kTermCall);
       if (this->p_sdc_term) this->p_sdc_term(this->context);
       this->context = 0;
     }
@@ -202,7 +212,7 @@ class SDCFc : public Base, public Binder {
     Check("sdp_set_brightness", this->p_sdp_set_brightness(this->handle, v));
   }
   void SetAwbFrame() override {
-    this->Trace("%s::SetAwbFrame()\n", features_.name);
+    this->Trace("%s::SetAwbFrame()\n", features_.awbFrameTraceName ? features_.awbFrameTraceName : features_.name);
     MeasureFrame(!this->GetAwbKind());
   }
   void SetAwbFrame2() override {
@@ -213,14 +223,22 @@ class SDCFc : public Base, public Binder {
     this->Trace("%s::SetAwbSamplePos()\n", features_.name);
     this->Trace("        input pos = %d, %d\n", x, y);
     BaseFc::SetAwbSamplePos(x, y);
-    MeasureArea(x, y, this->awbSample->rangeW, this->awbSample->rangeH);
+    int32_t gains[3];
+    MeasureArea(x, y, this->awbSample->rangeW, this->awbSample->rangeH, gains);
   }
   void SetAwbSampleRange(int w, int h) override {
     this->Trace("%s::SetAwbSamplePos()\n", features_.name);
     this->Trace("        input range = %d, %d\n", w, h);
     if (!this->IsMonochrome())
       this->awbSample->SetRange(static_cast<int16_t>(w), static_cast<int16_t>(h));
-    MeasureArea(this->awbSample->x, this->awbSample->y, w, h);
+    int32_t gains[3];
+    if (MeasureArea(this->awbSample->x, this->awbSample->y, w, h, gains) && features_.rangeRbGainTraced) {
+      int32_t rb[3] = {0, 0, 0};
+      if (this->p_sdp_rgb2rbgain) this->p_sdp_rgb2rbgain(this->handle, gains, rb);
+      this->Trace("        sdp_rgb2rbgain(R = %x, G = %x, B = %x) = %x, %x\n", static_cast<unsigned>(gains[0]),
+                  static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]), static_cast<unsigned>(rb[0]),
+                  static_cast<unsigned>(rb[2]));
+    }
   }
   void SetWB(int sel) override {
     this->Trace("%s::SetWB()\n", features_.name);
@@ -251,16 +269,17 @@ class SDCFc : public Base, public Binder {
   bool IsFpnEnabled() override { return true; }
   bool IsEnableLPF() override {
     this->Trace("%s::IsEnableLPF()\n", features_.name);
-    this->Trace("        sdp_get_lpf()\n");
+    this->Trace("        %s()\n", Binder::kGetLpfCall);
     return this->p_sdp_get_lpf(this->handle) == 1;
   }
   void SetEnableLPF(uint8_t on) override {
     this->Trace("%s::SetEnableLPF()\n", features_.name);
-    this->Trace("        sdp_set_lpf(val = %d)\n", on);
+    this->Trace("        %s(val = %d)\n", Binder::kSetLpfCall, on);
     Check("sdp_set_lpf", this->p_sdp_set_lpf(this->handle, on != 0 ? 1 : 0));
   }
   void SetGain(int sel) override {
     this->Trace("%s::SetGain()\n", features_.name);
+    if (features_.gainInputTraced) this->Trace("        input gain = %ld\n", static_cast<long>(sel));
     BaseFc::SetGain(sel);
     if (this->IsMonochrome() && features_.colourOnlyGain) return;
     const int32_t v = (sel == 6 || sel == 12) ? sel : 0;
@@ -483,8 +502,7 @@ class SDCFc : public Base, public Binder {
   }
   void SendGains(const double gains[3]) {
     int32_t g[3] = {sdc::Fixed(gains[0]), sdc::Fixed(gains[1]), sdc::Fixed(gains[2])};
-    this->Trace("        sdp_set_rgbgain = %ld, %ld, %ld\n", static_cast<long>(g[0]),
-          static_cast<long>(g[1]), static_cast<long>(g[2]));
+    this->TraceSentGains(g);
     Check("sdp_set_rgbgain", this->p_sdp_set_rgbgain(this->handle, g));
   }
   void SendCurrentGains() {
@@ -540,16 +558,18 @@ class SDCFc : public Base, public Binder {
     this->Trace("        SDP set chroma = %ld\n", static_cast<long>(value));
     Check("sdp_set_chroma", this->p_sdp_set_chroma(this->handle, value));
   }
-  // Area white balance into preset 0; a position the library refuses leaves it as it was.
-  void MeasureArea(int x, int y, int w, int h) {
-    int32_t gains[3] = {65536, 65536, 65536};
+  // Area white balance into preset 0 and `gains` (16.16); a position the library refuses leaves
+  // the preset as it was (false).
+  bool MeasureArea(int x, int y, int w, int h, int32_t (&gains)[3]) {
+    gains[0] = gains[1] = gains[2] = 65536;
     const int32_t result = this->p_sdp_get_area_wb(this->handle, Raw(), x, this->fsz->ToSensorRows(y), w,
                                              AreaRows(y, h), gains);
     this->Trace("        sdp_get_area_wb = %x, %x, %x\n", static_cast<unsigned>(gains[0]),
           static_cast<unsigned>(gains[1]), static_cast<unsigned>(gains[2]));
-    if (result != 0) return;
+    if (result != 0) return false;
     TakeMeasuredGains(this->wbPreset[0], gains);
     if (this->wbSel == 0 && !this->IsMonochrome()) SendCurrentGains();
+    return true;
   }
 
   bool checking_ = false;

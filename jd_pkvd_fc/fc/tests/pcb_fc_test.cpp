@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "jd_pkvd_fc/fc/PCBFc.h"
 #include "jd_pkvd_fc/fc/tests/ConverterTestUtil.h"
 
@@ -129,6 +131,48 @@ TEST_F(PCBFcTest, TheFixedPatternSwitchIsTheFlagTheBoardWasGiven) {
   EXPECT_FALSE(noTables->IsFpnEnabled());
 }
 
+// The board's trace names the board's calls, in the board's forms: the gains sent in
+// hexadecimal, the frame measurement under its own class name, the gain as given before the
+// value sent, and the area measurement of a new sample size turned into red and blue gains.
+TEST_F(PCBFcTest, TheTraceNamesTheBoardsCallsInTheBoardsForms) {
+  TempDir state;
+  setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  VeyFcDll::SetTraceEnabled(true);
+  char measured[128] = {};
+  {
+    JdFixtureOptions o;
+    o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 300)};
+    JdRecording rec(o);
+    FcRecording file(rec.path);
+    auto fc = Make(file, 3);
+    fc->SetImage(file.ReadFrame(0, 0));
+    fc->SetWB(7);
+    fc->SetGain(6);
+    fc->SetAwbFrame();
+    fc->SetEnableLPF(1);
+    fc->IsEnableLPF();
+    fc->SetAwbSamplePos(8, 8);
+    fc->SetAwbSampleRange(16, 8);
+    int32_t in[3] = {int32_t(fc->wbPreset[0].red * 65536), int32_t(fc->wbPreset[0].green * 65536),
+                     int32_t(fc->wbPreset[0].blue * 65536)};
+    int32_t rb[3] = {0, 0, 0};
+    auto& board = dynamic_cast<JdPCBFc&>(*fc);
+    ASSERT_EQ(board.p_sdp_rgb2rbgain(board.handle, in, rb), 0);
+    std::snprintf(measured, sizeof measured, "        sdp_rgb2rbgain(R = %x, G = %x, B = %x) = %x, %x\n",
+                  unsigned(in[0]), unsigned(in[1]), unsigned(in[2]), unsigned(rb[0]), unsigned(rb[2]));
+  }
+  VeyFcDll::SetTraceEnabled(false);
+  const std::vector<uint8_t> bytes = ReadFile(state.Path() + "/tormavex/log/SDC-IF.log");
+  const std::string log(bytes.begin(), bytes.end());
+  for (const char* line :
+       {"        pcb_set_rgbgain = 10000, 10000, 10000\n", "        input gain = 6\n        SDP set gain = 6\n",
+        "FBalancexSDCFc::SetAwbFrame()\n", "        pcb_set_lpf(val = 1)\n", "        pcb_get_lpf()\n",
+        static_cast<const char*>(measured), "JdPCBFc::~JdPCBFc()\npcb_close()\npcb_term()\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  for (const char* other : {"sdp_set_rgbgain", "sdp_get_lpf", "sdp_set_lpf", "sdp_close", "sdc_term"})
+    EXPECT_EQ(log.find(other), std::string::npos) << other;
+}
+
 TEST_F(PCBFcTest, DeviceTableAndRefusals) {
   int code = 0, format = 0;
   const std::pair<const char*, int> codes[] = {{"jdr5", 1}, {"jhu5", 1}, {"jd6 ", 2}, {"jdt5", 5}};
@@ -212,6 +256,9 @@ TEST_F(PCBFcTest, EnvironmentCheckOfTheT4AndT5Cameras) {
 
 TEST(PCBFcWithoutLibrary, BrelicMissingIsRefused) {
   RegistryScope registry(false);  // the test program's folder holds no Brelic.so
+  TempDir state;
+  setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  VeyFcDll::SetTraceEnabled(true);
   JdFixtureOptions o;
   o.frames = {std::vector<uint16_t>(size_t(o.width) * o.height, 300)};
   JdRecording rec(o);
@@ -223,6 +270,9 @@ TEST(PCBFcWithoutLibrary, BrelicMissingIsRefused) {
     EXPECT_EQ(e.code, 210);
     EXPECT_EQ(e.message, "Brelic Load error!");
   }
+  VeyFcDll::SetTraceEnabled(false);
+  const std::vector<uint8_t> log = ReadFile(state.Path() + "/tormavex/log/SDC-IF.log");
+  EXPECT_EQ(std::string(log.begin(), log.end()), "Brelic Load error!");  // the log's last line
 }
 
 }  // namespace
