@@ -184,7 +184,9 @@ class CJdPkvdFc final
   HRESULT ReadCustomLutPart(size_t part, int16_t* value);
   WkFc* WkConverter() const;
   // White balance, defects, fixed-pattern noise.
-  void SampleFrame(int& W, int& H) const;
+  // The development rectangle, which the developed picture shows: its top-left corner and its
+  // width and height in the frame's own orientation.
+  void DevelopedRect(Point16& corner, int& W, int& H);
   double CurrentGain(int colour) const;
   void WriteGain(int colour, double gain);
   bool LibraryRgbToRb(double r, double g, double b, double& rOut, double& bOut);

@@ -39,43 +39,47 @@ Point16 Corner(int angle, int rw, int rh, Point16 p, int sign = 1) {
 
 // ---- sample position and area ----
 
-// W and H of the frame-size record.
-void CJdPkvdFc::SampleFrame(int& W, int& H) const {
-  W = CurrentFsz()->GetWidth();
-  H = CurrentFsz()->GetDispHeight();
-}
-
-HRESULT CJdPkvdFc::SetAwbSamplePos(int16_t x, int16_t y) {
-  RequireOpen(__LINE__);
+void CJdPkvdFc::DevelopedRect(Point16& corner, int& W, int& H) {
   int16_t left = 0, top = 0, right = 0, bottom = 0;
   GetConvertRect(&left, &top, &right, &bottom);
+  corner = {left, top};
+  W = right - left + 1;
+  H = bottom - top + 1;
+  if (const int r = m_converter->baseRotate; r == 90 || r == 270) std::swap(W, H);
+}
+
+// The client points into the developed picture: the development rectangle turned by the
+// conversion angle. The point is turned back within the rectangle, then placed in the frame by
+// the rectangle's corner, so the area sampled is the one the client sees.
+HRESULT CJdPkvdFc::SetAwbSamplePos(int16_t x, int16_t y) {
+  RequireOpen(__LINE__);
+  Point16 corner;
+  int W = 0, H = 0;
+  DevelopedRect(corner, W, H);
   ulvo::DebugOutput("CJdPkvdFc::SetAwbSamplePos(%d, %d)\n", x, y);
-  ulvo::DebugOutput("CJdPkvdFc::SetAwbSamplePos() SetRect=(%d, %d)\n", left, top);
-  Point16 p{static_cast<int16_t>(x + left), static_cast<int16_t>(y + top)};
+  ulvo::DebugOutput("CJdPkvdFc::SetAwbSamplePos() SetRect=(%d, %d)\n", corner.x, corner.y);
+  Point16 p{x, y};
   if (const int a = m_converter->rotate; a != 0) {
-    int W = 0, H = 0;
-    SampleFrame(W, H);
     const AwbSample& s = *m_converter->awbSample;
     p = Corner(a, s.rangeW, s.rangeH, DisplayToFrame(a, W, H, p));
   }
-  m_converter->SetAwbSamplePos(p.x, p.y);
+  m_converter->SetAwbSamplePos(p.x + corner.x, p.y + corner.y);
   return S_OK;
 }
 
 HRESULT CJdPkvdFc::GetAwbSamplePos(int16_t* x, int16_t* y) {
   RequireOpen(__LINE__);
-  int16_t left = 0, top = 0, right = 0, bottom = 0;
-  GetConvertRect(&left, &top, &right, &bottom);
-  // The setter's steps undone in the reverse order: the corner, the turn, the rectangle.
+  Point16 corner;
+  int W = 0, H = 0;
+  DevelopedRect(corner, W, H);
+  // The setter's steps undone in the reverse order: the rectangle's corner, the sample area's
+  // corner, the turn.
   const AwbSample& s = *m_converter->awbSample;
-  Point16 p{static_cast<int16_t>(s.x), static_cast<int16_t>(s.y)};
-  if (const int a = m_converter->rotate; a != 0) {
-    int W = 0, H = 0;
-    SampleFrame(W, H);
+  Point16 p{static_cast<int16_t>(s.x - corner.x), static_cast<int16_t>(s.y - corner.y)};
+  if (const int a = m_converter->rotate; a != 0)
     p = FrameToDisplay(a, W, H, Corner(a, s.rangeW, s.rangeH, p, -1));
-  }
-  if (x) *x = static_cast<int16_t>(p.x - left);
-  if (y) *y = static_cast<int16_t>(p.y - top);
+  if (x) *x = p.x;
+  if (y) *y = p.y;
   return S_OK;
 }
 

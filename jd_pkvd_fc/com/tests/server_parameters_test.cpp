@@ -1,8 +1,15 @@
 // Development parameters, white balance, defect points and fixed-pattern noise through the
 // dispatch interface: what reaches the converter and reads back, and the rules of each member.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "jd_pkvd_fc/com/JdPkvdFc.h"
 #include "jd_pkvd_fc/com/tests/ServerFixture.h"
 #include "jd_pkvd_fc/com/tests/ServerRecordings.h"
+#include "jd_pkvd_fc/fc/BaseFc.h"
 #include "jd_pkvd_fc/fc/tests/JdFixture.h"
+#include "platform/gdi/Dib.h"
 
 namespace jd_pkvd_fc::server_test {
 namespace {
@@ -171,6 +178,61 @@ TEST_F(ServerParameters, TheSamplePositionReadsBackAsSetAtEveryAngle) {
         EXPECT_EQ(std::pair(bx, by), std::pair(x, y));
       }
     }
+  }
+}
+
+// The white balance is measured where the client points in the developed picture, also when
+// that picture is a development rectangle inside the frame turned by a right angle: a coloured
+// patch of the frame, found in each developed picture, is where the sample area lands.
+TEST_F(ServerParameters, TheSampleAreaIsWhereItIsPointedAtInTheDevelopedRectangle) {
+  JdFixtureOptions o;
+  const int W = o.width;
+  JdRecording probe(o);
+  const std::vector<uint16_t> grey = probe.Mosaic({{400, 400, 400}}), red = probe.Mosaic({{800, 250, 200}});
+  const int px = 16, py = 8, pw = 12, ph = 10;  // the patch in the frame, inside the rectangle
+  std::vector<uint16_t> frame = grey;
+  for (int y = py; y < py + ph; ++y)
+    for (int x = px; x < px + pw; ++x) frame[size_t(y) * W + x] = red[size_t(y) * W + x];
+  o.frames = {frame};
+  JdRecording patched(o);
+  ComPtr<CJdPkvdFc> server = makeObject<CJdPkvdFc>();
+  server->put_ConversionClass(1);
+  server->Open(patched.path);
+  server->SetConvertRect(8, 4, 39, 27);  // 32 x 24, its corner away from the frame's
+  const int16_t areaW = 4, areaH = 2;      // as displayed
+  for (int16_t angle : {int16_t{0}, int16_t{90}, int16_t{180}, int16_t{270}}) {
+    SCOPED_TRACE("angle " + std::to_string(angle));
+    server->put_ConvertAngle(angle);
+    std::vector<uint8_t> dib(40 + 4 * 64 * 64);
+    server->ConvertDIBitmap(dib.data(), static_cast<int32_t>(dib.size()));
+    platform::gdi::BITMAPINFOHEADER header;
+    std::memcpy(&header, dib.data(), sizeof header);
+    const int w = header.biWidth, h = header.biHeight, stride = (3 * w + 3) & ~3;
+    ASSERT_EQ(w * h, 32 * 24);
+    // The patch as developed (rows bottom-up): where red stands out over blue.
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int row = 0; row < h; ++row)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* bgr = dib.data() + 40 + size_t(row) * stride + 3 * x;
+        if (bgr[2] < bgr[0] + 60) continue;
+        const int y = h - 1 - row;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    ASSERT_GE(right, left);
+    server->SetAwbSampleRange(areaW, areaH);
+    const int16_t x = int16_t((left + right + 1 - areaW) / 2), y = int16_t((top + bottom + 1 - areaH) / 2);
+    server->SetAwbSamplePos(x, y);
+    // The area sampled lies in the middle of the patch in the frame.
+    const AwbSample& s = *server->Converter()->awbSample;
+    EXPECT_GE(s.x, px);
+    EXPECT_LE(s.x + s.rangeW, px + pw);
+    EXPECT_GE(s.y, py);
+    EXPECT_LE(s.y + s.rangeH, py + ph);
+    EXPECT_LE(std::abs(2 * s.x + s.rangeW - (2 * px + pw)), 2);
+    EXPECT_LE(std::abs(2 * s.y + s.rangeH - (2 * py + ph)), 2);
+    int16_t bx = 0, by = 0;
+    server->GetAwbSamplePos(&bx, &by);
+    EXPECT_EQ(std::pair(bx, by), std::pair(x, y));
   }
 }
 
