@@ -36,8 +36,30 @@ platform::gdi::BITMAPINFOHEADER HeaderOf(int32_t width, int32_t height, int bits
 }  // namespace
 
 void FcPicture::Size(int32_t width, int32_t height) {
+  dc_.reset();
+  dib_.reset();
+  bits_ = nullptr;
+  dc_ = std::make_unique<platform::gdi::DC>();
+  ulvo::DebugOutput("CreateCompatibleDC m_hdc = %08x GetLastError = %d\n",
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(dc_.get())), 0);
   header = HeaderOf(width, height, 24);
-  bits.assign(header.biSizeImage, 0);
+  if (width < 1 || height < 1) return;
+  void* bits = nullptr;
+  dib_ = fcdl::CreateFrameDib(width, height, 24, &bits);
+  bits_ = static_cast<uint8_t*>(bits);
+  if (!dib_ || !bits_) throw ulvoException(kSource, __LINE__, 0, 0, "CreateDIBSection failed.");
+  dc_->SelectObject(dib_.get());
+}
+
+size_t FcPicture::Stride() const { return jd_pkvd_fc::BaseFc::BitmapStride(header.biWidth); }
+
+const uint8_t* FcPicture::Packed(std::vector<uint8_t>& scratch) const {
+  const size_t row = size_t(std::max(header.biWidth, 0)) * 3, stride = Stride();
+  if (row == stride || !bits_) return bits_;
+  const int32_t rows = header.biHeight;
+  scratch.resize(row * size_t(rows));
+  for (int32_t y = 0; y < rows; ++y) std::memcpy(scratch.data() + size_t(y) * row, bits_ + size_t(y) * stride, row);
+  return scratch.data();
 }
 
 void ResizedSize(int32_t type, int32_t w, int32_t h, int32_t& ow, int32_t& oh) {
@@ -136,7 +158,6 @@ void CPkvFcBase::Begin() {
   }
   first_.Size(devWidth_, devHeight_);
   output_.Size(outWidth_, outHeight_);
-  developed_.assign(jd_pkvd_fc::BaseFc::BitmapStride(devWidth_) * size_t(devHeight_), 0);
   const CGnBlks* blocks = Blocks();
   const int32_t frames = blocks ? blocks->GetSaveFrameTotal() : 0;
   // The JPEG coder codes pictures of one size: that of the output (after the cut, the resize and
@@ -188,28 +209,24 @@ int64_t CPkvFcBase::DevelopFrame(int32_t block, int32_t frame, const FrameRecord
     return writer_->WriteFrame(block, frame, h, raw1_.data());
   }
 
-  engine_->to_dib(developed_.data());
+  // The converter writes rows four-byte aligned, as the surface holds them.
+  engine_->to_dib(first_.Bits());
   if (autoWhite) {
     fc.SetAwbFrame();
     fc.SetWB(5);
-    engine_->to_dib(developed_.data());
+    engine_->to_dib(first_.Bits());
   }
-  // The converter's rows are four-byte aligned; the pictures hold packed rows.
-  const size_t stride = jd_pkvd_fc::BaseFc::BitmapStride(devWidth_);
-  const size_t row = size_t(devWidth_) * 3;
-  for (int32_t y = 0; y < devHeight_; ++y)
-    std::memcpy(first_.bits.data() + size_t(y) * row, developed_.data() + size_t(y) * stride, row);
   current_ = &first_;
   if (params_.FcResizeType != 0 || mirror_ != 0) {
     // Stretch copy into the output surface, mirrored by the placement (rows last first).
     const MirrorPlacement p = PlaceMirrored(mirror_, outWidth_, outHeight_);
-    const size_t orow = size_t(outWidth_) * 3;
+    const size_t stride = first_.Stride(), ostride = output_.Stride();
     for (int32_t oy = 0; oy < outHeight_; ++oy) {
       // Destination row oy in picture coordinates (top first): bitmap rows are bottom-up.
       const int32_t dy = p.h < 0 ? (outHeight_ - 1 - oy) : oy;
       const int32_t sy = int32_t(int64_t(oy) * devHeight_ / outHeight_);
-      const uint8_t* src = first_.bits.data() + size_t(devHeight_ - 1 - sy) * row;
-      uint8_t* dst = output_.bits.data() + size_t(outHeight_ - 1 - dy) * orow;
+      const uint8_t* src = first_.Bits() + size_t(devHeight_ - 1 - sy) * stride;
+      uint8_t* dst = output_.Bits() + size_t(outHeight_ - 1 - dy) * ostride;
       for (int32_t ox = 0; ox < outWidth_; ++ox) {
         const int32_t dx = p.w < 0 ? (outWidth_ - 1 - ox) : ox;
         const int32_t sx = int32_t(int64_t(ox) * devWidth_ / outWidth_);
@@ -219,31 +236,11 @@ int64_t CPkvFcBase::DevelopFrame(int32_t block, int32_t frame, const FrameRecord
     current_ = &output_;
   }
   MarkFrame(const_cast<FcPicture&>(*current_), block, frame, records);
-  return writer_->WriteFrame(block, frame, current_->header, current_->bits.data());
+  return writer_->WriteFrame(block, frame, current_->header, current_->Packed(packed_));
 }
 
-platform::gdi::DC* CPkvFcBase::BeginDrawOver(const FcPicture& picture) {
-  const int32_t w = picture.header.biWidth, h = picture.header.biHeight;
-  if (!siDib_) {
-    void* bits = nullptr;
-    siDib_ = fcdl::CreateFrameDib(w, h, 24, &bits);
-    siBits_ = static_cast<uint8_t*>(bits);
-    if (!siDib_ || !siBits_) throw ulvoException(kSource, __LINE__, 0, 0, "CreateCompatibleDC failed.");
-    siDc_ = std::make_unique<platform::gdi::DC>();
-    ulvo::DebugOutput("CreateCompatibleDC m_hdc = %08x GetLastError = %d\n",
-                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(siDc_.get())), 0);
-    siDc_->SelectObject(siDib_.get());
-  }
-  const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);
-  for (int32_t y = 0; y < h; ++y) std::memcpy(siBits_ + size_t(y) * stride, picture.bits.data() + size_t(y) * row, row);
-  return siDc_.get();
-}
-
-void CPkvFcBase::EndDrawOver(FcPicture& picture, bool drawn) {
+void CPkvFcBase::DrawnOver(bool drawn) {
   if (!drawn) throw ulvoException(kSource, __LINE__, 0, 0, "Superimpose failed.");
-  const int32_t w = picture.header.biWidth, h = picture.header.biHeight;
-  const size_t row = size_t(w) * 3, stride = jd_pkvd_fc::BaseFc::BitmapStride(w);
-  for (int32_t y = 0; y < h; ++y) std::memcpy(picture.bits.data() + size_t(y) * row, siBits_ + size_t(y) * stride, row);
 }
 
 void CPkvFcBase::MarkFrame(FcPicture& picture, int32_t block, int32_t frame, const FrameRecords& records) {
@@ -284,7 +281,7 @@ uint8_t* CPkvFcBase::CopyPreview() {
   if (!current_) return out;
   platform::gdi::BITMAPINFOHEADER h = current_->header;
   const size_t room = preview_->Size() - 40;
-  if (current_->bits.size() > room) {
+  if (h.biSizeImage > room) {
     // A picture beyond the buffer (a cut larger than the frame buffer): as many whole rows as fit.
     const size_t row = size_t(h.biWidth) * 3;
     const int32_t rows = row ? int32_t(room / row) : 0;
@@ -292,7 +289,8 @@ uint8_t* CPkvFcBase::CopyPreview() {
     h.biSizeImage = static_cast<uint32_t>(row * size_t(rows));
   }
   platform::gdi::encodeInfoHeader(h, out);
-  std::memcpy(out + 40, current_->bits.data() + (current_->bits.size() - h.biSizeImage), h.biSizeImage);
+  if (const uint8_t* pixels = current_->Packed(packed_))
+    std::memcpy(out + 40, pixels + (current_->header.biSizeImage - h.biSizeImage), h.biSizeImage);
   return out;
 }
 

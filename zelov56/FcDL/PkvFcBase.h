@@ -26,11 +26,28 @@
 
 namespace zelov56 {
 
-// One 24-bit picture of packed rows (width x 3 bytes, last row first) with its bitmap header.
-struct FcPicture {
+// A 24-bit drawing surface: a bottom-up device-independent section selected into a memory
+// device context, with the bitmap header the writers take (image size of packed rows, width x 3
+// bytes). Sizing it makes the device context anew and writes the trace line
+// "CreateCompatibleDC m_hdc = %08x GetLastError = %d"; a section that cannot be made raises
+// ulvoException. A surface of no width or height holds no pixels.
+class FcPicture {
+ public:
   void Size(int32_t width, int32_t height);
+  // Rows of Stride() bytes (padded to four), last row first; null while empty.
+  uint8_t* Bits() const { return bits_; }
+  size_t Stride() const;
+  // The pixels as the writers take them: packed rows (the section's own memory when its rows
+  // need no padding, else `scratch`).
+  const uint8_t* Packed(std::vector<uint8_t>& scratch) const;
+  platform::gdi::DC* Context() const { return dc_.get(); }
+
   platform::gdi::BITMAPINFOHEADER header{};
-  std::vector<uint8_t> bits;
+
+ private:
+  platform::gdi::BitmapPtr dib_;
+  uint8_t* bits_ = nullptr;
+  std::unique_ptr<platform::gdi::DC> dc_;
 };
 
 // The output size for a resize type: 1 halves, 2 quarters (integer division), others keep.
@@ -115,11 +132,10 @@ class CPkvFcBase {
   // Develops the frame (again with the automatic white balance when asked), cuts, scales and
   // mirrors it, marks it and hands it to the writer; the bytes the writer reports.
   int64_t DevelopFrame(int32_t block, int32_t frame, const FrameRecords& records, bool autoWhite);
-  // Draws `si` over the picture on the superimposition surface.
+  // Draws `si` onto the picture through its device context; raises when the drawing failed.
   template <class Si>
   void DrawOver(FcPicture& picture, Si& si) {
-    platform::gdi::DC* dc = BeginDrawOver(picture);
-    EndDrawOver(picture, si.DrawOn(dc, picture.header.biWidth, picture.header.biHeight));
+    DrawnOver(si.DrawOn(picture.Context(), picture.header.biWidth, picture.header.biHeight));
   }
 
   // Builds the colour engine of the conversion type from the header the frame reader holds
@@ -139,9 +155,10 @@ class CPkvFcBase {
   std::unique_ptr<CMclFc> engine_;
   std::unique_ptr<fcdl::CFcDstBuf> preview_;
   std::unique_ptr<CFcDstFile> writer_;
+  // The developed picture (the converter writes into its pixels) and the scaled or mirrored one.
   FcPicture first_, output_;
   const FcPicture* current_ = nullptr;
-  std::vector<uint8_t> developed_;  // the converter's padded rows
+  std::vector<uint8_t> packed_;  // the current picture's packed rows, where they need packing
   std::vector<uint8_t> raw1_, raw2_;
   int components_ = 3;
   int rgbType_ = 0;
@@ -150,16 +167,10 @@ class CPkvFcBase {
   uint32_t recordRate_ = 0;
   bool timeStamps_ = false;
   std::unique_ptr<WkSI> si_;
-  // The drawing surface of the superimposition: a DIB of the picture's size in a device context.
-  platform::gdi::BitmapPtr siDib_;
-  uint8_t* siBits_ = nullptr;
-  std::unique_ptr<platform::gdi::DC> siDc_;
 
  private:
-  // The surface (made at the first use) holding the picture; its device context.
-  platform::gdi::DC* BeginDrawOver(const FcPicture& picture);
-  // The drawn surface back into the picture; raises when the drawing failed.
-  void EndDrawOver(FcPicture& picture, bool drawn);
+  // Raises when the superimposition could not be drawn.
+  static void DrawnOver(bool drawn);
 };
 
 class CFcSDC : public CPkvFcBase {

@@ -575,16 +575,17 @@ TEST(ZeloWkSI, ItemTextsPerFrameAndTheDrawnSample) {
     RegisterEngine();
     CFcDlConverter conv(MakeWk1Converter(p));
     size_t used = 0;
-    ASSERT_TRUE(conv.AddHeader(r.file.data(), r.file.size(), used));
     ::testing::internal::CaptureStderr();
-    conv.AddFrames(r.file.data() + used, r.file.size() - used);
+    const bool headed = conv.AddHeader(r.file.data(), r.file.size(), used);
+    if (headed) conv.AddFrames(r.file.data() + used, r.file.size() - used);
     const std::string trace = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(headed);
     WkSI& si = conv.Base().Superimposition();
     EXPECT_EQ(si.HasContent(), c.drawn);
-    // The drawing surface is made once, at the first frame drawn on, and says so.
+    // The conversion makes its two drawing surfaces, the developed and the output picture, once,
+    // and each says so, whatever is drawn on them.
     const std::regex made("CreateCompatibleDC m_hdc = [0-9a-f]{8} GetLastError = 0\n");
-    EXPECT_EQ(std::distance(std::sregex_iterator(trace.begin(), trace.end(), made), std::sregex_iterator()),
-              c.drawn ? 1 : 0);
+    EXPECT_EQ(std::distance(std::sregex_iterator(trace.begin(), trace.end(), made), std::sregex_iterator()), 2);
     if (c.drawn) {
       EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->labelText, "Frame");
       EXPECT_EQ(si.Item(fcdl::SiRInf::kFrameItem)->valueText, "-00000003");  // the last frame of -5..-3
