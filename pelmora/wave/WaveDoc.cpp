@@ -20,6 +20,18 @@ namespace pelmora {
 
 namespace pw = platform::window;
 
+namespace {
+
+std::string UnreadableFileText(const std::string& path) {
+  std::string heading = LoadString(CMWaveDoc::kIdsCouldNotOpen);
+  if (heading.empty()) heading = "Could not open file.";
+  std::string label = LoadString(CMWaveDoc::kIdsWaveFile);
+  if (label.empty()) label = "\n Wave File : ";
+  return heading + label + path;
+}
+
+}  // namespace
+
 WaveAddinFinder& CMWaveDoc::Finder() {
   static WaveAddinFinder finder;
   return finder;
@@ -57,7 +69,12 @@ bool CMWaveDoc::OnOpenDocument(const std::string& path) {
     if (const CWaveAddinHost* host = WaveAddinHost()) finder = host->Finder();
   }
   auto data = std::make_unique<CWaveDataSet>(finder);
-  if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) return false;
+  if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) {
+    // A damaged file (cut short, not a waveform file) or one without a block: the user is told
+    // and the error log gets the box; no window opens.
+    pw::messageBox(UnreadableFileText(path), "", pw::MB_OK | pw::MB_ICONWARNING);
+    return false;
+  }
   data->EnsureGraphConfig(ApplicationGraphDefaults());
   JoinWaveDataSetToProgram(*data);
   SetTitle(fileTitle);

@@ -23,6 +23,10 @@ class CMWaveDoc : public CLuvexDoc, public IWaveDataListener, public IWaveViewDo
   static constexpr int kDocType = 13;
   // "The specified file does not exist.\n%s"
   static constexpr int kIdsFileNotExist = 674;
+  // "Could not open file." and "\n Wave File : ", followed by the path, for a file that the
+  // waveform file add-in cannot read or that holds no wave block.
+  static constexpr int kIdsCouldNotOpen = 4342;
+  static constexpr int kIdsWaveFile = 903;
 
   CMWaveDoc();
   ~CMWaveDoc() override;

@@ -1,0 +1,88 @@
+// Damaged waveform files opened through File > Open as a user opens them: each is told in one
+// box that names the file, the program's error log gets the same words, no window opens, and
+// the program goes on opening a good waveform file afterwards.
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/WaveformSample.h"
+#include "pelmora/wave/WaveDoc.h"
+#include "platform/window/MessageBox.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kOpenFileCommand = 57601;
+constexpr auto kWaveOpenLimit = std::chrono::seconds(20);
+
+std::string BytesOfFile(const fs::path& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+bool AnyWaveDocument() {
+  for (CLuvexDoc* doc : Manager().AllDocuments())
+    if (dynamic_cast<CMWaveDoc*>(doc)) return true;
+  return false;
+}
+
+// Opens the file through File > Open, as chosen in its dialog.
+void OpenThroughFileMenu(const std::string& path) {
+  Manager().runOpenFileDialog = [path](std::vector<std::string>& chosen) {
+    chosen = {path};
+    return true;
+  };
+  EXPECT_TRUE(ClickMenuItem(kOpenFileCommand));
+}
+
+TEST(WaveformDamageRoad, ADamagedWaveformFileIsToldOnceLoggedAndOpensNoWindow) {
+  const fs::path folder = FreshFolder("waveform_damage");
+  const std::string good = (folder / "good.vwf").string();
+  ASSERT_TRUE(WriteWaveformSample(good));
+  const std::string whole = BytesOfFile(good);
+  std::string noise(4096, '\0');
+  std::mt19937 random(144);
+  for (char& c : noise) c = static_cast<char>(random());
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"random", noise},
+      {"truncated", whole.substr(0, whole.size() / 2)},
+      {"no block", std::string(32, '\0')},  // a file header that counts no block and no item
+  };
+  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder / (std::string(c.name) + ".vwf")).string();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const std::string logged = BytesOfFile(log);
+    platform::window::MessageBoxScript boxes;
+    OpenThroughFileMenu(path);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); }, kWaveOpenLimit)) << "nothing was told";
+    QApplication::processEvents();
+    Manager().runOpenFileDialog = nullptr;
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    const platform::window::MessageBoxRequest box = boxes.calls().front();
+    EXPECT_EQ(box.text.rfind(LoadString(CMWaveDoc::kIdsCouldNotOpen), 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(LoadString(CMWaveDoc::kIdsWaveFile) + path), std::string::npos) << box.text;
+    EXPECT_TRUE(platform::window::isFailureNotice(box.style));
+    const std::string added = BytesOfFile(log).substr(logged.size());
+    EXPECT_NE(added.find(path), std::string::npos) << "the error log got: " << added;
+    EXPECT_FALSE(AnyWaveDocument());
+    EXPECT_TRUE(Frame().isEnabled());
+  }
+  // The program goes on: a good file opens in a waveform window.
+  platform::window::MessageBoxScript boxes;
+  OpenThroughFileMenu(good);
+  EXPECT_TRUE(WaitFor([] { return dynamic_cast<CMWaveDoc*>(Manager().ActiveDocument()) != nullptr; }, kWaveOpenLimit));
+  Manager().runOpenFileDialog = nullptr;
+  EXPECT_TRUE(boxes.calls().empty());
+  Manager().OnCloseAll();
+}
+
+}  // namespace
+}  // namespace pelmora::road
