@@ -477,9 +477,18 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   const bool anySaved = std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(),
                                     [](const SceneParam& scene) { return scene.status == kSceneSaved; });
   // The waveform recorded with the cameras goes beside what was downloaded, over its time range.
-  if (anySaved && IsAcqInUse() && IsAcqEnabled() && !HasNoWaveform() && !SaveWaveForDownload()) {
-    Log("CZeloBar::FinishMultiDownload: the waveform of the download could not be saved");
-    pw::messageBox(LoadString(kMdlStringAdSaveFailed), {}, pw::MB_OK, BoxOwner());
+  if (anySaved && IsAcqInUse() && IsAcqEnabled() && !HasNoWaveform()) {
+    if (SaveWaveForDownload()) {
+      // The recordings of the download opened at their ends, before their waveform file was
+      // written: they show it now, as their next opening would.
+      std::string wave;
+      GetWaveFilePath(wave);
+      if (m_hosts.openDocuments)
+        for (CLuvexDoc* doc : m_hosts.openDocuments()) doc->TakeNewWaveFile(wave);
+    } else {
+      Log("CZeloBar::FinishMultiDownload: the waveform of the download could not be saved");
+      pw::messageBox(LoadString(kMdlStringAdSaveFailed), {}, pw::MB_OK, BoxOwner());
+    }
   }
   if (m_autoSequence && !oneShot) NoteLoopCycleDownloads();
   m_downloadParam.planActive = 0;

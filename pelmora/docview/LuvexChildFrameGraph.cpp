@@ -111,9 +111,7 @@ void CLuvexChildFrame::OnOpenRelatedVwf() {
     if (ok) path = dialog.GetPathName();
   }
   if (!ok || path.empty()) return;
-  IWaveLink* link = doc->FindOpenWaveLink({path});
-  if (!link) link = doc->CreateWaveLink(path);
-  if (link) doc->LinkWaveToFrame(link);
+  doc->LinkWaveFile(path);
 }
 
 std::function<bool(const std::string& filter, std::string& path)>& CLuvexChildFrame::SaveListDialog() {

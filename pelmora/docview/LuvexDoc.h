@@ -399,6 +399,13 @@ class CLuvexDoc : public CReticleCustomDoc {
   IWaveLink* FindOpenWaveLink(const std::vector<std::string>& names) const;
   // Finds, opens or asks for the recording's waveform file and links it.
   void LinkWaveDocument();
+  // Links the waveform file (shared with an open document that shows it, else opened) and
+  // shows it in the frame's pane; the link, or null when the file does not open.
+  IWaveLink* LinkWaveFile(const std::string& path);
+  // A waveform file written after the document opened (the one saved beside a download): a
+  // document without a waveform links it when it is one of the recording's own waveform files,
+  // as opening the recording then would have done; true when it did.
+  bool TakeNewWaveFile(const std::string& path);
   IWaveLink* GetWaveLink() const { return waveLink; }
   void UpdateTitle();
   void ApplyInformationLines(const std::vector<std::string>& lines);

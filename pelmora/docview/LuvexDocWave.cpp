@@ -182,4 +182,20 @@ void CLuvexDoc::LinkWaveDocument() {
   if (IWaveLink* link = CreateWaveLink(name)) LinkWaveToFrameAndShow(link);
 }
 
+IWaveLink* CLuvexDoc::LinkWaveFile(const std::string& path) {
+  IWaveLink* link = FindOpenWaveLink({path});
+  if (!link) link = CreateWaveLink(path);
+  if (link) LinkWaveToFrame(link);
+  return link;
+}
+
+bool CLuvexDoc::TakeNewWaveFile(const std::string& path) {
+  if (waveLink || !UsesWaveLink() || !GetViewFrame()) return false;
+  std::vector<std::string> candidates;
+  ListWaveCandidates(candidates);
+  const bool own = std::any_of(candidates.begin(), candidates.end(),
+                               [&path](const std::string& c) { return SameWaveName(c, path); });
+  return own && LinkWaveFile(path) != nullptr;
+}
+
 }  // namespace pelmora
