@@ -78,9 +78,12 @@ class TextTableTranslator : public QTranslator {
  public:
   TextTableTranslator(LangId lang, QObject* parent) : QTranslator(parent), lang_(lang) {}
   bool isEmpty() const override { return false; }
+  // A text the table does not name answers null, so the toolkit keeps the text as written (an
+  // empty answer would be taken as its translation and blank the control).
   QString translate(const char*, const char* sourceText, const char*, int) const override {
     if (!sourceText) return {};
-    return QString::fromStdString(TranslateText(sourceText, lang_));
+    const std::string text = TranslateText(sourceText, lang_);
+    return text.empty() ? QString() : QString::fromStdString(text);
   }
 
  private:

@@ -34,9 +34,15 @@ namespace fs = std::filesystem;
 // Words that are the same in both languages: names of the suite, its cameras and formats, and
 // the units the Parts keep.
 const std::set<QString>& SharedWords() {
-  static const std::set<QString> words = {"Pelmora", "quorvel", "vey", "Version", "sec", "msec", "usec", "fps", "Bytes", "bit", "Bit",
-                                          "Qt"};
+  static const std::set<QString> words = {"Pelmora", "quorvel", "vey", "Version", "ver", "sec", "msec", "usec", "fps", "Bytes", "bit", "Bit",
+                                          "Gbit", "Qt", "pkv"};
   return words;
+}
+
+// Names of more than one word, kept as they stand in both languages.
+const QStringList& SharedNames() {
+  static const QStringList names = {QStringLiteral("VOKA Eye")};
+  return names;
 }
 
 // The text as shown: mnemonic markers dropped.
@@ -61,9 +67,12 @@ bool HasJapanese(const QString& text) {
 }
 
 // A word of English: three letters or more with a lower-case one, outside file and folder names.
-bool HasEnglishWord(const QString& text) {
+bool HasEnglishWord(QString text) {
   static const QRegularExpression fileName(QStringLiteral("^[^ ]*(/|\\.[A-Za-z0-9]{1,4}$)"));
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.[A-Za-z0-9]{1,4}\\b"));  // "(*.prm)"
   static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  for (const QString& name : SharedNames()) text.replace(name, QStringLiteral(" "));
+  text.replace(pattern, QStringLiteral(" "));
   for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
     if (fileName.match(token).hasMatch()) continue;
     for (auto it = word.globalMatch(token); it.hasNext();) {
@@ -159,10 +168,17 @@ class Checker {
 
   void Button(const QAbstractButton& button) {
     const QString text = Shown(button.text());
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) {
+      // A push or radio button with neither text nor picture tells the user nothing (check
+      // boxes and tool buttons may stand beside their label or show an arrow).
+      if (button.icon().isNull() && (qobject_cast<const QPushButton*>(&button) || qobject_cast<const QRadioButton*>(&button)))
+        Add(button, QStringLiteral("button shows no text"));
+      return;
+    }
     Text(button, text, "button", IsValue(button));
     const QFontMetrics metrics(button.font());
-    const int width = metrics.horizontalAdvance(text);
+    int width = 0;
+    for (const QString& line : text.split('\n')) width = std::max(width, metrics.horizontalAdvance(line));
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();

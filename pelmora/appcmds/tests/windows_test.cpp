@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <numeric>
@@ -221,9 +222,16 @@ TEST_F(WindowsTest, AWaveformWindow) {
   ExpectProgramWhole("waveform_window");
 }
 
+// Every page of the Options sheet, each with its picture.
 TEST_F(WindowsTest, Options) {
   WhenModal([](QWidget* w) {
-    ExpectWhole(*w, "options");
+    auto* tabs = w->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      ASSERT_EQ(tabs->currentIndex(), page) << tabs->tabText(page).toStdString();
+      ExpectWhole(*w, page == 0 ? std::string("options") : "options_" + std::to_string(page + 1));
+    }
     w->close();
   });
   ASSERT_TRUE(ClickMenuItem(32776));

@@ -125,6 +125,22 @@ TEST(StringTables, DialogTextsFallBackToEnglishThenToTheTemplatesOwn) {
   EXPECT_EQ(DialogText(65000, 7, nullptr, kLangEnglish), "");
 }
 
+// The program's English texts and the toolkit's own pass through the Japanese translation:
+// a text the table names comes out in Japanese, any other stays as the code wrote it (it
+// came out empty, blanking the labels and buttons the table does not name).
+TEST(StringTables, TheJapaneseTranslationKeepsTextsItDoesNotName) {
+  int argc = 1;
+  char name[] = "string_table_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  InstallToolkitTranslation(app, kLangJapanese);
+  EXPECT_EQ(QCoreApplication::translate("CModeChangePage", "Current setting").toStdString(), "現在の設定");
+  EXPECT_EQ(QCoreApplication::translate("CModeChangePage", "A text no table names").toStdString(),
+            "A text no table names");
+  EXPECT_FALSE(QCoreApplication::translate("QPlatformTheme", "OK").isEmpty());
+  EXPECT_EQ(TranslateText("A text no table names", kLangJapanese), "");
+}
+
 TEST(StringTables, UnknownIdsAreEmptyAndPromptsStopAtTheLineBreak) {
   EXPECT_EQ(LoadString(9999, kLangEnglish), "");
   ASSERT_TRUE(SetCurrentLanguage(kLangEnglish));
