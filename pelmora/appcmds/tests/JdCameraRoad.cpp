@@ -41,12 +41,6 @@ std::string AddressText(std::uint32_t address) {
 
 }  // namespace
 
-std::string BoxTexts(const platform::window::MessageBoxScript& boxes) {
-  std::string texts;
-  for (const auto& call : boxes.calls()) texts += "[" + call.text + "] ";
-  return texts;
-}
-
 CZeloBar* JdBar() { return dynamic_cast<CZeloBar*>(Frame().ZeloBar()); }
 
 bool ClickBarButton(int id) {

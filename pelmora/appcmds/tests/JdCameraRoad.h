@@ -33,8 +33,6 @@ inline constexpr auto kCameraWait = std::chrono::seconds(60);
 inline constexpr auto kConnectionWait = std::chrono::seconds(150);
 inline constexpr int kViewArmButton = 1042, kTriggerButton = 1044;
 
-// The texts of every message box shown so far.
-std::string BoxTexts(const platform::window::MessageBoxScript& boxes);
 CZeloBar* JdBar();
 // Clicks a button of the playback tool bar with the mouse; false when it is missing or greyed.
 bool ClickBarButton(int id);

@@ -32,6 +32,7 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora::road {
 
@@ -103,14 +104,27 @@ inline bool ClickMenuItem(int id) {
   return true;
 }
 
-// Types a key into the program's focused window (the keys the accelerator table sends).
-inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-  // The keys reach the program's window once it is the active one again (after a menu or a
-  // dialog).
+// The program's window made the active one again (after a menu or a dialog), as a click on it
+// does. Offscreen, a window of the program may keep the focus; clicks reach the menu bar all the
+// same.
+inline void ProgramInFront() {
   if (QApplication::activeWindow() != &Frame()) {
     Frame().activateWindow();
     (void)QTest::qWaitForWindowActive(&Frame());
   }
+}
+
+// The texts of the message boxes a script recorded, each in brackets.
+inline std::string BoxTexts(const platform::window::MessageBoxScript& boxes) {
+  std::string texts;
+  for (const auto& call : boxes.calls()) texts += "[" + call.text + "] ";
+  return texts;
+}
+
+// Types a key into the program's focused window (the keys the accelerator table sends).
+inline void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+  // The keys reach the program's window once it is the active one again.
+  ProgramInFront();
   QWidget* target = QApplication::focusWidget();
   if (!target) target = &Frame();
   QTest::keyClick(target, key, modifiers);
@@ -261,13 +275,13 @@ inline fs::path FreshFolder(const std::string& name) {
   return folder;
 }
 
-// Expert (or Basic) Mode chosen as a user does: the camera list bar's Option button, the mode's
-// radio on the Options sheet, OK.
-inline void SwitchBasicMode(bool basic) {
-  constexpr int kOptionButton = 1217, kBasicRadio = 1327, kExpertRadio = 1328;
+// A radio button of the Options sheet chosen as a user does: the camera list bar's Option
+// button, the radio's page, the radio, OK.
+inline void ChooseOptionRadio(int radioId) {
+  constexpr int kOptionButton = 1217;
   bool answered = false;
   WhenModal([&](QWidget* w) {
-    QWidget* radio = w->findChild<QWidget*>(QStringLiteral("id%1").arg(basic ? kBasicRadio : kExpertRadio));
+    QWidget* radio = w->findChild<QWidget*>(QStringLiteral("id%1").arg(radioId));
     ASSERT_NE(radio, nullptr) << w->metaObject()->className();
     if (auto* tabs = w->findChild<QTabWidget*>()) {
       for (int i = 0; i < tabs->count(); ++i)
@@ -284,8 +298,14 @@ inline void SwitchBasicMode(bool basic) {
   ASSERT_TRUE(option && option->isVisible());
   QTest::mouseClick(option, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
-  ASSERT_EQ(App().options.option.basicMode, basic ? 1 : 0);
   QApplication::processEvents();
+}
+
+// Expert (or Basic) Mode chosen as a user does on the Options sheet.
+inline void SwitchBasicMode(bool basic) {
+  constexpr int kBasicRadio = 1327, kExpertRadio = 1328;
+  ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(basic ? kBasicRadio : kExpertRadio));
+  ASSERT_EQ(App().options.option.basicMode, basic ? 1 : 0);
 }
 
 }  // namespace pelmora::road

@@ -105,16 +105,14 @@ void ThreeCameraRoad::OpenAllCameras() {
   if (poll) poll->deleteLater();
 }
 
-std::string ThreeCameraRoad::States() const {
+std::string CameraStates() {
   std::string all;
   for (CDevCtlDoc* d : CameraDocs()) all += " [" + d->GetDisplayName() + " " + d->m_strState + "]";
   return all;
 }
 
-std::string ThreeCameraRoad::BoxTexts() const {
-  std::string texts;
-  for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
-  return texts;
-}
+std::string ThreeCameraRoad::States() const { return CameraStates(); }
+
+std::string ThreeCameraRoad::BoxTexts() const { return road::BoxTexts(boxes); }
 
 }  // namespace pelmora::road

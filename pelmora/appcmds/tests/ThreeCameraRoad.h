@@ -26,6 +26,8 @@ namespace pelmora::road {
 
 // The open camera documents, and the first of some templates' (null without one).
 std::vector<CDevCtlDoc*> CameraDocs();
+// Every open camera window's name and state (" [name STATE]" each), for failure messages.
+std::string CameraStates();
 CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates);
 
 // Starts the VOKA Eye stand-in with an address ending in `macLast` and gives it the initial

@@ -20,11 +20,13 @@ namespace standin::testing {
 
 class RunningProgram {
  public:
-  // `name` is a program of the build's folder ($TORMAVEX_BIN_DIR); Started() says whether it runs.
-  RunningProgram(const std::string& name, const std::vector<std::string>& arguments) {
+  // `name` is a program of the build's folder ($TORMAVEX_BIN_DIR), or a path; Started() says
+  // whether it runs. With `logFile` its output and error output go into that file (ReadLine then
+  // reads nothing), else its output comes through ReadLine and its error output is the test's.
+  RunningProgram(const std::string& name, const std::vector<std::string>& arguments, const std::string& logFile = {}) {
     const char* bin = std::getenv("TORMAVEX_BIN_DIR");
-    if (bin == nullptr) return;
-    const std::string path = std::string(bin) + "/" + name;
+    if (bin == nullptr && name.find('/') == std::string::npos) return;
+    const std::string path = name.find('/') != std::string::npos ? name : std::string(bin) + "/" + name;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> words{path};
@@ -34,7 +36,12 @@ class RunningProgram {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (logFile.empty()) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -80,6 +87,7 @@ class RunningProgram {
       if (line.find(text) != std::string::npos) return line;
     }
   }
+  pid_t Pid() const { return pid_; }
   // Whether it still runs.
   bool Running() {
     if (pid_ <= 0) return false;

@@ -16,6 +16,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
@@ -224,6 +225,44 @@ TEST(V6Camera, LivePicturesCarryTheMarkOfTheirNumber) {
     camera.live.mark = true;
   }
   ::close(live);
+}
+
+// A QV and a WK camera on one search port (as v5cam and v6cam both take 2200): the search is a
+// broadcast, which both receive, and each answers its own family's search alone, with its own
+// address.
+TEST(V6Camera, AQvAndAWkCameraShareOneSearchPort) {
+  Options qvOptions, wkOptions;
+  qvOptions.family = Family::V5;
+  qvOptions.deviceType = "qv5 ";
+  qvOptions.address = 0x7F3D0002;
+  wkOptions.address = 0x7F3D0003;
+  V6Camera qv(qvOptions);
+  ASSERT_TRUE(qv.Start()) << qv.Error();
+  wkOptions.searchPort = qv.SearchPort();
+  V6Camera wk(wkOptions);
+  ASSERT_TRUE(wk.Start()) << wk.Error();
+  for (const auto& [request, reply, address] : {std::tuple{"ADRS", "ADRR", 0x7F3D0002u}, std::tuple{"AD6S", "AD6R", 0x7F3D0003u}}) {
+    SCOPED_TRACE(request);
+    const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    ::setsockopt(udp, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    timeval tv{1, 0};
+    ::setsockopt(udp, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(0x7FFFFFFF);  // the loopback network's broadcast, as the search sends it
+    to.sin_port = htons(qv.SearchPort());
+    ASSERT_EQ(::sendto(udp, request, 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 4);
+    std::vector<std::vector<uint8_t>> replies;
+    uint8_t bytes[64];
+    for (ssize_t n; (n = ::recv(udp, bytes, sizeof bytes, 0)) > 0;) replies.emplace_back(bytes, bytes + n);
+    ::close(udp);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(std::memcmp(replies[0].data(), reply, 4), 0);
+    EXPECT_EQ(GetBE32(replies[0].data() + 16), address);
+  }
+  EXPECT_EQ(qv.searchRequests, 1);
+  EXPECT_EQ(wk.searchRequests, 1);
 }
 
 // The program on an address of its own: its search, answered on any address, announces that
