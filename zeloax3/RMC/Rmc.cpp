@@ -824,14 +824,7 @@ void CRmc::OnCommandReply(CMsgObject* message) {
   ConvertGuarded(*reply, node, values, true, true);
   std::vector<std::pair<std::int32_t, std::int32_t>> erase;
   // An answer for a node without an API queue goes on to the state's guard; the item comes back.
-  struct ItemBack {
-    CRmc* rmc;
-    const ttCommandV3* reply;
-    CIfRmcDatap* item;
-    ~ItemBack() {
-      if (item) rmc->ReplyDone(reply, item);
-    }
-  } back{this, reply.get(), item};
+  ReplyItemBack back{this, reply.get(), item};
   CDrpParameter& catalogue = Catalogue(node);
   for (ZeloFuncParam& value : values) {
     lastParameterId_ = value.funcId;
@@ -1020,6 +1013,8 @@ void CRmc::OnInqAllReply(CMsgObject* message) {
     ReplyDone(nullptr, item);
     return;
   }
+  // An answer for a node without an API queue goes on to the state's guard; the item comes back.
+  ReplyItemBack back{this, reply.get(), item};
   std::int32_t completion = CompletionId(*reply);
   if (completion < 0) completion = kMsgInqDone;
   std::vector<ZeloFuncParam> values;
@@ -1066,7 +1061,6 @@ void CRmc::OnInqAllReply(CMsgObject* message) {
     SendNodeInqAllBatch(node);
   }
   if (inqAllLists_.at(node).IsComplete()) PostSelf(kRmcEvNodeInqAllDone, IntData(node));
-  ReplyDone(reply.get(), item);
 }
 
 void CRmc::OnPlayAllReply(CMsgObject* message) {
@@ -1078,6 +1072,8 @@ void CRmc::OnPlayAllReply(CMsgObject* message) {
     ReplyDone(nullptr, item);
     return;
   }
+  // An answer for a node without an API queue goes on to the state's guard; the item comes back.
+  ReplyItemBack back{this, reply.get(), item};
   std::int32_t completion = CompletionId(*reply);
   if (completion < 0) completion = kMsgInqDone;
   std::vector<ZeloFuncParam> values;
@@ -1126,7 +1122,6 @@ void CRmc::OnPlayAllReply(CMsgObject* message) {
   }
   if (!inqAllLists_.at(node).empty() && inqAllLists_.at(node).IsComplete())
     PostSelf(kRmcEvNodeInqAllDone, IntData(node));
-  ReplyDone(reply.get(), item);
 }
 
 bool CRmc::MatchSetAllReply(std::int32_t node, const ZeloFuncParam& value) {
@@ -1149,6 +1144,8 @@ void CRmc::OnSetAllReply(CMsgObject* message) {
     ReplyDone(nullptr, item);
     return;
   }
+  // An answer for a node without an API queue goes on to the state's guard; the item comes back.
+  ReplyItemBack back{this, reply.get(), item};
   std::int32_t completion = CompletionId(*reply);
   if (completion < 0) completion = kMsgInqDone;
   std::vector<ZeloFuncParam> values;
@@ -1160,6 +1157,7 @@ void CRmc::OnSetAllReply(CMsgObject* message) {
       if (value.funcId == kModeParameter) {
         // The mode change waits until the set-all is over; its item goes with it.
         DeferMessage(message);
+        back.item = nullptr;
         return;
       }
   }
@@ -1189,7 +1187,6 @@ void CRmc::OnSetAllReply(CMsgObject* message) {
       PostSelf(kRmcEvNodeSetAllDone, IntData(node));
   }
   for (const auto& [eraseNode, id] : erase) commands_.EraseNode(eraseNode, id);
-  ReplyDone(reply.get(), item);
 }
 
 std::int16_t CRmc::ReadReplyStatus(const std::string& text) {

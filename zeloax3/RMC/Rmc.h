@@ -246,6 +246,16 @@ class CRmc : public CVeyTTThread {
   // Expands a value that opens a family into the node's list; true when a batch is due.
   bool ExpandFamily(std::int32_t node, const ZeloFuncParam& value, bool clearBlocks);
   void ReplyDone(const ttCommandV3* reply, CIfRmcDatap* item);
+  // Gives a reply's receive item back (ReplyDone) when its handler ends, also when a value
+  // could not be delivered and the state's guard reports the exception; a null item is kept.
+  struct ReplyItemBack {
+    CRmc* rmc;
+    const ttCommandV3* reply;
+    CIfRmcDatap* item;
+    ~ReplyItemBack() {
+      if (item) rmc->ReplyDone(reply, item);
+    }
+  };
   void PostSelf(std::int32_t id, void* data = nullptr, std::int32_t priority = kNormalPriority) {
     Post("RMC", id, data, priority);
   }

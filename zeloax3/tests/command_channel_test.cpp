@@ -359,6 +359,19 @@ TEST_F(ChannelFixture, ANoticeForAHeadWithoutAnApiQueueIsDropped) {
   CMsgObject a("DATAP", 1043, 0, item);
   EXPECT_THROW(rmc.OnCommandReply(&a), RmcMsgQNotFind);
   EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
+
+  // So does the answer during a pass: reported missing its queue, the item goes back all the
+  // same (a camera that kept answering for such a head would otherwise empty the ring).
+  using Handler = void (CRmc::*)(CMsgObject*);
+  for (const Handler handler : {&CRmc::OnInqAllReply, &CRmc::OnPlayAllReply, &CRmc::OnSetAllReply}) {
+    item = rmc.ReceiveRing().Acquire();
+    ASSERT_NE(item, nullptr);
+    item->node = 3;
+    item->text = std::to_string(answer.size()) + " " + answer;
+    CMsgObject p("DATAP", 1043, 0, item);
+    EXPECT_THROW((rmc.*handler)(&p), RmcMsgQNotFind);
+    EXPECT_EQ(rmc.ReceiveRing().InUse(), 0u);
+  }
 }
 
 TEST_F(ChannelFixture, UnsendableRequestsAndAMissingNodeQueue) {
