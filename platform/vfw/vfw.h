@@ -436,6 +436,9 @@ VideoFormatInfo ReadVideoFormat(const uint8_t* format, size_t size);
 uint32_t PaletteEntries(const VideoFormatInfo& f);
 // Bytes of a frame of the format: padded row × |height| (64-bit; 0 for a bad size).
 uint64_t FrameBytes(const VideoFormatInfo& f);
+// The rows of a frame of the format, |height|; the top-down height -2^31, whose rows no int32_t
+// holds, gives INT32_MAX (more than any frame that can be read).
+int32_t FrameRows(const VideoFormatInfo& f);
 // An uncompressed bottom-up BITMAPINFOHEADER (40 bytes, no colour table).
 Format MakeDibFormat(int32_t width, int32_t height, uint16_t bitCount);
 // An uncompressed 8-bit grey format: 40 bytes and 256 entries (i, i, i, 0).

@@ -173,7 +173,7 @@ HRESULT FileStream::SetFormat(int32_t pos, const void* format, int32_t size) {
     chunkId_ = ChunkIdFor(number_, compressed ? "dc" : "db");
     if (info_.rcFrame.right == 0 && info_.rcFrame.bottom == 0) {
       info_.rcFrame.right = v.biWidth;
-      info_.rcFrame.bottom = v.biHeight < 0 ? -v.biHeight : v.biHeight;
+      info_.rcFrame.bottom = FrameRows(v);
     }
   }
   return AVIERR_OK;
@@ -551,7 +551,7 @@ HRESULT AviFileImpl::ParseHeaderList(const uint8_t* data, size_t size) {
           s->info_.rcFrame.bottom == 0) {
         const VideoFormatInfo v = ReadVideoFormat(s->format_);
         s->info_.rcFrame.right = v.biWidth;
-        s->info_.rcFrame.bottom = v.biHeight < 0 ? -v.biHeight : v.biHeight;
+        s->info_.rcFrame.bottom = FrameRows(v);
       }
       streams_.push_back(std::move(s));
     }
@@ -658,7 +658,7 @@ std::vector<uint8_t> AviFileImpl::BuildHeader(uint64_t moviPos) const {
     m.dwTotalFrames = video->Length();
     const VideoFormatInfo v = ReadVideoFormat(video->format_);
     m.dwWidth = static_cast<uint32_t>(v.biWidth);
-    m.dwHeight = static_cast<uint32_t>(v.biHeight < 0 ? -v.biHeight : v.biHeight);
+    m.dwHeight = static_cast<uint32_t>(FrameRows(v));
   }
   m.dwFlags = AVIF_HASINDEX | AVIF_TRUSTCKTYPE;
   m.dwStreams = static_cast<uint32_t>(streams_.size());

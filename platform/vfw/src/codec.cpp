@@ -2,6 +2,7 @@
 // frame) and "VMJP" (two-field JPEG frames), all over the utility library's JPEG coder.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,6 +27,11 @@ VideoFormatInfo ReadVideoFormat(const uint8_t* p, size_t size) {
   f.biSizeImage = GetLE32(p + 20);
   f.biClrUsed = GetLE32(p + 32);
   return f;
+}
+
+int32_t FrameRows(const VideoFormatInfo& f) {
+  if (f.biHeight >= 0) return f.biHeight;
+  return f.biHeight == INT32_MIN ? INT32_MAX : -f.biHeight;
 }
 
 VideoFormatInfo ReadVideoFormat(const Format& format) {
@@ -172,14 +178,14 @@ class JpegCodecBase : public Codec {
   bool DecompressQuery(const Format& in, const Format& out) const override {
     const VideoFormatInfo f = ReadVideoFormat(in);
     return Decodes(f.biCompression) && f.biWidth > 0 && f.biHeight != 0 &&
-           OutputMatches(out, f.biWidth, f.biHeight < 0 ? -f.biHeight : f.biHeight, 24);
+           OutputMatches(out, f.biWidth, FrameRows(f), 24);
   }
   int32_t Decompress(uint32_t flags, const Format& in, const uint8_t* data, size_t size,
                      const Format&, uint8_t* bits, size_t capacity) override {
     const VideoFormatInfo f = ReadVideoFormat(in);
     VideoFormatInfo o = f;
     o.biBitCount = 24;
-    o.biHeight = f.biHeight < 0 ? -f.biHeight : f.biHeight;
+    o.biHeight = FrameRows(f);
     const uint64_t need = FrameBytes(o);
     if (need == 0 || need > capacity) return ICERR_BADSIZE;
     if (size == 0 || (flags & ICDECOMPRESS_NULLFRAME)) return ICERR_OK;  // keep the picture

@@ -1,6 +1,8 @@
 // The AVIFile stand-in end to end: files written through streams (uncompressed, MJPG and VMJP
 // through compressed streams, data streams, stream and file data chunks) read back frame for
 // frame; frame getters; the codec registry; editable streams; damaged files.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 
@@ -372,6 +374,33 @@ TEST(AviFile, EditableStreams) {
   for (PAVISTREAM s : {other, clone, copy, cut, edit, source}) AVIStreamRelease(s);
   AVIFileRelease(otherFile);
   EXPECT_EQ(AVIFileRelease(file), 0u);
+}
+
+TEST(AviFile, TheLargestTopDownHeightGivesNoNegativeFrame) {
+  // A header without a frame rectangle takes it from the format; a top-down height of -2^31 has
+  // more rows than an int32_t holds: the rectangle is as tall as it can be, never negative.
+  vfw_test::TempDir dir;
+  const std::string path = dir.File("tall.avi");
+  WriteVideo(path, 8, 4, 2, 0);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  for (size_t p = 0; p + 8 <= bytes.size(); ++p) {
+    if (GetLE32(bytes.data() + p) == kFccStrh) std::fill_n(bytes.begin() + p + 8 + 48, 8, 0);  // rcFrame
+    if (GetLE32(bytes.data() + p) == kFccStrf) PutLE32(bytes.data() + p + 8 + 8, 0x80000000u);  // biHeight
+  }
+  const std::string tall = dir.File("tall-top-down.avi");
+  std::ofstream(tall, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  PAVIFILE file = nullptr;
+  ASSERT_EQ(AVIFileOpen(&file, tall, OF_READ), AVIERR_OK);
+  PAVISTREAM s = nullptr;
+  ASSERT_EQ(AVIFileGetStream(file, &s, 0, 0), AVIERR_OK);
+  AVISTREAMINFO info{};
+  ASSERT_EQ(AVIStreamInfo(s, &info, sizeof info), AVIERR_OK);
+  EXPECT_EQ(info.rcFrame.right, 8);
+  EXPECT_EQ(info.rcFrame.bottom, INT32_MAX);
+  EXPECT_EQ(AVIStreamGetFrameOpen(s), nullptr);  // no frame of that many rows is made
+  AVIStreamRelease(s);
+  AVIFileRelease(file);
 }
 
 TEST(AviFile, DamagedAndForeignFilesFailOrReadWhatIsThere) {
