@@ -5,7 +5,8 @@
 //
 // Checked: the MTUs kept are positive, of at most the sections read back, each under a hardware
 // address; written back as a run writes them (WriteBackupFile) they read back the same (for
-// addresses an adapter can have: no control characters, which a line of the file cannot hold).
+// addresses an adapter can have: no control characters, which a line of the file cannot hold,
+// and no blanks at either end).
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mac.empty() || mtu <= 0) std::abort();
     for (const char c : mac)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return 0;
+    // (A value cut at the reading's buffer may end in blanks, which the value read back loses.)
+    if (mac.front() == ' ' || mac.back() == ' ') return 0;
     backup.emplace(mac, nyvanet::BackupInfo(1, 9000, mtu));
   }
   if (backup.empty()) return 0;
