@@ -78,12 +78,12 @@ __attribute__((target("pclmul,ssse3"))) inline __m128i Fold(__m128i a, __m128i k
 // At least 64 bytes: four blocks fold 64 bytes at a time, then one block 16 at a time; what is
 // left is the last block's remainder (taken through the table with the register cleared, which
 // gives (A x^32) mod P) followed by the tail bytes.
-__attribute__((target("pclmul,ssse3"))) uint32_t ClmulCrc(const uint8_t* p, size_t length) {
+__attribute__((target("pclmul,ssse3"))) uint32_t ClmulCrc(uint32_t crc, const uint8_t* p, size_t length) {
   const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512.high), static_cast<long long>(kFold512.low));
   const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.high), static_cast<long long>(kFold128.low));
-  // The preset register acts as the first 32 message bits inverted.
-  __m128i a0 = _mm_xor_si128(LoadBlock(p, reverse), _mm_set_epi32(-1, 0, 0, 0));
+  // The register acts as the first 32 message bits taken through it (the preset inverts them).
+  __m128i a0 = _mm_xor_si128(LoadBlock(p, reverse), _mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
   __m128i a1 = LoadBlock(p + 16, reverse);
   __m128i a2 = LoadBlock(p + 32, reverse);
   __m128i a3 = LoadBlock(p + 48, reverse);
@@ -123,11 +123,17 @@ uint32_t Crc32Mpeg2Table(const void* data, size_t length) {
   return SwapBytes32(TableUpdate(0xFFFFFFFFu, static_cast<const uint8_t*>(data), length));
 }
 
-uint32_t Crc32Mpeg2(const void* data, size_t length) {
+uint32_t Crc32Mpeg2Update(uint32_t crcRegister, const void* data, size_t length) {
 #ifdef CRC_HAS_CLMUL_PATH
-  if (length >= 64 && kUseClmul) return SwapBytes32(ClmulCrc(static_cast<const uint8_t*>(data), length));
+  if (length >= 64 && kUseClmul) return ClmulCrc(crcRegister, static_cast<const uint8_t*>(data), length);
 #endif
-  return Crc32Mpeg2Table(data, length);
+  return TableUpdate(crcRegister, static_cast<const uint8_t*>(data), length);
+}
+
+uint32_t Crc32Mpeg2Value(uint32_t crcRegister) { return SwapBytes32(crcRegister); }
+
+uint32_t Crc32Mpeg2(const void* data, size_t length) {
+  return Crc32Mpeg2Value(Crc32Mpeg2Update(kCrc32Mpeg2Preset, data, length));
 }
 
 }  // namespace jd_pkvd_fc

@@ -13,6 +13,13 @@ namespace jd_pkvd_fc {
 // carry-less multiplication where the processor has it, else works through tables; both
 // forms give the same result.
 uint32_t Crc32Mpeg2(const void* data, size_t length);
+
+// The running form, for bytes that come in pieces: the register starts at the preset, each
+// piece continues it, and the stored value is the register with its bytes reversed.
+// Crc32Mpeg2(d, n) == Crc32Mpeg2Value(Crc32Mpeg2Update(kCrc32Mpeg2Preset, d, n)).
+inline constexpr uint32_t kCrc32Mpeg2Preset = 0xFFFFFFFFu;
+uint32_t Crc32Mpeg2Update(uint32_t crcRegister, const void* data, size_t length);
+uint32_t Crc32Mpeg2Value(uint32_t crcRegister);
 // The table form alone (what processors without carry-less multiplication run).
 uint32_t Crc32Mpeg2Table(const void* data, size_t length);
 

@@ -1,5 +1,6 @@
 #include "jd_pkvd_fc/pkvd/IPKVD.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +163,25 @@ uint32_t IPKVD::ReadSection(uint32_t tag, std::span<uint8_t> buffer, uint32_t& v
   if (check && e->m_CRC != 0 && Crc32Mpeg2(buffer.data(), got) != e->m_CRC)
     Raise(__LINE__, kErrCrc, 0, SectionCrcText(tag));
   return got;
+}
+
+void IPKVD::CheckSectionData(size_t entry) {
+  // The pieces a section's data are read in.
+  constexpr size_t kCheckPieceBytes = size_t{4} << 20;
+  const SectionTableEntry& e = m_sections.at(entry);
+  const int64_t fileSize = GetFileSize();
+  if (e.m_CRC == 0 || fileSize < 0 || e.m_offset + e.m_length > static_cast<uint64_t>(fileSize)) return;
+  std::vector<uint8_t> piece(std::min<size_t>(kCheckPieceBytes, e.m_length));
+  uint32_t crc = kCrc32Mpeg2Preset;
+  SeekFile(static_cast<int64_t>(e.m_offset), kFromBegin);
+  for (uint64_t left = e.m_length; left > 0;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
+    if (ReadBytes(piece.data(), want) < want)
+      Raise(__LINE__, kErrSectionRead, 0, "failed in reading the section data");
+    crc = Crc32Mpeg2Update(crc, piece.data(), want);
+    left -= want;
+  }
+  if (Crc32Mpeg2Value(crc) != e.m_CRC) Raise(__LINE__, kErrCrc, 0, SectionCrcText(e.m_fccTag));
 }
 
 uint32_t IPKVD::ReadSectionData(size_t entry, std::span<uint8_t> buffer) {

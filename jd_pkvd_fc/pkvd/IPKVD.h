@@ -46,6 +46,12 @@ class IPKVD : public ulvoRWfile {
   // Index of the first entry with the tag; PKVDException code 6 "not found tag." when none.
   size_t FindSection(uint32_t tag) const;
 
+  // Checks entry `entry`'s data against its checksum, reading them in pieces (a frame section is
+  // far larger than any buffer wanted for it). A checksum of 0, and data that reach past the end
+  // of the file (a file cut short, whose frames are fitted to what it holds), are not checked.
+  // Raises ulvoException code 4 "%08x Section data CRC Error." when the data do not match.
+  void CheckSectionData(size_t entry);
+
   // Reads entry `entry`'s data into the buffer (which must hold its length); returns the count.
   uint32_t ReadSectionData(size_t entry, std::span<uint8_t> buffer);
   // Writes entry `entry`'s length of data at its position; returns the count, 0 on failure.

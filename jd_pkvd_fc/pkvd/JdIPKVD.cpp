@@ -144,6 +144,10 @@ void JdIPKVD::FinishOpen(bool fit) {
   const size_t entry = FindSection(kTagFRAM);
   m_frameLayoutVersion = GetSections()[entry].m_Version;
   m_frameDataPosition = GetSections()[entry].m_offset;
+  // Frame sections are never read by tag: with checking on, each is checked here once.
+  if (IsCrcCheckEnabled())
+    for (size_t i = entry; i < GetSections().size(); ++i)
+      if (GetSections()[i].m_fccTag == kTagFRAM) CheckSectionData(i);
   if (fit) FitFramesToFileSize();
   BuildBlockIndex();
   m_open = true;

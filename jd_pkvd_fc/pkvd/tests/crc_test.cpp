@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -52,6 +53,24 @@ TEST(Crc32Mpeg2, FoldingFormMatchesTheReferenceOnLongBuffers) {
   const std::vector<uint8_t> zeros(1000, 0), ones(1000, 0xFF);
   for (const auto* v : {&zeros, &ones})
     EXPECT_EQ(Crc32Mpeg2(*v), SwapBytes32(testing::ReferenceCrcRegister(*v)));
+}
+
+// The running form continued over pieces (short ones through the tables, long ones folded)
+// gives the value of the whole.
+TEST(Crc32Mpeg2, PiecesContinueTheRegisterToTheValueOfTheWhole) {
+  std::mt19937 rng(5);
+  std::vector<uint8_t> data(200000);
+  for (auto& b : data) b = static_cast<uint8_t>(rng());
+  const uint32_t whole = Crc32Mpeg2(data);
+  for (size_t most : {size_t{1}, size_t{63}, size_t{64}, size_t{700}, size_t{70000}}) {
+    uint32_t crc = kCrc32Mpeg2Preset;
+    for (size_t at = 0; at < data.size();) {
+      const size_t n = std::min<size_t>(data.size() - at, 1 + rng() % most);
+      crc = Crc32Mpeg2Update(crc, data.data() + at, n);
+      at += n;
+    }
+    EXPECT_EQ(Crc32Mpeg2Value(crc), whole) << "pieces of up to " << most;
+  }
 }
 
 }  // namespace

@@ -265,6 +265,41 @@ TEST(JdIPKVD, ShortFilesKeepTheFramesTheyHold) {
   }
 }
 
+// The frame sections' checksums with checking on: a flipped byte anywhere in the frames refuses
+// the open (the data are read in pieces, so one far into a large section counts too); checking
+// off opens it, and a file cut inside its frames, whose checksum cannot be taken, opens with
+// the frames it holds.
+TEST(JdIPKVD, FrameSectionChecksumRefusesDamagedFramesWhenCheckingIsOn) {
+  TempDir dir;
+  constexpr int kFrames = 70000;  // 4.5 MB of frame data
+  const PkvdFileBuilder f = JdFile({{0, kFrames - 1}}, kFrames);
+  const std::string path = f.WriteTo(dir.File("frames.pkv"));
+  uint64_t frames = 0;
+  {
+    JdIPKVD whole(path, true);
+    frames = whole.GetFrameDataPosition();
+    EXPECT_EQ(Bytes(whole.ReadFrame(0, kFrames - 1)), Expected(kFrames - 1));
+  }
+  for (uint64_t at : {uint64_t{0}, uint64_t{kFrame} * (kFrames - 1) + 5}) {
+    SCOPED_TRACE(at);
+    std::vector<uint8_t> bytes = testing::ReadFile(path);
+    bytes[frames + at] ^= 0x10;
+    const std::string damaged = dir.File("damaged.pkv");
+    testing::WriteFile(damaged, bytes);
+    try {
+      JdIPKVD r(damaged, true);
+      ADD_FAILURE() << "opened";
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, kErrCrc);
+      EXPECT_EQ(e.message, "4d415246 Section data CRC Error.");  // "FRAM"
+    }
+    JdIPKVD unchecked(damaged, false);
+    EXPECT_TRUE(unchecked.IsOpen());
+  }
+  JdIPKVD cut(CutFile(f, dir.File("cut.pkv"), 10), true);
+  EXPECT_EQ(cut.GetPlay()->GetPlayRange(0), Range<long>(0, 9));
+}
+
 TEST(JdIPKVD, WkFrameInformationFromPixels) {
   TempDir dir;
   WkPlayRecord p(false);
