@@ -42,6 +42,14 @@ std::string RandomSuffix() {
 
 }  // namespace
 
+std::string DamagedPathOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const size_t at = extension ? dot : path.size();
+  return path.substr(0, at) + "-damaged" + path.substr(at);
+}
+
 ReplacingFile::ReplacingFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
   const size_t slash = finalPath_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : finalPath_.substr(0, slash + 1);
@@ -99,10 +107,13 @@ bool ReplacingFile::Close() {
   return true;
 }
 
-bool ReplacingFile::Commit() {
+bool ReplacingFile::Commit() { return CommitTo(finalPath_); }
+
+bool ReplacingFile::CommitDamaged() { return CommitTo(DamagedPathOf(finalPath_)); }
+
+bool ReplacingFile::CommitTo(const std::string& path) {
   if (committed_) return true;
-  if (tempPath_.empty() || !Close() || error_ != 0 ||
-      ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+  if (tempPath_.empty() || !Close() || error_ != 0 || ::rename(tempPath_.c_str(), path.c_str()) != 0) {
     Fail();
     Discard();
     return false;

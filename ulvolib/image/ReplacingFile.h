@@ -13,6 +13,11 @@
 
 namespace ulvo {
 
+// The name a file that came whole but damaged is kept under, beside the name it was meant for:
+// "-damaged" before the extension ("scene.pkv" gives "scene-damaged.pkv"), so that it never
+// passes for the file itself nor for a numbered file of its set ("scene-V2.pkv").
+std::string DamagedPathOf(const std::string& path);
+
 class ReplacingFile {
  public:
   // Creates the temporary file in the final path's folder; IsOpen() tells whether it could.
@@ -29,6 +34,9 @@ class ReplacingFile {
   // Closes and renames the temporary file to the final path; false (Error() set) when either
   // fails, and the temporary file is removed then.
   bool Commit();
+  // Closes and renames the temporary file to DamagedPathOf(the final path), leaving a file
+  // already at the final path as it was; false (Error() set) as for Commit.
+  bool CommitDamaged();
   // Removes the temporary file now.
   void Discard();
 
@@ -40,6 +48,7 @@ class ReplacingFile {
 
  private:
   void Fail();
+  bool CommitTo(const std::string& path);
 
   std::string finalPath_;
   std::string tempPath_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -66,6 +67,30 @@ TEST_F(ReplacingFileTest, CommittedWithTheModeOfANewFileAbandonedWithoutATrace) 
   EXPECT_FALSE(none.IsOpen());
   EXPECT_EQ(none.Error(), ENOENT);
   EXPECT_FALSE(none.Commit());
+}
+
+// A file that came whole but damaged is kept beside its name, never under it: a file already
+// there keeps its bytes.
+TEST_F(ReplacingFileTest, ADamagedFileIsKeptBesideItsName) {
+  const std::pair<const char*, const char*> names[] = {
+      {"a/scene.pkv", "a/scene-damaged.pkv"}, {"a/rec-V2.pkv", "a/rec-V2-damaged.pkv"},
+      {"a.b/scene", "a.b/scene-damaged"},     {"a/.hidden", "a/.hidden-damaged"},
+      {"scene.pkv", "scene-damaged.pkv"},
+  };
+  for (const auto& [path, damaged] : names) EXPECT_EQ(ulvo::DamagedPathOf(path), damaged) << path;
+
+  { std::ofstream(Path("scene.pkv")) << "old"; }
+  {
+    ulvo::ReplacingFile file(Path("scene.pkv"));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.CommitDamaged());
+  }
+  std::ifstream old(Path("scene.pkv")), kept(Path("scene-damaged.pkv"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "new");
+  std::vector<std::string> files = Names();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"scene-damaged.pkv", "scene.pkv"}));
 }
 
 TEST_F(ReplacingFileTest, FilesOfManyThreadsAtOnceKeepTheProcessMask) {
