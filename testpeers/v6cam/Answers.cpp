@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "testpeers/shared/FrameDamage.h"
 #include "testpeers/v6cam/Packet.h"
 #include "testpeers/v6cam/Recording.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -80,6 +81,8 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     session.stopsAtOpen = tt.Stops();
     session.recording = tt.Download();  // the blocks' save ranges
     session.size = session.recording ? session.recording->size() : 0;
+    if (session.recording)
+      session.damage = standin::FrameDamagePositions(session.recording->data(), session.size, data.damageFrameBytes);
     reply.bytes[4] = 'O';
     PutBE64(reply.bytes.data() + 8, session.size + data.announceExtra);
     if (data.closeAtOpen) reply.cutAt = kHeaderSize + 4;
@@ -110,6 +113,15 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     if (left > 0) {
       reply.tail = session.recording->data() + session.base + (at - session.prefix.size());
       reply.tailSize = static_cast<size_t>(left);
+      // Bytes damaged on the way go from a copy; the recording stays as recorded.
+      const uint64_t from = session.base + (at - session.prefix.size());
+      if (standin::PieceIsDamaged(from, reply.tailSize, session.damage)) {
+        const size_t head = reply.bytes.size();
+        reply.bytes.insert(reply.bytes.end(), reply.tail, reply.tail + reply.tailSize);
+        standin::DamagePiece(reply.bytes.data() + head, from, reply.tailSize, session.damage);
+        reply.tail = nullptr;
+        reply.tailSize = 0;
+      }
     }
     // Light damage: the reply that carries the byte at `damageAt` announces 16 bytes less than
     // it carries (once).

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "testpeers/shared/FrameDamage.h"
 #include "testpeers/shared/Vanish.h"
 #include "testpeers/v6cam/Program.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -76,6 +77,7 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --chunk BYTES       data bytes a PKVD reply carries (default 65536; 0: all that remain)\n"
       "  --refuse-open       refuse the recording-data OPEN (error code 7)\n"
       "  --close-after BYTES close the recording-data connection after that many data bytes\n"
+      "  --damage-frames N   flip N bytes of every download's frame data on the way\n"
       "\n"
       "Frame access (single frames of the recording in camera memory: MCLP, MCLI, MCLQ):\n"
       "  --record-wk N[,N...] record a WK-1 recording the server can develop, blocks of N frames\n"
@@ -141,6 +143,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       liveBits = 24;
   long chunk = 65536;
   long long closeAfter = -1;
+  long damageFrames = 0;
   bool refuseOpen = false, refuseLive = false, stillLive = false;
   standin::VanishClock vanish;
   std::string vanishAfter;
@@ -236,6 +239,8 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       refuseOpen = true;
     } else if (a == "--close-after") {
       closeAfter = std::strtoll(value("--close-after"), nullptr, 10);
+    } else if (a == "--damage-frames") {
+      damageFrames = std::strtol(value("--damage-frames"), nullptr, 10);
     } else if (a == "--record-wk") {
       std::string list = value("--record-wk");
       for (size_t at = 0; at <= list.size();) {
@@ -334,6 +339,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   camera.data.chunkBytes = static_cast<uint32_t>(chunk < 0 ? 0 : chunk);
   camera.data.refuseOpen = refuseOpen;
   camera.data.closeAfter = closeAfter;
+  camera.data.damageFrameBytes = static_cast<int>(std::clamp<long>(damageFrames, 0, standin::kMostDamagedBytes));
   camera.data.mclRefuseCode = mclRefuse;
   camera.data.mclQueryRefuseCode = mclRefuseQuery;
   camera.data.mclEmpty = mclEmpty;

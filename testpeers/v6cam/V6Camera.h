@@ -39,6 +39,9 @@ struct DataSwitches {
   std::atomic<int> foreignOpenReplies{0};   // that many OPEN requests are answered with a CLOS reply
   std::atomic<uint32_t> announceExtra{0};   // OPEN announces that many bytes more than are served
   std::atomic<int64_t> damageAt{-1};        // the PKVD reply carrying this byte announces 16 less (once)
+  // Every download's frame section reaches the client with this many of its bytes flipped, after
+  // the camera took its checksum (testpeers/shared/FrameDamage.h); 0: as recorded.
+  std::atomic<int> damageFrameBytes{0};
   // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
   // to -1, the camera is told to stop or the stand-in stops: a save held half-way, for a test to
   // act on while it runs.
@@ -157,6 +160,7 @@ class V6Camera {
     bool frameAccess = false;
     bool answered = false;        // a PKVD request has been answered
     int stopsAtOpen = 0;          // the camera's stops when the download opened
+    std::vector<uint64_t> damage; // positions in the recording flipped on the way
   };
   // A reply: its bytes, then (for recorded data) a run of bytes that is sent where it lies.
   struct Reply {

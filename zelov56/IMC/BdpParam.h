@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "jd_pkvd_fc/pkvd/StreamCheck.h"
 #include "ulvolib/image/ReplacingFile.h"
 #include "zelov56/IMC/BdpCmnd.h"
 #include "zelov56/IF2TT/ZeloFParam.h"
@@ -78,8 +79,9 @@ inline BdpReplyHead ParseBdpReplyHead(const uint8_t* head, uint32_t headBytes, u
 // `requestsOut` PKVD requests ahead of their replies, reads each reply's data into `buffer` and
 // writes them to `file` at once, from where they arrived. From time to time it posts `progress`
 // (1029 through SIO) while `received` grows; the record `end` comes last and tells how the
-// stream ended. The channel leaves the file alone until `end` has come or the connection has
-// closed.
+// stream ended. Every byte written also goes through `check`, which takes the recording's
+// checksums as the bytes pass. The channel leaves the file and the check alone until `end` has
+// come or the connection has closed.
 struct ZeloBdpStream {
   // Stream end statuses, carried in end.nStatus.
   static constexpr int32_t kComplete = 0;     // every announced byte is in the file
@@ -99,6 +101,7 @@ struct ZeloBdpStream {
   std::atomic<int64_t> received{0};       // data bytes written so far
   std::atomic<bool> progressPosted{false}; // `progress` is on its way; cleared by the channel
   int writeError = 0;              // the file's errno after kWriteFailed
+  jd_pkvd_fc::PkvdStreamCheck check;
   ZeloBdpParam progress;
   ZeloBdpParam end;
 };

@@ -593,6 +593,7 @@ void CImc::BeginStream() {
   stream.received = 0;
   stream.progressPosted = false;
   stream.writeError = 0;
+  stream.check = {};
   stream.end.nStatus = ZeloBdpStream::kComplete;
   savingTold = 0;
   Post("SIO", 1050, &stream);
@@ -624,7 +625,7 @@ void CImc::OnStreamedData(ZeloBdpParam& r) {
   PostSaveProgress(received);
   switch (r.nStatus) {
     case ZeloBdpStream::kComplete:
-      PostSelf(5, 0);
+      EndCompleteStream();
       break;
     case ZeloBdpStream::kEmptyReply:
       failStatus = EmptyReplyStatus();
@@ -639,6 +640,18 @@ void CImc::OnStreamedData(ZeloBdpParam& r) {
     default:
       break;  // a stopped stream ends nothing: the stop was this channel's own
   }
+}
+
+void CImc::EndCompleteStream() {
+  if (stream.check.Finish() != jd_pkvd_fc::PkvdStreamCheck::Verdict::kDamaged) {
+    PostSelf(5, 0);
+    return;
+  }
+  failStatus = kImcDamagedData;
+  const std::string text = "PKVD " + stream.check.DamagedPart() + " CRC Error. The download is kept as " +
+                           ulvo::DamagedPathOf(fileName) + " ";
+  Report(ulvoException(kSource, __LINE__, 201, EBADMSG, text));
+  PostSelf(5, kImcDamagedData);
 }
 
 void CImc::OnSaveData(ZeloBdpParam& r) {
@@ -709,12 +722,19 @@ void CImc::EndSave(const CMsgObject& m) {
   if (status == 0 && (!complete || failStatus != 0)) status = failStatus ? failStatus : kImcEmptyReply;
   if (!userBuffers) {
     if (file) {
-      // A download stopped before its end keeps the part that came down under its name; a
-      // failed one leaves nothing.
+      // A download stopped before its end keeps the part that came down under its name; one
+      // that came whole but damaged is kept under the damaged name; any other failed one
+      // leaves nothing.
       if (status == 0 || status == kImcUserStop) {
         if (!file->Commit()) {
           errno = file->Error();
           status = kImcDiskFull;
+          Report(ImcOSException(__LINE__, "PKVD Write error."));
+        }
+      } else if (status == kImcDamagedData) {
+        // Kept for the user to judge, never under the name of a good download.
+        if (!file->CommitDamaged()) {
+          errno = file->Error();
           Report(ImcOSException(__LINE__, "PKVD Write error."));
         }
       } else {

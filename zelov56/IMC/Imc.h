@@ -46,6 +46,7 @@ class ImcFindNotSaveDir : public ulvoException {
 enum ImcStatus : int32_t {
   kImcOk = 0,
   kImcDamagedReply = 10,  // a reply whose lengths disagree (the status of an illegal format)
+  kImcDamagedData = 11,   // the whole recording came, but it does not match its own checksums
   kImcSetupFailed = 12,
   kImcUserStop = 16,
   kImcEmptyReply = 17,
@@ -175,6 +176,9 @@ class CImc : public CImcBase {
   void StopStream();
   // The stream's progress (Saving) or its end.
   void OnStreamedData(ZeloBdpParam& record);
+  // A stream that brought every byte: a recording whose checksums do not match is this save's
+  // failure (kImcDamagedData, reported), and its file is kept under the damaged name.
+  void EndCompleteStream();
   void PostSaveProgress(int64_t received);
   // Buffer mode: one reply chunk handed to the container.
   void OnSaveData(ZeloBdpParam& reply);

@@ -629,6 +629,7 @@ void CPkvdClientThread::Stream(CMsgObject& message) {
         drop(left, reply, length - left);  // the connection stays in step for CLOS
         break;
       }
+      stream->check.Feed(buffer, want);
       received += want;
       if (left == 0) break;
       want = std::min(capacity, left);

@@ -431,6 +431,40 @@ TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
   EXPECT_TRUE(Files().empty());
 }
 
+// Frame bytes flipped on their way from the camera (after it took the frame section's
+// checksum): every byte came, so the save ends as usual, but it is told as failed once
+// (EBADMSG), and the file is kept under the damaged name, beside a file already under its own
+// name, which keeps its bytes. Checking refuses the damaged file when it is read.
+TEST_F(ZeloDownload, FramesDamagedOnTheWayAreTheSavesFailureAndKeptBesideItsName) {
+  const std::vector<uint8_t> served = Record(30);
+  const std::string path = folder + "/scene.pkv";
+  { std::ofstream(path) << "an earlier recording"; }
+  camera->data.damageFrameBytes = 3;
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(path, mark), 0);
+  camera->data.damageFrameBytes = 0;
+  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+  EXPECT_EQ(ErrorsBeforeEnd(mark), std::vector<std::string>{"DrpError(2,74)"}) << ::testing::PrintToString(Since(mark));
+  EXPECT_TRUE(Has(Since(mark), "Saving(" + std::to_string(served.size()) + ")"));
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"scene-damaged.pkv", "scene.pkv"}));
+  const std::vector<uint8_t> earlier = ReadAll(path);
+  EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "an earlier recording");
+  const std::vector<uint8_t> kept = ReadAll(folder + "/scene-damaged.pkv");
+  ASSERT_EQ(kept.size(), served.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != served[i];
+  EXPECT_EQ(differ, 3u);
+  EXPECT_THROW(jd_pkvd_fc::JdIPKVD(folder + "/scene-damaged.pkv", true), ulvoException);
+  EXPECT_TRUE(jd_pkvd_fc::JdIPKVD(folder + "/scene-damaged.pkv", false).IsOpen());
+
+  // The next download is whole and takes the name.
+  ASSERT_GE(SaveAndWait(path, mark), 0);
+  EXPECT_TRUE(ErrorsBeforeEnd(mark).empty());
+  EXPECT_TRUE(ReadAll(path) == served);
+}
+
 // The V5 server's download of a QV recording from the QV stand-in: the same bytes in chunks of the QV chunk limit
 // (a reply that fills a chunk with its head, and one that takes three), buffers that cannot take
 // anything, and too little free space.
@@ -513,6 +547,23 @@ TEST_F(ZeloV5Download, BuffersOfNoCapacityAndTooLittleSpaceEndTheSave) {
   EXPECT_TRUE(Has(mark, "CommandEnd(5004,20,"));
   EXPECT_TRUE(Has(mark, "DrpError(2,39)"));
   EXPECT_FALSE(fs::exists(folder + "/full.pkv"));
+}
+
+TEST_F(ZeloV5Download, FramesDamagedOnTheWayAreTheSavesFailure) {
+  camera->tt.Record(30);
+  const std::vector<uint8_t> served = *camera->tt.Recording();
+  camera->data.damageFrameBytes = 1;
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-damaged");
+  size_t mark = 0;
+  ASSERT_GE(SaveAndWait(folder + "/qv.pkv", mark), 0);
+  camera->data.damageFrameBytes = 0;
+  EXPECT_TRUE(Has(mark, "CommandEnd(5004,0,"));
+  EXPECT_TRUE(Has(mark, "DrpError(2,74)"));
+  EXPECT_FALSE(fs::exists(folder + "/qv.pkv"));
+  const std::vector<uint8_t> kept = ReadAll(folder + "/qv-damaged.pkv");
+  ASSERT_EQ(kept.size(), served.size());
+  EXPECT_NE(kept, served);
+  EXPECT_THROW(jd_pkvd_fc::JdIPKVD(folder + "/qv-damaged.pkv", true), ulvoException);
 }
 
 // One block of `frames` frames numbered from 0.
