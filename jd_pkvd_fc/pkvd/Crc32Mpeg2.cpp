@@ -64,6 +64,7 @@ struct FoldConstants {
 };
 constexpr FoldConstants kFold128{XPowerModP(128), XPowerModP(192)};
 constexpr FoldConstants kFold512{XPowerModP(512), XPowerModP(576)};
+constexpr FoldConstants kFold1024{XPowerModP(1024), XPowerModP(1088)};
 
 __attribute__((target("pclmul,ssse3"))) inline __m128i LoadBlock(const uint8_t* p, __m128i reverse) {
   return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
@@ -108,12 +109,70 @@ __attribute__((target("pclmul,ssse3"))) uint32_t ClmulCrc(uint32_t crc, const ui
   return TableUpdate(TableUpdate(0, block, sizeof block), p, length);
 }
 
+#define CRC_WIDE_TARGET __attribute__((target("vpclmulqdq,avx2,pclmul,ssse3")))
+
+CRC_WIDE_TARGET inline __m256i LoadPair(const uint8_t* p, __m256i reverse) {
+  return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
+}
+
+CRC_WIDE_TARGET inline __m256i FoldPair(__m256i a, __m256i k, __m256i next) {
+  const __m256i hi = _mm256_clmulepi64_epi128(a, k, 0x11);
+  const __m256i lo = _mm256_clmulepi64_epi128(a, k, 0x00);
+  return _mm256_xor_si256(_mm256_xor_si256(hi, lo), next);
+}
+
+// At least 128 bytes, where the processor multiplies two blocks at once (256-bit carry-less
+// multiplication): eight blocks fold 128 bytes at a time in four registers of two blocks each
+// (the earlier block in the low half), then the eight are folded into one and the rest goes on
+// as in ClmulCrc.
+CRC_WIDE_TARGET uint32_t WideClmulCrc(uint32_t crc, const uint8_t* p, size_t length) {
+  const __m256i reverse = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
+                                          7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i k1024 = _mm256_set_epi64x(static_cast<long long>(kFold1024.high), static_cast<long long>(kFold1024.low),
+                                          static_cast<long long>(kFold1024.high), static_cast<long long>(kFold1024.low));
+  // The register taken through the first block, as in ClmulCrc.
+  __m256i a0 = _mm256_xor_si256(LoadPair(p, reverse), _mm256_set_epi32(0, 0, 0, 0, static_cast<int>(crc), 0, 0, 0));
+  __m256i a1 = LoadPair(p + 32, reverse);
+  __m256i a2 = LoadPair(p + 64, reverse);
+  __m256i a3 = LoadPair(p + 96, reverse);
+  p += 128;
+  length -= 128;
+  while (length >= 128) {
+    a0 = FoldPair(a0, k1024, LoadPair(p, reverse));
+    a1 = FoldPair(a1, k1024, LoadPair(p + 32, reverse));
+    a2 = FoldPair(a2, k1024, LoadPair(p + 64, reverse));
+    a3 = FoldPair(a3, k1024, LoadPair(p + 96, reverse));
+    p += 128;
+    length -= 128;
+  }
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.high), static_cast<long long>(kFold128.low));
+  const __m128i rev128 = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m128i a = Fold(_mm256_castsi256_si128(a0), k128, _mm256_extracti128_si256(a0, 1));
+  a = Fold(Fold(a, k128, _mm256_castsi256_si128(a1)), k128, _mm256_extracti128_si256(a1, 1));
+  a = Fold(Fold(a, k128, _mm256_castsi256_si128(a2)), k128, _mm256_extracti128_si256(a2, 1));
+  a = Fold(Fold(a, k128, _mm256_castsi256_si128(a3)), k128, _mm256_extracti128_si256(a3, 1));
+  while (length >= 16) {
+    a = Fold(a, k128, LoadBlock(p, rev128));
+    p += 16;
+    length -= 16;
+  }
+  alignas(16) uint8_t block[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(block), _mm_shuffle_epi8(a, rev128));
+  return TableUpdate(TableUpdate(0, block, sizeof block), p, length);
+}
+
+bool HasWideClmul() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
+}
+
 bool HasClmul() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
 }
 
 const bool kUseClmul = HasClmul();
+const bool kUseWideClmul = kUseClmul && HasWideClmul();
 
 #endif
 
@@ -125,6 +184,7 @@ uint32_t Crc32Mpeg2Table(const void* data, size_t length) {
 
 uint32_t Crc32Mpeg2Update(uint32_t crcRegister, const void* data, size_t length) {
 #ifdef CRC_HAS_CLMUL_PATH
+  if (length >= 128 && kUseWideClmul) return WideClmulCrc(crcRegister, static_cast<const uint8_t*>(data), length);
   if (length >= 64 && kUseClmul) return ClmulCrc(crcRegister, static_cast<const uint8_t*>(data), length);
 #endif
   return TableUpdate(crcRegister, static_cast<const uint8_t*>(data), length);

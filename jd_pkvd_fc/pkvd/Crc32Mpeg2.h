@@ -10,8 +10,8 @@
 namespace jd_pkvd_fc {
 
 // Reversed CRC register over `length` bytes; 0xFFFFFFFF for an empty range. Folds with
-// carry-less multiplication where the processor has it, else works through tables; both
-// forms give the same result.
+// carry-less multiplication where the processor has it (two blocks at a time where it
+// multiplies 256 bits at once), else works through tables; every form gives the same result.
 uint32_t Crc32Mpeg2(const void* data, size_t length);
 
 // The running form, for bytes that come in pieces: the register starts at the preset, each
