@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "testpeers/shared/FrameDamage.h"
+
 namespace v3cam {
 
 std::string HelpText() {
@@ -83,6 +85,7 @@ std::string HelpText() {
          "  --report-total N      answer L_BDP_TTLSIZ with N bytes (-1: the recording's size)\n"
          "  --close-recorded-at N close the recorded-data connection half-way through the\n"
          "                        answer that serves byte N of the recording (0: never)\n"
+         "  --damage-frames N     flip N bytes of every download's frame data on the way\n"
          "  --debug-chunk N       the debug console's output in notifications of at most N\n"
          "                        bytes (0: one per command)\n"
          "\n"
@@ -318,6 +321,8 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     return setting() && number(1000, n) && ((options->segmentFramesStep = static_cast<int>(n)), true);
   if (option == "--close-recorded-at")
     return number(0xFFFFFFFFul, n) && ((faults.closeRecordedAt = n), true);
+  if (option == "--damage-frames")
+    return number(standin::kMostDamagedBytes, n) && ((faults.damageFrameBytes = static_cast<int>(n)), true);
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);
   error = "unknown option " + option;
   return false;

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "jd_pkvd_fc/testing/JdRecordingBuilder.h"
+#include "testpeers/shared/FrameDamage.h"
 #include "testpeers/shared/LiveMark.h"
 
 namespace v3cam {
@@ -659,8 +660,19 @@ void V3Camera::ServeRequests(int pair, int socket) {
         tt_.EnterMode("READY");
         std::this_thread::sleep_for(std::chrono::milliseconds(overtaken));
       }
-      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), ServedRecording().data() + at, n,
-                  head.dataSize, pair);
+      const std::uint8_t* data = ServedRecording().data() + at;
+      // Bytes damaged on the way go from a copy; the recording stays as recorded.
+      std::vector<std::uint8_t> damaged;
+      if (const int flips = faults.damageFrameBytes; flips > 0 && n > 0) {
+        const std::vector<std::uint64_t> positions =
+            standin::FrameDamagePositions(ServedRecording().data(), ServedRecording().size(), flips);
+        if (standin::PieceIsDamaged(at, n, positions)) {
+          damaged.assign(data, data + n);
+          standin::DamagePiece(damaged.data(), at, n, positions);
+          data = damaged.data();
+        }
+      }
+      go = Answer(answers, kRecorded, AnswerHead(3, 0, n), data, n, head.dataSize, pair);
       if (go && downloading && recordedOffset_ >= served_) {
         // The last byte is out: the camera reports the end and returns to READY.
         downloading = false;

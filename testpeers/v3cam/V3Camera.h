@@ -96,6 +96,9 @@ struct Faults {
   // The recorded-data answer that serves the byte at this offset is cut half-way and the
   // connection closes (0: never).
   std::atomic<std::uint64_t> closeRecordedAt{0};
+  // Every download's frame section reaches the control with this many of its bytes flipped,
+  // after the camera took its checksum (testpeers/shared/FrameDamage.h); 0: as recorded.
+  std::atomic<int> damageFrameBytes{0};
   // The debug console's output goes out in notifications of at most this many bytes, so that
   // a line may arrive in pieces (0: one notification per answer).
   std::atomic<std::size_t> debugChunk{0};

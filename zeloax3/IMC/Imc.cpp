@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "ulvolib/image/ReplacingFile.h"
 #include "zeloax3/API/Api.h"
 #include "zeloax3/SIO/Sio.h"
 #include "zeloax3/Threads/ZeloThManage.h"
@@ -451,6 +452,7 @@ void CImc::OpenFile(CMsgObject* message) {
   if (totalSize_ < 0) totalSize_ = 0;
   bytesRead_ = 0;
   bytesWritten_ = 0;
+  check_ = {};
   writeFailed_ = false;
   closeRetries_ = 0;
   memorySave_ = target->saveMethod == kMemorySave;
@@ -703,18 +705,20 @@ bool CImc::TakeBlock(ZeloBdpParam* request) {
 
 bool CImc::WriteBlock(const ZeloBdpParam& request) {
   if (!WriteFully(file_, request.buffer, request.received)) return false;
+  check_.Feed(request.buffer, request.received);
   bytesWritten_ += request.received;
   return true;
 }
 
-void CImc::CloseOutput(bool complete) {
+void CImc::CloseOutput(bool complete, bool damaged) {
   if (file_ < 0) return;
   bool renamed = false;
   if (complete) {
     // The temporary was made private; the recorded file gets the mode a new file would get.
     ::fchmod(file_, 0666 & ~CreationMask());
+    const std::string name = damaged ? ulvo::DamagedPathOf(path_) : path_;
     renamed = ::fsync(file_) == 0 && ::close(file_) == 0 &&
-              ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+              ::rename(tempPath_.c_str(), name.c_str()) == 0;
     if (!renamed) {
       const int osError = errno;
       ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, osError,
@@ -750,7 +754,13 @@ void CImc::CloseFile(CMsgObject* message) {
                   bytesWritten_, totalSize_);
     ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, 0, text), true);
   }
-  CloseOutput(complete);
+  const bool damaged = file_ >= 0 && complete && check_.Finish() == jd_pkvd_fc::PkvdStreamCheck::Verdict::kDamaged;
+  if (damaged)
+    ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, EBADMSG,
+                              "PKVD " + check_.DamagedPart() + " CRC Error. The download is kept as " +
+                                  ulvo::DamagedPathOf(path_) + " "),
+                true);
+  CloseOutput(complete, damaged);
   DropRequests();
   Post("IMC", kEvClosed, MsgData(message), kClosePriority);
 }

@@ -10,7 +10,8 @@
 // A file save checks the free space of the folder before anything is created, writes under a
 // temporary name in the same folder and gives the file its name only once every byte of the
 // recording has been written; a save that ends short (camera closed, write failure, disconnect)
-// leaves no file behind. Block requests the transport still holds when the ring is emptied are
+// leaves no file behind; one that came whole but does not match its own checksums (frame bytes
+// damaged on the way) is reported and kept as "<name>-damaged.pkv". Block requests the transport still holds when the ring is emptied are
 // kept until they come back or the channel goes, so the transport never writes into freed
 // memory. While a file save transfers, the transport's receiving thread takes each block as it
 // arrives (BlockArrived): it sends the requests of the free buffers, writes the block into the
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "jd_pkvd_fc/pkvd/StreamCheck.h"
 #include "ulvolib/Utility/RingBuffer.h"
 #include "zeloax3/FcDL/FcDlConverter.h"
 #include "zeloax3/IMC/FcParams.h"
@@ -265,7 +267,8 @@ class CImc : public CVeyTTThread {
   void PostApi(std::int32_t id, void* data = nullptr);
   CZeloThreadManager* TargetNode() const;
   ZeloFuncParam* PushProgress(ZeloBdpParam* block, std::int64_t bytes);
-  void CloseOutput(bool complete);
+  // Gives the written file its name (complete) or the damaged name (damaged), else removes it.
+  void CloseOutput(bool complete, bool damaged = false);
   // Writes a block of a file save; false (errno set) when fewer bytes were stored.
   bool WriteBlock(const ZeloBdpParam& request);
 
@@ -290,6 +293,7 @@ class CImc : public CVeyTTThread {
   std::int64_t totalSize_ = 0;
   std::int64_t bytesRead_ = 0;
   std::int64_t bytesWritten_ = 0;  // of a file save: what the file holds
+  jd_pkvd_fc::PkvdStreamCheck check_;  // of a file save: the checksums of what the file holds
   std::mutex ringLock_;
   mutable std::mutex bufferListLock_;
   // Held while a save's block is taken (its write included) and while a file save's transfer

@@ -30,6 +30,7 @@
 
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 #include "jd_pkvd_fc/pkvd/IPKVD.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/JdPlay.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
 #include "platform/com/connection_point.h"
@@ -422,6 +423,39 @@ TEST_F(ZeloAx3Download, WriteFailureLeavesNoFile) {
   sink_->Clear();
   ASSERT_TRUE(Save(path));
   ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_EQ(ReadBytes(path), served);
+}
+
+// Frame bytes flipped on their way from the camera (after it took the frame section's
+// checksum): the save runs to its end, the failure is told once with the damaged section and
+// where the file is kept, and the file is kept under the damaged name, not under its own.
+TEST_F(ZeloAx3Download, FramesDamagedOnTheWayAreReportedAndKeptBesideTheName) {
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+  const std::vector<uint8_t> served = camera_.camera->Recording();
+  camera_.camera->faults.damageFrameBytes = 2;
+  const std::string path = folder_ + "/damaged.pkv";
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  camera_.camera->faults.damageFrameBytes = 0;
+  const std::string kept = folder_ + "/damaged-damaged.pkv";
+  std::vector<std::string> told;
+  for (const Event& e : sink_->Of(DISPID_DrpError))
+    for (const Variant& a : e.args)
+      if (a.vt() == VT_BSTR) told.push_back(a.bstr());
+  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_NE(told[0].find("PKVD FRAM CRC Error. The download is kept as " + kept), std::string::npos) << told[0];
+  EXPECT_TRUE(WaitEvent(DISPID_DrpError, ErrorCode(201)));
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"damaged-damaged.pkv"});
+  const std::vector<uint8_t> bytes = ReadBytes(kept);
+  ASSERT_EQ(bytes.size(), served.size());
+  EXPECT_NE(bytes, served);
+  EXPECT_THROW(jd_pkvd_fc::JdIPKVD(kept, true), ulvoException);
+
+  // The next download is whole and takes its name.
+  sink_->Clear();
+  ASSERT_TRUE(Save(path));
+  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+  EXPECT_TRUE(sink_->Of(DISPID_DrpError).empty());
   EXPECT_EQ(ReadBytes(path), served);
 }
 
