@@ -28,6 +28,7 @@
 #include "pelmora/camparam/ShutterValue.h"
 #include "pelmora/devdoc/CameraEntry.h"
 #include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/devdoc/DownloadedFile.h"
 #include "pelmora/devdoc/FcParams.h"
 #include "pelmora/devdoc/FrameWaveView.h"
 #include "pelmora/docview/LuvexDoc.h"
@@ -815,6 +816,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   CCustomLutParam m_customLut;
   std::string m_strSaveFolder;
   std::string m_strSaveName;
+  // The file of the download into a recorded file that runs (noted at its start).
+  DownloadedFile m_downloadedFile;
   CTormavexJdTblCmpst m_tableEntry;
   int16_t m_nRotation = 0;
   std::string m_strLastNotice;

@@ -206,12 +206,14 @@ int CDevCtlDoc::SaveStart() {
     SdbgLog::Instance().Write(FormatText("CDevCtlDoc::SaveStart()--->>Camera[%s]CID[%s]Time[%u]\n",
                                          GetModelCodeText().c_str(), GetCidText().c_str(),
                                          TickCount()));
+    m_downloadedFile.Note(GetSavePath());
     return SaveAndWait(GetSavePath(), 0);
   }
   int width = 0, height = 0;
   std::sscanf(GetPlayFrameSizeText().c_str(), "%dx%d", &width, &height);
   m_nConvFrameBytes = static_cast<int64_t>(width) * height * 3;
   SetConversionProps();
+  m_downloadedFile.Clear();
   return FCSaveStart();
 }
 

@@ -38,6 +38,10 @@ constexpr char kSaveEndPartialText[] =
     "Download of the camera of \"%s\" was stopped before its end.\n"
     "The part downloaded so far is kept in\n%s";
 constexpr char kSaveEndParamFileText[] = "The camera parameter file could not be written.\n%s";
+// A download whose every byte came but that does not match the checksums the camera gave it.
+constexpr char kSaveEndDamagedText[] =
+    "Download of the camera of \"%s\" came damaged: its data do not match the checksums the camera gave them.\n"
+    "What came is kept in\n%s";
 
 QWidget* SaveMainWindow() {
   IDevFrameMain* main = CurrentDevFrameHosts().main;
@@ -188,11 +192,28 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
       failed = true;
       failure = FormatText(LoadString(kSaveEndStringShort).c_str(), name.c_str(), m_strSaveProgress.c_str(),
                            m_strSaveSize.c_str());
+    } else {
+      // Every byte came; the recording is saved only when its file took the save path.
+      switch (doc->m_downloadedFile.Check()) {
+        case DownloadedFile::Outcome::kDamaged:
+          failed = true;
+          failure = FormatText(kSaveEndDamagedText, name.c_str(), doc->m_downloadedFile.DamagedPath().c_str());
+          // The server's error of this save is the damage told here, once.
+          m_errorTexts.clear();
+          break;
+        case DownloadedFile::Outcome::kMissing:
+          failed = true;
+          failure = FormatText(LoadString(kSaveEndStringFailed).c_str(), name.c_str());
+          break;
+        default:
+          break;
+      }
     }
   } else {
     failed = true;
     failure = FormatText(LoadString(kSaveEndStringFailed).c_str(), name.c_str());
   }
+  doc->m_downloadedFile.Clear();
   if (!failure.empty() && bar) bar->ShowDownloadError(doc, failure);
 
   if (main) main->ShowMessageWindow(kSaveEndPleaseWait);

@@ -4,6 +4,7 @@
 // Camera > Download..., opened and converted to AVI and TIFF. The camera is the V3 stand-in on a
 // loopback address of its own; nothing of the registry or the options is set by hand.
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <map>
 #include <utility>
@@ -220,6 +221,47 @@ TEST_F(JdRecordedCameraRoad, TheRecordingInTheCameraShowsOnThePlaybackBarOnceOpe
                       std::chrono::seconds(10)))
       << bar->Blocks().ToText() << " / " << doc->GetBlockList().ToText();
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// A download whose frame data come damaged on the way (the camera's checksums no longer match):
+// the program tells it once, in the download's report, names where the recording that came is
+// kept, opens no recording for it and leaves no file under the name asked for.
+TEST_F(JdRecordedCameraRoad, ADownloadDamagedOnTheWayIsToldOnceAndKeptBesideItsName) {
+  constexpr int kDownloadCommand = 32824;
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  camera->faults.damageFrameBytes = 3;
+  bool answered = false;
+  WhenModal([&](QWidget* w) {
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr) << w->metaObject()->className();
+    QTest::keyClick(name, Qt::Key_Return);
+    answered = true;
+  });
+  ASSERT_TRUE(ClickMenuItem(kDownloadCommand));
+  const fs::path file = fs::path(App().options.dataFolder) / "jd1.pkv";
+  const fs::path kept = fs::path(App().options.dataFolder) / "jd1-damaged.pkv";
+  const auto told = [&] {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.calls())
+      if (box.text.find("damaged") != std::string::npos || box.text.find("CRC") != std::string::npos)
+        texts.push_back(box.text);
+    return texts;
+  };
+  ASSERT_TRUE(WaitFor([&] { return answered && !told().empty() && doc->IsStateReady() && !JdBar()->IsPlanActive(); },
+                      kCameraWait))
+      << BoxTexts(boxes);
+  QTest::qWait(500);  // a second box would come now
+  ASSERT_EQ(told().size(), 1u) << BoxTexts(boxes);
+  EXPECT_NE(told()[0].find("came damaged"), std::string::npos) << told()[0];
+  EXPECT_NE(told()[0].find(kept.string()), std::string::npos) << told()[0];
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(kept));
+  std::vector<CLuvexDoc*> open;
+  Manager().GetDocumentsOfType(kTmplPkvd, open);
+  EXPECT_TRUE(open.empty());
+  camera->faults.damageFrameBytes = 0;
 }
 
 // A JD camera of each recording family the program reads (the T4 the road above drives), one

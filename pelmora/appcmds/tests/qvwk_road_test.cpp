@@ -337,10 +337,12 @@ class QvWkRoad : public ::testing::Test {
 
   // Camera > Download: the save dialog takes a typed name in the folder and the frames to save
   // typed into its range edits; the camera's blocks take that save range, and the part of the
-  // recording it gives comes down into that file, which opens as a recording of its own.
-  fs::path DownloadThroughTheMenu(const std::string& name, int firstFrame, int lastFrame) {
+  // recording it gives comes down into that file (or, when it comes damaged, into the file of
+  // the damaged name beside it), which opens as a recording of its own.
+  fs::path DownloadThroughTheMenu(const std::string& name, int firstFrame, int lastFrame, bool damaged = false) {
     const fs::path folder = FreshFolder(name);
     const fs::path file = folder / (name + ".pkv");
+    const fs::path written = damaged ? folder / (name + "-damaged.pkv") : file;
     bool answered = false;
     WhenModal([&](QWidget* w) {
       auto* dialog = dynamic_cast<CPkvdFileSelect*>(w);
@@ -368,8 +370,8 @@ class QvWkRoad : public ::testing::Test {
     EXPECT_TRUE(WaitFor([&] {
       const auto given = camera->tt.Download();
       std::error_code ec;
-      return given && fs::file_size(file, ec) == given->size();
-    }, kStepLimit)) << file;
+      return given && fs::file_size(written, ec) == given->size();
+    }, kStepLimit)) << written;
     EXPECT_EQ(camera->tt.SaveRanges(), (std::vector<v6cam::FrameRange>{{firstFrame, lastFrame}}));
     return file;
   }
@@ -563,6 +565,50 @@ TEST_F(QvWkRoad, CloseAllLeavesThePlaybackBarWithoutADocument) {
     EXPECT_FALSE(bar->IsControlEnabled(id)) << id;
   EXPECT_EQ(bar->Blocks().GetCount(), 0);
   NoBoxes("Close All");
+}
+
+// A download whose frame data come damaged on the way (the camera's checksums no longer match):
+// every byte comes, yet the program tells once, in the download's report, that it came damaged
+// and where it is kept, opens no recording for it, and leaves no file under the name asked for;
+// the next download is whole and opens without a box.
+TEST_F(QvWkRoad, ADownloadDamagedOnTheWayIsToldAndKeptBesideItsName) {
+  App().options.program.wk1FuncEnable = true;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("WK-1", "wk-damaged", "9"));
+  v6cam::Options options;
+  options.deviceType = "wk1 ";
+  options.cameraId = 9;
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V6"));
+  camera->tt.Record(30);
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
+  camera->data.damageFrameBytes = 3;
+  const fs::path file = DownloadThroughTheMenu("road-damaged", 0, 19, true);
+  const fs::path kept = file.parent_path() / "road-damaged-damaged.pkv";
+  std::string told;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& box : boxes.calls())
+      if (box.text.find("came damaged") != std::string::npos) told = box.text;
+    return !told.empty() && Frame().isEnabled();
+  }, kStepLimit)) << [&] {
+    std::string all;
+    for (const auto& box : boxes.calls()) all += " [" + box.text + "]";
+    return all;
+  }();
+  EXPECT_NE(told.find(doc->GetDisplayName()), std::string::npos) << told;
+  EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(kept));
+  for (CLuvexDoc* d : Manager().AllDocuments())
+    EXPECT_EQ(dynamic_cast<CPkvdDoc*>(d), nullptr) << "a recording opened: " << d->GetFullPath();
+  boxes.clear();
+
+  camera->data.damageFrameBytes = 0;
+  const fs::path whole = DownloadThroughTheMenu("road-whole", 0, 19);
+  EXPECT_TRUE(WaitFor([&] {
+    for (CLuvexDoc* d : Manager().AllDocuments())
+      if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == whole.string()) return true;
+    return false;
+  }, kStepLimit)) << whole;
+  NoBoxes("whole download");
 }
 
 TEST_F(QvWkRoad, ASilentCameraFailsToConnectAndTheNextOpenCameraWorks) {
