@@ -76,9 +76,24 @@ __attribute__((target("pclmul,ssse3"))) inline __m128i Fold(__m128i a, __m128i k
   return _mm_xor_si128(_mm_xor_si128(hi, lo), next);
 }
 
-// At least 64 bytes: four blocks fold 64 bytes at a time, then one block 16 at a time; what is
-// left is the last block's remainder (taken through the table with the register cleared, which
-// gives (A x^32) mod P) followed by the tail bytes.
+// The folded block `a` of the bytes before `p` with the `length` bytes left: one block 16 at a
+// time; what is left is the last block's remainder (taken through the table with the register
+// cleared, which gives (A x^32) mod P) followed by the tail bytes.
+__attribute__((target("pclmul,ssse3"))) uint32_t FinishFold(__m128i a, const uint8_t* p, size_t length) {
+  const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.high), static_cast<long long>(kFold128.low));
+  while (length >= 16) {
+    a = Fold(a, k128, LoadBlock(p, reverse));
+    p += 16;
+    length -= 16;
+  }
+  alignas(16) uint8_t block[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(block), _mm_shuffle_epi8(a, reverse));
+  return TableUpdate(TableUpdate(0, block, sizeof block), p, length);
+}
+
+// At least 64 bytes: four blocks fold 64 bytes at a time into one, and FinishFold takes the
+// rest.
 __attribute__((target("pclmul,ssse3"))) uint32_t ClmulCrc(uint32_t crc, const uint8_t* p, size_t length) {
   const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i k512 = _mm_set_epi64x(static_cast<long long>(kFold512.high), static_cast<long long>(kFold512.low));
@@ -98,15 +113,7 @@ __attribute__((target("pclmul,ssse3"))) uint32_t ClmulCrc(uint32_t crc, const ui
     p += 64;
     length -= 64;
   }
-  __m128i a = Fold(Fold(Fold(a0, k128, a1), k128, a2), k128, a3);
-  while (length >= 16) {
-    a = Fold(a, k128, LoadBlock(p, reverse));
-    p += 16;
-    length -= 16;
-  }
-  alignas(16) uint8_t block[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(block), _mm_shuffle_epi8(a, reverse));
-  return TableUpdate(TableUpdate(0, block, sizeof block), p, length);
+  return FinishFold(Fold(Fold(Fold(a0, k128, a1), k128, a2), k128, a3), p, length);
 }
 
 #define CRC_WIDE_TARGET __attribute__((target("vpclmulqdq,avx2,pclmul,ssse3")))
@@ -123,8 +130,8 @@ CRC_WIDE_TARGET inline __m256i FoldPair(__m256i a, __m256i k, __m256i next) {
 
 // At least 128 bytes, where the processor multiplies two blocks at once (256-bit carry-less
 // multiplication): eight blocks fold 128 bytes at a time in four registers of two blocks each
-// (the earlier block in the low half), then the eight are folded into one and the rest goes on
-// as in ClmulCrc.
+// (the earlier block in the low half), then the eight are folded into one and FinishFold takes
+// the rest.
 CRC_WIDE_TARGET uint32_t WideClmulCrc(uint32_t crc, const uint8_t* p, size_t length) {
   const __m256i reverse = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
                                           7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -146,19 +153,11 @@ CRC_WIDE_TARGET uint32_t WideClmulCrc(uint32_t crc, const uint8_t* p, size_t len
     length -= 128;
   }
   const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kFold128.high), static_cast<long long>(kFold128.low));
-  const __m128i rev128 = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   __m128i a = Fold(_mm256_castsi256_si128(a0), k128, _mm256_extracti128_si256(a0, 1));
   a = Fold(Fold(a, k128, _mm256_castsi256_si128(a1)), k128, _mm256_extracti128_si256(a1, 1));
   a = Fold(Fold(a, k128, _mm256_castsi256_si128(a2)), k128, _mm256_extracti128_si256(a2, 1));
   a = Fold(Fold(a, k128, _mm256_castsi256_si128(a3)), k128, _mm256_extracti128_si256(a3, 1));
-  while (length >= 16) {
-    a = Fold(a, k128, LoadBlock(p, rev128));
-    p += 16;
-    length -= 16;
-  }
-  alignas(16) uint8_t block[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(block), _mm_shuffle_epi8(a, rev128));
-  return TableUpdate(TableUpdate(0, block, sizeof block), p, length);
+  return FinishFold(a, p, length);
 }
 
 bool HasWideClmul() {
