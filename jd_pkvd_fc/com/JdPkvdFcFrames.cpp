@@ -1,6 +1,7 @@
 // The current frame: selecting segment, block and frame, reading the stored frame of the
 // position from the open source and handing it to the converter.
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -98,6 +99,15 @@ HRESULT CJdPkvdFc::get_NumFrames(int32_t* value) {
     if (n > 0) frames += n;
   }
   *value = static_cast<int32_t>(frames);
+  return S_OK;
+}
+
+// The frames the file's header gives: NumFrames and those a file cut inside its frames lacks.
+HRESULT CJdPkvdFc::get_FramesInHeader(int32_t* value) {
+  int32_t present = 0;
+  get_NumFrames(&present);
+  const int64_t cut = m_reader && !m_media ? m_reader->GetFramesCut() : 0;
+  *value = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, present + cut));
   return S_OK;
 }
 

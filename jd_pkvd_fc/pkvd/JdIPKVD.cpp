@@ -148,7 +148,11 @@ void JdIPKVD::FinishOpen(bool fit) {
   if (IsCrcCheckEnabled())
     for (size_t i = entry; i < GetSections().size(); ++i)
       if (GetSections()[i].m_fccTag == kTagFRAM) CheckSectionData(i);
-  if (fit) FitFramesToFileSize();
+  if (fit) {
+    const int64_t before = m_play->GetTotalFrames();
+    FitFramesToFileSize();
+    m_framesCut = std::max<int64_t>(0, before - m_play->GetTotalFrames());
+  }
   BuildBlockIndex();
   m_open = true;
 }

@@ -145,6 +145,9 @@ class JdIPKVD : public IPKVD {
   uint32_t GetFrameBufferSize() const { return m_frameBufferSize; }
   uint64_t GetFrameDataPosition() const { return m_frameDataPosition; }
   uint32_t GetFrameLayoutVersion() const { return m_frameLayoutVersion; }
+  // Frames of the play ranges that the file does not hold (a file cut inside its frames): what
+  // fitting them to the file took away; 0 for a whole file.
+  int64_t GetFramesCut() const { return m_framesCut; }
   int16_t GetCurrentBlock() const { return m_currentBlock; }
   int32_t GetCurrentFrame() const { return m_currentFrame; }
   // After a block's trigger moved from `previousShift` to `shift`: the current frame keeps
@@ -193,6 +196,7 @@ class JdIPKVD : public IPKVD {
   bool m_open = false;
   bool m_kHed = false;
   uint32_t m_frameLayoutVersion = 0;
+  int64_t m_framesCut = 0;
   std::vector<uint8_t> m_frameInfo;
   std::unique_ptr<QvFrameInfoHolder> m_qvHolder;
   std::unique_ptr<WkFrameInfoHolder> m_wkHolder;

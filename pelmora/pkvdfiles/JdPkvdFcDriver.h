@@ -84,6 +84,7 @@ class CJdPkvdFcDriver : public PkvdFileDriver {
   int32_t DispPixcels();
   int32_t FrameLength();
   int32_t NumFrames();
+  int32_t FramesInHeader();
   int32_t ShutterSpeed();
   int32_t SensorTemp();
   int32_t CameraSN();

@@ -243,6 +243,9 @@ class CPkvdFcClient {
 
   // --- reads over every file ---
   int32_t GetNumFrames();
+  // The frames the files' headers give, summed like GetNumFrames: more than it when a file was
+  // cut inside its frames.
+  int32_t GetFramesInHeader();
   // The files' lengths summed, as unsigned decimal text; "0" without files.
   std::string GetPKVDLength();
 

@@ -224,6 +224,13 @@ int32_t CPkvdFcClient::GetNumFrames() {
   return sum;
 }
 
+int32_t CPkvdFcClient::GetFramesInHeader() {
+  int32_t sum = 0;
+  for (const PkvdFileData& file : files_)
+    if (file.driver) sum += Drv(file)->FramesInHeader();
+  return sum;
+}
+
 std::string CPkvdFcClient::GetPKVDLength() {
   uint64_t sum = 0;
   for (const PkvdFileData& file : files_) {

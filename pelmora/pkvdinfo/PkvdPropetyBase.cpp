@@ -369,7 +369,13 @@ void CPkvdPropetyBase::ReadPkvdLength() { PkvdLength.Set(m_client.GetPKVDLength(
 void CPkvdPropetyBase::ReadMediaType() { MediaType.Set(m_client.GetMediaType()); }
 void CPkvdPropetyBase::ReadTopFrame() { TopFrame.Set(RecordedFrame(m_document.GetBlockList(), true)); }
 void CPkvdPropetyBase::ReadBottomFrame() { BottomFrame.Set(RecordedFrame(m_document.GetBlockList(), false)); }
-void CPkvdPropetyBase::ReadFrames() { Frames.Set(Printf("%ld", static_cast<long>(m_client.GetNumFrames()))); }
+void CPkvdPropetyBase::ReadFrames() {
+  const long frames = m_client.GetNumFrames();
+  const long inHeader = m_client.GetFramesInHeader();
+  // A file cut inside its frames opens with the whole frames it holds; the line says so.
+  Frames.Set(inHeader > frames ? Printf("%ld (of %ld in the file's header: the file is cut short)", frames, inHeader)
+                               : Printf("%ld", frames));
+}
 void CPkvdPropetyBase::ReadRecTime() { RecTime.Set(m_document.GetRecTimeText()); }
 void CPkvdPropetyBase::ReadSyncStatus() { SyncStatus.Set(m_client.GetSyncStatus()); }
 void CPkvdPropetyBase::ReadSensorFilter() { SensorFilter.Set(m_client.GetSensorType()); }

@@ -2,6 +2,7 @@
 // clients parse, for recordings of several families; frame selection and its clamping.
 #include "jd_pkvd_fc/com/tests/ServerFixture.h"
 #include "jd_pkvd_fc/com/tests/ServerRecordings.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 
 namespace jd_pkvd_fc::server_test {
 namespace {
@@ -118,6 +119,26 @@ TEST_F(ServerBlocks, CameraSettingsOfAJdRecording) {
   d.call(DISPID_JdPkvdFc_GetAERecord, {Variant(int16_t{0}), Variant::byRef(&first), Variant::byRef(&last),
                                        Variant::byRef(&num), Variant::byRef(&den)});
   EXPECT_EQ(std::tuple(first, last, num, den), std::tuple(0, -1, -1, -1));
+}
+
+// A file cut inside its frames opens with the frames it holds; FramesInHeader still gives those
+// its header announces.
+TEST_F(ServerBlocks, FramesInHeaderCountTheFramesACutFileLacks) {
+  const PkvdFileBuilder file = JdFile({{0, 9}, {0, 9}});
+  DispatchDriver whole = Open(file, "whole.pkv");
+  EXPECT_EQ(whole.getProperty(DISPID_JdPkvdFc_NumFrames).i4(), 20);
+  EXPECT_EQ(whole.getProperty(DISPID_JdPkvdFc_FramesInHeader).i4(), 20);
+  const std::string path = file.WriteTo(dir.File("cut.pkv"));
+  uint64_t frames = 0;
+  {
+    JdIPKVD probe(path, false);
+    frames = probe.GetFrameDataPosition();
+  }
+  std::filesystem::resize_file(path, frames + uint64_t{kJdFrameBytes} * 13 + 100);
+  DispatchDriver cut(Create());
+  cut.call(DISPID_JdPkvdFc_Open, {Variant(path)});
+  EXPECT_EQ(cut.getProperty(DISPID_JdPkvdFc_NumFrames).i4(), 13);
+  EXPECT_EQ(cut.getProperty(DISPID_JdPkvdFc_FramesInHeader).i4(), 20);
 }
 
 TEST_F(ServerBlocks, SelectionClampsIntoTheBlocks) {

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "common/ui/PropertyDlg.h"
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/appcmds/SpiCustomDlg.h"
 #include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -213,6 +214,32 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
 }
 
+// A recording cut inside its frames (a copy that stopped half-way) opens with the whole frames
+// it holds, and its information (Ctrl+P) says that the file holds fewer frames than its header.
+TEST_F(RoadTest, ACutRecordingOpensWithTheFramesItHoldsAndItsInformationSaysSo) {
+  const std::string path = testkit::WriteJdRecording((folder / "cut.pkv").string(), {.blocks = {{0, 9}}});
+  uint64_t frames = 0, frameBytes = 0;
+  {
+    jd_pkvd_fc::JdIPKVD probe(path, false);
+    frames = probe.GetFrameDataPosition();
+    frameBytes = probe.GetFrameBytes();
+  }
+  fs::resize_file(path, frames + 6 * frameBytes + frameBytes / 2);
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetRangeEnd().frame, 5);
+  std::string information;
+  WhenModal([&information](QWidget* w) {
+    auto* dialog = qobject_cast<CPropertyDlg*>(w);
+    ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+    information = dialog->Text();
+    ASSERT_TRUE(ClickButton(dialog, 1));
+  });
+  KeyToView(Qt::Key_P);
+  EXPECT_NE(information.find("Frames: 6 (of 10 in the file's header: the file is cut short)"), std::string::npos)
+      << information;
+  EXPECT_TRUE(boxes.calls().empty());
+}
 TEST_F(RoadTest, WithTheDocumentConversionConvertImageFormatAsksForTheRecordingsOwnOutput) {
   App().options.program.fcDispType = 0;
   App().options.program.cnvedFopen = 0;
