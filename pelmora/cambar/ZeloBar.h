@@ -813,6 +813,9 @@ class CZeloBar : public MultiCameraBar {
   // One tick of the live polling timer (114): paused while it fetches, resumed at once unless
   // the active document's frame will resume it after drawing.
   void PollLiveImages(CDevCtlDoc* active);
+  // Every connected QV and WK camera whose window shows its image streams its live picture
+  // (once per camera body), so that windows side by side all show their cameras live.
+  void StartWindowLives();
   void AddLoopNotice(CDevCtlDoc* doc, const std::string& text);
   void AddNotice(const std::string& text, int stringId);
   void AddCameraError(CDevCtlDoc* doc, const std::string& text);

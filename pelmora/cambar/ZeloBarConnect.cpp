@@ -836,6 +836,7 @@ bool CZeloBar::ViewAll() {
   if (ConnectCheckCameraConfiguration() == 1) return false;
   // The automatic loop's VIEW goes on unattended: the report does not wait for an answer there.
   CheckSyncCompatibility(m_autoSequence == 0);
+  StartWindowLives();
   const bool jd = m_jdCameras.empty() || m_zeloCtl.View2AndWait(0);
   const bool qv = m_qvCameras.empty() || (m_pV5Ctl && m_pV5Ctl->ViewAndWait(0));
   const bool wk = m_wkCameras.empty() || (m_pV6Ctl && m_pV6Ctl->ViewAndWait(0));

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/camctl/LiveData.h"
 #include "common/camctl/ZeloNode.h"
@@ -154,6 +158,22 @@ void CZeloBar::PollLiveImages(CDevCtlDoc* active) {
   // The timer runs again once the frame has drawn the image: the resume is queued behind the
   // frame's redraw message.
   QMetaObject::invokeMethod(this, [this] { ResumeLivePoll(); }, Qt::QueuedConnection);
+}
+
+void CZeloBar::StartWindowLives() {
+  std::vector<CDevCtlDoc*> docs, wk;
+  GetConnectedQvDocs(docs);
+  GetConnectedWkDocs(wk);
+  docs.insert(docs.end(), wk.begin(), wk.end());
+  // A body of several heads streams the pictures of all its heads once one head's live runs.
+  std::set<std::pair<std::string, std::string>> bodiesLive;
+  for (CDevCtlDoc* doc : docs)
+    if (IsMultiHeadDoc(doc) && doc->IsPkvdLive()) bodiesLive.insert({doc->m_tableEntry.devType, doc->m_tableEntry.cid});
+  for (CDevCtlDoc* doc : docs) {
+    if (!doc->ShowsImage() || !(m_hosts.frameOf && m_hosts.frameOf(*doc))) continue;
+    if (IsMultiHeadDoc(doc) && !bodiesLive.insert({doc->m_tableEntry.devType, doc->m_tableEntry.cid}).second) continue;
+    doc->SetPkvdLive(true, false);
+  }
 }
 
 void CZeloBar::AddLoopNotice(CDevCtlDoc* doc, const std::string& text) {

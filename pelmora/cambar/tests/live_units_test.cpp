@@ -103,6 +103,12 @@ class UnitDoc : public CrossCameraDoc {
     writes.push_back(line);
     return setAnswer;
   }
+  int SetPkvdLive(bool on, bool) override {
+    liveSwitches.push_back(on);
+    pkvdLive = on;
+    return 1;
+  }
+  bool IsPkvdLive() override { return pkvdLive; }
   void OnLiveInformation(const std::string& text) override { liveInfo.push_back(text); }
   bool TakeLiveImage(const QImage& image) override {
     pictures.push_back(image);
@@ -131,6 +137,8 @@ class UnitDoc : public CrossCameraDoc {
   std::map<int, std::vector<std::string>> choices;
   std::vector<std::string> liveInfo;
   std::vector<QImage> pictures;
+  std::vector<bool> liveSwitches;  // the recorded-frame live image switched on or off
+  bool pkvdLive = false;
   int dateAnswer = 1;
   bool frameSizeCodeKept = false;
   CChpSelParam chipSel;
@@ -312,6 +320,28 @@ TEST(LivePicture, PackedBitmapsBecomePicturesOnlyWhenTheirHeaderChecksOut) {
   EXPECT_TRUE(LivePictureFromDib(source.dib.data(), source.dib.size() - 1).isNull());
   EXPECT_TRUE(LivePictureFromDib(source.dib.data(), 39).isNull());  // shorter than a header
   EXPECT_TRUE(LivePictureFromDib(nullptr).isNull());
+}
+
+// VIEW from any window: every QV and WK camera with a window streams its live picture, a
+// camera body of several heads once, so that windows side by side all show live pictures.
+TEST(LivePoll, EveryCameraWindowStreamsItsLivePictureOnceABody) {
+  UnitFixture f;
+  UnitDoc& head1 = f.Doc(kDocTypeQv, 1, "qv5 ", "5");
+  UnitDoc& head2 = f.Doc(kDocTypeQv, 2, "qv5 ", "5");
+  UnitDoc& other1 = f.Doc(kDocTypeQv, 3, "qv5 ", "6");
+  UnitDoc& other2 = f.Doc(kDocTypeQv, 4, "qv5 ", "6");
+  UnitDoc& wk = f.Doc(kDocTypeWk, 1, "wk3 ");
+  UnitDoc& hidden = f.Doc(kDocTypeWk, 2, "wk3 ");
+  for (UnitDoc* d : {&head1, &head2, &other1, &other2}) d->m_tableEntry.headKind = 2;
+  f.frames.erase(&hidden);  // no window
+  other2.pkvdLive = true;   // the window in front started its own
+  for (UnitDoc* d : {&head1, &head2, &other1, &other2, &wk, &hidden}) d->SetConnected(true);
+  f.bar->StartWindowLives();
+  EXPECT_EQ(head1.liveSwitches, std::vector<bool>{true});
+  EXPECT_TRUE(head2.liveSwitches.empty()) << "the body streams every head's picture";
+  EXPECT_TRUE(other1.liveSwitches.empty() && other2.liveSwitches.empty());
+  EXPECT_EQ(wk.liveSwitches, std::vector<bool>{true});
+  EXPECT_TRUE(hidden.liveSwitches.empty());
 }
 
 TEST(LivePoll, TheNewestImageReachesTheDocumentAndTheRendezvousIsTold) {

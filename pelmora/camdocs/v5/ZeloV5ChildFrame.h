@@ -93,7 +93,8 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   std::string FormatWarningLine(const std::string& line) override;
   void OnMDIActivate(bool activate) override;
   // The common frame's play-bar update runs the QV frame's UpdatePlayBar; an active window of a
-  // connected camera enables it.
+  // connected camera enables it. A window sent behind another keeps the live picture of a camera
+  // that shows its sensor (VIEW, ARM, REC).
   void UpdatePlaybackBar(bool enable) override;
   void OnViewArm() override;
   void OnTrigger() override;
@@ -110,7 +111,8 @@ class CZeloV5ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   // The formatted line of a warning text "number,name,value"; false when it yields none.
   bool FormatWarning(CDevCtlDoc* doc, const std::string& text, std::string& out);
   virtual void OnFrameActivate(bool activate, QWidget* other);
-  virtual void UpdatePlayBar(bool enable);
+  // Disabling switches the recorded-frame live image off unless `keepLive`.
+  virtual void UpdatePlayBar(bool enable, bool keepLive = false);
   virtual bool UpdateToolButtons();
   virtual int SwitchLiveOutput(bool switchOutput, bool redraw);
   virtual void LoadRecordSettings();

@@ -243,10 +243,13 @@ void CZeloV5ChildFrame::UpdatePlaybackBar(bool enable) {
   // bar and the live image (with several cameras in VIEW, the one in front shows its own).
   CZeloV5Doc* doc = GetV5Doc();
   if (!enable && doc && doc->IsActiveInFrame() && doc->IsCameraConnected()) enable = true;
-  UpdatePlayBar(enable);
+  // With several windows side by side each shows its camera live: a camera showing its sensor
+  // keeps the live picture when its window goes behind another.
+  const bool sensorShown = doc && (doc->IsStateView() || doc->IsStateArm() || doc->IsStateRec());
+  UpdatePlayBar(enable, !enable && sensorShown);
 }
 
-void CZeloV5ChildFrame::UpdatePlayBar(bool enable) {
+void CZeloV5ChildFrame::UpdatePlayBar(bool enable, bool keepLive) {
   CZeloV5Doc* doc = GetV5Doc();
   const bool connected = doc && doc->IsCameraConnected();
   CDevCtrlChildFrame::UpdatePlaybackBar(connected && enable);
@@ -262,7 +265,7 @@ void CZeloV5ChildFrame::UpdatePlayBar(bool enable) {
       if (IDevFrameMain* devMain = V5DevMain()) devMain->PostCommand(kV5mCommandSyncing);
     }
     if (!(main && main->IsClosingAll())) doc->UpdateWarningDisplay();
-  } else {
+  } else if (!keepLive) {
     doc->SetPkvdLive(false, false);
   }
   if (options.option.warningDispEnable && bar) bar->ShowWarningWindow(enable);

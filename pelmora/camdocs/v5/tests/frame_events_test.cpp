@@ -277,6 +277,19 @@ TEST_F(V5FrameEvents, PlayBarBuildsTheSegmentMenuAndDeactivationResetsThePlayIco
   EXPECT_NE(std::find(main.events.begin(), main.events.end(), "icon 1112 209"), main.events.end());
 }
 
+// With windows side by side each shows its camera live: a window sent behind another keeps the
+// live image of a camera that shows its sensor; one showing the camera's memory gives it up.
+TEST_F(V5FrameEvents, AWindowSentBehindKeepsTheLiveImageOfACameraShowingItsSensor) {
+  for (const auto& [state, keeps] : {std::pair{"VIEW", true}, {"ARM", true}, {"REC", true}, {"READY", false}}) {
+    SCOPED_TRACE(state);
+    doc.m_strState = state;
+    cam().live = true;
+    doc.SetActiveInFrame(false);
+    frame->UpdatePlaybackBar(false);
+    EXPECT_EQ(cam().live, keeps);
+  }
+}
+
 TEST(V5FrameTemplates, IndexOneJoinsOnceItsViewIsSet) {
   EXPECT_FALSE(pelmora::ZeloV5TemplateKind(0));
   EXPECT_FALSE(pelmora::ZeloV5TemplateKind(5));
