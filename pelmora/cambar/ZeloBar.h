@@ -1584,9 +1584,22 @@ class CZeloBar : public MultiCameraBar {
   // The camera configuration dialog over the documents (unset: none to show).
   std::function<std::unique_ptr<ICameraConfigRun>(const std::vector<CDevCtlDoc*>&)> createCameraConfig;
 
+  // A camera that went away while connected: its Disconnected came after the connection had
+  // been set up, without the bar disconnecting or closing the cameras. The warning log, brought
+  // up in front, tells which camera and why (the last error the camera reported since it
+  // connected, else that it closed its connection); the error log, the bar's error list and, in
+  // the automatic loop, its logs get the same text. Called by the Disconnected bookkeeping of
+  // every generation before the camera's window marks it "Detached"; answers whether the
+  // disconnection was such a loss (a download or the loop may end that camera's part on it).
+  bool ReportCameraLost(CDevCtlDoc* doc);
+
  private:
   void RecordCameraError(CDevCtlDoc* doc, const std::string& text);
+  // The automatic loop (not one-shot control) writes camera errors to its status log.
+  bool LoopLogsCameraErrors() const;
   void HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM lParam);
+  // The last error text each camera reported since it connected (the reason of a loss).
+  std::map<const CDevCtlDoc*, std::string> m_lastCameraErrors;
   void DropWaveform(CDevCtlDoc* doc);
   IWaveLink* MakeWaveform(std::vector<WaveBlockMemory> blocks);
   int m_acqPrepared = 0;

@@ -264,6 +264,7 @@ CZeloBar::LRESULT CZeloBar::OnJdConnectProgress(WPARAM wParam, LPARAM lParam) {
     ICameraChildFrame* frame = FindJdFrame(node);
     switch (kind) {
       case 0:
+        m_lastCameraErrors.erase(doc);
         if (frame) RecordConnectStatus(kGenJd, node, status);
         if (auto* ops = ConnectOps(doc)) ops->TakeConnection(status);
         m_zeloCtl.OnNodeState(static_cast<int16_t>(node), status);
@@ -274,6 +275,7 @@ CZeloBar::LRESULT CZeloBar::OnJdConnectProgress(WPARAM wParam, LPARAM lParam) {
       case 1:
         m_zeloCtl.OnNodeState(static_cast<int16_t>(node), 3);
         m_zeloCtl.CancelWait();
+        ReportCameraLost(doc);
         if (auto* f = ConnectFrameOps(frame)) f->OnCameraGone(node);
         if (m_jdDisconnectWait-- == 1 && m_window) m_window->post(kMsgJdConnectProgress, ConnNodeKind(node, 3), 0);
         break;
@@ -306,6 +308,7 @@ CZeloBar::LRESULT CZeloBar::OnServerConnectProgress(int pass, WPARAM wParam, LPA
   ICameraChildFrame* frame = FindFrame(map, node);
   switch (kind) {
     case 0:
+      m_lastCameraErrors.erase(doc);
       if (frame) RecordConnectStatus(qv ? kGenQv : kGenWk, node, status);
       if (auto* ops = ConnectOps(doc)) ops->TakeConnection(status);
       if (auto* f = ConnectFrameOps(frame)) f->OnCameraConnected(node, status);
@@ -313,6 +316,7 @@ CZeloBar::LRESULT CZeloBar::OnServerConnectProgress(int pass, WPARAM wParam, LPA
       if (connectWait-- == 1 && m_window) m_window->post(progress, ConnNodeKind(node, 2), 0);
       break;
     case 1:
+      ReportCameraLost(doc);
       if (auto* f = ConnectFrameOps(frame)) f->OnCameraGone(node);
       if (disconnectWait-- == 1 && m_window) m_window->post(progress, ConnNodeKind(node, 3), 0);
       break;
@@ -335,6 +339,7 @@ CZeloBar::LRESULT CZeloBar::OnVokaConnected(WPARAM wParam, LPARAM lParam) {
   CDevCtlDoc* doc = FindVokaDoc(node);
   if (doc == nullptr) return 0;
   m_vokaRoundDone = true;
+  m_lastCameraErrors.erase(doc);
   IBarConnectDoc* ops = ConnectOps(doc);
   m_vokaConnected = ops && ops->TakeConnection(status) ? 1 : 0;
   RecordConnectStatus(kGenVoka, node, status);

@@ -29,6 +29,10 @@ constexpr ZeloAx3ErrorRow kZeloAx3ErrorTable[] = {{1, 602, 711}, {1, 802, 711}, 
 constexpr int kErrorDuringDownload = 406;
 constexpr int kStringErrorAutoSequence = 4312;
 constexpr const char* kNoDocumentText = "---";
+constexpr const char* kStateDetached = "Detached";
+// "The connection to the camera was lost. %s" and the reason without an error of the camera.
+constexpr int kStringCameraLost = 5940;
+constexpr int kStringCameraClosedConnection = 5941;
 
 std::string DrpErrorHead(int type, int number) {
   char head[64];
@@ -90,17 +94,42 @@ CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+bool CZeloBar::LoopLogsCameraErrors() const {
+  const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
+  return IsAutoSequence() && !oneShot;
+}
+
+bool CZeloBar::ReportCameraLost(CDevCtlDoc* doc) {
+  if (doc == nullptr || !m_connectionComplete || m_closingAll || doc->m_strState == kStateDetached) return false;
+  std::string reason = LoadString(kStringCameraClosedConnection);
+  if (const auto it = m_lastCameraErrors.find(doc); it != m_lastCameraErrors.end()) {
+    reason = it->second;
+    m_lastCameraErrors.erase(it);
+  }
+  const std::string text = FormatBarText(LoadString(kStringCameraLost), {reason});
+  const std::string line = FormatBarText("[%s]%s", {doc->GetDisplayName(), text});
+  Log(line);
+  const bool loopWarns = LoopLogsCameraErrors();
+  RecordCameraError(doc, text);
+  m_lastCameraErrors.erase(doc);
+  if (!loopWarns) AddWarnings({line + "\n"});
+  // Whatever the option for new warnings says, the user sees that a camera is gone.
+  if (ToggleWarningDisp(true) && m_hosts.setWarningDispEnable) m_hosts.setWarningDispEnable(true);
+  return true;
+}
+
 void CZeloBar::RecordCameraError(CDevCtlDoc* doc, const std::string& text) {
   // An error of a node without a document is still recorded, with dashes for its camera.
   const std::string title = doc ? doc->GetDisplayName() : kNoDocumentText;
   const std::string devType = doc ? doc->m_tableEntry.devType : kNoDocumentText;
   const std::string key = doc ? doc->m_tableEntry.cid : kNoDocumentText;
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
+  if (doc) m_lastCameraErrors[doc] = text;
   if (m_singleSceneDownload || oneShot)
     m_downloadErrors.push_back(text);
   else
     m_downloadErrors.push_back(FormatBarText("%s %s %s %s", {title, devType, key, text}));
-  if (!IsAutoSequence() || oneShot) return;
+  if (!LoopLogsCameraErrors()) return;
   if (m_hosts.autoSeqLog) {
     std::string stamp;
     ulvo::GetLocalTimeStamp(stamp);

@@ -59,6 +59,7 @@ CZeloBar::LRESULT CZeloBar::OnVokaCommandEnd(int node, LPARAM lParam) {
 CZeloBar::LRESULT CZeloBar::OnVokaDisconnected(int node, LPARAM lParam) {
   ulvo::DebugOutput("CZeloBar::OnVokaDisconnected( Node[%d], Status[%d] )\n", node, static_cast<int>(lParam));
   if (!m_closingAll) SetRecordingAlarm(true);
+  ReportCameraLost(FindVokaDoc(node));
   if (auto* frame = dynamic_cast<IBarConnectFrame*>(FindVokaFrame(node)))
     GuardFrameCall("OnVokaDisconnected", [&] { frame->OnCameraGone(node); });
   m_vokaConnected = 0;

@@ -1,0 +1,125 @@
+// A camera that goes away while connected: the bar tells which camera and why in its warning
+// log, brought up in front, and writes the same to the error log; a disconnection the bar
+// asked for (closing the cameras, before the connection was set up) tells nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pelmora/cambar/tests/connect_fakes.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace cambar_test {
+namespace {
+
+using namespace pelmora;
+using namespace pelmora::cambar;
+
+constexpr UINT kLostV5DrpError = App(0x40D);
+constexpr UINT kLostV5Disconnected = App(0x401);
+constexpr UINT kLostV6Disconnected = App(0x41C);
+constexpr UINT kLostVokaDisconnected = App(0x601);
+
+struct LostWarningLog : IWarningLogWindow {
+  void AddLine(const std::string& t) override { lines.push_back(t); }
+  bool IsVisible() const override { return visible; }
+  void Show(bool s) override { visible = s; }
+  void Place(const WindowRect&, int) override {}
+  WindowRect Rect() const override { return {}; }
+  std::vector<std::string> lines;
+  bool visible = false;
+};
+
+std::string LostCameraLine(const std::string& camera, const std::string& reason) {
+  std::string text = LoadString(5940);
+  text.replace(text.find("%s"), 2, reason);
+  return "[" + camera + "]" + text;
+}
+
+// The camera's Disconnected as its generation reports it.
+void DisconnectCamera(BarFixture& f, int type, uint16_t node) {
+  if (type == kDocTypeJd) {
+    JdEvent e;
+    e.dispid = jd_event::Disconnected;
+    e.node = static_cast<int16_t>(node);
+    f.bar->HandleJdEvent(e);
+  } else {
+    f.bar->OnMessage(type == kDocTypeQv ? kLostV5Disconnected : type == kDocTypeWk ? kLostV6Disconnected : kLostVokaDisconnected,
+                     NodeHigh(node), 0);
+  }
+  PumpFor(30);
+}
+
+TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTheErrorLog) {
+  const std::string closed = LoadString(5941);
+  ASSERT_FALSE(closed.empty());
+  for (const int type : {kDocTypeJd, kDocTypeQv, kDocTypeWk, kDocTypeVoka}) {
+    SCOPED_TRACE(type);
+    LostWarningLog warnings;
+    BarFixture f(true, nullptr, false, &warnings);
+    f.options.warningTimelyDisp = 0;  // a lost camera is shown all the same
+    ConnectDoc& lost = AddConnectDoc(f, type, 2, "cam");
+    ConnectDoc& other = AddConnectDoc(f, type, 3, "cam");
+    for (ConnectDoc* d : {&lost, &other}) d->m_strState = "VIEW";
+    f.bar->SetConnectionComplete(true);
+    DisconnectCamera(f, type, 2);
+    const std::string line = LostCameraLine("cam2", closed);
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{line + "\n"});
+    EXPECT_TRUE(warnings.visible);
+    EXPECT_NE(std::find(f.log.begin(), f.log.end(), line), f.log.end()) << "not in the error log";
+    EXPECT_EQ(f.bar->DownloadErrors().size(), 1u);
+    EXPECT_TRUE(std::count(ConnectFrameOf(f, lost).calls.begin(), ConnectFrameOf(f, lost).calls.end(), "Gone(2)"));
+    EXPECT_EQ(other.m_strState, "VIEW");
+  }
+}
+
+// The reason is the error the camera reported before it went; one reported before an earlier
+// connection is not.
+TEST(ZeloBarCameraLost, TheLastErrorOfTheCameraIsTheReason) {
+  LostWarningLog warnings;
+  BarFixture f(true, nullptr, false, &warnings);
+  ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 2, "qv5");
+  qv.m_strState = "READY";
+  f.bar->SetConnectionComplete(true);
+  f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, 1), 40);
+  f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, 2), 10060);
+  DisconnectCamera(f, kDocTypeQv, 2);
+  ASSERT_FALSE(warnings.lines.empty());
+  EXPECT_EQ(warnings.lines.back(), LostCameraLine("cam2", CZeloBar::FormatDrpErrorText(2, 10060)) + "\n");
+
+  // Connected again, the camera closes its connection without an error.
+  qv.m_strState = "READY";
+  f.bar->OnMessage(App(0x400), NodeHigh(2), 0);
+  PumpFor(30);
+  DisconnectCamera(f, kDocTypeQv, 2);
+  EXPECT_EQ(warnings.lines.back(), LostCameraLine("cam2", LoadString(5941)) + "\n");
+}
+
+TEST(ZeloBarCameraLost, ADisconnectionTheBarMadeTellsNothing) {
+  struct Case {
+    const char* what;
+    bool complete, closingAll;
+    const char* state;
+  } cases[] = {
+      {"closing all", true, true, "READY"},
+      {"connection not set up", false, false, "READY"},
+      {"already detached", true, false, "Detached"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LostWarningLog warnings;
+    BarFixture f(true, nullptr, false, &warnings);
+    ConnectDoc& wk = AddConnectDoc(f, kDocTypeWk, 2, "wk3");
+    wk.m_strState = c.state;
+    f.bar->SetConnectionComplete(c.complete);
+    f.bar->SetClosingAll(c.closingAll);
+    DisconnectCamera(f, kDocTypeWk, 2);
+    EXPECT_TRUE(warnings.lines.empty());
+    EXPECT_FALSE(warnings.visible);
+    EXPECT_TRUE(f.log.empty());
+  }
+}
+
+}  // namespace
+}  // namespace cambar_test
