@@ -369,7 +369,10 @@ int CDevCtrlChildFrame::EnableCommandWindow(int busy, QWidget* window, bool wait
 
 void CDevCtrlChildFrame::RefreshCameraControls() {
   CDevCtlDoc* doc = GetDevDoc();
-  if (!doc || !doc->IsFileOpened() || !doc->ShowsImage()) return;
+  // A camera document opens no file: its window fills the setting controls of the bars, which
+  // show the camera in front, while its camera is connected and the window is the active one.
+  const bool open = doc && (doc->IsFileOpened() || (doc->IsCameraConnected() && doc->IsActiveInFrame()));
+  if (!open || !doc->ShowsImage()) return;
   UpdateAllQuickSelects();
   ShowPlayRate();
   IDevFrameBar* bar = CurrentDevFrameHosts().bar;

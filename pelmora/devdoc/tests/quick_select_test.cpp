@@ -93,6 +93,22 @@ TEST_F(QuickSelectTest, EachStateShowsItsSettings) {
   EXPECT_TRUE(segment->isEnabled());
 }
 
+// A camera document opens no file: its window fills the bars' setting controls while its camera
+// is connected and the window is the one in front; a window behind leaves them to that one.
+TEST_F(QuickSelectTest, TheConnectedCameraInFrontFillsTheSettingControls) {
+  world.doc.fileOpened = 0;
+  world.doc.m_strState = "VIEW";
+  world.doc.SetActiveInFrame(true);
+  world.frame->RefreshCameraControls();
+  EXPECT_EQ(Items(rate), (std::vector<std::string>{"1000", "2000"}));
+  EXPECT_EQ(rate->currentText().toStdString(), "2000");
+  world.doc.SetActiveInFrame(false);
+  world.doc.itemLists[2] = {"4000"};
+  world.doc.itemTexts[2] = "4000";
+  world.frame->RefreshCameraControls();
+  EXPECT_EQ(Items(rate), (std::vector<std::string>{"1000", "2000"})) << "a window behind wrote the controls";
+}
+
 TEST_F(QuickSelectTest, AnEmptyListShowsDashesAndStaysDisabled) {
   world.doc.m_strState = "VIEW";
   world.doc.itemLists.erase(2);
