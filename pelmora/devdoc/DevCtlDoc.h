@@ -220,8 +220,9 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // title starts with (the rest of the title follows the camera's state); a document that has
   // no camera name yet gives its title.
   std::string GetSceneName() const { return baseName.empty() ? GetTitle() : baseName; }
-  // A camera window's title starts with the camera's name.
+  // A camera window's title starts with the camera's display name (a head's with its number).
   int UseBaseNameTitle() const override { return 1; }
+  std::string GetTitleName() const override { return GetDisplayName(); }
 
   // ---- auto exposure and image trigger (never both on) ----
   bool IsAEOn();

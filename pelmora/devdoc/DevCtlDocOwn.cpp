@@ -28,8 +28,8 @@ int ReadNumber(const std::string& text) { return std::atoi(text.c_str()); }
 void CDevCtlDoc::SetCameraEntry(const CTormavexJdTblCmpst& entry) {
   m_tableEntry = entry;
   baseName = entry.name;
-  // The camera's name is the title of its window.
-  SetTitle(entry.name);
+  // The camera's display name is the title of its window.
+  SetTitle(GetDisplayName());
   m_nDocType = 7;
   SetStatusCode(7);
   if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) list->UpdateDocumentState(*this);

@@ -306,6 +306,9 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual int GetEstModeFromInfo() const;
   virtual int Reserved3() { return 0; }
   virtual int UseBaseNameTitle() const { return 0; }
+  // The name the window title starts with: the base name when UseBaseNameTitle, else the file
+  // title with its extension.
+  virtual std::string GetTitleName() const { return UseBaseNameTitle() ? baseName : fileTitle + extension; }
   virtual int GetContextMenuIndex() const { return 0; }
   virtual void GetDisabledMenuItems(std::vector<int>& list) const {}
   virtual void PrepareContextMenu(void* menu) {}

@@ -295,7 +295,7 @@ void CLuvexDoc::UpdateTitle() {
     SetTitle(LoadString(kStringSyncDisplay));
     return;
   }
-  name = UseBaseNameTitle() ? baseName : fileTitle + extension;
+  name = GetTitleName();
   if (!titleSuffix.empty()) name += "] - [" + titleSuffix;
   const char* marker = flipTopBottom && flipLeftRight ? "+" : flipTopBottom ? "|" : flipLeftRight ? "-" : " ";
   char tail[64];

@@ -139,6 +139,22 @@ TEST_F(SceneBinding, SceneIsNamedAfterTheCameraWhateverItsWindowTitle) {
   EXPECT_EQ(scene.MakeFileName(kTypeRecordedFile, "", 0, true), "CamA-C03-M002-A.pkv");
 }
 
+// The windows of a camera's heads are told apart by their titles: a head's title starts with
+// its display name, which carries the head number.
+TEST_F(SceneBinding, AHeadsWindowIsTitledWithItsHeadNumber) {
+  CTormavexJdtblParam entry;
+  entry.name = "qv1";
+  entry.devType = "qv5";
+  entry.camNoText = "2";
+  CameraDoc doc("qv5");
+  doc.SetCameraEntry(CTormavexJdTblCmpst(entry));
+  EXPECT_EQ(doc.GetTitle(), "qv1 CAMERA 2 ");
+  doc.titleSuffix = "Color";
+  doc.UpdateTitle();
+  EXPECT_EQ(doc.GetTitle(), "qv1 CAMERA 2 ] - [Color] - [   ,  0");
+  EXPECT_EQ(SceneParam(&doc, true).sceneName, "qv1");
+}
+
 TEST_F(SceneBinding, CamerasOfAPlan) {
   CameraDoc qvA("qv8", "A1"), qvA2("qv8", "A1"), qvB("qv8", "B2"), jd1("jd100"), jd2("jh200"), voka1("voka"),
       voka2("voka2"), wk("wk2");
