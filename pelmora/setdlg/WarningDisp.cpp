@@ -1,7 +1,9 @@
 #include "pelmora/setdlg/WarningDisp.h"
 
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -30,6 +32,9 @@ const AnchorSpec kWarningDispAnchors[] = {
     {CWarningDisp::kIdCopy, {kRuleOffset, 0, kEdgeLeft}, {kRuleOffset, 0, kEdgeBottom}, {kRuleOffset, 0, kEdgeLeft},
      {kRuleKeepHeight, 0, 0}},
 };
+
+// Pixels beyond the longest line when the window widens for it.
+constexpr int kFitSlack = 8;
 
 // The layout of the template, at its own size.
 constexpr int kWarningDispDesignWidth = 292;
@@ -66,6 +71,35 @@ CWarningDisp::CWarningDisp(QWidget* parent) : CBaseDialog(kTemplateId, parent) {
 bool CWarningDisp::CreateModeless() {
   setParent(nullptr, windowFlags());
   return Create();
+}
+
+void CWarningDisp::SetOwner(QWidget* owner) {
+  const bool shown = isVisible();
+  setParent(owner, windowFlags() | Qt::Dialog);
+  if (shown) ShowLog();
+}
+
+void CWarningDisp::FitWidthToText() {
+  if (!IsInitialised()) return;
+  const QFontMetrics metrics(m_edit->font());
+  int longest = 0;
+  size_t from = 0;
+  while (from < m_log.size()) {
+    size_t end = m_log.find('\n', from);
+    if (end == std::string::npos) end = m_log.size();
+    longest = std::max(longest, metrics.horizontalAdvance(QString::fromStdString(m_log.substr(from, end - from))));
+    from = end + 1;
+  }
+  // Around the text: the edit's frame and margins, its vertical scroll bar and the edit's place
+  // in the window.
+  const int around = 2 * m_edit->frameWidth() + 2 * static_cast<int>(m_edit->document()->documentMargin()) +
+                     m_edit->verticalScrollBar()->sizeHint().width() + (width() - m_edit->width()) + kFitSlack;
+  int wanted = longest + around;
+  if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    wanted = std::min(wanted, screen->availableGeometry().width());
+  if (wanted <= width()) return;
+  m_width = wanted;
+  resize(wanted, height());
 }
 
 bool CWarningDisp::OnInitDialog() {
@@ -132,6 +166,7 @@ void CWarningDisp::AddWarning(const std::string& text) {
   if (IsInitialised()) {
     TrimLines(m_log, m_maxLines);
     ShowText();
+    if (isVisible()) FitWidthToText();
   }
   if (hosts.beepOnWarning && hosts.beepOnWarning()) UiBeep(kBeepWarning);
 }
@@ -150,6 +185,7 @@ void CWarningDisp::ShowText() {
 
 void CWarningDisp::ShowLog() {
   EnsureInitialised();
+  FitWidthToText();
   m_layout.Apply();
   show();
   raise();

@@ -52,6 +52,10 @@ class CWarningDisp : public CBaseDialog, public IWarningLogWindow {
 
   // Makes the window (initialised, placed, hidden) without a parent.
   bool CreateModeless();
+  // The window the log stays in front of (the main frame); it stays a window of its own.
+  void SetOwner(QWidget* owner);
+  // Widens the window (never beyond the screen) until its longest line fits; it never narrows.
+  void FitWidthToText();
   // Appends one warning after the stamp of the present local time.
   void AddWarning(const std::string& text);
   // Replaces the log ("\r\n" kept as "\n").

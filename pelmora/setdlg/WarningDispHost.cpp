@@ -70,6 +70,8 @@ void InstallWarningDisp() {
     CWarningDisp* window = awaiting.data();
     awaiting.clear();
     if (!window) return;
+    // A log the user watches comes up in front of the program's window.
+    window->SetOwner(&frame);
     // The bar uses the window up to the end of its own destructor; the window goes after it.
     if (QObject* bar = frame.ZeloBar()) QObject::connect(bar, &QObject::destroyed, [window] { delete window; });
   });

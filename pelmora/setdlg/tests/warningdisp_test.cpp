@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <regex>
 #include <sstream>
@@ -162,6 +164,33 @@ TEST(WarningDisp, PlaceIsKeptOnTheScreenAndTheControlsFollowTheSize) {
     QDir().mkpath(dir);
     window.grab().save(dir + QStringLiteral("/warning-log-window.png"));
   }
+}
+
+// A log the user watches: it stays a window of its own in front of the program's window, and it
+// widens until its longest line shows whole (never beyond the screen, never narrower again).
+TEST(WarningDisp, ItStaysInFrontOfItsOwnerAndWidensForItsLongestLine) {
+  QWidget owner;
+  owner.resize(800, 600);
+  owner.show();
+  CWarningDisp window;
+  window.Place(WindowRect{0, 0, 301, 400}, 100);
+  window.SetOwner(&owner);
+  window.Show(true);
+  EXPECT_EQ(window.parentWidget(), &owner);
+  EXPECT_TRUE(window.isWindow());
+  auto* edit = Control<QPlainTextEdit>(&window, CWarningDisp::kIdLog);
+  const auto fits = [&] {
+    QApplication::processEvents();
+    return edit->horizontalScrollBar()->maximum() == 0;
+  };
+  window.AddWarning("[jd1]CommandEnd TimeOut [30000]ms, ParameterID[1021]\n");
+  EXPECT_TRUE(fits()) << "width " << window.width();
+  const int wide = window.width();
+  EXPECT_GT(wide, 301);
+  window.AddWarning("[jd1]short\n");
+  EXPECT_EQ(window.width(), wide) << "it never narrows";
+  window.AddWarning("[jd1]" + std::string(2000, 'x') + "\n");
+  EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
 }
 
 TEST(WarningDisp, TheControlBarPlacesShowsAndFeedsTheWindow) {
