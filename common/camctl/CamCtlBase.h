@@ -101,6 +101,8 @@ class CCamCtlBase {
   bool LiveStartAndWait(int16_t node);
   bool LiveStopAndWait(int16_t node);
 
+  // Ends a running command wait (it answers failed); false when none runs.
+  bool CancelPendingWait() { return SignalCancel(); }
   int PendingCode() const { return m_pendingCode; }
   int16_t LastRejectedStatus() const { return m_lastRejected; }
   uint32_t CommandTimeout() const { return m_commandTimeout; }

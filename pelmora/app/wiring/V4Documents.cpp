@@ -145,6 +145,17 @@ void InstallV4Hosts() {
   frame.updateDocStates = [] {
     if (CZeloBar* bar = V4Bar()) bar->UpdateDocStates(nullptr);
   };
+  frame.docKind = [](CV4Doc& d) {
+    CZeloBar* bar = V4Bar();
+    return bar ? bar->ComputeListIconState(d.GetDocKind(), &d) : d.GetDocKind();
+  };
+  frame.clearSlider = [] {
+    CMainFrame* main = DocMainFrame();
+    if (auto* bar = main ? dynamic_cast<CToolBarjd*>(main->ToolBar()) : nullptr) {
+      bar->SetSliderRange(0, 0, 0, 0);
+      bar->SetSliderSubRange(FramePos{0, 0}, FramePos{0, 0});
+    }
+  };
   frame.connectedCameras = [] {
     std::vector<CDevCtlDoc*> docs, connected;
     if (CZeloBar* bar = V4Bar()) bar->GetCameraDocs(docs);

@@ -119,12 +119,19 @@ std::string V4FormatName(int stringId, const std::string& name) {
 
 }  // namespace
 
+void CV4ChildFrame::TakeDocKind(CV4Doc& doc) {
+  if (const auto& kind = CurrentV4FrameHosts().docKind) doc.SetDocKind(kind(doc));
+}
+
 int CV4ChildFrame::InitCameraFrame() {
   CV4Doc* doc = GetV4Doc();
   if (doc == nullptr) return 0;
+  const V4FrameHosts& hosts = CurrentV4FrameHosts();
+  if (hosts.clearSlider) hosts.clearSlider();
   IDevFrameMain* main = CurrentDevFrameHosts().main;
   if (main) main->ShowMessageWindow(V4FormatName(kV4StringSettingParameters, doc->GetDisplayName()));
   doc->RefreshShutterInfo();
+  doc->GetShutterUnitPos();
   doc->RefreshOnActivate();
   doc->UpdatePlayTriggerMode(doc->GetPlayTriggerSelectText());
   const auto& live = CurrentV4DocHosts().liveDisplay;
@@ -134,8 +141,11 @@ int CV4ChildFrame::InitCameraFrame() {
       doc->SetStateText("Detached");
       doc->StoreStateColours("Detached");
     }
-    if (const auto& states = CurrentV4FrameHosts().updateDocStates) states();
+    TakeDocKind(*doc);
+    if (hosts.updateDocStates) hosts.updateDocStates();
   } else {
+    // Without live images the window shows a picture of the camera's frame size.
+    doc->CreateLiveBitmap();
     PostFrameMessage(kMsgLiveImage, 0, 0);
   }
   m_noRecording = doc->IsRecordingEmpty();
@@ -149,14 +159,21 @@ int CV4ChildFrame::InitCameraFrame() {
 int CV4ChildFrame::DetachCamera() {
   m_noRecording = true;
   m_attached = false;
+  const V4FrameHosts& hosts = CurrentV4FrameHosts();
+  CV4Doc* doc = GetV4Doc();
+  if (doc && doc->IsActiveInFrame() && hosts.clearSlider) hosts.clearSlider();
   DisableCameraControls();
-  if (CV4Doc* doc = GetV4Doc()) {
+  if (doc) {
     doc->SetStateText("Detached");
     doc->StoreStateColours("Detached");
-    if (const auto& states = CurrentV4FrameHosts().updateDocStates) states();
+    // A command still waiting for the camera returns at once.
+    doc->CancelCommandWait();
+    TakeDocKind(*doc);
+    if (hosts.updateDocStates) hosts.updateDocStates();
     if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
   }
   if (IDevFrameMain* main = CurrentDevFrameHosts().main) {
+    if (QWidget* window = main->Window()) window->setEnabled(true);
     main->EndWaitCursor();
     main->CloseMessageWindow();
   }

@@ -32,6 +32,10 @@ struct V4FrameHosts {
   std::function<void(CV4Doc&)> reportDownloadStep;  // step finished (code 6), then go on
   std::function<void(CV4Doc&)> noteDocState;
   std::function<void()> updateDocStates;
+  // The kind the bar derives from the document (the state its camera-list row shows).
+  std::function<int(CV4Doc&)> docKind;
+  // The main frame's frame slider without a range and sub-range.
+  std::function<void()> clearSlider;
   // Button 2090 and combo 2089 on the camera list bar and in the BB/SensorGain dialog.
   std::function<void(bool)> enableBlackBalance;
   std::function<void(bool)> enableSensorGain;
@@ -119,6 +123,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   // The bar's attach after connecting, and its release of every camera.
   int InitCameraFrame() override;
   int DetachCamera() override;
+  // The document takes the kind the bar derives from it.
+  void TakeDocKind(CV4Doc& doc);
   // The control bar's connection events and the command window given back in READY and VIEW
   // (V4ChildFrameBarLink.cpp).
   void OnCameraConnected(int node, int status) override;

@@ -157,6 +157,11 @@ class CV4Doc : public CDevCtlDoc,
   int RefreshAfterRecording();
   void RefreshOnActivate();
   void ResetPlayRange();
+  // The display bitmap becomes a black picture of the camera's recording frame size, for a
+  // window without live images; 0 when the size is not known.
+  int CreateLiveBitmap();
+  // Ends the controller's running command wait.
+  void CancelCommandWait();
   void OnCommandEnd(int status);
   bool IsWhiteBalanceInitialized();
 

@@ -1,6 +1,7 @@
 // The VOKA Eye live image: the block the bar copied in becomes the document's one frame bitmap
 // (colour order, exposure marking, mirror, rotation, composite image).
 
+#include <cstdio>
 #include <cstring>
 
 #include "pelmora/camdocs/voka/V4Doc.h"
@@ -13,6 +14,9 @@ namespace pelmora {
 namespace gdi = platform::gdi;
 
 namespace {
+
+// The largest side of a live bitmap made from the camera's frame size text.
+constexpr int kMaxLiveBitmapSide = 16384;
 
 // The frame rows copied into a new bitmap of the same size, mirrored as the flags say.
 gdi::BitmapPtr V4MirroredCopy(const gdi::Dib& source, bool topBottom, bool leftRight) {
@@ -64,6 +68,19 @@ int CV4Doc::ShowLiveImage() {
   }
   SetFrameBitmap(std::move(frame));
   return 1;
+}
+
+int CV4Doc::CreateLiveBitmap() {
+  int width = 0, height = 0;
+  if (std::sscanf(GetFrameSizeText().c_str(), "%dx%d", &width, &height) != 2) return 0;
+  if (width <= 0 || height <= 0 || width > kMaxLiveBitmapSide || height > kMaxLiveBitmapSide) return 0;
+  SetFrameBitmap(nullptr);
+  SetFrameBitmap(std::make_unique<gdi::Bitmap>(gdi::Dib(width, height, 24)));
+  return 1;
+}
+
+void CV4Doc::CancelCommandWait() {
+  if (m_pCtl) m_pCtl->CancelPendingWait();
 }
 
 void CV4Doc::ProcessLiveImage() {

@@ -465,6 +465,40 @@ TEST_F(V4FrameWorld, AttachReadsTheCameraAndReleaseDetaches) {
   EXPECT_EQ(doc.StateColours(), std::vector<uint32_t>(doc.listColors + 5, doc.listColors + 10));
 }
 
+// Attach clears the slider, gives the document the kind the bar derives and, without live
+// images, a picture of the camera's frame size; release clears the slider of the window in
+// front, ends a command still waiting for the camera, takes the bar's kind again and gives the
+// main window back.
+TEST_F(V4FrameWorld, AttachAndReleaseStepsClearTheSliderTakeTheKindAndEndTheWait) {
+  int slidersCleared = 0;
+  CurrentV4FrameHosts().clearSlider = [&] { ++slidersCleared; };
+  CurrentV4FrameHosts().docKind = [](CV4Doc& d) { return d.m_strState == "Detached" ? 7 : 3; };
+  CurrentV4DocHosts().liveDisplay = [] { return false; };
+  ctl.values[2503] = "360x412";
+  ASSERT_EQ(frame->InitCameraFrame(), 1);
+  EXPECT_EQ(slidersCleared, 1);
+  ASSERT_NE(doc.GetFrameBitmap(), nullptr) << "no picture without live images";
+  EXPECT_EQ(doc.GetFrameBitmap()->width(), 360);
+  EXPECT_EQ(doc.GetFrameBitmap()->height(), 412);
+  CurrentV4DocHosts().liveDisplay = [] { return true; };
+  ASSERT_EQ(frame->InitCameraFrame(), 1);
+  EXPECT_EQ(doc.GetDocKind(), 3);
+
+  QWidget mainWindow;
+  mainWindow.setEnabled(false);
+  main.window = &mainWindow;
+  doc.SetActiveInFrame(true);
+  // A set still waiting when the camera goes: the release ends its wait (the camera's answer
+  // after it is not taken).
+  ctl.duringSet = [&](int, const std::string&) { frame->DetachCamera(); };
+  EXPECT_FALSE(ctl.SetAndWait(1, 6201, "1"));
+  EXPECT_EQ(ctl.PendingCode(), 0);
+  EXPECT_EQ(slidersCleared, 3);
+  EXPECT_EQ(doc.GetDocKind(), 7);
+  EXPECT_TRUE(mainWindow.isEnabled());
+  main.window = nullptr;
+}
+
 TEST_F(V4FrameWorld, ScreenshotWithALiveImage) {
   std::vector<uint8_t>& block = doc.LiveBlock();
   block.assign(kVokaLiveBlockBytes, 0);
