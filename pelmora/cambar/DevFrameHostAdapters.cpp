@@ -317,8 +317,8 @@ std::string DevFrameMainAdapter::ChooseRecordSettingFile() {
 }
 
 void DevFrameMainAdapter::EnableCameraList(bool enable) {
-  CZeloBar* bar = bar_ ? bar_->Bar() : nullptr;
-  if (bar && bar->Hosts().frame) bar->Hosts().frame->EnableCameraList(enable);
+  // A camera window in VIEW keeps the rows: a click on one still brings its window forward.
+  if (CameraListBar* list = frame_ ? frame_->CamCtrl() : nullptr) list->EnableSettingControls(enable);
 }
 
 // ---- installation ----

@@ -94,6 +94,7 @@ class IDevFrameMain {
   // The application's file choice of a recording-setting file; empty when cancelled.
   virtual std::string ChooseRecordSettingFile() = 0;
   virtual void RefreshBlockDisplay(CDevCtlDoc* doc) = 0;
+  // The camera list's camera setting controls (its list of documents stays usable).
   virtual void EnableCameraList(bool enable) = 0;
   // The playback tool bar: its frame slider takes a recording's block list (with its kind) or a
   // range text in its place; its range display takes the two ends of a range.

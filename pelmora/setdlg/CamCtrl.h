@@ -138,7 +138,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   void SetPanelState(uint32_t clearBits, uint32_t setBits) { ModifyBarState(clearBits, setBits); }
   uint32_t BarState() const { return barState_; }
   void EnableControl(int id, bool enable);
-  void EnableSettingControls(bool enable);
+  void EnableSettingControls(bool enable) override;
   void DisableDocumentControls(bool enable) { EnableSettingControls(enable); }
   void CheckFrameRateOrSize(bool frameRateFirst);
   void ShowBrightness(int16_t raw);

@@ -106,6 +106,9 @@ class CameraListBar : public CDialogBar {
   virtual void SetAutoConvIcon(bool loaded);
   // Check box 1421 "All Video ON".
   virtual void SetAllVideoOn(bool on);
+  // The camera setting controls (rate, size, shutter, low light and the others the active
+  // camera window fills); the list of documents stays as it is.
+  virtual void EnableSettingControls(bool enable) {}
   // The selected row of the camera list (control 1019) in screen coordinates; empty without.
   virtual QRect SelectedRowRect() const { return {}; }
   // The document of the selected row (null: none).

@@ -66,10 +66,13 @@ class FhAutoDownloadDlg : public IAutoDownloadDialog {
 // runs the program's chain of main-frame hooks with the frames' hosts registered on it.
 class FhWorld {
  public:
-  FhWorld() {
+  // cameraList: the main frame's camera list bar (none when unset).
+  explicit FhWorld(std::function<std::unique_ptr<CameraListBar>(CMainFrame&)> cameraList = nullptr) {
     auto& factories = controlBarFactories();
     savedPlayback_ = factories.playback;
     savedMultiCamera_ = factories.multiCamera;
+    savedCameraList_ = factories.cameraList;
+    factories.cameraList = std::move(cameraList);
     savedCreated_ = shellServices().mainFrameCreated;
     factories.playback = [](CMainFrame& frame) { return std::make_unique<CToolBarjd>(frame.Options()); };
     factories.multiCamera = [this](CMainFrame&) -> std::unique_ptr<MultiCameraBar> { return std::move(fx.bar); };
@@ -90,6 +93,7 @@ class FhWorld {
     manager.reset();
     controlBarFactories().playback = savedPlayback_;
     controlBarFactories().multiCamera = savedMultiCamera_;
+    controlBarFactories().cameraList = savedCameraList_;
     shellServices().mainFrameCreated = savedCreated_;
     std::error_code ignored;
     std::filesystem::remove(options.optionsPath, ignored);
@@ -128,6 +132,7 @@ class FhWorld {
  private:
   std::function<std::unique_ptr<PlaybackBar>(CMainFrame&)> savedPlayback_;
   std::function<std::unique_ptr<MultiCameraBar>(CMainFrame&)> savedMultiCamera_;
+  std::function<std::unique_ptr<CameraListBar>(CMainFrame&)> savedCameraList_;
   std::function<void(CMainFrame&)> savedCreated_;
 };
 
@@ -167,6 +172,30 @@ TEST(DevFrameHosts, CameraWindowRunsItsParameterHandlersAndUsesTheMainFramesWait
   EXPECT_EQ(CurrentDevFrameHosts().main, nullptr);
   EXPECT_EQ(CurrentDevFrameHosts().bar, nullptr);
   EXPECT_EQ(CurrentDevFrameSaveHosts().bar, nullptr);
+}
+
+// A camera window going to VIEW turns off the camera list's setting controls only: the list
+// stays usable, so a click on a row still brings that camera's window forward.
+TEST(DevFrameHosts, ACameraWindowTurnsOffTheCameraListsSettingsNotTheList) {
+  struct RecordingList : CameraListBar {
+    void EnableSettingControls(bool enable) override { settings.push_back(enable); }
+    std::vector<bool> settings;
+  };
+  RecordingList* list = nullptr;
+  FhWorld w([&list](CMainFrame&) {
+    auto made = std::make_unique<RecordingList>();
+    list = made.get();
+    return made;
+  });
+  ASSERT_NE(list, nullptr);
+  FhCameraDoc& doc = w.AddCamera(1);
+  w.OpenCameraWindow(doc);
+  w.FrameCreated();
+  w.camera->DisableCameraControls();
+  EXPECT_EQ(list->settings, std::vector<bool>{false});
+  EXPECT_TRUE(list->isEnabled());
+  w.camera.reset();
+  doc.RemoveView(&w.view);
 }
 
 struct FhQuestionRow {
