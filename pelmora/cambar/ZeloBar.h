@@ -1597,9 +1597,14 @@ class CZeloBar : public MultiCameraBar {
   void RecordCameraError(CDevCtlDoc* doc, const std::string& text);
   // The automatic loop (not one-shot control) writes camera errors to its status log.
   bool LoopLogsCameraErrors() const;
+  void KeepCameraError(CDevCtlDoc* doc, int type, int number, const std::string& text);
   void HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM lParam);
-  // The last error text each camera reported since it connected (the reason of a loss).
-  std::map<const CDevCtlDoc*, std::string> m_lastCameraErrors;
+  // The last error each camera reported since it connected (the reason of a loss).
+  struct CameraError {
+    int type = 0, number = 0;
+    std::string text;
+  };
+  std::map<const CDevCtlDoc*, CameraError> m_lastCameraErrors;
   void DropWaveform(CDevCtlDoc* doc);
   IWaveLink* MakeWaveform(std::vector<WaveBlockMemory> blocks);
   int m_acqPrepared = 0;

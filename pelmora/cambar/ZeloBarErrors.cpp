@@ -30,9 +30,14 @@ constexpr int kErrorDuringDownload = 406;
 constexpr int kStringErrorAutoSequence = 4312;
 constexpr const char* kNoDocumentText = "---";
 constexpr const char* kStateDetached = "Detached";
-// "The connection to the camera was lost. %s" and the reason without an error of the camera.
+// "The connection to the camera was lost. %s" and its reasons: the camera closed its connection
+// or did not answer in time.
 constexpr int kStringCameraLost = 5940;
 constexpr int kStringCameraClosedConnection = 5941;
+constexpr int kStringCameraSilent = 5942;
+// An error of the operating system's kind that a read ran out of time (the sockets' code).
+constexpr int kErrorTypeSystem = 2;
+constexpr int kSocketTimedOut = 10060;
 
 std::string DrpErrorHead(int type, int number) {
   char head[64];
@@ -58,6 +63,7 @@ void CZeloBar::OnZeloAx3DrpError(int16_t node, int32_t type, int32_t number, con
   const std::string text = FormatZeloAx3ErrorText(type, number, message);
   if (ICameraChildFrame* frame = FindJdFrame(node))
     GuardFrameCall("OnZeloAx3DrpError", [&] { frame->OnCameraError(node, type, number, text); });
+  KeepCameraError(FindJdDoc(node), type, number, text);
   RecordCameraError(FindJdDoc(node), text);
 }
 
@@ -79,6 +85,7 @@ void CZeloBar::HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM 
   const std::string text = FormatDrpErrorText(type, number);
   if (ICameraChildFrame* frame = FindFrame(map, node))
     GuardFrameCall("OnDrpError", [&] { frame->OnCameraError(node, type, number, text); });
+  KeepCameraError(FindDoc(map, node), type, number, text);
   RecordCameraError(FindDoc(map, node), text);
 }
 
@@ -90,8 +97,13 @@ CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
   const std::string text = FormatDrpErrorText(type, number);
   if (ICameraChildFrame* frame = FindVokaFrame(node))
     GuardFrameCall("OnVokaDrpError", [&] { frame->OnCameraError(node, type, number, text); });
+  KeepCameraError(FindVokaDoc(node), type, number, text);
   RecordCameraError(FindVokaDoc(node), text);
   return 0;
+}
+
+void CZeloBar::KeepCameraError(CDevCtlDoc* doc, int type, int number, const std::string& text) {
+  if (doc) m_lastCameraErrors[doc] = CameraError{type, number, text};
 }
 
 bool CZeloBar::LoopLogsCameraErrors() const {
@@ -101,9 +113,15 @@ bool CZeloBar::LoopLogsCameraErrors() const {
 
 bool CZeloBar::ReportCameraLost(CDevCtlDoc* doc) {
   if (doc == nullptr || !m_connectionComplete || m_closingAll || doc->m_strState == kStateDetached) return false;
+  // The reason: the camera stopped answering (a read that timed out), else it closed its
+  // connection; the camera's last error follows as it was reported.
   std::string reason = LoadString(kStringCameraClosedConnection);
   if (const auto it = m_lastCameraErrors.find(doc); it != m_lastCameraErrors.end()) {
-    reason = it->second;
+    const CameraError& error = it->second;
+    if (error.type == kErrorTypeSystem && error.number == kSocketTimedOut) reason = LoadString(kStringCameraSilent);
+    std::string detail = error.text;
+    while (!detail.empty() && detail.back() == ' ') detail.pop_back();
+    reason += " (" + detail + ")";
     m_lastCameraErrors.erase(it);
   }
   const std::string text = FormatBarText(LoadString(kStringCameraLost), {reason});
@@ -124,7 +142,6 @@ void CZeloBar::RecordCameraError(CDevCtlDoc* doc, const std::string& text) {
   const std::string devType = doc ? doc->m_tableEntry.devType : kNoDocumentText;
   const std::string key = doc ? doc->m_tableEntry.cid : kNoDocumentText;
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
-  if (doc) m_lastCameraErrors[doc] = text;
   if (m_singleSceneDownload || oneShot)
     m_downloadErrors.push_back(text);
   else

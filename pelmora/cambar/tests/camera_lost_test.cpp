@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,26 +75,39 @@ TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTh
   }
 }
 
-// The reason is the error the camera reported before it went; one reported before an earlier
-// connection is not.
-TEST(ZeloBarCameraLost, TheLastErrorOfTheCameraIsTheReason) {
-  LostWarningLog warnings;
-  BarFixture f(true, nullptr, false, &warnings);
-  ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 2, "qv5");
-  qv.m_strState = "READY";
-  f.bar->SetConnectionComplete(true);
-  f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, 1), 40);
-  f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, 2), 10060);
-  DisconnectCamera(f, kDocTypeQv, 2);
-  ASSERT_FALSE(warnings.lines.empty());
-  EXPECT_EQ(warnings.lines.back(), LostCameraLine("cam2", CZeloBar::FormatDrpErrorText(2, 10060)) + "\n");
+// The reason: a camera whose read timed out did not answer in time, any other closed its
+// connection; the camera's last error follows. An error of an earlier connection is not taken.
+TEST(ZeloBarCameraLost, TheCamerasLastErrorGivesTheReason) {
+  const std::string silent = LoadString(5942), closed = LoadString(5941);
+  ASSERT_FALSE(silent.empty());
+  struct Case {
+    int type, number;
+    std::string reason;
+  } cases[] = {
+      {2, 10060, silent + " (ErrorType:0x02 ErrorNo:10060 " + std::string(std::strerror(10060)) + ")"},
+      {1, 704, closed + " (ErrorType:0x01 ErrorNo:704)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    LostWarningLog warnings;
+    BarFixture f(true, nullptr, false, &warnings);
+    ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 2, "qv5");
+    qv.m_strState = "READY";
+    f.bar->SetConnectionComplete(true);
+    f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, 1), 40);
+    f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, c.type), c.number);
+    DisconnectCamera(f, kDocTypeQv, 2);
+    ASSERT_FALSE(warnings.lines.empty());
+    EXPECT_EQ(warnings.lines.back(), LostCameraLine("cam2", c.reason) + "\n");
 
-  // Connected again, the camera closes its connection without an error.
-  qv.m_strState = "READY";
-  f.bar->OnMessage(App(0x400), NodeHigh(2), 0);
-  PumpFor(30);
-  DisconnectCamera(f, kDocTypeQv, 2);
-  EXPECT_EQ(warnings.lines.back(), LostCameraLine("cam2", LoadString(5941)) + "\n");
+    // Connected again, the camera closes its connection without an error.
+    qv.m_strState = "READY";
+    f.bar->OnMessage(kLostV5DrpError, NodeHigh(2, c.type), c.number);
+    f.bar->OnMessage(App(0x400), NodeHigh(2), 0);
+    PumpFor(30);
+    DisconnectCamera(f, kDocTypeQv, 2);
+    EXPECT_EQ(warnings.lines.back(), LostCameraLine("cam2", closed) + "\n");
+  }
 }
 
 TEST(ZeloBarCameraLost, ADisconnectionTheBarMadeTellsNothing) {
