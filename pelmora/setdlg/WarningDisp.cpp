@@ -69,11 +69,13 @@ CWarningDisp::CWarningDisp(QWidget* parent) : CBaseDialog(kTemplateId, parent) {
 }
 
 bool CWarningDisp::CreateModeless() {
-  setParent(nullptr, windowFlags());
+  // A window of its own, in front of its owner when it has one.
+  setParent(m_owner.data(), windowFlags() | Qt::Dialog);
   return Create();
 }
 
 void CWarningDisp::SetOwner(QWidget* owner) {
+  m_owner = owner;
   const bool shown = isVisible();
   setParent(owner, windowFlags() | Qt::Dialog);
   if (shown) ShowLog();

@@ -7,6 +7,7 @@
 // window is modeless and resizable; its place is kept on the primary screen.
 
 #include <QIcon>
+#include <QPointer>
 
 #include <ctime>
 #include <functional>
@@ -50,7 +51,7 @@ class CWarningDisp : public CBaseDialog, public IWarningLogWindow {
 
   explicit CWarningDisp(QWidget* parent = nullptr);
 
-  // Makes the window (initialised, placed, hidden) without a parent.
+  // Makes the window (initialised, placed, hidden), a window of its own owned by the owner.
   bool CreateModeless();
   // The window the log stays in front of (the main frame); it stays a window of its own.
   void SetOwner(QWidget* owner);
@@ -110,6 +111,7 @@ class CWarningDisp : public CBaseDialog, public IWarningLogWindow {
 
   std::string m_log;
   QIcon m_icon;
+  QPointer<QWidget> m_owner;
   QPlainTextEdit* m_edit = nullptr;
   CAnchorLayout m_layout;
 };

@@ -173,8 +173,9 @@ TEST(WarningDisp, ItStaysInFrontOfItsOwnerAndWidensForItsLongestLine) {
   owner.resize(800, 600);
   owner.show();
   CWarningDisp window;
-  window.Place(WindowRect{0, 0, 301, 400}, 100);
+  // Owned before the bar makes and places it, as the program does.
   window.SetOwner(&owner);
+  window.Place(WindowRect{0, 0, 301, 400}, 100);
   window.Show(true);
   EXPECT_EQ(window.parentWidget(), &owner);
   EXPECT_TRUE(window.isWindow());
