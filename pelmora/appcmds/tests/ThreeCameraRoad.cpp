@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include <algorithm>
 #include <fstream>
 
 #include "pelmora/cambar/ZeloBar.h"
@@ -47,13 +48,16 @@ void StartVokaStandIn(vokacam::VokaCamera& voka, uint8_t macLast, const fs::path
   gainFile = done.file;
 }
 
-ThreeCameraRoad::ThreeCameraRoad(std::string name, uint8_t macLast) : name_(std::move(name)), macLast_(macLast) {}
+ThreeCameraRoad::ThreeCameraRoad(std::string name, uint8_t macLast, std::vector<uint8_t> qvHeads)
+    : name_(std::move(name)), macLast_(macLast), qvHeads_(std::move(qvHeads)) {}
 
 ThreeCameraRoad::~ThreeCameraRoad() = default;
 
 void ThreeCameraRoad::SetUp() {
   folder = FreshFolder(name_);
-  qv = std::make_unique<v6cam::V6Camera>(QvStandInOptions(kQvCid));
+  v6cam::Options qvOptions = QvStandInOptions(kQvCid);
+  qvOptions.headKinds = qvHeads_;
+  qv = std::make_unique<v6cam::V6Camera>(qvOptions);
   wk = std::make_unique<v6cam::V6Camera>(WkStandInOptions(kWkCid));
   for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
     camera->live.width = 320;
@@ -82,11 +86,13 @@ void ThreeCameraRoad::TearDown() {
 
 void ThreeCameraRoad::OpenAllCameras() {
   listed = 0;
+  const size_t heads = std::max<size_t>(1, qvHeads_.size());
+  const int rows = static_cast<int>(2 + heads);
   QPointer<QTimer> poll = new QTimer();
   poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [this, poll] {
+  QObject::connect(poll, &QTimer::timeout, [this, poll, rows] {
     auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-    if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
+    if (!select || !select->WasShown() || select->List()->rowCount() < rows) return;
     poll->stop();
     poll->deleteLater();
     listed = static_cast<size_t>(select->List()->rowCount());
@@ -95,10 +101,18 @@ void ThreeCameraRoad::OpenAllCameras() {
   poll->start();
   ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
   ASSERT_TRUE(WaitFor([&] {
-    qvDoc = CameraDocOf({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2});
+    qvHeadDocs.clear();
+    for (int t : {kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2})
+      for (CDocument* d : Manager().GetTemplate(t)->Documents())
+        if (auto* doc = dynamic_cast<CDevCtlDoc*>(d)) qvHeadDocs.push_back(doc);
+    qvDoc = qvHeadDocs.empty() ? nullptr : qvHeadDocs.front();
     wkDoc = CameraDocOf({kTmplWK1});
     vokaDoc = CameraDocOf({kTmplV4});
-    for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
+    if (qvHeadDocs.size() != heads) return false;
+    std::vector<CDevCtlDoc*> all = qvHeadDocs;
+    all.push_back(wkDoc);
+    all.push_back(vokaDoc);
+    for (CDevCtlDoc* doc : all)
       if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
     return Frame().isEnabled();
   }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();

@@ -39,16 +39,17 @@ void StartVokaStandIn(vokacam::VokaCamera& voka, uint8_t macLast, const fs::path
 class ThreeCameraRoad : public ::testing::Test {
  protected:
   // `name` names the road's folder; `macLast` ends its VOKA Eye camera's address, so that the
-  // white-balance files of roads running at once stay apart.
-  ThreeCameraRoad(std::string name, uint8_t macLast);
+  // white-balance files of roads running at once stay apart. `qvHeads` gives the QV camera's
+  // heads by slot kind (empty: one ordinary head); each head opens as a window of its own.
+  ThreeCameraRoad(std::string name, uint8_t macLast, std::vector<uint8_t> qvHeads = {});
   ~ThreeCameraRoad() override;
 
   void SetUp() override;
   void TearDown() override;
 
-  // File > Open Camera: the camera selection lists the three cameras and is answered OK with
-  // the mouse; every camera's window opens, connects and is READY. `listed` holds the rows the
-  // selection showed.
+  // File > Open Camera: the camera selection lists the three cameras (a row per QV head) and is
+  // answered OK with the mouse; every camera's window opens, connects and is READY. `listed`
+  // holds the rows the selection showed.
   void OpenAllCameras();
 
   std::string States() const;
@@ -62,11 +63,14 @@ class ThreeCameraRoad : public ::testing::Test {
   CDevCtlDoc* qvDoc = nullptr;
   CDevCtlDoc* wkDoc = nullptr;
   CDevCtlDoc* vokaDoc = nullptr;
+  // Every window of the QV camera (one per head), the first of them `qvDoc`.
+  std::vector<CDevCtlDoc*> qvHeadDocs;
   size_t listed = 0;
 
  private:
   std::string name_;
   uint8_t macLast_;
+  std::vector<uint8_t> qvHeads_;
 };
 
 }  // namespace pelmora::road

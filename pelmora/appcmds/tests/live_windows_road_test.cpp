@@ -1,0 +1,211 @@
+// The camera windows of a QV camera of two heads, a WK and a VOKA Eye camera from their
+// stand-ins on loopback, opened together through File > Open Camera: tiled side by side in VIEW
+// every window's live picture changes as its camera's pictures change; a click on a row of the
+// camera list brings that camera's window to the front and the camera list's setting selects
+// show its settings; a stand-in that goes away while connected is told in the Warning window,
+// in front of the program's window, and in the error log, and the other cameras go on.
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/ItemListCtrl.h"
+#include "pelmora/setdlg/WarningDisp.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kViewArmCommand = 1042;
+constexpr int kTileCommand = 57651;
+constexpr auto kStepLimit = std::chrono::seconds(30);
+// The QV and WK stand-ins send colour bitmaps; switched to 8 bits their pictures turn grey.
+constexpr int kLiveBitmap = 1;
+// The camera list's rate, size and shutter selects with the camera items they show: the
+// recording's in VIEW, those of the recording in memory otherwise.
+struct SettingSelect {
+  int control, viewItem, readyItem;
+};
+constexpr SettingSelect kSettingSelects[] = {{1362, 2, 3}, {1363, 4, 5}, {1365, 6, 7}};
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the camera's window shows of its picture.
+QImage Picture(CDevCtlDoc* doc) {
+  for (CView* view : doc->Views())
+    if (QWidget* w = view ? view->GetWidget() : nullptr; w && w->isVisible()) return w->grab().toImage();
+  return {};
+}
+
+class LiveWindowsRoad : public ThreeCameraRoad {
+ protected:
+  LiveWindowsRoad() : ThreeCameraRoad("LiveWindowsRoad", 0x67, {2, 4}) {}
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ThreeCameraRoad::SetUp());
+    for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) camera->live.mode = kLiveBitmap;
+  }
+
+  std::vector<CDevCtlDoc*> Windows() const {
+    std::vector<CDevCtlDoc*> all = qvHeadDocs;
+    all.push_back(wkDoc);
+    all.push_back(vokaDoc);
+    return all;
+  }
+
+  // Window > Tile, then VIEW / ARM of the window in front: every camera in VIEW, the windows
+  // side by side.
+  void TileAndView() {
+    ASSERT_TRUE(ClickMenuItem(kTileCommand));
+    ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+    ASSERT_TRUE(WaitFor([&] {
+      for (CDevCtlDoc* doc : Windows())
+        if (!doc->IsStateView()) return false;
+      return true;
+    }, kStepLimit)) << States();
+    for (CDevCtlDoc* doc : Windows()) ASSERT_FALSE(doc->GetViewFrame()->isMaximized()) << doc->GetDisplayName();
+  }
+
+  // The picture of every window changes while its camera's pictures change: the QV and WK
+  // stand-ins switch to the other depth, the VOKA Eye's bars move by themselves.
+  void EveryPictureChanges(const std::vector<CDevCtlDoc*>& windows) {
+    std::vector<QImage> before;
+    for (CDevCtlDoc* doc : windows) {
+      EXPECT_TRUE(WaitFor([&] { return ColoursIn(Picture(doc), Picture(doc).rect()) > 32; }, kStepLimit))
+          << doc->GetDisplayName() << ": no live picture";
+      before.push_back(Picture(doc));
+    }
+    for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) camera->live.bits = camera->live.bits == 8 ? 24 : 8;
+    for (size_t i = 0; i < windows.size(); ++i)
+      EXPECT_TRUE(WaitFor([&] { return Picture(windows[i]) != before[i]; }, kStepLimit))
+          << windows[i]->GetDisplayName() << ": the picture stays as it was";
+  }
+
+  // A left click on the row's name in the camera list.
+  void ClickRowOf(CDevCtlDoc* doc) {
+    auto* bar = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+    ASSERT_NE(bar, nullptr);
+    CItemListCtrl* list = bar->List();
+    const int row = bar->FindDocumentRow(doc, 0);
+    ASSERT_GE(row, 0) << doc->GetDisplayName();
+    const QRect name = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(name.left() + CItemListCtrl::kCheckAreaWidth + 12, name.center().y()));
+  }
+
+  CWarningDisp* WarningWindow() const { return Frame().findChild<CWarningDisp*>(); }
+};
+
+TEST_F(LiveWindowsRoad, TiledCameraWindowsInViewAllShowTheirCamerasLivePictures) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_EQ(qvHeadDocs.size(), 2u);
+  // The windows of the two heads are told apart by their titles.
+  for (CDevCtlDoc* head : qvHeadDocs) {
+    const std::string title = head->GetViewFrame()->windowTitle().toStdString();
+    EXPECT_EQ(title.rfind(head->GetDisplayName(), 0), 0u) << title;
+    EXPECT_NE(title.find(" CAMERA " + head->m_tableEntry.camNoText + " "), std::string::npos) << title;
+  }
+  EXPECT_NE(qvHeadDocs[0]->GetViewFrame()->windowTitle(), qvHeadDocs[1]->GetViewFrame()->windowTitle());
+  ASSERT_NO_FATAL_FAILURE(TileAndView());
+  ASSERT_NO_FATAL_FAILURE(EveryPictureChanges(Windows()));
+  ScreenshotOfProgram("live_windows_tiled.png");
+  // Another window in front: the others keep showing their cameras live.
+  Frame().MdiArea()->setActiveSubWindow(vokaDoc->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == vokaDoc; }, kStepLimit));
+  ASSERT_NO_FATAL_FAILURE(EveryPictureChanges(Windows()));
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+}
+
+TEST_F(LiveWindowsRoad, ACameraListRowBringsItsWindowAndTheSelectsShowItsSettings) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  QMdiArea* area = Frame().MdiArea();
+  // Round the rows in READY, then in VIEW, each row clicked with another camera's window in
+  // front.
+  for (int round = 0; round < 2; ++round) {
+    if (round == 0) ASSERT_TRUE(ClickMenuItem(kTileCommand));
+    else ASSERT_NO_FATAL_FAILURE(TileAndView());
+    for (CDevCtlDoc* doc : Windows()) {
+      SCOPED_TRACE(doc->GetDisplayName());
+      ASSERT_NO_FATAL_FAILURE(ClickRowOf(doc));
+      ASSERT_TRUE(WaitFor([&] { return area->activeSubWindow() == doc->GetViewFrame() && Frame().isEnabled(); },
+                          kStepLimit))
+          << "in front: " << (Frame().GetActiveDoc() ? Frame().GetActiveDoc()->GetTitle() : "none");
+      EXPECT_TRUE(doc->GetViewFrame()->isVisible());
+      EXPECT_TRUE(doc->GetViewFrame()->geometry().contains(area->viewport()->rect().center()));
+      for (const SettingSelect& select : kSettingSelects) {
+        auto* combo = Frame().findChild<QComboBox*>(QStringLiteral("id%1").arg(select.control));
+        ASSERT_NE(combo, nullptr) << select.control;
+        const std::string wanted = doc->GetItemText(doc->IsStateView() ? select.viewItem : select.readyItem);
+        EXPECT_TRUE(WaitFor([&] { return combo->currentText().toStdString() == wanted && combo->count() > 0; },
+                            kStepLimit))
+            << select.control << " shows \"" << combo->currentText().toStdString() << "\" of " << combo->count()
+            << ", the camera \"" << wanted << "\"";
+      }
+    }
+  }
+  ScreenshotOfProgram("live_windows_row_clicked.png");
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+}
+
+TEST_F(LiveWindowsRoad, ACameraGoneWhileConnectedIsToldAndTheOthersGoOn) {
+  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_NO_FATAL_FAILURE(TileAndView());
+  const std::string logged = ReadAll(log);
+  const std::string name = wkDoc->GetDisplayName();
+  wk->Stop();
+  // The Warning window comes up in front of the program's window and says which camera went
+  // and why; the error log has the same.
+  const std::string told = "[" + name + "]The connection to the camera was lost.";
+  ASSERT_TRUE(WaitFor([&] {
+    CWarningDisp* window = WarningWindow();
+    return window && window->isVisible() && window->LogText().find(told) != std::string::npos;
+  }, kStepLimit)) << (WarningWindow() ? WarningWindow()->LogText() : "no Warning window");
+  CWarningDisp* window = WarningWindow();
+  EXPECT_EQ(window->parentWidget(), &Frame());
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_NE(window->LogText().find(told + " The camera closed its connection."), std::string::npos)
+      << window->LogText();
+  auto* text = window->findChild<QPlainTextEdit*>();
+  ASSERT_NE(text, nullptr);
+  QApplication::processEvents();
+  // Wide enough for the line, or as wide as the screen.
+  EXPECT_TRUE(text->horizontalScrollBar()->maximum() == 0 ||
+              window->width() >= window->screen()->availableGeometry().width())
+      << "the line does not fit the window, " << window->width();
+  Screenshot(*window, "live_windows_camera_lost_warning.png");
+  const std::string now = ReadAll(log);
+  ASSERT_GT(now.size(), logged.size());
+  EXPECT_NE(now.substr(logged.size()).find(told), std::string::npos) << now.substr(logged.size());
+  EXPECT_EQ(wkDoc->m_strState, "Detached");
+
+  // The other cameras go on, live, and the program stays usable.
+  std::vector<CDevCtlDoc*> others = qvHeadDocs;
+  others.push_back(vokaDoc);
+  for (CDevCtlDoc* doc : others) EXPECT_TRUE(doc->IsCameraConnected() && doc->IsStateView()) << States();
+  ASSERT_NO_FATAL_FAILURE(EveryPictureChanges(others));
+  ASSERT_NO_FATAL_FAILURE(ClickRowOf(qvHeadDocs.back()));
+  EXPECT_TRUE(WaitFor([&] { return Frame().MdiArea()->activeSubWindow() == qvHeadDocs.back()->GetViewFrame(); },
+                      kStepLimit))
+      << "in front: " << (Frame().GetActiveDoc() ? Frame().GetActiveDoc()->GetTitle() : "none");
+  EXPECT_TRUE(Frame().isEnabled());
+  ScreenshotOfProgram("live_windows_camera_lost.png");
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+}
+
+}  // namespace
+}  // namespace pelmora::road
