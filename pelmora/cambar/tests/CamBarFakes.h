@@ -431,11 +431,10 @@ class FakeV3Control : public platform::com::Object<FakeV3Control, platform::com:
 class BarFixture {
  public:
   // v6: the WK controller to use instead of the fake one; withVoka: a VOKA Eye controller
-  // (without its server: the notice of its absence must be answered); warningLog: the bar's
-  // warning log window (none when null).
+  // (without its server: the notice of its absence must be answered).
   explicit BarFixture(bool withV3 = true,
                       std::function<std::unique_ptr<pelmora::CDraloCtl>()> v6Ctl = nullptr,
-                      bool withVoka = false, pelmora::IWarningLogWindow* warningLog = nullptr) {
+                      bool withVoka = false) {
     v3 = platform::com::makeObject<FakeV3Control>();
     pelmora::ZeloBarControllers c;
     c.v5 = [this] {
@@ -454,7 +453,6 @@ class BarFixture {
     pelmora::ZeloBarHosts hosts;
     hosts.frame = &frame;
     hosts.options = [this] { return options; };
-    hosts.warningLog = warningLog;
     hosts.frameOf = [this](CDevCtlDoc& doc) -> pelmora::ICameraChildFrame* {
       for (auto& [d, f] : frames)
         if (d == &doc) return f.get();

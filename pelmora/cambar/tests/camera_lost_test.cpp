@@ -22,16 +22,6 @@ constexpr UINT kLostV5Disconnected = App(0x401);
 constexpr UINT kLostV6Disconnected = App(0x41C);
 constexpr UINT kLostVokaDisconnected = App(0x601);
 
-struct LostWarningLog : IWarningLogWindow {
-  void AddLine(const std::string& t) override { lines.push_back(t); }
-  bool IsVisible() const override { return visible; }
-  void Show(bool s) override { visible = s; }
-  void Place(const WindowRect&, int) override {}
-  WindowRect Rect() const override { return {}; }
-  std::vector<std::string> lines;
-  bool visible = false;
-};
-
 std::string LostCameraLine(const std::string& camera, const std::string& reason) {
   std::string text = LoadString(5940);
   text.replace(text.find("%s"), 2, reason);
@@ -57,8 +47,8 @@ TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTh
   ASSERT_FALSE(closed.empty());
   for (const int type : {kDocTypeJd, kDocTypeQv, kDocTypeWk, kDocTypeVoka}) {
     SCOPED_TRACE(type);
-    LostWarningLog warnings;
-    BarFixture f(true, nullptr, false, &warnings);
+    BarFixture f;
+    auto& warnings = f.warnings;
     f.options.warningTimelyDisp = 0;  // a lost camera is shown all the same
     ConnectDoc& lost = AddConnectDoc(f, type, 2, "cam");
     ConnectDoc& other = AddConnectDoc(f, type, 3, "cam");
@@ -67,7 +57,7 @@ TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTh
     DisconnectCamera(f, type, 2);
     const std::string line = LostCameraLine("cam2", closed);
     EXPECT_EQ(warnings.lines, std::vector<std::string>{line + "\n"});
-    EXPECT_TRUE(warnings.visible);
+    EXPECT_TRUE(warnings.shown);
     EXPECT_NE(std::find(f.log.begin(), f.log.end(), line), f.log.end()) << "not in the error log";
     EXPECT_EQ(f.bar->DownloadErrors().size(), 1u);
     EXPECT_TRUE(std::count(ConnectFrameOf(f, lost).calls.begin(), ConnectFrameOf(f, lost).calls.end(), "Gone(2)"));
@@ -89,8 +79,8 @@ TEST(ZeloBarCameraLost, TheCamerasLastErrorGivesTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    LostWarningLog warnings;
-    BarFixture f(true, nullptr, false, &warnings);
+    BarFixture f;
+    auto& warnings = f.warnings;
     ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 2, "qv5");
     qv.m_strState = "READY";
     f.bar->SetConnectionComplete(true);
@@ -122,15 +112,15 @@ TEST(ZeloBarCameraLost, ADisconnectionTheBarMadeTellsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LostWarningLog warnings;
-    BarFixture f(true, nullptr, false, &warnings);
+    BarFixture f;
+    auto& warnings = f.warnings;
     ConnectDoc& wk = AddConnectDoc(f, kDocTypeWk, 2, "wk3");
     wk.m_strState = c.state;
     f.bar->SetConnectionComplete(c.complete);
     f.bar->SetClosingAll(c.closingAll);
     DisconnectCamera(f, kDocTypeWk, 2);
     EXPECT_TRUE(warnings.lines.empty());
-    EXPECT_FALSE(warnings.visible);
+    EXPECT_FALSE(warnings.shown);
     EXPECT_TRUE(f.log.empty());
   }
 }
