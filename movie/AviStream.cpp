@@ -283,7 +283,7 @@ const uint8_t* CJFIFVideoStream::Frame24(int32_t position) {
 const uint8_t* CJFIFVideoStream::FitTo640x480(const uint8_t* bitmap) {
   std::fill(canvas_.begin(), canvas_.end(), 0);
   const VideoFormatInfo h = ReadVideoFormat(bitmap, 40);
-  const int width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  const int width = h.biWidth, height = FrameRows(h);
   const uint8_t* pixels = bitmap + h.biSize;
   const int dx = (640 - width) / 2, dy = (480 - height) / 2;
   const int x0 = std::max(dx, 0), y0 = std::max(dy, 0);

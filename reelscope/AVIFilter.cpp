@@ -451,7 +451,7 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
       avi2_->GetImageSize(w, h);
       if (!WholeFrameRate(avi2_->GetFrameRate(0), &frameRate_)) return Fail(IDS_DAMAGED, E_FAIL, __LINE__);
       width_ = w;
-      height_ = h < 0 ? -h : h;
+      height_ = gdi::dibRows(h);
       sceneCount_ = 1;
       fileName_ = fileName;
       avi2_->BeginDecompress(scene_);
@@ -605,7 +605,7 @@ class CAVIFilter : public DispatchObject<CAVIFilter, IAVIFilter, ISupportErrorIn
     std::memcpy(info.data(), &header, sizeof header);
     std::memcpy(info.data() + sizeof header, packed.data() + 40, palette);
     dc->SetStretchBltMode(gdi::HALFTONE);
-    const int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const int32_t height = vfw::FrameRows(h);
     const int rows = dc->StretchDIBits(left, top, right - left, bottom - top, srcX, srcY,
                                        srcW < 0 ? h.biWidth : srcW, srcH < 0 ? height : srcH,
                                        packed.data() + 40 + palette,

@@ -107,7 +107,7 @@ int WinAvi::OpenStream(int index) {
   if (AVIStreamReadFormat(s, 0, format.data(), &size) != AVIERR_OK) return 0;
   const VideoFormatInfo f = ReadVideoFormat(format);
   width_ = f.biWidth;
-  height_ = f.biHeight < 0 ? -f.biHeight : f.biHeight;
+  height_ = FrameRows(f);
   compression_ = f.biCompression;
   const bool mjpeg = videoInfo_[index].fccHandler == kFccMJPG || f.biCompression == kFccMJPG ||
                      f.biCompression == kFccVMJG;
@@ -239,7 +239,7 @@ int CarsAvi::ReadOwnFrame(int index, int32_t frame, uint8_t* destination, size_t
   const uint8_t* dib = GetFrame(index, frame, &image);
   if (dib == nullptr) return 0;
   const VideoFormatInfo h = ReadVideoFormat(dib, 40);
-  const int32_t w = h.biWidth, hh = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  const int32_t w = h.biWidth, hh = FrameRows(h);
   const uint32_t frameBytes = static_cast<uint32_t>(FrameBytes({40, w, hh, 1, 24, 0, 0, 0}));
   std::memcpy(ownHeader_, dib, 40);
   PutLE32(ownHeader_ + 20, frameBytes);

@@ -234,7 +234,7 @@ bool ConverterFromTiff::ReadImageHeader(const std::string& file) {
   if (!LoadTiff(file, packed)) return false;
   const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(packed.data());
   width = static_cast<uint16_t>(h.biWidth < 0 ? -h.biWidth : h.biWidth);
-  height = static_cast<uint16_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+  height = static_cast<uint16_t>(gdi::dibRows(h.biHeight));
   frameSize = static_cast<uint32_t>(packed.size());
   return true;
 }

@@ -77,7 +77,7 @@ bool ConverterToSeq::FrameOf24(const uint8_t* dib, uint32_t size, int32_t& width
   }
   const gdi::BITMAPINFOHEADER h = gdi::decodeInfoHeader(dib);
   width = h.biWidth;
-  height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  height = gdi::dibRows(h.biHeight);
   if (h.biBitCount != 24 || h.biCompression != gdi::BI_RGB || width <= 0 || height <= 0 ||
       gdi::dibStride(width, 24) * static_cast<uint64_t>(height) > size - gdi::kInfoHeaderSize) {
     ErrorList().Set(kErrImageWrite, 0, "not a 24-bit frame of its size");

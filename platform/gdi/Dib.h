@@ -82,6 +82,12 @@ constexpr uint64_t dibStride(int64_t width, int bitCount) {
   return width <= 0 || bitCount <= 0 ? 0
                                      : ((static_cast<uint64_t>(width) * bitCount + 31) / 32) * 4;
 }
+// Rows of a bitmap of the height `biHeight`: the height without its sign (a negative height has
+// its rows top-down). The top-down height -2^31, whose rows no int32_t holds, gives INT32_MAX,
+// more rows than any bitmap that can be read has.
+constexpr int32_t dibRows(int32_t biHeight) {
+  return biHeight >= 0 ? biHeight : biHeight == INT32_MIN ? INT32_MAX : -biHeight;
+}
 // Colour-table entries that follow a header: biClrUsed, or 2 to the bit count when biClrUsed is
 // 0 and the bit count is 8 or less.
 uint32_t colorTableEntries(const BITMAPINFOHEADER& header);
@@ -104,7 +110,7 @@ class Dib {
 
   bool empty() const { return pixels_.empty(); }
   int32_t width() const { return header_.biWidth; }
-  int32_t height() const { return header_.biHeight < 0 ? -header_.biHeight : header_.biHeight; }
+  int32_t height() const { return dibRows(header_.biHeight); }
   bool isBottomUp() const { return header_.biHeight > 0; }
   int bitCount() const { return header_.biBitCount; }
   size_t stride() const { return stride_; }

@@ -486,6 +486,26 @@ TEST_F(Reelscope, DamagedHeadersAreRefused) {
   }
 }
 
+// A top-down height of -2^31 has more rows than an int32_t holds: no frame of it is read, the
+// plain file (through the AVIFile layer) is refused at Open and the OpenDML file's image is as
+// tall as it can be, never negative.
+TEST_F(Reelscope, TheLargestTopDownHeightGivesNoNegativeImage) {
+  const std::string plain = WriteAvi2("top_down_plain.avi", 16, 8, 2, 0);
+  const std::string odml = WriteAvi2("top_down_odml.avi", 16, 8, 2, 1);
+  PatchAfterTag(plain, "strf", 8 + 8, 0x80000000u);
+  PatchAfterTag(odml, "strf", 8 + 8, 0x80000000u);
+  auto f = Create();
+  EXPECT_EQ(f->Open(plain), E_FAIL);
+  EXPECT_EQ(LastError(), LoadMessage(IDS_DECODE_FAILED, kLangEnglish));
+  ASSERT_EQ(f->Open(odml), S_OK);
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(f->GetImageSize(&width, &height), S_OK);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, INT32_MAX);
+  int32_t size = 0;
+  EXPECT_EQ(f->GetBitmapSize(0, &size), DISP_E_EXCEPTION);
+}
+
 // A frame whose bitmap is shorter than its header declares is not drawn: an OpenDML file whose
 // format says 8 bits a pixel but holds no colour table hands out the header and the pixels
 // alone, and drawing it read a colour table and pixels past the bitmap's end.

@@ -18,7 +18,7 @@ struct DibView {
   const uint8_t* bits = nullptr;
   size_t stride = 0;
   size_t bitsSize = 0;  // stride × height
-  int Height() const { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
+  int Height() const { return platform::gdi::dibRows(header.biHeight); }
   // Row `top` counted from the top of the picture.
   const uint8_t* Row(int top) const {
     const int memoryRow = header.biHeight > 0 ? Height() - 1 - top : top;

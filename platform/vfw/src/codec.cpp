@@ -2,11 +2,11 @@
 // frame) and "VMJP" (two-field JPEG frames), all over the utility library's JPEG coder.
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
 
+#include "platform/gdi/Dib.h"
 #include "platform/vfw/vfw.h"
 #include "ulvolib/image/Jpeg.h"
 #include "ulvolib/image/JpegCodec.h"
@@ -30,8 +30,7 @@ VideoFormatInfo ReadVideoFormat(const uint8_t* p, size_t size) {
 }
 
 int32_t FrameRows(const VideoFormatInfo& f) {
-  if (f.biHeight >= 0) return f.biHeight;
-  return f.biHeight == INT32_MIN ? INT32_MAX : -f.biHeight;
+  return platform::gdi::dibRows(f.biHeight);
 }
 
 VideoFormatInfo ReadVideoFormat(const Format& format) {
