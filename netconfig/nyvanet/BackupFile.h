@@ -14,6 +14,8 @@ inline constexpr char kBackupRelativePath[] = "/vey/TORMAVEX/tools/Portalis.ini"
 inline constexpr char kNicListKey[] = "SOFTWARE\\vey\\NIC";
 inline constexpr std::size_t kProgramFilesDirSize = 260;
 inline constexpr std::size_t kMtuOverrideBuffer = 9;
+// The largest MTU override taken: a board's MTU is a 16-bit signed value.
+inline constexpr int32_t kMaxMtuOverride = INT16_MAX;
 inline constexpr char kBackupFileName[] = "Portalis.ini";
 inline constexpr int kMaxBackupEntries = 256;        // sections read back at most
 inline constexpr std::size_t kMacTextBuffer = 64;

@@ -147,12 +147,21 @@ bool CNyvanetApp::InitInstance(const DialogRunner& run) {
       if (FormatSystemMessage(written, message))
         win::messageBox(message, Text(kCaption), win::MB_ICONINFORMATION);
     }
-    int16_t mtu = static_cast<int16_t>(ReadMtuOverride(id));
-    if (mtu < 0) mtu = kDefaultCameraMtu;
-    if (state == -1) mtu = -1;
-    SetNicBoardMTU(id, mtu);
     const NicBoardInfo& info = dlg.boards[i];
     const std::string description = info.name ? info.name : "";
+    // A ticked board's MTU: the backup file's override, or the camera MTU when it gives none.
+    // The board values hold 16 bits, so a larger override is refused rather than cut.
+    int32_t mtu = -1;
+    if (state != -1) {
+      mtu = ReadMtuOverride(id);
+      if (mtu > kMaxMtuOverride) {
+        win::messageBox(Formatted(kMtuOutOfRange, std::to_string(mtu), description), Text(kCaption),
+                        win::MB_ICONINFORMATION);
+        mtu = -1;
+      }
+      if (mtu < 0) mtu = kDefaultCameraMtu;
+    }
+    SetNicBoardMTU(id, static_cast<int16_t>(mtu));
     char mac[kMacBufferSize] = {};
     uint32_t size = kMacBufferSize;
     const bool found =

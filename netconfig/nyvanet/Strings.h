@@ -11,6 +11,7 @@ inline constexpr int kDefaultMtu = 103;       // "default"
 inline constexpr int kNameRefused = 104;      // an adapter name not fit for the ip tool
 inline constexpr int kMtuNotSet = 105;        // the ip tool's failure
 inline constexpr int kIpMissing = 106;        // no ip tool
+inline constexpr int kMtuOutOfRange = 107;    // an MTU override above kMaxMtuOverride
 inline constexpr int kCaption = 1001;
 inline constexpr int kInstruction = 1002;
 inline constexpr int kRestart = 1003;

@@ -191,6 +191,29 @@ TEST_F(Nyvanet, MtuOverrideFromTheBackupFile) {
   }
 }
 
+// An override that a board's 16-bit MTU cannot hold is refused with a message and the board gets
+// the camera MTU, where it was cut to 16 bits (70000 became 4464); a negative one, however large,
+// stays negative and gives the camera MTU without a word.
+TEST_F(Nyvanet, AnMtuOverrideOutOfRangeIsRefusedNotCut) {
+  std::ofstream(BackupPath()) << "[PROGRAM]\nENTRY=3\n[NIC1]\nMTU=70000\n[NIC2]\nMTU=-40000\n[NIC3]\nMTU=32767\n";
+  Load();
+  Run({true, true, false});
+  EXPECT_EQ(NetFixture::Number("eth0", "MTU"), 1496);
+  EXPECT_EQ(NetFixture::Number("eth1", "MTU"), 1496);
+  EXPECT_EQ(IpCalls(), "link set dev eth0 mtu 1496\nlink set dev eth1 mtu 1496\n");
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text,
+            "The MTU 70000 that Portalis.ini gives for \"eth0 (e1000e)\" is out of range (at most 32767) and "
+            "was not used; the MTU 1496 was set.");
+
+  // The largest override the board holds is taken as it stands.
+  boxes.clear();
+  Load();
+  Run({false, false, true});
+  EXPECT_EQ(NetFixture::Number("ib0", "MTU"), 32767);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST_F(Nyvanet, TheBackupFileWithoutProgramFilesDirLiesBesideTheProgram) {
   reg::Key k;
   ASSERT_EQ(reg::openKey(reg::Root::LocalMachine, kProgramFilesKey, reg::Access::ReadWrite, k), reg::kSuccess);
