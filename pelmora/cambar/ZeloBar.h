@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -314,7 +315,13 @@ class CZeloBar : public MultiCameraBar {
   int SendDbgShellCommand(int node, const std::string& command);
   static std::string FormatDrpErrorText(int type, int number);
   const std::string& DbgText() const { return m_dbgText; }
-  void ClearDbgText() { m_dbgText.clear(); }
+  void ClearDbgText() {
+    m_dbgText.clear();
+    m_dbgDropped = 0;
+  }
+  // The most a camera's debug-shell line without its line end is held for (bytes): as much as
+  // one message to the outside debug shell carries. What a line has beyond it is dropped.
+  static constexpr size_t kMaxDbgTextBytes = 64 * 1024;
 
   // ---- recording-end and synchronisation cycles ----
   bool ArmRecEndTracking(int expected);
@@ -1261,6 +1268,9 @@ class CZeloBar : public MultiCameraBar {
   LRESULT OnTimer(WPARAM id);
   void OnRecordingEnded(int generation, int node);
   void OnDbgShellReply(int node, const std::string& reply);
+  // Appends to the held debug-shell text what kMaxDbgTextBytes leaves room for; the log says
+  // when a line begins to be cut.
+  void HoldDbgText(int node, std::string_view text);
   void OnDrpAuxPortReply(int node, const std::string& reply);
   void OnAuxPortReply(int node, const std::string& text) { OnDrpAuxPortReply(node, text); }
 
@@ -1404,6 +1414,7 @@ class CZeloBar : public MultiCameraBar {
 
   // Windows and replies.
   std::string m_dbgText;
+  size_t m_dbgDropped = 0;  // bytes of the held line dropped beyond kMaxDbgTextBytes
   int m_controlsLocked = 0;
   // Video selects held while their controller waited for a command, in the order asked.
   struct HeldVideoSelect {

@@ -1,6 +1,7 @@
 // Command ends of the camera servers (with the once-only "PC is locked" notice), the
 // controllers' owner notifications, the debug-shell and auxiliary-port replies of the V3
 // control, and the text of a camera error.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -50,26 +51,39 @@ CZeloBar::LRESULT CZeloBar::OnNotify(int generation, WPARAM wParam, LPARAM lPara
   return 0;
 }
 
-void CZeloBar::OnDbgShellReply(int, const std::string& reply) {
+void CZeloBar::HoldDbgText(int node, std::string_view text) {
+  const size_t room = kMaxDbgTextBytes - std::min(kMaxDbgTextBytes, m_dbgText.size());
+  m_dbgText.append(text.substr(0, room));
+  if (text.size() <= room) return;
+  if (m_dbgDropped == 0)
+    Log("CZeloBar: debug-shell reply of node " + std::to_string(node) + " without a line end beyond " +
+        std::to_string(kMaxDbgTextBytes) + " bytes: the rest of the line is dropped");
+  m_dbgDropped += text.size() - room;
+}
+
+void CZeloBar::OnDbgShellReply(int node, const std::string& reply) {
   if (m_hosts.dbgShell == nullptr) return;
-  std::string rest = reply;
+  std::string_view rest = reply;
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
-    if (end == std::string::npos) {
-      m_dbgText += rest;
+    if (end == std::string_view::npos) {
+      HoldDbgText(node, rest);
       break;
     }
-    m_dbgText += rest.substr(0, end);
-    rest.erase(0, end + 1);
+    HoldDbgText(node, rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    if (m_dbgDropped != 0)
+      Log("CZeloBar: debug-shell line of node " + std::to_string(node) + " cut at " +
+          std::to_string(kMaxDbgTextBytes) + " bytes: " + std::to_string(m_dbgDropped) + " bytes dropped");
     m_hosts.dbgShell->Reply("CAM," + m_dbgText);
-    m_dbgText.clear();
+    ClearDbgText();
   }
 }
 
 int CZeloBar::SendDbgShellCommand(int node, const std::string& command) {
   CDevCtlDoc* doc = FindJdDoc(node);
   if (doc == nullptr || !doc->IsCameraConnected()) return 0;
-  if (!command.empty() && !m_dbgText.empty()) m_dbgText += "\n";
+  if (!command.empty() && !m_dbgText.empty()) HoldDbgText(node, "\n");
   Log("CZeloBar: debug-shell command to node " + std::to_string(node) + ": " + command);
   return doc->SetParamText(kParamDbgShell, command);
 }

@@ -233,6 +233,35 @@ TEST(ZeloBarReplies, DebugShellLinesAndCommands) {
   EXPECT_EQ(jd.auxReply, 1);
 }
 
+// A camera that never ends its line is held to one link message's worth: the rest of the line is
+// dropped, the log says so when the cutting begins and how much went when the line ends, and the
+// next line is whole again.
+TEST(ZeloBarReplies, ADebugShellLineWithoutEndIsBounded) {
+  BarFixture f;
+  f.Add(kDocTypeJd, 1);
+  auto reply = [&](const std::string& text) {
+    f.v3->events.fire(jd_event::DbgShellReply, {platform::com::Variant(int16_t{1}), platform::com::Variant(text)});
+    PumpFor(20);
+  };
+  const size_t most = CZeloBar::kMaxDbgTextBytes;
+  reply(std::string(most - 4, 'a'));
+  reply("bbbbbbbb");
+  reply(std::string(1000, 'c'));
+  EXPECT_EQ(f.bar->DbgText().size(), most);
+  reply("dd\nnext\n");
+  ASSERT_EQ(f.dbgShell.lines.size(), 2u);
+  EXPECT_EQ(f.dbgShell.lines[0].size(), 4 + most);
+  EXPECT_EQ(f.dbgShell.lines[0].substr(most - 4), "aaaabbbb");  // the line's first bytes kept
+  EXPECT_EQ(f.dbgShell.lines[1], "CAM,next");
+  std::vector<std::string> notes;
+  for (const auto& line : f.log)
+    if (line.find("debug-shell") != std::string::npos) notes.push_back(line);
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "CZeloBar: debug-shell reply of node 1 without a line end beyond 65536 bytes: the rest of "
+                       "the line is dropped",
+                       "CZeloBar: debug-shell line of node 1 cut at 65536 bytes: 1006 bytes dropped"}));
+}
+
 TEST(ZeloBarReplies, CameraErrorTexts) {
   EXPECT_EQ(CZeloBar::FormatDrpErrorText(1, 5), "ErrorType:0x01 ErrorNo:5 ");
   EXPECT_EQ(CZeloBar::FormatDrpErrorText(2, 0), "ErrorType:0x02 ErrorNo:0 ");
