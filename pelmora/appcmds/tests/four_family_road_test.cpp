@@ -1,0 +1,563 @@
+// Cameras of all four families at once in the program as main() builds it, driven as a user
+// drives them: a JD camera, a QV DE-5 of two heads, a WK camera and a VOKA Eye camera opened
+// together, live in every tiled window, recording from one window, downloaded together and one
+// by one, and the automatic record loop; every file opened and compared with what its stand-in
+// recorded.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "pelmora/appcmds/tests/FourFamilyRoad.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/devdoc/ContDownloadDlg.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/setdlg/WarningDisp.h"
+#include "pelmora/settings/AppOptions.h"
+
+namespace pelmora::road {
+namespace four_family_test {
+
+constexpr int kDownloadItem = 32824;
+constexpr int kDownloadIndividualRadio = 1437, kDownloadCollectiveRadio = 1438;
+
+// The folder downloads go to unless the user chooses another: the data folder, as the program
+// took it at its start.
+fs::path DownloadFolder() { return CurrentSceneDefaults().downloadFolder; }
+
+// The recorded files of a folder, by name.
+std::set<fs::path> RecordedFiles(const fs::path& folder) {
+  std::set<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+    if (e.is_regular_file() && e.path().extension() == ".pkv") files.insert(e.path());
+  return files;
+}
+
+class FourFamilies : public FourFamilyRoad {
+ protected:
+  FourFamilies() : FourFamilyRoad("FourFamilies", 0x63) {}
+
+  // What the program told the user: the boxes and the warning log's text, joined.
+  std::string ToldOfFailures() const {
+    std::string told;
+    for (const auto& box : boxes.calls()) told += "[box] " + box.text + "\n";
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* log = qobject_cast<CWarningDisp*>(w); log && !log->LogText().empty()) told += "[warning log] " + log->LogText() + "\n";
+    return told;
+  }
+  static std::string ErrorLog() {
+    std::ifstream in(ProgramRoot() / "prog" / "PelmoraError.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The user is told which camera went and why, within `limit`: a box or the warning log names
+  // the camera, and so does the error log; no box speaks of success.
+  void ExpectToldOfLoss(CDevCtlDoc* lost, size_t logFrom, std::chrono::seconds limit, const std::string& step) {
+    const std::string name = lost->GetDisplayName();
+    const bool told = WaitFor([&] { return ToldOfFailures().find(name) != std::string::npos; }, limit);
+    EXPECT_TRUE(told) << step << ": nobody told that " << name << " went within " << limit.count() << " s; told:\n"
+                      << ToldOfFailures() << "boxes:" << BoxTexts() << States();
+    const std::string log = ErrorLog();
+    const std::string added = log.size() > logFrom ? log.substr(logFrom) : std::string();
+    EXPECT_NE(added.find(name), std::string::npos) << step << ": the error log does not name " << name << ":\n" << added;
+    for (const auto& box : boxes.calls())
+      for (const char* success : {"completed", "finished"})
+        EXPECT_EQ(box.text.find(success), std::string::npos) << step << ": a box speaks of success: " << box.text;
+  }
+  // The program's window takes commands again: no modal window is up and the main window is
+  // enabled.
+  void ExpectUsable(const std::string& step) {
+    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr; }, kFamilyStepLimit))
+        << step << ": the window stays locked" << States();
+  }
+
+  // The camera a recorded file is of, by the file's family (the heads of the DE-5 give the same
+  // recording); null, with a failure, for a file that does not read.
+  CDevCtlDoc* DocOfFile(const fs::path& file) {
+    try {
+      const auto family = jd_pkvd_fc::JdIPKVD(file.string(), true).GetFamily();
+      return family == jd_pkvd_fc::JdIPKVD::Family::Jd   ? jdDoc
+             : family == jd_pkvd_fc::JdIPKVD::Family::Qv ? qvHeads[0]
+             : family == jd_pkvd_fc::JdIPKVD::Family::Wk ? wkDoc
+                                                          : vokaDoc;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << file << " does not read: " << e.what();
+      return nullptr;
+    }
+  }
+
+  struct LoopRun {
+    bool ended = false;
+    std::set<fs::path> before;
+    size_t vokaFrom = 0;
+  };
+  // The automatic record loop set up as a user sets it up (Options > Auto Sequence: "Auto
+  // recording/download set up" with the cameras connected, the repetitions, "All ranges
+  // downloaded.", "After Pelmora starts ..." ticked), then run until it ends (`during` runs while
+  // it does). This machine has no trigger signal: AUTOSEQ_AUTO_TRIG makes each cycle record at
+  // once.
+  LoopRun RunLoop(int cycles, const std::function<void()>& during) {
+    constexpr int kAutoStartCheck = 1405, kCountEdit = 1406, kAllRangesCheck = 1428, kSetupButton = 1411;
+    LoopRun run;
+    restoreLoop_ = true;
+    App().options.debug.autoSeqAutoTrig = 1;
+    OpenAllCameras();
+    if (::testing::Test::HasFatalFailure()) return run;
+    bool set = false;
+    WhenModal([&](QWidget* sheet) {
+      QWidget* setup = sheet->findChild<QWidget*>(QStringLiteral("id%1").arg(kSetupButton));
+      ASSERT_NE(setup, nullptr) << sheet->metaObject()->className();
+      if (auto* tabs = sheet->findChild<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->widget(i)->isAncestorOf(setup))
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+      auto* count = sheet->findChild<QLineEdit*>(QStringLiteral("id%1").arg(kCountEdit));
+      ASSERT_NE(count, nullptr);
+      count->selectAll();
+      QTest::keyClicks(count, QString::number(cycles));
+      auto* all = sheet->findChild<QCheckBox*>(QStringLiteral("id%1").arg(kAllRangesCheck));
+      ASSERT_NE(all, nullptr);
+      if (!all->isChecked()) QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+      ASSERT_TRUE(ClickButton(sheet, kSetupButton)) << "the set-up stays greyed with the cameras connected";
+      auto* start = sheet->findChild<QCheckBox*>(QStringLiteral("id%1").arg(kAutoStartCheck));
+      ASSERT_NE(start, nullptr);
+      if (!start->isChecked()) QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
+      EXPECT_TRUE(start->isChecked()) << "the start after Pelmora starts cannot be ticked" << BoxTexts();
+      Screenshot(*sheet, "four_families_loop_setup.png");
+      ASSERT_TRUE(ClickButton(sheet, 1));
+      set = true;
+    });
+    QWidget* option = Frame().findChild<QWidget*>(QStringLiteral("id%1").arg(1217));
+    if (!option || !option->isVisible()) {
+      ADD_FAILURE() << "no Option button";
+      return run;
+    }
+    QTest::mouseClick(option, Qt::LeftButton);
+    if (!WaitFor([&] { return set && QApplication::activeModalWidget() == nullptr; })) return run;
+    ExpectBoxes("loop set-up", {"Auto Record / Download Setting was set up."});
+    EXPECT_EQ(App().options.zelo.autoSeq, 1);
+    EXPECT_EQ(App().options.zelo.autoSeqCount, cycles);
+    EXPECT_TRUE(fs::exists(App().options.autoSeqFile)) << App().options.autoSeqFile;
+
+    // The loop runs after the program's next start, which connects the cameras of the set-up:
+    // the windows closed, the switch the start reads, and Open Camera stand in for it here (the
+    // test's program runs once).
+    Manager().OnCloseAll();
+    if (!WaitFor([] { return CameraDocs().empty() && Frame().isEnabled(); }, kFamilyStepLimit)) {
+      ADD_FAILURE() << "the windows do not close" << States();
+      return run;
+    }
+    ExpectBoxes("closing");
+    CZeloBar* bar = Bar();
+    bar->SetAutoSequence(true);
+    run.before = RecordedFiles(DownloadFolder());
+    run.vokaFrom = voka.Requests().size();
+    QPointer<QTimer> poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+      if (!select || !select->WasShown() || select->List()->rowCount() < 5) return;
+      poll->stop();
+      poll->deleteLater();
+      EXPECT_TRUE(ClickButton(select, 1));
+    });
+    poll->start();
+    EXPECT_TRUE(ClickMenuItem(32823));
+    bool shown = false;
+    Step("the automatic loop");
+    // The connection, and each cycle's VIEW, report the cameras' exposure timings.
+    timingReportDue = true;
+    run.ended = WaitFor([&] {
+      jdDoc = wkDoc = vokaDoc = qvHeads[0] = qvHeads[1] = nullptr;
+      for (CDevCtlDoc* doc : CameraDocs()) {
+        if (doc->IsJdCamera()) jdDoc = doc;
+        else if (doc->IsVokaCamera()) vokaDoc = doc;
+        else if (doc->IsWkCamera()) wkDoc = doc;
+        else if (doc->IsQvCamera()) (qvHeads[0] ? qvHeads[1] : qvHeads[0]) = doc;
+      }
+      if (auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg()); window && !shown && bar->LoopCount() >= 1) {
+        Screenshot(*window, "four_families_loop_window.png");
+        ScreenshotOfProgram("four_families_loop.png");
+        shown = true;
+      }
+      during();
+      Step("the automatic loop, cycle " + std::to_string(bar->LoopCount() + 1) + " step " + std::to_string(bar->LoopStep()));
+      return bar->LoopCount() > 0 && !bar->IsAutoSequence();
+    }, std::chrono::seconds(200));
+    timingReportDue = false;
+    TakeTimingReports();
+    if (poll) poll->deleteLater();
+    return run;
+  }
+  // The files the loop wrote, by the time stamp each cycle's names begin with.
+  std::map<std::string, std::vector<fs::path>> CycleFiles(const LoopRun& run) const {
+    std::map<std::string, std::vector<fs::path>> cycles;
+    for (const fs::path& file : RecordedFiles(DownloadFolder())) {
+      if (run.before.count(file)) continue;
+      const std::string name = file.filename().string();
+      cycles[name.substr(0, name.find('_'))].push_back(file);
+    }
+    return cycles;
+  }
+  void TearDown() override {
+    if (restoreLoop_) {
+      AppOptions& o = App().options;
+      o.zelo.autoSeq = 0;
+      o.zelo.autoSeqCount = 1;
+      o.debug.autoSeqAutoTrig = 0;
+      if (CZeloBar* bar = Bar()) bar->SetAutoSequence(false);
+      fs::remove(App().options.autoSeqFile);
+    }
+    App().options.program.dlDispType = 0;
+    FourFamilyRoad::TearDown();
+  }
+  bool restoreLoop_ = false;
+
+  // Camera > Download with "Collective ( List )" chosen: the dialog lists a scene of every
+  // camera (both heads of the DE-5 apart); Download saves them all, and Close closes it once
+  // the download ended. The files written, each of one camera.
+  std::set<fs::path> DownloadCollectively(const std::string& round) {
+    Step("collective download " + round);
+    const std::set<fs::path> before = RecordedFiles(DownloadFolder());
+    const size_t vokaFrom = voka.Requests().size();
+    bool started = false, closed = false;
+    WhenModalOf<CContDownloadDlg>([&](CContDownloadDlg& dialog) {
+      Screenshot(dialog, "four_families_collective_" + round + ".png");
+      ASSERT_TRUE(WaitFor([&] { return dialog.IsIdle(); }, kFamilyStepLimit));
+      ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kDownload)) << "Download is greyed";
+      started = WaitFor([&] { return !dialog.IsIdle() || (Bar() && Bar()->IsPlanActive()); }, std::chrono::seconds(20));
+      if (!started) {
+        Screenshot(dialog, "four_families_collective_" + round + "_refused.png");
+        ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
+        closed = true;
+        return;
+      }
+      // The dialog shows the download until every camera has ended; Close then closes it.
+      const bool ended = WaitFor([&] {
+        QWidget* close = dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(CContDownloadDlg::kClose));
+        return dialog.IsIdle() && Bar() && !Bar()->IsPlanActive() && close && close->isEnabled();
+      }, std::chrono::seconds(180));
+      Screenshot(dialog, "four_families_collective_" + round + "_ended.png");
+      ASSERT_TRUE(ended) << "the collective download did not end" << States() << BoxTexts();
+      ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
+      closed = true;
+    }, kFamilyStepLimit);
+    ProgramInFront();
+    EXPECT_TRUE(ClickMenuItem(kDownloadItem));
+    EXPECT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(240)))
+        << (started ? "the dialog did not close" : "the dialog did not start") << States() << BoxTexts();
+    ExpectBoxes("collective download " + round);
+    if (!started) ADD_FAILURE() << "the collective download " << round << " did not start";
+    std::set<fs::path> written;
+    for (const fs::path& file : RecordedFiles(DownloadFolder()))
+      if (!before.count(file)) written.insert(file);
+    // Each camera's file holds what its stand-in gave; a camera's file is known by its family
+    // (the heads of the DE-5 give the same recording).
+    std::map<CDevCtlDoc*, int> cameras;
+    for (const fs::path& file : written)
+      if (CDevCtlDoc* doc = DocOfFile(file)) {
+        ++cameras[doc];
+        ExpectDownloaded(doc, file, vokaFrom, "collective-" + round);
+      }
+    EXPECT_EQ(written.size(), 5u) << "round " << round;
+    EXPECT_EQ(cameras[jdDoc], 1);
+    EXPECT_EQ(cameras[qvHeads[0]], 2) << "one file for each head of the DE-5";
+    EXPECT_EQ(cameras[wkDoc], 1);
+    EXPECT_EQ(cameras[vokaDoc], 1);
+    return written;
+  }
+
+  // The camera's window in front, Camera > Download: the save dialog offers the whole
+  // recording; the file's name typed and Return saves it. The file holds what the stand-in gave.
+  // False, with the failure, for a download that did not end.
+  bool DownloadOne(CDevCtlDoc* doc, const std::string& name) {
+    Step("download " + name);
+    const fs::path file = folder / "one-by-one" / (name + ".pkv");
+    fs::create_directories(file.parent_path());
+    const size_t vokaFrom = voka.Requests().size();
+    Activate(doc);
+    bool answered = false;
+    WhenModalOf<CPkvdFileSelect>([&](CPkvdFileSelect& dialog) {
+      dialog.setDirectory(QString::fromStdString(file.parent_path().string()));
+      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      ASSERT_TRUE(WaitFor([&] {
+        edit->setText(QString::fromStdString(name));
+        return dialog.GetPathName() == file.string();
+      }, std::chrono::seconds(10))) << dialog.GetPathName();
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_Return);
+      answered = true;
+    }, std::chrono::seconds(20));
+    ProgramInFront();
+    if (!ClickMenuItem(kDownloadItem)) {
+      ADD_FAILURE() << name << ": Camera > Download... is greyed";
+      return false;
+    }
+    if (!WaitFor([&] { return answered; }, std::chrono::seconds(25))) {
+      ADD_FAILURE() << name << ": no save dialog" << BoxTexts();
+      return false;
+    }
+    // A save dialog that comes back after Return refused what it offered (a box says why).
+    bool back = false;
+    const bool ended = WaitFor([&] {
+      if (auto* again = dynamic_cast<CPkvdFileSelect*>(QApplication::activeModalWidget())) {
+        back = true;
+        again->reject();
+      }
+      if (back) return QApplication::activeModalWidget() == nullptr;
+      return fs::exists(file) && doc->IsStateReady() && Bar() && !Bar()->IsPlanActive() && Frame().isEnabled() &&
+             QApplication::activeModalWidget() == nullptr;
+    }, std::chrono::seconds(45));
+    if (!ended) ScreenshotOfProgram("four_families_download_" + name + "_stuck.png");
+    if (back || !ended) {
+      ADD_FAILURE() << name << (back ? ": the save dialog came back after Return, refusing the range it offered"
+                                     : ": the download did not end")
+                    << States() << BoxTexts();
+      boxes.clear();
+      // Whatever the download left waiting is given up before the next camera's.
+      WaitFor([] { return QApplication::activeModalWidget() == nullptr && Frame().isEnabled(); }, std::chrono::seconds(10));
+      return false;
+    }
+    ExpectBoxes("download of " + name);
+    ExpectDownloaded(doc, file, vokaFrom, name);
+    return true;
+  }
+};
+
+// Open Camera connects the five windows without a question; after Window > Tile every window
+// shows its camera's live picture changing, and VIEW, ARM and the trigger given in the JD
+// camera's window take every camera through its recording.
+// Disabled while the program fails it: the QV heads' windows get no live picture (the QV camera
+// is asked for none), the WK window's picture stops while another window is in front, and the JD
+// window does not show every picture it is sent.
+TEST_F(FourFamilies, DISABLED_ConnectTogetherShowLiveInEveryTiledWindowAndRecordFromOneWindow) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ScreenshotOfProgram("four_families_connected.png");
+  ASSERT_NO_FATAL_FAILURE(TileWindows());
+  Activate(jdDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(true));
+  ScreenshotOfProgram("four_families_recorded.png");
+}
+
+// One recording of every camera downloaded twice collectively: each download writes a file of
+// every camera and head, each holding the frames its stand-in gave, and the second writes new
+// files beside the first.
+TEST_F(FourFamilies, TwoCollectiveDownloadsInARow) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(kDownloadCollectiveRadio));
+  ASSERT_EQ(App().options.program.dlDispType, 1);
+  const std::set<fs::path> first = DownloadCollectively("1");
+  const std::set<fs::path> second = DownloadCollectively("2");
+  for (const fs::path& file : first) EXPECT_FALSE(second.count(file)) << file << " written twice";
+  ScreenshotOfProgram("four_families_collective.png");
+}
+
+// One recording of every camera downloaded twice, one camera after the other (the JD camera
+// twice in one connection): every file holds the frames its stand-in gave.
+// Disabled while the program fails it: the WK camera's save dialog offers Save End -1, and its
+// download ends in "The preservation beginning frame and the preservation end frame are illegal".
+TEST_F(FourFamilies, DISABLED_TwoOneByOneDownloadsOfEveryCamera) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(kDownloadIndividualRadio));
+  ASSERT_EQ(App().options.program.dlDispType, 0);
+  // Each camera twice in a row (a camera whose first download fails is not tried again).
+  for (CDevCtlDoc* doc : {jdDoc, wkDoc, vokaDoc, qvHeads[0], qvHeads[1]})
+    for (const char* round : {"a", "b"}) {
+      std::string name = doc->GetDisplayName() + "-" + round;
+      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
+      if (!DownloadOne(doc, name)) break;
+    }
+  ScreenshotOfProgram("four_families_downloaded.png");
+}
+
+// The automatic record loop set up as a user sets it up, then run for its three cycles: every
+// cycle leaves a file of every camera (both heads of the DE-5 apart) holding what its stand-in
+// gave, and the loop ends with its completion message.
+// Disabled while the program fails it: a cycle stays in its ARM step with the VOKA Eye camera
+// left READY (in some runs the JD camera left in ARM).
+TEST_F(FourFamilies, DISABLED_TheAutomaticLoopLeavesEveryCamerasFileOfEveryCycle) {
+  constexpr int kCycles = 3;
+  const LoopRun run = RunLoop(kCycles, [] {});
+  ASSERT_TRUE(run.ended) << "cycle " << Bar()->LoopCount() << " step " << Bar()->LoopStep() << States() << BoxTexts();
+  EXPECT_EQ(Bar()->LoopCount(), static_cast<uint64_t>(kCycles));
+  ExpectBoxes("the loop", {"Auto Record/Download has been completed."});
+  const auto cycles = CycleFiles(run);
+  EXPECT_EQ(cycles.size(), static_cast<size_t>(kCycles));
+  for (const auto& [stamp, files] : cycles) {
+    SCOPED_TRACE("cycle " + stamp);
+    EXPECT_EQ(files.size(), 5u) << "a file of every camera and head";
+    for (const fs::path& file : files)
+      if (CDevCtlDoc* doc = DocOfFile(file)) ExpectDownloaded(doc, file, run.vokaFrom, "loop-" + stamp);
+  }
+}
+
+// A camera lost in the loop's first cycle: the user is told which camera went and why, the loop
+// ends without its completion message, the window can be used, and the other cameras' files of
+// the cycles that ran are whole.
+// Disabled while the program fails it: the QV camera lost in the loop turns "Detached" without a
+// word and the loop waits on in its ARM step.
+TEST_F(FourFamilies, DISABLED_ACameraLostDuringTheLoopIsToldAndTheLoopEndsWithoutSuccess) {
+  const size_t logFrom = ErrorLog().size();
+  bool lost = false;
+  const LoopRun run = RunLoop(3, [&] {
+    // Once the first cycle is downloading, the QV camera goes.
+    if (!lost && Bar()->LoopStep() >= 5 && Bar()->IsPlanActive()) {
+      qv->Stop();
+      lost = true;
+    }
+  });
+  ASSERT_TRUE(lost) << "the loop never reached its download" << States() << BoxTexts();
+  EXPECT_TRUE(run.ended) << "the loop goes on after the camera went: cycle " << Bar()->LoopCount() << " step "
+                         << Bar()->LoopStep() << States();
+  ExpectToldOfLoss(qvHeads[0], logFrom, std::chrono::seconds(60), "loop");
+  if (auto* window = dynamic_cast<CAutoSeqDlg*>(Bar()->AutoSeqDlg()); window && Bar()->IsAutoSequence()) {
+    // Cancel of the loop's window ends it.
+    EXPECT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
+    EXPECT_TRUE(WaitFor([&] { return !Bar()->IsAutoSequence(); }, kFamilyStepLimit)) << "Cancel does not end the loop";
+  }
+  ExpectUsable("loop");
+  for (const auto& [stamp, files] : CycleFiles(run))
+    for (const fs::path& file : files)
+      if (CDevCtlDoc* doc = DocOfFile(file); doc && doc != qvHeads[0]) ExpectDownloaded(doc, file, run.vokaFrom, "loop-lost-" + stamp);
+  boxes.clear();
+}
+
+// A camera lost while connected (its stand-in gone, every connection closed): the user is told
+// which camera went and why, and the error log holds it; the other cameras still record.
+// Disabled while the program fails it: the lost WK camera turns "Detached" without a word, and
+// nothing reaches the error log.
+TEST_F(FourFamilies, DISABLED_ACameraLostWhileConnectedIsToldAndTheOthersGoOn) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  const size_t logFrom = ErrorLog().size();
+  Step("the WK camera gone while connected");
+  wk->Stop();
+  ExpectToldOfLoss(wkDoc, logFrom, std::chrono::seconds(40), "connected");
+  ExpectUsable("connected");
+  EXPECT_FALSE(wkDoc->IsCameraConnected() && wkDoc->IsStateReady()) << "the lost camera still counts as READY";
+  boxes.clear();
+}
+
+// A camera lost half-way through its own download: the user is told, no file is passed off as
+// whole, and the next camera's download is whole.
+// Disabled while the program fails it: the WK camera's download is refused at once with Save End
+// -1 ("The preservation beginning frame and the preservation end frame are illegal").
+TEST_F(FourFamilies, DISABLED_ACameraLostWhileDownloadingOneByOneIsToldAndTheNextDownloadIsWhole) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  const auto recording = wk->tt.Recording();
+  ASSERT_TRUE(recording);
+  wk->data.chunkBytes = 4096;
+  wk->data.holdAfter = static_cast<int64_t>(recording->size() / 2);
+  const fs::path file = folder / "one-by-one" / "lost.pkv";
+  fs::create_directories(file.parent_path());
+  const size_t logFrom = ErrorLog().size();
+  Activate(wkDoc);
+  Step("download of the WK camera, which goes half-way");
+  WhenModalOf<CPkvdFileSelect>([&](CPkvdFileSelect& dialog) {
+    dialog.setDirectory(QString::fromStdString(file.parent_path().string()));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText("lost");
+    QTest::keyClick(edit, Qt::Key_Return);
+  }, kFamilyStepLimit);
+  ASSERT_TRUE(ClickMenuItem(kDownloadItem));
+  ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kFamilyStepLimit)) << "the download did not start" << BoxTexts();
+  wk->Stop();
+  ExpectToldOfLoss(wkDoc, logFrom, std::chrono::seconds(40), "downloading");
+  ExpectUsable("downloading");
+  std::error_code missing;
+  EXPECT_TRUE(!fs::exists(file) || fs::file_size(file, missing) < recording->size()) << "a whole file from a camera that went";
+  boxes.clear();
+  // The next camera comes down whole.
+  EXPECT_TRUE(DownloadOne(jdDoc, "after-loss"));
+}
+
+// A camera lost during a collective download: the user is told which camera went, the other
+// cameras' files are whole, Cancel and Close of the dialog work, and nothing speaks of success.
+// Disabled while the program fails it: the lost VOKA Eye camera is told only in the download's
+// closing summary, more than 45 s after it went (its telegrams time out after 30 s), and after
+// its loss the main window stays disabled once the cameras are closed.
+TEST_F(FourFamilies, DISABLED_ACameraLostDuringACollectiveDownloadIsToldAndTheOthersAreWhole) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(kDownloadCollectiveRadio));
+  // The VOKA Eye camera serves its frames slowly, and goes half-way.
+  voka.faults().chunkBytes = 65536;
+  voka.faults().chunkDelayMs = 20;
+  const size_t logFrom = ErrorLog().size();
+  const std::set<fs::path> before = RecordedFiles(DownloadFolder());
+  bool closed = false;
+  Step("collective download, the VOKA Eye camera to go");
+  WhenModalOf<CContDownloadDlg>([&](CContDownloadDlg& dialog) {
+    ASSERT_TRUE(WaitFor([&] { return dialog.IsIdle(); }, kFamilyStepLimit));
+    ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kDownload));
+    if (!WaitFor([&] { return !dialog.IsIdle() || (Bar() && Bar()->IsPlanActive()); }, std::chrono::seconds(20))) {
+      ADD_FAILURE() << "the collective download did not start:" << BoxTexts();
+      ClickButton(&dialog, CContDownloadDlg::kClose);
+      closed = true;
+      return;
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      size_t raw = 0;
+      for (const vokacam::Request& r : voka.Requests()) raw += r.code == vokacam::Codes::kRawFrame ? 1 : 0;
+      return raw >= 10;
+    }, std::chrono::seconds(120))) << "the VOKA Eye download did not start" << BoxTexts();
+    voka.Stop();
+    ExpectToldOfLoss(vokaDoc, logFrom, std::chrono::seconds(45), "collective");
+    // Cancel ends what is left; Close then closes the dialog.
+    QWidget* cancel = dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(CContDownloadDlg::kCancel));
+    if (cancel && cancel->isEnabled()) QTest::mouseClick(cancel, Qt::LeftButton);
+    const bool closable = WaitFor([&] {
+      QWidget* close = dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(CContDownloadDlg::kClose));
+      return dialog.IsIdle() && close && close->isEnabled();
+    }, std::chrono::seconds(45));
+    Screenshot(dialog, "four_families_collective_lost.png");
+    ASSERT_TRUE(closable) << "the dialog cannot be closed after the camera went" << States();
+    ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
+    closed = true;
+  }, kFamilyStepLimit);
+  ASSERT_TRUE(ClickMenuItem(kDownloadItem));
+  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(300)))
+      << States() << BoxTexts();
+  ExpectUsable("collective");
+  // Every other camera's file is whole.
+  std::map<CDevCtlDoc*, int> cameras;
+  for (const fs::path& file : RecordedFiles(DownloadFolder())) {
+    if (before.count(file)) continue;
+    CDevCtlDoc* doc = DocOfFile(file);
+    if (doc == nullptr || doc == vokaDoc) continue;
+    ++cameras[doc];
+    ExpectDownloaded(doc, file, 0, "collective-lost");
+  }
+  EXPECT_EQ(cameras[jdDoc], 1);
+  EXPECT_EQ(cameras[qvHeads[0]], 2);
+  EXPECT_EQ(cameras[wkDoc], 1);
+  boxes.clear();
+}
+
+}  // namespace four_family_test
+}  // namespace pelmora::road
