@@ -2,6 +2,7 @@
 // the camera's child frame and recorded in the bar's error list, the automatic-sequence log and
 // the loop's status log.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "pelmora/cambar/BarTextFormat.h"
@@ -55,7 +56,11 @@ std::string CZeloBar::FormatZeloAx3ErrorText(int type, int number, const std::st
     if (row.type == -1) break;
     if (row.type == type && row.number == number) return DrpErrorHead(type, number) + LoadString(row.stringId);
   }
-  if (type == 2) return FormatDrpErrorText(type, number);
+  // An operating-system error whose number the system knows reads in the system's words; the
+  // control's own codes of that type (201, an error of the system met while saving) carry their
+  // explanation in the control's message.
+  if (type == 2 && (number == 0 || strerrordesc_np(number) != nullptr || message.empty()))
+    return FormatDrpErrorText(type, number);
   return DrpErrorHead(type, number) + message;
 }
 

@@ -232,6 +232,7 @@ TEST_F(JdRecordedCameraRoad, ADownloadDamagedOnTheWayIsToldOnceAndKeptBesideItsN
   CZeloDoc* doc = OpenCamera();
   ASSERT_NE(doc, nullptr);
   camera->faults.damageFrameBytes = 3;
+  boxes.clear();
   bool answered = false;
   WhenModal([&](QWidget* w) {
     auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -242,20 +243,15 @@ TEST_F(JdRecordedCameraRoad, ADownloadDamagedOnTheWayIsToldOnceAndKeptBesideItsN
   ASSERT_TRUE(ClickMenuItem(kDownloadCommand));
   const fs::path file = fs::path(App().options.dataFolder) / "jd1.pkv";
   const fs::path kept = fs::path(App().options.dataFolder) / "jd1-damaged.pkv";
-  const auto told = [&] {
-    std::vector<std::string> texts;
-    for (const auto& box : boxes.calls())
-      if (box.text.find("damaged") != std::string::npos || box.text.find("CRC") != std::string::npos)
-        texts.push_back(box.text);
-    return texts;
-  };
-  ASSERT_TRUE(WaitFor([&] { return answered && !told().empty() && doc->IsStateReady() && !JdBar()->IsPlanActive(); },
+  ASSERT_TRUE(WaitFor([&] { return answered && !boxes.calls().empty() && doc->IsStateReady() && !JdBar()->IsPlanActive(); },
                       kCameraWait))
       << BoxTexts(boxes);
   QTest::qWait(500);  // a second box would come now
-  ASSERT_EQ(told().size(), 1u) << BoxTexts(boxes);
-  EXPECT_NE(told()[0].find("came damaged"), std::string::npos) << told()[0];
-  EXPECT_NE(told()[0].find(kept.string()), std::string::npos) << told()[0];
+  // Every box the download shows counts: one, the download's report.
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
+  const std::string told = boxes.calls()[0].text;
+  EXPECT_NE(told.find("came damaged"), std::string::npos) << told;
+  EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(fs::exists(kept));
   std::vector<CLuvexDoc*> open;

@@ -581,18 +581,15 @@ TEST_F(QvWkRoad, ADownloadDamagedOnTheWayIsToldAndKeptBesideItsName) {
   camera->tt.Record(30);
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplWK1}));
   camera->data.damageFrameBytes = 3;
+  boxes.clear();
   const fs::path file = DownloadThroughTheMenu("road-damaged", 0, 19, true);
   const fs::path kept = file.parent_path() / "road-damaged-damaged.pkv";
-  std::string told;
-  ASSERT_TRUE(WaitFor([&] {
-    for (const auto& box : boxes.calls())
-      if (box.text.find("came damaged") != std::string::npos) told = box.text;
-    return !told.empty() && Frame().isEnabled();
-  }, kStepLimit)) << [&] {
-    std::string all;
-    for (const auto& box : boxes.calls()) all += " [" + box.text + "]";
-    return all;
-  }();
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && Frame().isEnabled(); }, kStepLimit)) << BoxTexts(boxes);
+  QTest::qWait(500);  // a second box would come now
+  // Every box the download shows counts: one, the download's report.
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
+  const std::string told = boxes.calls()[0].text;
+  EXPECT_NE(told.find("came damaged"), std::string::npos) << told;
   EXPECT_NE(told.find(doc->GetDisplayName()), std::string::npos) << told;
   EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
   EXPECT_FALSE(fs::exists(file));

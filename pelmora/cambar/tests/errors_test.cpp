@@ -35,6 +35,9 @@ TEST(CambarErrors, ZeloAx3TextsFollowTheTableThenTheSystemThenTheControl) {
       {1, 802, "", "ErrorType:0x01 ErrorNo:802 " + camera711},
       {1, 603, "control text", "ErrorType:0x01 ErrorNo:603 control text"},
       {2, 5, "control text", "ErrorType:0x02 ErrorNo:5 " + SystemText(5)},
+      // The control's own code for a system error it met: the system has no words for 201.
+      {2, 201, "PKVD FRAM CRC Error. The download is kept as /d/a-damaged.pkv ",
+       "ErrorType:0x02 ErrorNo:201 PKVD FRAM CRC Error. The download is kept as /d/a-damaged.pkv "},
       {2, 0, "control text", "ErrorType:0x02 ErrorNo:0 "},
       {3, 602, "x", "ErrorType:0x03 ErrorNo:602 x"},
   };
