@@ -308,16 +308,20 @@ TEST_F(ApcmdEditor, TypedMinusKeptWhereAllowedAndRefusedWithAMessage) {
     const char* command;
     size_t argument;
     const char* before;
+    Qt::Key at;  // where the cursor is when the rest is typed
     const char* typed;
     const char* shown;
     const char* refusal;
   } cases[] = {
-      {"PLAYRATE", 0, "30", "-", "-30", nullptr},
-      {"PLAYRATE", 0, "0", "-5", "-5", nullptr},
-      {"CFRM", 2, "12", "-", "-12", nullptr},
-      {"SLEEP", 0, "0", "-5", "05", "parameter 0 takes no negative value (0 - 2147483647)"},
-      {"CFRM", 0, "3", "-", "3", "parameter 0 takes no negative value (0 - 15)"},
-      {"CAMSEL_VIDEO", 1, "101", "-", "101", "parameter 1 takes no negative value (0 - 255)"},
+      {"PLAYRATE", 0, "30", Qt::Key_End, "-", "-30", nullptr},
+      {"PLAYRATE", 0, "30", Qt::Key_Home, "-", "-30", nullptr},
+      {"PLAYRATE", 0, "0", Qt::Key_End, "-5", "-5", nullptr},
+      {"PLAYRATE", 0, "0", Qt::Key_Home, "-5", "-5", nullptr},
+      {"CFRM", 2, "12", Qt::Key_End, "-", "-12", nullptr},
+      {"SLEEP", 0, "0", Qt::Key_End, "-5", "05", "parameter 0 takes no negative value (0 - 2147483647)"},
+      {"CFRM", 0, "3", Qt::Key_End, "-", "3", "parameter 0 takes no negative value (0 - 15)"},
+      {"CFRM", 0, "3", Qt::Key_Home, "-", "3", "parameter 0 takes no negative value (0 - 15)"},
+      {"CAMSEL_VIDEO", 1, "101", Qt::Key_End, "-", "101", "parameter 1 takes no negative value (0 - 255)"},
   };
   for (const auto& c : cases) {
     boxes.clear();
@@ -328,9 +332,9 @@ TEST_F(ApcmdEditor, TypedMinusKeptWhereAllowedAndRefusedWithAMessage) {
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClicks(edit, QString::fromLatin1(c.before));
-    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, c.at);
     QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-    EXPECT_EQ(edit->text().toStdString(), c.shown) << c.command << " " << c.before;
+    EXPECT_EQ(edit->text().toStdString(), c.shown) << c.command << " " << c.before << (c.at == Qt::Key_Home ? " at Home" : " at End");
     if (c.refusal) {
       ASSERT_EQ(boxes.calls().size(), 1u) << c.command;
       EXPECT_EQ(boxes.calls()[0].text, c.refusal);
