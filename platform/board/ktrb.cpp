@@ -327,7 +327,7 @@ KTRB_API int32_t ktrbWritePLDFile(ktrb_handle board, const char* path) {
   device.clear();
   g_pldStatus = 2;  // writing; a stop from here on leaves the device as far as it was written
   for (size_t at = 0; at < image.size(); at += kLogicWriteStep) {
-    if (g_pldStop) return KTRB_ERR_ABORTED;
+    if (g_pldStop) return KTRB_ERR_ABORTED_WRITING;
     const size_t end = std::min(image.size(), at + kLogicWriteStep);
     device.insert(device.end(), image.begin() + static_cast<std::ptrdiff_t>(at),
                   image.begin() + static_cast<std::ptrdiff_t>(end));

@@ -37,11 +37,12 @@ typedef struct ktrb_memory {
 #define KTRB_ERR_MEMORY 3    /* board memory exhausted, or a block the board did not hand out */
 #define KTRB_ERR_FRAME 4     /* frame size unusable, or blocks too small for it */
 #define KTRB_ERR_FILE 5      /* logic file missing or unreadable */
-#define KTRB_ERR_ABORTED 6   /* logic write stopped on request */
+#define KTRB_ERR_ABORTED 6   /* logic write stopped on request while the file was checked: nothing erased */
 /* A logic file refused by its check, before anything is erased: the board keeps its logic. */
 #define KTRB_ERR_FILE_LAYOUT 7 /* no logic file: its first line, a line of bytes or its END line is wrong or missing */
 #define KTRB_ERR_FILE_SIZE 8   /* its byte count differs from its bytes, or the logic does not fit the board */
 #define KTRB_ERR_FILE_CHECK 9  /* its check value differs from its bytes' */
+#define KTRB_ERR_ABORTED_WRITING 10 /* logic write stopped on request after the erase: the logic is incomplete */
 #define KTRB_ERR_INJECTED 99 /* failure requested by a test */
 
 /* Parameter registers (byte addresses; values are 16-bit). */

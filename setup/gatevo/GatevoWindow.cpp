@@ -37,7 +37,7 @@ enum Texts {
   kTitleLine = 1, kReadingVersion, kLibraryMissing, kBoardUnusable, kSuccess, kDefaultRevision,
   kCheckingFile, kSettingsMissing, kCannotRun, kUpdateFile, kUpdateFileMissing, kUpdatePossible,
   kErrorCount, kAskStart, kRunning, kErasing, kFinished, kWriteError, kWriting, kVerifying, kAskAbort,
-  kAborted, kFileRefused,
+  kAborted, kMissingFile, kStoppedBeforeErase, kLayoutRefused, kSizeRefused, kCheckRefused, kStoppedAfterErase,
   kWindowTitle = 1000, kStartText, kAbortText, kExitText, kGroupText, kUsage = 2000
 };
 
@@ -49,10 +49,18 @@ bool UpdateFileReadable(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::ifstream(path).is_open();
 }
 
-// The library's codes for an update file refused by its check, before the board was erased.
-bool LeavesBoardUnchanged(int32_t code) {
-  return code == KTRB_ERR_FILE || code == KTRB_ERR_FILE_LAYOUT || code == KTRB_ERR_FILE_SIZE ||
-         code == KTRB_ERR_FILE_CHECK;
+// What the library's code says of the board: the reason it was left as it was (the update ended
+// before anything was erased), or that its logic is incomplete; 0 for the other codes.
+int BoardStateText(int32_t code) {
+  switch (code) {
+    case KTRB_ERR_FILE: return kMissingFile;
+    case KTRB_ERR_ABORTED: return kStoppedBeforeErase;
+    case KTRB_ERR_FILE_LAYOUT: return kLayoutRefused;
+    case KTRB_ERR_FILE_SIZE: return kSizeRefused;
+    case KTRB_ERR_FILE_CHECK: return kCheckRefused;
+    case KTRB_ERR_ABORTED_WRITING: return kStoppedAfterErase;
+    default: return 0;
+  }
 }
 
 std::string Formatted(int id, int value) {
@@ -273,9 +281,8 @@ void CGatevoDlg::RunUpdate() {
     AppendFromWorker(Text(kFinished) + kCrLf);
   } else {
     AppendFromWorker(Formatted(kWriteError, result) + kCrLf);
-    // The library refused the file before it erased anything: the operator learns that the
-    // board still holds its logic.
-    if (LeavesBoardUnchanged(result)) AppendFromWorker(Text(kFileRefused) + kCrLf);
+    // The operator learns why the board still holds its logic, or that it holds half of it.
+    if (const int state = BoardStateText(result)) AppendFromWorker(Text(state) + kCrLf);
   }
   QMetaObject::invokeMethod(this, [this] {
     exit_->setEnabled(true);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "platform/board/ktrb.h"
@@ -79,6 +80,68 @@ bool ParseEndLine(std::string_view line, uint64_t& count, uint32_t& check) {
   return SkipBlanks(line, i) == line.size();
 }
 
+constexpr size_t kReadPiece = 64 * 1024;
+
+// The text of a file as ReadLogicFile reads it, without what it ignores: empty lines after the
+// first are left out and a run of two blanks or more is written as a blank and the run's last
+// character (so a line's closing CR stays where it was). Fed in pieces of any size.
+class LogicTextCompactor {
+ public:
+  void Take(std::string_view piece) {
+    for (const char c : piece) {
+      if (c == '\n') {
+        EndLine();
+      } else if (IsBlank(c)) {
+        ++blankRun_;
+        lastBlank_ = c;
+        if (blankRun_ == 1) firstBlank_ = c;
+      } else {
+        FlushBlanks();
+        line_ += c;
+        lineHasText_ = true;
+      }
+    }
+  }
+  void Finish() {
+    if (lineHasText_ || first_) {
+      FlushBlanks();
+      text_ += line_;
+    }
+    line_.clear();
+  }
+  const std::string& Text() const { return text_; }
+  // What is held, the line not yet ended included.
+  size_t Size() const { return text_.size() + line_.size(); }
+
+ private:
+  void FlushBlanks() {
+    if (blankRun_ == 1) line_ += firstBlank_;
+    else if (blankRun_ > 1) line_ += {' ', lastBlank_};
+    blankRun_ = 0;
+  }
+  void EndLine() {
+    // The first line is the header and kept whatever it holds; a later one of blanks only is
+    // an empty line.
+    if (first_ || lineHasText_) {
+      FlushBlanks();
+      text_ += line_;
+      text_ += '\n';
+    }
+    blankRun_ = 0;
+    line_.clear();
+    lineHasText_ = false;
+    first_ = false;
+  }
+
+  std::string text_;
+  std::string line_;
+  size_t blankRun_ = 0;
+  char firstBlank_ = ' ';
+  char lastBlank_ = ' ';
+  bool lineHasText_ = false;
+  bool first_ = true;
+};
+
 }  // namespace
 
 uint32_t LogicCrc32(std::span<const uint8_t> bytes) {
@@ -124,16 +187,19 @@ int32_t ReadLogicFileAt(const char* path, std::vector<uint8_t>& image) {
   image.clear();
   struct stat st {};
   if (!path || path[0] != '/' || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return KTRB_ERR_FILE;
-  if (static_cast<uint64_t>(st.st_size) > kLogicFileLimit) return KTRB_ERR_FILE_SIZE;
   std::ifstream in(path, std::ios::binary);
   if (!in) return KTRB_ERR_FILE;
-  // One byte more than was measured: a file that grew past the limit since is still refused.
-  std::vector<uint8_t> file(static_cast<size_t>(st.st_size) + 1);
-  in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  if (in.bad()) return KTRB_ERR_FILE;
-  file.resize(static_cast<size_t>(in.gcount()));
-  if (file.size() > static_cast<size_t>(st.st_size) || file.size() > kLogicFileLimit) return KTRB_ERR_FILE_SIZE;
-  return ReadLogicFile(file, image);
+  LogicTextCompactor compact;
+  std::vector<char> piece(kReadPiece);
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (in.bad()) return KTRB_ERR_FILE;
+    compact.Take(std::string_view(piece.data(), static_cast<size_t>(in.gcount())));
+    if (compact.Size() > kLogicFileLimit) return KTRB_ERR_FILE_SIZE;
+  }
+  compact.Finish();
+  const std::string& text = compact.Text();
+  return ReadLogicFile(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), image);
 }
 
 }  // namespace platform::board

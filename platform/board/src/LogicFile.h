@@ -21,8 +21,10 @@
 namespace platform::board {
 
 inline constexpr size_t kLogicCapacity = 1u << 20;  // bytes the logic device holds
-// The largest file that can hold a full image: three characters a byte and room for the lines.
-inline constexpr size_t kLogicFileLimit = 4 * kLogicCapacity;
+// The most a file holds with its empty lines left out and each run of blanks written in at most
+// two characters: a full image spread one byte a line with blanks on both sides (seven
+// characters a byte), its first line and its END line.
+inline constexpr size_t kLogicFileLimit = 7 * kLogicCapacity + 64;
 
 uint32_t LogicCrc32(std::span<const uint8_t> bytes);
 
@@ -30,8 +32,10 @@ uint32_t LogicCrc32(std::span<const uint8_t> bytes);
 // KTRB_ERR_FILE_SIZE or KTRB_ERR_FILE_CHECK with `image` empty.
 int32_t ReadLogicFile(std::span<const uint8_t> file, std::vector<uint8_t>& image);
 
-// The same for the file at an absolute path: KTRB_ERR_FILE when there is no such regular file
-// or it cannot be read, KTRB_ERR_FILE_SIZE when it is larger than kLogicFileLimit.
+// The same for the file at an absolute path, read in pieces: KTRB_ERR_FILE when there is no
+// such regular file or it cannot be read, KTRB_ERR_FILE_SIZE when, its empty lines and runs of
+// blanks aside, it holds more than kLogicFileLimit (more than a full image needs). Empty lines
+// and blanks alone never make a file too large.
 int32_t ReadLogicFileAt(const char* path, std::vector<uint8_t>& image);
 
 }  // namespace platform::board

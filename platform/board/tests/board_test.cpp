@@ -276,7 +276,12 @@ TEST_F(Board, LogicFileUpdate) {
   const std::string looseText = std::string("KTRB-PLD\n\n00 ff\t1A2b\n\n7f\n  END 5 ") + check + " \n\n";
   EXPECT_EQ(ktrbWritePLDFile(board, write("loose.pld", looseText).c_str()), KTRB_OK);
   EXPECT_EQ(logicNow(), loose);
-  ASSERT_EQ(ktrbWritePLDFile(board, write("good.pld", good).c_str()), KTRB_OK);
+  // Empty lines and runs of blanks, however many, never make a file too large.
+  const size_t firstLine = good.find('\n') + 1;
+  const std::string spread = good.substr(0, firstLine) + std::string(3u << 20, '\n') + std::string(2u << 20, ' ') +
+                             " \t\r\n" + good.substr(firstLine);
+  EXPECT_EQ(ktrbWritePLDFile(board, write("spread.pld", spread).c_str()), KTRB_OK);
+  EXPECT_EQ(logicNow(), image);
 
   std::string flipped = good;
   char& digit = flipped[flipped.find('\n') + 2];
@@ -301,6 +306,8 @@ TEST_F(Board, LogicFileUpdate) {
       {"a byte missing", good.substr(0, good.find('\n') + 1) + good.substr(good.find('\n') + 4), KTRB_ERR_FILE_SIZE},
       {"no bytes", "KTRB-PLD\nEND 0 00000000\n", KTRB_ERR_FILE_SIZE},
       {"larger than the device", board_test::logicFileText(tooLarge), KTRB_ERR_FILE_SIZE},
+      {"a blank header line", "KTRB-PLD \r\n00\nEND 1 d202ef8d\n", KTRB_ERR_FILE_LAYOUT},
+      {"a header line with two line ends", "KTRB-PLD\r\r\n00\nEND 1 d202ef8d\n", KTRB_ERR_FILE_LAYOUT},
   };
   for (const auto& c : refused) {
     const std::string path = write("refused.pld", c.text);

@@ -172,7 +172,8 @@ std::vector<uint8_t> BoardLogic(CGatevoDlg& dlg) {
 }
 
 // An update file that is not what it should be is refused before the board is erased: the log
-// tells the library's code and that the board was left as it was, and the board keeps its logic.
+// tells the library's code and the true reason the board was left as it was, and the board keeps
+// its logic.
 TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
   win::MessageBoxScript boxes;
   const std::string good = board_test::logicFileText(kImage);
@@ -180,20 +181,30 @@ TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
   char& digit = damaged[damaged.find('\n') + 1];  // the first byte's first digit
   digit = digit == 'A' ? 'B' : 'A';
   const std::vector<uint8_t> noise = board_test::logicImage(4096, 9);
+  const std::string tooLarge = board_test::logicFileText(board_test::logicImage((1u << 20) + 1, 4));
+  constexpr const char* kMissing = "";  // the file goes after the window found it
   const struct {
     const char* what;
     std::string file;
     int code;
+    const char* reason;
   } cases[] = {
-      {"random bytes", std::string(noise.begin(), noise.end()), KTRB_ERR_FILE_LAYOUT},
-      {"cut short", good.substr(0, good.size() * 2 / 3), KTRB_ERR_FILE_LAYOUT},
-      {"a digit changed", damaged, KTRB_ERR_FILE_CHECK},
+      {"random bytes", std::string(noise.begin(), noise.end()), KTRB_ERR_FILE_LAYOUT,
+       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。"},
+      {"cut short", good.substr(0, good.size() * 2 / 3), KTRB_ERR_FILE_LAYOUT,
+       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。"},
+      {"a digit changed", damaged, KTRB_ERR_FILE_CHECK,
+       "更新ファイルのチェック値が内容と合わない（ファイルが壊れている）ため、ボードは書き換えていません。"},
+      {"more logic than the board holds", tooLarge, KTRB_ERR_FILE_SIZE,
+       "更新ファイルのバイト数が内容と合わないか、ボードに収まらないため、ボードは書き換えていません。"},
+      {"gone", kMissing, KTRB_ERR_FILE, "更新ファイルが見つからないか読み込めないため、ボードは書き換えていません。"},
   };
   for (const auto& c : cases) {
     ProgramFolder folder;
     setup_test::WriteFile(folder.folder.path() / "logic.pld", c.file);
     CGatevoWindow window(folder.path());
     CGatevoDlg& dlg = *window.Dialog();
+    if (c.file.empty()) fs::remove(folder.folder.path() / "logic.pld");
     const std::vector<uint8_t> before = BoardLogic(dlg);
     ASSERT_FALSE(before.empty()) << c.what;
     const size_t start = dlg.LogText().size();
@@ -202,8 +213,7 @@ TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
     dlg.JoinWorker();
     ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
     EXPECT_EQ(dlg.LogText().substr(start), "更新を実行中...\r\n消去中:\r\n書込中にエラーが発生しました[CODE:" +
-                                               std::to_string(c.code) +
-                                               "]。\r\n更新ファイルが壊れているか正しい形式ではないため、ボードは書き換えていません。\r\n")
+                                               std::to_string(c.code) + "]。\r\n" + c.reason + "\r\n")
         << c.what;
     EXPECT_EQ(BoardLogic(dlg), before) << c.what;
     EXPECT_TRUE(dlg.Button(1109)->isEnabled()) << c.what;
@@ -224,9 +234,10 @@ TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
 std::atomic<int> gStatus{0};
 std::atomic<bool> gRelease{false};
 std::atomic<bool> gAbort{false};
+std::atomic<int32_t> gAbortCode{KTRB_ERR_ABORTED};
 int32_t ScriptedWrite(ktrb_handle, const char*) {
   while (!gRelease && !gAbort) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  return gAbort ? 6 : 0;
+  return gAbort ? gAbortCode.load() : 0;
 }
 int32_t ScriptedStatus() { return gStatus; }
 int32_t ScriptedSetStatus(int32_t status) {
@@ -281,8 +292,28 @@ TEST(GatevoUpdate, StageLinesEveryThirdTickAndAbort) {
   EXPECT_EQ(boxes.calls().at(1).text, "更新を中断しますか？");
   const std::string log = dlg.LogText().substr(again);
   EXPECT_NE(log.find("更新を中断\r\n"), std::string::npos);
-  EXPECT_EQ(log.substr(log.size() - std::string("\r\n書込中にエラーが発生しました[CODE:6]。\r\n").size()),
-            "\r\n書込中にエラーが発生しました[CODE:6]。\r\n");
+  const std::string stoppedBefore =
+      "\r\n書込中にエラーが発生しました[CODE:6]。\r\n消去の前に中断したため、ボードは書き換えていません。\r\n";
+  ASSERT_GE(log.size(), stoppedBefore.size());
+  EXPECT_EQ(log.substr(log.size() - stoppedBefore.size()), stoppedBefore);
+
+  // Stopped after the erase: the log says the logic is incomplete, not that it was left.
+  gAbort = false;
+  gAbortCode = KTRB_ERR_ABORTED_WRITING;
+  const size_t third = dlg.LogText().size();
+  boxes.clear();
+  boxes.answer(win::IDYES);
+  boxes.answer(win::IDYES);
+  dlg.OnCommand(1111);
+  dlg.OnCommand(1110);
+  dlg.JoinWorker();
+  gAbortCode = KTRB_ERR_ABORTED;
+  ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
+  const std::string stoppedAfter =
+      "\r\n書込中にエラーが発生しました[CODE:10]。\r\n消去の後に中断したため、ボードの論理は不完全です。もう一度更新してください。\r\n";
+  const std::string late = dlg.LogText().substr(third);
+  ASSERT_GE(late.size(), stoppedAfter.size()) << late;
+  EXPECT_EQ(late.substr(late.size() - stoppedAfter.size()), stoppedAfter);
   // Abort while idle asks nothing.
   boxes.clear();
   dlg.OnCommand(1110);
