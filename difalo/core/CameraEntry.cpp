@@ -1,8 +1,11 @@
 #include "difalo/core/CameraEntry.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "difalo/core/Texts.h"
+#include "platform/net/UdpSocket.h"
 #include "ulvolib/Utility/PathUtil.h"
 
 namespace difalo {
@@ -57,6 +60,30 @@ CameraList OrderJdEntries(const std::vector<pelmora::CTormavexJdtblParam>& entri
 }
 
 bool IsValidNickname(const std::string& name) { return ulvo::IsValidBaseName(name) == 1; }
+
+bool IsCameraAddress(const std::string& text) {
+  constexpr size_t kHostNameLimit = 253;
+  constexpr size_t kLabelLimit = 63;
+  uint32_t address = 0;
+  if (platform::net::ParseAddress(text, address)) return true;
+  if (text.empty() || text.size() > kHostNameLimit) return false;
+  bool numbersOnly = true;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('.', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view label(text.data() + start, end - start);
+    if (label.empty() || label.size() > kLabelLimit || label.front() == '-' || label.back() == '-') return false;
+    for (const char c : label) {
+      const bool digit = c >= '0' && c <= '9';
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!digit && !letter && c != '-') return false;
+      if (!digit) numbersOnly = false;
+    }
+    start = end + 1;
+  }
+  return !numbersOnly;
+}
 
 long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 

@@ -59,6 +59,11 @@ CameraList OrderJdEntries(const std::vector<pelmora::CTormavexJdtblParam>& entri
 // False when empty, when it holds one of ? . , ; * : < > \ " / | or names a reserved device
 // (LPT1 to LPT9, COM1 to COM9, CON, AUX, PRN, CLOCK$, NUL in any case).
 bool IsValidNickname(const std::string& name);
+// The address of a camera as the camera table takes it: an IP address in dotted form (four
+// numbers from 0 to 255) or a host name (labels of letters, digits and hyphens, 1 to 63
+// characters each, no hyphen at either end, 253 characters at most). A name of numbers only
+// is no host name: it must be a whole dotted address ("127.61.0" is refused).
+bool IsCameraAddress(const std::string& text);
 // The integer value of the leading digits of a text (an optional sign), 0 without digits.
 long LeadingNumber(const std::string& text);
 

@@ -255,7 +255,8 @@ TEST_F(DifaloDialogs, ATableWithoutJdCamerasIsToldAndAnAddressThatIsNoneRefused)
 
   CCameraAddDlg dlg;
   dlg.EnsureInitialised();
-  for (const char* bad : {"127.61.0", "256.0.0.1", "127.61.0.x", "1.2.3.4.5"}) {
+  for (const char* bad : {"127.61.0", "256.0.0.1", "1.2.3.4.5", "-cam", "cam-", "cam_1", "cam..lab", "cam.",
+                          "cam lab", "300"}) {
     boxes.clear();
     dlg.SetFields("cam", bad, "T4", "1");
     dlg.OnAddCamera();
@@ -264,12 +265,21 @@ TEST_F(DifaloDialogs, ATableWithoutJdCamerasIsToldAndAnAddressThatIsNoneRefused)
     EXPECT_EQ(dlg.List()->GetItemCount(), 0) << bad;
   }
   boxes.clear();
-  dlg.SetFields("cam", "127.61.0.9", "T4", "1");
-  dlg.OnAddCamera();
-  EXPECT_TRUE(boxes.calls().empty());
+  // A dotted address or a host name, blanks around it dropped.
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* cid;
+  } good[] = {{"cam", " 127.61.0.9\t", "1"}, {"lab", "jd-cam3.lab", "2"}, {"num", "127.61.0.x", "3"}};
+  for (const auto& g : good) {
+    dlg.SetFields(g.name, g.typed, "T4", g.cid);
+    dlg.OnAddCamera();
+    EXPECT_TRUE(boxes.calls().empty()) << g.typed << ": " << (boxes.calls().empty() ? "" : boxes.calls()[0].text);
+  }
   dlg.OnSaveTable();
   EXPECT_EQ(dlg.result(), win::IDOK);
-  EXPECT_EQ(ReadFileText(table), "wk,127.0.0.3,wk3 ,1\nq,127.0.0.8,qv5 ,4\ncam,127.61.0.9,jdt4,1\n");
+  EXPECT_EQ(ReadFileText(table), "wk,127.0.0.3,wk3 ,1\nq,127.0.0.8,qv5 ,4\ncam,127.61.0.9,jdt4,1\n"
+                                 "lab,jd-cam3.lab,jdt4,2\nnum,127.61.0.x,jdt4,3\n");
 }
 
 // Without settings the download file and the log folder are the user's own, not the program's.

@@ -18,7 +18,6 @@
 #include "difalo/core/CameraEntry.h"
 #include "difalo/core/DifaloApp.h"
 #include "difalo/core/Texts.h"
-#include "platform/net/UdpSocket.h"
 #include "platform/window/MessageBox.h"
 
 namespace difalo {
@@ -143,6 +142,8 @@ void CCameraAddDlg::SetFields(const std::string& name, const std::string& ip, co
 bool CCameraAddDlg::ValidateCameraInput(int skipRow) {
   const std::string name = name_->text().toStdString();
   const std::string cid = cid_->text().toStdString();
+  // Blanks around the address are no part of it.
+  ip_->setText(ip_->text().trimmed());
   const std::string ip = ip_->text().toStdString();
   if (name.empty() || cid.empty() || ip.empty()) {
     MessageId(7);
@@ -153,8 +154,7 @@ bool CCameraAddDlg::ValidateCameraInput(int skipRow) {
     return false;
   }
   // The camera is reached at this address: a text that is none is refused here, not at Connect.
-  uint32_t address = 0;
-  if (!platform::net::ParseAddress(ip, address)) {
+  if (!IsCameraAddress(ip)) {
     Message(Format(702, ip.c_str()));
     return false;
   }
