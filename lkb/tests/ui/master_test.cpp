@@ -98,6 +98,10 @@ TEST_F(MasterTest, SettingsMadeByPreferencesAreReadAtTheNextStart) {
     TpreDialog prefs(master);
     prefs.speed()->setValue(120);
     prefs.findChild<QPushButton*>("OKButton")->click();
+    // Preferences' OK wrote the settings: they are in the store while the program still runs.
+    TPPRegistry stored;
+    ASSERT_TRUE(readRegistry(stored, {}));
+    EXPECT_EQ(stored.GSpeed, 120);
   }
   boxes.clear();
   LkbProgram next;
