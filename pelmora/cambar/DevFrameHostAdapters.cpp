@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QObject>
+#include <QStatusBar>
 
 #include <utility>
 
@@ -35,6 +36,8 @@ constexpr int kFhaLoopStepWaitRecEnd = 4;
 
 // Commands a frame posts after selecting its camera: they then serve that camera only.
 constexpr int kFhaCmdDownload = 32824;
+// How long a line the status bar shows for a command's end stays there.
+constexpr int kStatusTextMs = 15000;
 constexpr int kFhaCmdUsbSave = 33052;
 
 // The main frame's label of the black-balance state.
@@ -210,6 +213,17 @@ void DevFrameMainAdapter::ShowMessageWindow(const std::string& text) {
 
 void DevFrameMainAdapter::CloseMessageWindow() {
   if (frame_) frame_->CloseMessageWindow();
+}
+
+// Shown once the command's menu has closed: a menu that closes clears the status bar's line.
+void DevFrameMainAdapter::ShowStatusText(const std::string& text) {
+  if (!frame_) return;
+  QMetaObject::invokeMethod(
+      frame_.data(),
+      [frame = frame_, line = QString::fromStdString(text)] {
+        if (frame) frame->statusBar()->showMessage(line, kStatusTextMs);
+      },
+      Qt::QueuedConnection);
 }
 
 void DevFrameMainAdapter::PostCommand(int id) {

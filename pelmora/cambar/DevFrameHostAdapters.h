@@ -78,6 +78,7 @@ class DevFrameMainAdapter : public IDevFrameMain {
   bool IsDownloadListHidden() override;
   void ShowMessageWindow(const std::string& text) override;
   void CloseMessageWindow() override;
+  void ShowStatusText(const std::string& text) override;
   void PostCommand(int id) override;
   void ShowBlackBalanceState(const std::string& text) override;
   void RefreshDisplayFor(CDevCtlDoc* doc) override;

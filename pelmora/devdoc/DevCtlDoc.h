@@ -614,6 +614,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SetComposite(const CTormavexJdTblCmpst& entry) { SetCameraEntry(entry); }
   void FillCameraParamRecord(CZeloParam& record) { FillCameraRecord(record); }
   int ApplyCameraParamList(const std::string& path) { return ApplyRecFileEntry(path); }
+  // Whether an entry of a camera parameter file is this camera's (its nickname, CID and IP
+  // address), and whether the application's loaded file holds one.
+  bool IsOwnRecFileEntry(const CZeloParam& entry) const;
+  bool HasOwnRecFileEntry() const;
   int SetVideoSelect(bool on) { return SetVideoOutput(on); }
   // the WK-1's dual recording, windowing, optical black, display mode and image trigger
   int GetRecDualRecPrimary(CDualRecParam& value) { return ReadDualRecPrimary(value); }

@@ -170,15 +170,26 @@ std::string CDevCtlDoc::GetPlayChromaText() { return OfflinePlayTextOrDash(kPlay
 
 // ---- recording-parameter file entries ----
 
+bool CDevCtlDoc::IsOwnRecFileEntry(const CZeloParam& entry) const {
+  return entry.nickname == m_tableEntry.name && entry.cid == m_tableEntry.cid &&
+         entry.ipAddress == m_tableEntry.ipAddress;
+}
+
+bool CDevCtlDoc::HasOwnRecFileEntry() const {
+  IDevDocApp* app = CurrentDevDocHosts().app;
+  if (app == nullptr) return false;
+  for (const CZeloParam& e : app->RecFileEntries())
+    if (IsOwnRecFileEntry(e)) return true;
+  return false;
+}
+
 int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
   IDevDocApp* app = CurrentDevDocHosts().app;
   if (app == nullptr) return 1;
   // A file that cannot be read applies nothing (the list still holds an older file's entries).
   if (!path.empty() && !app->LoadRecFile(path)) return 0;
   for (const CZeloParam& e : app->RecFileEntries()) {
-    if (e.nickname != m_tableEntry.name || e.cid != m_tableEntry.cid ||
-        e.ipAddress != m_tableEntry.ipAddress)
-      continue;
+    if (!IsOwnRecFileEntry(e)) continue;
     SetDeviceId(e.id);
     SetRecordRateText(e.frameRateText);
     SetFrameSizeText(e.frameSizeText);

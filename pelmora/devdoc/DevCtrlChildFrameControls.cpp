@@ -11,6 +11,7 @@
 #include "common/ui/UiHooks.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevCtrlChildFrame.h"
+#include "pelmora/devdoc/DevCtrlFrameRecSetting.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/filedialogs/CompositeFileDlg.h"
@@ -297,16 +298,31 @@ void CDevCtrlChildFrame::OnLoadRecordSetting() {
   CDevCtlDoc* doc = GetDevDoc();
   EnableCommandWindow(1, nullptr, true);
   const std::string path = main ? main->ChooseRecordSettingFile() : std::string();
-  if (!path.empty() && doc && doc->IsCameraConnected() && (doc->IsStateReady() || doc->IsStateView())) {
-    char text[512];
-    std::snprintf(text, sizeof text, "Setting parameters to '%s' ...", doc->GetDisplayName().c_str());
-    if (main) main->ShowMessageWindow(text);
-    doc->ApplyRecFileEntry(path);
-    RefreshCameraControls();
-    if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
-    if (main) main->CloseMessageWindow();
+  if (path.empty() || doc == nullptr) {
+    EnableCommandWindow(0, nullptr, true);
+    return;
   }
+  const std::string name = doc->GetDisplayName();
+  if (!doc->IsCameraConnected() || !(doc->IsStateReady() || doc->IsStateView())) {
+    EnableCommandWindow(0, nullptr, true);
+    if (main) main->ShowStatusText(RecordSettingsNotReadyText(name));
+    return;
+  }
+  char text[512];
+  std::snprintf(text, sizeof text, "Setting parameters to '%s' ...", name.c_str());
+  if (main) main->ShowMessageWindow(text);
+  const int applied = doc->ApplyRecFileEntry(path);
+  RefreshCameraControls();
+  if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
+  if (main) main->CloseMessageWindow();
   EnableCommandWindow(0, nullptr, true);
+  // The user learns how it ended: the file's settings taken, or why nothing was set.
+  if (applied == 0)
+    pw::messageBox(RecordSettingsUnreadText(name, path), {}, pw::MB_OK | pw::MB_ICONWARNING, this);
+  else if (!doc->HasOwnRecFileEntry())
+    pw::messageBox(RecordSettingsOtherCameraText(*doc, path), {}, pw::MB_OK | pw::MB_ICONWARNING, this);
+  else if (main)
+    main->ShowStatusText(RecordSettingsSetText(name, path));
 }
 
 // --- Detail settings ---

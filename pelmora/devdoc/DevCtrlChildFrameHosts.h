@@ -81,6 +81,8 @@ class IDevFrameMain {
   virtual bool IsDownloadListHidden() = 0;
   virtual void ShowMessageWindow(const std::string& text) = 0;
   virtual void CloseMessageWindow() = 0;
+  // A line in the main frame's status bar that tells how a command ended.
+  virtual void ShowStatusText(const std::string& text) = 0;
   // Posts WM_COMMAND with the id to the main frame.
   virtual void PostCommand(int id) = 0;
   // Text of control 2091 (black-balance state) on the main frame's bar.

@@ -36,7 +36,32 @@ bool RecSettingFileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+std::string RecSettingFileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::string RecordSettingsSetText(const std::string& cameraName, const std::string& path) {
+  return FormatText("Recording settings of %s set to '%s'.", RecSettingFileName(path).c_str(), cameraName.c_str());
+}
+
+std::string RecordSettingsNotReadyText(const std::string& cameraName) {
+  return FormatText("Recording settings not set to '%s': the camera is neither READY nor in VIEW.",
+                    cameraName.c_str());
+}
+
+std::string RecordSettingsUnreadText(const std::string& cameraName, const std::string& path) {
+  return FormatText("%s cannot be read as a camera parameter file.\nNothing was set to '%s'.", path.c_str(),
+                    cameraName.c_str());
+}
+
+std::string RecordSettingsOtherCameraText(CDevCtlDoc& doc, const std::string& path) {
+  return FormatText("%s holds no recording settings of this camera (%s, %s, CID %s).\nNothing was set to '%s'.",
+                    path.c_str(), doc.m_tableEntry.name.c_str(), doc.m_tableEntry.ipAddress.c_str(),
+                    doc.m_tableEntry.cid.c_str(), doc.GetDisplayName().c_str());
+}
 
 std::string RunParamFileSaveDialog(const std::string& startFolder, QWidget* parent) {
   CFileDlg2 dialog(false, "prm", "*.prm", kOfnOverwritePrompt | kRecSettingHideReadOnly | kRecSettingNoChangeDir,

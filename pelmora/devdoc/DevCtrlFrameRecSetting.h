@@ -18,6 +18,12 @@ class CDevCtlDoc;
 // Writes the document's recording settings as a camera parameter file holding this camera only
 // (CAMCOUNT 1, section REC_PARAM0), replacing a file of that name. False with the reason.
 bool WriteCameraParamFile(CDevCtlDoc& doc, const std::string& path, std::string& error);
+// How loading a recording-setting file into a camera ended, as the user is told: the status
+// bar's line once the camera took the file's settings, or a box's text when nothing was set.
+std::string RecordSettingsSetText(const std::string& cameraName, const std::string& path);
+std::string RecordSettingsNotReadyText(const std::string& cameraName);
+std::string RecordSettingsUnreadText(const std::string& cameraName, const std::string& path);
+std::string RecordSettingsOtherCameraText(CDevCtlDoc& doc, const std::string& path);
 // The save dialog of a camera parameter file, started in a folder; empty when cancelled.
 std::string RunParamFileSaveDialog(const std::string& startFolder, QWidget* parent);
 // The conversion range a conversion parameter file gives: the last block with a begin frame

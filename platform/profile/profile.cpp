@@ -72,7 +72,7 @@ bool readModifyWrite(const std::string& file, F change) {
     if (ok && changed) ok = detail::replaceFile(file, ini.serialise());
   }
   const int saved = errno;
-  detail::unlockFile(fd);
+  detail::unlockFile(fd, lock);
   errno = saved;
   return ok;
 }
@@ -308,7 +308,7 @@ bool Batch::commit() {
     if (!ok) error = errno;
   }
   if (activeBatch == state_) activeBatch = nullptr;
-  detail::unlockFile(state_->lockFd);
+  detail::unlockFile(state_->lockFd, state_->lock);
   delete state_;
   state_ = nullptr;
   errno = error;
@@ -318,7 +318,7 @@ bool Batch::commit() {
 Batch::~Batch() {
   if (state_ == nullptr) return;
   if (activeBatch == state_) activeBatch = nullptr;
-  detail::unlockFile(state_->lockFd);
+  detail::unlockFile(state_->lockFd, state_->lock);
   delete state_;
 }
 

@@ -119,6 +119,12 @@ bool TtCamera::Load(const std::string& folder) {
   placeholder("G_SHUTLST", kDefaultShutterList);
   placeholder("R_SHUTTER", kDefaultShutter);
   placeholder("G_BB", kDefaultBlackBalance);
+  placeholder("R_TSEL", kDefaultTriggerPosition);
+  // A white balance is one of the camera's modes or colour temperatures.
+  if (auto it = rows_.find("R_WB"); it != rows_.end() && !it->second.values.empty() && it->second.values[0] == "0") {
+    it->second.values.assign(1, kDefaultWhiteBalance);
+    it->second.numeric.assign(1, false);
+  }
   return true;
 }
 

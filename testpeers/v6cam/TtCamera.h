@@ -62,6 +62,10 @@ inline constexpr uint64_t kResetAttention = 0x4000000;
 inline constexpr const char* kDefaultShutterList = "OPEN 1000 2000 4000 8000";
 inline constexpr const char* kDefaultShutter = "1000";
 inline constexpr const char* kDefaultBlackBalance = "None";
+// The recording's trigger position (R_TSEL: START, CENTER, END or CUSTOM) and white balance
+// (R_WB: AUTO, REG, SET or a colour temperature) of a camera that nobody has set up.
+inline constexpr const char* kDefaultTriggerPosition = "START";
+inline constexpr const char* kDefaultWhiteBalance = "AUTO";
 
 // The attention flag of a changed download-frame report (L_DLFRM): the server inquires it again
 // and tells the program, whose camera window hands it to the control bar as save progress.

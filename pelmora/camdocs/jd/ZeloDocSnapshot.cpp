@@ -163,9 +163,7 @@ int CZeloDoc::ApplyRecFileEntry(const std::string& path) {
   // A file that cannot be read applies nothing (the list still holds an older file's entries).
   if (!path.empty() && !app->LoadRecFile(path)) return 0;
   for (const CZeloParam& e : app->RecFileEntries()) {
-    if (e.nickname != m_tableEntry.name || e.cid != m_tableEntry.cid ||
-        e.ipAddress != m_tableEntry.ipAddress)
-      continue;
+    if (!IsOwnRecFileEntry(e)) continue;
     SetDeviceId(e.id);
     SetRecordRateText(e.frameRateText);
     SetFrameSizeText(e.frameSizeText);

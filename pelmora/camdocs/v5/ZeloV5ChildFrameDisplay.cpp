@@ -8,6 +8,7 @@
 #include "pelmora/camdocs/v5/ZeloV5ChildFrame.h"
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
+#include "pelmora/devdoc/DevCtrlFrameRecSetting.h"
 #include "pelmora/camparam/DisplayParams.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -278,6 +279,7 @@ void CZeloV5ChildFrame::LoadRecordSettings() {
   V5dKeepRecordFolder(path);
   if (!doc->IsCameraConnected() || !(doc->IsStateReady() || doc->IsStateView())) {
     EndWait();
+    if (main) main->ShowStatusText(RecordSettingsNotReadyText(doc->GetDisplayName()));
     return;
   }
   if (main) {
@@ -294,6 +296,8 @@ void CZeloV5ChildFrame::LoadRecordSettings() {
   RefreshMainImageInfo();
   EndWait();
   if (main) main->CloseMessageWindow();
+  if (applied != CZeloV5Doc::kRejectedRecParam && main)
+    main->ShowStatusText(RecordSettingsSetText(doc->GetDisplayName(), path));
   if (applied == CZeloV5Doc::kRejectedRecParam) {
     // Nothing was set: the user learns which camera the file names.
     auto item = [&loaded](int index) {

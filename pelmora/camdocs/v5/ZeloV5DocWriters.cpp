@@ -161,10 +161,16 @@ int CZeloV5Doc::SetTriggerPosText(const std::string& text) {
 
 int CZeloV5Doc::SetTriggerValue(int32_t value) {
   if (!IsCameraConnected()) return 0;
+  if (GetParamLong(v5set::kRecTriggerValue) == value) return 1;
   return SetParamLong(v5set::kRecTriggerValue, value);
 }
 
+// Event recording switched off ends the EVENT method only: a camera recording SINGLE, MULTI or
+// any other method keeps it and its blocks (a recording-setting file says "FALSE" for every
+// camera that does not record events).
 int CZeloV5Doc::SetEventRecording(bool on) {
+  if (!IsCameraConnected()) return 0;
+  if (on == (GetRecMethodText() == "EVENT")) return 1;
   return SetRecMethodAndBlocks(on ? "EVENT" : "NORMAL", "1");
 }
 

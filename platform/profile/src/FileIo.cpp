@@ -177,19 +177,30 @@ std::string lockPathOf(const std::string& path) {
 }
 
 int lockFile(const std::string& lockPath) {
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    ErrnoKeeper keep;
+  for (;;) {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      ErrnoKeeper keep;
+      ::close(fd);
+      return -1;
+    }
+    // The former holder removes the file before it lets go: a lock on a file that is no longer
+    // the one at the path locks nothing, and is taken again on the file there now.
+    struct stat held{}, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return fd;
     ::close(fd);
-    return -1;
   }
-  return fd;
 }
 
-void unlockFile(int fd) {
-  if (fd >= 0) ::close(fd);  // closing the last descriptor releases the lock
+void unlockFile(int fd, const std::string& lockPath) {
+  if (fd < 0) return;
+  ErrnoKeeper keep;
+  ::unlink(lockPath.c_str());  // while still held: a waiter then sees it is gone
+  ::close(fd);                 // closing the last descriptor releases the lock
 }
 
 }  // namespace platform::profile::detail

@@ -23,8 +23,10 @@ bool replaceFile(const std::string& path, const std::string& content);
 std::string lockPathOf(const std::string& path);
 
 // Opens (creating it when missing) and exclusively locks a lock file, waiting for other
-// holders; the lock lasts until unlockFile. -1 with errno set on failure.
+// holders; the lock lasts until unlockFile, which removes the file again, so that no lock file
+// stays beside the ini file. A holder that got the lock of a file its former holder has just
+// removed opens the new one instead. -1 with errno set on failure.
 int lockFile(const std::string& lockPath);
-void unlockFile(int fd);
+void unlockFile(int fd, const std::string& lockPath);
 
 }  // namespace platform::profile::detail

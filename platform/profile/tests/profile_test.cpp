@@ -242,11 +242,10 @@ TEST_F(ProfileTest, ProcessesWritingAtOnceLoseNothing) {
   for (const char* prefix : {"c", "p"})
     for (int i = 0; i < kKeys; ++i)
       ASSERT_EQ(get("s", (prefix + std::to_string(i)).c_str()), "v") << prefix << i;
-  // The lock file stays beside the ini file; no temporary file is left.
+  // Neither a lock file nor a temporary file is left beside the ini file.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a.ini"}));
 }
 
 TEST_F(ProfileTest, BatchSavesManyWritesOnceAndSeesItsOwnChanges) {

@@ -81,6 +81,15 @@ TEST_F(QvSettingWriters, EventRecordingIsTheRecordMethodWithOneBlock) {
   cam().values[2038] = "EVENT";
   EXPECT_EQ(doc.SetEventRecording(false), 1);
   EXPECT_EQ(Sets(), (WriteList{{2038, "EVENT"}, {2038, "NORMAL"}}));
+  // Off while the camera records by another method, or on while it records events, changes
+  // nothing: the method and its blocks stay.
+  for (auto [method, on] : {std::pair{"SINGLE", false}, std::pair{"MULTI_BLOCK", false}, std::pair{"EVENT", true}}) {
+    cam().values[2038] = method;
+    ClearSets();
+    EXPECT_EQ(doc.SetEventRecording(on), 1) << method;
+    EXPECT_TRUE(Sets().empty()) << method;
+  }
+  cam().values[2038] = "NORMAL";
   // A method the camera refuses is no success.
   cam().refused = {2038};
   EXPECT_EQ(doc.SetEventRecording(true), 0);

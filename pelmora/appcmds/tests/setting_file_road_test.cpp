@@ -1,0 +1,233 @@
+// The recording-setting files of a camera window through the program as main() builds it, with a
+// DE-5 camera of two heads from the V5 stand-in: File > Save Recording Setting to file... and
+// File > Load Recording Setting from file... of a head's window, the file dialogs answered as a
+// user answers them.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "platform/profile/profile.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kOpenCameraItem = 32823;
+constexpr int kLoadSettingItem = 32882, kSaveSettingItem = 32883;
+constexpr int kLoadRecItem = 32900, kSaveRecItem = 32901;
+constexpr uint16_t kDe5Cid = 6;
+constexpr auto kConnectLimit = std::chrono::seconds(60);
+constexpr auto kStepLimit = std::chrono::seconds(30);
+
+std::string ReadFile(const fs::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file.string()).rdbuf();
+  return text.str();
+}
+
+std::vector<CDevCtlDoc*> Heads() {
+  std::vector<CDevCtlDoc*> docs;
+  for (int t = kTmplV4; t <= kTmplZelo; ++t)
+    for (CDocument* d : Manager().GetTemplate(t)->Documents())
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d); doc && doc->IsQvModel()) docs.push_back(doc);
+  return docs;
+}
+
+// The next file dialog answered with the file's name typed into it, in the file's folder, once
+// the dialog takes the name for that file.
+void AnswerFileDialog(const fs::path& file, bool& answered) {
+  WhenModal([&answered, file](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+    dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(WaitFor([&] {
+      edit->setText(QString::fromStdString(file.filename().string()));
+      const QStringList chosen = dialog->selectedFiles();
+      return !chosen.isEmpty() && chosen.front().toStdString() == file.string();
+    }, std::chrono::seconds(10))) << dialog->selectedFiles().join(",").toStdString();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    answered = true;
+  });
+}
+
+class SettingFileRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder("setting-files");
+    v6cam::Options options = QvStandInOptions(kDe5Cid);
+    options.headKinds = {2, 4};
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    PointServerAt("SOFTWARE\\vey\\ZELO_V5", camera->SearchPort());
+    ASSERT_NE(silent.Port(), 0);
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", silent.Port());
+    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "de5,127.0.0.1,qv5," << kDe5Cid << "\n";
+    OpenBothHeads();
+  }
+
+  void TearDown() override {
+    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    Manager().OnCloseAll();
+    if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
+    WaitFor([] { return Heads().empty(); }, std::chrono::seconds(20));
+    EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
+    camera.reset();
+  }
+
+  void OpenBothHeads() {
+    QPointer<QTimer> poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+      if (!select || !select->WasShown() || select->List()->rowCount() < 2) return;
+      poll->stop();
+      poll->deleteLater();
+      EXPECT_TRUE(ClickButton(select, 1));
+    });
+    poll->start();
+    ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<CDevCtlDoc*> heads = Heads();
+      if (heads.size() != 2) return false;
+      for (CDevCtlDoc* head : heads)
+        if (!head->IsCameraConnected() || !head->IsStateReady()) return false;
+      return Frame().isEnabled();
+    }, kConnectLimit)) << Heads().size() << BoxTexts();
+    if (poll) poll->deleteLater();
+    boxes.clear();
+  }
+
+  // A command of the File menu clicked in a head's window.
+  void ClickInWindowOf(CDevCtlDoc& head, int item) {
+    Frame().MdiArea()->setActiveSubWindow(head.GetViewFrame());
+    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == &head; }, kStepLimit));
+    if (QApplication::activeWindow() != &Frame()) {
+      Frame().activateWindow();
+      (void)QTest::qWaitForWindowActive(&Frame());
+    }
+    ASSERT_TRUE(WaitFor([item] { return MenuItem(item) && MenuItem(item)->isEnabled(); }, kStepLimit)) << item;
+    ASSERT_TRUE(ClickMenuItem(item)) << item;
+  }
+
+  std::string BoxTexts() const {
+    std::string texts;
+    for (const auto& call : boxes.calls()) texts += " [" + call.text + "]";
+    return texts;
+  }
+
+  // A command of the head's File menu whose file dialog is answered with the file.
+  void RunWithFile(CDevCtlDoc& head, int item, const fs::path& file) {
+    bool answered = false;
+    AnswerFileDialog(file, answered);
+    ASSERT_NO_FATAL_FAILURE(ClickInWindowOf(head, item));
+    ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+  }
+
+  std::set<std::string> FolderNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  static std::string Changes(const std::map<std::string, std::string>& before,
+                             const std::map<std::string, std::string>& after) {
+    std::string text;
+    for (const auto& [name, value] : before)
+      if (after.at(name) != value) text += " " + name + ": [" + value + "] -> [" + after.at(name) + "]";
+    return text;
+  }
+
+  std::map<std::string, std::string> CameraValues() const {
+    std::map<std::string, std::string> values;
+    for (const char* name : {"R_CFSZ", "R_SHUTTER", "R_SH_CUSTOM", "R_TSEL", "R_TRG_VAL", "R_MTBLK", "R_RECMETHOD",
+                             "R_WB", "R_GAIN", "R_ENH", "R_GAM", "R_CHROMA", "R_KNEE", "R_RMSG", "R_LOWLIGHT",
+                             "R_ESTMODE", "R_LUTSEL", "G_CURSEG_R"})
+      values[name] = camera->tt.Value(name);
+    return values;
+  }
+
+  platform::window::MessageBoxScript boxes;
+  SilentSearchPort silent;
+  fs::path folder;
+  std::unique_ptr<v6cam::V6Camera> camera;
+};
+
+// Each pair of commands of a head's File menu: the file the first writes holds that head's
+// settings (the camera's own texts) and nothing is left beside it; the same file, its rate, size
+// and shutter changed as in a text editor, loaded back with the second sets those and leaves every
+// other setting of the camera as it was, and the status bar says how it ended.
+TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChanged) {
+  struct Pair {
+    int save, load;
+    const char* name;
+    const char* section;
+    const char *rate, *size, *shutter;  // what the file is changed to
+  } pairs[] = {{kSaveSettingItem, kLoadSettingItem, "head1.prm", "REC_PARAM0", "2000", "32x24", "4000"},
+               {kSaveRecItem, kLoadRecItem, "head1.rec", "REC_PARAM", "4000", "16x12", "2000"}};
+  const std::vector<CDevCtlDoc*> heads = Heads();
+  ASSERT_EQ(heads.size(), 2u);
+  CDevCtlDoc& head = *heads.front();
+  std::set<std::string> written;
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    const fs::path file = folder / pair.name;
+    const std::string path = file.string();
+    const std::map<std::string, std::string> before = CameraValues();
+    const std::string rateBefore = head.GetRecRateText(), sizeBefore = head.GetFrameSizeText();
+    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.save, file));
+    ASSERT_TRUE(fs::exists(file));
+    KeepSample(file, pair.name);
+    written.insert(pair.name);
+    EXPECT_EQ(FolderNames(), written) << "a file left beside the saved one";
+    auto key = [&](const char* name) { return platform::profile::getString(path, pair.section, name, "<none>", 256); };
+    EXPECT_EQ(key("NICKNAME"), "de5") << ReadFile(file);
+    EXPECT_EQ(key("CID"), std::to_string(kDe5Cid));
+    EXPECT_EQ(key("FRAME_RATE_STR"), rateBefore);
+    EXPECT_EQ(key("FRAME_SIZE_STR"), sizeBefore);
+    EXPECT_EQ(key("SHUTTER"), before.at("R_SHUTTER"));
+    EXPECT_EQ(key("TRIGGER"), v6cam::kDefaultTriggerPosition);
+    EXPECT_EQ(key("WB"), v6cam::kDefaultWhiteBalance);
+    if (pair.save == kSaveSettingItem) {
+      // One head's window writes that head's settings alone.
+      EXPECT_EQ(platform::profile::getInt(path, "PARAM", "CAMCOUNT", 0), 1);
+      EXPECT_EQ(platform::profile::getSectionNames(path, 4096), (std::vector<std::string>{"PARAM", pair.section}));
+    }
+
+    for (auto [name, value] : {std::pair{"FRAME_RATE_STR", pair.rate}, std::pair{"FRAME_SIZE_STR", pair.size},
+                               std::pair{"SHUTTER", pair.shutter}})
+      ASSERT_TRUE(platform::profile::writeString(path, pair.section, name, value));
+    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.load, file));
+    std::map<std::string, std::string> expected = before;
+    expected["R_SHUTTER"] = pair.shutter;
+    EXPECT_TRUE(WaitFor([&] { return CameraValues() == expected; }, kStepLimit))
+        << Changes(before, CameraValues()) << BoxTexts();
+    EXPECT_TRUE(WaitFor([&] { return head.GetRecRateText() == pair.rate && head.GetFrameSizeText() == pair.size; },
+                        kStepLimit))
+        << head.GetRecRateText() << " " << head.GetFrameSizeText();
+    const std::string told = "Recording settings of " + std::string(pair.name) + " set to '" + head.GetDisplayName() + "'.";
+    EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
+        << Frame().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(BoxTexts(), "");
+    boxes.clear();
+  }
+}
+
+}  // namespace
+}  // namespace pelmora::road
