@@ -41,9 +41,16 @@ class ProgramLinksShellBar : public IDbgShellBar {
 // port of the JD camera selected in the camera list.
 class ProgramLinksLensBar : public ILensCtrlBar {
  public:
-  int SendAuxPortWord(const std::string& word) override {
+  int SendAuxPortWord(const std::string& word, std::string& reason) override {
     CZeloBar* bar = ProgramLinksBar();
-    return bar ? ::pelmora::SendAuxPortWord(bar->Hosts().cameraBars, word) : 0;
+    if (bar == nullptr) {
+      reason = "no camera bar";
+      return 0;
+    }
+    return ::pelmora::SendAuxPortWord(bar->Hosts().cameraBars, word, reason);
+  }
+  void ReportAuxFailure(const std::string& text) override {
+    if (CQuorvelApp* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CLensCtrlIfDlg", text);
   }
 };
 

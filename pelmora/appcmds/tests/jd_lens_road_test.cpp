@@ -1,11 +1,12 @@
-// The lens-control program with a JD camera, driven as a user drives the program: the program
-// named in the options, the camera opened with File > Open Camera, LensControl clicked in the
-// camera list. The program talks to the camera's serial port through the lens-control link and
+// The lens-control program (the sample lensctl) with a JD camera, driven as a user drives the
+// program: the program named in the options, the camera opened with File > Open Camera,
+// LensControl clicked in the camera list. The program talks to the camera's serial port through the lens-control link and
 // is told "EXIT" when the camera goes.
 #include <QCheckBox>
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -18,12 +19,19 @@ namespace pelmora::road {
 namespace {
 
 constexpr int kLensControlButton = 1423;
+constexpr auto kLensWait = std::chrono::seconds(20);
 
 std::vector<std::string> ReportLines(const fs::path& file) {
   std::ifstream in(file);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::string ReportText(const fs::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file).rdbuf();
+  return text.str();
 }
 
 std::string LensReportText(const std::vector<std::string>& lines) {
@@ -49,8 +57,8 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
   ASSERT_NE(bin, nullptr);
   const fs::path folder = FreshFolder("lens_control");
   const fs::path report = folder / "lens report.txt";
-  App().options.zelo.lensCtlCmdLine = "\"" + (fs::path(bin) / "pelmora_lens_peer").string() + "\" \"" +
-                                      report.string() + "\" F1 Z2";
+  App().options.zelo.lensCtlCmdLine = "\"" + (fs::path(bin) / "lensctl").string() + "\" --report \"" +
+                                      report.string() + "\" --aux \"F1 Z2\"";
   Register("jd1", "T4", "1");
   CZeloDoc* doc = OpenCamera();
   ASSERT_NE(doc, nullptr);
@@ -94,6 +102,41 @@ TEST_F(JdLensControlRoad, LensControlStartsTheProgramThatDrivesTheCamerasPortUnt
   EXPECT_TRUE(WaitFor([&] { return !CZeloBar::IsExternalProgramRunning(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(WaitFor([&] { return !button->isChecked(); }, std::chrono::seconds(5)))
       << "LensControl stays ticked after the JD camera went";
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// The same program started with no camera row clicked in the camera list: its AUX command is
+// answered "ERROR", nothing goes out of the camera's serial port, and the reason is in the error
+// log.
+TEST_F(JdLensControlRoad, AnAuxCommandWithNoCameraRowSelectedIsRefusedWithItsReasonInTheErrorLog) {
+  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  const fs::path report = FreshFolder("lens_program") / "report.txt";
+  App().options.zelo.lensCtlCmdLine =
+      "\"" + (fs::path(bin) / "lensctl").string() + "\" --report \"" + report.string() + "\" --aux F1";
+  const fs::path errorLog = ProgramRoot() / "prog" / "PelmoraError.log";
+  const size_t logBefore = ReportText(errorLog).size();
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetSelectedDocument(), nullptr);
+  auto* button = qobject_cast<QCheckBox*>(list->Control(kLensControlButton));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return button->isEnabled() && button->isVisible(); }, kLensWait));
+  QTest::mouseClick(button, Qt::LeftButton);
+
+  EXPECT_TRUE(WaitFor([&] { return ReportText(report) == "started\nOK\nERROR\n"; }, kLensWait)) << ReportText(report);
+  EXPECT_EQ(camera->ReceivedTexts("L_RS232C"), std::vector<std::string>{"W"});
+  const std::string logged = ReportText(errorLog).substr(logBefore);
+  EXPECT_NE(logged.find("AUX \"F1\" not sent: no camera is selected in the camera list"), std::string::npos)
+      << logged;
+
+  Manager().OnCloseAll();
+  EXPECT_TRUE(WaitFor([&] { return ReportText(report) == "started\nOK\nERROR\nEXIT\n"; }, kLensWait))
+      << ReportText(report);
+  EXPECT_TRUE(WaitFor([] { return !CZeloBar::IsExternalProgramRunning(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 

@@ -14,11 +14,25 @@ namespace pelmora {
 
 namespace pw = platform::window;
 
-int SendAuxPortWord(ICameraControlBars* cameraBars, const std::string& word) {
+int SendAuxPortWord(ICameraControlBars* cameraBars, const std::string& word, std::string& reason) {
   CDevCtlDoc* doc = cameraBars ? cameraBars->SelectedCameraDoc() : nullptr;
-  if (doc == nullptr || doc->GetDocType() != cambar::kDocTypeJd || !doc->IsCameraConnected()) return 0;
-  auto* jd = dynamic_cast<CZeloDoc*>(doc);
-  return jd ? jd->SendRs232c(word) : 0;
+  if (doc == nullptr) {
+    reason = "no camera is selected in the camera list (click the JD camera's row there)";
+    return 0;
+  }
+  const std::string name = doc->GetDisplayName();
+  auto* jd = doc->GetDocType() == cambar::kDocTypeJd ? dynamic_cast<CZeloDoc*>(doc) : nullptr;
+  if (jd == nullptr) {
+    reason = "the camera selected in the camera list, " + name + ", is not a JD camera";
+    return 0;
+  }
+  if (!doc->IsCameraConnected()) {
+    reason = name + " is not connected";
+    return 0;
+  }
+  const int sent = jd->SendRs232c(word);
+  if (sent == 0) reason = name + " did not take the text for its serial port";
+  return sent;
 }
 
 CLensCtrlIfDlg::CLensCtrlIfDlg(ILensCtrlBar& bar) : CBaseDialog(kTemplateId, nullptr), bar_(bar) {
@@ -104,7 +118,12 @@ int64_t CLensCtrlIfDlg::OnCopyData(const std::string& data) {
       break;
     case LensCommandKind::kAux:
       for (const std::string& word : command.words) {
-        if (bar_.SendAuxPortWord(word) == 0) {
+        std::string reason;
+        if (bar_.SendAuxPortWord(word, reason) == 0) {
+          // The program hears "ERROR"; the reason goes into the log and the error log.
+          const std::string text = "AUX \"" + word + "\" not sent: " + reason;
+          AddLog(text);
+          bar_.ReportAuxFailure(text);
           PostResult(kResultError);
           break;
         }

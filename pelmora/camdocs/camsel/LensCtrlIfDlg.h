@@ -30,13 +30,16 @@ class ILensCtrlBar {
  public:
   virtual ~ILensCtrlBar() = default;
   // Sends one word out of the auxiliary port of the JD camera selected in the camera list;
-  // non-zero when the camera confirmed it, 0 when no connected JD camera is selected or the
-  // camera did not confirm.
-  virtual int SendAuxPortWord(const std::string& word) = 0;
+  // non-zero when the camera confirmed it, 0 with the reason when no connected JD camera is
+  // selected or the camera did not confirm.
+  virtual int SendAuxPortWord(const std::string& word, std::string& reason) = 0;
+  // A word of the lens-control program that could not be sent, with its reason, for the
+  // program's error log.
+  virtual void ReportAuxFailure(const std::string& text) = 0;
 };
 
 // The bar's auxiliary-port operation over the camera list bar's selected document.
-int SendAuxPortWord(ICameraControlBars* cameraBars, const std::string& word);
+int SendAuxPortWord(ICameraControlBars* cameraBars, const std::string& word, std::string& reason);
 
 class CLensCtrlIfDlg : public CBaseDialog, public ILinkReplyWindow {
   Q_OBJECT

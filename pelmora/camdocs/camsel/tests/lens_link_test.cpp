@@ -22,11 +22,13 @@ constexpr int kLensQuietMs = 150;
 
 // The camera bar as the link sees it: records the port words; the answer a test sets.
 struct FakeLensBar : ILensCtrlBar {
-  int SendAuxPortWord(const std::string& word) override {
+  int SendAuxPortWord(const std::string& word, std::string& reason) override {
     words.push_back(word);
+    if (answer == 0) reason = "refused";
     return answer;
   }
-  std::vector<std::string> words;
+  void ReportAuxFailure(const std::string& text) override { failures.push_back(text); }
+  std::vector<std::string> words, failures;
   int answer = 1;
 };
 
@@ -104,10 +106,14 @@ TEST_F(CamSelLensLink, InitIsAnsweredOkAndAuxWordsGoToThePortInOrder) {
   dialog.Reply("F2.8");
   EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"F2.8"});
   const std::vector<std::string> log = dialog.LogLines();
-  // The log holds what came and what went, nothing else.
-  const std::vector<std::string> expected = {"OnRecvData[INIT]", "OK", "OnRecvData[AUX A B]", "OnRecvData[AUX]",
-                                             "OnRecvData[LENS 1]", "OnRecvData[AUX X Y]", "ERROR", "F2.8"};
+  // The log holds what came and what went, and why a word was not sent.
+  const std::vector<std::string> expected = {"OnRecvData[INIT]",    "OK",
+                                             "OnRecvData[AUX A B]", "OnRecvData[AUX]",
+                                             "OnRecvData[LENS 1]",  "OnRecvData[AUX X Y]",
+                                             "AUX \"X\" not sent: refused", "ERROR",
+                                             "F2.8"};
   EXPECT_EQ(log, expected);
+  EXPECT_EQ(bar.failures, std::vector<std::string>{"AUX \"X\" not sent: refused"});
 }
 
 TEST_F(CamSelLensLink, OversizedWordsAndMessagesAreRefusedAndLogged) {
@@ -181,7 +187,8 @@ TEST(CamSelLensLinkOwner, MadeOnceWhenCamerasConnectAndEndedWithExit) {
   link.OnJdCamerasClosed();
   EXPECT_EQ(link.Window(), nullptr);
   EXPECT_EQ(client.Receive(kLensWaitMs, 2), (std::vector<std::string>{"R1", "EXIT"}));
-  EXPECT_EQ(SendAuxPortWord(nullptr, "A"), 0);
+  std::string reason;
+  EXPECT_EQ(SendAuxPortWord(nullptr, "A", reason), 0);
 }
 
 // The camera list bar with its selected document, and the bar's port operation over it.
@@ -190,8 +197,12 @@ struct SelectedCameraBars : ICameraControlBars, ILensCtrlBar {
   void SetCheck(CameraControlBar, int, bool) override {}
   void SetControlText(CameraControlBar, int, const std::string&) override {}
   CDevCtlDoc* SelectedCameraDoc() override { return selected; }
-  int SendAuxPortWord(const std::string& word) override { return pelmora::SendAuxPortWord(this, word); }
+  int SendAuxPortWord(const std::string& word, std::string& reason) override {
+    return pelmora::SendAuxPortWord(this, word, reason);
+  }
+  void ReportAuxFailure(const std::string& text) override { failures.push_back(text); }
   CDevCtlDoc* selected = nullptr;
+  std::vector<std::string> failures;
 };
 
 class CamSelLensPort : public jd_test::JdFixture {};
@@ -204,6 +215,12 @@ TEST_F(CamSelLensPort, AuxWordsGoOutAsTheSelectedJdCamerasSerialPortText) {
   ASSERT_TRUE(client.Connect("LENS PORT"));
   client.PostText("AUX A");  // no camera selected
   EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"ERROR"});
+  // The reason is in the link's log and goes to the error log.
+  const std::string noCamera =
+      "AUX \"A\" not sent: no camera is selected in the camera list (click the JD camera's row there)";
+  EXPECT_EQ(bars.failures, std::vector<std::string>{noCamera});
+  const std::vector<std::string> log = dialog.LogLines();
+  EXPECT_NE(std::find(log.begin(), log.end(), noCamera), log.end());
   bars.selected = &doc;
   client.PostText("AUX A B");
   EXPECT_TRUE(client.Receive(kLensQuietMs, 1).empty());
@@ -212,6 +229,8 @@ TEST_F(CamSelLensPort, AuxWordsGoOutAsTheSelectedJdCamerasSerialPortText) {
   client.PostText("AUX C");
   EXPECT_EQ(client.Receive(kLensWaitMs, 1), std::vector<std::string>{"ERROR"});
   EXPECT_EQ(camera->sets.size(), 2u);
+  ASSERT_EQ(bars.failures.size(), 2u);
+  EXPECT_EQ(bars.failures.back(), "AUX \"C\" not sent: " + doc.GetDisplayName() + " is not connected");
 }
 
 }  // namespace
