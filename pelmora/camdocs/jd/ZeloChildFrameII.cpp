@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,6 +114,15 @@ bool ZiIsCustomValueItem(const QComboBox* combo) {
          combo->currentText() != QStringLiteral("CUSTOM");
 }
 
+// A gate or gain list ends with the custom value and "CUSTOM". A fixed value that the custom
+// value repeats is not offered a second time: its entry before "CUSTOM" sets the same value.
+void ZiDropValueRepeatedByCustom(std::vector<std::string>& list) {
+  if (list.size() < 2 || list.back() != "CUSTOM") return;
+  const auto custom = list.end() - 2;
+  const std::string value = *custom;
+  list.erase(std::remove(list.begin(), custom, value), custom);
+}
+
 }  // namespace
 
 // ---- values shown ----
@@ -178,10 +188,10 @@ void CZeloChildFrame::RefreshIIControl(int controlId) {
     default: return;
   }
   std::string current = doc->GetItemText(item);
-  if (current == "CUSTOM" && combo != nullptr) {
-    const int p = combo->findText(QStringLiteral("CUSTOM"), Qt::MatchExactly);
-    if (p > 0 && static_cast<size_t>(p - 1) < list.size()) current = list[static_cast<size_t>(p - 1)];
-  }
+  // A camera in its custom value shows the custom value's entry.
+  if (current == "CUSTOM" && controlId != kZiExposureMode && list.size() >= 2 && list.back() == "CUSTOM")
+    current = list[list.size() - 2];
+  if (controlId != kZiExposureMode) ZiDropValueRepeatedByCustom(list);
   if (combo != nullptr && FillQuickSelectCombo(current, list, combo)) combo->setEnabled(enable != 0);
   EnableIIControls(enable != 0);
   if (QWidget* reset = ZiControl(kZiReset))
