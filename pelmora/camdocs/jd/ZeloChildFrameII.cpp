@@ -3,6 +3,7 @@
 // (the I.I. protection warnings of code 6 among them).
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMetaObject>
@@ -76,6 +77,16 @@ void ZiSetText(int id, const std::string& text) {
   QWidget* control = ZiControl(id);
   if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(QString::fromStdString(text));
   else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(QString::fromStdString(text));
+}
+
+// Before the tool bar's controls are locked: a disabled control that holds the keyboard focus
+// hands it to the next widget, which may lie in another window and bring that window to the
+// front. The camera's window takes the focus first.
+void ZiKeepFocusIn(QWidget* frame) {
+  QWidget* bar = CurrentZeloPanelHosts().iiBar;
+  QWidget* focus = QApplication::focusWidget();
+  if (frame != nullptr && bar != nullptr && focus != nullptr && bar->isAncestorOf(focus))
+    frame->setFocus(Qt::OtherFocusReason);
 }
 
 void ZiEnable(std::initializer_list<int> ids, bool enable) {
@@ -155,6 +166,7 @@ void CZeloChildFrame::ShowExposureSettings() {
 }
 
 void CZeloChildFrame::EnableIIControls(bool enable) {
+  if (!enable) ZiKeepFocusIn(this);
   ZiEnable({kZiGate, kZiGain, kZiExposureMode, kZiFrequency, kZiInterval}, enable);
   if (!enable)
     for (int id : {kZiPlayGate, kZiPlayGain, kZiPlayExposureMode}) ZiSetText(id, "---");
@@ -233,6 +245,7 @@ void CZeloChildFrame::OnIIGateSelect() {
   CZeloDoc* doc = GetZeloDoc();
   QComboBox* combo = ZiCombo(kZiGate);
   if (doc == nullptr || combo == nullptr) return;
+  ZiKeepFocusIn(this);
   combo->setEnabled(false);
   BeginWait();
   const std::vector<CDevCtlDoc*> docs = ZiConnectedDocs(doc);
@@ -275,6 +288,7 @@ void CZeloChildFrame::OnIIGainSelect() {
   CZeloDoc* doc = GetZeloDoc();
   QComboBox* combo = ZiCombo(kZiGain);
   if (doc == nullptr || combo == nullptr) return;
+  ZiKeepFocusIn(this);
   combo->setEnabled(false);
   BeginWait();
   const std::vector<CDevCtlDoc*> docs = ZiConnectedDocs(doc);
@@ -313,6 +327,7 @@ void CZeloChildFrame::OnExposureModeSelect() {
   CZeloDoc* doc = GetZeloDoc();
   QComboBox* combo = ZiCombo(kZiExposureMode);
   if (doc == nullptr || combo == nullptr) return;
+  ZiKeepFocusIn(this);
   ZiEnable({kZiExposureMode, kZiFrequency, kZiInterval}, false);
   BeginWait();
   const std::string text = combo->currentText().toStdString();
@@ -345,6 +360,7 @@ void CZeloChildFrame::ApplyExposureEntry(bool frequencyEntry) {
     return;
   }
   entered = static_cast<int>(value);
+  ZiKeepFocusIn(this);
   ZiEnable({kZiExposureMode, kZiFrequency, kZiInterval}, false);
   BeginWait();
   const std::string text = FormatText("%d %d", frequency, interval);
@@ -388,6 +404,7 @@ bool CZeloChildFrame::ApplyExposureOnEnter(QWidget* focus) {
 void CZeloChildFrame::OnIIReset() {
   CZeloDoc* doc = GetZeloDoc();
   QWidget* button = ZiControl(kZiReset);
+  ZiKeepFocusIn(this);
   if (button) button->setEnabled(false);
   BeginWait();
   BeginWait();
