@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStatusBar>
 
+#include <functional>
 #include <utility>
 
 #include "pelmora/cambar/CameraBarHosts.h"
@@ -308,26 +309,45 @@ void DevFrameMainAdapter::SetPlayRange(const FramePos& first, const FramePos& la
   if (frame_) frame_->SetPlayRange(first.block, first.frame, last.block, last.frame);
 }
 
+namespace {
+
+// An open dialog of a setting file that starts at the last file chosen with it and in a working
+// folder, and keeps the chosen file's folder there (once `readable` takes the file).
+std::string ChooseSettingFile(const char* filter, const char* ext, int folderIndex, std::string& lastFileName,
+                              QWidget* parent, const std::function<bool(const std::string&)>& readable) {
+  AppOptions* options = CDocManager::Get() ? CDocManager::Get()->Options() : nullptr;
+  FileDialogRequest request;
+  request.open = true;
+  request.filter = filter;
+  request.defaultExt = ext;
+  request.fileName = lastFileName.empty() ? std::string("*.") + ext : lastFileName;
+  request.fileMustExist = true;
+  if (options) request.initialFolder = options->option.workingFolders[folderIndex];
+  std::string chosen;
+  if (!RunFileDialog(request, chosen, parent) || chosen.empty()) return {};
+  if (!readable(chosen)) return {};
+  const size_t slash = chosen.find_last_of('/');
+  lastFileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (options && slash != std::string::npos) options->option.workingFolders[folderIndex] = chosen.substr(0, slash + 1);
+  return chosen;
+}
+
+}  // namespace
+
 // The open dialog starts at the last used recording-setting file and folder (the folder is shared
 // with saving); the folder is kept only once the chosen file reads as a recording-setting file.
 std::string DevFrameMainAdapter::ChooseRecordSettingFile() {
   static std::string lastFileName;
-  AppOptions* options = CDocManager::Get() ? CDocManager::Get()->Options() : nullptr;
-  FileDialogRequest request;
-  request.open = true;
-  request.filter = "Recording Parameter File (*.rec)|*.rec||";
-  request.defaultExt = "rec";
-  request.fileName = lastFileName.empty() ? std::string("*.rec") : lastFileName;
-  request.fileMustExist = true;
-  if (options) request.initialFolder = options->option.workingFolders[kRecParamFolder];
-  std::string chosen;
-  if (!RunFileDialog(request, chosen, frame_.data()) || chosen.empty()) return {};
-  CRecParam probe;
-  if (!probe.Load(chosen)) return {};
-  const size_t slash = chosen.find_last_of('/');
-  lastFileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-  if (options && slash != std::string::npos) options->option.workingFolders[kRecParamFolder] = chosen.substr(0, slash + 1);
-  return chosen;
+  return ChooseSettingFile("Recording Parameter File (*.rec)|*.rec||", "rec", kRecParamFolder, lastFileName,
+                           frame_.data(), [](const std::string& path) { return CRecParam().Load(path); });
+}
+
+// The camera parameter files that the camera window saves (offered first) and the recording
+// parameter files, in the folder the window saves them in; the load tells a file it cannot read.
+std::string DevFrameMainAdapter::ChooseCameraParamFile() {
+  static std::string lastFileName;
+  return ChooseSettingFile("Camera Parameter File (*.prm)|*.prm|Recording Parameter File (*.rec)|*.rec||", "prm",
+                           kCameraParamFolder, lastFileName, frame_.data(), [](const std::string&) { return true; });
 }
 
 void DevFrameMainAdapter::EnableCameraList(bool enable) {

@@ -87,6 +87,7 @@ class DevFrameMainAdapter : public IDevFrameMain {
   bool IsBlackBalanceWindowVisible() override;
   void ShowBlackBalanceWindow(CDevCtlDoc* doc, bool show) override;
   std::string ChooseRecordSettingFile() override;
+  std::string ChooseCameraParamFile() override;
   void RefreshBlockDisplay(CDevCtlDoc* doc) override;
   void EnableCameraList(bool enable) override;
   void SetSliderBlocks(int kind, const SBILIST& blocks) override;

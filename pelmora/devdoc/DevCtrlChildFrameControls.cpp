@@ -297,7 +297,7 @@ void CDevCtrlChildFrame::OnLoadRecordSetting() {
   IDevFrameMain* main = CurrentDevFrameHosts().main;
   CDevCtlDoc* doc = GetDevDoc();
   EnableCommandWindow(1, nullptr, true);
-  const std::string path = main ? main->ChooseRecordSettingFile() : std::string();
+  const std::string path = main ? main->ChooseCameraParamFile() : std::string();
   if (path.empty() || doc == nullptr) {
     EnableCommandWindow(0, nullptr, true);
     return;

@@ -95,6 +95,9 @@ class IDevFrameMain {
   virtual void ShowBlackBalanceWindow(CDevCtlDoc* doc, bool show) = 0;
   // The application's file choice of a recording-setting file; empty when cancelled.
   virtual std::string ChooseRecordSettingFile() = 0;
+  // The file choice of a camera parameter file to load (where the camera window saves them);
+  // empty when cancelled.
+  virtual std::string ChooseCameraParamFile() = 0;
   virtual void RefreshBlockDisplay(CDevCtlDoc* doc) = 0;
   // The camera list's camera setting controls (its list of documents stays usable).
   virtual void EnableCameraList(bool enable) = 0;

@@ -48,11 +48,22 @@ std::vector<CDevCtlDoc*> Heads() {
 }
 
 // The next file dialog answered with the file's name typed into it, in the file's folder, once
-// the dialog takes the name for that file.
-void AnswerFileDialog(const fs::path& file, bool& answered) {
-  WhenModal([&answered, file](QWidget* w) {
+// the dialog takes the name for that file; `shown` gets the folder it started in and whether it
+// listed the file.
+struct ShownDialog {
+  std::string folder;
+  bool listed = false;
+};
+void AnswerFileDialog(const fs::path& file, bool& answered, ShownDialog& shown) {
+  WhenModal([&answered, &shown, file](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+    shown.folder = dialog->directory().absolutePath().toStdString();
+    // The patterns of the filter the dialog starts with, "Name (*.a *.b)".
+    const QString filter = dialog->selectedNameFilter();
+    const QStringList patterns =
+        filter.mid(filter.indexOf('(') + 1).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    shown.listed = dialog->directory().entryList(patterns).contains(QString::fromStdString(file.filename().string()));
     dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
@@ -133,11 +144,13 @@ class SettingFileRoad : public ::testing::Test {
   }
 
   // A command of the head's File menu whose file dialog is answered with the file.
-  void RunWithFile(CDevCtlDoc& head, int item, const fs::path& file) {
+  void RunWithFile(CDevCtlDoc& head, int item, const fs::path& file, ShownDialog* shownOut = nullptr) {
     bool answered = false;
-    AnswerFileDialog(file, answered);
+    ShownDialog shown;
+    AnswerFileDialog(file, answered, shown);
     ASSERT_NO_FATAL_FAILURE(ClickInWindowOf(head, item));
     ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+    if (shownOut) *shownOut = shown;
   }
 
   std::set<std::string> FolderNames() const {
@@ -213,7 +226,11 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
     for (auto [name, value] : {std::pair{"FRAME_RATE_STR", pair.rate}, std::pair{"FRAME_SIZE_STR", pair.size},
                                std::pair{"SHUTTER", pair.shutter}})
       ASSERT_TRUE(platform::profile::writeString(path, pair.section, name, value));
-    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.load, file));
+    // The load starts where the file was saved and lists it.
+    ShownDialog shown;
+    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.load, file, &shown));
+    EXPECT_EQ(fs::path(shown.folder), folder);
+    EXPECT_TRUE(shown.listed);
     std::map<std::string, std::string> expected = before;
     expected["R_SHUTTER"] = pair.shutter;
     EXPECT_TRUE(WaitFor([&] { return CameraValues() == expected; }, kStepLimit))

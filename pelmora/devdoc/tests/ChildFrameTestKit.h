@@ -204,6 +204,7 @@ class RecordingFrameMain : public IDevFrameMain {
   bool IsBlackBalanceWindowVisible() override { return false; }
   void ShowBlackBalanceWindow(CDevCtlDoc*, bool) override {}
   std::string ChooseRecordSettingFile() override { return {}; }
+  std::string ChooseCameraParamFile() override { return {}; }
   void ShowStatusText(const std::string& text) override { events.push_back("status:" + text); }
   void RefreshBlockDisplay(CDevCtlDoc*) override {}
   void EnableCameraList(bool) override {}

@@ -184,6 +184,7 @@ class FakeFrameMain : public IDevFrameMain {
   bool IsBlackBalanceWindowVisible() override { return false; }
   void ShowBlackBalanceWindow(CDevCtlDoc*, bool) override {}
   std::string ChooseRecordSettingFile() override { return std::string(); }
+  std::string ChooseCameraParamFile() override { return {}; }
   void ShowStatusText(const std::string&) override {}
   void RefreshBlockDisplay(CDevCtlDoc*) override {}
   void EnableCameraList(bool) override {}

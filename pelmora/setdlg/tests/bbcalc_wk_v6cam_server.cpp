@@ -63,6 +63,7 @@ class BBWkFrameMain : public pelmora::IDevFrameMain {
   bool IsBlackBalanceWindowVisible() override { return false; }
   void ShowBlackBalanceWindow(pelmora::CDevCtlDoc*, bool) override {}
   std::string ChooseRecordSettingFile() override { return {}; }
+  std::string ChooseCameraParamFile() override { return {}; }
   void ShowStatusText(const std::string&) override {}
   void RefreshBlockDisplay(pelmora::CDevCtlDoc*) override {}
   void EnableCameraList(bool) override {}
