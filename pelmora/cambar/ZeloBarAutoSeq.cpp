@@ -268,7 +268,8 @@ CZeloBar::LRESULT CZeloBar::OnRecordingsEnded(WPARAM, LPARAM) {
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
   const bool autoDownloadAllowed = options.autoDownload && CheckAutoDownloadModes();
   if (options.humanErrorGuard && !autoDownloadAllowed && !oneShot && !m_autoSequence)
-    platform::window::messageBox(LoadString(kSeqStringRecordingDone), {}, platform::window::MB_OK, BoxOwner());
+    platform::window::messageBox(LoadString(kSeqStringRecordingDone), {},
+                                 platform::window::MB_OK | platform::window::MB_ICONINFORMATION, BoxOwner());
   if (m_autoSequence) {
     if (m_window) m_window->post(kMsgAutoSequence, kSeqStepDownload, 0);
   } else if (autoDownloadAllowed && !(m_hosts.frame && m_hosts.frame->IsAutoView())) {

@@ -95,7 +95,7 @@ DataCartridgeResult RunOpenDataCartridge(const DataCartridgeHosts& hosts) {
   if (hosts.endWaitCursor) hosts.endWaitCursor();
   if (result == DataCartridgeResult::Imported) {
     if (hosts.openDocument) hosts.openDocument(recorded);
-    if (hosts.showMessage) hosts.showMessage(LoadString(kCartridgeFinishedString));
+    if (hosts.showFinished) hosts.showFinished(LoadString(kCartridgeFinishedString));
   }
   return result;
 }

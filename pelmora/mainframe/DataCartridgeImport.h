@@ -40,7 +40,9 @@ struct DataCartridgeHosts {
                      const std::string& folder, std::string& path)>
       chooseRecordedFile;
   std::function<bool(const std::string& path)> openDocument;
+  // A failure the user is told of, and the import's end (an information, not a failure).
   std::function<void(const std::string& text)> showMessage;
+  std::function<void(const std::string& text)> showFinished;
   std::function<void()> beginWaitCursor;
   std::function<void()> endWaitCursor;
   std::function<void()> enableMainWindow;

@@ -294,6 +294,9 @@ void CMainFrameDownloadLinks::OnOpenDataCartridge() {
   };
   h.openDocument = [this](const std::string& path) { return manager_.OpenDocumentFile(path); };
   h.showMessage = [this](const std::string& text) { pw::messageBox(text, {}, pw::MB_OK, &frame_); };
+  h.showFinished = [this](const std::string& text) {
+    pw::messageBox(text, {}, pw::MB_OK | pw::MB_ICONINFORMATION, &frame_);
+  };
   h.beginWaitCursor = [this] { frame_.BeginWaitCursor(); };
   h.endWaitCursor = [this] { frame_.EndWaitCursor(); };
   h.enableMainWindow = [this] { frame_.setEnabled(true); };

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include <fstream>
+#include <sstream>
 
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
 #include "pelmora/appcmds/tests/CartridgeRoad.h"
@@ -20,6 +21,12 @@ namespace fx = cif2pkvd::testing;
 
 constexpr int kWarningDisplay = 33049;
 constexpr int kFinishedString = 78;  // "Format Conversion finished"
+
+std::string ErrorLogText() {
+  std::stringstream text;
+  text << std::ifstream((ProgramRoot() / "prog" / "PelmoraError.log").string()).rdbuf();
+  return text.str();
+}
 
 // The program's warning log (dialog template 446).
 QWidget* WarningLog() {
@@ -41,6 +48,7 @@ TEST(CartridgeRoad, OpenDataCartridgeImportsTheChosenSceneAndOpensIt) {
   const std::string root = options.option.rootFolder;
   options.option.rootFolder = folder.string();
   platform::window::MessageBoxScript boxes;
+  const std::string logBefore = ErrorLogText();
 
   // The cartridge file, then the server's scene list (its only scene), then the recorded file.
   bool scenesShown = false;
@@ -60,6 +68,8 @@ TEST(CartridgeRoad, OpenDataCartridgeImportsTheChosenSceneAndOpensIt) {
   EXPECT_EQ(options.option.dataCartridge, (folder / "tape").string() + "/");
   ASSERT_EQ(boxes.calls().size(), 1u) << "nothing but the end of the import is told";
   EXPECT_EQ(boxes.calls().back().text, LoadString(kFinishedString));
+  // A finished import is no failure: the error log gains nothing.
+  EXPECT_EQ(ErrorLogText(), logBefore);
   Manager().OnCloseAll();
 }
 

@@ -221,6 +221,8 @@ TEST(AutoSeqLoop, TheEndOfRecordingAsksForADownloadOutsideTheLoopWithTheGuardOn)
       ASSERT_EQ(boxes.calls().size(), 1u);
       EXPECT_EQ(boxes.calls()[0].text,
                 "Recording was completed. Please download it specifying the range of preservation.");
+      // A reminder, not a failure: the error log does not take it.
+      EXPECT_FALSE(pw::isFailureNotice(boxes.calls()[0].style));
       EXPECT_EQ(l.downloads, 0);
     }
     EXPECT_FALSE(l.f.bar->ArmStarted());

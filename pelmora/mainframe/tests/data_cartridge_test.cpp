@@ -56,6 +56,7 @@ class DataCartridgeTest : public ::testing::Test {
       return true;
     };
     h.showMessage = [this](const std::string& text) { messages.push_back(text); };
+    h.showFinished = [this](const std::string& text) { finished.push_back(text); };
     h.beginWaitCursor = [this] { ++cursor; };
     h.endWaitCursor = [this] { --cursor; };
     h.enableMainWindow = [this] { ++enabled; };
@@ -83,7 +84,7 @@ class DataCartridgeTest : public ::testing::Test {
   std::string cartridge, recorded, last;
   bool pickCartridge = true, pickRecorded = true;
   DataCartridgeHosts h;
-  std::vector<std::string> asked, opened, messages;
+  std::vector<std::string> asked, opened, messages, finished;
   int cursor = 0, enabled = 0;
 };
 
@@ -98,7 +99,9 @@ TEST_F(DataCartridgeTest, AnImportOpensTheNewRecordingAndSaysSoOnce) {
   EXPECT_EQ(last, (folder / "tapes").string() + "/") << "the chosen file's folder is kept";
   EXPECT_EQ(Calls(), "SceneSelectDlg " + cartridge + " [][]\nCif2JdPkvdConv " + cartridge + " " + recorded + "\n");
   EXPECT_EQ(opened, std::vector<std::string>{recorded});
-  EXPECT_EQ(messages, std::vector<std::string>{"Format Conversion finished"});
+  // The end is told as an information, not as a failure.
+  EXPECT_EQ(finished, std::vector<std::string>{"Format Conversion finished"});
+  EXPECT_TRUE(messages.empty());
   ExpectCleanEnd();
 }
 
@@ -125,6 +128,7 @@ TEST_F(DataCartridgeTest, CancelsAndFailuresOpenNothing) {
     EXPECT_EQ(RunOpenDataCartridge(h), c.result);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(messages.empty()) << "the server tells its own failures";
+    EXPECT_TRUE(finished.empty());
     ExpectCleanEnd();
   }
   EXPECT_FALSE(fs::exists(recorded));
