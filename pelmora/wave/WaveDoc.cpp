@@ -20,17 +20,13 @@ namespace pelmora {
 
 namespace pw = platform::window;
 
-namespace {
-
-std::string UnreadableFileText(const std::string& path) {
-  std::string heading = LoadString(CMWaveDoc::kIdsCouldNotOpen);
+std::string CMWaveDoc::UnreadableFileText(const std::string& path) {
+  std::string heading = LoadString(kIdsCouldNotOpen);
   if (heading.empty()) heading = "Could not open file.";
-  std::string label = LoadString(CMWaveDoc::kIdsWaveFile);
+  std::string label = LoadString(kIdsWaveFile);
   if (label.empty()) label = "\n Wave File : ";
   return heading + label + path;
 }
-
-}  // namespace
 
 WaveAddinFinder& CMWaveDoc::Finder() {
   static WaveAddinFinder finder;

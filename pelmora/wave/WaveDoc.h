@@ -27,6 +27,8 @@ class CMWaveDoc : public CLuvexDoc, public IWaveDataListener, public IWaveViewDo
   // waveform file add-in cannot read or that holds no wave block.
   static constexpr int kIdsCouldNotOpen = 4342;
   static constexpr int kIdsWaveFile = 903;
+  // That text of a waveform file that cannot be read.
+  static std::string UnreadableFileText(const std::string& path);
 
   CMWaveDoc();
   ~CMWaveDoc() override;

@@ -11,12 +11,14 @@
 #include "pelmora/wave/GraphCtrlBar.h"
 #include "pelmora/wave/GraphDrawer.h"
 #include "pelmora/wave/GraphSettingsDlg.h"
+#include "pelmora/wave/WaveDoc.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/WaveGraphView.h"
 #include "pelmora/wave/WaveHost.h"
 #include "pelmora/wave/WaveListTable.h"
 #include "pelmora/wave/WaveListView.h"
 #include "pelmora/wave/WaveTabView.h"
+#include "platform/window/MessageBox.h"
 
 namespace pelmora {
 
@@ -250,7 +252,12 @@ void InstallWaveLinkServices(WaveAddinFinder finder) {
     if (!use) {
       if (const CWaveAddinHost* host = WaveAddinHost()) use = host->Finder();
     }
-    return CWaveLink::Open(path, use);
+    CWaveLink* link = CWaveLink::Open(path, use);
+    // A recording's waveform file that cannot be read is told as such a file opened on its own
+    // is; the recording opens without it.
+    if (!link) platform::window::messageBox(CMWaveDoc::UnreadableFileText(path), "",
+                                            platform::window::MB_OK | platform::window::MB_ICONWARNING);
+    return link;
   };
   services.createPane = [](CLuvexChildFrame& frame, QWidget* host) -> IWaveGraphPane* {
     // The pane object lives as long as the host widget.

@@ -1,12 +1,15 @@
 // Damaged waveform files opened through File > Open as a user opens them: each is told in one
 // box that names the file, the program's error log gets the same words, no window opens, and
-// the program goes on opening a good waveform file afterwards.
+// the program goes on opening a good waveform file afterwards. A recording whose waveform file
+// beside it is damaged opens without it, the waveform file told the same way.
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/WaveformSample.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/wave/WaveDoc.h"
 #include "platform/window/MessageBox.h"
 
@@ -82,6 +85,41 @@ TEST(WaveformDamageRoad, ADamagedWaveformFileIsToldOnceLoggedAndOpensNoWindow) {
   Manager().runOpenFileDialog = nullptr;
   EXPECT_TRUE(boxes.calls().empty());
   Manager().OnCloseAll();
+}
+
+TEST(WaveformDamageRoad, ARecordingWhoseWaveformFileIsDamagedOpensAndTheFileIsTold) {
+  const fs::path folder = FreshFolder("waveform_damage_companion");
+  const std::string good = (folder / "good.vwf").string();
+  ASSERT_TRUE(WriteWaveformSample(good));
+  const std::string whole = BytesOfFile(good);
+  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
+  for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"empty", {}},
+                                    std::pair<const char*, std::string>{"truncated", whole.substr(0, whole.size() / 2)}}) {
+    SCOPED_TRACE(name);
+    const std::string recording =
+        testkit::WriteJdRecording((folder / (std::string(name) + ".pkv")).string(), {.blocks = {{0, 4}}});
+    const std::string wave = (folder / (std::string(name) + ".vwf")).string();
+    std::ofstream(wave, std::ios::binary) << bytes;
+    const std::string logged = BytesOfFile(log);
+    platform::window::MessageBoxScript boxes;
+    OpenThroughFileMenu(recording);
+    ASSERT_TRUE(WaitFor([&] {
+      auto* doc = dynamic_cast<CPkvdDoc*>(Manager().ActiveDocument());
+      return doc && doc->GetPathName() == recording && !boxes.calls().empty();
+    }, kWaveOpenLimit)) << boxes.calls().size();
+    QApplication::processEvents();
+    Manager().runOpenFileDialog = nullptr;
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    const platform::window::MessageBoxRequest box = boxes.calls().front();
+    EXPECT_EQ(box.text, CMWaveDoc::UnreadableFileText(wave));
+    EXPECT_TRUE(platform::window::isFailureNotice(box.style));
+    const std::string added = BytesOfFile(log).substr(logged.size());
+    EXPECT_NE(added.find(wave), std::string::npos) << "the error log got: " << added;
+    EXPECT_EQ(Manager().ActiveDocument()->GetWaveLink(), nullptr);
+    EXPECT_FALSE(AnyWaveDocument());
+    Manager().OnCloseAll();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
