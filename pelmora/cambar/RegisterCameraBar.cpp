@@ -30,6 +30,7 @@
 #include "pelmora/shell/ShellServices.h"
 #include "pelmora/shell/StateDispDlg.h"
 #include "platform/com/activation.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -326,6 +327,8 @@ void RegisterCameraBar() {
         delete notice;
         return;
       }
+      // The automatic loop shows its notices while it keeps the main window disabled.
+      platform::window::keepEnabledUnderDisabledOwner(notice);
       *open = notice;
       notice->show();
       notice->raise();

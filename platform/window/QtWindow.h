@@ -22,4 +22,9 @@ void removeQtSupport();
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption = {},
                UINT style = MB_OK);
 
+// Keeps a window usable while its owner is disabled (a progress window's Cancel, a notice's OK
+// while the program holds its main window): the window stays in front of its owner, and is
+// enabled again each time the owner's disabling reaches it.
+void keepEnabledUnderDisabledOwner(QWidget* window);
+
 }  // namespace platform::window

@@ -283,5 +283,37 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
 }
 
+// The loop holds the main window disabled while it runs; a notice it shows then (the exposure
+// timing's report, which these cameras never give) stays usable: its OK takes a click and closes
+// it, also when the main window is disabled after the notice opened.
+TEST(AutoLoopNotice, ANoticeShownWhileTheMainWindowIsDisabledClosesWithItsOk) {
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->Hosts().customNotice);
+  for (bool disabledFirst : {true, false}) {
+    SCOPED_TRACE(disabledFirst ? "shown while disabled" : "disabled while shown");
+    if (disabledFirst) Frame().setEnabled(false);
+    bar->Hosts().customNotice("Pelmora", "The cameras' exposure timings do not go together.");
+    CCustomMsgDlg* notice = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<CCustomMsgDlg*>(w); dialog && dialog->isVisible()) notice = dialog;
+      return notice != nullptr;
+    }, std::chrono::seconds(10)));
+    Frame().setEnabled(false);
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : notice->findChildren<QPushButton*>())
+      if (button->isVisible() && button->text() == QStringLiteral("OK")) ok = button;
+    ASSERT_NE(ok, nullptr);
+    const QPointer<CCustomMsgDlg> open(notice);
+    EXPECT_TRUE(WaitFor([ok] { return ok->isEnabled(); }, std::chrono::seconds(5))) << "the notice's OK is grey";
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&open] { return !open || !open->isVisible(); }, std::chrono::seconds(5)));
+    Frame().setEnabled(true);
+    if (open) open->close();
+    QApplication::processEvents();
+  }
+}
+
 }  // namespace
 }  // namespace pelmora::road

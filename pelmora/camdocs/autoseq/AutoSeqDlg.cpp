@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/window/QtWindow.h"
+
 namespace pelmora {
 
 namespace {
@@ -34,6 +36,9 @@ CAutoSeqDlg::CAutoSeqDlg(platform::window::TargetRef owner, QWidget* parent)
   grid->addWidget(countValueLabel_, 1, 1);
   grid->addWidget(cancel_, 2, 0, 1, 2, Qt::AlignHCenter);
   connect(cancel_, &QPushButton::clicked, this, [this] { RequestStop(); });
+  // The main window goes grey while the cameras download or wait; the loop's window over it stays
+  // usable, so that Cancel reaches the loop whatever the main window is doing.
+  platform::window::keepEnabledUnderDisabledOwner(this);
 }
 
 int CAutoSeqDlg::ShowDialog() {
@@ -62,14 +67,6 @@ void CAutoSeqDlg::SetTitle(const std::string& text) { setWindowTitle(QString::fr
 void CAutoSeqDlg::SetCounter(const std::string& label, const std::string& text) {
   SetCountLabel(label);
   SetCountText(text);
-}
-
-void CAutoSeqDlg::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  // Disabled with its parent: enabled again once the parent's change is through (a window may
-  // be enabled under a disabled parent).
-  if (event->type() == QEvent::EnabledChange && !isEnabled())
-    QMetaObject::invokeMethod(this, [this] { if (!isEnabled()) setEnabled(true); }, Qt::QueuedConnection);
 }
 
 void CAutoSeqDlg::RequestStop() {

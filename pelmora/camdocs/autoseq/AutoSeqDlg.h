@@ -48,10 +48,6 @@ class CAutoSeqDlg : public QDialog, public IAutoSeqWindow {
 
  protected:
   void reject() override { RequestStop(); }
-  // The main window goes grey while the cameras download or wait; the loop's window over it stays
-  // usable, so that Cancel reaches the loop whatever the main window is doing.
-  void changeEvent(QEvent* event) override;
-
  private:
   platform::window::TargetRef owner_;
   std::string step_, countLabel_, count_;

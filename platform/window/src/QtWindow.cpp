@@ -3,6 +3,7 @@
 #include "platform/window/QtWindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -126,6 +127,32 @@ void removeQtSupport() {
 
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, UINT style) {
   return messageBox(text, caption, style, static_cast<void*>(owner));
+}
+
+namespace {
+
+// Enables its window again once a disabling that came from the owner is through (a window may be
+// enabled under a disabled owner; a child inside it may not).
+class KeepEnabledFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (!window->isEnabled())
+        QMetaObject::invokeMethod(
+            window, [window] { if (!window->isEnabled()) window->setEnabled(true); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void keepEnabledUnderDisabledOwner(QWidget* window) {
+  if (window == nullptr) return;
+  window->installEventFilter(new KeepEnabledFilter(window));
+  if (!window->isEnabled()) window->setEnabled(true);
 }
 
 }  // namespace platform::window
