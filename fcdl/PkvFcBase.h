@@ -109,7 +109,7 @@ class CPkvFcBase {
     // The pixels as the writers take them: packed rows (the DIB's own memory when its rows
     // need no padding, else `scratch`).
     const uint8_t* Packed(std::vector<uint8_t>& scratch) const;
-    // The device context with the DIB selected (made on first use).
+    // The device context with the DIB selected (made with the surface).
     platform::gdi::DC* Context();
 
     int32_t width = 0;

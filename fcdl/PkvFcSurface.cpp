@@ -59,16 +59,17 @@ void CPkvFcBase::GDI::Create(int32_t w, int32_t h, int bitCount) {
   bits = static_cast<uint8_t*>(pixels);
   if (!dib_ || !bits)
     throw ulvo::ulvoException(kSurfaceSource, __LINE__, 0, ENOMEM, "CreateDIBSection failed.");
+#ifdef FCDL_WITH_SI
+  // Each surface has its context from its creation on, whether anything is drawn on it or not.
+  dc_.reset(new gdi::DC());
+  ulvo::DebugOutput("CreateCompatibleDC m_hdc = %08x GetLastError = %d\n",
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(dc_.get())), 0);
+  previous_ = dc_->SelectObject(dib_.get());
+#endif
 }
 
 gdi::DC* CPkvFcBase::GDI::Context() {
 #ifdef FCDL_WITH_SI
-  if (!dc_ && dib_) {
-    dc_.reset(new gdi::DC());
-    ulvo::DebugOutput("CreateCompatibleDC m_hdc = %08x GetLastError = %d\n",
-                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(dc_.get())), 0);
-    previous_ = dc_->SelectObject(dib_.get());
-  }
   if (dc_ && dib_->observer()) dib_->observer()->bitmapWritten(dib_.get());
   return dc_.get();
 #else

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 
 #include "fcdl/tests/PkvFcFixture.h"
 
@@ -13,6 +15,9 @@ namespace fcdl {
 namespace {
 
 using namespace pkvfc_testing;
+
+// The surfaces' trace lines go to standard error only with the debug output on.
+const int kDebugOutputOn = ::setenv("TORMAVEX_DEBUG_OUTPUT", "1", 1);
 
 class FcdlPkvFcSuperimpose : public ::testing::Test {
  protected:
@@ -55,6 +60,27 @@ TEST_F(FcdlPkvFcSuperimpose, ItemsAreDrawnOnTheWrittenPicture) {
   const Captured b = Convert<T3FcSDC>(r.file, raw);
   ASSERT_EQ(a.frames.size(), 2u);
   EXPECT_TRUE(a.frames[1].bytes == b.frames[1].bytes);
+}
+
+// Both drawing surfaces (the developed and the output picture) make their context when they are
+// made, and each says so once, whether anything is drawn on them or not.
+TEST_F(FcdlPkvFcSuperimpose, EachSurfaceMakesItsContextWithTheSurface) {
+  (void)kDebugOutputOn;
+  const Recording r(OptionsForGroup(JdDeviceGroup::T3), 2);
+  const std::regex made("CreateCompatibleDC m_hdc = [0-9a-f]{8} GetLastError = 0\n");
+  for (uint32_t items : {0u, 2u}) {
+    SCOPED_TRACE(items);
+    FcConvParams p;
+    p.FcType = 2;
+    p.FcFileType = 4;
+    p.FcSiType = items;
+    ::testing::internal::CaptureStderr();
+    const Captured out = Convert<T3FcSDC>(r.file, p);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.frames.size(), 2u);
+    EXPECT_EQ(std::distance(std::sregex_iterator(trace.begin(), trace.end(), made), std::sregex_iterator()), 2)
+        << trace;
+  }
 }
 
 TEST_F(FcdlPkvFcSuperimpose, SampleConvertedFrame) {
