@@ -170,7 +170,8 @@ class RawFpn : public BaseFpn {
   uint16_t GetTableCount() const override { return 0; }
   uint8_t GetTableFlag(int) const override { return 0; }
   int64_t GetDataLength() const override { return 0; }
-  int64_t GetTableOffset(int) const override { return -1; }
+  // No pattern data: every table starts at the (empty) data's start.
+  int64_t GetTableOffset(int) const override { return 0; }
 
  private:
   int16_t m_patternType;

@@ -169,6 +169,10 @@ TEST(RawCameraFile, SectionsKeepTheFilesGeometryAndHaveNoVersion) {
   EXPECT_EQ(std::tuple(fsz.GetRecordLength(), fsz.GetRecordRevision()), std::tuple(0u, -1));
   const RawFpn& fpn = *raw.GetFpn();
   EXPECT_EQ(std::tuple(fpn.GetRecordLength(), fpn.GetRecordRevision()), std::tuple(0u, -1));
+  // No pattern: the table starts at the empty data's start and there is no table to read.
+  EXPECT_EQ(fpn.GetEntryOffset(0), 0);
+  EXPECT_EQ(fpn.GetEntry(0), nullptr);
+  EXPECT_TRUE(fpn.GetPlaneBytes(0).empty());
   EXPECT_EQ(raw.GetGen()->GetRecordRevision(), -1);
 }
 
