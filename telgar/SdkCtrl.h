@@ -77,6 +77,7 @@ class CSdkCtrl : public CSciCtrl, public CUdpCtrl, public CTcpCtrl {
   int udpOnRecvEvent(char* data, int length) override;
   int tcpOnRecvEvent(char* data, int length) override;
   void tcpOnSetupFailed(int code) override;
+  void tcpOnExchangeFailed(int code) override;
 
  private:
   enum ResponseFlag { kNoAnswer = 0, kAnswered = 1, kPartReceived = 2 };
@@ -91,6 +92,8 @@ class CSdkCtrl : public CSciCtrl, public CUdpCtrl, public CTcpCtrl {
   int sdkGetAnalyzeResult() const { return analyzeResult_.load(); }
   int sdkSendCommand(const char* telegram, int length);
   void SignalResponse(int flag);
+  // The transport failed the request: the requester stops waiting and learns the TCP code.
+  void ReportTransportFailure(int code);
   // Analyses a received chunk: the command-layer code (kIncomplete while bytes are missing).
   int Analyze(const char* data, int length, int* result);
   int StartLan();

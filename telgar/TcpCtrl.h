@@ -84,6 +84,11 @@ class CTcpCtrl {
   virtual int tcpOnRecvEvent(char* data, int length) { return 0; }
   // Called on the client thread when setting up a connection failed and the thread ends.
   virtual void tcpOnSetupFailed(int code) {}
+  // Called on the client thread when an exchange ended without an answer because the
+  // connection failed: refused, cut by the camera before its answer ended, or a send or
+  // receive that failed. Not called for a time-out (the requester's own wait ends then too)
+  // nor for an exchange its requester ended.
+  virtual void tcpOnExchangeFailed(int code) {}
 
  private:
   struct Exchange;

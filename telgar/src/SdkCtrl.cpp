@@ -283,7 +283,11 @@ int CSdkCtrl::sciOnRecvEvent(char* data, int length) {
 
 int CSdkCtrl::udpOnRecvEvent(char*, int) { return 0; }
 
-void CSdkCtrl::tcpOnSetupFailed(int code) {
+void CSdkCtrl::tcpOnSetupFailed(int code) { ReportTransportFailure(code); }
+
+void CSdkCtrl::tcpOnExchangeFailed(int code) { ReportTransportFailure(code); }
+
+void CSdkCtrl::ReportTransportFailure(int code) {
   {
     std::lock_guard guard(responseLock_);
     transportFailure_ = code;

@@ -45,6 +45,12 @@ int WaitSocket(int sock, short events, int abortFd, int64_t deadline) {
   }
 }
 
+// The failures of a connection that no answer can follow (a time-out or an abort is not one).
+bool IsConnectionFailure(int code) {
+  return code == TcpCodes::kConnect || code == TcpCodes::kSend || code == TcpCodes::kReceive ||
+         code == TcpCodes::kReceiveCompletion;
+}
+
 }  // namespace
 
 struct CTcpCtrl::Exchange {
@@ -269,8 +275,12 @@ void CTcpCtrl::tcpClientThread() {
     {
       std::lock_guard guard(lock_);
       abortFd_ = -1;
+      aborted = abortRequested_;
     }
     tcpCloseSocket(x);
+    // A connection that failed is told at once: its requester would otherwise wait its whole
+    // response time-out for an answer that cannot come.
+    if (!aborted && IsConnectionFailure(result)) tcpOnExchangeFailed(result);
     {
       std::lock_guard guard(lock_);
       exchangeError_ = result;
@@ -345,7 +355,7 @@ int CTcpCtrl::tcpRecvData(Exchange& x) {
       if (errno == EAGAIN || errno == EINTR) continue;
       return TcpCodes::kReceive;
     }
-    if (n == 0) return 0;  // the camera closed the connection: the exchange ends
+    if (n == 0) return TcpCodes::kReceive;  // the camera closed the connection before its answer ended
     if (tcpOnRecvEvent(x.buffer, static_cast<int>(n)) != TcpCodes::kWantMore) return 0;
   }
 }

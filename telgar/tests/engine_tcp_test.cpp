@@ -1,5 +1,5 @@
 // The request engine over TCP against the camera stand-in: answers, refusals and their
-// grouping, silent and misbehaving cameras, the limits of the settings, a connection set-up
+// grouping, silent and misbehaving cameras, cameras that cut or refuse the connection, the limits of the settings, a connection set-up
 // failure, and a cancelled request.
 
 #include <gtest/gtest.h>
@@ -153,12 +153,32 @@ TEST_F(EngineTcp, BadAnswersFailAsTelegramErrors) {
   ASSERT_EQ(Read(1001, &data, &len), 0);
 }
 
-TEST_F(EngineTcp, ACameraClosingEarlyGivesNoAnswer) {
-  cam.faults().closeAfterBytes = 9;
+// A camera that cuts the connection before its answer ended, or one gone (nothing listens any
+// more), fails the request at once with the TCP code of the connection, not after the response
+// time-out; the next request to a camera that answers again succeeds.
+TEST_F(EngineTcp, ACameraThatCutsOrRefusesTheConnectionFailsTheRequestAtOnce) {
+  ASSERT_EQ(engine->sdkSetResponseTimeout(5000), 0);
+  constexpr auto kAtOnce = std::chrono::milliseconds(1000);
   char* data = nullptr;
   int len = 0;
-  EXPECT_EQ(Read(1001, &data, &len), -4);
+  cam.faults().closeAfterBytes = 9;
+  auto start = Clock::now();
+  EXPECT_EQ(Read(1001, &data, &len), -300);
+  EXPECT_LT(Clock::now() - start, kAtOnce);
+  EXPECT_EQ(engine->sdkGetExErrCode(), -312);  // receive failed
+  EXPECT_EQ(len, 0);
   cam.faults().Clear();
+  EXPECT_EQ(Read(1001, &data, &len), 0);
+
+  cam.Stop();
+  start = Clock::now();
+  EXPECT_EQ(Read(1001, &data, &len), -300);
+  EXPECT_LT(Clock::now() - start, kAtOnce);
+  EXPECT_EQ(engine->sdkGetExErrCode(), -308);  // connect failed
+  ASSERT_TRUE(cam.Start());
+  char address[16] = {};
+  cam.Address().copy(address, 15);
+  ASSERT_EQ(engine->sdkSetDstIpAddr(address, sizeof address), 0);
   EXPECT_EQ(Read(1001, &data, &len), 0);
 }
 

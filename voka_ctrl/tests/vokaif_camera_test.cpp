@@ -379,6 +379,35 @@ TEST(VokaifCamera, StopWhileSavingEndsTheSaveWithoutAFile) {
   EXPECT_EQ(c.Get(1502), "READY");
 }
 
+// The camera gone half-way through a save, its connection cut mid-answer or refused: the save
+// ends with the camera's error and its end event sooner than one response time-out (the
+// transport tells the failure at once; each request would otherwise wait that long, three
+// times over).
+TEST(VokaifCamera, ACameraLostWhileSavingEndsTheSaveWithItsError) {
+  for (const bool midAnswer : {true, false}) {
+    SCOPED_TRACE(midAnswer ? "cut mid-answer" : "refused");
+    Controller c;
+    c.Connect();
+    const std::string path = SaveFolder(midAnswer ? "cut" : "gone") + "/lost.pkv";
+    ASSERT_EQ(c.Set(3047, "0 0 119"), S_OK);
+    size_t from = c.sink->Count();
+    ASSERT_EQ(c.Do(DISPID_Save, {Variant(path)}), S_OK);
+    ASSERT_GE(c.Wait(IsEvent(DISPID_Saving), from), 0);
+    const auto lost = std::chrono::steady_clock::now();
+    if (midAnswer) c.cam.faults().closeAfterBytes = 100;
+    else c.cam.Stop();
+    const int end = c.Wait(IsEvent(DISPID_SaveEnd), from, static_cast<int>(10 * kResponseTimeoutMs));
+    ASSERT_GE(end, 0);
+    const auto took = std::chrono::steady_clock::now() - lost;
+    EXPECT_LT(took, std::chrono::milliseconds(kResponseTimeoutMs))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    const int drp = c.sink->Find(IsEvent(DISPID_DrpError), from);
+    EXPECT_GE(drp, 0);
+    EXPECT_LT(drp, end);
+    c.cam.faults().Clear();
+  }
+}
+
 TEST(VokaifCamera, FailuresAreAnsweredByTable) {
   Controller c;
   c.Connect();
