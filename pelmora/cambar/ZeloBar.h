@@ -479,6 +479,10 @@ class CZeloBar : public MultiCameraBar {
   // A connected camera's document takes the Auto Download range of the options as its download
   // and conversion ranges; an unset end is the recording's first or last frame.
   void SetConnectedDownloadRanges(CDevCtlDoc& doc, const ZeloBarOptions& options);
+  // After the cameras' recordings have ended: every connected camera holding a recording takes
+  // it as its download and conversion ranges, as at connection, so that a download offers the
+  // new recording and not what the memory held (or lacked) before.
+  void TakeRecordingsAsDownloadRanges();
   int DisconnectAll();
   void DisconnectAllWithAlarm();
   void ShowConnectErrors(const std::string& caption, bool disconnect);
@@ -1114,6 +1118,7 @@ class CZeloBar : public MultiCameraBar {
   int SetSceneStatus(int kind, CDevCtlDoc* doc);
   int FailCameraScenes(CDevCtlDoc* doc);
   void FinishMultiDownload(CDevCtlDoc* lastDoc);
+  void BringDownloadedDocumentForward();
   int StartPlannedDownload(const ContDownloadParam& plan);
   // 1 when the waveform file written beside a download at the path may be written.
   int CheckWaveFileName(const std::string& path);
@@ -1211,7 +1216,16 @@ class CZeloBar : public MultiCameraBar {
   IContDownloadFrame& DownloadFrame();
   void OneShotScenes(ContDownloadParam& plan);
   CDevCtlDoc* m_activeBeforeDownload = nullptr;
+  // The document last opened from the running download (a recorded file, an AVI or an image);
+  // its window comes to the front when the download ends.
+  CLuvexDoc* m_pDownloadedDoc = nullptr;
   int m_saveDialogAutoConv = 0;
+
+ public:
+  // The camera windows keep here what they opened from a download.
+  void KeepDownloadedDocument(CLuvexDoc* doc) { m_pDownloadedDoc = doc; }
+
+ private:
 
  public:
   // --- end of download start: K74a ---
@@ -1229,8 +1243,9 @@ class CZeloBar : public MultiCameraBar {
   int NoneInInit(const CameraMap& map, CDraloCtl* ctl);
   void AllRegisteredDocs(std::vector<CDevCtlDoc*>& out);
   ZeloBarOptions Opt() const;
-  // The owner of the bar's message boxes.
-  void* BoxOwner() { return static_cast<QWidget*>(this); }
+  // The owner of the bar's message boxes, which they stand in front of: the dialog the user has
+  // open over the program (the Download dialog during a download, say), else the main window.
+  void* BoxOwner();
   void ReportBlackBalanceFailure(const std::string& what, IBBCalcRun* dialog);
   void PumpFor(uint32_t ms);
   void Log(const std::string& line) const;

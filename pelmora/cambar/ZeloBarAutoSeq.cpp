@@ -264,6 +264,7 @@ CZeloBar::LRESULT CZeloBar::OnRecordingsEnded(WPARAM, LPARAM) {
   } else {
     while (m_waitCursorDepth > 0) EndBarWaitCursor();
   }
+  TakeRecordingsAsDownloadRanges();
   const ZeloBarOptions options = Opt();
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
   const bool autoDownloadAllowed = options.autoDownload && CheckAutoDownloadModes();

@@ -673,6 +673,14 @@ void CZeloBar::SetConnectedDownloadRanges(CDevCtlDoc& doc, const ZeloBarOptions&
   doc.SetConvertEndTime(end, last.block);
 }
 
+void CZeloBar::TakeRecordingsAsDownloadRanges() {
+  const ZeloBarOptions options = Opt();
+  std::vector<CDevCtlDoc*> docs;
+  GetCameraDocs(docs);
+  for (CDevCtlDoc* doc : docs)
+    if (doc->IsCameraConnected() && !doc->IsMemoryEmpty()) SetConnectedDownloadRanges(*doc, options);
+}
+
 void CZeloBar::CompleteConnection() {
   const ZeloBarOptions options = Opt();
   EnableMainWindow(true);

@@ -15,6 +15,8 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -125,6 +127,7 @@ int CZeloBar::StartMultiDownload() {
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
   if (diskWatcher) diskWatcher(true);
   m_activeBeforeDownload = dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
+  m_pDownloadedDoc = nullptr;
   const ZeloBarOptions options = Opt();
   const bool oneShot = IsOneShot();
   if (oneShot) {
@@ -456,6 +459,16 @@ void CZeloBar::NoteLoopCycleDownloads() {
   }
 }
 
+void CZeloBar::BringDownloadedDocumentForward() {
+  // What the download opened is what the user wants to see next: it stands in front of the
+  // camera windows, unless it has been closed meanwhile.
+  if (m_pDownloadedDoc == nullptr || !m_hosts.openDocuments) return;
+  const std::vector<CLuvexDoc*> open = m_hosts.openDocuments();
+  if (std::find(open.begin(), open.end(), m_pDownloadedDoc) == open.end()) return;
+  if (CLuvexChildFrame* frame = m_pDownloadedDoc->GetViewFrame())
+    GuardFrameCall("BringDownloadedDocumentForward", [frame] { frame->ActivateFrame(); });
+}
+
 void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
   if (!m_downloadParam.planActive) return;
   if (diskWatcher) diskWatcher(false);
@@ -511,6 +524,7 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
       reactivate = stillOpen(m_activeBeforeDownload) ? m_activeBeforeDownload : lastDoc;
     }
     if (ICameraChildFrame* frame = FrameOfDoc(reactivate)) GuardFrameCall("Activate", [frame] { frame->Activate(); });
+    if (!m_autoSequence) BringDownloadedDocumentForward();
     if (!m_autoSequence) {
       AskFrameCounterDisplay();
       const bool fromDialog = m_pAutoDownloadDlg && !m_pAutoDownloadDlg->InterruptAfterScene() && anySaved;
@@ -518,6 +532,7 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
     }
   }
   m_activeBeforeDownload = nullptr;
+  m_pDownloadedDoc = nullptr;
   m_pCommandDoc = nullptr;  // the camera window's Download has run its course
   if (saveOptions) saveOptions();
   if (m_pAutoDownloadDlg) {

@@ -82,6 +82,8 @@ IDownloadProgressOwner* MultiDlFrameLink::DownloadListWindow() {
 
 void MultiDlFrameLink::EnableControlsAfterCancel() { bar_.LockCameraControls(true, true); }
 
+void MultiDlFrameLink::SetLastDownloadedDocument(CLuvexDoc* doc) { bar_.KeepDownloadedDocument(doc); }
+
 void MultiDlFrameLink::ShowWarning(const std::string& line) { bar_.ShowWarning(line); }
 
 bool MultiDlFrameLink::IsBarHidden() { return !bar_.isVisible(); }

@@ -39,7 +39,7 @@ class MultiDlFrameLink : public IDevFrameSaveBar {
   void RequestDownloadStop() override;
   void Refresh() override {}
   void EnableControlsAfterCancel() override;
-  void SetLastDownloadedDocument(CLuvexDoc* doc) override { lastDownloaded_ = doc; }
+  void SetLastDownloadedDocument(CLuvexDoc* doc) override;
   void ShowWarning(const std::string& line) override;
   bool IsBarHidden() override;
   void ShowWarningLogInFront() override;
@@ -47,11 +47,8 @@ class MultiDlFrameLink : public IDevFrameSaveBar {
   std::string WaveDataExtension() override;
   bool IsInWaveformGroup(CDevCtlDoc* doc) override;
 
-  CLuvexDoc* LastDownloadedDocument() const { return lastDownloaded_; }
-
  private:
   CZeloBar& bar_;
-  CLuvexDoc* lastDownloaded_ = nullptr;
 };
 
 }  // namespace pelmora

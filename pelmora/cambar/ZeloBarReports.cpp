@@ -1,6 +1,8 @@
 // The bar's reports across cameras: exposure timings that cannot be combined, connections that
 // failed, settings that rule out the waveform input while acquisition is in use, failed
 // documents, folders and downloads, and the black-balance calculation of the camera heads.
+#include <QApplication>
+
 #include <algorithm>
 #include <exception>
 
@@ -150,6 +152,14 @@ int CZeloBar::FormatWaveInputWarning(const std::set<int>& rows, std::string& tex
   }
   text += LoadString(kWaveInputOffString);
   return 1;
+}
+
+void* CZeloBar::BoxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  // The main window, also while the bar floats apart from it.
+  QWidget* top = this;
+  while (top->parentWidget() != nullptr) top = top->parentWidget();
+  return top;
 }
 
 void CZeloBar::ReportFailedDocs(int stringId) {

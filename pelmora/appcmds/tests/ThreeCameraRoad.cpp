@@ -1,6 +1,7 @@
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -14,12 +15,28 @@ namespace pelmora::road {
 
 namespace {
 
-constexpr int kOpenCameraItem = 32823;
+constexpr int kOpenCameraItem = 32823, kRecordViewArmItem = 1042, kRecordTriggerItem = 1044;
 constexpr uint16_t kQvCid = 5, kWkCid = 7;
 // The VOKA Eye connection waits for the controller of an earlier connection to go first.
 constexpr auto kConnectLimit = std::chrono::seconds(150);
+constexpr auto kRecordStepLimit = std::chrono::seconds(30);
 
 }  // namespace
+
+bool ClickInFront(int id) {
+  if (QApplication::activeWindow() != &Frame()) {
+    Frame().activateWindow();
+    // Offscreen, a window of the program may keep the focus; the click goes to the menu bar all
+    // the same.
+    (void)QTest::qWaitForWindowActive(&Frame());
+  }
+  return ClickMenuItem(id);
+}
+
+void ActivateWindowOf(CDevCtlDoc* doc) {
+  for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
+    if (Manager().DocumentOf(window) == doc) Frame().MdiArea()->setActiveSubWindow(window);
+}
 
 std::vector<CDevCtlDoc*> CameraDocs() {
   std::vector<CDevCtlDoc*> docs;
@@ -117,6 +134,24 @@ void ThreeCameraRoad::OpenAllCameras() {
     return Frame().isEnabled();
   }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();
   if (poll) poll->deleteLater();
+}
+
+void ThreeCameraRoad::RecordAllFrom(CDevCtlDoc* front) {
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  ASSERT_NE(bar, nullptr);
+  ActivateWindowOf(front);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front && Frame().isEnabled(); }, kRecordStepLimit));
+  ASSERT_TRUE(ClickInFront(kRecordViewArmItem));
+  ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kRecordStepLimit))
+      << States();
+  ASSERT_TRUE(ClickInFront(kRecordViewArmItem));
+  ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kRecordStepLimit)) << States();
+  ASSERT_TRUE(ClickInFront(kRecordTriggerItem));
+  ASSERT_TRUE(WaitFor([&] {
+    for (CDevCtlDoc* doc : CameraDocs())
+      if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
+    return Frame().isEnabled();
+  }, kRecordStepLimit)) << States();
 }
 
 std::string CameraStates() {

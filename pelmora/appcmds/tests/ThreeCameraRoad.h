@@ -30,6 +30,12 @@ std::vector<CDevCtlDoc*> CameraDocs();
 std::string CameraStates();
 CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates);
 
+// The program's window in front and a command clicked in its menu (after a dialog the first
+// click on the menu bar would only activate the window).
+bool ClickInFront(int id);
+// The document's window made the active one, as a click on it does.
+void ActivateWindowOf(CDevCtlDoc* doc);
+
 // Starts the VOKA Eye stand-in with an address ending in `macLast` and gives it the initial
 // setting the QV Utility gives a new camera (the QV Utility's settings file in `folder`), so that
 // opening it asks nothing. `gainFile` is the camera's white-balance file beside the controller,
@@ -51,6 +57,10 @@ class ThreeCameraRoad : public ::testing::Test {
   // answered OK with the mouse; every camera's window opens, connects and is READY. `listed`
   // holds the rows the selection showed.
   void OpenAllCameras();
+
+  // VIEW, ARM and the trigger through the menu of the window of `front`: every camera of the
+  // bar records; returns once each is READY with its recording and the main window is usable.
+  void RecordAllFrom(CDevCtlDoc* front);
 
   std::string States() const;
   std::string BoxTexts() const;

@@ -11,12 +11,15 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pelmora/appcmds/tests/CameraStandIns.h"
@@ -26,6 +29,7 @@
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/ContDownloadDlg.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/window/MessageBox.h"
@@ -34,21 +38,13 @@
 namespace pelmora::road {
 namespace {
 
-constexpr int kOpenCameraMenuItem = 32823, kViewArmCommand = 1042, kTriggerCommand = 1044, kDownloadCommand = 32824;
+constexpr int kOpenCameraMenuItem = 32823, kDownloadCommand = 32824;
 constexpr uint16_t kDe5Cid = 6;
 constexpr auto kCamerasConnectLimit = std::chrono::seconds(150);
 constexpr auto kStepLimit = std::chrono::seconds(30);
 // A download that fails ends well within the servers' own time-outs (a lost connection is seen
 // at once; a camera that stops answering within its 20 s command time-out).
 constexpr auto kFailureLimit = std::chrono::seconds(60);
-
-bool ClickInFront(int id) {
-  if (QApplication::activeWindow() != &Frame()) {
-    Frame().activateWindow();
-    (void)QTest::qWaitForWindowActive(&Frame());
-  }
-  return ClickMenuItem(id);
-}
 
 std::string ReadFile(const fs::path& file) {
   std::ostringstream text;
@@ -60,6 +56,10 @@ std::string ReadFile(const fs::path& file) {
 QPoint CellCentre(CSceneListCtrl& list, int row, int column) {
   return list.visualItemRect(list.item(row, column)).center();
 }
+
+// How the user closes the idle Download dialog: its Close button, the Escape key, or the
+// window's close button (the close request the window manager sends).
+enum class CloseBy { kButton, kEscape, kWindow };
 
 class CollectiveDownloadRoad : public ThreeCameraRoad {
  protected:
@@ -121,21 +121,7 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
 
   // VIEW, ARM and the trigger from the WK window: every camera records.
   void RecordAll() {
-    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
-    ASSERT_NE(bar, nullptr);
-    for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
-      if (Manager().DocumentOf(window) == wkDoc) Frame().MdiArea()->setActiveSubWindow(window);
-    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc && Frame().isEnabled(); }, kStepLimit));
-    ASSERT_TRUE(ClickInFront(kViewArmCommand));
-    ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit)) << States();
-    ASSERT_TRUE(ClickInFront(kViewArmCommand));
-    ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kStepLimit)) << States();
-    ASSERT_TRUE(ClickInFront(kTriggerCommand));
-    ASSERT_TRUE(WaitFor([&] {
-      for (CDevCtlDoc* doc : CameraDocs())
-        if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
-      return Frame().isEnabled();
-    }, kStepLimit)) << States();
+    ASSERT_NO_FATAL_FAILURE(RecordAllFrom(wkDoc));
     QTest::qWait(300);
     boxes.clear();
   }
@@ -145,17 +131,20 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     std::vector<std::string> names, paths;  // of every scene, as first offered
     std::map<std::string, int> status;      // by camera display name (several heads: the last)
     std::map<const CDevCtlDoc*, std::string> pathOf;
+    const void* dialog = nullptr;           // the dialog's window, while it was open
     bool idleAgain = false, closed = false;
   };
 
   // Ctrl+L; in the Download dialog `edit` runs first (it may type into the list), then Download
-  // is clicked; once the dialog is idle again `during` has run and Close is clicked.
+  // is clicked; once the dialog is idle again `during` has run and the dialog is closed.
   Outcome DownloadCollectively(const std::function<void(CContDownloadDlg&)>& edit,
-                               const std::function<void(CContDownloadDlg&)>& during, std::chrono::seconds limit) {
+                               const std::function<void(CContDownloadDlg&)>& during, std::chrono::seconds limit,
+                               CloseBy closeBy = CloseBy::kButton) {
     auto outcome = std::make_shared<Outcome>();
     auto answered = std::make_shared<bool>(false);
     WhenModalOf<CContDownloadDlg>([=](CContDownloadDlg& dialog) {
       *answered = true;
+      outcome->dialog = &dialog;
       ContDownloadParam& plan = dialog.Plan();
       for (const SceneParam& scene : plan.scenes) {
         outcome->names.push_back(scene.fileName);
@@ -182,8 +171,12 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
         dialog.done(QDialog::Rejected);
         return;
       }
-      // Closed as a user does, with its Close button.
-      ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
+      // Closed as a user does.
+      switch (closeBy) {
+        case CloseBy::kButton: ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose)); break;
+        case CloseBy::kEscape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+        case CloseBy::kWindow: dialog.close(); break;
+      }
       outcome->closed = WaitFor([&] { return !dialog.isVisible(); }, kStepLimit);
     }, kStepLimit);
     EXPECT_TRUE(ClickInFront(kDownloadCommand));
@@ -264,7 +257,9 @@ TEST_F(CollectiveDownloadRoad, EveryCameraAndHeadIsSavedIntoAFileOfItsOwn) {
     for (const auto& [doc, path] : outcome.pathOf) {
       SCOPED_TRACE(doc->GetDisplayName() + " " + path);
       ASSERT_TRUE(fs::exists(path));
-      if (doc == wkDoc) EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(wk->tt.RecordingBytes()));
+      if (doc == wkDoc) {
+        EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(wk->tt.RecordingBytes()));
+      }
       auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
       ASSERT_NE(opened, nullptr) << BoxTexts();
       ASSERT_GE(opened->GetBlockList().GetCount(), 1);
@@ -280,30 +275,138 @@ TEST_F(CollectiveDownloadRoad, EveryCameraAndHeadIsSavedIntoAFileOfItsOwn) {
   }
 }
 
+// Camera > Download... of each camera in turn (the Download dialog not asked for), a WK-1 or a
+// WK camera among them: the save dialog offers the camera's whole new recording, accepted as it
+// stands (the camera connected with an empty memory, so nothing from before the recording may be
+// offered), the recording comes down whole, and its window opens in front of the camera windows.
+class OneByOneDownload : public CollectiveDownloadRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OneByOneDownload, OffersTheNewRecordingAndOpensTheFileInFront) {
+  const std::string device = GetParam();
+  if (device != WkStandInOptions(0).deviceType) {
+    wk->Stop();
+    v6cam::Options options = WkStandInOptions(7);
+    options.deviceType = device;
+    wk = std::make_unique<v6cam::V6Camera>(options);
+    wk->live.width = 320;
+    wk->live.height = 240;
+    ASSERT_TRUE(wk->Start()) << wk->Error();
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", wk->SearchPort());
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenCameras());
+  ASSERT_NO_FATAL_FAILURE(RecordAll());
+  App().options.program.dlDispType = 0;
+  int index = 0;
+  for (CDevCtlDoc* doc : {wkDoc, heads.front(), heads.back(), vokaDoc}) {
+    SCOPED_TRACE(doc->GetDisplayName());
+    ActivateWindowOf(doc);
+    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == doc && Frame().isEnabled(); }, kStepLimit));
+    ASSERT_GE(doc->GetBlockList().GetCount(), 1);
+    const SBIITEM recorded = doc->GetBlockList().GetBlock(0);
+    const fs::path file = downloads / ("one-by-one-" + std::to_string(++index) + ".pkv");
+    std::string offered;
+    WhenModalOf<CPkvdFileSelect>([&](CPkvdFileSelect& dialog) {
+      const auto text = [&](int id) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+        return edit ? edit->text().toStdString() : std::string("no edit");
+      };
+      offered = text(CPkvdFileSelect::kStartFrameEdit) + ".." + text(CPkvdFileSelect::kEndFrameEdit);
+      dialog.setDirectory(QString::fromStdString(downloads.string()));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      ASSERT_TRUE(WaitFor([&] {
+        name->setText(QString::fromStdString(file.stem().string()));
+        return dialog.GetPathName() == file.string();
+      }, std::chrono::seconds(10))) << dialog.GetPathName();
+      name->setFocus();
+      QTest::keyClick(name, Qt::Key_Return);
+      // A refused range keeps the dialog open; it is closed so that the run goes on.
+      if (WaitFor([&] { return !dialog.isVisible(); }, std::chrono::seconds(5))) return;
+      ADD_FAILURE() << "the save dialog refused the range it offered: " << BoxTexts();
+      dialog.reject();
+    });
+    ASSERT_TRUE(ClickInFront(kDownloadCommand));
+    CLuvexDoc* opened = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (CLuvexDoc* d : Manager().AllDocuments())
+        if (d->GetFullPath() == file.string()) opened = d;
+      return opened && Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
+    }, kStepLimit)) << offered << BoxTexts() << States();
+    EXPECT_EQ(offered, std::to_string(recorded.recStart) + ".." + std::to_string(recorded.recEnd));
+    // Everything the end of the download sets off has run: the file's window stays in front.
+    QTest::qWait(500);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().GetActiveDoc(), opened) << (Frame().GetActiveDoc() ? Frame().GetActiveDoc()->GetTitle() : "none");
+    ASSERT_GE(opened->GetBlockList().GetCount(), 1);
+    const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
+    EXPECT_EQ(saved.recEnd - saved.recStart, recorded.recEnd - recorded.recStart);
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
+    boxes.clear();
+    opened->OnCloseDocument();
+    QApplication::processEvents();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WkModels, OneByOneDownload, ::testing::Values("wk1 ", "wk3 "),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 3);
+                         });
+
 // A camera that fails during the collective download: the WK camera refusing to open its
-// recording, or its stand-in killed half-way through. Its row ends failed and the user is told
-// which camera (the box reaches the error log too), the other cameras' files are whole, the
-// dialog is idle again with Download and Close usable, Close closes it, and the main window is
-// enabled; nothing says the download succeeded.
-class CollectiveDownloadFailure : public CollectiveDownloadRoad, public ::testing::WithParamInterface<const char*> {};
+// recording or its stand-in killed half-way through, or the VOKA Eye stand-in killed while it
+// serves its frames. Its row ends failed and the user is told which camera, in a box in front of
+// the dialog that the error log keeps too, within the failure limit; the other cameras' files are
+// whole, the dialog is idle again and closes with its Close button, the Escape key or the
+// window's close button, and the main window is enabled; nothing says the download succeeded.
+struct Fault {
+  const char* name;
+  bool voka;    // the VOKA Eye camera fails, else the WK camera
+  bool killed;  // its stand-in is stopped half-way, else it refuses the download
+  CloseBy closeBy;
+};
+
+class CollectiveDownloadFailure : public CollectiveDownloadRoad, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsable) {
-  const std::string fault = GetParam();
+  const Fault fault = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenCameras());
   ASSERT_NO_FATAL_FAILURE(RecordAll());
   const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
   const size_t logBefore = ReadFile(log).size();
-  if (fault == "refused") wk->data.refuseOpen = true;
-  if (fault == "killed") wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
-  CDevCtlDoc* failing = wkDoc;
+  CDevCtlDoc* failing = fault.voka ? vokaDoc : wkDoc;
+  if (!fault.voka && !fault.killed) wk->data.refuseOpen = true;
+  if (!fault.voka && fault.killed) wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
+  // The VOKA Eye camera comes last; it is killed once it has served a few of its frames, by a
+  // watcher of its own (the program may be inside one wait for the whole of its save).
+  std::thread vokaKiller;
+  std::atomic<bool> vokaKilled{false};
+  if (fault.voka) {
+    voka.ClearRequests();
+    vokaKiller = std::thread([&] {
+      const auto until = std::chrono::steady_clock::now() + kFailureLimit;
+      while (std::chrono::steady_clock::now() < until) {
+        const std::vector<vokacam::Request> requests = voka.Requests();
+        if (std::count_if(requests.begin(), requests.end(),
+                          [](const vokacam::Request& r) { return r.code == vokacam::Codes::kRawFrame; }) > 5) {
+          voka.Stop();
+          vokaKilled = true;
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
   const Outcome outcome = DownloadCollectively(
       {},
       [&](CContDownloadDlg&) {
-        if (fault != "killed") return;
-        ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
-        wk->Stop();
+        if (fault.killed && !fault.voka) {
+          ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
+          wk->Stop();
+        }
       },
-      kFailureLimit);
+      kFailureLimit, fault.closeBy);
+  if (vokaKiller.joinable()) vokaKiller.join();
+  EXPECT_EQ(vokaKilled.load(), fault.voka);
   wk->data.refuseOpen = false;
   ASSERT_TRUE(outcome.idleAgain);
   ASSERT_TRUE(outcome.closed);
@@ -320,13 +423,15 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
     opened->OnCloseDocument();
     QApplication::processEvents();
   }
-  // Told which camera, in a failure box that the error log keeps too; no success.
+  // Told which camera, in a failure box in front of the dialog that the error log keeps too; no
+  // success.
   bool named = false;
   const std::string added = ReadFile(log).substr(logBefore);
   for (const auto& box : boxes.calls()) {
     EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
     if (!platform::window::isFailureNotice(box.style)) continue;
     if (box.text.find(failing->GetDisplayName()) != std::string::npos) named = true;
+    EXPECT_EQ(box.owner, outcome.dialog) << box.text;
     const std::string first = box.text.substr(0, box.text.find('\n'));
     EXPECT_NE(added.find(first), std::string::npos) << first << "\nlog:\n" << added;
   }
@@ -334,8 +439,11 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   boxes.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure, ::testing::Values("refused", "killed"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure,
+                         ::testing::Values(Fault{"WkRefuses", false, false, CloseBy::kButton},
+                                           Fault{"WkKilled", false, true, CloseBy::kEscape},
+                                           Fault{"VokaKilled", true, true, CloseBy::kWindow}),
+                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pelmora::road

@@ -46,7 +46,7 @@
 namespace pelmora::road {
 namespace {
 
-constexpr int kViewArmCommand = 1042, kTriggerCommand = 1044, kDownloadCommand = 32824;
+constexpr int kDownloadCommand = 32824;
 constexpr int kAviType = 1;
 // The stand-ins record 64 x 48 frames.
 constexpr int kRecordedWidth = 64, kRecordedHeight = 48;
@@ -59,23 +59,6 @@ void ShotOfProgram(const char* name) {
   fs::create_directories(folder);
   QApplication::processEvents();
   EXPECT_TRUE(Frame().grab().save(QString::fromStdString((folder / name).string())));
-}
-
-// The program's window in front and the command clicked in its menu (after a dialog the first
-// click on the menu bar would only activate the window).
-bool ClickInFront(int id) {
-  if (QApplication::activeWindow() != &Frame()) {
-    Frame().activateWindow();
-    // Offscreen, a window of the program may keep the focus; the click goes to the menu bar all
-    // the same.
-    (void)QTest::qWaitForWindowActive(&Frame());
-  }
-  return ClickMenuItem(id);
-}
-
-void ActivateWindowOf(CDevCtlDoc* doc) {
-  for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
-    if (Manager().DocumentOf(window) == doc) Frame().MdiArea()->setActiveSubWindow(window);
 }
 
 // What the playback bar and the camera list show: the slider's range and position, the range
@@ -128,16 +111,8 @@ class ManyCamerasRoad : public ThreeCameraRoad {
     ASSERT_TRUE(WaitFor([] { return CameraDocs().size() == 2 && Frame().isEnabled(); }, kStepLimit)) << States();
     vokaDoc = nullptr;
     boxes.clear();
-    ActivateWindowOf(wkDoc);
-    ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
-    ASSERT_TRUE(ClickInFront(kViewArmCommand));
-    ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "VIEW"; }, kStepLimit)) << States();
-    ASSERT_TRUE(ClickInFront(kViewArmCommand)) << States();
-    ASSERT_TRUE(WaitFor([&] { return wkDoc->m_strState == "ARM"; }, kStepLimit)) << States();
-    ASSERT_TRUE(ClickInFront(kTriggerCommand));
-    ASSERT_TRUE(WaitFor([&] {
-      return wkDoc->m_strState == "READY" && !wkDoc->IsMemoryEmpty() && wkDoc->GetBlockList().GetCount() > 0;
-    }, kStepLimit)) << States();
+    ASSERT_NO_FATAL_FAILURE(RecordAllFrom(wkDoc));
+    ASSERT_GT(wkDoc->GetBlockList().GetCount(), 0);
     recorded = wkDoc->GetBlockList().GetBlock(0);
     ASSERT_GT(recorded.recEnd, recorded.recStart);
   }
@@ -216,23 +191,11 @@ class BarsAfterRecording : public ManyCamerasRoad, public ::testing::WithParamIn
 TEST_P(BarsAfterRecording, ShowTheRecordingOfTheWindowInFront) {
   wk->tt.triggerFrames = 50;
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
-  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
-  ASSERT_NE(bar, nullptr);
   const bool qvInFront = std::string(GetParam()) == "QV";
   CDevCtlDoc* front = qvInFront ? qvDoc : vokaDoc;
   const int frames = qvInFront ? 30 : 120;
-  ActivateWindowOf(front);
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front && Frame().isEnabled(); }, kStepLimit));
-  ASSERT_TRUE(ClickInFront(kViewArmCommand));
-  ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit)) << States();
-  ASSERT_TRUE(ClickInFront(kViewArmCommand));
-  ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kStepLimit)) << States();
-  ASSERT_TRUE(ClickInFront(kTriggerCommand));
-  ASSERT_TRUE(WaitFor([&] {
-    for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
-      if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
-    return Frame().isEnabled();
-  }, kStepLimit)) << States();
+  ASSERT_NO_FATAL_FAILURE(RecordAllFrom(front));
+  ASSERT_EQ(CameraDocs().size(), 3u) << States();
   // Everything the recording's end sets off has run.
   QTest::qWait(500);
   QApplication::processEvents();
