@@ -2,6 +2,8 @@
 // recordings: Camera > Download... twice, each recording compared with what the camera holds,
 // and the camera goes on to VIEW afterwards.
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,13 @@ std::vector<std::uint8_t> Bytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The camera's window to the front, as a user clicks it: the file a download opened stands
+// before it afterwards.
+void BringForward(CZeloDoc& doc) {
+  for (QMdiSubWindow* w : Frame().MdiArea()->subWindowList())
+    if (Manager().DocumentOf(w) == &doc) Frame().MdiArea()->setActiveSubWindow(w);
+}
+
 // Camera > Download... with the file name typed over the one offered; the path saved to once
 // the camera is READY again and the download plan is over (empty when the choice never showed).
 fs::path DownloadAs(CZeloDoc& doc, const std::string& name, platform::window::MessageBoxScript& boxes) {
@@ -37,6 +46,7 @@ fs::path DownloadAs(CZeloDoc& doc, const std::string& name, platform::window::Me
     chosen = fs::path(dialog->directory().absolutePath().toStdString()) / name;
     QTest::keyClick(edit, Qt::Key_Return);
   });
+  BringForward(doc);
   EXPECT_TRUE(ClickMenuItem(32824));
   EXPECT_TRUE(WaitFor([&] { return !chosen.empty(); }, std::chrono::seconds(30))) << BoxTexts(boxes);
   EXPECT_TRUE(WaitFor([&] { return fs::exists(chosen) && doc.IsStateReady() && !JdBar()->IsPlanActive(); },
@@ -67,10 +77,14 @@ TEST_F(JdManyDownloadsRoad, TheCameraDownloadsTwiceInOneConnectionAndViewsAfterw
     // The file holds the camera's recording as the camera served it.
     EXPECT_TRUE(Bytes(saved) == camera->Recording()) << fs::file_size(saved) << " / " << camera->Recording().size();
     EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+    QMdiSubWindow* front = Frame().MdiArea()->activeSubWindow();
+    auto* opened = front ? dynamic_cast<CPkvdDoc*>(Manager().DocumentOf(front)) : nullptr;
+    EXPECT_TRUE(opened && opened->GetPathName() == saved.string()) << "the downloaded file's window is not in front";
   }
 
   // VIEW again: the first press of the View/ARM button takes the camera there and its live image
   // shows.
+  BringForward(*doc);
   View(*doc);
   EXPECT_EQ(camera->Commands().Mode(), "VIEW");
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
