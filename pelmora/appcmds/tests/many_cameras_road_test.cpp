@@ -112,7 +112,8 @@ class ManyCamerasRoad : public ThreeCameraRoad {
     vokaDoc = nullptr;
     boxes.clear();
     ASSERT_NO_FATAL_FAILURE(RecordAllFrom(wkDoc));
-    ASSERT_GT(wkDoc->GetBlockList().GetCount(), 0);
+    // The recording's blocks are read from the camera after its READY.
+    ASSERT_TRUE(WaitFor([&] { return wkDoc->GetBlockList().GetCount() > 0; }, kStepLimit)) << States();
     recorded = wkDoc->GetBlockList().GetBlock(0);
     ASSERT_GT(recorded.recEnd, recorded.recStart);
   }
