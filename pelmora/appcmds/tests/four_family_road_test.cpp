@@ -374,9 +374,7 @@ TEST_F(FourFamilies, TwoCollectiveDownloadsInARow) {
 
 // One recording of every camera downloaded twice, one camera after the other (the JD camera
 // twice in one connection): every file holds the frames its stand-in gave.
-// Disabled while the program fails it: the WK camera's save dialog offers Save End -1, and its
-// download ends in "The preservation beginning frame and the preservation end frame are illegal".
-TEST_F(FourFamilies, DISABLED_TwoOneByOneDownloadsOfEveryCamera) {
+TEST_F(FourFamilies, TwoOneByOneDownloadsOfEveryCamera) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   Activate(wkDoc);
   ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
@@ -461,9 +459,7 @@ TEST_F(FourFamilies, DISABLED_ACameraLostWhileConnectedIsToldAndTheOthersGoOn) {
 
 // A camera lost half-way through its own download: the user is told, no file is passed off as
 // whole, and the next camera's download is whole.
-// Disabled while the program fails it: the WK camera's download is refused at once with Save End
-// -1 ("The preservation beginning frame and the preservation end frame are illegal").
-TEST_F(FourFamilies, DISABLED_ACameraLostWhileDownloadingOneByOneIsToldAndTheNextDownloadIsWhole) {
+TEST_F(FourFamilies, ACameraLostWhileDownloadingOneByOneIsToldAndTheNextDownloadIsWhole) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   Activate(wkDoc);
   ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
