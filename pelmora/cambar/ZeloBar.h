@@ -1408,6 +1408,9 @@ class CZeloBar : public MultiCameraBar {
   int m_loopLeftReady = 0;
   int m_loopErrorShown = 0;
   int m_stopAfterStep = 0;
+  // Steps of the loop running now: more than one only while a step's camera command waits and
+  // pumps the messages that carry the next step.
+  int m_loopStepsRunning = 0;
   std::vector<CTumbleVoxParam> m_tumbleVoxParams;
   std::unique_ptr<IAutoSeqWindow> m_pAutoSeqDlg;
   bool m_warningDispCreated = false;

@@ -74,13 +74,15 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
   if (step < kSeqStepPreview || step > kSeqStepStop) return 0;
   // The wait of a camera command pumps the window's messages, so the mode reports that the
   // command brings (and the step they post) arrive while it still waits: a step run now would
-  // have its own commands refused by the busy controller and the loop would wait for a report
-  // that never comes. The step runs once the waiting command has ended, unless the loop has
-  // moved on meanwhile (the cameras report each mode more than once, and a later step or the
-  // loop's end makes the held one stale). The conversion of one recording posts itself once per
+  // have its own commands refused by the busy controller, or would run inside the step whose
+  // command waits (a recording started there is armed over when that step goes on to the next
+  // camera), and the loop would wait for a report that never comes. The step runs once the
+  // waiting command and the step that sent it have ended, unless the loop has moved on
+  // meanwhile (the cameras report each mode more than once, and a later step or the loop's end
+  // makes the held one stale). The conversion of one recording posts itself once per
   // recording: its copies are no repeated reports and each one runs.
   const auto waits = [](const CDraloCtl* ctl) { return ctl != nullptr && ctl->PendingCode() != 0; };
-  if (waits(m_pV5Ctl.get()) || waits(m_pV6Ctl.get())) {
+  if (m_loopStepsRunning > 0 || waits(m_pV5Ctl.get()) || waits(m_pV6Ctl.get())) {
     QTimer::singleShot(kSeqBusyRetryMs, this, [this, step, heldAt = m_loopStep] {
       const bool repeated = static_cast<int>(step) == heldAt && step != kSeqStepConvertOne;
       if (!repeated && m_loopStep == heldAt) OnAutoSequence(step, 0);
@@ -94,6 +96,11 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
     explicit WaitCursor(IZeloBarFrame* f) : frame(f) { if (frame) frame->BeginWaitCursor(); }
     ~WaitCursor() { if (frame) frame->EndWaitCursor(); }
   } waitCursor(m_hosts.frame);
+  struct Running {
+    int& steps;
+    explicit Running(int& s) : steps(s) { ++steps; }
+    ~Running() { --steps; }
+  } running(m_loopStepsRunning);
 
   const ZeloBarOptions options = Opt();
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();

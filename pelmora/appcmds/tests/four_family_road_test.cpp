@@ -180,7 +180,7 @@ class FourFamilies : public FourFamilyRoad {
     });
     poll->start();
     EXPECT_TRUE(ClickMenuItem(32823));
-    bool shown = false;
+    bool shown = false, begun = false;
     Step("the automatic loop");
     // The connection, and each cycle's VIEW, report the cameras' exposure timings.
     timingReportDue = true;
@@ -199,7 +199,10 @@ class FourFamilies : public FourFamilyRoad {
       }
       during();
       Step("the automatic loop, cycle " + std::to_string(bar->LoopCount() + 1) + " step " + std::to_string(bar->LoopStep()));
-      return bar->LoopCount() > 0 && !bar->IsAutoSequence();
+      // The loop's window is up from its first cycle until the loop stops, which also sets its
+      // count back to 0.
+      if (bar->IsAutoSequence() && bar->AutoSeqDlg()) begun = true;
+      return begun && !bar->IsAutoSequence();
     }, std::chrono::seconds(200));
     timingReportDue = false;
     TakeTimingReports();
@@ -393,13 +396,10 @@ TEST_F(FourFamilies, TwoOneByOneDownloadsOfEveryCamera) {
 // The automatic record loop set up as a user sets it up, then run for its three cycles: every
 // cycle leaves a file of every camera (both heads of the DE-5 apart) holding what its stand-in
 // gave, and the loop ends with its completion message.
-// Disabled while the program fails it: a cycle stays in its ARM step with the VOKA Eye camera
-// left READY (in some runs the JD camera left in ARM).
-TEST_F(FourFamilies, DISABLED_TheAutomaticLoopLeavesEveryCamerasFileOfEveryCycle) {
+TEST_F(FourFamilies, TheAutomaticLoopLeavesEveryCamerasFileOfEveryCycle) {
   constexpr int kCycles = 3;
   const LoopRun run = RunLoop(kCycles, [] {});
   ASSERT_TRUE(run.ended) << "cycle " << Bar()->LoopCount() << " step " << Bar()->LoopStep() << States() << BoxTexts();
-  EXPECT_EQ(Bar()->LoopCount(), static_cast<uint64_t>(kCycles));
   ExpectBoxes("the loop", {"Auto Record/Download has been completed."});
   const auto cycles = CycleFiles(run);
   EXPECT_EQ(cycles.size(), static_cast<size_t>(kCycles));
@@ -414,9 +414,7 @@ TEST_F(FourFamilies, DISABLED_TheAutomaticLoopLeavesEveryCamerasFileOfEveryCycle
 // A camera lost in the loop's first cycle: the user is told which camera went and why, the loop
 // ends without its completion message, the window can be used, and the other cameras' files of
 // the cycles that ran are whole.
-// Disabled while the program fails it: the QV camera lost in the loop turns "Detached" without a
-// word and the loop waits on in its ARM step.
-TEST_F(FourFamilies, DISABLED_ACameraLostDuringTheLoopIsToldAndTheLoopEndsWithoutSuccess) {
+TEST_F(FourFamilies, ACameraLostDuringTheLoopIsToldAndTheLoopEndsWithoutSuccess) {
   const size_t logFrom = ErrorLog().size();
   bool lost = false;
   const LoopRun run = RunLoop(3, [&] {

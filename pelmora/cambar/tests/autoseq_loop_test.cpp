@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "pelmora/cambar/LoopStatusWindow.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
@@ -119,6 +121,47 @@ TEST(AutoSeqLoop, ACameraThatRefusesTheLoopsViewIsTold) {
   EXPECT_TRUE(std::any_of(l.f.log.begin(), l.f.log.end(), [&](const std::string& line) {
     return line.find(l.wk->GetDisplayName() + " All View Error") != std::string::npos;
   }));
+}
+
+// A VOKA Eye camera whose Arm waits for its camera and pumps the window's messages meanwhile,
+// as a controller's wait does.
+class PumpingArmDoc : public FakeBarDoc {
+ public:
+  using FakeBarDoc::FakeBarDoc;
+  int ArmAndWait() override {
+    if (++arms == 1 && whileWaiting) whileWaiting();
+    return 1;
+  }
+  std::function<void()> whileWaiting;
+  int arms = 0;
+};
+
+// The mode reports that arrive while the ARM step's last camera still waits post the next
+// steps: the trigger step runs once the ARM step has ended (a recording started inside it would
+// be armed over by the cameras that step arms next), and a repeated ARM step runs no second Arm.
+TEST(AutoSeqLoop, AStepPostedWhileAnotherStepWaitsRunsAfterIt) {
+  LoopFixture l;
+  auto owned = std::make_unique<PumpingArmDoc>(kDocTypeVoka, 1);
+  PumpingArmDoc& voka = *owned;
+  voka.m_strState = "VIEW";
+  l.f.docs.push_back(std::move(owned));
+  l.f.frames.emplace_back(&voka, std::make_unique<FakeFrame>());
+  l.f.bar->RegisterCameraDoc(&voka);
+  l.f.bar->SetConnectedCounts(0, 1, 1, 1);
+  int recordedWhileArming = -1;
+  voka.whileWaiting = [&] {
+    l.f.bar->Window().post(kMsgAutoSequence, 2, 0);  // a camera's VIEW reported once more
+    l.f.bar->Window().post(kMsgAutoSequence, 3, 0);  // every camera in ARM
+    PumpFor(100);
+    recordedWhileArming = voka.recCalls;
+  };
+  l.f.bar->SetLoopState(1, 0);
+  l.Post(kMsgAutoSequence, 2);
+  PumpFor(100);
+  EXPECT_EQ(recordedWhileArming, 0) << "the trigger step ran inside the ARM step";
+  EXPECT_EQ(voka.arms, 1);
+  EXPECT_EQ(voka.recCalls, 1);
+  EXPECT_EQ(l.f.bar->LoopStep(), 3);
 }
 
 TEST(AutoSeqLoop, AnInterruptionAtEachStepEndsTheLoop) {
