@@ -67,7 +67,11 @@ void QuitOnTerminationSignals(QCoreApplication& app) {
       dismisser->start(50);
     }
     DismissModalWindows();
-    app.quit();
+    // Every event loop ends at once, the nested ones of a camera command's wait included. A
+    // quit would first ask each window to close, and a window that may not close now (the
+    // loop's window while its download runs, a download's progress) would keep the program
+    // running; the frame's own close runs at the normal exit.
+    QCoreApplication::exit(0);
   });
 }
 

@@ -131,11 +131,7 @@ TEST_P(ProgramEnd, EndsOnTerminateWhileADownloadIsStuck) {
 }
 
 auto CaseName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "CameraGone" : "CameraHolds"; }
-INSTANTIATE_TEST_SUITE_P(Download, ProgramEnd, ::testing::Values(true), CaseName);
-// Disabled while the program fails it: terminated while the camera holds the loop's download, the
-// program closes the loop's window, whose interruption stops the save and waits for the camera's
-// READY with messages pumped, and it does not end within the limit (in some runs it crashes).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Download, ProgramEnd, ::testing::Values(false), CaseName);
+INSTANTIATE_TEST_SUITE_P(Download, ProgramEnd, ::testing::Values(true, false), CaseName);
 
 }  // namespace
 
