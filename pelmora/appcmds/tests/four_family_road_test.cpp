@@ -9,12 +9,15 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
@@ -491,10 +494,7 @@ TEST_F(FourFamilies, ACameraLostWhileDownloadingOneByOneIsToldAndTheNextDownload
 
 // A camera lost during a collective download: the user is told which camera went, the other
 // cameras' files are whole, Cancel and Close of the dialog work, and nothing speaks of success.
-// Disabled while the program fails it: the lost VOKA Eye camera is told only in the download's
-// closing summary, more than 45 s after it went (its telegrams time out after 30 s), and after
-// its loss the main window stays disabled once the cameras are closed.
-TEST_F(FourFamilies, DISABLED_ACameraLostDuringACollectiveDownloadIsToldAndTheOthersAreWhole) {
+TEST_F(FourFamilies, ACameraLostDuringACollectiveDownloadIsToldAndTheOthersAreWhole) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   Activate(wkDoc);
   ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
@@ -502,6 +502,23 @@ TEST_F(FourFamilies, DISABLED_ACameraLostDuringACollectiveDownloadIsToldAndTheOt
   // The VOKA Eye camera serves its frames slowly, and goes half-way.
   voka.faults().chunkBytes = 65536;
   voka.faults().chunkDelayMs = 20;
+  // The camera goes once it has served a few of its frames, by a watcher of its own: the
+  // program may be inside one wait for the whole of its save.
+  voka.ClearRequests();
+  std::atomic<bool> vokaGone{false};
+  std::thread vokaKiller([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (std::chrono::steady_clock::now() < until) {
+      const std::vector<vokacam::Request> requests = voka.Requests();
+      if (std::count_if(requests.begin(), requests.end(),
+                        [](const vokacam::Request& r) { return r.code == vokacam::Codes::kRawFrame; }) >= 10) {
+        voka.Stop();
+        vokaGone = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
   const size_t logFrom = ErrorLog().size();
   const std::set<fs::path> before = RecordedFiles(DownloadFolder());
   bool closed = false;
@@ -515,12 +532,8 @@ TEST_F(FourFamilies, DISABLED_ACameraLostDuringACollectiveDownloadIsToldAndTheOt
       closed = true;
       return;
     }
-    ASSERT_TRUE(WaitFor([&] {
-      size_t raw = 0;
-      for (const vokacam::Request& r : voka.Requests()) raw += r.code == vokacam::Codes::kRawFrame ? 1 : 0;
-      return raw >= 10;
-    }, std::chrono::seconds(120))) << "the VOKA Eye download did not start" << BoxTexts();
-    voka.Stop();
+    ASSERT_TRUE(WaitFor([&] { return vokaGone.load(); }, std::chrono::seconds(120)))
+        << "the VOKA Eye download did not start" << BoxTexts();
     ExpectToldOfLoss(vokaDoc, logFrom, std::chrono::seconds(45), "collective");
     // Cancel ends what is left; Close then closes the dialog.
     QWidget* cancel = dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(CContDownloadDlg::kCancel));
@@ -534,9 +547,10 @@ TEST_F(FourFamilies, DISABLED_ACameraLostDuringACollectiveDownloadIsToldAndTheOt
     ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
     closed = true;
   }, kFamilyStepLimit);
-  ASSERT_TRUE(ClickMenuItem(kDownloadItem));
-  ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(300)))
-      << States() << BoxTexts();
+  EXPECT_TRUE(ClickMenuItem(kDownloadItem));
+  const bool ended = WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(300));
+  vokaKiller.join();
+  ASSERT_TRUE(ended) << States() << BoxTexts();
   ExpectUsable("collective");
   // Every other camera's file is whole.
   std::map<CDevCtlDoc*, int> cameras;
