@@ -28,6 +28,12 @@ inline constexpr platform::com::Guid LIBID_JD_PKVD_FCLib =
     platform::com::makeGuid("{8597B731-59AA-11D5-8125-00B0D02DDC96}");
 
 inline constexpr const char* kJdPkvdFcProgId = "JD_PKVD_FC.JD_PKVD_FC.1";
+
+// Values of the property EnableCRCCheck: no check; every section checked at open; every section
+// but the frame sections (of any size), which the caller checks while the recording is shown.
+inline constexpr int32_t kCrcCheckOff = 0;
+inline constexpr int32_t kCrcCheckAll = 1;
+inline constexpr int32_t kCrcCheckAllButFrames = 2;
 inline constexpr const char* kJdPkvdFcVersionIndependentProgId = "JD_PKVD_FC.JD_PKVD_FC";
 
 // Converted(bmpif) of _IJdPkvdFcEvents.

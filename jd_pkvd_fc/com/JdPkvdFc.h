@@ -231,7 +231,9 @@ class CJdPkvdFc final
   std::array<int32_t, 4> m_cuttingRect{};
   int16_t m_frameTime = 0;
   int16_t m_conversionClass = 1;
-  bool m_crcCheck = true;
+  // EnableCRCCheck: 0 no check, 1 every section checked at open, 2 every section but the frame
+  // sections, which the caller checks while the recording is shown.
+  int32_t m_crcCheck = kCrcCheckAll;
   int16_t m_fileType = kNothing;
   bool m_open = false;
   int16_t m_inputDepth = -1;

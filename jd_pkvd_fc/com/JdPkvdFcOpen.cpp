@@ -90,7 +90,9 @@ void CJdPkvdFc::OpenSource(const std::string& path, int16_t mode) {
   const ulvo::OpenMode readerMode = mode == 2 ? kOpenReadWrite : kOpenRead;
   m_fileType = kRecordedFile;
   try {
-    m_reader = std::make_unique<JdIPKVD>(path, m_crcCheck, readerMode);
+    m_reader = std::make_unique<JdIPKVD>(path, m_crcCheck != kCrcCheckOff, readerMode,
+                                         m_crcCheck == kCrcCheckAllButFrames ? JdIPKVD::FrameCheck::kByCaller
+                                                                             : JdIPKVD::FrameCheck::kAtOpen);
     return;
   } catch (const PKVDException& e) {
     // Not a well-formed recorded file: a data-magazine file or a raw camera file may be.
@@ -266,12 +268,13 @@ HRESULT CJdPkvdFc::put_ConversionClass(int16_t value) {
 }
 
 HRESULT CJdPkvdFc::get_EnableCRCCheck(int32_t* value) {
-  *value = m_crcCheck ? 1 : 0;
+  *value = m_crcCheck;
   return S_OK;
 }
 
 HRESULT CJdPkvdFc::put_EnableCRCCheck(int32_t value) {
-  m_crcCheck = value != 0;
+  // Any other value than these asks for the whole check, as 1 does.
+  m_crcCheck = value == kCrcCheckOff || value == kCrcCheckAllButFrames ? value : kCrcCheckAll;
   return S_OK;
 }
 

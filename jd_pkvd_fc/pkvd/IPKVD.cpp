@@ -166,15 +166,21 @@ uint32_t IPKVD::ReadSection(uint32_t tag, std::span<uint8_t> buffer, uint32_t& v
 }
 
 void IPKVD::CheckSectionData(size_t entry) {
+  const std::atomic<bool> never{false};
+  CheckSectionData(entry, never);
+}
+
+bool IPKVD::CheckSectionData(size_t entry, const std::atomic<bool>& stop) {
   // The pieces a section's data are read in.
   constexpr size_t kCheckPieceBytes = size_t{4} << 20;
   const SectionTableEntry& e = m_sections.at(entry);
   const int64_t fileSize = GetFileSize();
-  if (e.m_CRC == 0 || fileSize < 0 || e.m_offset + e.m_length > static_cast<uint64_t>(fileSize)) return;
+  if (e.m_CRC == 0 || fileSize < 0 || e.m_offset + e.m_length > static_cast<uint64_t>(fileSize)) return true;
   std::vector<uint8_t> piece(std::min<size_t>(kCheckPieceBytes, e.m_length));
   uint32_t crc = kCrc32Mpeg2Preset;
   SeekFile(static_cast<int64_t>(e.m_offset), kFromBegin);
   for (uint64_t left = e.m_length; left > 0;) {
+    if (stop.load(std::memory_order_relaxed)) return false;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
     if (ReadBytes(piece.data(), want) < want)
       Raise(__LINE__, kErrSectionRead, 0, "failed in reading the section data");
@@ -182,6 +188,7 @@ void IPKVD::CheckSectionData(size_t entry) {
     left -= want;
   }
   if (Crc32Mpeg2Value(crc) != e.m_CRC) Raise(__LINE__, kErrCrc, 0, SectionCrcText(e.m_fccTag));
+  return true;
 }
 
 uint32_t IPKVD::ReadSectionData(size_t entry, std::span<uint8_t> buffer) {

@@ -2,6 +2,7 @@
 // Reader of a PKVD recorded file: opens it, reads and checks the header area, keeps the section
 // table, reads sections by tag and can rewrite the header area of the open file.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -51,6 +52,8 @@ class IPKVD : public ulvoRWfile {
   // of the file (a file cut short, whose frames are fitted to what it holds), are not checked.
   // Raises ulvoException code 4 "%08x Section data CRC Error." when the data do not match.
   void CheckSectionData(size_t entry);
+  // The same, given up between two pieces once `stop` is set: false then, true when checked.
+  bool CheckSectionData(size_t entry, const std::atomic<bool>& stop);
 
   // Reads entry `entry`'s data into the buffer (which must hold its length); returns the count.
   uint32_t ReadSectionData(size_t entry, std::span<uint8_t> buffer);

@@ -39,8 +39,8 @@ void Trace(const char* text) { ulvo::DebugOutput("%s", text); }
 
 // ---- open ----
 
-JdIPKVD::JdIPKVD(const std::string& path, bool checkCrc, int openMode)
-    : IPKVD(path, checkCrc, openMode) {
+JdIPKVD::JdIPKVD(const std::string& path, bool checkCrc, int openMode, FrameCheck frames)
+    : IPKVD(path, checkCrc, openMode), m_frameCheck(frames) {
   if (IsLayout3200()) {
     m_family = Family::Vi;
     OpenWith(&JdIPKVD::OpenViSections);
@@ -145,7 +145,7 @@ void JdIPKVD::FinishOpen(bool fit) {
   m_frameLayoutVersion = GetSections()[entry].m_Version;
   m_frameDataPosition = GetSections()[entry].m_offset;
   // Frame sections are never read by tag: with checking on, each is checked here once.
-  if (IsCrcCheckEnabled())
+  if (IsCrcCheckEnabled() && m_frameCheck == FrameCheck::kAtOpen)
     for (size_t i = entry; i < GetSections().size(); ++i)
       if (GetSections()[i].m_fccTag == kTagFRAM) CheckSectionData(i);
   if (fit) {

@@ -45,7 +45,11 @@ class JdIPKVD : public IPKVD {
     uint8_t reserved[12] = {};
   };
 
-  JdIPKVD(const std::string& path, bool checkCrc, int openMode = kOpenRead);
+  // With checking on, the frame sections are checked at open, or left to the caller (a program
+  // that opens a recording of many GB at once and checks its frames while it is shown).
+  enum class FrameCheck { kAtOpen, kByCaller };
+
+  JdIPKVD(const std::string& path, bool checkCrc, int openMode = kOpenRead, FrameCheck frames = FrameCheck::kAtOpen);
   ~JdIPKVD() override;
   JdIPKVD(const JdIPKVD&) = delete;
   JdIPKVD& operator=(const JdIPKVD&) = delete;
@@ -194,6 +198,7 @@ class JdIPKVD : public IPKVD {
   int32_t m_currentFrame = 0;
   uint64_t m_frameDataPosition = 0;
   bool m_open = false;
+  FrameCheck m_frameCheck = FrameCheck::kAtOpen;
   bool m_kHed = false;
   uint32_t m_frameLayoutVersion = 0;
   int64_t m_framesCut = 0;

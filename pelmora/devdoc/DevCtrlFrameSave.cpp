@@ -34,14 +34,12 @@ constexpr int kSaveEndResultSuccess = 5;
 constexpr int kSaveEndResultFailed = 6;
 constexpr char kSaveEndPleaseWait[] = "Please Wait...";
 // A save that the progress step stopped (disk full, file-size limit): what was written stays.
-constexpr char kSaveEndPartialText[] =
-    "Download of the camera of \"%s\" was stopped before its end.\n"
-    "The part downloaded so far is kept in\n%s";
+// "Download of the camera of "%s" was stopped before its end. The part ... is kept in %s"
+constexpr int kSaveEndStringPartial = 5948;
 constexpr char kSaveEndParamFileText[] = "The camera parameter file could not be written.\n%s";
-// A download whose every byte came but that does not match the checksums the camera gave it.
-constexpr char kSaveEndDamagedText[] =
-    "Download of the camera of \"%s\" came damaged: its data do not match the checksums the camera gave them.\n"
-    "What came is kept in\n%s";
+// A download whose every byte came but that does not match the checksums the camera gave it:
+// "Download of the camera of "%s" came damaged: ... What came is kept in %s"
+constexpr int kSaveEndStringDamaged = 5947;
 
 QWidget* SaveMainWindow() {
   IDevFrameMain* main = CurrentDevFrameHosts().main;
@@ -183,7 +181,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
   const std::string name = doc->GetDisplayName();
   if (m_bDownloadAbort) {
     failed = true;
-    failure = FormatText(kSaveEndPartialText, name.c_str(), doc->GetSavePath().c_str());
+    failure = FormatText(LoadString(kSaveEndStringPartial).c_str(), name.c_str(), doc->GetSavePath().c_str());
   } else if (m_bSaveEndDone) {
     failed = true;
     m_errorTexts.clear();
@@ -197,7 +195,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
       switch (doc->m_downloadedFile.Check()) {
         case DownloadedFile::Outcome::kDamaged:
           failed = true;
-          failure = FormatText(kSaveEndDamagedText, name.c_str(), doc->m_downloadedFile.DamagedPath().c_str());
+          failure = FormatText(LoadString(kSaveEndStringDamaged).c_str(), name.c_str(), doc->m_downloadedFile.DamagedPath().c_str());
           // The server's error of this save is the damage told here, once.
           m_errorTexts.clear();
           break;

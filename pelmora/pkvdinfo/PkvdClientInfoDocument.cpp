@@ -172,4 +172,8 @@ std::string PkvdClientInfoDocument::GetShutterText() {
   return FormatRateOrShutter(client_, convFrameRateLimit, olderRecorder_);
 }
 
+std::string PkvdClientInfoDocument::GetCutShortFramesText(long frames, long inHeader) {
+  return pkvdinfo_detail::Printf("%ld (of %ld in the file's header: the file is cut short)", frames, inHeader);
+}
+
 }  // namespace pelmora

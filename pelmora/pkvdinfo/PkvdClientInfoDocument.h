@@ -55,6 +55,7 @@ class PkvdClientInfoDocument : public PkvdInfoDocument {
   std::string GetConvBlockInfoText(const SBILIST& list) override { return list.ToText(); }
   std::string GetVideoCodecName() override { return videoCodecName; }
   std::string GetShutterText() override;
+  std::string GetCutShortFramesText(long frames, long inHeader) override;
 
   // What a document keeps of its own.
   FramePos currentPos{0, 0};

@@ -97,6 +97,9 @@ class PkvdInfoDocument {
   virtual std::string GetConvBlockInfoText(const SBILIST& list) = 0;
   virtual std::string GetVideoCodecName() = 0;
   virtual std::string GetShutterText() = 0;
+  // The frame count of a file cut inside its frames: the whole frames it holds and the frames
+  // its header names, in the program's language.
+  virtual std::string GetCutShortFramesText(long frames, long inHeader) = 0;
 };
 
 }  // namespace pelmora

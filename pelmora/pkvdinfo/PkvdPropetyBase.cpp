@@ -373,8 +373,7 @@ void CPkvdPropetyBase::ReadFrames() {
   const long frames = m_client.GetNumFrames();
   const long inHeader = m_client.GetFramesInHeader();
   // A file cut inside its frames opens with the whole frames it holds; the line says so.
-  Frames.Set(inHeader > frames ? Printf("%ld (of %ld in the file's header: the file is cut short)", frames, inHeader)
-                               : Printf("%ld", frames));
+  Frames.Set(inHeader > frames ? m_document.GetCutShortFramesText(frames, inHeader) : Printf("%ld", frames));
 }
 void CPkvdPropetyBase::ReadRecTime() { RecTime.Set(m_document.GetRecTimeText()); }
 void CPkvdPropetyBase::ReadSyncStatus() { SyncStatus.Set(m_client.GetSyncStatus()); }

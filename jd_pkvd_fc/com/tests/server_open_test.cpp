@@ -187,6 +187,21 @@ TEST_F(ServerOpen, RefusesWhatCannotBeOpenedWithTheClientsCodes) {
   // Without the checksum test the same file opens.
   d.setProperty(DISPID_JdPkvdFc_EnableCRCCheck, Variant(int32_t{0}));
   EXPECT_EQ(OpenCode(d, crcPath), 0);
+  // Frames that do not match their checksum: refused by the whole check, opened when the frame
+  // sections are left to the caller, whose header is still checked.
+  std::vector<uint8_t> framesDamaged = JdFile().Build();
+  const std::string framesPath = WriteBytes("frames.pkv", framesDamaged);
+  framesDamaged.at(JdIPKVD(framesPath, false).GetFrameDataPosition() + 3) ^= 0x10;
+  WriteBytes("frames.pkv", framesDamaged);
+  for (const auto& [check, code] : {std::pair{1, 4}, std::pair{2, 0}, std::pair{0, 0}}) {
+    SCOPED_TRACE(check);
+    d.setProperty(DISPID_JdPkvdFc_EnableCRCCheck, Variant(int32_t{check}));
+    EXPECT_EQ(d.getProperty(DISPID_JdPkvdFc_EnableCRCCheck).i4(), check);
+    EXPECT_EQ(OpenCode(d, framesPath), code);
+  }
+  d.setProperty(DISPID_JdPkvdFc_EnableCRCCheck, Variant(int32_t{2}));
+  EXPECT_EQ(OpenCode(d, crcPath), 4);
+  d.setProperty(DISPID_JdPkvdFc_EnableCRCCheck, Variant(int32_t{0}));
   // Mode 2 (read and write) takes no second attempt: the reader's tag error reaches the caller.
   std::string text;
   EXPECT_EQ(ErrorCodeOf([&] { d.call(DISPID_JdPkvdFc_Open2, {Variant(junkPath), Variant(int16_t{2})}); },

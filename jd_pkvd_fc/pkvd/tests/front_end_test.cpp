@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 
@@ -295,6 +296,24 @@ TEST(JdIPKVD, FrameSectionChecksumRefusesDamagedFramesWhenCheckingIsOn) {
     }
     JdIPKVD unchecked(damaged, false);
     EXPECT_TRUE(unchecked.IsOpen());
+    // Frames left to the caller: the file opens, and the caller's check of its frame section
+    // finds the damage, unless it was stopped before.
+    JdIPKVD byCaller(damaged, true, kOpenRead, JdIPKVD::FrameCheck::kByCaller);
+    EXPECT_TRUE(byCaller.IsOpen());
+    const size_t section = byCaller.FindSection(kTagFRAM);
+    const std::atomic<bool> stopped{true}, going{false};
+    EXPECT_FALSE(byCaller.CheckSectionData(section, stopped));
+    try {
+      byCaller.CheckSectionData(section, going);
+      ADD_FAILURE() << "checked whole";
+    } catch (const ulvo::ulvoException& e) {
+      EXPECT_EQ(e.code, kErrCrc);
+    }
+  }
+  {
+    JdIPKVD whole(path, true, kOpenRead, JdIPKVD::FrameCheck::kByCaller);
+    const std::atomic<bool> going{false};
+    EXPECT_TRUE(whole.CheckSectionData(whole.FindSection(kTagFRAM), going));
   }
   JdIPKVD cut(CutFile(f, dir.File("cut.pkv"), 10), true);
   EXPECT_EQ(cut.GetPlay()->GetPlayRange(0), Range<long>(0, 9));

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "common/ui/PropertyDlg.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
@@ -29,6 +30,7 @@
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StateDispDlg.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "platform/gdi/Dib.h"
@@ -228,18 +230,62 @@ TEST_F(RoadTest, ACutRecordingOpensWithTheFramesItHoldsAndItsInformationSaysSo) 
   auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->GetRangeEnd().frame, 5);
-  std::string information;
-  WhenModal([&information](QWidget* w) {
-    auto* dialog = qobject_cast<CPropertyDlg*>(w);
-    ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-    information = dialog->Text();
-    ASSERT_TRUE(ClickButton(dialog, 1));
-  });
-  KeyToView(Qt::Key_P);
-  EXPECT_NE(information.find("Frames: 6 (of 10 in the file's header: the file is cut short)"), std::string::npos)
-      << information;
+  // In the program's language, English and Japanese.
+  const LangId language = CurrentLanguage();
+  for (const auto& [lang, expected] : {std::pair{kLangEnglish, "6 (of 10 in the file's header: the file is cut short)"},
+                                       std::pair{kLangJapanese, "6（ファイルのヘッダーでは 10。ファイルが途中で切れています）"}}) {
+    ASSERT_TRUE(SetCurrentLanguage(lang));
+    std::string information;
+    WhenModal([&information](QWidget* w) {
+      auto* dialog = qobject_cast<CPropertyDlg*>(w);
+      ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+      information = dialog->Text();
+      ASSERT_TRUE(ClickButton(dialog, 1));
+    });
+    KeyToView(Qt::Key_P);
+    EXPECT_NE(information.find(std::string("Frames: ") + expected), std::string::npos) << information;
+  }
+  SetCurrentLanguage(language);
   EXPECT_TRUE(boxes.calls().empty());
 }
+// A recording whose frames do not match their checksums opens into its window; its frames are
+// checked while it shows, and then the user is told once, in front of that window, the error
+// log has it and the window's title marks the recording damaged.
+TEST_F(RoadTest, ARecordingWithDamagedFramesOpensAndIsToldDamagedInFrontOfItsWindow) {
+  const std::string path = testkit::WriteJdRecording((folder / "damaged.pkv").string(), {.blocks = {{0, 9}}});
+  uint64_t frames = 0;
+  {
+    jd_pkvd_fc::JdIPKVD probe(path, false);
+    frames = probe.GetFrameDataPosition();
+  }
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(frames + 5));
+    const char byte = static_cast<char>(file.get() ^ 0x10);
+    file.seekp(static_cast<std::streamoff>(frames + 5));
+    file.put(byte);
+  }
+  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
+  std::stringstream before;
+  before << std::ifstream(log).rdbuf();
+  auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); })) << "nothing was told";
+  QTest::qWait(300);  // a second box would come now
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
+  const platform::window::MessageBoxRequest box = boxes.calls()[0];
+  EXPECT_EQ(box.text, FormatText(LoadString(4630).c_str(), path.c_str()));
+  ASSERT_NE(doc->GetViewFrame(), nullptr);
+  EXPECT_EQ(box.owner, static_cast<void*>(static_cast<QWidget*>(doc->GetViewFrame())));
+  EXPECT_TRUE(doc->IsFramesDamaged());
+  EXPECT_NE(doc->GetTitle().find(LoadString(5949)), std::string::npos) << doc->GetTitle();
+  std::stringstream after;
+  after << std::ifstream(log).rdbuf();
+  EXPECT_NE(after.str().substr(before.str().size()).find(path), std::string::npos) << after.str();
+  // The recording shows what it holds.
+  EXPECT_EQ(doc->GetRangeEnd().frame, 9);
+}
+
 TEST_F(RoadTest, WithTheDocumentConversionConvertImageFormatAsksForTheRecordingsOwnOutput) {
   App().options.program.fcDispType = 0;
   App().options.program.cnvedFopen = 0;

@@ -5,14 +5,17 @@
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvddoc/doc/PkvdChildFrame.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "pelmora/conversion/CodecChoice.h"
+#include "jd_pkvd_fc/com/IJdPkvdFc.h"
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/pkvdfiles/ConvFcOpenErr2Str.h"
@@ -43,6 +46,9 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 std::string Text(int id) { return PkvdText(id); }
+
+// The mark of a recording whose frames do not match their checksums, in its window's title.
+constexpr int kStringFramesDamaged = 5949;
 
 int Show(const std::string& text, pw::UINT style = pw::MB_OK) { return pw::messageBox(text, LoadString(120), style); }
 
@@ -207,7 +213,8 @@ int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int
   frameBuffer_.clear();
   frameBufferSize_ = 0;
 
-  int crcCheck = 1;
+  // The frame sections of a recording may hold many GB: they are checked once the window shows.
+  int crcCheck = jd_pkvd_fc::kCrcCheckAllButFrames;
   int cls = conversionClass_;
   const int16_t frameTime = static_cast<int16_t>(o ? o->option.frameTime : 0);
   int attempts = 2;
@@ -326,7 +333,7 @@ int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int
       } catch (...) {
       }
       if (e.code == 4)
-        crcCheck = 0;
+        crcCheck = jd_pkvd_fc::kCrcCheckOff;
       else
         cls = ClassAfterRefusal(e.code, cls);
     } catch (const com::ComException&) {
@@ -348,7 +355,40 @@ int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int
   numberOfFiles_ = client_->GetFileCount();
   AddOpenFileCount(numberOfFiles_);
   if (notice) ShowFileSetNotice(path, setCode);
+  // A file told damaged at open is not checked again.
+  if (crcCheck == jd_pkvd_fc::kCrcCheckAllButFrames) StartFrameCheck();
   return 1;
+}
+
+void CPkvdDoc::StartFrameCheck() {
+  frameCheck_.reset();
+  frameCheckDone_ = false;
+  // The check reports from its own thread; the report is taken on the user-interface thread,
+  // and only while this document has not gone or opened its recording again.
+  frameCheckOwner_ = std::make_shared<CPkvdDoc*>(this);
+  std::weak_ptr<CPkvdDoc*> owner = frameCheckOwner_;
+  QObject* context = QCoreApplication::instance();
+  frameCheck_ = std::make_unique<FrameSectionCheck>(
+      client_->GetFilePaths(), [owner, context](const FrameSectionCheck::Damage* damage) {
+        std::optional<FrameSectionCheck::Damage> found;
+        if (damage) found = *damage;
+        if (context == nullptr) return;
+        QMetaObject::invokeMethod(context, [owner, found] {
+          if (const std::shared_ptr<CPkvdDoc*> doc = owner.lock()) (*doc)->TakeFrameCheck(found ? &*found : nullptr);
+        }, Qt::QueuedConnection);
+      });
+}
+
+void CPkvdDoc::TakeFrameCheck(const FrameSectionCheck::Damage* damage) {
+  frameCheckDone_ = true;
+  if (damage == nullptr) return;
+  ulvo::DebugOutput("CPkvdDoc: %s: %s\n", damage->path.c_str(), damage->text.c_str());
+  framesDamaged_ = true;
+  titleSuffix = LoadString(kStringFramesDamaged);
+  UpdateTitle();
+  // The box stands in front of the recording's window, which shows the frames it is about.
+  QWidget* window = GetViewFrame();
+  pw::messageBox(FormatText(Text(kIdsCrcDetected).c_str(), damage->path.c_str()), LoadString(120), pw::MB_OK, window);
 }
 
 int CPkvdDoc::TriggerTimesValid() const {
@@ -472,6 +512,9 @@ void CPkvdDoc::ResetPositions() {
 }
 
 int CPkvdDoc::CloseRecording() {
+  // The check of the frames goes with the recording; a report on its way is no longer taken.
+  frameCheckOwner_.reset();
+  frameCheck_.reset();
   if (opened_) {
     AddOpenFileCount(-numberOfFiles_);
     numberOfFiles_ = 0;

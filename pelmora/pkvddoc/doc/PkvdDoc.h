@@ -22,6 +22,7 @@
 #include "pelmora/conversion/ConvFrameList.h"
 #include "pelmora/imagedocs/AviDoc.h"
 #include "pelmora/pkvdfiles/CutOutGeometry.h"
+#include "pelmora/pkvdfiles/FrameSectionCheck.h"
 #include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/pkvdinfo/PkvdSuperimpose.h"
 #include "platform/gdi/Dib.h"
@@ -227,6 +228,11 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   FramePos ClientCurrentPos() const override { return GetCurrentPos(); }
   CPkvdFcClient* GetClient() const { return client_.get(); }
   bool IsOpened() const { return opened_ != 0; }
+  // The frames' check in the background has found a file whose frames do not match their
+  // checksums (the user was told; the window's title says so).
+  bool IsFramesDamaged() const { return framesDamaged_; }
+  // Whether the background check of the frames still runs.
+  bool IsFrameCheckRunning() const { return frameCheck_ != nullptr && !frameCheckDone_; }
   // True when the recording is split over several files.
   bool LayoutOnDisplay() const { return layoutOnDisplay_ != 0; }
   bool IsSplitRecording() const { return client_ && client_->Files().size() > 1; }
@@ -437,6 +443,13 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
 
   std::unique_ptr<CPkvdFcClient> client_;
   int opened_ = 0;
+  // The check of the frame sections, started once the recording is open; stopped with it.
+  void StartFrameCheck();
+  void TakeFrameCheck(const FrameSectionCheck::Damage* damage);
+  std::unique_ptr<FrameSectionCheck> frameCheck_;
+  std::shared_ptr<CPkvdDoc*> frameCheckOwner_;
+  bool frameCheckDone_ = false;
+  bool framesDamaged_ = false;
   int conversionClass_ = 2;
   bool viFile_ = false, qvFile_ = false, wkFile_ = false, vokaFile_ = false, qva0File_ = false, jdFile_ = false;
   bool lpfSwitchable_ = true;

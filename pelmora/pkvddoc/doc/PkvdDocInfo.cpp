@@ -12,6 +12,7 @@
 #include "pelmora/pkvdinfo/RecordingTexts.h"
 #include "pelmora/pkvdinfo/TrigTimeListText.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/superimpose/SiRItemSet.h"
 #include "platform/gdi/DeviceContext.h"
 #include "ulvolib/Utility/DebugOutput.h"
@@ -24,6 +25,8 @@ namespace gdi = platform::gdi;
 namespace {
 constexpr gdi::COLORREF kBlack = 0x00000000;
 constexpr gdi::COLORREF kWhite = 0x00FFFFFF;
+// "%ld (of %ld in the file's header: the file is cut short)"
+constexpr int kStringCutShortFrames = 5946;
 }  // namespace
 
 // --- the document as the recording information sees it ---
@@ -70,6 +73,10 @@ FramePos CPkvdDocInfoSource::GetRangeEnd() { return document_.GetEndPos(); }
 TriggerTimeTable CPkvdDocInfoSource::GetTrigTimeList() { return document_.triggerTimes; }
 TriggerTimeTable CPkvdDocInfoSource::GetEventTimeList() { return document_.eventTimes; }
 int32_t CPkvdDocInfoSource::GetConvFrameRate() { return document_.GetConversionFrameRate(); }
+
+std::string CPkvdDocInfoSource::GetCutShortFramesText(long frames, long inHeader) {
+  return FormatText(LoadString(kStringCutShortFrames).c_str(), frames, inHeader);
+}
 
 // --- the document's lists ---
 

@@ -29,6 +29,7 @@ class CPkvdDocInfoSource : public PkvdClientInfoDocument {
   TriggerTimeTable GetTrigTimeList() override;
   TriggerTimeTable GetEventTimeList() override;
   int32_t GetConvFrameRate() override;
+  std::string GetCutShortFramesText(long frames, long inHeader) override;
 
  private:
   CPkvdDoc& document_;
