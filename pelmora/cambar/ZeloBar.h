@@ -1234,6 +1234,9 @@ class CZeloBar : public MultiCameraBar {
   static CDevCtlDoc* FindDoc(const CameraMap& map, int node);
   static ICameraChildFrame* FindFrame(const CameraMap& map, int node);
   static CDevCtlDoc* FindByName(const CameraMap& map, const std::string& name);
+  // A camera of the map is connected: a generation whose cameras all went (and were told) takes
+  // no part in a View or an Arm of every camera, and its server is not asked.
+  static bool AnyConnectedIn(const CameraMap& map);
   int RegisterIn(CameraMap& map, CDevCtlDoc* doc, CZeloCtl* jdControl, CCamCtlBase* serverControl);
   void CollectInListOrder(const CameraMap& map, bool connectedOnly, std::vector<CDevCtlDoc*>& out);
   bool ListRows(std::vector<CDevCtlDoc*>& rows);

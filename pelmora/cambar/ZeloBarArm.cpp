@@ -41,7 +41,7 @@ int CZeloBar::ArmAll() {
   // Left on: the mode follow-up and the close give it back.
   BeginBarWaitCursor();
   int jd = 1;
-  if (!m_jdCameras.empty()) {
+  if (AnyConnectedIn(m_jdCameras)) {
     bool anyReady = false;
     for (const auto& [node, entry] : m_jdCameras)
       if (entry.doc && entry.doc->IsStateReady()) anyReady = true;
@@ -52,11 +52,11 @@ int CZeloBar::ArmAll() {
       jd = m_zeloCtl.Arm2AndWait(0) ? 1 : 0;
     }
   }
-  const int qv = m_qvCameras.empty() ? 1 : (m_pV5Ctl && m_pV5Ctl->ArmAndWait(0) ? 1 : 0);
-  const int wk = m_wkCameras.empty() ? 1 : (m_pV6Ctl && m_pV6Ctl->ArmAndWait(0) ? 1 : 0);
+  const int qv = !AnyConnectedIn(m_qvCameras) ? 1 : (m_pV5Ctl && m_pV5Ctl->ArmAndWait(0) ? 1 : 0);
+  const int wk = !AnyConnectedIn(m_wkCameras) ? 1 : (m_pV6Ctl && m_pV6Ctl->ArmAndWait(0) ? 1 : 0);
   int voka = 1;
   for (const auto& [node, entry] : m_vokaCameras)
-    if (entry.doc && !entry.doc->ArmAndWait()) voka = 0;
+    if (entry.doc && entry.doc->IsCameraConnected() && !entry.doc->ArmAndWait()) voka = 0;
   return jd && qv && wk && voka ? 1 : 2;
 }
 

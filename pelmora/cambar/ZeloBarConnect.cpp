@@ -850,13 +850,13 @@ bool CZeloBar::ViewAll() {
   // The automatic loop's VIEW goes on unattended: the report does not wait for an answer there.
   CheckSyncCompatibility(m_autoSequence == 0);
   StartWindowLives();
-  const bool jd = m_jdCameras.empty() || m_zeloCtl.View2AndWait(0);
-  const bool qv = m_qvCameras.empty() || (m_pV5Ctl && m_pV5Ctl->ViewAndWait(0));
-  const bool wk = m_wkCameras.empty() || (m_pV6Ctl && m_pV6Ctl->ViewAndWait(0));
+  const bool jd = !AnyConnectedIn(m_jdCameras) || m_zeloCtl.View2AndWait(0);
+  const bool qv = !AnyConnectedIn(m_qvCameras) || (m_pV5Ctl && m_pV5Ctl->ViewAndWait(0));
+  const bool wk = !AnyConnectedIn(m_wkCameras) || (m_pV6Ctl && m_pV6Ctl->ViewAndWait(0));
   // A VOKA Eye that refuses counts as well: its window waits for a VIEW that would never come.
   bool voka = true;
   std::vector<CDevCtlDoc*> vokaDocs;
-  GetVokaDocs(vokaDocs);
+  GetConnectedVokaDocs(vokaDocs);
   for (CDevCtlDoc* doc : vokaDocs)
     if (doc->ViewAndWait() == 0) voka = false;
   return jd && qv && wk && voka;

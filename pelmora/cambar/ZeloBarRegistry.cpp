@@ -44,6 +44,10 @@ CDevCtlDoc* CZeloBar::FindDoc(const CameraMap& map, int node) {
   return it == map.end() ? nullptr : it->second.doc;
 }
 
+bool CZeloBar::AnyConnectedIn(const CameraMap& map) {
+  return std::any_of(map.begin(), map.end(), [](const auto& e) { return e.second.doc && e.second.doc->IsCameraConnected(); });
+}
+
 ICameraChildFrame* CZeloBar::FindFrame(const CameraMap& map, int node) {
   auto it = map.find(static_cast<uint16_t>(node));
   return it == map.end() ? nullptr : it->second.frame;

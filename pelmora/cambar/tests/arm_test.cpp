@@ -1,6 +1,8 @@
 // Arming every camera and the follow-up of the modes the cameras report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pelmora/cambar/tests/connect_fakes.h"
 
 namespace cambar_test {
@@ -16,19 +18,28 @@ TEST(ZeloBarArm, ResultByGeneration) {
     const char* name;
     bool voka;
     bool vokaArms;
-    bool qv;  // the fake V5 controller never completes an arm
+    bool qv;         // the fake V5 controller never completes an arm
+    bool connected;  // the cameras are connected (false: they went, and were told)
     int result;
-  } rows[] = {{"no camera document: the pre-arm check refuses", false, false, false, 3},
-              {"VOKA Eye arms", true, true, false, 1},
-              {"VOKA Eye refuses", true, false, false, 2},
-              {"QV refuses", false, false, true, 2}};
+  } rows[] = {{"no camera document: the pre-arm check refuses", false, false, false, true, 3},
+              {"VOKA Eye arms", true, true, false, true, 1},
+              {"VOKA Eye refuses", true, false, false, true, 2},
+              {"QV refuses", false, false, true, true, 2},
+              {"a VOKA Eye that went is not asked", true, false, false, false, 1},
+              {"a QV generation whose cameras went is left out", false, false, true, false, 1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     BarFixture f;
-    if (row.voka) AddConnectDoc(f, kDocTypeVoka, 1, "voka").Answer("ArmAndWait", row.vokaArms ? 1 : 0);
-    if (row.qv) AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+    ConnectDoc* doc = nullptr;
+    if (row.voka) {
+      doc = &AddConnectDoc(f, kDocTypeVoka, 1, "voka");
+      doc->Answer("ArmAndWait", row.vokaArms ? 1 : 0);
+    }
+    if (row.qv) doc = &AddConnectDoc(f, kDocTypeQv, 1, "qv5");
+    if (doc) doc->SetConnected(row.connected);
     EXPECT_EQ(f.bar->ArmAll(), row.result);
     EXPECT_EQ(f.frame.waitDepth, row.result == 3 ? 0 : 1);  // left on for the mode follow-up
+    if (row.voka) EXPECT_EQ(std::count(doc->calls.begin(), doc->calls.end(), "ArmAndWait"), row.connected ? 1 : 0);
   }
 }
 

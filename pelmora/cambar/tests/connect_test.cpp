@@ -149,6 +149,17 @@ TEST(ZeloBarConnect, ViewAllAnswersFalseWhenAVokaEyeRefuses) {
   }
 }
 
+// A camera that went is not asked for VIEW, and its refusal is no failure of the others' VIEW.
+TEST(ZeloBarConnect, ViewAllLeavesOutCamerasThatWent) {
+  BarFixture f;
+  ConnectDoc& voka = AddConnectDoc(f, kDocTypeVoka, 1, "voka");
+  voka.Answer("ViewAndWait", 0);
+  ConnectDoc& qv = AddConnectDoc(f, kDocTypeQv, 1, "qv5");  // the fake V5 controller never views
+  for (ConnectDoc* doc : {&voka, &qv}) doc->SetConnected(false);
+  EXPECT_TRUE(f.bar->ViewAll());
+  EXPECT_EQ(std::count(voka.calls.begin(), voka.calls.end(), "ViewAndWait"), 0);
+}
+
 // The connection set-up warns about a camera whose frame-rate text is not a number, whatever
 // rate the document keeps from elsewhere; the camera stays connected.
 TEST(ZeloBarConnect, FrameRateTextThatIsNoNumberIsWarnedAbout) {
