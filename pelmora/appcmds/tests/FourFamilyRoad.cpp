@@ -22,8 +22,8 @@
 
 #include "common/ui/CustomMsgDlg.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
-#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/RecordedFrames.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBusyDlg.h"
@@ -45,6 +45,10 @@ constexpr int kOpenCameraItem = 32823, kViewArmItem = 1042, kTriggerItem = 1044;
 constexpr uint16_t kQvCid = 5, kWkCid = 7, kJdSerial = 1;
 constexpr int kJdWidth = 160, kJdHeight = 128, kJdFrames = 20;
 constexpr int kLiveWidth = 160, kLiveHeight = 120;
+// The JD camera's live area is its display size, 1024 x 1024 pixels, which it sends unthinned
+// (its preview position gives no decimation); its live pair carries a whole picture in one token.
+constexpr int kJdLiveSide = 1024;
+constexpr uint32_t kJdLiveToken = uint32_t{kJdLiveSide} * kJdLiveSide * 2;
 // Two looks at a live window this far apart show different pictures (the JD camera's pictures
 // come about once a second).
 constexpr auto kLiveLookApart = std::chrono::milliseconds(2500);
@@ -84,8 +88,9 @@ void FourFamilyRoad::SetUp() {
   jdOptions.jdFramesPerBlock = ff::kJdFrames;
   jdOptions.jdWidth = ff::kJdWidth;
   jdOptions.jdHeight = ff::kJdHeight;
-  jdOptions.liveWidth = ff::kLiveWidth;
-  jdOptions.liveHeight = ff::kLiveHeight;
+  jdOptions.liveWidth = ff::kJdLiveSide;
+  jdOptions.liveHeight = ff::kJdLiveSide;
+  jdOptions.maxTokenSize[2] = ff::kJdLiveToken;
   jdOptions.ttdbFolder = (ProgramRoot() / "prog" / "ttdb" / "v3").string();
   for (int attempt = 0; attempt < 50 && !jd; ++attempt) {
     jdOptions.address = ff::OwnAddress(0x3A, random);
@@ -332,9 +337,10 @@ void FourFamilyRoad::ViewArmAndTrigger(bool checkLive) {
   ProgramInFront();
   Step("the trigger");
   ASSERT_TRUE(ClickMenuItem(ff::kTriggerItem));
+  // A camera that went records nothing; every other one is READY with its recording.
   ASSERT_TRUE(WaitFor([&] {
     for (CDevCtlDoc* doc : Docs())
-      if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
+      if (doc->IsCameraConnected() && (!doc->IsStateReady() || doc->IsMemoryEmpty())) return false;
     return Frame().isEnabled();
   }, kFamilyStepLimit)) << States() << BoxTexts();
   ExpectBoxes("recording");
@@ -373,37 +379,7 @@ fs::path FourFamilyRoad::ServedRecording(CDevCtlDoc* doc, const std::string& nam
   } else {
     return {};
   }
-  const fs::path path = folder / "served" / (name + ".pkv");
-  fs::create_directories(path.parent_path());
-  jd_pkvd_fc::testing::WriteFile(path.string(), bytes);
-  return path;
-}
-
-void FourFamilyRoad::ExpectSameFrames(const fs::path& saved, const fs::path& served) {
-  SCOPED_TRACE(saved.filename().string());
-  try {
-    jd_pkvd_fc::JdIPKVD given(served.string(), true), written(saved.string(), true);
-    const auto& blocks = given.GetBlockIndex();
-    ASSERT_FALSE(blocks.empty());
-    ASSERT_EQ(written.GetBlockIndex().size(), blocks.size());
-    ASSERT_EQ(written.GetFrameBytes(), given.GetFrameBytes());
-    int frames = 0, wrong = 0;
-    for (size_t b = 0; b < blocks.size(); ++b) {
-      const auto block = static_cast<int16_t>(b);
-      EXPECT_EQ(written.GetBlockIndex()[b].storedFrames.first, blocks[b].storedFrames.first) << "block " << b;
-      EXPECT_EQ(written.GetBlockIndex()[b].storedFrames.last, blocks[b].storedFrames.last) << "block " << b;
-      for (long f = blocks[b].storedFrames.first; f <= blocks[b].storedFrames.last; ++f, ++frames) {
-        const uint8_t* want = given.ReadFrame(block, static_cast<int32_t>(f));
-        const std::vector<uint8_t> copy(want, want + given.GetFrameBytes());
-        const uint8_t* got = written.ReadFrame(block, static_cast<int32_t>(f));
-        if (!std::equal(copy.begin(), copy.end(), got)) ++wrong;
-      }
-    }
-    EXPECT_GT(frames, 0);
-    EXPECT_EQ(wrong, 0) << "of " << frames << " frames";
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "the recording does not read: " << e.what();
-  }
+  return WriteServedRecording(folder / "served" / (name + ".pkv"), bytes);
 }
 
 void FourFamilyRoad::ExpectVokaFrames(const fs::path& saved, size_t requestsFrom) {

@@ -102,9 +102,6 @@ class FourFamilyRoad : public ::testing::Test {
   // into the road's folder (JD, QV and WK); null for the VOKA Eye, whose saved frames are
   // computed (ExpectVokaFrames).
   fs::path ServedRecording(CDevCtlDoc* doc, const std::string& name);
-  // Every frame of the recording the stand-in served is in the saved file, byte for byte, in
-  // the same blocks and frame numbers.
-  static void ExpectSameFrames(const fs::path& saved, const fs::path& served);
   // The VOKA Eye file holds the corrected samples of the raw frames the camera was asked for
   // since `requestsFrom` (its requests counted from there), checked on a few rows.
   void ExpectVokaFrames(const fs::path& saved, size_t requestsFrom);

@@ -7,16 +7,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/ui/CustomMsgDlg.h"
 #include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/RecordedFrames.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
@@ -171,13 +174,20 @@ class AutoLoopRoad : public ::testing::Test {
     return cycles;
   }
 
-  // A file of the cycle carries the camera's name.
-  static bool HasFileOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) {
-    const std::string name = doc.GetNicknameText();
-    for (const auto& [camera, file] : files)
-      if (camera.rfind(name, 0) == 0) return true;
-    return false;
+  // A file of the cycle carries the camera's name, after "(Dup)" where another scene of the
+  // cycle has the name already (a second head of one camera).
+  static bool IsFileOf(std::string_view camera, CDevCtlDoc& doc) {
+    constexpr std::string_view kDuplicate = "(Dup)";
+    while (camera.substr(0, kDuplicate.size()) == kDuplicate) camera.remove_prefix(kDuplicate.size());
+    return camera.substr(0, doc.GetNicknameText().size()) == doc.GetNicknameText();
   }
+  // The files of the camera.
+  static size_t FilesOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) {
+    size_t n = 0;
+    for (const auto& [camera, file] : files) n += IsFileOf(camera, doc) ? 1 : 0;
+    return n;
+  }
+  static bool HasFileOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) { return FilesOf(files, doc) > 0; }
 
   std::string WarningLog() const {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -215,9 +225,27 @@ TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
   const auto cycles = Cycles();
   ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
   for (const auto& [stamp, files] : cycles) {
-    for (CDevCtlDoc* d : docs) EXPECT_TRUE(HasFileOf(files, *d)) << stamp << " " << d->GetDisplayName();
+    SCOPED_TRACE("cycle " + stamp);
+    // A file of every camera and of each head of the DE-5 (whose heads share the camera's name).
+    std::string names;
+    for (const auto& [camera, file] : files) names += " " + file.filename().string();
+    EXPECT_EQ(files.size(), docs.size()) << names;
+    for (CDevCtlDoc* d : docs) {
+      const auto heads = std::count_if(docs.begin(), docs.end(),
+                                       [&](CDevCtlDoc* o) { return o->GetNicknameText() == d->GetNicknameText(); });
+      EXPECT_EQ(FilesOf(files, *d), static_cast<size_t>(heads)) << d->GetDisplayName() << ":" << names;
+    }
     for (const auto& [camera, file] : files) {
       SCOPED_TRACE(file.filename().string());
+      // The QV and WK files hold the frames their stand-ins recorded (each cycle records the
+      // same frames; the DE-5's heads record alike).
+      for (CDevCtlDoc* d : docs)
+        if (IsFileOf(camera, *d) && !d->IsVokaCamera()) {
+          const auto served = (d->m_tableEntry.IsWkSeries() ? wk : qv)->tt.Download();
+          ASSERT_TRUE(served) << d->GetDisplayName() << " served nothing";
+          ExpectSameFrames(file, WriteServedRecording(folder / "served" / file.filename(), *served));
+          break;
+        }
       ASSERT_TRUE(Manager().OpenDocumentFile(file.string()));
       CLuvexDoc* opened = nullptr;
       for (CLuvexDoc* d : Manager().AllDocuments())

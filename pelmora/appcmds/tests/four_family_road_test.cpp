@@ -351,10 +351,7 @@ class FourFamilies : public FourFamilyRoad {
 // Open Camera connects the five windows without a question; after Window > Tile every window
 // shows its camera's live picture changing, and VIEW, ARM and the trigger given in the JD
 // camera's window take every camera through its recording.
-// Disabled while the program fails it: the QV heads' windows get no live picture (the QV camera
-// is asked for none), the WK window's picture stops while another window is in front, and the JD
-// window does not show every picture it is sent.
-TEST_F(FourFamilies, DISABLED_ConnectTogetherShowLiveInEveryTiledWindowAndRecordFromOneWindow) {
+TEST_F(FourFamilies, ConnectTogetherShowLiveInEveryTiledWindowAndRecordFromOneWindow) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   ScreenshotOfProgram("four_families_connected.png");
   ASSERT_NO_FATAL_FAILURE(TileWindows());
@@ -445,9 +442,7 @@ TEST_F(FourFamilies, ACameraLostDuringTheLoopIsToldAndTheLoopEndsWithoutSuccess)
 
 // A camera lost while connected (its stand-in gone, every connection closed): the user is told
 // which camera went and why, and the error log holds it; the other cameras still record.
-// Disabled while the program fails it: the lost WK camera turns "Detached" without a word, and
-// nothing reaches the error log.
-TEST_F(FourFamilies, DISABLED_ACameraLostWhileConnectedIsToldAndTheOthersGoOn) {
+TEST_F(FourFamilies, ACameraLostWhileConnectedIsToldAndTheOthersGoOn) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   const size_t logFrom = ErrorLog().size();
   Step("the WK camera gone while connected");
@@ -456,6 +451,14 @@ TEST_F(FourFamilies, DISABLED_ACameraLostWhileConnectedIsToldAndTheOthersGoOn) {
   ExpectUsable("connected");
   EXPECT_FALSE(wkDoc->IsCameraConnected() && wkDoc->IsStateReady()) << "the lost camera still counts as READY";
   boxes.clear();
+  // VIEW, ARM and the trigger from the JD camera's window take the others through a recording.
+  size_t recording = 0;
+  for (CDevCtlDoc* doc : Docs()) recording += doc != wkDoc && doc->IsCameraConnected() ? 1 : 0;
+  EXPECT_EQ(recording, 4u) << "the other cameras are not all connected" << States();
+  Activate(jdDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  for (CDevCtlDoc* doc : Docs())
+    if (doc != wkDoc) EXPECT_FALSE(doc->IsMemoryEmpty()) << doc->GetDisplayName() << " recorded nothing";
 }
 
 // A camera lost half-way through its own download: the user is told, no file is passed off as
