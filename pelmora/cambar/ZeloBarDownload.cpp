@@ -305,6 +305,10 @@ void CZeloBar::UsbStepProgress(UINT message, CDevCtlDoc* doc, WPARAM wParam, int
   const int node = UsbNode(wParam);
   const int segment = UsbSegment(wParam);
   const int cameraKind = doc->GetDocType();
+  // The camera reports its save's progress to the window of every head: only the head whose
+  // block is being saved takes it, or another head would be marked saved with no file of its own.
+  const SceneParam* scene = cameraKind == kDocTypeQv ? FindQvScene(node, segment) : FindWkScene(node, segment);
+  if (scene == nullptr || (scene->usbSaveState != kUsbStart && scene->usbSaveState != kUsbProgress)) return;
   auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
   IUsbSaveWindows* windows = m_hosts.usbSave;
   m_inUsbSaveUpdate = 1;

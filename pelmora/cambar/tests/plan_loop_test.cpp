@@ -143,10 +143,11 @@ TEST(ZeloBarPlan, UsbSaveSteps) {
     int recorded;        // the scene's state afterwards
     bool blockSaved;     // kind 7 posted
     bool remoteNotice;   // string 4271 shown
+    bool started = true;  // the scene's save was started (another head's was, when not)
   };
   for (const Case& c : {Case{false, 40, 6, false, false}, Case{false, 0, 6, true, false},
                         Case{true, 0, 9, false, false}, Case{false, -1, 9, false, true},
-                        Case{false, -5, 9, false, false}}) {
+                        Case{false, -5, 9, false, false}, Case{false, 0, 2, false, false, false}}) {
     BarFixture f;
     FakeUsbWindows windows;
     f.bar = nullptr;  // rebuilt with the USB windows below
@@ -161,6 +162,7 @@ TEST(ZeloBarPlan, UsbSaveSteps) {
     doc.usbText = "12 %";
     f.bar->DownloadParam().AddScene(SceneOf(doc, 3));
     f.bar->DownloadParam().AddScene(SceneOf(doc, 4));
+    f.bar->DownloadParam().GetScene(0).usbSaveState = c.started ? 5 : 2;
     f.bar->SetUsbSaveStopRequest(c.stopRequest);
     std::vector<Posted> posted;
     f.bar->observer = [&](UINT m, WPARAM w, LPARAM l) { posted.push_back({m, w, l}); };
@@ -175,7 +177,10 @@ TEST(ZeloBarPlan, UsbSaveSteps) {
     EXPECT_EQ(boxes.calls().size(), c.remoteNotice ? 1u : 0u) << c.progress;
     EXPECT_EQ(f.bar->UsbSaveFailed(), !c.stopRequest && c.progress < 0);
     const int64_t shown = c.stopRequest && c.progress == 0 ? -1 : c.progress;
-    EXPECT_EQ(windows.log.back(), "row 2/3/5 " + std::to_string(shown) + " 12 %");
+    if (c.started)
+      EXPECT_EQ(windows.log.back(), "row 2/3/5 " + std::to_string(shown) + " 12 %");
+    else
+      EXPECT_TRUE(windows.log.empty()) << windows.log.back();
     EXPECT_FALSE(f.bar->InUsbSaveUpdate());
   }
 }
