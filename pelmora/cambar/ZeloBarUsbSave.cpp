@@ -140,12 +140,16 @@ void CZeloBar::StartUsbSave() {
         if (scene.blocks.GetBlock(i).blockNo == blockNo) return i;
       return 0;
     };
+    const SBIITEM* bottom = scene.blocks.LastValidBlock();
+    // A camera whose download range has no end set ({0, -1}) offers its recording's last frame,
+    // not frame -1, which lies outside every recording.
+    if (end.block == 0 && end.frame == -1 && bottom) end = FramePos{bottom->blockNo, bottom->recEnd};
     dialog.m_startBlock = indexOf(begin.block);
     dialog.m_startFrame = begin.frame;
     dialog.m_endBlock = indexOf(end.block);
     dialog.m_endFrame = end.frame;
     if (const SBIITEM* top = scene.blocks.FirstValidBlock()) dialog.m_topPos = FramePos{top->blockNo, top->recStart};
-    if (const SBIITEM* bottom = scene.blocks.LastValidBlock()) dialog.m_bottomPos = FramePos{bottom->blockNo, bottom->recEnd};
+    if (bottom) dialog.m_bottomPos = FramePos{bottom->blockNo, bottom->recEnd};
     dialog.m_frameRate = doc->GetRecordRateNumber();
     dialog.m_totalFrames = doc->CountRangeFrames();
     if (auto* ops = dynamic_cast<IBarCameraDoc*>(doc)) SetUsbFreeTexts(dialog, ops->GetSavableFramesText());

@@ -109,20 +109,18 @@ TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
   EXPECT_TRUE(Frame().isEnabled());
 }
 
-// The second head's context menu saves that head alone, with the whole recording typed in as
-// its range: one file on the drive, the camera's recording.
+// The second head's context menu saves that head alone: the dialog offers the whole recording
+// (the camera has no download range set), and Save writes one file, the camera's recording.
 TEST_F(UsbSaveHeadsRoad, ContextMenuSavesTheSecondHeadAlone) {
   CDevCtlDoc* head = qvHeadDocs.back();
   bool closed = false;
   WhenModalOf<USBSaveSingleDlg>([&](USBSaveSingleDlg& dialog) {
-    // The whole recording: its first and last frame typed into the range edits.
+    // The range offered is the whole recording.
     for (auto [id, frame] : {std::pair{USBSaveSingleDlg::kStartFrameId, 0},
                              std::pair{USBSaveSingleDlg::kEndFrameId, kRecordedFrames - 1}}) {
       auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
       ASSERT_NE(edit, nullptr) << id;
-      edit->setFocus();
-      edit->selectAll();
-      QTest::keyClicks(edit, QString::number(frame));
+      ASSERT_EQ(edit->text().toStdString(), std::to_string(frame)) << id;
     }
     ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] { return qv->tt.UsbSavesFinished() == 1 && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId); },
