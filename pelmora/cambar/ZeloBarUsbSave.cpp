@@ -128,7 +128,8 @@ void CZeloBar::StartUsbSave() {
     if (code != 0) pw::messageBox(text, {}, pw::MB_OK | pw::MB_ICONERROR, BoxOwner());
     const bool canSave = code == 0 || code == kUsbDriveShort;
 
-    m_pUsbSaveSingleDlg = std::make_shared<USBSaveSingleDlg>(doc, canSave, m_usbSaveLink.get());
+    // Owned by the bar's window, so that it stays in front of the main window while it saves.
+    m_pUsbSaveSingleDlg = std::make_shared<USBSaveSingleDlg>(doc, canSave, m_usbSaveLink.get(), this);
     USBSaveSingleDlg& dialog = *m_pUsbSaveSingleDlg;
     const SceneParam scene = m_downloadParam.GetSceneCount() > 0 ? m_downloadParam.GetScene(0) : SceneParam();
     dialog.m_blocks = scene.blocks;
@@ -228,7 +229,7 @@ void CZeloBar::StartUsbSave() {
     }
     m_singleSceneDownload = 0;
     m_pPendingDoc = nullptr;
-    m_pUsbSaveDlg = std::make_shared<USBSaveDlg>(&m_downloadParam, m_usbSaveLink.get(), anyCanSave);
+    m_pUsbSaveDlg = std::make_shared<USBSaveDlg>(&m_downloadParam, m_usbSaveLink.get(), anyCanSave, this);
     RunUsbSaveModal(*m_pUsbSaveDlg);
     DeleteUsbSaveDlg();
   }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWindow>
 
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,9 @@ TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
   WhenModalOf<USBSaveDlg>([&](USBSaveDlg& dialog) {
     CSceneListCtrl* list = dialog.List();
     ASSERT_EQ(list->rowCount(), 3) << "the collective row and one row per head";
+    // The main window's own dialog: the window system keeps it in front while it saves.
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), Frame().windowHandle());
     ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
       return list->GetItemText(1, kStateColumn) == "Saved" && list->GetItemText(2, kStateColumn) == "Saved" &&
