@@ -4,10 +4,8 @@
 // camera reports a save's progress to the windows of both heads; only the head being saved may
 // take it.
 #include <QAbstractButton>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QWindow>
 
 #include <fstream>
@@ -17,18 +15,16 @@
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/appcmds/tests/UsbSaveSteps.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
 #include "pelmora/devdoc/USBSaveSingleDlg.h"
-#include "pelmora/setdlg/CamCtrl.h"
-#include "pelmora/setdlg/ItemListCtrl.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora::road {
 namespace usb_heads {
 
 constexpr int kUsbSaveCommand = 33052;
-constexpr int kUsbSaveThisCameraCommand = 33053;
 constexpr int kRecordedFrames = 30;
 constexpr int kFileColumn = 8, kStateColumn = 9;
 constexpr auto kLimit = std::chrono::seconds(60);
@@ -135,33 +131,7 @@ TEST_F(UsbSaveHeadsRoad, ContextMenuSavesTheSecondHeadAlone) {
     EXPECT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kCloseId));
     closed = true;
   });
-  auto* cameras = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
-  ASSERT_NE(cameras, nullptr);
-  CItemListCtrl* rows = cameras->List();
-  int row = -1;
-  for (int r = 0; r < rows->rowCount() && row < 0; ++r)
-    if (cameras->GetItemDocument(r) == head) row = r;
-  ASSERT_GE(row, 0);
-  const QPoint at = rows->visualRect(rows->model()->index(row, 1)).center();
-  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
-  ASSERT_TRUE(WaitFor([&] { return cameras->GetSelectedDocument() == head; }, kLimit));
-  QPointer<QTimer> poll = new QTimer();
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
-    for (QAction* item : menu->actions()) {
-      if (item->objectName() != QStringLiteral("id%1").arg(kUsbSaveThisCameraCommand)) continue;
-      poll->stop();
-      poll->deleteLater();
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-      return;
-    }
-  });
-  poll->start();
-  QContextMenuEvent click(QContextMenuEvent::Mouse, at, rows->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(rows->viewport(), &click);
-  if (poll) poll->deleteLater();
+  ASSERT_NO_FATAL_FAILURE(UsbSaveFromContextMenu(*head));
   ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; },
                       kLimit * 3));
   ASSERT_TRUE(closed);

@@ -4,7 +4,6 @@
 // in the one-camera dialog; the progress, the end texts, Cancel interrupting a save, and a drive
 // the camera does not detect.
 #include <QAbstractButton>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,18 +16,16 @@
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/appcmds/tests/UsbSaveSteps.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
 #include "pelmora/devdoc/USBSaveSingleDlg.h"
-#include "pelmora/setdlg/CamCtrl.h"
-#include "pelmora/setdlg/ItemListCtrl.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora::road {
 namespace {
 
 constexpr int kUsbSaveCommand = 33052;
-constexpr int kUsbSaveThisCameraCommand = 33053;
 constexpr int kRecordedFrames = 30;
 // The several-camera dialog's list: the collective row, then the QV and the WK camera.
 constexpr int kQvRow = 1, kWkRow = 2;
@@ -85,43 +82,6 @@ class UsbSaveRoad : public ThreeCameraRoad {
     ASSERT_TRUE(WaitFor([] { return MenuItem(kUsbSaveCommand) && MenuItem(kUsbSaveCommand)->isEnabled(); }, kConnectedLimit))
         << "USB Save... stays disabled" << States();
     ASSERT_TRUE(ClickMenuItem(kUsbSaveCommand));
-  }
-
-  // The camera's row in the camera list clicked, its context menu opened there and "&USB
-  // Save..." chosen in it with the mouse.
-  void UsbSaveFromContextMenu(CDevCtlDoc& doc) {
-    auto* cameras = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
-    ASSERT_NE(cameras, nullptr);
-    CItemListCtrl* rows = cameras->List();
-    int row = -1;
-    for (int r = 0; r < rows->rowCount() && row < 0; ++r)
-      if (cameras->GetItemDocument(r) == &doc) row = r;
-    ASSERT_GE(row, 0) << doc.GetDisplayName() << " has no row in the camera list";
-    const QPoint at = rows->visualRect(rows->model()->index(row, 1)).center();
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(WaitFor([&] { return cameras->GetSelectedDocument() == &doc; }, kConnectedLimit));
-    QPointer<QTimer> poll = new QTimer();
-    auto chosen = std::make_shared<bool>(false);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, chosen] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      for (QAction* item : menu->actions()) {
-        if (item->objectName() != QStringLiteral("id%1").arg(kUsbSaveThisCameraCommand)) continue;
-        poll->stop();
-        poll->deleteLater();
-        EXPECT_TRUE(item->isEnabled());
-        *chosen = true;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        return;
-      }
-    });
-    poll->start();
-    // The event a right-click on the row sends.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, rows->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(rows->viewport(), &click);
-    if (poll) poll->deleteLater();
-    ASSERT_TRUE(*chosen) << "no context menu with USB Save... for " << doc.GetDisplayName();
   }
 
   std::string NoBoxes(const char* step) {
