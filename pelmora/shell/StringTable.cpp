@@ -13,6 +13,7 @@
 
 #include "pelmora/shell/FormatText128.h"
 #include "pelmora/shell/src/StringTableParser.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 // The compiled-in tables live in a static library: make sure they are registered.
 static void InitStringResources() { Q_INIT_RESOURCE(pelmora_strings); }
@@ -114,6 +115,8 @@ bool InstallToolkitTranslation(QCoreApplication& application, LangId lang) {
 bool SetCurrentLanguage(LangId lang) {
   if (lang != kLangEnglish && lang != kLangJapanese) return false;
   g_language = lang;
+  // The servers, controls and add-ins the program loads speak its language too.
+  ulvo::SetThreadLanguage(lang);
   return true;
 }
 

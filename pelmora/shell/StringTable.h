@@ -21,7 +21,8 @@ LangId SystemLanguage();
 // the system's choice.
 LangId LanguageForOption(int localizationUs, LangId systemLanguage);
 
-// The language of later look-ups. Only 1033 and 1041 are accepted; false leaves it unchanged.
+// The language of later look-ups, also of the texts of the libraries and add-ins the program
+// loads (the thread's language). Only 1033 and 1041 are accepted; false leaves it unchanged.
 bool SetCurrentLanguage(LangId lang);
 LangId CurrentLanguage();
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace ulvo {
 
@@ -38,7 +39,27 @@ std::map<int, std::string> ParseStringTableText(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The program's choice lives in its environment, which every library and add-in sees whatever
+// copy of this code it carries (and the servers it starts inherit).
+constexpr const char* kChosenLanguageVariable = "TORMAVEX_UI_LANGUAGE";
+
+}  // namespace
+
+void SetThreadLanguage(int language) {
+  if (language == kStringTableEnglish || language == kStringTableJapanese)
+    ::setenv(kChosenLanguageVariable, std::to_string(language).c_str(), 1);
+  else
+    ::unsetenv(kChosenLanguageVariable);
+}
+
 int LanguageFromLocale() {
+  if (const char* chosen = std::getenv(kChosenLanguageVariable); chosen != nullptr) {
+    const std::string_view value(chosen);
+    if (value == "1041") return kStringTableJapanese;
+    if (value == "1033") return kStringTableEnglish;
+  }
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(name);
     if (v != nullptr && *v != '\0')

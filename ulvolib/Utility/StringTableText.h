@@ -18,9 +18,16 @@ inline constexpr int kStringTableJapanese = 1041;
 // id replaces an earlier one.
 std::map<int, std::string> ParseStringTableText(std::string_view text);
 
-// The language of the user's locale: Japanese where the first of LC_ALL, LC_MESSAGES and LANG
-// that is set starts with "ja", English otherwise.
+// The language of the thread's locale: the one the program chose for its user interface
+// (SetThreadLanguage), which the libraries and add-ins it loads follow too; without a choice the
+// user's locale: Japanese where the first of LC_ALL, LC_MESSAGES and LANG that is set starts with
+// "ja", English otherwise.
 int LanguageFromLocale();
+// The program's choice of language for the thread's locale (kStringTableEnglish or
+// kStringTableJapanese); 0 goes back to the user's locale. The choice is the process's
+// (its environment's TORMAVEX_UI_LANGUAGE), so that add-ins loaded with their own copy of this
+// library and the programs it starts speak the same language.
+void SetThreadLanguage(int language);
 
 // A program's English and Japanese string tables, parsed once. Text answers the text of an id in
 // the language asked for (Japanese for kStringTableJapanese, English for any other), or "" when

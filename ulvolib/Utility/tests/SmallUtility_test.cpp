@@ -187,6 +187,18 @@ class ScopedLcAll {
   std::string saved_;
 };
 
+// The program's choice for its thread holds over the locale, for every library it loads, until
+// it goes back to the locale with 0.
+TEST(StringTableText, TheThreadsLanguageChosenByTheProgramHoldsOverTheLocale) {
+  ScopedLcAll locale("en_US.UTF-8");
+  ulvo::SetThreadLanguage(ulvo::kStringTableJapanese);
+  EXPECT_EQ(ulvo::LanguageFromLocale(), ulvo::kStringTableJapanese);
+  ulvo::ProgramTexts texts("[strings]\n1=English\n", "[strings]\n1=JA\n");
+  EXPECT_EQ(texts.Text(1), "JA");
+  ulvo::SetThreadLanguage(0);
+  EXPECT_EQ(ulvo::LanguageFromLocale(), ulvo::kStringTableEnglish);
+}
+
 TEST(StringTableText, ProgramTextsFollowTheSetLanguageOrTheLocaleAndFormatById) {
   ulvo::ProgramTexts texts("[strings]\n1=Files: %d of %s\n2=only English\n",
                            "[strings]\n1=JA %d / %s\n");
