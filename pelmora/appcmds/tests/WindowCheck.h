@@ -1,27 +1,23 @@
 #pragma once
-// What a person sees of a window, checked: every visible label, button, group, tab, column title
-// and window title whole (not cut off by its control), no bare number where a text belongs, and
-// no text left in the other language. The window's picture is kept beside the findings.
+// The program's windows checked as a person sees them, in the run's language
+// (common/ui/testing/WindowTexts.h), with a picture of each.
 
 #include <QWidget>
 
-#include <set>
 #include <string>
-#include <vector>
 
-#include "pelmora/shell/StringTable.h"
+#include "common/ui/testing/WindowTexts.h"
 
 namespace pelmora::road {
 
-struct WindowCheckOptions {
-  // Object names ("id1234") of controls whose text is a value, not a label (a count, a size).
-  std::set<std::string> valueControls;
-};
+using uitest::WindowCheckOptions;
 
-// The findings of one window (and its visible children), one line each naming the control.
-std::vector<std::string> CheckWindowTexts(QWidget& window, LangId language, const WindowCheckOptions& options = {});
+// The window checked in the run's language, its picture kept as `name` and every finding a
+// test failure.
+void ExpectWhole(QWidget& window, const std::string& name, const WindowCheckOptions& options = {});
 
-// Keeps a picture of the window under the test output folder as <language>/<name>.png.
-void KeepWindowPicture(QWidget& window, LangId language, const std::string& name);
+// Runs the tests of `filter` once more in a program that speaks Japanese (a run of this test
+// program of its own) and fails with its output when one of them fails.
+void ExpectWalkInJapanese(const std::string& filter, int limitMs);
 
 }  // namespace pelmora::road

@@ -6,11 +6,8 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
-
-#include <numeric>
 
 #include "pelmora/appcmds/AboutDlg.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -29,18 +26,6 @@
 
 namespace pelmora::road {
 namespace {
-
-std::string Lines(const std::vector<std::string>& findings) {
-  return std::accumulate(findings.begin(), findings.end(), std::string(),
-                         [](std::string all, const std::string& line) { return all + "\n  " + line; });
-}
-
-// The window checked and its picture kept.
-void ExpectWhole(QWidget& window, const std::string& name, const WindowCheckOptions& options = {}) {
-  KeepWindowPicture(window, RoadLanguage(), name);
-  const std::vector<std::string> findings = CheckWindowTexts(window, RoadLanguage(), options);
-  EXPECT_TRUE(findings.empty()) << name << ":" << Lines(findings);
-}
 
 // The program's window at the size a user's screen gives it.
 void ExpectProgramWhole(const std::string& name) {
@@ -240,17 +225,8 @@ TEST_F(WindowsTest, Options) {
 // The same walk in a program that speaks Japanese.
 TEST(Windows, Japanese) {
   if (RoadLanguage() == kLangJapanese) GTEST_SKIP() << "this run is the Japanese one";
-  QProcess walk;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("TORMAVEX_ROAD_LANGUAGE"), QStringLiteral("1041"));
-  walk.setProcessEnvironment(env);
-  walk.setProcessChannelMode(QProcess::MergedChannels);
-  walk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WindowsTest.*")});
-  ASSERT_TRUE(walk.waitForStarted());
   constexpr int kWalkLimitMs = 240000;
-  ASSERT_TRUE(walk.waitForFinished(kWalkLimitMs));
-  const std::string output = walk.readAll().toStdString();
-  EXPECT_EQ(walk.exitCode(), 0) << output;
+  ExpectWalkInJapanese("WindowsTest.*", kWalkLimitMs);
 }
 
 }  // namespace

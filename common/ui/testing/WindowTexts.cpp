@@ -1,0 +1,291 @@
+#include "common/ui/testing/WindowTexts.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+namespace pelmora::uitest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Words that are the same in both languages: names of the suite, its cameras and formats, and
+// the units both languages write alike.
+const std::set<QString>& SharedWords() {
+  static const std::set<QString> words = {"Pelmora", "quorvel", "vey", "Version", "ver", "sec", "msec", "usec", "fps", "Bytes", "bit", "Bit",
+                                          "Gbit", "Qt", "pkv", "ZIve"};
+  return words;
+}
+
+// Names of more than one word, kept as they stand in both languages.
+const QStringList& SharedNames() {
+  static const QStringList names = {QStringLiteral("VOKA Eye")};
+  return names;
+}
+
+// The text as shown: mnemonic markers dropped.
+QString Shown(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      out += text[++i];
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+bool HasJapanese(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+  }
+  return false;
+}
+
+// A word of English: three letters or more with a lower-case one, outside file and folder names.
+bool HasEnglishWord(QString text) {
+  static const QRegularExpression fileName(QStringLiteral("^[^ ]*(/|\\.[A-Za-z0-9]{1,4}$)"));
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.[A-Za-z0-9]{1,4}\\b"));  // "(*.prm)"
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  for (const QString& name : SharedNames()) text.replace(name, QStringLiteral(" "));
+  text.replace(pattern, QStringLiteral(" "));
+  for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    if (fileName.match(token).hasMatch()) continue;
+    for (auto it = word.globalMatch(token); it.hasNext();) {
+      const QString w = it.next().captured();
+      if (w.size() < 3 || w == w.toUpper() || SharedWords().count(w)) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsBareNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+  return number.match(text).hasMatch();
+}
+
+QString Name(const QWidget& w) {
+  const QString id = w.objectName().isEmpty() ? QStringLiteral("(no id)") : w.objectName();
+  return QStringLiteral("%1 %2").arg(QString::fromLatin1(w.metaObject()->className()), id);
+}
+
+// Inside a control whose texts are data the user edits or picks, not labels.
+bool InsideDataControl(const QWidget& w, const QWidget& window) {
+  for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QLineEdit*>(p) || qobject_cast<const QTextEdit*>(p) ||
+        qobject_cast<const QPlainTextEdit*>(p))
+      return true;
+    // Inside a list, only its headers carry labels.
+    if (qobject_cast<const QAbstractItemView*>(p) && !qobject_cast<const QHeaderView*>(&w)) return true;
+  }
+  return false;
+}
+
+// What a title bar takes beside its text: the window's icon, up to three buttons and margins.
+constexpr int kTitleBarButtonsPx = 104;
+
+class Checker {
+ public:
+  Checker(QWidget& window, TextLanguage language, const WindowCheckOptions& options)
+      : window_(window), language_(language), options_(options) {}
+
+  std::vector<std::string> Run() {
+    // A title bar shows a '&' as it stands.
+    const QString title = window_.windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    Text(window_, title, "title", false);
+    // A title bar shows the title beside the window's icon and its buttons.
+    if (window_.isWindow() && !title.isEmpty())
+      Cut(window_, title, QFontMetrics(window_.font()).horizontalAdvance(title) + kTitleBarButtonsPx, window_.width());
+    for (QWidget* w : window_.findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(&window_) || w->isWindow() || InsideDataControl(*w, window_)) continue;
+      if (auto* label = qobject_cast<QLabel*>(w)) Label(*label);
+      else if (auto* button = qobject_cast<QAbstractButton*>(w)) Button(*button);
+      else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(*group);
+      else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(*tabs);
+      else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(*header);
+    }
+    return findings_;
+  }
+
+ private:
+  void Add(const QWidget& w, const QString& what) {
+    findings_.push_back((Name(w) + QStringLiteral(": ") + what).toStdString());
+  }
+
+  // The language and bare-number rules of a text; `value` texts may be numbers.
+  void Text(const QWidget& w, const QString& text, const char* what, bool value) {
+    if (text.trimmed().isEmpty()) return;
+    if (!value && IsBareNumber(text)) Add(w, QStringLiteral("%1 \"%2\" is a bare number").arg(what, text));
+    if (language_ == TextLanguage::kEnglish && HasJapanese(text))
+      Add(w, QStringLiteral("%1 \"%2\" is Japanese").arg(what, text));
+    if (language_ == TextLanguage::kJapanese && HasEnglishWord(text))
+      Add(w, QStringLiteral("%1 \"%2\" is English").arg(what, text));
+  }
+
+  bool IsValue(const QWidget& w) const { return options_.valueControls.count(w.objectName().toStdString()) > 0; }
+
+  void Cut(const QWidget& w, const QString& text, int needed, int available) {
+    if (needed > available) Add(w, QStringLiteral("\"%1\" is cut off (%2 of %3 px)").arg(text).arg(available).arg(needed));
+  }
+
+  void Label(const QLabel& label) {
+    if (!label.pixmap().isNull() || label.text().isEmpty()) return;
+    if (Qt::mightBeRichText(label.text()) && label.textFormat() != Qt::PlainText) return;
+    // A label with a buddy shows its mnemonic marker as an underline.
+    const QString text = label.buddy() ? Shown(label.text()) : label.text();
+    Text(label, text, "label", IsValue(label));
+    const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    const QFontMetrics metrics(label.font());
+    if (label.wordWrap()) {
+      const QRect needed = metrics.boundingRect(room.adjusted(0, 0, 0, 10000), Qt::TextWordWrap, text);
+      Cut(label, text, needed.height(), room.height() + 1);
+      return;
+    }
+    const QStringList lines = text.split('\n');
+    int widest = 0;
+    // Blanks at a line's end show nothing.
+    for (const QString& line : lines) {
+      qsizetype end = line.size();
+      while (end > 0 && line[end - 1].isSpace()) --end;
+      widest = std::max(widest, metrics.horizontalAdvance(line.left(end)));
+    }
+    Cut(label, text, widest, room.width() + 1);
+    Cut(label, text, static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.height(), room.height() + 2);
+  }
+
+  void Button(const QAbstractButton& button) {
+    const QString text = Shown(button.text());
+    if (text.isEmpty()) {
+      // A push or radio button with neither text nor picture tells the user nothing (check
+      // boxes and tool buttons may stand beside their label or show an arrow).
+      if (button.icon().isNull() && (qobject_cast<const QPushButton*>(&button) || qobject_cast<const QRadioButton*>(&button)))
+        Add(button, QStringLiteral("button shows no text"));
+      return;
+    }
+    Text(button, text, "button", IsValue(button));
+    const QFontMetrics metrics(button.font());
+    int width = 0;
+    for (const QString& line : text.split('\n')) width = std::max(width, metrics.horizontalAdvance(line));
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    QStyle* style = button.style();
+    int room = button.width() - 4;
+    if (qobject_cast<const QCheckBox*>(&button)) {
+      room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, &button).width();
+    } else if (qobject_cast<const QRadioButton*>(&button)) {
+      room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, &button).width();
+    } else if (qobject_cast<const QPushButton*>(&button)) {
+      room = style->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+    } else if (const auto* tool = qobject_cast<const QToolButton*>(&button);
+               tool && tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
+      return;  // the icon tells; the text is a tool tip
+    }
+    Cut(button, text, width, room + 1);
+  }
+
+  void Group(const QGroupBox& group) {
+    const QString title = Shown(group.title());
+    if (title.isEmpty()) return;
+    Text(group, title, "group", false);
+    Cut(group, title, QFontMetrics(group.font()).horizontalAdvance(title) + 8, group.width());
+  }
+
+  void Tabs(const QTabBar& tabs) {
+    const QFontMetrics metrics(tabs.font());
+    for (int i = 0; i < tabs.count(); ++i) {
+      if (!tabs.isTabVisible(i)) continue;
+      const QString text = Shown(tabs.tabText(i));
+      Text(tabs, text, "tab", false);
+      Cut(tabs, text, metrics.horizontalAdvance(text) + 8, tabs.tabRect(i).width());
+    }
+  }
+
+  void Header(const QHeaderView& header) {
+    if (!header.model() || header.orientation() != Qt::Horizontal) return;
+    const QFontMetrics metrics(header.font());
+    const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int section = 0; section < header.count(); ++section) {
+      if (header.isSectionHidden(section) || header.sectionSize(section) <= 0) continue;
+      const QString text = header.model()->headerData(section, Qt::Horizontal).toString();
+      if (text.trimmed().isEmpty()) continue;
+      Text(header, text, "column title", false);
+      int widest = 0;
+      for (const QString& line : text.trimmed().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+      Cut(header, text.trimmed(), widest + margin, header.sectionSize(section));
+    }
+  }
+
+  QWidget& window_;
+  TextLanguage language_;
+  const WindowCheckOptions& options_;
+  std::vector<std::string> findings_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options) {
+  QApplication::processEvents();
+  return Checker(window, language, options).Run();
+}
+
+void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string& name) {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  if (!out) return;
+  const fs::path folder = fs::path(out) / (language == TextLanguage::kJapanese ? "ja" : "en");
+  fs::create_directories(folder);
+  QApplication::processEvents();
+  // The window with its title above it, as the title bar shows it.
+  const QPixmap content = window.grab();
+  const QFontMetrics metrics(window.font());
+  const int bar = metrics.height() + 8;
+  QPixmap picture(content.width(), content.height() + bar);
+  picture.fill(QColor(0x1F, 0x4E, 0x9A));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  painter.setFont(window.font());
+  painter.drawText(QRect(6, 0, content.width() - 12, bar), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+  painter.drawPixmap(0, bar, content);
+  painter.end();
+  picture.save(QString::fromStdString((folder / (name + ".png")).string()));
+}
+
+void ExpectWindowWhole(QWidget& window, TextLanguage language, const std::string& name,
+                       const WindowCheckOptions& options) {
+  KeepWindowPicture(window, language, name);
+  const std::vector<std::string> findings = CheckWindowTexts(window, language, options);
+  const std::string lines = std::accumulate(findings.begin(), findings.end(), std::string(),
+                                            [](std::string all, const std::string& line) { return all + "\n  " + line; });
+  EXPECT_TRUE(findings.empty()) << name << ":" << lines;
+}
+
+}  // namespace pelmora::uitest

@@ -1,0 +1,33 @@
+#pragma once
+// What a person sees of a window, checked: every visible label, button, group, tab, column title
+// and window title whole (not cut off by its control or the title bar), a push or radio button
+// that shows something, no bare number where a text belongs, and no text left in the other
+// language. The window's picture is kept beside the findings. The program's and the tools'
+// window tests walk their windows with it in English and in Japanese.
+
+#include <QWidget>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pelmora::uitest {
+
+enum class TextLanguage { kEnglish, kJapanese };
+
+struct WindowCheckOptions {
+  // Object names ("id1234") of controls whose text is a value, not a label (a count, a size).
+  std::set<std::string> valueControls;
+};
+
+// The findings of one window (and its visible children), one line each naming the control.
+std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options = {});
+
+// Keeps a picture of the window under the test output folder as <en|ja>/<name>.png.
+void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string& name);
+
+// The window checked, its picture kept as `name` and every finding a test failure.
+void ExpectWindowWhole(QWidget& window, TextLanguage language, const std::string& name,
+                       const WindowCheckOptions& options = {});
+
+}  // namespace pelmora::uitest
