@@ -8,6 +8,7 @@
 
 #include "common/FrameTime.h"
 #include "common/RangeCheckValues.h"
+#include "common/ui/HeadingWidth.h"
 #include "common/ui/UiHooks.h"
 
 namespace pelmora {
@@ -104,9 +105,14 @@ void CSceneListCtrl::SetupColumns() {
   for (int c = 0; c < count; ++c) {
     const Column& column = columns[c];
     const int id = !seconds && column.headingFrames ? column.headingFrames : column.heading;
-    const std::string heading = column.literal ? column.literal : UiText(id);
+    const std::string heading = column.literal ? tr(column.literal).toStdString() : UiText(id);
     titles_.push_back(heading);
-    InsertColumn(c, heading, column.format, widths[static_cast<size_t>(column.widthEntry)]);
+    // A default width shows the heading whole; a stored one stays as the user left it.
+    const auto entry = static_cast<size_t>(column.widthEntry);
+    const int width = entry < stored.size()
+                          ? widths[entry]
+                          : WidthForHeading(*horizontalHeader(), QString::fromStdString(heading), widths[entry]);
+    InsertColumn(c, heading, column.format, width);
   }
   show();
 }

@@ -101,7 +101,9 @@ TEST_F(SceneListTest, BothLayoutsShowTheirColumnsAndTexts) {
   EXPECT_EQ(one->GetItemText(1, 9), "pkv");
   EXPECT_EQ(one->GetItemText(1, 11), "/data/rec");
   EXPECT_FALSE(one->GetCheck(2));
-  EXPECT_EQ(one->columnWidth(2), 20);
+  // The camera column's default of 20 pixels is widened to show its title whole.
+  EXPECT_GE(one->columnWidth(2),
+            one->horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromStdString(one->Titles()[2])));
   one->show();
   uitest::SaveShot(*one, "scene_list_download");
 
@@ -279,12 +281,15 @@ TEST_F(SceneListTest, OwnerColoursTipsAndSharedWidths) {
   EXPECT_EQ(FormatTimeTip(1.5, -30, ""), "+1.500000 ( -30 )");
   EXPECT_EQ(FormatTimeTip(kUnsetEndTime, 5, ""), "---");
 
-  // A resized column comes back for the next list of either layout.
+  // A resized column comes back for the next list of either layout, one narrowed below its
+  // title too.
   one->setColumnWidth(6, 140);
+  one->setColumnWidth(2, 20);
   one.reset();  // writes the widths
   auto two = Make(2);
   EXPECT_EQ(two->columnWidth(6), 140);
   EXPECT_EQ(CSceneListCtrl::SharedWidths()[6], 140);
+  EXPECT_EQ(two->columnWidth(2), 20);
 }
 
 }  // namespace
