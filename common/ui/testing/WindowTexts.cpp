@@ -232,7 +232,10 @@ class Checker {
 
   void Header(const QHeaderView& header) {
     if (!header.model() || header.orientation() != Qt::Horizontal) return;
-    const QFontMetrics metrics(header.font());
+    // The titles of the sections of a selection show bold where the header highlights them.
+    QFont font = header.font();
+    if (header.highlightSections()) font.setBold(true);
+    const QFontMetrics metrics(font);
     const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     for (int section = 0; section < header.count(); ++section) {
       if (header.isSectionHidden(section) || header.sectionSize(section) <= 0) continue;
