@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/ui/HeadingWidth.h"
 #include "common/ui/PathFunctions.h"
 #include "common/ui/UiHooks.h"
 #include "convoya/PkvdConvBinding.h"
@@ -136,11 +137,14 @@ void CConvoyaDlg::SetColumns() {
   static const int titles[kColumnCount] = {107, 108, 109, 110, 111, 112, 113, 131};
   static const int widths[kColumnCount] = {50, 100, 100, 100, 100, 100, 100, 150};
   for (int c = 0; c < kColumnCount; ++c) {
+    // Each column at least as wide as its title.
+    const std::string title = Text(titles[c]);
+    const int width = pelmora::WidthForHeading(*grid_->horizontalHeader(), QString::fromStdString(title), widths[c]);
     if (grid_->GetColumnCount() <= c) {
-      grid_->InsertColumn(c, Text(titles[c]), pelmora::kColumnLeft, widths[c]);
+      grid_->InsertColumn(c, title, pelmora::kColumnLeft, width);
     } else {
-      grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(Text(titles[c]))));
-      grid_->setColumnWidth(c, widths[c]);
+      grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(title)));
+      grid_->setColumnWidth(c, width);
     }
   }
 }

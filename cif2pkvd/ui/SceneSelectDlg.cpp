@@ -17,6 +17,7 @@
 
 #include "cif2pkvd/cartridge/reader/SceneReader.h"
 #include "cif2pkvd/convert/Texts.h"
+#include "common/ui/HeadingWidth.h"
 
 namespace cif2pkvd {
 
@@ -45,7 +46,8 @@ int CJazSceneList::Init(SceneReader* reader) {
     auto* header = new QTableWidgetItem(text(117 + c));
     header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setHorizontalHeaderItem(c, header);
-    setColumnWidth(c, kWidths[c]);
+    // At least as wide as its title in the program's font.
+    setColumnWidth(c, pelmora::WidthForHeading(*horizontalHeader(), header->text(), kWidths[c]));
   }
   FillRows();
   return 1;

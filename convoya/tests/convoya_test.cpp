@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/ui/PathFunctions.h"
+#include "common/ui/testing/WindowTexts.h"
 #include "convoya/ConvertingDlg.h"
 #include "convoya/ConvoyaDlg.h"
 #include "convoya/SettingDlgs.h"
@@ -184,6 +185,24 @@ TEST_F(Convoya, FrameRangeOfAParameterFileAsTheLibraryReadsIt) {
     EXPECT_EQ(dlg.grid()->GetItemText(0, kColBegin), c.begin);
     EXPECT_EQ(dlg.grid()->GetItemText(0, kColEnd), c.end);
   }
+}
+
+// The main window with a queue of one job reads whole in both languages: every column title
+// shows beside its neighbours.
+TEST_F(Convoya, TheMainWindowReadsWholeInEachLanguage) {
+  Job("1", root_ + "/a", root_ + "/a.avi", 14, 12, "");
+  using pelmora::uitest::TextLanguage;
+  for (const auto& [language, table] : {std::pair{TextLanguage::kEnglish, kLanguageEnglish},
+                                        std::pair{TextLanguage::kJapanese, kLanguageJapanese}}) {
+    SetLanguage(table);
+    CConvoyaDlg dlg(program_);
+    dlg.queue.Scan(jobs_);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_EQ(dlg.grid()->GetItemCount(), 1);
+    pelmora::uitest::ExpectWindowWhole(dlg, language, "main_window_titles");
+  }
+  SetLanguage(0);
 }
 
 TEST_F(Convoya, SettingDialogsAndProgressWindow) {

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@
 
 #include "common/ui/ToolTipListCtrl.h"
 #include "common/ui/UiHooks.h"
+#include "common/ui/testing/WindowTexts.h"
 #include "platform/com/activation.h"
 #include "platform/window/SingleInstance.h"
 #include "qvutility/tests/QvCameraFixture.h"
@@ -281,6 +283,17 @@ TEST(QvCameraSelection, NamesOneCameraAndTheDuplicateWarning) {
     EXPECT_FALSE(one.List()->GetCheck(0));  // one camera only
     EXPECT_TRUE(one.Ok()->isEnabled());
     Shot(one, "camera_selection.png");
+    // Every column title whole, and each name beside its check box and icon.
+    pelmora::uitest::ExpectWindowWhole(one, pelmora::uitest::TextLanguage::kEnglish, "camera_selection");
+    for (int row = 0; row < one.List()->GetItemCount(); ++row) {
+      QStyleOptionViewItem cell;
+      cell.initFrom(one.List()->viewport());
+      const int icon = one.List()->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, one.List());
+      cell.decorationSize = QSize(icon, icon);
+      const QModelIndex index = one.List()->model()->index(row, 0);
+      EXPECT_GE(one.List()->columnWidth(0), one.List()->itemDelegate()->sizeHint(cell, index).width())
+          << one.List()->GetItemText(row, 0);
+    }
     one.OnOK();
     ASSERT_EQ(one.Result().size(), 1u);
     EXPECT_EQ(one.Result()[0].code, "qv1 ");
@@ -383,6 +396,8 @@ TEST(QvSettingDialog, ChecksTheInputAndListsTheChanges) {
   odd.EnableInputs(true);
   odd.Address(1010)->setText("192.168.1.20");
   Shot(odd, "network_dialog.png");
+  // The title whole in the title bar, as every label and button.
+  pelmora::uitest::ExpectWindowWhole(odd, pelmora::uitest::TextLanguage::kEnglish, "network_dialog");
 }
 
 TEST(QvCamcfgDialog, UnchangedAndUnknownModes) {

@@ -1,12 +1,14 @@
 #include "qvutility/ui/CameraSelect.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 
 #include <algorithm>
 
+#include "common/ui/HeadingWidth.h"
 #include "common/ui/ToolTipListCtrl.h"
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/Texts.h"
@@ -113,10 +115,15 @@ bool CCameraSelect::OnInitDialog() {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setShowGrid(true);
-  list_->InsertColumn(0, Text(102), pelmora::kColumnLeft, 98);
-  list_->InsertColumn(1, Text(103), pelmora::kColumnCenter, 82);
-  list_->InsertColumn(2, Text(104), pelmora::kColumnLeft, 80);
-  list_->InsertColumn(3, Text(105), pelmora::kColumnLeft, 40);
+  const auto column = [this](int c, int title, int format, int width) {
+    const std::string heading = Text(title);
+    list_->InsertColumn(c, heading, format,
+                        pelmora::WidthForHeading(*list_->horizontalHeader(), QString::fromStdString(heading), width));
+  };
+  column(0, 102, pelmora::kColumnLeft, 98);
+  column(1, 103, pelmora::kColumnCenter, 82);
+  column(2, 104, pelmora::kColumnLeft, 80);
+  column(3, 105, pelmora::kColumnLeft, 40);
   Fill();
   initialising_ = false;
   return true;
@@ -172,6 +179,10 @@ void CCameraSelect::Fill() {
     list_->SetItemData(row, i);
     list_->SetCheck(row, false);
   }
+  // The name column widens until every name shows whole beside its check box and icon.
+  const int preset = list_->columnWidth(0);
+  list_->resizeColumnToContents(0);
+  if (list_->columnWidth(0) < preset) list_->setColumnWidth(0, preset);
   if (!rows_.empty()) list_->SelectRow(0);
   ok_->setFocus();
   initialising_ = wasInitialising;

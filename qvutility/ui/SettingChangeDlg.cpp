@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/HeadingWidth.h"
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/EthSettings.h"
 #include "qvutility/core/Texts.h"
@@ -41,6 +42,8 @@ CSettingChangeDlg::CSettingChangeDlg(QWidget* parent)
   setting_ = AddPushButton(1, QStringLiteral("SETTING"));
   grid->addWidget(setting_, 5, 0);
   grid->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 5, 1);
+  // Its few controls alone would leave the title cut in the title bar.
+  setMinimumWidth(pelmora::TitleBarWidth(*this));
 }
 
 QLineEdit* CSettingChangeDlg::Address(int id) const {

@@ -20,6 +20,7 @@
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
 #include "cif2pkvd/convert/Texts.h"
 #include "cif2pkvd/server/ICifToJdPkvd.h"
+#include "common/ui/testing/WindowTexts.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include <QTableWidget>
 #include "pelmora/pkvdfiles/CifToJdPkvdDriver.h"
@@ -180,6 +181,8 @@ TEST_F(ImportServer, SceneDialogAnsweredByScript) {
                      // A screenshot for the test run's output folder (none when run by hand).
                      if (const char* samples = std::getenv("TORMAVEX_TEST_OUTPUT"))
                        w->grab().save(QString::fromStdString(std::string(samples) + "/scene_dialog.png"));
+                     // Every column title whole.
+                     pelmora::uitest::ExpectWindowWhole(*w, pelmora::uitest::TextLanguage::kEnglish, "scene_dialog");
                      return true;
                    },
                    click("1")});
