@@ -30,8 +30,10 @@
 #include "addin/wave_acq/ui/MonitorGraph.h"
 #include "addin/wave_acq/ui/NumberChecks.h"
 #include "addin/wave_acq/tests/QuillonFixture.h"
+#include "common/ui/testing/WindowTexts.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/IniFile.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace quillon::test {
 namespace {
@@ -433,6 +435,23 @@ TEST_F(Dialogs, TextsInJapanese) {
   EXPECT_EQ(settings.windowTitle().toStdString(), "A/D 設定");
   if (before) ::setenv("LC_ALL", saved.c_str(), 1);
   else ::unsetenv("LC_ALL");
+}
+
+// The A/D Settings read whole in both languages: the template's places widened where the
+// program's font needs more room (the monitor button with either of its texts).
+TEST_F(Dialogs, TheSettingsReadWholeInEachLanguage) {
+  using pelmora::uitest::TextLanguage;
+  for (const auto& [language, table] : {std::pair{TextLanguage::kEnglish, ulvo::kStringTableEnglish},
+                                        std::pair{TextLanguage::kJapanese, ulvo::kStringTableJapanese}}) {
+    ulvo::SetThreadLanguage(table);
+    CDt98CfgDlg settings(d34_, folder_.string());
+    settings.show();
+    pelmora::uitest::ExpectWindowWhole(settings, language, "ad_settings");
+    Find<QPushButton>(&settings, 5021)->click();  // the monitor opens: its button reads "<< Stop Monitor"
+    pelmora::uitest::ExpectWindowWhole(settings, language, "ad_settings_monitor");
+    Find<QPushButton>(&settings, 5021)->click();
+  }
+  ulvo::SetThreadLanguage(0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "addin/wave_acq/ui/Dt98CfgDlg.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <strings.h>
@@ -49,6 +52,45 @@ W* Place(W* w, int id, const QRect& r) {
   if (id != 0) w->setObjectName(QStringLiteral("id%1").arg(id));
   w->setGeometry(r);
   return w;
+}
+
+// The room a button leaves its text (beside the frame, margins or the check indicator).
+int TextRoom(QAbstractButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const QStyle::SubElement contents = qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+                                                                       : QStyle::SE_PushButtonContents;
+  return button->style()->subElementRect(contents, &option, button).width();
+}
+
+// The template's places are measured for a narrower font than the program's. A one-line
+// control whose text is wider than its place grows to the right as far as `within` allows,
+// then to the left (pixels of the dialog).
+void GrowToText(QWidget* w, const QStringList& texts, const QRect& within) {
+  const QFontMetrics metrics(w->font());
+  int needed = 0;
+  for (const QString& text : texts) needed = std::max(needed, metrics.horizontalAdvance(text));
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) needed += w->width() - TextRoom(button);
+  QRect place = w->geometry();
+  if (needed <= place.width()) return;
+  place.setRight(std::min(within.right(), place.left() + needed - 1));
+  place.setLeft(std::max(within.left(), place.right() + 1 - needed));
+  w->setGeometry(place);
+}
+
+// A check box given the height of two lines breaks its text at the last blank that lets the
+// first line fit beside the box (a check box does not wrap its text itself).
+void BreakToTwoLines(QCheckBox* box) {
+  const QString text = box->text();
+  const int room = TextRoom(box);
+  const QFontMetrics metrics(box->font());
+  if (text.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(text) <= room) return;
+  for (qsizetype blank = text.lastIndexOf(QLatin1Char(' ')); blank > 0; blank = text.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+    if (metrics.horizontalAdvance(text.left(blank)) <= room) {
+      box->setText(text.left(blank) + QLatin1Char('\n') + text.mid(blank + 1));
+      return;
+    }
+  }
 }
 
 std::string Fmt(const char* format, double v) {
@@ -218,6 +260,15 @@ void CDt98CfgDlg::Build() {
   monitorArea_ = Place(new QFrame(this), 5025, Du(7, 232, 511, 138));
   monitorArea_->setFrameShape(QFrame::StyledPanel);
   resize(Du(0, 0, 525, 382).size());
+  // Texts wider than their places: the external clock's within its group, the monitor button
+  // (either of its texts) and the stop text to the left up to Cancel, the count's label within
+  // the trigger group.
+  GrowToText(extClock_, {extClock_->text()}, Du(15, 0, 188, 0));
+  const QRect besideCancel(QPoint(cancel->geometry().right() + Du(6, 0, 0, 0).left(), 0), monitorButton_->geometry().bottomRight());
+  GrowToText(monitorButton_, {monitorButton_->text(), stopText_->text()}, besideCancel);
+  GrowToText(stopText_, {stopText_->text()}, besideCancel);
+  GrowToText(noiseLabel_, {noiseLabel_->text()}, Du(400, 0, 116, 0));
+  BreakToTwoLines(noise_);
 
   connect(extClock_, &QCheckBox::toggled, this, [this](bool on) { work_.SetU16(bh::kClock, on ? 1 : 0); });
   connect(rising_, &QRadioButton::clicked, this, [this] { work_.SetU16(bh::kTriggerEdge, 0); });
