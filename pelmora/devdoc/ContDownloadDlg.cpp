@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,12 +64,13 @@ class CdlSizeSource : public SizeCheckDocument {
   CDevCtlDoc* document_;
 };
 
-QPushButton* CdlButton(const char* text, int id, QWidget* parent) {
-  return WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-}
+// The controls' English texts in the user's language.
+QString CdlText(const std::string& text) { return QCoreApplication::translate("CContDownloadDlg", text.c_str()); }
+
+QPushButton* CdlButton(const char* text, int id, QWidget* parent) { return WithId(new QPushButton(CdlText(text), parent), id); }
 
 QLabel* CdlLabel(const std::string& text, int id, QWidget* parent) {
-  auto* label = new QLabel(QString::fromStdString(text), parent);
+  auto* label = new QLabel(CdlText(text), parent);
   if (id != 0) WithId(label, id);
   return label;
 }
@@ -127,7 +129,7 @@ CContDownloadDlg::CContDownloadDlg(ContDownloadParam* plan, IContDownloadBar* ba
                                    QWidget* parent)
     : QDialog(parent), plan_(plan), bar_(bar), frame_(frame) {
   WithId(this, kTemplateId);
-  setWindowTitle(QStringLiteral("Download"));
+  setWindowTitle(CdlText("Download"));
   BuildControls();
 }
 
@@ -146,7 +148,7 @@ void CContDownloadDlg::BuildControls() {
   layout->addWidget(list_, 1);
 
   auto* grid = new QGridLayout();
-  autoConversionBox_ = WithId(new QCheckBox(QStringLiteral("Automatic format conversion"), this), kAutoConversion);
+  autoConversionBox_ = WithId(new QCheckBox(CdlText("Automatic format conversion"), this), kAutoConversion);
   grid->addWidget(autoConversionBox_, 0, 0);
   grid->addWidget(CdlLabel("Save Frame All", 0, this), 1, 0);
   overallProgress_ = WithId(new QProgressBar(this), kOverallProgress);

@@ -57,7 +57,7 @@ CIIToolBar::CIIToolBar(QWidget* parent) : CDialogBar(kBarImageIntensifier, QStri
   delete layout();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 2, 4, 2);
-  auto label = [this, row](const char* text) { row->addWidget(new QLabel(QString::fromLatin1(text), this)); };
+  auto label = [this, row](const char* text) { row->addWidget(new QLabel(tr(text), this)); };
   auto combo = [this, row, &label](int id, const char* text) {
     label(text);
     auto* box = WithId(new QComboBox(this), id);
@@ -81,7 +81,7 @@ CIIToolBar::CIIToolBar(QWidget* parent) : CDialogBar(kBarImageIntensifier, QStri
   };
   edit(kIdFrequency, kIdFrequencySpin, "Frequency");
   edit(kIdInterval, kIdIntervalSpin, "Interval");
-  auto* group = WithId(new QGroupBox(QStringLiteral("I.I.Status"), this), kIdStatusGroup);
+  auto* group = WithId(new QGroupBox(tr("I.I.Status"), this), kIdStatusGroup);
   auto* status = new QHBoxLayout(group);
   auto* icon = WithId(new QLabel(group), kIdStatusIcon);
   // The JD frame names the status through the icon's "modeIcon" property.
@@ -89,7 +89,7 @@ CIIToolBar::CIIToolBar(QWidget* parent) : CDialogBar(kBarImageIntensifier, QStri
   status->addWidget(icon);
   status->addWidget(WithId(new QLabel(QStringLiteral("OFF"), group), kIdStatusText));
   row->addWidget(group);
-  auto* reset = WithId(new QPushButton(QStringLiteral("I.I.Reset"), this), kIdReset);
+  auto* reset = WithId(new QPushButton(tr("I.I.Reset"), this), kIdReset);
   connect(reset, &QPushButton::clicked, this, [this] { RouteCommand(kIdReset); });
   row->addWidget(reset);
   for (auto [id, text] : {std::pair{kIdPlayGate, "I.I.Gate(PLAY)"}, std::pair{kIdPlayGain, "I.I.Gain(PLAY)"},

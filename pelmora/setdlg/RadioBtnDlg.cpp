@@ -102,10 +102,10 @@ void CRadioBtnDlg::BuildWindow(unsigned templateId) {
   message->setWordWrap(true);
   message->hide();
   if (templateId == kTemplateClose) {
-    AddPushButton(1, QStringLiteral("Close"))->setGeometry(RadioBtnPixels(fm, kRadioBtnClose));
+    AddPushButton(1, tr("Close"))->setGeometry(RadioBtnPixels(fm, kRadioBtnClose));
   } else {
     AddPushButton(1, QStringLiteral("OK"))->setGeometry(RadioBtnPixels(fm, kRadioBtnOk));
-    AddPushButton(2, QStringLiteral("Cancel"))->setGeometry(RadioBtnPixels(fm, kRadioBtnCancel));
+    AddPushButton(2, tr("Cancel"))->setGeometry(RadioBtnPixels(fm, kRadioBtnCancel));
   }
 }
 

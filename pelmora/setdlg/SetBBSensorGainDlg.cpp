@@ -11,9 +11,11 @@
 #include <cstdlib>
 
 #include "common/ui/DialogControls.h"
+#include "common/ui/HeadingWidth.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/setdlg/ParameterSetNotify.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 
@@ -50,7 +52,7 @@ std::string SetBBFormat(const char* format, double value) {
 
 CSetBBSensorGainDlg::CSetBBSensorGainDlg(CDevCtlDoc* doc, AppOptions& options, CalcBlackBalance calc, QWidget* parent)
     : CBaseDialog(kTemplateId, parent, Qt::Tool), doc_(doc), options_(options), calc_(std::move(calc)) {
-  setWindowTitle(QStringLiteral("BB Update/SensorGain Setting"));
+  setWindowTitle(QString::fromStdString(DialogText(static_cast<int>(kTemplateId), 0, "BB Update/SensorGain Setting")));
   setModal(false);
   auto* grid = new QGridLayout(this);
   grid->addWidget(WithId(new QLabel(this), kDecoration), 0, 0);
@@ -85,6 +87,8 @@ CSetBBSensorGainDlg::CSetBBSensorGainDlg(CDevCtlDoc* doc, AppOptions& options, C
     debugControls_.push_back(figure);
   }
   for (QWidget* w : debugControls_) w->hide();
+  // The window's few controls would leave its title cut in the title bar.
+  setMinimumWidth(TitleBarWidth(*this));
 
   connect(gain_, &QComboBox::currentIndexChanged, this, [this](int index) { OnSensorGainChange(index); });
   connect(bbButton_, &QPushButton::clicked, this, [this] { OnBlackBalanceClicked(); });

@@ -28,7 +28,7 @@ CAutoSeqDlg::CAutoSeqDlg(platform::window::TargetRef owner, QWidget* parent)
   countLabelLabel_->setObjectName(AutoSeqControlName(kCountLabelId));
   countValueLabel_ = new QLabel(this);
   countValueLabel_->setObjectName(AutoSeqControlName(kCountId));
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(tr("Cancel"), this);
   cancel_->setObjectName(AutoSeqControlName(kCancelId));
   cancel_->setDefault(true);
   grid->addWidget(stepLabel_, 0, 0, 1, 2);

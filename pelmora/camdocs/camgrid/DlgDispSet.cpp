@@ -8,6 +8,7 @@
 #include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabListAll.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabListJd.h"
+#include "pelmora/shell/StringTable.h"
 #include "ulvolib/Utility/IniFile.h"
 
 namespace pelmora {
@@ -33,7 +34,7 @@ QRect WorkArea() {
 
 CDlgDispSet::CDlgDispSet(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("id%1").arg(kTemplateId));
-  setWindowTitle(QStringLiteral("The list of camera setup"));
+  setWindowTitle(QString::fromStdString(DialogText(kTemplateId, 0, "The list of camera setup")));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/ui/HeadingWidth.h"
 #include "pelmora/camdocs/camgrid/CameraGridHosts.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -129,7 +130,9 @@ void CMultiCameraTabList::AddColumn(int page, int headerId, int width, int cellI
   def.header = GridString(headerId, englishCaption);
   if (headerId == kHeaderFcAlNode && combinedAddress_)
     def.header += " / " + GridString(kHeaderIpAddress, "IP Address") + " ";
-  def.width = width;
+  // The default width shows the column's title whole in the program's font (a stored width
+  // read afterwards stays as the user left it).
+  def.width = Grid() ? WidthForHeading(*Grid()->horizontalHeader(), QString::fromStdString(def.header), width) : width;
   def.cellId = cellId;
   def.controlKind = controlKind;
   def.viewKind = viewKind;
