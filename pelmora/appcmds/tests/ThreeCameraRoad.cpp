@@ -101,7 +101,7 @@ void ThreeCameraRoad::TearDown() {
   QApplication::processEvents();
 }
 
-void ThreeCameraRoad::OpenAllCameras() {
+QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
   listed = 0;
   const size_t heads = std::max<size_t>(1, qvHeads_.size());
   const int rows = static_cast<int>(2 + heads);
@@ -116,7 +116,13 @@ void ThreeCameraRoad::OpenAllCameras() {
     EXPECT_TRUE(ClickButton(select, 1));
   });
   poll->start();
-  ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
+  EXPECT_TRUE(ClickMenuItem(kOpenCameraItem));
+  return poll;
+}
+
+void ThreeCameraRoad::OpenAllCameras() {
+  const size_t heads = std::max<size_t>(1, qvHeads_.size());
+  QPointer<QTimer> poll = ChooseAllCameras();
   ASSERT_TRUE(WaitFor([&] {
     qvHeadDocs.clear();
     for (int t : {kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2})

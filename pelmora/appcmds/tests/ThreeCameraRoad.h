@@ -57,6 +57,9 @@ class ThreeCameraRoad : public ::testing::Test {
   // answered OK with the mouse; every camera's window opens, connects and is READY. `listed`
   // holds the rows the selection showed.
   void OpenAllCameras();
+  // File > Open Camera with the selection answered OK once it lists the three cameras, without
+  // waiting for the windows; the poll that answers it (gone once it answered).
+  QPointer<QTimer> ChooseAllCameras();
 
   // VIEW, ARM and the trigger through the menu of the window of `front`: every camera of the
   // bar records; returns once each is READY with its recording and the main window is usable.

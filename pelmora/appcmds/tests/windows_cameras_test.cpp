@@ -15,7 +15,6 @@
 #include "pelmora/appcmds/tests/WindowCheck.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
-#include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/camgrid/DlgDispSet.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabList.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
@@ -29,7 +28,7 @@
 namespace pelmora::road {
 namespace {
 
-constexpr int kWalkOpenCameraCommand = 32823, kWalkDetailCommand = 1090, kWalkBBSensorGainCommand = 33198, kWalkDownloadCommand = 32824;
+constexpr int kWalkDetailCommand = 1090, kWalkBBSensorGainCommand = 33198, kWalkDownloadCommand = 32824;
 constexpr int kWalkViewArmCommand = 1042, kWalkTriggerCommand = 1044, kWalkAdConfigButton = 1698;
 constexpr int kWalkExposureTimingHeader = 183;
 constexpr auto kWalkStepLimit = std::chrono::seconds(30);
@@ -224,19 +223,8 @@ class WindowsWithTheLoop : public ThreeCameraRoad {
 TEST_F(WindowsWithTheLoop, TheLoopsWindow) {
   auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
   ASSERT_NE(bar, nullptr);
-  // File > Open Camera, the selection answered OK once it lists the three cameras; the loop
-  // starts with the connection.
-  QPointer<QTimer> poll = new QTimer();
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll] {
-    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-    if (!select || !select->WasShown() || select->List()->rowCount() < 3) return;
-    poll->stop();
-    poll->deleteLater();
-    EXPECT_TRUE(ClickButton(select, 1));
-  });
-  poll->start();
-  ASSERT_TRUE(ClickMenuItem(kWalkOpenCameraCommand));
+  // The loop starts with the connection.
+  QPointer<QTimer> poll = ChooseAllCameras();
   CAutoSeqDlg* window = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
