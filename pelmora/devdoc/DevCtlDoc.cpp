@@ -64,6 +64,12 @@ bool CDevCtlDoc::IsCameraLooping() const {
 
 bool CDevCtlDoc::IsPlaybackUnavailable() { return !IsCameraConnected() || IsMemoryEmpty(); }
 
+int CDevCtlDoc::ShowRecordedFrame(const FramePos& pos) {
+  if (!IsCameraConnected() || !IsStateReady() || IsMemoryEmpty()) return 0;
+  if (LiveAtPosition(pos) != 0) return 1;
+  return SendPlayPosition(pos);
+}
+
 bool CDevCtlDoc::IsIdle() const {
   if (m_bTickMaster) return IsStateReady();
   return IsStateReady() && playing.load() == 0 && playRequested.load() == 0;

@@ -165,6 +165,9 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // ---- as a member of a sync display ----
   // Not connected, or the camera's memory holds no recording.
   bool IsPlaybackUnavailable() override;
+  // A READY camera with a recording shows the frame as its recorded-frame live image, or, where
+  // it has no such image, is moved there.
+  int ShowRecordedFrame(const FramePos& pos) override;
   // The base camera delivers no stale live images after a switch.
   bool NeedsLiveThinning() override { return false; }
   void DiscardLiveFrames(int, int) override {}
@@ -215,7 +218,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void ShowCameraNotice(const std::string& text);
   void SetSaveFolder(const std::string& path);
   std::string GetSavePath() const;
-  std::string GetDisplayName() const;
+  std::string GetDisplayName() const override;
   // The name the camera's downloads are named after: the camera's name, which its window's
   // title starts with (the rest of the title follows the camera's state); a document that has
   // no camera name yet gives its title.

@@ -265,6 +265,8 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual bool IsIdle() const { return !IsPlayActive(); }
   virtual int HasNoImageData() const { return 0; }
   virtual std::string GetBaseName() const { return baseName; }
+  // The name that tells this document from the others (a camera's names its head): the title.
+  virtual std::string GetDisplayName() const { return GetTitle(); }
   virtual std::string GetBlockTimeText(int block) const;
   virtual std::string GetBlockTimeTextLong(int block) const;
   virtual std::string GetCurrentBlockTimeTextLong() const;

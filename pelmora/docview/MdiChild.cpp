@@ -1,6 +1,8 @@
 #include "pelmora/docview/MdiChild.h"
 
+#include <QEvent>
 #include <QMdiArea>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -50,6 +52,52 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
 void CMDIChildWnd::ActivateFrame() {
   show();
   if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+}
+
+namespace {
+
+// Activates the window asked for last once its area is enabled again; one per area.
+class PendingActivation : public QObject {
+ public:
+  static constexpr const char* kName = "pendingActivation";
+  explicit PendingActivation(QMdiArea* area) : QObject(area), area_(area) {
+    setObjectName(kName);
+    area->installEventFilter(this);
+  }
+  void Set(QMdiSubWindow* window) { window_ = window; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == area_ && event->type() == QEvent::EnabledChange && area_->isEnabled() && window_) {
+      QPointer<QMdiSubWindow> window = window_;
+      window_ = nullptr;
+      // Once the enabling is over: the main window gives the focus back meanwhile.
+      QMetaObject::invokeMethod(this, [this, window] {
+        if (window && area_->subWindowList().contains(window.data())) area_->setActiveSubWindow(window);
+      }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMdiArea* area_;
+  QPointer<QMdiSubWindow> window_;
+};
+
+}  // namespace
+
+void ActivateSubWindow(QMdiSubWindow* window) {
+  QMdiArea* area = window ? window->mdiArea() : nullptr;
+  if (!area) return;
+  auto* pending = static_cast<PendingActivation*>(
+      area->findChild<QObject*>(PendingActivation::kName, Qt::FindDirectChildrenOnly));
+  if (area->isEnabled()) {
+    if (pending) pending->Set(nullptr);
+    area->setActiveSubWindow(window);
+    return;
+  }
+  if (!pending) pending = new PendingActivation(area);
+  pending->Set(window);
 }
 
 CDocument* CMDIChildWnd::GetActiveDocument() const {

@@ -63,4 +63,9 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
 // The frame that holds a view, or null.
 CMDIChildWnd* FrameOfView(CView* view);
 
+// Makes the window the active one of its MDI area. An area that takes no input (its main window
+// is disabled while a command runs) activates nothing, so the window becomes the active one once
+// the area is enabled again (the last one asked for, while it is still in the area).
+void ActivateSubWindow(QMdiSubWindow* window);
+
 }  // namespace pelmora

@@ -250,10 +250,14 @@ int CPosInView::UpdateScrollSizes() {
   scrollingFromBar_ = true;
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
-  h->setRange(0, std::max(0, zw - viewport()->width()));
+  // An image that fits the whole area needs no scroll bar, also while bars shown for an earlier
+  // image still narrow the viewport.
+  const QSize room = maximumViewportSize();
+  const bool fits = zw <= room.width() && zh <= room.height();
+  h->setRange(0, fits ? 0 : std::max(0, zw - viewport()->width()));
   h->setPageStep(std::max(1, viewport()->width()));
   h->setSingleStep(std::max(1, zw / 100));
-  v->setRange(0, std::max(0, zh - viewport()->height()));
+  v->setRange(0, fits ? 0 : std::max(0, zh - viewport()->height()));
   v->setPageStep(std::max(1, viewport()->height()));
   v->setSingleStep(std::max(1, zh / 100));
   scrollingFromBar_ = false;

@@ -286,7 +286,8 @@ void CMainFrameCommands::OnSyncDisplay() {
   }
   frame_.BeginWaitCursor();
   frame_.setEnabled(false);
-  if (ThumbnailActive()) {
+  // One sync display at a time: the command ends an open one, in front or not.
+  if (manager_.IsThumbnailDocOpen()) {
     frame_.ToolBar()->SetTimeUnitLabels(Options().option.frameDisp == 1);
     // The sync display may refuse to end yet (still opening, or in a playback step): its end
     // request stays set and a later toggle ends it.
@@ -523,7 +524,7 @@ void CMainFrameCommands::RegisterCommands() {
   // Sync display.
   OnCommand(1126, [this](int) { target_->post(kMsgSyncDisplayToggle); }, hookBound(openSyncDisplay));
   OnUpdateCommand(1126, [this](CCmdUI& ui) {
-    ui.SetCheck(ThumbnailActive() ? 1 : 0);
+    ui.SetCheck(manager_.IsThumbnailDocOpen() ? 1 : 0);
     bool enable = checkedRowCount && checkedRowCount() >= 2 && (!syncDisplayPermitted || syncDisplayPermitted());
     if (enable && CamerasConnected() && BarBusy()) enable = false;
     ui.Enable(enable);

@@ -19,6 +19,7 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/ShellServices.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
 
 namespace pelmora {
 
@@ -60,6 +61,9 @@ void AttachCameraListBar([[maybe_unused]] CMainFrame& frame) {
   if (!manager) return;
   manager->documentOpened = [](CDocument* document) {
     auto* doc = dynamic_cast<CLuvexDoc*>(document);
+    // The sync display shows documents of the list; it is none of them (a row of its own would
+    // be ticked and taken into the next sync display).
+    if (doc && doc->GetDocType() == CThumbnailDoc::kDocType) return;
     if (CCamCtrl* bar = CamListCurrentBar(); bar && doc) bar->AddDocument(doc, 0);
   };
   manager->documentClosing = [](CDocument* document) {

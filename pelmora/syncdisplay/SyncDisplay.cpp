@@ -8,6 +8,7 @@
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/MdiChild.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/settings/AppOptions.h"
@@ -72,8 +73,9 @@ DocKind ThumbnailKind(CDocManager& manager) {
   return kind;
 }
 
-CThumbnailDoc* ActiveSyncDisplay(CDocManager& manager) {
-  return dynamic_cast<CThumbnailDoc*>(manager.ActiveDocument());
+CThumbnailDoc* OpenedSyncDisplay(CDocManager& manager) {
+  CDocTemplate* docTemplate = manager.GetTemplate(kTmplThumbnail);
+  return docTemplate ? dynamic_cast<CThumbnailDoc*>(docTemplate->GetFirstDocument()) : nullptr;
 }
 
 CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const std::vector<CLuvexDoc*>& documents) {
@@ -105,7 +107,7 @@ CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const
   doc->UpdateAllViews(nullptr);
   if (frame && manager.MdiArea()) {
     if (manager.MdiArea()->activeSubWindow() == frame) frame->OnMDIActivate(true);
-    else manager.MdiArea()->setActiveSubWindow(frame);
+    else ActivateSubWindow(frame);
   }
   doc->busy.store(false);
   return doc;
@@ -117,7 +119,7 @@ CThumbnailDoc* CQuorvelApp::OpenThumbnailDoc(int columns, int rows, const std::v
 }
 
 bool EndSyncDisplay(CDocManager& manager) {
-  CThumbnailDoc* doc = ActiveSyncDisplay(manager);
+  CThumbnailDoc* doc = OpenedSyncDisplay(manager);
   if (!doc) return true;
   doc->stopRequested.store(true);
   if (doc->busy.load() || doc->liveRefreshRunning.load()) return false;
@@ -130,7 +132,7 @@ bool EndSyncDisplay(CDocManager& manager) {
   doc->RestoreMemberPositions(restoreAlive ? restore : nullptr);
   doc->OnCloseDocument();
   if (restoreAlive && manager.MdiArea()) {
-    if (QMdiSubWindow* window = restore->GetViewFrame()) manager.MdiArea()->setActiveSubWindow(window);
+    if (QMdiSubWindow* window = restore->GetViewFrame()) ActivateSubWindow(window);
   }
   return true;
 }

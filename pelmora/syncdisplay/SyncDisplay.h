@@ -21,12 +21,12 @@ DocKind ThumbnailKind(CDocManager& manager);
 // Makes the sync display of the documents (in grid order) with the grid; the composite fills
 // the active document's view. Null when the template has no kind or no document was given.
 CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const std::vector<CLuvexDoc*>& documents);
-// Ends the active sync display: false (the end request stays set) while it is moving its
+// Ends the sync display (the one open, whichever window is in front): false (the end request stays set) while it is moving its
 // members or refreshing live images; otherwise the members go back to where they were, the
 // member to restore comes to the front and the sync display closes.
 bool EndSyncDisplay(CDocManager& manager);
-// The sync display of the active window, or null.
-CThumbnailDoc* ActiveSyncDisplay(CDocManager& manager);
+// The sync display open (there is one at most), or null.
+CThumbnailDoc* OpenedSyncDisplay(CDocManager& manager);
 
 // Command 33129: the layout dialog over THUM_LAYOUT_CUSTOM, _COLUMN, _ROW and _MAX; OK stores
 // the first three. Answers whether OK was chosen.

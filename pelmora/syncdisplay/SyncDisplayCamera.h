@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/FramePos.h"
+
 namespace pelmora {
 
 class ISyncDisplayCamera {
@@ -16,6 +18,9 @@ class ISyncDisplayCamera {
   virtual std::string GetStateString() = 0;
   // Not connected, or the camera holds no recorded data.
   virtual bool IsPlaybackUnavailable() = 0;
+  // Moves the camera to a recorded frame and waits until its live image shows it (the camera's
+  // way of reading a frame); 0 when the frame was not shown.
+  virtual int ShowRecordedFrame(const FramePos& pos) = 0;
   // The live image on or off; with `wait` the switch waits for the first live image.
   virtual int SetPkvdLive(bool on, bool wait) = 0;
   // Whether the camera delivers stale live images after a switch that must be dropped.

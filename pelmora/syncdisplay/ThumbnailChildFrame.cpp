@@ -114,7 +114,12 @@ void CThumbnailChildFrame::OnMDIActivate(bool activate) {
   CLuvexChildFrame::OnMDIActivate(activate);
   CThumbnailDoc* doc = GetThumbnailDoc();
   if (activate) {
-    if (CLuvexView* view = GetLuvexView()) view->displayMode = CPosInView::kDisplayNormal;
+    if (CLuvexView* view = GetLuvexView()) {
+      view->displayMode = CPosInView::kDisplayNormal;
+      // The view takes the focus before the camera members' live images are switched (their
+      // waits run the event loop): a focus given back meanwhile stays in this window.
+      view->GetWidget()->setFocus(Qt::OtherFocusReason);
+    }
     if (doc && CameraMembersReady()) {
       for (CLuvexDoc* member : doc->CameraMembers()) {
         if (ISyncDisplayCamera* camera = CThumbnailDoc::CameraOf(member)) camera->SetPkvdLive(true, false);

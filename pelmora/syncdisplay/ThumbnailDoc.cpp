@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <limits>
 
@@ -215,8 +216,9 @@ void CThumbnailDoc::MergeBlockLists(bool syncRate, int rate) {
     CLuvexDoc* d = m.doc;
     const int memberRate = d->GetFrameRate();
     if (rate == 0) e = std::max(e, memberRate);
-    if (!d->IsDataReady() || d->HasNoImageData()) continue;
-    if (m.camera && !IsCameraMemberReady(d)) continue;
+    // A camera document keeps no data-ready flag: its data is the recording of a READY camera.
+    if (m.camera ? !IsCameraMemberReady(d) : !d->IsDataReady()) continue;
+    if (d->HasNoImageData()) continue;
     const SBILIST list = d->GetBlockList();
     const bool running = list.kind == SBILIST::kBurst;
     size_t valid = 0;
@@ -387,6 +389,7 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
       FramePos used{block, frame};
       d->BeginFrameAccess(used, timeMs);
       bool outOfRange = false;
+      bool inRange = false;
       try {
         if (!d->HasNoImageData()) {
           const SBIITEM* item = d->GetBlockList().FindBlock(block);
@@ -402,18 +405,16 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
               used.block = 0;
             }
             used.frame = frame;
-            if (timeMs >= d->FrameToTime(start, rate) && timeMs <= d->FrameToTime(end, rate)) {
-              d->ReadFrameAt(used);
-            } else {
-              outOfRange = true;
-            }
+            inRange = timeMs >= d->FrameToTime(start, rate) && timeMs <= d->FrameToTime(end, rate);
+            outOfRange = !inRange;
           }
         }
-        if (!stopRequested.load()) {
-          ISyncDisplayCamera* camera = m.camera ? CameraOf(d) : nullptr;
-          if (camera) camera->SetPkvdLive(true, true);
-          DrawCell(m, outOfRange);
-          if (camera) camera->SetPkvdLive(false, true);
+        ISyncDisplayCamera* camera = m.camera ? CameraOf(d) : nullptr;
+        if (camera) {
+          ShowCameraMember(m, *camera, inRange ? &used : nullptr, outOfRange);
+        } else {
+          if (inRange) d->ReadFrameAt(used);
+          if (!stopRequested.load()) DrawCell(m, outOfRange);
         }
       } catch (...) {
         d->EndFrameAccess(used, timeMs);
@@ -436,6 +437,38 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
   PublishComposite();
   busy.store(false);
   return result;
+}
+
+void CThumbnailDoc::ShowCameraMember(const Member& m, ISyncDisplayCamera& camera, const FramePos* frame,
+                                     bool outOfRange) {
+  // A camera reads its frame by showing it as its live image, with waits that run the event
+  // loop: on the user-interface thread, also when the player moves the members.
+  std::exception_ptr failure;
+  SendToUi([&] {
+    ++cameraStepDepth_;
+    try {
+      if (frame) camera.ShowRecordedFrame(*frame);
+      if (!stopRequested.load()) {
+        camera.SetPkvdLive(true, true);
+        DrawCell(m, outOfRange);
+        camera.SetPkvdLive(false, true);
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    --cameraStepDepth_;
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void CThumbnailDoc::Stop() {
+  // A stop asked for while a camera member waits for its picture (the wait runs the event loop)
+  // would wait for the player, which waits for that picture: it is made once the wait is over.
+  if (cameraStepDepth_ > 0) {
+    PostToUi(aliveToken(), [this] { Stop(); });
+    return;
+  }
+  CLuvexDoc::Stop();
 }
 
 void CThumbnailDoc::RestoreMemberPositions(CLuvexDoc* restore) {
@@ -570,7 +603,9 @@ pg::BitmapPtr CThumbnailDoc::MakeThumbnail(int width, int height, const pg::Bitm
 
 void CThumbnailDoc::DrawCell(const Member& m, bool outOfRange) {
   CLuvexDoc* d = m.doc;
-  std::string label = d->GetTitle() + " [" + d->GetBaseName() + "]";
+  std::string name = d->GetDisplayName();
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string label = name + " [" + d->GetBaseName() + "]";
   std::shared_ptr<pg::Bitmap> frame;
   const pg::Bitmap* source = nullptr;
   if (d->HasNoImageData()) {

@@ -53,6 +53,8 @@ class CThumbnailDoc : public CLuvexDoc {
   bool HasWaveLink() const override { return HasWaveData(); }
   void SetWaveTime(double t) override;
   void ClearWaveTime() override;
+  // Playback ends (later, when a camera member is waiting for its picture).
+  void Stop() override;
   void OnBeforePlay() override;
   void OnPlayStopped() override;
   bool OnNewDocument() override;
@@ -138,6 +140,8 @@ class CThumbnailDoc : public CLuvexDoc {
   const Member* Find(const CLuvexDoc* doc) const;
   bool IsCameraMemberReady(CLuvexDoc* doc) const;
   void DrawCell(const Member& member, bool outOfRange);
+  // A camera member moved to its frame (none: out of its range) and drawn.
+  void ShowCameraMember(const Member& member, ISyncDisplayCamera& camera, const FramePos* frame, bool outOfRange);
   void RefreshFrame();
   void ReleaseShownLinks();
   const FramePos* StoreForPlayer(const FramePos& pos);
@@ -164,6 +168,8 @@ class CThumbnailDoc : public CLuvexDoc {
   std::mutex slotLock_;
   FramePos slots_[64];
   unsigned nextSlot_ = 0;
+  // Camera member steps running on the user-interface thread (user-interface thread only).
+  int cameraStepDepth_ = 0;
 };
 
 }  // namespace pelmora

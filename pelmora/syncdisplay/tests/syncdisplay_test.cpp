@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "pelmora/docview/CmdTarget.h"
@@ -41,6 +43,11 @@ class CameraBlockDoc : public BlockDoc, public ISyncDisplayCamera {
   bool IsCameraConnected() override { return true; }
   std::string GetStateString() override { return state; }
   bool IsPlaybackUnavailable() override { return false; }
+  // The camera shows the frame: the document stands at it.
+  int ShowRecordedFrame(const FramePos& pos) override {
+    ReadFrameAt(pos);
+    return 1;
+  }
   int SetPkvdLive(bool on, bool) override {
     (on ? liveOn : liveOff)++;
     if (onLive) onLive();
@@ -371,6 +378,33 @@ TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
   EXPECT_TRUE(frame->IsRefreshTimerRunning());
   Activate(file);
   EXPECT_FALSE(frame->IsRefreshTimerRunning());
+}
+
+// A camera member waits for its picture with the event loop running, on the user-interface
+// thread also while the player moves the members: a Stop clicked meanwhile must not wait there
+// for the player, which waits for that picture.
+TEST_F(SyncDisplayTest, AStopWhileACameraMemberWaitsForItsPictureEndsPlayback) {
+  BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 99);
+  CameraBlockDoc* camera = OpenCameraDoc();
+  ASSERT_NE(camera, nullptr);
+  camera->state = "READY";
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
+  ASSERT_NE(sync, nullptr);
+  bool stopped = false;
+  std::thread::id waitedOn;
+  camera->onLive = [&] {
+    if (stopped || !sync->IsPlayActive()) return;
+    stopped = true;
+    waitedOn = std::this_thread::get_id();
+    sync->Stop();
+  };
+  sync->Play();
+  QElapsedTimer timer;
+  timer.start();
+  while ((!stopped || sync->IsPlayActive()) && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(sync->IsPlayActive());
+  EXPECT_EQ(waitedOn, std::this_thread::get_id()) << "the camera was asked from the player's thread";
 }
 
 TEST(SyncLayoutDialog, SpinsStayWithinTheirLimitsAndOkValidates) {

@@ -1,0 +1,288 @@
+// The sync display through the program as main() builds it: View > Sync Display of the ticked
+// rows of the camera list, first of two recordings whose frames differ, then of the two heads of
+// a QV camera (DE-5) from its stand-in, with Step Forward and Play clicked on the playback bar.
+// Every pane's picture is compared by its pixels before and after, and each member is seen to
+// stand at the sync display's time (the recordings at their frame, the camera at its playback
+// position).
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/docview/LuvexChildFrame.h"
+#include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/syncdisplay/ThumbnailDoc.h"
+#include "platform/gdi/Dib.h"
+#include "platform/window/MessageBox.h"
+#include "testpeers/v6cam/V6Camera.h"
+
+namespace pelmora::road {
+namespace {
+
+constexpr int kSyncDisplayCommand = 1126, kOpenCameraCommand = 32823, kViewArmCommand = 1042, kTriggerCommand = 1044;
+constexpr uint16_t kDe5Cid = 6;
+constexpr auto kStepLimit = std::chrono::seconds(30);
+constexpr auto kHeadsConnectLimit = std::chrono::seconds(90);
+// The rows at a pane's foot that its label takes.
+constexpr int kLabelRows = 12;
+
+CToolBarjd* PlayBar() { return dynamic_cast<CToolBarjd*>(Frame().ToolBar()); }
+CCamCtrl* CameraList() { return dynamic_cast<CCamCtrl*>(Frame().CamCtrl()); }
+CThumbnailDoc* SyncInFront() { return dynamic_cast<CThumbnailDoc*>(Manager().ActiveDocument()); }
+size_t OpenSyncDisplays() { return Manager().GetTemplate(kTmplThumbnail)->Documents().size(); }
+
+// The pixels of a part of the sync display's picture (the rows `fromBottom` above the part's
+// foot only, when given).
+std::vector<platform::gdi::COLORREF> Pixels(CThumbnailDoc& sync, const CLuvexDoc* member, int fromBottom = 0) {
+  std::vector<platform::gdi::COLORREF> pixels;
+  const std::shared_ptr<platform::gdi::Bitmap> picture = sync.GetFrameBitmapShared();
+  platform::gdi::RECT cell{};
+  if (!picture || !sync.GetMemberRect(member, &cell)) return pixels;
+  const platform::gdi::Dib& dib = picture->dib();
+  const int top = fromBottom > 0 ? cell.bottom - fromBottom : cell.top;
+  for (int y = std::max(0, top); y < std::min(cell.bottom, dib.height()); ++y)
+    for (int x = std::max(0, static_cast<int>(cell.left)); x < std::min(cell.right, dib.width()); ++x)
+      pixels.push_back(dib.pixel(x, y));
+  return pixels;
+}
+
+// Clicks a button of the playback bar once it can be clicked.
+bool ClickBarButton(int id) {
+  return WaitFor([id] {
+    QWidget* button = PlayBar() ? PlayBar()->Control(id) : nullptr;
+    if (!button || !button->isEnabled() || !button->isVisible()) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+  }, kStepLimit);
+}
+
+std::string CurrentFrameText() {
+  auto* edit = qobject_cast<QLineEdit*>(PlayBar()->Control(CToolBarjd::IDC_CURRENT_FRAME));
+  return edit ? edit->text().toStdString() : "no edit";
+}
+
+// View > Sync Display: the sync display opens in front, with every ticked document a pane.
+CThumbnailDoc* OpenSyncDisplayFromMenu(size_t members) {
+  EXPECT_TRUE(ClickMenuItem(kSyncDisplayCommand));
+  CThumbnailDoc* sync = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    sync = SyncInFront();
+    return sync && Frame().isEnabled() && !sync->busy.load();
+  }, kStepLimit)) << "the sync display is not the window in front (" << OpenSyncDisplays() << " open)";
+  if (sync) EXPECT_EQ(sync->Members().size(), members);
+  return sync;
+}
+
+class SyncDisplayRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The playback bar counts frames; the sync display shows times all the same.
+    keptFrameDisplay_ = App().options.option.frameDisp;
+    App().options.option.frameDisp = 0;
+  }
+  void TearDown() override {
+    Manager().runOpenFileDialog = nullptr;
+    Manager().OnCloseAll();
+    QApplication::processEvents();
+    App().options.option.frameDisp = keptFrameDisplay_;
+  }
+  CLuvexDoc* OpenThroughMenu(const std::string& path) {
+    Manager().runOpenFileDialog = [path](std::vector<std::string>& chosen) {
+      chosen = {path};
+      return true;
+    };
+    EXPECT_TRUE(ClickMenuItem(57601));
+    EXPECT_TRUE(WaitFor([&] {
+      return Manager().ActiveDocument() && Manager().ActiveDocument()->GetFullPath() == path;
+    }));
+    return Manager().ActiveDocument();
+  }
+
+  platform::window::MessageBoxScript boxes;
+  fs::path folder;
+
+ private:
+  int keptFrameDisplay_ = 0;
+};
+
+// Two recordings of different pictures: the sync display comes in front and lists nothing of
+// its own in the camera list; Step Forward and Play move both panes' pictures with the members,
+// and the position edit gives the sync display's time. The command again ends it, also when
+// another window is in front, so no second sync display takes the first one in.
+TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
+  const std::string first = testkit::WriteJdRecording((folder / "bars.pkv").string(), {.blocks = {{0, 19}}});
+  const std::string second =
+      testkit::WriteJdRecording((folder / "wide.pkv").string(), {.width = 192, .height = 64, .blocks = {{0, 19}}});
+  CLuvexDoc* a = OpenThroughMenu(first);
+  CLuvexDoc* b = OpenThroughMenu(second);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(CameraList()->RowCount(), 2);
+
+  CThumbnailDoc* sync = OpenSyncDisplayFromMenu(2);
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(CameraList()->RowCount(), 2) << "the sync display took a row of the camera list";
+  EXPECT_EQ(CameraList()->CheckedCount(), 2);
+  const int rate = sync->GetRecordRate();
+  ASSERT_GT(rate, 0);
+
+  const auto panes = [&] { return std::pair{Pixels(*sync, a), Pixels(*sync, b)}; };
+  const auto before = panes();
+  ASSERT_FALSE(before.first.empty());
+  EXPECT_NE(before.first, before.second);
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD));
+  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, kStepLimit));
+  QApplication::processEvents();
+  const auto stepped = panes();
+  EXPECT_NE(stepped.first, before.first) << "the first pane stayed as it was";
+  EXPECT_NE(stepped.second, before.second) << "the second pane stayed as it was";
+  EXPECT_EQ(a->GetCurrentPos().frame, 1);
+  EXPECT_EQ(b->GetCurrentPos().frame, 1);
+  // The edit gives the time of frame 1 in seconds, not the frame number.
+  EXPECT_DOUBLE_EQ(std::stod(CurrentFrameText()), 1.0 / rate) << CurrentFrameText();
+  Screenshot(Frame(), "road_sync_display_recordings.png");
+
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_PLAY));
+  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame >= 5; }, kStepLimit)) << sync->GetCurrentPos().frame;
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STOP));
+  ASSERT_TRUE(WaitFor([&] { return !sync->IsPlayActive() && !sync->busy.load(); }, kStepLimit));
+  const auto played = panes();
+  EXPECT_NE(played.first, stepped.first);
+  EXPECT_NE(played.second, stepped.second);
+  EXPECT_EQ(a->GetCurrentPos().frame, sync->GetCurrentPos().frame);
+  EXPECT_EQ(b->GetCurrentPos().frame, sync->GetCurrentPos().frame);
+
+  // A recording's window brought to the front: the command ends the sync display from there
+  // too, rather than opening a second one.
+  Frame().MdiArea()->setActiveSubWindow(a->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Manager().ActiveDocument() == a; }, kStepLimit));
+  // Ctrl+Y, as a user ends it.
+  TypeKey(Qt::Key_Y);
+  ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
+  EXPECT_EQ(CameraList()->RowCount(), 2);
+  ASSERT_NE(OpenSyncDisplayFromMenu(2), nullptr);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// The two heads of a QV camera that has recorded: each head a pane labelled with its camera
+// number; Step Forward and Play move the camera to the sync display's frame and both panes show
+// new pictures.
+class SyncCameraRoad : public SyncDisplayRoad {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SyncDisplayRoad::SetUp());
+    v6cam::Options options = QvStandInOptions(kDe5Cid);
+    options.headKinds = {2, 4};
+    qv = std::make_unique<v6cam::V6Camera>(options);
+    qv->live.width = 320;
+    qv->live.height = 240;
+    ASSERT_TRUE(qv->Start()) << qv->Error();
+    PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", silent_.Port());
+    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "de5,127.0.0.1,qv5," << kDe5Cid << "\n";
+  }
+  void TearDown() override {
+    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    SyncDisplayRoad::TearDown();
+    if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
+    WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
+    QApplication::processEvents();
+  }
+
+  // File > Open Camera, the selection answered OK: both heads' windows open READY.
+  void OpenHeads() {
+    QPointer<QTimer> poll = new QTimer();
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+      if (!select || !select->WasShown() || select->List()->rowCount() < 2) return;
+      poll->stop();
+      poll->deleteLater();
+      EXPECT_TRUE(ClickButton(select, 1));
+    });
+    poll->start();
+    ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
+    ASSERT_TRUE(WaitFor([&] {
+      heads = CameraDocs();
+      if (heads.size() != 2) return false;
+      for (CDevCtlDoc* doc : heads)
+        if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+      return Frame().isEnabled();
+    }, kHeadsConnectLimit)) << CameraDocs().size() << " camera windows";
+    if (poll) poll->deleteLater();
+  }
+
+  // VIEW, ARM and the trigger from the camera's window: both heads record.
+  void Record() {
+    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+    ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit));
+    ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+    ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kStepLimit));
+    ASSERT_TRUE(ClickMenuItem(kTriggerCommand));
+    ASSERT_TRUE(WaitFor([&] {
+      for (CDevCtlDoc* doc : heads)
+        if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
+      return Frame().isEnabled();
+    }, kStepLimit));
+  }
+
+  std::unique_ptr<v6cam::V6Camera> qv;
+  std::vector<CDevCtlDoc*> heads;
+
+ private:
+  SilentSearchPort silent_;
+};
+
+TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
+  ASSERT_NO_FATAL_FAILURE(OpenHeads());
+  ASSERT_NO_FATAL_FAILURE(Record());
+  CThumbnailDoc* sync = OpenSyncDisplayFromMenu(2);
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(CameraList()->RowCount(), 2);
+  ASSERT_FALSE(sync->GetBlockList().blocks.empty()) << "the recording of the READY heads gives no range";
+  // The labels tell the heads apart.
+  EXPECT_NE(Pixels(*sync, heads[0], kLabelRows), Pixels(*sync, heads[1], kLabelRows));
+
+  const auto panes = [&] { return std::pair{Pixels(*sync, heads[0]), Pixels(*sync, heads[1])}; };
+  const auto before = panes();
+  ASSERT_FALSE(before.first.empty());
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD));
+  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, kStepLimit));
+  QApplication::processEvents();
+  const auto stepped = panes();
+  EXPECT_NE(stepped.first, before.first) << "the first head's pane stayed as it was";
+  EXPECT_NE(stepped.second, before.second) << "the second head's pane stayed as it was";
+  EXPECT_EQ(qv->tt.Value("P_CURFN"), "0 1") << "the camera was not moved to the step's frame";
+  Screenshot(Frame(), "road_sync_display_cameras.png");
+
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_PLAY));
+  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame >= 4; }, kStepLimit)) << sync->GetCurrentPos().frame;
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STOP));
+  ASSERT_TRUE(WaitFor([&] { return !sync->IsPlayActive() && !sync->busy.load(); }, kStepLimit));
+  const auto played = panes();
+  EXPECT_NE(played.first, stepped.first);
+  EXPECT_NE(played.second, stepped.second);
+  EXPECT_EQ(qv->tt.Value("P_CURFN"), "0 " + std::to_string(sync->GetCurrentPos().frame));
+
+  ASSERT_TRUE(ClickMenuItem(kSyncDisplayCommand));
+  ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+}  // namespace
+}  // namespace pelmora::road
