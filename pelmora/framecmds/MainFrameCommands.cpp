@@ -102,6 +102,7 @@ bool CMainFrameCommands::BarBusy() const { return frame_.IsBusy(); }
 bool CMainFrameCommands::ThumbnailActive() const {
   return ActiveDoc() && ActiveDoc()->GetDocType() == kThumbnailType;
 }
+bool CMainFrameCommands::SyncDisplayOpen() const { return ThumbnailActive() || manager_.IsThumbnailDocOpen(); }
 
 void CMainFrameCommands::ToggleBar(int barId) {
   if (QDockWidget* dock = frame_.BarDock(barId)) dock->setVisible(dock->isHidden());
@@ -287,7 +288,7 @@ void CMainFrameCommands::OnSyncDisplay() {
   frame_.BeginWaitCursor();
   frame_.setEnabled(false);
   // One sync display at a time: the command ends an open one, in front or not.
-  if (manager_.IsThumbnailDocOpen()) {
+  if (SyncDisplayOpen()) {
     frame_.ToolBar()->SetTimeUnitLabels(Options().option.frameDisp == 1);
     // The sync display may refuse to end yet (still opening, or in a playback step): its end
     // request stays set and a later toggle ends it.
@@ -337,7 +338,7 @@ void CMainFrameCommands::PostFrameMessage(int message) {
 
 bool CMainFrameCommands::OnClose() {
   if (CheckUnsavedCameraData() == 1) return false;
-  if (ThumbnailActive()) {
+  if (SyncDisplayOpen()) {
     frame_.closeAfterSyncDisplay = true;
     target_->post(kMsgSyncDisplayToggle);
     return false;
@@ -524,7 +525,7 @@ void CMainFrameCommands::RegisterCommands() {
   // Sync display.
   OnCommand(1126, [this](int) { target_->post(kMsgSyncDisplayToggle); }, hookBound(openSyncDisplay));
   OnUpdateCommand(1126, [this](CCmdUI& ui) {
-    ui.SetCheck(manager_.IsThumbnailDocOpen() ? 1 : 0);
+    ui.SetCheck(SyncDisplayOpen() ? 1 : 0);
     bool enable = checkedRowCount && checkedRowCount() >= 2 && (!syncDisplayPermitted || syncDisplayPermitted());
     if (enable && CamerasConnected() && BarBusy()) enable = false;
     ui.Enable(enable);

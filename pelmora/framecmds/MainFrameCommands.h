@@ -165,6 +165,8 @@ class CMainFrameCommands : public QObject, public CCmdTarget, public IFrameComma
   bool CamerasConnected() const;
   bool BarBusy() const;
   bool ThumbnailActive() const;
+  // A sync display is open, in front or behind another window (there is one at most).
+  bool SyncDisplayOpen() const;
   bool ImageChosen() const;
   bool ConversionBound() const;
 
