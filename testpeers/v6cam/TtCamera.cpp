@@ -111,13 +111,15 @@ bool TtCamera::Load(const std::string& folder) {
   }
   rows_["G_DEVTYP"].values = {deviceType};
   // The table's value of a row is a placeholder ("0"): a camera has a shutter list, a shutter
-  // of that list and a black-balance state, or no shutter and no black balance can be set.
+  // of that list (for recording and that of the recording in memory) and a black-balance state,
+  // or no shutter and no black balance can be set.
   auto placeholder = [this](const char* name, const char* value) {
     auto it = rows_.find(name);
     if (it != rows_.end() && it->second.values.size() == 1 && it->second.values[0] == "0") it->second.values[0] = value;
   };
   placeholder("G_SHUTLST", kDefaultShutterList);
   placeholder("R_SHUTTER", kDefaultShutter);
+  placeholder("P_SHUTTER", kDefaultShutter);
   placeholder("G_BB", kDefaultBlackBalance);
   placeholder("R_TSEL", kDefaultTriggerPosition);
   // A white balance is one of the camera's modes or colour temperatures.
@@ -202,6 +204,9 @@ void TtCamera::TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> r
   blocks_ = static_cast<int>(recordedRanges_.size());
   rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(download_ ? download_->size() : 0)};
+  // The recording is made with the recording shutter.
+  const auto recShutter = rows_.find("R_SHUTTER"), playShutter = rows_.find("P_SHUTTER");
+  if (recShutter != rows_.end() && playShutter != rows_.end()) playShutter->second.values = recShutter->second.values;
 }
 
 bool TtCamera::SetSaveRangeLocked(const std::vector<std::string>& params) {

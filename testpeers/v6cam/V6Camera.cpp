@@ -158,6 +158,9 @@ bool V6Camera::Start() {
     tt.SetValue("G_ETHCFG", {std::string("0011223344AA ") + address + "/" + mask + " -"});
   }
   if (options_.family == Family::V5 && tt.Value("G_VOUT") == "0") tt.SetValue("G_VOUT", {"NTSC"});
+  // The camera names itself by its ID (the CPU board's serial number) and reports its memory.
+  if (tt.Value("G_CPUBSN") == "0") tt.SetValue("G_CPUBSN", {std::to_string(options_.cameraId)});
+  if (tt.Value("G_MEMTOTAL") == "0") tt.SetValue("G_MEMTOTAL", {std::to_string(options_.memoryMiB)});
   // Neither the keypad nor a PC holds the camera's lock.
   if (tt.Value("L_LOCK") == "0") tt.SetValue("L_LOCK", {"NONE"});
   // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head

@@ -93,6 +93,8 @@ struct Options {
   Family family = Family::V6;
   std::string deviceType = "wk3 ";  // four characters
   uint16_t cameraId = 1;
+  // The camera's memory in units of 2^20 bytes, reported in G_MEMTOTAL.
+  uint32_t memoryMiB = 4096;
   uint32_t address = 0x7F000001;    // the address the camera announces and listens on
   uint16_t searchPort = 0;          // 0: an ephemeral port
   uint16_t commandPort = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/De5HeadsRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -32,10 +33,8 @@
 namespace pelmora::road {
 namespace {
 
-constexpr int kSyncDisplayCommand = 1126, kOpenCameraCommand = 32823, kViewArmCommand = 1042, kTriggerCommand = 1044;
-constexpr uint16_t kDe5Cid = 6;
+constexpr int kSyncDisplayCommand = 1126, kViewArmCommand = 1042, kTriggerCommand = 1044;
 constexpr auto kStepLimit = std::chrono::seconds(30);
-constexpr auto kHeadsConnectLimit = std::chrono::seconds(90);
 // The rows at a pane's foot that its label takes.
 constexpr int kLabelRows = 12;
 
@@ -184,45 +183,16 @@ class SyncCameraRoad : public SyncDisplayRoad {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SyncDisplayRoad::SetUp());
-    v6cam::Options options = QvStandInOptions(kDe5Cid);
-    options.headKinds = {2, 4};
-    qv = std::make_unique<v6cam::V6Camera>(options);
-    qv->live.width = 320;
-    qv->live.height = 240;
-    ASSERT_TRUE(qv->Start()) << qv->Error();
-    PointServerAt("SOFTWARE\\vey\\ZELO_V5", qv->SearchPort());
-    PointServerAt("SOFTWARE\\vey\\ZELO_V6", silent_.Port());
-    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "de5,127.0.0.1,qv5," << kDe5Cid << "\n";
+    ASSERT_NO_FATAL_FAILURE(de5.Start());
+    qv = de5.qv.get();
   }
   void TearDown() override {
-    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
     SyncDisplayRoad::TearDown();
-    if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
-    WaitFor([] { return CameraDocs().empty(); }, std::chrono::seconds(20));
-    QApplication::processEvents();
+    de5.End();
   }
-
-  // File > Open Camera, the selection answered OK: both heads' windows open READY.
   void OpenHeads() {
-    QPointer<QTimer> poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-      if (!select || !select->WasShown() || select->List()->rowCount() < 2) return;
-      poll->stop();
-      poll->deleteLater();
-      EXPECT_TRUE(ClickButton(select, 1));
-    });
-    poll->start();
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
-    ASSERT_TRUE(WaitFor([&] {
-      heads = CameraDocs();
-      if (heads.size() != 2) return false;
-      for (CDevCtlDoc* doc : heads)
-        if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
-      return Frame().isEnabled();
-    }, kHeadsConnectLimit)) << CameraDocs().size() << " camera windows";
-    if (poll) poll->deleteLater();
+    ASSERT_NO_FATAL_FAILURE(de5.Open());
+    heads = de5.heads;
   }
 
   // VIEW, ARM and the trigger from the camera's window: both heads record.
@@ -241,11 +211,9 @@ class SyncCameraRoad : public SyncDisplayRoad {
     }, kStepLimit));
   }
 
-  std::unique_ptr<v6cam::V6Camera> qv;
+  De5Heads de5;
+  v6cam::V6Camera* qv = nullptr;
   std::vector<CDevCtlDoc*> heads;
-
- private:
-  SilentSearchPort silent_;
 };
 
 TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
