@@ -3,6 +3,7 @@
 // user clicks; what it reads of each head is what the camera reports and what the bar shows.
 #include <QComboBox>
 #include <QMdiArea>
+#include <QRadioButton>
 #include <QTabBar>
 
 #include <string>
@@ -14,13 +15,17 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/setdlg/CamCtrl.h"
+#include "pelmora/setdlg/FrameSettingDlg.h"
+#include "pelmora/setdlg/RadioBtnDlg.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora::road {
 namespace {
 
-constexpr int kDetailCommand = 1090;
-constexpr int kBarShutterCombo = 1365;
+constexpr int kDetailCommand = 1090, kViewArmCommand = 1042;
+constexpr int kPickerOk = 1;
+constexpr int kBarShutterCombo = 1365, kBarRateCombo = 1362;
 constexpr auto kStepLimit = std::chrono::seconds(30);
 
 template <class T>
@@ -69,6 +74,40 @@ class CameraGridRoad : public ::testing::Test {
     return "no such cell";
   }
 
+  // The column of a caption (-1 without one).
+  static int Column(CMultiCameraTabList& grid, const std::string& caption) {
+    for (int column = 0; column < grid.Grid()->columnCount(); ++column)
+      if (grid.GetGridHeaderText(column) == caption) return column;
+    return -1;
+  }
+
+  // A double click on a cell, as a user opens its setting.
+  static void DoubleClick(CMultiCameraTabList& grid, int row, const std::string& caption) {
+    CToolTipListCtrl* list = grid.Grid();
+    const int column = Column(grid, caption);
+    ASSERT_GE(column, 0) << caption;
+    list->scrollTo(list->model()->index(row, column));
+    const QPoint at = list->visualRect(list->model()->index(row, column)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  // The head in front, in VIEW with the other.
+  CDevCtlDoc* ViewWithHeadInFront() {
+    CDevCtlDoc* head = de5.heads.front();
+    Frame().MdiArea()->setActiveSubWindow(head->GetViewFrame());
+    EXPECT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == head; }, kStepLimit));
+    EXPECT_TRUE(ClickMenuItem(kViewArmCommand));
+    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+    EXPECT_TRUE(bar && WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit));
+    return head;
+  }
+
+  static std::string BarText(int id) {
+    auto* combo = Frame().CamCtrl()->findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
+    return combo ? combo->currentText().toStdString() : "no such combo";
+  }
+
   platform::window::MessageBoxScript boxes;
   De5Heads de5;
 };
@@ -101,6 +140,83 @@ TEST_F(CameraGridRoad, TheGridAndTheBarReadTheSameShutter) {
   auto* shutter = Frame().CamCtrl()->findChild<QComboBox*>(QStringLiteral("id%1").arg(kBarShutterCombo));
   ASSERT_NE(shutter, nullptr);
   EXPECT_EQ(shutter->currentText().toStdString(), Cell(*grid, head, "Shutter"));
+}
+
+// A shutter chosen for all cameras in the grid's collective row: the camera list bar of the head
+// in front shows it, as the grid does.
+TEST_F(CameraGridRoad, ACollectiveShutterChosenInTheGridReachesTheBar) {
+  ASSERT_NO_FATAL_FAILURE(de5.Open());
+  CDevCtlDoc* head = ViewWithHeadInFront();
+  ASSERT_NE(head, nullptr);
+  CMultiCameraTabList* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  const std::string before = Cell(*grid, head, "Shutter");
+  ASSERT_EQ(BarText(kBarShutterCombo), before);
+  std::string chosen;
+  bool answered = false;
+  WhenModalOf<CRadioBtnDlg>([&](CRadioBtnDlg& picker) {
+    for (int i = 0; i < picker.ButtonCount() && chosen.empty(); ++i) {
+      const std::string text = picker.GetButtonText(i);
+      // A speed of the list (not OPEN or CUSTOM).
+      if (text == before || text.empty() || text.find_first_not_of("0123456789") != std::string::npos) continue;
+      chosen = picker.GetButtonText(i);
+      // On its round mark: the button is wider than its text.
+      QRadioButton* button = picker.Button(i);
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+      EXPECT_TRUE(button->isChecked());
+    }
+    ASSERT_FALSE(chosen.empty()) << "no other shutter offered";
+    ASSERT_TRUE(WaitFor([&] { return ClickButton(&picker, kPickerOk); }, kStepLimit)) << "OK stays disabled";
+    answered = true;
+  });
+  ASSERT_NO_FATAL_FAILURE(DoubleClick(*grid, 0, "Shutter"));
+  ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+  for (CDevCtlDoc* doc : de5.heads)
+    EXPECT_TRUE(WaitFor([&] { return Cell(*grid, doc, "Shutter") == chosen; }, kStepLimit))
+        << doc->GetDisplayName() << " reads " << Cell(*grid, doc, "Shutter");
+  EXPECT_TRUE(WaitFor([&] { return BarText(kBarShutterCombo) == chosen; }, kStepLimit))
+      << "the bar reads " << BarText(kBarShutterCombo) << " where " << chosen << " was chosen";
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// A frame rate chosen for all cameras in the frame-setting dialog of the grid's collective row:
+// the camera list bar of the head in front shows it, as the grid does.
+TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
+  ASSERT_NO_FATAL_FAILURE(de5.Open());
+  CDevCtlDoc* head = ViewWithHeadInFront();
+  ASSERT_NE(head, nullptr);
+  CMultiCameraTabList* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  const std::string before = Cell(*grid, head, "Frame Rate");
+  ASSERT_EQ(BarText(kBarRateCombo), before);
+  std::string chosen;
+  bool answered = false;
+  WhenModalOf<CFrameSettingDlg>([&](CFrameSettingDlg& dialog) {
+    auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(CFrameSettingDlg::kIdRate));
+    ASSERT_NE(rates, nullptr);
+    rates->setFocus();
+    // The arrow keys walk the list, each step a choice, up to a standard rate other than the one
+    // the cameras had.
+    for (int step = 0; step < rates->count() && chosen.empty(); ++step) {
+      QTest::keyClick(rates, Qt::Key_Down);
+      ASSERT_TRUE(WaitFor([&] { return rates->isEnabled(); }, kStepLimit));
+      const std::string text = rates->currentText().toStdString();
+      if (text != before && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos) chosen = text;
+    }
+    ASSERT_FALSE(chosen.empty()) << "no other rate offered";
+    ASSERT_TRUE(WaitFor([&] { return ClickButton(&dialog, kPickerOk); }, kStepLimit)) << "OK stays disabled";
+    answered = true;
+  });
+  ASSERT_NO_FATAL_FAILURE(DoubleClick(*grid, 0, "Frame Rate"));
+  ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+  for (CDevCtlDoc* doc : de5.heads)
+    EXPECT_TRUE(WaitFor([&] { return Cell(*grid, doc, "Frame Rate") == chosen; }, kStepLimit))
+        << doc->GetDisplayName() << " reads " << Cell(*grid, doc, "Frame Rate");
+  EXPECT_TRUE(WaitFor([&] { return BarText(kBarRateCombo) == chosen; }, kStepLimit))
+      << "the bar reads " << BarText(kBarRateCombo) << " where " << chosen << " was chosen";
+  EXPECT_TRUE(boxes.calls().empty());
 }
 
 }  // namespace
