@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/cambar/AutoSeqStepLine.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -32,7 +33,7 @@ constexpr int kSeqStringRecordingDone = 59396;
 // What the waveform add-ins are told when every camera has ended its recording.
 constexpr int kSeqAcqRecordingsEnded = 20;
 
-// The automatic-sequence log's event kinds.
+// The automatic-sequence log's step types.
 enum SeqLogKind { kSeqLogView = 3, kSeqLogArm = 4, kSeqLogRecEnd = 5, kSeqLogTrigger = 6, kSeqLogSave = 7,
                   kSeqLogSaveEnd = 8 };
 
@@ -106,9 +107,7 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
   auto log = [&](SeqLogKind kind, bool withResult, bool ok) {
     if (oneShot || !m_hosts.autoSeqLog) return;
-    std::string line = SeqStamp() + " : " + SeqLogText(kind);
-    if (withResult && !ok) line += " Error ";
-    m_hosts.autoSeqLog(line + " [" + std::to_string(kind) + "]");
+    m_hosts.autoSeqLog(SeqStamp() + " : " + AutoSeqStepLine(kind, !withResult || ok));
   };
   auto pause = [&] {
     if (options.autoSeqDelayMs > 0) PumpFor(static_cast<uint32_t>(options.autoSeqDelayMs));

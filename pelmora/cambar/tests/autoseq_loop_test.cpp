@@ -43,7 +43,7 @@ struct LoopFixture {
     auto* window = dynamic_cast<LoopStatusWindow*>(f.bar->AutoSeqDlg());
     return window ? window->StepText() : std::string("<none>");
   }
-  // The automatic-sequence log's kinds in order ("[n]" at the end of each line).
+  // The automatic-sequence log's codes in order ("[n]" at the end of each line).
   std::vector<int> LogKinds() const {
     std::vector<int> kinds;
     for (const std::string& line : f.autoSeqLines) {
@@ -97,7 +97,8 @@ TEST(AutoSeqLoop, TwoCyclesWithTheAutomaticTriggerEndWithTheCompletionMessage) {
   EXPECT_EQ(l.f.bar->AutoSeqDlg(), nullptr);
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "Auto Record/Download has been completed.");
-  const std::vector<int> cycle = {1, 4, 6, 5, 7, 8};  // start, Arm, trigger, rec end, save, saved
+  // Start count, All Arm, trigger wait, end-of-recording wait, Save Start, Save End.
+  const std::vector<int> cycle = {1, 9, 10, 11, 10, 11};
   std::vector<int> expected = cycle;
   expected.insert(expected.end(), cycle.begin(), cycle.end());
   EXPECT_EQ(l.LogKinds(), expected);
@@ -241,7 +242,7 @@ TEST(AutoSeqLoop, ADownloadThatCannotStartEndsTheLoop) {
   EXPECT_TRUE(boxes.calls().empty());
   bool saveError = false, interrupted = false;
   for (const std::string& line : l.f.autoSeqLines) {
-    saveError = saveError || line.find("Save Start Error  [7]") != std::string::npos;
+    saveError = saveError || line.find("Save Start Error  [16]") != std::string::npos;
     interrupted = interrupted || line.find("User Interruption [16]") != std::string::npos;
   }
   EXPECT_TRUE(saveError);

@@ -240,7 +240,7 @@ TEST(ZeloBarLoop, StartShowsTheCycleAndPostsThePreviewStep) {
     // keeps the step lines out of the log).
     ASSERT_EQ(log.size(), oneShot ? 1u : 2u);
     if (!oneShot) {
-      EXPECT_TRUE(std::regex_match(log[1], std::regex("[0-9]{14} : All View \\[3\\]"))) << log[1];
+      EXPECT_TRUE(std::regex_match(log[1], std::regex("[0-9]{14} : All View \\[8\\]"))) << log[1];
     }
     EXPECT_TRUE(std::regex_match(log[0], std::regex("[0-9]{14} : AutoSeq Start Count 3 / 5 \\[1\\]"))) << log[0];
     if (!oneShot) {

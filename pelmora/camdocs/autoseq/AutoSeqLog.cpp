@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pelmora/cambar/AutoSeqStepLine.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -109,21 +110,9 @@ void AutoSeqLog::WriteStartCount(uint64_t run, uint64_t total) {
 void AutoSeqLog::WriteEnd() { WriteLine(TimeStamp() + " : AutoSeq End [2]", true); }
 
 void AutoSeqLog::WriteStep(int type, bool ok) {
-  struct StepRow {
-    const char* text;
-    int okCode;
-    bool errorText;
-    int errorCode;
-  };
-  static constexpr StepRow kSteps[] = {
-      {"All View", 8, true, 14},      {"All Arm", 9, true, 15},     {"RecEnd Waiting... ", 11, false, 11},
-      {"Trigger Input Waiting... ", 10, false, 10}, {"Save Start", 10, true, 16}, {"Save End", 11, false, 11},
-  };
-  if (type < 3 || type > 8) return;
-  const StepRow& row = kSteps[type - 3];
-  std::string text = row.text;
-  if (!ok && row.errorText) text += " Error ";
-  WriteLine(TimeStamp() + " : " + text + " [" + std::to_string(ok ? row.okCode : row.errorCode) + "]", true);
+  const std::string step = AutoSeqStepLine(type, ok);
+  if (step.empty()) return;
+  WriteLine(TimeStamp() + " : " + step, true);
 }
 
 void AutoSeqLog::WriteModeChanged(const std::string& deviceType, const std::string& cameraNumber,
