@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "platform/registry/registry.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
@@ -37,6 +38,24 @@ inline v6cam::Options WkStandInOptions(uint16_t cid) {
   options.cameraId = cid;
   options.ttdbFolder = (ProgramRoot() / "prog" / "ttdb").string();
   return options;
+}
+
+// Answers the camera selection of File > Open Camera with OK by the mouse once it lists `rows`
+// rows (`listed`, when given, takes the rows it showed); the poll that answers it, gone once it
+// has answered. The caller then clicks File > Open Camera.
+inline QPointer<QTimer> AnswerCameraSelectionOnceItLists(int rows, size_t* listed = nullptr) {
+  QPointer<QTimer> poll = new QTimer();
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, rows, listed] {
+    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
+    if (!select || !select->WasShown() || select->List()->rowCount() < rows) return;
+    poll->stop();
+    poll->deleteLater();
+    if (listed) *listed = static_cast<size_t>(select->List()->rowCount());
+    EXPECT_TRUE(ClickButton(select, 1));
+  });
+  poll->start();
+  return poll;
 }
 
 // The server's search goes to the stand-in's port and waits briefly for answers.

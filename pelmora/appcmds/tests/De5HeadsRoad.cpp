@@ -34,16 +34,7 @@ void De5Heads::Start() {
 }
 
 void De5Heads::Open() {
-  QPointer<QTimer> poll = new QTimer();
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll] {
-    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-    if (!select || !select->WasShown() || select->List()->rowCount() < 2) return;
-    poll->stop();
-    poll->deleteLater();
-    EXPECT_TRUE(ClickButton(select, 1));
-  });
-  poll->start();
+  QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(2);
   ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
   ASSERT_TRUE(WaitFor([&] {
     heads = CameraDocs();

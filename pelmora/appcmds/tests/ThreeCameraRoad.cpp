@@ -105,17 +105,7 @@ QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
   listed = 0;
   const size_t heads = std::max<size_t>(1, qvHeads_.size());
   const int rows = static_cast<int>(2 + heads);
-  QPointer<QTimer> poll = new QTimer();
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [this, poll, rows] {
-    auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-    if (!select || !select->WasShown() || select->List()->rowCount() < rows) return;
-    poll->stop();
-    poll->deleteLater();
-    listed = static_cast<size_t>(select->List()->rowCount());
-    EXPECT_TRUE(ClickButton(select, 1));
-  });
-  poll->start();
+  QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(rows, &listed);
   EXPECT_TRUE(ClickMenuItem(kOpenCameraItem));
   return poll;
 }

@@ -93,16 +93,7 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
   // File > Open Camera: the selection lists both heads, the WK and the VOKA Eye camera; OK opens
   // the four windows, each connected and READY.
   void OpenCameras() {
-    QPointer<QTimer> poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-      if (!select || !select->WasShown() || select->List()->rowCount() < 4) return;
-      poll->stop();
-      poll->deleteLater();
-      EXPECT_TRUE(ClickButton(select, 1));
-    });
-    poll->start();
+    QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(4);
     ASSERT_TRUE(ClickMenuItem(kOpenCameraMenuItem));
     ASSERT_TRUE(WaitFor([&] {
       heads.clear();

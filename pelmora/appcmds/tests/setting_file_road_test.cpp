@@ -103,16 +103,7 @@ class SettingFileRoad : public ::testing::Test {
   }
 
   void OpenBothHeads() {
-    QPointer<QTimer> poll = new QTimer();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
-      if (!select || !select->WasShown() || select->List()->rowCount() < 2) return;
-      poll->stop();
-      poll->deleteLater();
-      EXPECT_TRUE(ClickButton(select, 1));
-    });
-    poll->start();
+    QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(2);
     ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
     ASSERT_TRUE(WaitFor([&] {
       const std::vector<CDevCtlDoc*> heads = Heads();
