@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "testpeers/shared/LiveMark.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
 namespace vokacam {
@@ -38,13 +39,19 @@ CameraModel::CameraModel(uint16_t width, uint16_t height) {
     for (int r = 0; r < kCurveRows; ++r) curves_[g][r] = DefaultCurve(g, r);
 }
 
+uint16_t CameraModel::PictureLevel(int frame, int x, int y) {
+  // Levels of the 10-bit samples the recorded file keeps, with room left for the correction
+  // curve's gain: the mark's white and black, and a ramp that grows to the lower right.
+  constexpr int kWhite = 720, kBlack = 40, kRampLow = 120, kRampSpan = 400;
+  if (const auto mark = standin::MarkAt(x, y, kSensorWidth, kSensorHeight, static_cast<uint32_t>(frame)))
+    return *mark != 0 ? kWhite : kBlack;
+  const int along = std::clamp(x, 0, kSensorWidth - 1) + std::clamp(y, 0, kSensorHeight - 1);
+  return static_cast<uint16_t>(kRampLow + along * kRampSpan / (kSensorWidth + kSensorHeight - 2));
+}
+
 uint16_t CameraModel::RawSample(int frame, int x, int y) {
-  uint32_t h = static_cast<uint32_t>(frame) * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^
-               static_cast<uint32_t>(y) * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return static_cast<uint16_t>(h);
+  // The sensor sees the picture over its black level.
+  return static_cast<uint16_t>(PictureLevel(frame, x, y) + BlackSample(frame, x, y));
 }
 
 int16_t CameraModel::BlackSample(int frame, int x, int y) {

@@ -4,9 +4,10 @@
 // the camera plays, and the data blocks a controller reads: camera information with a chosen
 // MAC address, settings with the white-balance gains and the correction curves, a defect list,
 // frame images, and raw and black frame records whose samples are computed on request from
-// (frame, x, y) and never stored, so a test can compute what a record holds. Live and frame
-// images are 8-bit colour pictures computed the same way: a live image from its number (each
-// read of the live image is the next one), a frame image from its frame.
+// (frame, x, y) and never stored, so a test can compute what a record holds; a recording is a
+// picture with the moving mark of the live images, so a saved file shows which frame is which.
+// Live and frame images are 8-bit colour pictures computed the same way: a live image from its
+// number (each read of the live image is the next one), a frame image from its frame.
 //
 // Frame numbers here are the controller's (0 to 119); the camera's numbers on the wire are 12
 // above them.
@@ -73,7 +74,13 @@ class CameraModel {
   // is the number the image head carries at byte 28 (the live image's number, the frame's
   // number on the wire).
   static std::array<uint8_t, 3> ImagePixel(uint32_t value, int x, int y, int width, int height);
-  // Samples of the raw and black record of `frame` at sensor position (x, y).
+  // The sensor's records: kSensorWidth x kSensorHeight samples at most.
+  static constexpr int kSensorWidth = 362, kSensorHeight = 414;
+  // What the sensor sees in `frame` at (x, y), above its black level: a ramp with the moving
+  // mark of every stand-in (the frame's number in cells along the top, bars stepping across).
+  static uint16_t PictureLevel(int frame, int x, int y);
+  // Samples of the raw and black record of `frame` at sensor position (x, y): the raw sample is
+  // the picture's level plus the black sample.
   static uint16_t RawSample(int frame, int x, int y);
   static int16_t BlackSample(int frame, int x, int y);
   // The built-in correction curve of (group, row); smooth at every segment boundary.

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,8 @@
 #include "platform/serial/SerialPort.h"
 #include "testpeers/shared/testing/RunningProgram.h"
 #include "testpeers/shared/testing/VanishCheck.h"
+#include "testpeers/shared/LiveMark.h"
+#include "testpeers/vokacam/SavedFrames.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
 namespace vokacam {
@@ -356,6 +359,34 @@ TEST(VokaCam, LiveImagesAFewSecondsApartDiffer) {
     int differing = 0;
     for (int x = 0; x < 64; ++x) differing += CameraModel::ImagePixel(100, x, 7, 360, 412) != CameraModel::ImagePixel(100 + gap, x, 7, 360, 412);
     EXPECT_GT(differing, 0) << gap;
+  }
+}
+
+// A saved recording shows a picture, not noise: above the black level the sensor's records hold
+// the frame's number in cells along the top and bars that step from frame to frame, and what a
+// save keeps of them stays within the recorded file's 10-bit samples.
+TEST(VokaCam, ARecordingIsAPictureWhoseMarkCountsTheFrames) {
+  const CameraModel model(360, 412);
+  const int cell = CameraModel::kSensorWidth / standin::kCells;
+  for (const int frame : {0, 1, 37, 119}) {
+    SCOPED_TRACE(frame);
+    uint32_t counted = 0;
+    for (int bit = 0; bit < standin::kCells; ++bit) {
+      const int x = bit * CameraModel::kSensorWidth / standin::kCells + cell / 2;
+      const int level = CameraModel::RawSample(frame, x, 3) - CameraModel::BlackSample(frame, x, 3);
+      counted = counted << 1 | (level > 400 ? 1u : 0u);
+    }
+    EXPECT_EQ(counted, static_cast<uint32_t>(frame));
+    int moved = 0, highest = 0;
+    for (int x = 0; x < CameraModel::kSensorWidth; ++x) {
+      const int row = standin::CounterRows(CameraModel::kSensorHeight) + 40;
+      moved += CameraModel::RawSample(frame, x, row) - CameraModel::BlackSample(frame, x, row) !=
+               CameraModel::RawSample(frame + 1, x, row) - CameraModel::BlackSample(frame + 1, x, row);
+    }
+    EXPECT_GT(moved, 0);
+    for (int row = 0; row < 412; row += 7)
+      for (int column = 0; column < 360; column += 3) highest = std::max<int>(highest, SavedSample(model, frame, row, column));
+    EXPECT_LT(highest, 1024);
   }
 }
 
