@@ -40,9 +40,9 @@ CameraModel::CameraModel(uint16_t width, uint16_t height) {
 }
 
 uint16_t CameraModel::PictureLevel(int frame, int x, int y) {
-  // Levels of the 10-bit samples the recorded file keeps, with room left for the correction
-  // curve's gain: the mark's white and black, and a ramp that grows to the lower right.
-  constexpr int kWhite = 720, kBlack = 40, kRampLow = 120, kRampSpan = 400;
+  // Levels of the 10-bit samples the recorded file keeps: the mark's white and black, and a
+  // ramp that grows to the lower right.
+  constexpr int kWhite = 720, kBlack = 120, kRampLow = 160, kRampSpan = 400;
   if (const auto mark = standin::MarkAt(x, y, kSensorWidth, kSensorHeight, static_cast<uint32_t>(frame)))
     return *mark != 0 ? kWhite : kBlack;
   const int along = std::clamp(x, 0, kSensorWidth - 1) + std::clamp(y, 0, kSensorHeight - 1);
@@ -50,8 +50,11 @@ uint16_t CameraModel::PictureLevel(int frame, int x, int y) {
 }
 
 uint16_t CameraModel::RawSample(int frame, int x, int y) {
-  // The sensor sees the picture over its black level.
-  return static_cast<uint16_t>(PictureLevel(frame, x, y) + BlackSample(frame, x, y));
+  // The sensor sees the picture over its black level, each group of 45 columns with the
+  // sensitivity that the first segment of its built-in correction curve evens out again.
+  const CurveRow c = DefaultCurve(0, std::clamp(x / kCurveColumns, 0, kCurveRows - 1));
+  const double signal = ((4.0 * PictureLevel(frame, x, y) - c.offset[0]) * 1024.0 / c.gain[0] - 256.0) / 4.0;
+  return static_cast<uint16_t>(std::max(0, static_cast<int>(signal + 0.5) + BlackSample(frame, x, y)));
 }
 
 int16_t CameraModel::BlackSample(int frame, int x, int y) {

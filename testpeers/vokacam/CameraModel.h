@@ -52,6 +52,7 @@ class CameraModel {
   static constexpr int kFrameNumberOffset = 12;  // camera frame numbers are this far above ours
   static constexpr int kMemoryFrames = 120;
   static constexpr int kCalibrationGroups = 3, kCurveRows = 8, kSegments = 5;
+  static constexpr int kCurveColumns = 45;  // sensor columns that one curve row corrects
 
   struct CurveRow {
     uint16_t gain[kSegments];
@@ -80,7 +81,8 @@ class CameraModel {
   // mark of every stand-in (the frame's number in cells along the top, bars stepping across).
   static uint16_t PictureLevel(int frame, int x, int y);
   // Samples of the raw and black record of `frame` at sensor position (x, y): the raw sample is
-  // the picture's level plus the black sample.
+  // the black sample plus the picture's level as the column's sensitivity gives it, so that a
+  // save through the built-in correction curves keeps the picture's level.
   static uint16_t RawSample(int frame, int x, int y);
   static int16_t BlackSample(int frame, int x, int y);
   // The built-in correction curve of (group, row); smooth at every segment boundary.

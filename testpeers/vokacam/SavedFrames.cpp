@@ -8,7 +8,7 @@ uint16_t SavedSample(const CameraModel& model, int frame, int row, int column) {
   const int sensorRow = row == 0 ? 2 : row == 411 ? 409 : row;
   const int raw = CameraModel::RawSample(frame, column, sensorRow);
   const int black = CameraModel::BlackSample(frame, column, sensorRow);
-  const CameraModel::CurveRow c = model.Curve(0, column / 45);
+  const CameraModel::CurveRow c = model.Curve(0, column / CameraModel::kCurveColumns);
   const int thresholds[5] = {c.threshold[0], c.threshold[1], c.threshold[2], c.threshold[3], 65535};
   int s = 0;
   for (int k = 0; k < 5; ++k) {

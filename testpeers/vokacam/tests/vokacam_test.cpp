@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
@@ -364,7 +365,7 @@ TEST(VokaCam, LiveImagesAFewSecondsApartDiffer) {
 
 // A saved recording shows a picture, not noise: above the black level the sensor's records hold
 // the frame's number in cells along the top and bars that step from frame to frame, and what a
-// save keeps of them stays within the recorded file's 10-bit samples.
+// save keeps of them stays within the recorded file's 10-bit samples and keeps the ramp smooth.
 TEST(VokaCam, ARecordingIsAPictureWhoseMarkCountsTheFrames) {
   const CameraModel model(360, 412);
   const int cell = CameraModel::kSensorWidth / standin::kCells;
@@ -387,6 +388,14 @@ TEST(VokaCam, ARecordingIsAPictureWhoseMarkCountsTheFrames) {
     for (int row = 0; row < 412; row += 7)
       for (int column = 0; column < 360; column += 3) highest = std::max<int>(highest, SavedSample(model, frame, row, column));
     EXPECT_LT(highest, 1024);
+    // The correction curves even out the columns' sensitivities: the ramp saves without steps.
+    int steps = 0;
+    for (int column = 0; column + 1 < 360; ++column) {
+      const int row = 200;
+      if (std::abs(CameraModel::PictureLevel(frame, column + 1, row) - CameraModel::PictureLevel(frame, column, row)) > 1) continue;
+      steps += std::abs(SavedSample(model, frame, row, column + 1) - SavedSample(model, frame, row, column)) > 2;
+    }
+    EXPECT_EQ(steps, 0);
   }
 }
 
