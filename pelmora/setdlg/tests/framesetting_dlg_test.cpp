@@ -69,6 +69,39 @@ TEST(CFrameSettingDlg, ListsMergeTheCamerasInTheirOrder) {
   EXPECT_EQ(pelmora::ControlText(&dialog, CFrameSettingDlg::kIdCaption), "CollectiveSetting");
 }
 
+// On opening: a custom rate equal to a standard one is the custom slot "1000*", listed after the
+// plain rates beside "1000"; one camera shows its own rate and size, several show no choice.
+TEST(CFrameSettingDlg, OpensWithTheCamerasValuesForOneCameraAndNoneCollectively) {
+  FrameTestDoc a("1"), b("2");
+  for (FrameTestDoc* d : {&a, &b}) {
+    d->rateChoices = {"1000*", "500", "1000", "CUSTOM"};
+    d->sizeChoices = {"512x512*", "512x512", "1024x1024", "CUSTOM"};
+  }
+  a.customOn = true;
+  a.customRate = 1000;
+  a.customWidth = a.customHeight = 512;
+  const std::vector<std::string> rates{"500", "1000", "1000*", "CUSTOM"};
+  const struct {
+    int collective;
+    std::vector<pelmora::CDevCtlDoc*> cameras;
+    const char* caption;
+    const char* rate;
+    const char* size;
+  } cases[] = {
+      {0, {&a}, "IndividualSetting", "1000*", "512x512*"},
+      {1, {&a, &b}, "CollectiveSetting", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    CFrameSettingDlg dialog(c.collective, 1, c.cameras);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(pelmora::ControlText(&dialog, CFrameSettingDlg::kIdCaption), c.caption);
+    EXPECT_EQ(ComboItems(&dialog, CFrameSettingDlg::kIdRate), rates);
+    EXPECT_EQ(Control<QComboBox>(&dialog, CFrameSettingDlg::kIdRate)->currentText().toStdString(), c.rate);
+    EXPECT_EQ(Control<QComboBox>(&dialog, CFrameSettingDlg::kIdSize)->currentText().toStdString(), c.size);
+  }
+}
+
 TEST(CFrameSettingDlg, ChoiceGoesOncePerCameraAndCancelPutsTheOpeningBack) {
   HostsGuard guard;
   std::vector<int> priorities;
