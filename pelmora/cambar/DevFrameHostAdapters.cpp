@@ -312,7 +312,8 @@ void DevFrameMainAdapter::SetPlayRange(const FramePos& first, const FramePos& la
 namespace {
 
 // An open dialog of a setting file that starts at the last file chosen with it and in a working
-// folder, and keeps the chosen file's folder there (once `readable` takes the file).
+// folder, and keeps the chosen file's folder there (once `readable` takes the file). A file it
+// does not take is still handed on: the load tells the user why it cannot read it.
 std::string ChooseSettingFile(const char* filter, const char* ext, int folderIndex, std::string& lastFileName,
                               QWidget* parent, const std::function<bool(const std::string&)>& readable) {
   AppOptions* options = CDocManager::Get() ? CDocManager::Get()->Options() : nullptr;
@@ -325,7 +326,7 @@ std::string ChooseSettingFile(const char* filter, const char* ext, int folderInd
   if (options) request.initialFolder = options->option.workingFolders[folderIndex];
   std::string chosen;
   if (!RunFileDialog(request, chosen, parent) || chosen.empty()) return {};
-  if (!readable(chosen)) return {};
+  if (!readable(chosen)) return chosen;
   const size_t slash = chosen.find_last_of('/');
   lastFileName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
   if (options && slash != std::string::npos) options->option.workingFolders[folderIndex] = chosen.substr(0, slash + 1);

@@ -57,6 +57,11 @@ std::string RecordSettingsUnreadText(const std::string& cameraName, const std::s
                     cameraName.c_str());
 }
 
+std::string RecordFileUnreadText(const std::string& cameraName, const std::string& reason) {
+  return FormatText("The recording parameter file cannot be read: %s.\nNothing was set to '%s'.", reason.c_str(),
+                    cameraName.c_str());
+}
+
 std::string RecordSettingsOtherCameraText(CDevCtlDoc& doc, const std::string& path) {
   return FormatText("%s holds no recording settings of this camera (%s, %s, CID %s).\nNothing was set to '%s'.",
                     path.c_str(), doc.m_tableEntry.name.c_str(), doc.m_tableEntry.ipAddress.c_str(),

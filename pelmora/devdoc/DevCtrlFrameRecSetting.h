@@ -24,6 +24,8 @@ std::string RecordSettingsSetText(const std::string& cameraName, const std::stri
 std::string RecordSettingsNotReadyText(const std::string& cameraName);
 std::string RecordSettingsUnreadText(const std::string& cameraName, const std::string& path);
 std::string RecordSettingsOtherCameraText(CDevCtlDoc& doc, const std::string& path);
+// A recording parameter file (".rec") that could not be read, with the reader's reason.
+std::string RecordFileUnreadText(const std::string& cameraName, const std::string& reason);
 // The save dialog of a camera parameter file, started in a folder; empty when cancelled.
 std::string RunParamFileSaveDialog(const std::string& startFolder, QWidget* parent);
 // The conversion range a conversion parameter file gives: the last block with a begin frame

@@ -8,6 +8,7 @@
 #include "pelmora/camdocs/jd/ZeloChildFrame.h"
 #include "pelmora/camdocs/jd/ZeloChildFramePanelsHosts.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/devdoc/DevCtrlFrameRecSetting.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -78,16 +79,24 @@ void CZeloChildFrame::OnLoadRecParamFile() {
   const std::string preset = set.fileName.empty() ? std::string(kZsPreset) : set.fileName;
   const std::string path = hosts.chooseLoadFile ? hosts.chooseLoadFile(preset, folder)
                                                 : ZsRunDialog(false, preset, folder, this);
-  if (path.empty() || !set.Load(path)) {
+  IDevFrameMain* main = CurrentDevFrameHosts().main;
+  if (path.empty()) {
     EndWait();
+    return;
+  }
+  if (!set.Load(path)) {
+    EndWait();
+    // Nothing was set: the user learns why.
+    pw::messageBox(RecordFileUnreadText(doc->GetDisplayName(), set.lastError), {}, pw::MB_OK | pw::MB_ICONWARNING,
+                   this);
     return;
   }
   folder = ZsFolderOf(path);
   if (!doc->IsCameraConnected() || !(doc->IsStateReady() || doc->IsStateView())) {
     EndWait();
+    if (main) main->ShowStatusText(RecordSettingsNotReadyText(doc->GetDisplayName()));
     return;
   }
-  IDevFrameMain* main = CurrentDevFrameHosts().main;
   if (main)
     main->ShowMessageWindow(
         FormatText(LoadString(kZsStringSettingParameters).c_str(), doc->GetDisplayName().c_str()));
@@ -103,6 +112,8 @@ void CZeloChildFrame::OnLoadRecParamFile() {
                               ZsItem(set, 4).c_str(), ZsItem(set, 1).c_str(), ZsItem(set, 2).c_str(),
                               doc->GetDisplayName().c_str()),
                    {}, pw::MB_OK | pw::MB_ICONWARNING, this);
+  } else if (main) {
+    main->ShowStatusText(RecordSettingsSetText(doc->GetDisplayName(), path));
   }
 }
 

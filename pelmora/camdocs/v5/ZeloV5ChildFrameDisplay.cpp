@@ -271,9 +271,16 @@ void CZeloV5ChildFrame::LoadRecordSettings() {
   BeginWait();
   IDevFrameMain* main = V5DevMain();
   const std::string path = main ? main->ChooseRecordSettingFile() : std::string();
-  CRecParam loaded;
-  if (path.empty() || !loaded.Load(path)) {
+  if (path.empty()) {
     EndWait();
+    return;
+  }
+  CRecParam loaded;
+  if (!loaded.Load(path)) {
+    EndWait();
+    // Nothing was set: the user learns why.
+    pw::messageBox(RecordFileUnreadText(doc->GetDisplayName(), loaded.lastError), {}, pw::MB_OK | pw::MB_ICONWARNING,
+                   this);
     return;
   }
   V5dKeepRecordFolder(path);

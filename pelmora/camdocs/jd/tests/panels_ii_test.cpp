@@ -306,10 +306,16 @@ TEST_F(PanelFixture, ThisCamerasFileIsSentOnlyInReadyOrView) {
   doc.m_tableEntry.cid = "0042";
   doc.m_tableEntry.devType = "jdr5";
   pelmora::CurrentZeloPanelHosts().chooseLoadFile = [&](const std::string&, const std::string&) { return path; };
+  // How the load ended is told in the status bar, naming the file and the camera.
+  const std::string name = doc.GetDisplayName();
   const struct {
     int mode;
     bool sent;
-  } cases[] = {{6, false}, {3, true}};  // ARM, READY
+    std::string told;
+  } cases[] = {
+      {6, false, "status:Recording settings not set to '" + name + "': the camera is neither READY nor in VIEW."},
+      {3, true, "status:Recording settings of a.rec set to '" + name + "'."},
+  };  // ARM, READY
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     doc.SetCameraMode(c.mode);
@@ -319,12 +325,27 @@ TEST_F(PanelFixture, ThisCamerasFileIsSentOnlyInReadyOrView) {
     frame->OnCmdMsg(32900, nullptr);
     EXPECT_EQ(!camera->sets.empty(), c.sent);
     EXPECT_EQ(std::count(devMain.events.begin(), devMain.events.end(), "close"), c.sent ? 1 : 0);
+    EXPECT_EQ(std::count(devMain.events.begin(), devMain.events.end(), c.told), 1);
     EXPECT_TRUE(boxes.calls().empty());
     EXPECT_EQ(devMain.waitDepth, 0);
     // The file stays loaded either way.
     std::string scene;
     EXPECT_TRUE(pelmora::CZeloDoc::AppRecParam().GetItem(6, scene) && scene == "scene 4");
   }
+}
+
+TEST_F(PanelFixture, AFileThatCannotBeReadIsReportedAndSetsNothing) {
+  pelmora::testing::TempFolder folder;
+  const std::string path = folder.path() + "gone.rec";
+  pelmora::CurrentZeloPanelHosts().chooseLoadFile = [&](const std::string&, const std::string&) { return path; };
+  doc.SetCameraMode(3);
+  camera->sets.clear();
+  frame->OnCmdMsg(32900, nullptr);
+  EXPECT_TRUE(camera->sets.empty());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("cannot be read: " + path + ": no such file"), std::string::npos);
+  EXPECT_NE(boxes.calls()[0].text.find("Nothing was set to '" + doc.GetDisplayName() + "'"), std::string::npos);
+  EXPECT_EQ(devMain.waitDepth, 0);
 }
 
 TEST_F(PanelFixture, LoadingAFileOfAnotherCameraTellsWhichCameraItNames) {

@@ -276,6 +276,25 @@ TEST_F(V5FrameCommands, RecordSettingsOfAnotherCameraAreReported) {
   std::filesystem::remove(path);
 }
 
+// A file that cannot be read sets nothing, and a box says why.
+TEST_F(V5FrameCommands, ARecordSettingFileThatCannotBeReadIsReported) {
+  struct ChoosingMain : pelmora::testing::RecordingFrameMain {
+    std::string ChooseRecordSettingFile() override {
+      return (std::filesystem::temp_directory_path() / "v5frame_gone.rec").string();
+    }
+  } chooser;
+  pelmora::CurrentDevFrameHosts().main = &chooser;
+  doc.m_strState = "READY";
+  Run(32900);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("cannot be read: " + chooser.ChooseRecordSettingFile() + ": no such file"),
+            std::string::npos);
+  EXPECT_NE(boxes.calls()[0].text.find("Nothing was set to '" + doc.GetDisplayName() + "'"), std::string::npos);
+  EXPECT_TRUE(cam().sets.empty());
+  EXPECT_EQ(chooser.waitDepth, 0);
+  pelmora::CurrentDevFrameHosts().main = &devMain;
+}
+
 TEST_F(V5FrameCommands, BlockSelectorsKeepOrClampTheKeptFrame) {
   pelmora::SBIITEM block;
   block.blockNo = 1;
