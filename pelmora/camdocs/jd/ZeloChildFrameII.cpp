@@ -117,21 +117,28 @@ std::vector<CDevCtlDoc*> ZiConnectedDocs(CDevCtlDoc* self) {
   return docs;
 }
 
-// The item just before "CUSTOM" in the combo box: it carries the camera's custom value.
+// Set on a gate or gain combo box whose entry before "CUSTOM" is one of the fixed values (the
+// custom value that repeated it is not listed).
+constexpr char kZiFixedBeforeCustom[] = "fixedBeforeCustom";
+
+// The item just before "CUSTOM" in the combo box: it carries the camera's custom value, unless
+// the list left that value out.
 bool ZiIsCustomValueItem(const QComboBox* combo) {
-  if (combo == nullptr) return false;
+  if (combo == nullptr || combo->property(kZiFixedBeforeCustom).toBool()) return false;
   const int next = combo->currentIndex() + 1;
   return next < combo->count() && combo->itemText(next) == QStringLiteral("CUSTOM") &&
          combo->currentText() != QStringLiteral("CUSTOM");
 }
 
-// A gate or gain list ends with the custom value and "CUSTOM". A fixed value that the custom
-// value repeats is not offered a second time: its entry before "CUSTOM" sets the same value.
-void ZiDropValueRepeatedByCustom(std::vector<std::string>& list) {
-  if (list.size() < 2 || list.back() != "CUSTOM") return;
+// A gate or gain list ends with the custom value and "CUSTOM". A custom value that repeats a
+// fixed value is not offered a second time: the fixed entry stays and sets its own mode, and
+// the custom value's entry before "CUSTOM" goes. Answers whether it went.
+bool ZiDropCustomValueRepeatingAFixedOne(std::vector<std::string>& list) {
+  if (list.size() < 2 || list.back() != "CUSTOM") return false;
   const auto custom = list.end() - 2;
-  const std::string value = *custom;
-  list.erase(std::remove(list.begin(), custom, value), custom);
+  if (std::find(list.begin(), custom, *custom) == custom) return false;
+  list.erase(custom);
+  return true;
 }
 
 }  // namespace
@@ -203,7 +210,8 @@ void CZeloChildFrame::RefreshIIControl(int controlId) {
   // A camera in its custom value shows the custom value's entry.
   if (current == "CUSTOM" && controlId != kZiExposureMode && list.size() >= 2 && list.back() == "CUSTOM")
     current = list[list.size() - 2];
-  if (controlId != kZiExposureMode) ZiDropValueRepeatedByCustom(list);
+  const bool fixedBeforeCustom = controlId != kZiExposureMode && ZiDropCustomValueRepeatingAFixedOne(list);
+  if (combo != nullptr) combo->setProperty(kZiFixedBeforeCustom, fixedBeforeCustom);
   if (combo != nullptr && FillQuickSelectCombo(current, list, combo)) combo->setEnabled(enable != 0);
   EnableIIControls(enable != 0);
   if (QWidget* reset = ZiControl(kZiReset))

@@ -223,31 +223,39 @@ TEST_F(PanelFixture, EnterInTheFrequencyEditAppliesBothValues) {
 // The I.I. tool bar's gain list offers each value once: a custom gain equal to a fixed one is
 // offered as the entry before "CUSTOM" only, and any other custom gain beside the fixed ones.
 TEST_F(PanelFixture, TheGainListOffersEachValueOnce) {
+  // A custom value that repeats a fixed value is offered once, as the fixed value, which sets
+  // its own gain mode; a custom value of its own keeps its entry before "CUSTOM".
   QComboBox* gain = Combo(iiBar, 1473, {});
   const struct {
     int custom;
     int current;  // the gain, -1 for CUSTOM
     Strings items;
     const char* shown;
+    const char* chosen;
+    Strings sent;
   } cases[] = {
-      {0, 0, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "CUSTOM"}, "0"},
-      {50, -1, {"100", "90", "80", "70", "60", "40", "30", "20", "10", "0", "50", "CUSTOM"}, "50"},
-      {35, -1, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "35", "CUSTOM"}, "35"},
+      {0, 0, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "CUSTOM"}, "0", "0", {"2052=0"}},
+      {50, -1, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "CUSTOM"}, "50", "0", {"2052=0"}},
+      {50, -1, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "CUSTOM"}, "50", "50", {"2052=50"}},
+      {35, -1, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "35", "CUSTOM"}, "35", "35",
+       {"2052=-1", "2053=35"}},
+      {35, -1, {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10", "0", "35", "CUSTOM"}, "35", "0",
+       {"2052=0"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.custom) + " " + c.chosen);
     camera->numbers[jdid::kRecIiGainCustom] = c.custom;
     camera->numbers[jdid::kRecIiGain] = c.current;
     frame->RefreshIIControl(1473);
     Strings items;
     for (int i = 0; i < gain->count(); ++i) items.push_back(gain->itemText(i).toStdString());
-    EXPECT_EQ(items, c.items) << c.custom;
-    EXPECT_EQ(gain->currentText().toStdString(), c.shown) << c.custom;
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(gain->currentText().toStdString(), c.shown);
+    gain->setCurrentIndex(gain->findText(QString::fromStdString(c.chosen)));
+    camera->sets.clear();
+    frame->OnCmdMsg(1473, nullptr);
+    EXPECT_EQ(camera->sets, c.sent);
   }
-  // The entry before "CUSTOM" sets the custom gain.
-  gain->setCurrentIndex(gain->count() - 2);
-  camera->sets.clear();
-  frame->OnCmdMsg(1473, nullptr);
-  EXPECT_TRUE(HasSetOf(jdid::kRecIiGainCustom)) << ::testing::PrintToString(camera->sets);
 }
 
 TEST_F(PanelFixture, GateItemsCarryTheirTimeInNanoseconds) {
