@@ -19,6 +19,7 @@
 #include "pelmora/syncdisplay/ThumbnailChildFrame.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "pelmora/syncdisplay/ThumbnailView.h"
+#include "ulvolib/Utility/DebugOutput.h"
 
 namespace pelmora {
 
@@ -54,13 +55,24 @@ class BarPlayButtons : public ISyncPlayButtons {
   std::vector<std::pair<int, bool>> states_;
 };
 
+// The program's error log "PelmoraError.log" (the debug output where no program runs).
+class ProgramErrorLog : public ISyncErrorLog {
+ public:
+  void Write(const std::string& text) override {
+    if (CQuorvelApp* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CThumbnailDoc", text);
+    else ulvo::DebugOutput("CThumbnailDoc: %s\n", text.c_str());
+  }
+};
+
 }  // namespace
 
-DocKind ThumbnailKind(CDocManager& manager) {
+DocKind ThumbnailKind(CDocManager& manager) { return ThumbnailKind(manager, std::make_shared<ProgramErrorLog>()); }
+
+DocKind ThumbnailKind(CDocManager& manager, std::shared_ptr<ISyncErrorLog> errorLog) {
   DocKind kind;
   CDocManager* m = &manager;
-  kind.createDocument = [m] {
-    auto doc = std::make_unique<CThumbnailDoc>(std::make_unique<BarPlayButtons>(*m));
+  kind.createDocument = [m, errorLog] {
+    auto doc = std::make_unique<CThumbnailDoc>(std::make_unique<BarPlayButtons>(*m), errorLog);
     // The members' waveforms take the application's channel line colours in turn.
     doc->waveColour = [](int index) -> pg::COLORREF {
       const CQuorvelApp* app = CQuorvelApp::Get();

@@ -3,6 +3,7 @@
 // setting command. The main frame's Sync Display command calls OpenSyncDisplay and
 // EndSyncDisplay through its hooks.
 
+#include <memory>
 #include <vector>
 
 namespace pelmora {
@@ -11,12 +12,15 @@ class CDocManager;
 class CLuvexDoc;
 class CMainFrame;
 class CThumbnailDoc;
+class ISyncErrorLog;
 struct DocKind;
 struct SyncGrid;
 
 // CThumbnailDoc with CThumbnailChildFrame and CThumbnailView; the documents lock the play
-// buttons of the manager's main frame while they move their members.
+// buttons of the manager's main frame while they move their members, and report a member that
+// could not be moved in the program's error log (or in `errorLog`).
 DocKind ThumbnailKind(CDocManager& manager);
+DocKind ThumbnailKind(CDocManager& manager, std::shared_ptr<ISyncErrorLog> errorLog);
 
 // Makes the sync display of the documents (in grid order) with the grid; the composite fills
 // the active document's view. Null when the template has no kind or no document was given.

@@ -29,6 +29,14 @@ class ISyncDisplayCamera {
   virtual void DiscardLiveFrames(int timeoutMs, int count) = 0;
 };
 
+// Where the sync display writes what went wrong while it moved its members (the program's
+// error log).
+class ISyncErrorLog {
+ public:
+  virtual ~ISyncErrorLog() = default;
+  virtual void Write(const std::string& text) = 0;
+};
+
 // The main frame's play buttons. A move of the members outside playback can pump messages (a
 // camera member waits for its live image), so the buttons are locked until the move ends.
 // Lock and Unlock come in pairs; an inner pair leaves the outer lock in place.

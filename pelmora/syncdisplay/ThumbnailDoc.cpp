@@ -50,7 +50,8 @@ AppOptions* Options() {
 
 ISyncDisplayCamera* CThumbnailDoc::CameraOf(CLuvexDoc* member) { return dynamic_cast<ISyncDisplayCamera*>(member); }
 
-CThumbnailDoc::CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons) : playButtons_(std::move(playButtons)) {
+CThumbnailDoc::CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons, std::shared_ptr<ISyncErrorLog> errorLog)
+    : playButtons_(std::move(playButtons)), errorLog_(std::move(errorLog)) {
   frameDisplayMode = 1;
   if (AppOptions* options = Options()) {
     stretchMode_ = options->option.thumbImagePri != 0 ? pg::HALFTONE : pg::COLORONCOLOR;
@@ -447,10 +448,23 @@ void CThumbnailDoc::ShowCameraMember(const Member& m, ISyncDisplayCamera& camera
   SendToUi([&] {
     ++cameraStepDepth_;
     try {
-      if (frame) camera.ShowRecordedFrame(*frame);
+      bool shown = !outOfRange;
+      if (frame && camera.ShowRecordedFrame(*frame) == 0) {
+        // Its picture is still that of the frame before: it must not pass for this one. A run
+        // of such frames (a camera gone while playing) is reported once.
+        shown = false;
+        if (!m.notShown) {
+          errorLog_->Write(FormatText("%s: the camera did not show frame %d of block %d; its cell shows the placeholder",
+                                      m.doc->GetDisplayName().c_str(), static_cast<int>(frame->frame),
+                                      static_cast<int>(frame->block)));
+        }
+        m.notShown = true;
+      } else if (frame) {
+        m.notShown = false;
+      }
       if (!stopRequested.load()) {
         camera.SetPkvdLive(true, true);
-        DrawCell(m, outOfRange);
+        DrawCell(m, !shown);
         camera.SetPkvdLive(false, true);
       }
     } catch (...) {

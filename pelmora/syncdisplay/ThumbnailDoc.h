@@ -31,8 +31,9 @@ class CThumbnailDoc : public CLuvexDoc {
   static constexpr int kPlaceholderLong = 640;
   static constexpr int kPlaceholderShort = 480;
 
-  // `playButtons`: the main frame's play buttons (never null).
-  explicit CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons);
+  // `playButtons`: the main frame's play buttons; `errorLog`: where a member that could not be
+  // moved is reported (neither null).
+  CThumbnailDoc(std::unique_ptr<ISyncPlayButtons> playButtons, std::shared_ptr<ISyncErrorLog> errorLog);
   ~CThumbnailDoc() override;
 
   // --- the base document's interface ---
@@ -134,19 +135,23 @@ class CThumbnailDoc : public CLuvexDoc {
     int32_t baseFrame = 0;       // the block's shift when the position was stored
     int16_t blockOffset = 0;
     bool camera = false;
+    // A camera member whose last frame asked for was not shown (reported once per run).
+    mutable bool notShown = false;
     bool Alive() const { return doc && !alive.expired(); }
   };
 
   const Member* Find(const CLuvexDoc* doc) const;
   bool IsCameraMemberReady(CLuvexDoc* doc) const;
   void DrawCell(const Member& member, bool outOfRange);
-  // A camera member moved to its frame (none: out of its range) and drawn.
+  // A camera member moved to its frame (none: out of its range) and drawn; a camera that did
+  // not show the frame is drawn as out of range and reported in the error log.
   void ShowCameraMember(const Member& member, ISyncDisplayCamera& camera, const FramePos* frame, bool outOfRange);
   void RefreshFrame();
   void ReleaseShownLinks();
   const FramePos* StoreForPlayer(const FramePos& pos);
 
   std::unique_ptr<ISyncPlayButtons> playButtons_;
+  std::shared_ptr<ISyncErrorLog> errorLog_;
   std::vector<Member> members_;
   std::vector<std::pair<const CLuvexDoc*, platform::gdi::COLORREF>> waveColours_;
   std::vector<IWaveLink*> shownLinks_;

@@ -45,6 +45,7 @@ class CameraBlockDoc : public BlockDoc, public ISyncDisplayCamera {
   bool IsPlaybackUnavailable() override { return false; }
   // The camera shows the frame: the document stands at it.
   int ShowRecordedFrame(const FramePos& pos) override {
+    if (!showsFrames) return 0;
     ReadFrameAt(pos);
     return 1;
   }
@@ -57,6 +58,7 @@ class CameraBlockDoc : public BlockDoc, public ISyncDisplayCamera {
   void DiscardLiveFrames(int, int count) override { discarded += count; }
 
   std::string state = "VIEW";
+  bool showsFrames = true;  // false: the camera does not move (it answers 0)
   std::function<void()> onLive;
   bool thinning = false;
   int liveOn = 0, liveOff = 0, discarded = 0;
@@ -378,6 +380,64 @@ TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
   EXPECT_TRUE(frame->IsRefreshTimerRunning());
   Activate(file);
   EXPECT_FALSE(frame->IsRefreshTimerRunning());
+}
+
+// What the sync display writes to the error log.
+class ErrorLines : public ISyncErrorLog {
+ public:
+  void Write(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+// The pixels of a member's cell in the composite.
+std::vector<pg::COLORREF> CellPixels(CThumbnailDoc& sync, CLuvexDoc* member) {
+  std::vector<pg::COLORREF> pixels;
+  pg::RECT cell{};
+  std::shared_ptr<pg::Bitmap> composite = sync.GetFrameBitmapShared();
+  if (!composite || !sync.GetMemberRect(member, &cell)) return pixels;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x) pixels.push_back(composite->dib().pixel(x, y));
+  return pixels;
+}
+
+// A camera member that does not move to the frame asked for keeps its old picture: its cell
+// shows the placeholder, as for a time outside its recording, never that picture, and the
+// error log says so once for a run of such frames.
+TEST_F(SyncDisplayTest, ACameraMemberThatDidNotMoveShowsThePlaceholderAndIsLogged) {
+  auto log = std::make_shared<ErrorLines>();
+  world_->manager->SetDocumentKind(kTmplThumbnail, ThumbnailKind(*world_->manager, log));
+  BlockDoc* file = OpenDoc("file.pkv", 1000, 0, 299);
+  CameraBlockDoc* camera = OpenCameraDoc();
+  ASSERT_NE(camera, nullptr);
+  camera->state = "READY";
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {file, camera});
+  ASSERT_NE(sync, nullptr);
+  // 200 ms lies after the camera's 0 .. 99: the placeholder.
+  ASSERT_EQ(sync->Seek({0, 200}), 1);
+  const std::vector<pg::COLORREF> placeholder = CellPixels(*sync, camera);
+  ASSERT_FALSE(placeholder.empty());
+  ASSERT_EQ(sync->Seek({0, 40}), 1);
+  ASSERT_NE(CellPixels(*sync, camera), placeholder);
+  EXPECT_TRUE(log->lines.empty());
+
+  camera->showsFrames = false;
+  ASSERT_EQ(sync->Seek({0, 60}), 1);
+  EXPECT_EQ(file->GetCurrentPos().frame, 60);
+  EXPECT_EQ(camera->GetCurrentPos().frame, 40);
+  EXPECT_EQ(CellPixels(*sync, camera), placeholder);
+  ASSERT_EQ(log->lines.size(), 1u);
+  EXPECT_NE(log->lines[0].find(camera->GetDisplayName()), std::string::npos);
+  EXPECT_NE(log->lines[0].find("did not show frame 60 of block 0"), std::string::npos);
+  ASSERT_EQ(sync->Seek({0, 61}), 1);
+  EXPECT_EQ(log->lines.size(), 1u);
+
+  // Once it moves again its picture is back, and a later failure is told again.
+  camera->showsFrames = true;
+  ASSERT_EQ(sync->Seek({0, 70}), 1);
+  EXPECT_NE(CellPixels(*sync, camera), placeholder);
+  camera->showsFrames = false;
+  ASSERT_EQ(sync->Seek({0, 80}), 1);
+  EXPECT_EQ(log->lines.size(), 2u);
 }
 
 // A camera member waits for its picture with the event loop running, on the user-interface
