@@ -4,6 +4,7 @@
 // start, progress, block saved), one step at a time, requests arriving meanwhile queued.
 #include <QDialog>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -46,6 +47,7 @@ constexpr int kUsbStrDriveInUse = 278, kUsbStrDriveMissing = 279, kUsbStrDriveSh
 constexpr int kUsbStrAccessing = 311, kUsbStrListLine = 312, kUsbStrShortLine = 313;
 constexpr int kUsbStrInUseTitle = 314, kUsbStrMissingTitle = 315, kUsbStrShortTitle = 316;
 constexpr int kUsbStrBurstRange = 896, kUsbStrWaveFailed = 986;
+constexpr int kUsbStrInterrupted = 272, kUsbStrEnded = 282;
 
 constexpr pw::WPARAM UsbSeqWParam(int node, int segment) {
   return (static_cast<pw::WPARAM>(static_cast<uint16_t>(segment)) << 16) | static_cast<uint16_t>(node);
@@ -67,6 +69,48 @@ void SetUsbFreeTexts(USBSaveSingleDlg& dialog, const std::string& savable) {
   const std::vector<std::string> fields = UsbFields(savable);
   if (!fields.empty()) dialog.SetFreeBytesText(fields[0]);
   if (fields.size() > 1) dialog.SetFreeFramesText(fields[1]);
+}
+
+// How a several-camera save ended, for the dialog's state line: string 282 with the cameras
+// saved, or, when any camera's block was not saved (stopped, interrupted, or never reached after
+// its camera failed), string 272 with those cameras only. Rows saved are unchecked by the dialog;
+// a row still checked at the end was not saved.
+struct UsbSaveEnd {
+  std::string text;
+  bool failed = false;
+};
+
+UsbSaveEnd UsbSaveEndOf(const ContDownloadParam& plan) {
+  std::vector<std::string> saved, failed;
+  const auto add = [](std::vector<std::string>& lines, const std::string& line) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  };
+  for (const SceneParam& scene : plan.scenes) {
+    CDevCtlDoc* doc = scene.document;
+    if (doc == nullptr) continue;
+    const int state = scene.usbSaveState;
+    const std::string line = FormatBarText(LoadString(kUsbStrListLine), {doc->GetDisplayName(), doc->GetCidText()});
+    if (state == kUsbSeqStop || state == kUsbSeqInterrupted || scene.checked)
+      add(failed, line);
+    else if (state == kUsbSeqProgress || state == kUsbSeqBlockSaved || state == kUsbSeqRecordedAgain)
+      add(saved, line);
+  }
+  UsbSaveEnd end;
+  end.failed = !failed.empty();
+  end.text = LoadString(end.failed ? kUsbStrInterrupted : kUsbStrEnded) + "\n";
+  for (const std::string& line : end.failed ? failed : saved) end.text += line;
+  return end;
+}
+
+// A text of several lines as one line of the error log.
+std::string UsbLogLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (c != '\n') line += c;
+    else if (!line.empty() && line.back() != ' ') line += ' ';
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 }  // namespace
@@ -344,8 +388,15 @@ void CZeloBar::FinishUsbSaveIfDone() {
   if (!IsUsbSaveFinished() || m_inUsbSaveUpdate || m_usbSaveEndDone) return;
   m_usbSaveEndDone = 1;
   m_inUsbSaveUpdate = 1;
+  // A stop the user asked for is no failure of the cameras.
+  const bool stopRequested = m_usbSaveStopRequest != 0;
   if (m_downloadParam.GetSceneCount() == 1) {
-    CDevCtlDoc* doc = m_downloadParam.GetScene(0).document;
+    const SceneParam& scene = m_downloadParam.GetScene(0);
+    CDevCtlDoc* doc = scene.document;
+    if (doc && !stopRequested && (scene.usbSaveState == kUsbSeqStop || scene.usbSaveState == kUsbSeqInterrupted))
+      Log("CZeloBar::StartUsbSave: " + UsbLogLine(LoadString(kUsbStrInterrupted) + "\n" +
+                                                   FormatBarText(LoadString(kUsbStrListLine),
+                                                                 {doc->GetDisplayName(), doc->GetCidText()})));
     auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
     if (m_pUsbSaveSingleDlg && ops) {
       SetUsbFreeTexts(*m_pUsbSaveSingleDlg, ops->GetSavableFramesText());
@@ -367,9 +418,12 @@ void CZeloBar::FinishUsbSaveIfDone() {
       const auto saved = m_wkSegmentMap.find(doc->m_nNode);
       if (saved != m_wkSegmentMap.end()) ChangeSegment(saved->second, doc, 1);
     }
+    const UsbSaveEnd end = UsbSaveEndOf(m_downloadParam);
+    if (end.failed && !stopRequested) Log("CZeloBar::StartUsbSave: " + UsbLogLine(end.text));
     if (m_pUsbSaveDlg) {
       m_pUsbSaveDlg->RefreshFreeSpace();
       m_pUsbSaveDlg->EndSave();
+      m_pUsbSaveDlg->SetStatusLine(end.text);
       if (m_usbSaveFailed) m_pUsbSaveDlg->EnableControls(false);
     }
   }

@@ -32,8 +32,6 @@ constexpr const char* kUsbCNoFolderText =
 constexpr const char* kUsbCInterruptText = "Interrupt";
 constexpr const char* kUsbCSavedText = "Saved";
 constexpr const char* kUsbCNoFreeSpaceText = "The lack of free space";
-constexpr int kUsbCRemainInterrupted = -1;
-constexpr int kUsbCRemainInterruptedByCamera = -2;
 constexpr int kUsbCRemainDriveCheckFailed = -10;
 constexpr int kUsbCCodeDriveTooSmall = 116;
 constexpr int kUsbCStringRemainingTime = 77;
@@ -102,8 +100,9 @@ std::string UsbRemainingTimeText(uint32_t remainingMs) {
 
 std::string UsbRowProgressText(int64_t total, int64_t remaining, int code, int& percent, bool& saved) {
   saved = false;
-  if (remaining == kUsbCRemainInterrupted || remaining == kUsbCRemainInterruptedByCamera) return kUsbCInterruptText;
   if (remaining == kUsbCRemainDriveCheckFailed) return code == kUsbCCodeDriveTooSmall ? kUsbCNoFreeSpaceText : "";
+  // A negative count is the camera's error (-1 and -2 its interruptions): the row is not saved.
+  if (remaining < 0) return kUsbCInterruptText;
   // Without a frame total nothing can be measured yet: 0 % until the camera reports the end.
   int64_t p = 0;
   if (total > 0) p = (total - remaining) * 100 / total;

@@ -60,8 +60,8 @@ class UsbWaveGroup {
 std::string UsbRemainingTimeText(uint32_t remainingMs);
 
 // The row text of a multi-camera save's progress report and the row's new percentage:
-// "Interrupt" for -1 and -2, for -10 "The lack of free space" with code 116 (empty with any
-// other code), else "Saved" (`saved` set) once nothing remains or 100 % is reached, or "%d %%".
+// "Interrupt" for -1 and -2 (and any other negative count, an error of the camera), for -10
+// "The lack of free space" with code 116 (empty with any other code), else "Saved" (`saved` set) once nothing remains or 100 % is reached, or "%d %%".
 // A row without a frame total shows 0 % until it is saved. `percent` is changed only by a
 // report with a count.
 std::string UsbRowProgressText(int64_t total, int64_t remaining, int code, int& percent, bool& saved);

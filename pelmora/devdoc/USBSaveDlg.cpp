@@ -96,7 +96,7 @@ SceneListRow UsbRowOfScene(const SceneParam& scene) {
   SceneListRow row;
   row.name = scene.sceneName;
   row.type = scene.documentText;
-  row.camera = scene.cameraId;
+  row.camera = scene.cameraNumber;
   row.segment = scene.segment;
   row.recordedStart = scene.recordedRange.start;
   row.recordedEnd = scene.recordedRange.end;
@@ -287,6 +287,10 @@ void USBSaveDlg::EnableControls(bool enable) {
 
 void USBSaveDlg::EnableCancel(bool enable) { interrupt_->setEnabled(enable); }
 
+void USBSaveDlg::SetStatusLine(const std::string& text) { progressText_->setText(QString::fromStdString(text)); }
+
+std::string USBSaveDlg::StatusLine() const { return progressText_->text().toStdString(); }
+
 void USBSaveDlg::ResetProgress() {
   const int checked = m_pPlan ? m_pPlan->CountCheckedScenes() : 0;
   progress_->setRange(0, std::max(1, kUsbMPercentPerRow * checked));
@@ -460,7 +464,7 @@ std::string USBSaveDlg::GetCellTip(int row, int column) const {
   switch (column) {
     case 0: return scene->sceneName;
     case 1: return scene->documentText;
-    case 2: return std::to_string(scene->cameraId);
+    case 2: return std::to_string(scene->cameraNumber);
     case 3: return std::to_string(scene->segment);
     case 4:
       return UsbIsOpenStart(scene->recordedRange.start) ? "---"
@@ -518,7 +522,7 @@ bool USBSaveDlg::OnSave() {
         const std::string to = b == count - 1
                                    ? UsbWarningTimeCell(m_pPlan->collectiveEnd, scene.blocks, scene.recordRate, seconds)
                                    : frame(block.GetEndFrame());
-        warning.AddRow({scene.sceneName, std::to_string(scene.cameraId), std::to_string(scene.segment),
+        warning.AddRow({scene.sceneName, std::to_string(scene.cameraNumber), std::to_string(scene.segment),
                         std::to_string(block.blockNo), frame(block.recStart), frame(block.recEnd), from, to});
         rows = true;
       }

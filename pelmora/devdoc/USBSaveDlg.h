@@ -72,6 +72,9 @@ class USBSaveDlg : public QDialog, public SceneListOwner {
   void RefreshFreeSpace(CDevCtlDoc& doc);
   void EndSave() { EnableControls(true); }
   void EnableCancel(bool enable);
+  // The state line under the progress (how the save ended).
+  void SetStatusLine(const std::string& text);
+  std::string StatusLine() const;
 
   // ---- what the list and the buttons ask ----
   // The list row of the scene of a node, segment and controller kind; -1 when none.

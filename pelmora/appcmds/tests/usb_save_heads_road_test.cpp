@@ -1,14 +1,16 @@
 // USB Save of a QV camera of two heads (a DE-5 with a P1V1 and a B1S4 head) onto the drive of its
 // stand-in, through the program as main() builds it: Camera > USB Save... saves every head into
-// a file of its own, and a head's context menu in the camera list saves that head alone. The
-// camera reports a save's progress to the windows of both heads; only the head being saved may
-// take it.
+// a file of its own (or, with a drive that holds one recording only, the first head alone, and
+// the dialog's end says so), and a head's context menu in the camera list saves that head alone.
+// The camera reports a save's progress to the windows of both heads; only the head being saved
+// may take it.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -26,7 +28,10 @@ namespace usb_heads {
 
 constexpr int kUsbSaveCommand = 33052;
 constexpr int kRecordedFrames = 30;
-constexpr int kFileColumn = 8, kStateColumn = 9;
+constexpr int kNameColumn = 0, kCameraColumn = 2, kSegmentColumn = 3, kFileColumn = 8, kStateColumn = 9;
+// The camera number the camera keeps with its recording (P_CAMNO), apart from the download unit
+// (1) the heads of one camera share.
+constexpr const char* kRecordedCameraNumber = "7";
 constexpr auto kLimit = std::chrono::seconds(60);
 constexpr int kFastFrames = 5, kFastStepMs = 20;
 
@@ -49,6 +54,7 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
     qvDrive = folder / "qv-drive";
     fs::create_directories(qvDrive);
     qv->tt.Record(kRecordedFrames);
+    qv->tt.SetValue("P_CAMNO", {kRecordedCameraNumber});
     qv->tt.SetUsbDrive({qvDrive.string(), v6cam::UsbDrive{}.capacityBytes, v6cam::UsbDriveState::Ready, kFastFrames,
                         kFastStepMs});
     ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
@@ -71,41 +77,108 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
     return whole;
   }
 
+  // Camera > USB Save... with the several-camera dialog answered by `inDialog` once it opens;
+  // returns once the dialog has closed.
+  void SaveEveryHead(const std::function<void(USBSaveDlg&)>& inDialog) {
+    bool closed = false;
+    WhenModalOf<USBSaveDlg>([&](USBSaveDlg& dialog) {
+      inDialog(dialog);
+      EXPECT_TRUE(ClickButton(&dialog, USBSaveDlg::kCloseId));
+      closed = true;
+    });
+    Frame().activateWindow();
+    ASSERT_TRUE(WaitFor([] { return MenuItem(kUsbSaveCommand) && MenuItem(kUsbSaveCommand)->isEnabled(); }, kLimit));
+    ASSERT_TRUE(ClickMenuItem(kUsbSaveCommand));
+    ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; },
+                        kLimit * 3));
+    ASSERT_TRUE(closed);
+  }
+
+  // The save started with Save; returns once both rows have ended and Close is offered again.
+  void SaveBothRows(USBSaveDlg& dialog, const char* second) {
+    CSceneListCtrl* list = dialog.List();
+    ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
+    ASSERT_TRUE(WaitFor([&] {
+      return list->GetItemText(1, kStateColumn) == "Saved" && list->GetItemText(2, kStateColumn) == second &&
+             dialog.IsCloseEnabled() && !qv->tt.UsbSaving();
+    }, kLimit)) << "[" << list->GetItemText(1, kStateColumn) << "] [" << list->GetItemText(2, kStateColumn) << "] ["
+                << dialog.StatusLine() << "]" << BoxTexts();
+  }
+
+  // A head's line in the end text of the several-camera dialog.
+  static std::string CameraLine(CDevCtlDoc& head) {
+    return "Camera:" + head.GetDisplayName() + " CID:" + head.GetCidText() + "\n";
+  }
+
+  std::string ErrorLog() const {
+    const std::vector<uint8_t> bytes = Bytes(ProgramRoot() / "prog" / "PelmoraError.log");
+    return {bytes.begin(), bytes.end()};
+  }
+
   fs::path qvDrive;
 };
 
 // Camera > USB Save... saves the first head and then the second: two files on the drive, each
-// the camera's recording, and each head's row names its own file once both are saved.
+// the camera's recording, and each head's row names its own file once both are saved. Each row
+// shows its head and the camera number of its recording; the dialog's end names the heads saved.
 TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
-  bool closed = false;
   std::vector<std::string> rowFiles;
-  WhenModalOf<USBSaveDlg>([&](USBSaveDlg& dialog) {
+  std::string endText;
+  const std::string logBefore = ErrorLog();
+  ASSERT_NO_FATAL_FAILURE(SaveEveryHead([&](USBSaveDlg& dialog) {
     CSceneListCtrl* list = dialog.List();
     ASSERT_EQ(list->rowCount(), 3) << "the collective row and one row per head";
     // The main window's own dialog: the window system keeps it in front while it saves.
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_EQ(dialog.windowHandle()->transientParent(), Frame().windowHandle());
-    ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
-    ASSERT_TRUE(WaitFor([&] {
-      return list->GetItemText(1, kStateColumn) == "Saved" && list->GetItemText(2, kStateColumn) == "Saved" &&
-             dialog.IsCloseEnabled() && !qv->tt.UsbSaving();
-    }, kLimit)) << "[" << list->GetItemText(1, kStateColumn) << "] [" << list->GetItemText(2, kStateColumn) << "]"
-                << BoxTexts();
+    // Each head's row: the camera's registered name, the camera number of the head's recording (not the
+    // download unit the heads share), the segment.
+    for (int row : {1, 2}) {
+      EXPECT_EQ(list->GetItemText(row, kNameColumn), "qv1") << row;
+      EXPECT_EQ(list->GetItemText(row, kCameraColumn), kRecordedCameraNumber) << row;
+      EXPECT_EQ(list->GetItemText(row, kSegmentColumn), "1") << row;
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveBothRows(dialog, "Saved"));
     for (int row : {1, 2}) rowFiles.push_back(list->GetItemText(row, kFileColumn));
+    endText = dialog.StatusLine();
     Screenshot(dialog, "usb_save_heads_saved.png");
-    EXPECT_TRUE(ClickButton(&dialog, USBSaveDlg::kCloseId));
-    closed = true;
-  });
-  Frame().activateWindow();
-  ASSERT_TRUE(WaitFor([] { return MenuItem(kUsbSaveCommand) && MenuItem(kUsbSaveCommand)->isEnabled(); }, kLimit));
-  ASSERT_TRUE(ClickMenuItem(kUsbSaveCommand));
-  ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; },
-                      kLimit * 3));
-  ASSERT_TRUE(closed);
+  }));
   EXPECT_EQ(qv->tt.UsbSavesFinished(), 2) << "a head was marked saved that the camera never saved";
   EXPECT_EQ(WholeFilesOnDrive(), (std::set<std::string>{"qv5_001.pkv", "qv5_002.pkv"}));
   EXPECT_EQ(std::set<std::string>(rowFiles.begin(), rowFiles.end()),
             (std::set<std::string>{"qv5_001.pkv", "qv5_002.pkv"}));
+  EXPECT_EQ(endText, "The preserved drive ended preservation ahead. \n" + CameraLine(*qvHeadDocs[0]) +
+                         CameraLine(*qvHeadDocs[1]));
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+  EXPECT_EQ(ErrorLog(), logBefore);
+  EXPECT_TRUE(Frame().isEnabled());
+}
+
+// A drive with room for one recording only: the first head is saved, the second head's own
+// check finds the drive short and its row says so; the end names the head not saved and never
+// says the save ended well, and the error log has it.
+TEST_F(UsbSaveHeadsRoad, AHeadTheDriveHasNoRoomLeftForEndsTheSaveAsInterrupted) {
+  qv->tt.SetUsbDrive({qvDrive.string(), qv->tt.RecordingBytes() * 3 / 2, v6cam::UsbDriveState::Ready, kFastFrames,
+                      kFastStepMs});
+  std::string endText;
+  const std::string logBefore = ErrorLog();
+  ASSERT_NO_FATAL_FAILURE(SaveEveryHead([&](USBSaveDlg& dialog) {
+    ASSERT_NO_FATAL_FAILURE(SaveBothRows(dialog, "The lack of free space"));
+    endText = dialog.StatusLine();
+    Screenshot(dialog, "usb_save_heads_second_short.png");
+  }));
+  EXPECT_EQ(qv->tt.UsbSavesFinished(), 1);
+  EXPECT_EQ(WholeFilesOnDrive(), std::set<std::string>{"qv5_001.pkv"});
+  EXPECT_EQ(endText, "USB Save was interrupted. \n" + CameraLine(*qvHeadDocs[1]));
+  // The drive check's own box, and nothing else.
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts();
+  EXPECT_NE(boxes.calls()[0].text.find("capacity shortage"), std::string::npos) << BoxTexts();
+  const std::string log = ErrorLog();
+  ASSERT_GT(log.size(), logBefore.size());
+  const std::string added = log.substr(logBefore.size());
+  std::string line = CameraLine(*qvHeadDocs[1]);
+  line.pop_back();
+  EXPECT_NE(added.find("USB Save was interrupted. " + line), std::string::npos) << added;
   EXPECT_TRUE(Frame().isEnabled());
 }
 
@@ -136,6 +209,7 @@ TEST_F(UsbSaveHeadsRoad, ContextMenuSavesTheSecondHeadAlone) {
                       kLimit * 3));
   ASSERT_TRUE(closed);
   EXPECT_EQ(WholeFilesOnDrive(), std::set<std::string>{"qv5_001.pkv"});
+  EXPECT_TRUE(boxes.calls().empty()) << "no box comes in the way of a save that goes well: " << BoxTexts();
   EXPECT_TRUE(Frame().isEnabled());
 }
 

@@ -275,6 +275,9 @@ TEST(UsbSave, TheCameraTakesTheDocumentsRangeForOneSceneElseTheScenesRange) {
 }
 
 // Answers every save start with a finished save, until done or the limit.
+// A camera's line in the several-camera dialog's end text.
+std::string UsbCameraLine(CDevCtlDoc& doc) { return "Camera:" + doc.GetDisplayName() + " CID:" + doc.GetCidText() + "\n"; }
+
 void RunSavesUntil(UsbFixture& u, const std::function<bool()>& done) {
   size_t answered = 0;
   for (int round = 0; round < 200 && !done(); ++round) {
@@ -293,14 +296,19 @@ TEST(UsbSave, EveryCameraSavesItsBlocksAndGoesBackToItsSegment) {
   UsbDoc& qv = u.Add(kDocTypeQv, 1, "1", {1, 2});
   UsbDoc& wk = u.Add(kDocTypeWk, 1, "2", {3});
   wk.current = 1;
-  u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+  std::string endText;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
     u.f.bar->StartUsbSaveSteps();  // the dialog's Save
     RunSavesUntil(u, [&] { return qv.moves.size() == 2 && wk.moves.size() == 2; });
+    endText = dynamic_cast<USBSaveDlg&>(dialog).StatusLine();
     return 0;
   };
   pw::MessageBoxScript boxes;
   u.f.bar->StartUsbSave();
   EXPECT_TRUE(boxes.calls().empty());
+  // The dialog says the save ended, naming each camera once.
+  EXPECT_EQ(endText, "The preserved drive ended preservation ahead. \n" + UsbCameraLine(qv) + UsbCameraLine(wk));
+  EXPECT_TRUE(u.f.log.empty()) << u.f.log.front();
   // Segment, range, drive check, start, progress, block saved; then the next block of the same
   // camera, or the end (8). The last block's report of a finished save ends the whole save: the
   // dialog has marked every row saved, and the segments are put back.
@@ -323,12 +331,21 @@ TEST(UsbSave, ACameraShortOfRoomWhenItsTurnComesIsInterruptedAndTheOthersGoOn) {
   UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {1});
   wk.Drive(7);  // short of room: it may still try, and is stopped at its own check
   pw::MessageBoxScript boxes;
-  u.f.bar->runUsbSaveDialog = [&](QDialog&) {
+  std::string endText;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
     u.f.bar->StartUsbSaveSteps();
     RunSavesUntil(u, [&] { return u.KindsOf("qv").size() >= 7; });
+    endText = dynamic_cast<USBSaveDlg&>(dialog).StatusLine();
     return 0;
   };
   u.f.bar->StartUsbSave();
+  // The end names the camera that was not saved, and says nothing of a save that ended well; the
+  // error log has it too.
+  EXPECT_EQ(endText, "USB Save was interrupted. \n" + UsbCameraLine(wk));
+  ASSERT_EQ(u.f.log.size(), 1u);
+  EXPECT_NE(u.f.log[0].find("USB Save was interrupted. " + UsbCameraLine(wk).substr(0, UsbCameraLine(wk).size() - 1)),
+            std::string::npos)
+      << u.f.log[0];
   EXPECT_EQ(u.KindsOf("wk"), (std::vector<int>{2, 4, 3}));
   EXPECT_EQ(u.KindsOf("qv"), (std::vector<int>{2, 4, 3, 5, 6, 7, 8}));
   const auto& scenes = u.f.bar->DownloadParam().scenes;
@@ -523,6 +540,9 @@ TEST(UsbSave, ASaveTheCameraAbandonsEndsFailedUntilCancel) {
                                               {"failed after cancel", false}, {"save after cancel", true}}));
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_NE(boxes.calls()[0].text.find("operation from remote control"), std::string::npos) << boxes.calls()[0].text;
+  // The failed save reaches the error log, naming the camera.
+  ASSERT_EQ(u.f.log.size(), 1u);
+  EXPECT_NE(u.f.log[0].find("USB Save was interrupted. Camera:" + qv.GetDisplayName()), std::string::npos) << u.f.log[0];
 }
 
 // The same in the several-camera dialog, both cameras abandoning their saves (no saved block's

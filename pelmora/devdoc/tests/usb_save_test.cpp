@@ -93,12 +93,15 @@ class RecordingUsbBar : public IUsbSaveBar {
   std::string GetDriveFreeText(CDevCtlDoc& doc) override { return "free " + doc.GetNicknameText(); }
 };
 
-// One block of 1000 frames at 1000 pps (0 to 0.999 s).
-SceneParam UsbScene(CDevCtlDoc* doc, int segment, int cameraId, const std::string& name) {
+// One block of 1000 frames at 1000 pps (0 to 0.999 s). Every scene is of one download unit (as
+// the heads of one camera are); `cameraNumber` is the camera number of its recording.
+constexpr int kUsbDownloadUnit = 1;
+SceneParam UsbScene(CDevCtlDoc* doc, int segment, int cameraNumber, const std::string& name) {
   SceneParam scene;
   scene.document = doc;
   scene.segment = segment;
-  scene.cameraId = cameraId;
+  scene.cameraNumber = cameraNumber;
+  scene.cameraId = kUsbDownloadUnit;
   scene.sceneName = name;
   scene.recordRate = 1000;
   SBIITEM block;
@@ -146,6 +149,7 @@ TEST(UsbSave, RowTextsAndRemainingTime) {
       {200, 50, 0, "75 %", 75, false},
       {200, -1, 0, "Interrupt", -1, false},
       {200, -2, 0, "Interrupt", -1, false},
+      {200, -3, 0, "Interrupt", -1, false},  // any other error of the camera: not saved either
       {200, -10, 116, "The lack of free space", -1, false},
       {200, -10, 114, "", -1, false},
       {200, 0, 0, "Saved", 100, true},
@@ -300,6 +304,9 @@ TEST(UsbSave, TooltipsColoursAndCancel) {
   USBSaveDlg& dialog = f.Open();
   f.plan.GetScene(0).startMark = kUsbMarkShorter;
   f.plan.GetScene(0).endMark = kUsbMarkDisjoint;
+  // The CAMERA column and its tip: the camera number of the scene's recording.
+  EXPECT_EQ(f.Cell(1, 2), "7");
+  EXPECT_EQ(f.Cell(3, 2), "9");
   EXPECT_EQ(dialog.GetCellTip(1, 2), "7");
   EXPECT_EQ(dialog.GetCellTip(2, 3), "2");
   EXPECT_NE(dialog.GetCellTip(1, 6).find("\nThe recording range is shorter"), std::string::npos);
