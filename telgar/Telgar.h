@@ -75,6 +75,9 @@ int tlgEngineGetDstIpAddr(TlgEngine* engine, char* buffer, int size);
 int tlgEngineSetDstPort(TlgEngine* engine, int port);
 int tlgEngineGetDstPort(TlgEngine* engine, int* port);
 int tlgEngineGetExErrCode(TlgEngine* engine);
+// Abandons the engine's request under way (its wait ends with -5), as tlgCancelCommand does for
+// the default engine; any thread.
+int tlgEngineCancelCommand(TlgEngine* engine);
 
 }  // extern "C"
 
@@ -96,5 +99,7 @@ using TlgEngineGetDstIpAddrFn = int (*)(TlgEngine*, char*, int);
 using TlgEngineSetDstPortFn = int (*)(TlgEngine*, int);
 using TlgEngineGetDstPortFn = int (*)(TlgEngine*, int*);
 using TlgEngineGetExErrCodeFn = int (*)(TlgEngine*);
+using TlgCancelCommandFn = int (*)();
+using TlgEngineCancelCommandFn = int (*)(TlgEngine*);
 
 }  // namespace telgar

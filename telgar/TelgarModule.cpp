@@ -148,3 +148,7 @@ TLG_EXPORT int tlgEngineGetDstPort(TlgEngine* engine, int* port) {
 TLG_EXPORT int tlgEngineGetExErrCode(TlgEngine* engine) {
   return OnEngine(engine, [&](telgar::CSdkCtrl& e) { return e.sdkGetExErrCode(); });
 }
+
+TLG_EXPORT int tlgEngineCancelCommand(TlgEngine* engine) {
+  return OnEngine(engine, [&](telgar::CSdkCtrl& e) { return e.sdkCancelCommand(); });
+}

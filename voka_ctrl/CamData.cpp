@@ -63,7 +63,7 @@ CV4CamData::CV4CamData(std::string clsid)
       def_(kDefBytes, 0),
       raw10i_(kFrameRecordBytes, 0),
       frame_(kFrameRecordBytes, 0),
-      remote_(std::make_unique<CV4Remote2>(clsid)),
+      remote_(std::make_unique<CV4Remote2>(lock_, clsid)),
       image_(kImageBytes, 0),
       connectImage_(kImageBytes, 0),
       folders_(SettingsFolders::ForController(clsid)),

@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "telgar/client/TelgarDll.h"
+#include "voka_ctrl/CamDataLock.h"
 #include "voka_ctrl/CameraBlocks.h"
 #include "voka_ctrl/ParamData.h"
 #include "voka_ctrl/SettingsFile.h"
@@ -76,8 +76,9 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   bool IsConnected() const { return connected_.load(); }
   CWV4Pkvd* Writer() { return writer_.get(); }
   bool HasBlackStore() const { return !blackStore_.empty(); }
-  // Serialises the client's reads of the parameters with the worker's steps.
-  std::recursive_mutex& Lock() { return lock_; }
+  // Serialises the client's reads of the parameters with the worker's steps; a request waiting
+  // for the camera does not hold it.
+  CCamDataLock& Lock() { return lock_; }
 
   // The blocks as the camera sent them.
   const uint8_t* Apl() const { return apl_.data(); }
@@ -97,6 +98,7 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   void FreeBlackStore();
   void LogError(const ulvo::ulvoException& e);
 
+  CCamDataLock lock_;  // before the command layer, which lets it go while it waits
   std::vector<uint8_t> apl_, cin_, set_, def_, raw10i_, frame_;
   std::vector<uint8_t> blackStore_;
   size_t blackFrames_ = 0;
@@ -107,7 +109,6 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   SettingsFolders folders_;
   CVokaErrLog* errLog_ = nullptr;
   FreeSpaceQuery freeSpace_;
-  std::recursive_mutex lock_;
 };
 
 }  // namespace voka_ctrl

@@ -32,8 +32,8 @@ ulvo::C2DVector ReadTable(const std::string& path) {
 
 }  // namespace
 
-CV4Remote2::CV4Remote2(std::string clsid)
-    : CV4Remote(clsid), tablePath_(TablePath(clsid)), v4cmdcsv_(ReadTable(tablePath_)) {}
+CV4Remote2::CV4Remote2(CCamDataLock& dataLock, std::string clsid)
+    : CV4Remote(clsid), dataLock_(dataLock), tablePath_(TablePath(clsid)), v4cmdcsv_(ReadTable(tablePath_)) {}
 
 CV4Remote2::~CV4Remote2() { close_cmd_log(); }
 
@@ -50,6 +50,16 @@ void CV4Remote2::close_cmd_log() {
   ulvo::DebugOutput("CV4Remote2::close_cmd_log()\n");
 }
 
+void CV4Remote2::GiveUpRequests() {
+  givenUp_ = true;
+  try {
+    CancelCommand();
+  } catch (const telgar::client::TelgarException& e) {
+    // A library that cannot abandon a wait: the request under way ends with its time-out.
+    ulvo::DebugOutput("CV4Remote2::GiveUpRequests() %s\n", e.message.c_str());
+  }
+}
+
 void CV4Remote2::Log(const std::string& line) {
   if (cmdLog_) cmdLog_->WriteLine(line);
 }
@@ -57,14 +67,17 @@ void CV4Remote2::Log(const std::string& line) {
 int CV4Remote2::RequestCommand(int id, int rw, uint32_t value, char** data, int* len) {
   // A row without a name fails here (out of range), before anything is sent.
   const std::string name = CommandTableName(v4cmdcsv_, id);
-  int result = 0;
-  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+  int result = kGivenUp;
+  for (int attempt = 1; attempt <= kAttempts && !givenUp_.load(); ++attempt) {
     char line[160];
     std::snprintf(line, sizeof line, ">> send (%s, %c, %d, NULL, %d)", name.c_str(), rw == 1 ? 'W' : 'R',
                   static_cast<int>(value), len ? *len : 0);
     Log(line);
     const uint32_t before = ulvo::GetTickCount();
-    result = CV4Remote::RequestCommand(id, rw, value, data, len);
+    {
+      CCamDataLock::Released unlocked(dataLock_);
+      result = CV4Remote::RequestCommand(id, rw, value, data, len);
+    }
     const uint32_t took = ulvo::GetTickCount() - before;
     const int received = len ? *len : 0;
     std::string text(160, '\0');

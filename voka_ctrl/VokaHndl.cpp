@@ -353,7 +353,16 @@ CVokaThrd::CVokaThrd(CVokaOwner& owner, std::string clsid) : handler_(owner, std
 
 CVokaThrd::~CVokaThrd() {
   handler_.SignalStop();
-  while (!handler_.StopFlag()) ulvo::WaitForSingleObject(thread_->handle, kStopPollMs);
+  const auto grace = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+  while (!handler_.StopFlag() && std::chrono::steady_clock::now() < grace)
+    ulvo::WaitForSingleObject(thread_->handle, kStopPollMs);
+  // The worker still serves requests to a camera that does not answer: the one under way is
+  // abandoned and the rest fail at once. Asked again on every poll, so a request sent just as
+  // it was given up is abandoned too.
+  while (!handler_.StopFlag()) {
+    handler_.Data().Remote().GiveUpRequests();
+    ulvo::WaitForSingleObject(thread_->handle, kStopPollMs);
+  }
   ulvo::WaitForSingleObject(thread_->handle, ulvo::INFINITE);
   thread_.reset();
 }

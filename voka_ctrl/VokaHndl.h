@@ -10,7 +10,8 @@
 //
 // Threads: the queue and the parameter slots are shared with the client's thread (posts and
 // Set); the camera data is read by the client's Get under CV4CamData::Lock(), which the worker
-// takes around every dispatch. Everything else is the worker's alone: the logs of a connection
+// takes around every dispatch and lets go while a request waits for the camera, so a Get never
+// waits for the camera. Everything else is the worker's alone: the logs of a connection
 // are opened by the worker when it takes the Connect and closed when it has handled the
 // Disconnect, so no log is closed while the worker may still write to it.
 
@@ -199,6 +200,9 @@ class CVokaThrd {
  public:
   static constexpr uint32_t kStopPollMs = 5;
   static constexpr uint32_t kDisconnectWaitMs = 100;
+  // How long the end waits for the worker to finish what it serves before the camera's requests
+  // are given up and the one under way is abandoned.
+  static constexpr uint32_t kStopGraceMs = 2000;
 
   // Builds the handler and starts its thread.
   explicit CVokaThrd(CVokaOwner& owner, std::string clsid = telgar::client::kControllerClsid);

@@ -71,6 +71,8 @@ void TelgarDll::Bind() {
   bind(engineGetDstIpAddr_, "tlgEngineGetDstIpAddr");
   bind(engineSetDstPort_, "tlgEngineSetDstPort");
   bind(engineGetDstPort_, "tlgEngineGetDstPort");
+  bind(cancel_, "tlgCancelCommand");
+  bind(engineCancel_, "tlgEngineCancelCommand");
 }
 
 void TelgarDll::Unbind() {
@@ -88,6 +90,8 @@ void TelgarDll::Unbind() {
   engineGetDstIpAddr_ = nullptr;
   engineSetDstPort_ = nullptr;
   engineGetDstPort_ = nullptr;
+  cancel_ = nullptr;
+  engineCancel_ = nullptr;
 }
 
 void TelgarDll::Startup() {
@@ -123,6 +127,15 @@ int TelgarDll::RequestCommand(int id, int rw, uint32_t value, char** data, int* 
   }
   if (!request_) NotBound();
   return request_(id, rw, value, data, len);
+}
+
+int TelgarDll::CancelCommand() {
+  if (engine_) {
+    if (!engineCancel_) NotBound();
+    return engineCancel_(engine_);
+  }
+  if (!cancel_) NotBound();
+  return cancel_();
 }
 
 int TelgarDll::SetDstIpAddr(char* text, int size) {

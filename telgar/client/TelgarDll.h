@@ -45,6 +45,10 @@ class TelgarDll {
   virtual void Bind();
   virtual void Unbind();
 
+  // Abandons the request under way, whose wait then ends at once (any thread while a request
+  // waits; nothing when none does). Throws TelgarException (kNotBound) like the functions above.
+  int CancelCommand();
+
   // SetDstIpAddr with the text's length and its terminating zero; the result is ignored.
   void SetDstIpAddrText(const std::string& text);
   // The address the library reports ("" when it reports nothing).
@@ -84,6 +88,8 @@ class TelgarDll {
   TlgEngineGetDstIpAddrFn engineGetDstIpAddr_ = nullptr;
   TlgEngineSetDstPortFn engineSetDstPort_ = nullptr;
   TlgEngineGetDstPortFn engineGetDstPort_ = nullptr;
+  TlgCancelCommandFn cancel_ = nullptr;
+  TlgEngineCancelCommandFn engineCancel_ = nullptr;
 };
 
 }  // namespace telgar::client

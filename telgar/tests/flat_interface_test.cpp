@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -175,6 +176,43 @@ TEST_F(FlatInterface, EventWindowIsStoredAsAPointerAndLocalAddressIsDotted) {
   ASSERT_EQ(info(1161, &record), 0);
   EXPECT_STREQ(record.name, "AB_MODE");
   EXPECT_EQ(record.index, 167u);
+}
+
+TEST_F(FlatInterface, AnEnginesWaitIsAbandonedFromAnotherThread) {
+  auto create = Bind<TlgCreateEngineFn>("tlgCreateEngine");
+  auto destroy = Bind<TlgDestroyEngineFn>("tlgDestroyEngine");
+  auto request = Bind<TlgEngineRequestCommandFn>("tlgEngineRequestCommand");
+  auto setAddress = Bind<TlgEngineSetDstIpAddrFn>("tlgEngineSetDstIpAddr");
+  auto cancel = Bind<TlgEngineCancelCommandFn>("tlgEngineCancelCommand");
+  ASSERT_NE(cancel, nullptr);
+
+  vokacam::VokaCamera cam;
+  ASSERT_TRUE(cam.Start());
+  TlgEngine* engine = create();
+  ASSERT_NE(engine, nullptr);
+  char address[16] = {};
+  cam.Address().copy(address, 15);
+  ASSERT_EQ(setAddress(engine, address, sizeof address), 0);
+  EXPECT_EQ(cancel(engine), 0);  // nothing under way: nothing to abandon
+  char* data = nullptr;
+  int len = 0;
+  ASSERT_EQ(request(engine, 1001, 0, 0, &data, &len), 0);
+
+  cam.faults().silent = true;
+  std::thread canceller([&] {
+    for (int i = 0; i < 400 && cam.Requests().size() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(cancel(engine), 0);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(request(engine, 1001, 0, 0, &data, &len), -5);
+  canceller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  cam.faults().silent = false;
+  EXPECT_EQ(request(engine, 1001, 0, 0, &data, &len), 0);  // the next request is answered
+  EXPECT_EQ(cancel(nullptr), -1);
+  EXPECT_EQ(destroy(engine), 0);
 }
 
 }  // namespace

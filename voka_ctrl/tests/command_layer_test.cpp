@@ -43,7 +43,7 @@ class VokaCommands : public ::testing::Test {
     TelgarTestEnv::SetDword(kZeloRegistryKey, "VokaCmdDelay", kSettleMs);
     TelgarTestEnv::SetDword(kZeloRegistryKey, "EnableCmndLog", 1);
     TelgarTestEnv::SetText(kZeloRegistryKey, "ActLogPath", env.Folder("cmdlogs"));
-    remote = std::make_unique<CV4Remote2>();
+    remote = std::make_unique<CV4Remote2>(dataLock);
     remote->OpenCommandLog("cam", "");
     ASSERT_NE(remote->CommandLog(), nullptr);
     ASSERT_TRUE(remote->CommandLog()->IsOpen());
@@ -51,6 +51,7 @@ class VokaCommands : public ::testing::Test {
   }
 
   vokacam::VokaCamera cam;
+  CCamDataLock dataLock;
   std::unique_ptr<CV4Remote2> remote;
   std::string logPath;
 };
@@ -111,7 +112,8 @@ TEST(VokaCommandTable, AControllerFolderWithoutTheTableFailsTheLayer) {
   // The stub's folder holds a Telgar.so but no v4cmd.csv.
   TelgarTestEnv::RegisterController(std::string(TVX_TELGAR_STUB_DIR) + "/voka_ctrl.so");
   try {
-    CV4Remote2 remote;
+    CCamDataLock dataLock;
+    CV4Remote2 remote(dataLock);
     FAIL() << "made without a name table";
   } catch (const ulvo::C2DVector::FileException& e) {
     EXPECT_EQ(e.message, "FileException:" + std::string(TVX_TELGAR_STUB_DIR) + "/v4cmd.csv Realize Error");

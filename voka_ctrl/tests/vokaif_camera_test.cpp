@@ -19,6 +19,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "telgar/tests/TelgarTestEnv.h"
 #include "testpeers/vokacam/VokaCamera.h"
+#include "voka_ctrl/VokaHndl.h"
 #include "voka_ctrl/tests/VokaifTestKit.h"
 
 namespace voka_ctrl::testing {
@@ -76,6 +77,13 @@ struct Controller {
     const int done = Wait(IsEvent(DISPID_Disconnected), from);
     ASSERT_GE(done, 0);
     EXPECT_EQ(sink->Events()[static_cast<size_t>(done)].args[0].i4(), 0);
+  }
+  // Starts a save of the whole memory into `path` and waits for its first frame's progress.
+  void StartWholeSave(const std::string& path) {
+    ASSERT_EQ(Set(3047, "0 0 119"), S_OK);
+    const size_t from = sink->Count();
+    ASSERT_EQ(Do(DISPID_Save, {Variant(path)}), S_OK);
+    ASSERT_GE(Wait(IsEvent(DISPID_Saving), from), 0);
   }
   // Waits until the controller is in `mode` (by its own report) and a few ticks have run.
   void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(5 * kMQTimerMs)); }
@@ -556,6 +564,56 @@ TEST(VokaifCamera, TheThirtyThirdSetWhileTheWorkerIsBusyFails) {
   ASSERT_GE(c.Wait(IsCommandEnd(2014, 0), after), 0);
   c.Disconnect();
   EXPECT_NE(ReadAll(c.logs + "/voka_cam1/Error.log").find("Voka ringbuffer empty."), std::string::npos);
+}
+
+TEST(VokaifCamera, ReleasingTheControllerWhileItsCameraIsSilentEndsSoonAfterItsGrace) {
+  // A save whose camera stops answering half-way: each of the save's remaining requests would
+  // cost every one of its attempts a whole response time-out; the release waits its grace,
+  // abandons the request under way and gives the rest up.
+  Controller c;
+  c.Connect();
+  ASSERT_NO_FATAL_FAILURE(c.StartWholeSave(SaveFolder("silent") + "/held.pkv"));
+  c.cam.faults().silent = true;
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(c.Set(2014, "s" + std::to_string(i)), S_OK) << i;
+  unadvise(c.object.get(), DIID__IVokaifEvents, c.cookie);
+  const auto start = std::chrono::steady_clock::now();
+  c.object.reset();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(CVokaThrd::kStopGraceMs + kResponseTimeoutMs / 2))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  c.cam.faults().Clear();
+}
+
+TEST(VokaifCamera, AGetAnswersAtOnceWhileTheWorkerWaitsForASilentCamera) {
+  // The main program reads parameters on its window's thread (the download's progress, the
+  // recording range) while the worker serves a save whose camera has stopped answering: each
+  // request waits its attempts' response time-outs, and no read may wait with it.
+  Controller c;
+  c.Connect();
+  ASSERT_EQ(c.Set(2014, "kept"), S_OK);
+  ASSERT_GE(c.Wait(IsCommandEnd(2014, 0)), 0);
+  const std::string path = SaveFolder("silent-get") + "/held.pkv";
+  const size_t from = c.sink->Count();
+  ASSERT_NO_FATAL_FAILURE(c.StartWholeSave(path));
+  c.cam.faults().silent = true;
+  for (int round = 0; round < 3; ++round) {
+    // A request the camera will not answer is under way.
+    const size_t sent = c.cam.Requests().size();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (c.cam.Requests().size() <= sent && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(c.cam.Requests().size(), sent) << round;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.Get(2014), "kept") << round;
+    EXPECT_EQ(c.Get(1502), "SAVE") << round;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(kResponseTimeoutMs / 3))
+        << round << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  }
+  // The save fails as before: its frame read is a camera command that failed.
+  c.cam.faults().silent = false;
+  EXPECT_GE(c.Wait(IsEvent(DISPID_SaveEnd), from, static_cast<int>(20 * kResponseTimeoutMs)), 0);
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(VokaifCamera, TwoControllersOnTwoCamerasStayApart) {
