@@ -5,7 +5,11 @@
 // list is the one written, and every file is the recording its camera made. A camera that refuses
 // the download or is killed half-way ends its own row with its reason while the others are saved,
 // and the dialog, its buttons and the main window stay usable.
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "pelmora/app/src/TerminationSignals.h"
 #include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
@@ -29,6 +35,7 @@
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/ContDownloadDlg.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DownloadRangeDialogs.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
@@ -201,6 +208,25 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     return all;
   }
 
+  // Runs `act` on a watcher of its own once the VOKA Eye stand-in has served a few frames of its
+  // save (the program may be inside one wait for the whole of it); `acted` turns true then.
+  std::thread WhenVokaHasServedFrames(std::function<void()> act, std::atomic<bool>& acted) {
+    voka.ClearRequests();
+    return std::thread([this, act = std::move(act), &acted] {
+      const auto until = std::chrono::steady_clock::now() + kFailureLimit;
+      while (std::chrono::steady_clock::now() < until) {
+        const std::vector<vokacam::Request> requests = voka.Requests();
+        if (std::count_if(requests.begin(), requests.end(),
+                          [](const vokacam::Request& r) { return r.code == vokacam::Codes::kRawFrame; }) > 5) {
+          act();
+          acted = true;
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+
   std::vector<CDevCtlDoc*> heads;
   fs::path downloads;
 
@@ -367,26 +393,10 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   CDevCtlDoc* failing = fault.voka ? vokaDoc : wkDoc;
   if (!fault.voka && !fault.killed) wk->data.refuseOpen = true;
   if (!fault.voka && fault.killed) wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
-  // The VOKA Eye camera comes last; it is killed once it has served a few of its frames, by a
-  // watcher of its own (the program may be inside one wait for the whole of its save).
+  // The VOKA Eye camera comes last; it is killed once it has served a few of its frames.
   std::thread vokaKiller;
   std::atomic<bool> vokaKilled{false};
-  if (fault.voka) {
-    voka.ClearRequests();
-    vokaKiller = std::thread([&] {
-      const auto until = std::chrono::steady_clock::now() + kFailureLimit;
-      while (std::chrono::steady_clock::now() < until) {
-        const std::vector<vokacam::Request> requests = voka.Requests();
-        if (std::count_if(requests.begin(), requests.end(),
-                          [](const vokacam::Request& r) { return r.code == vokacam::Codes::kRawFrame; }) > 5) {
-          voka.Stop();
-          vokaKilled = true;
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    });
-  }
+  if (fault.voka) vokaKiller = WhenVokaHasServedFrames([&] { voka.Stop(); }, vokaKilled);
   const Outcome outcome = DownloadCollectively(
       {},
       [&](CContDownloadDlg&) {
@@ -435,6 +445,113 @@ INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure,
                                            Fault{"WkKilled", false, true, CloseBy::kEscape},
                                            Fault{"VokaKilled", true, true, CloseBy::kWindow}),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// The VOKA Eye camera stops answering half-way through its frames (a request then waits its
+// attempts' response time-outs): the Download dialog goes on answering the user at once, and the
+// Cancel button's interruption question comes up and takes the choice while the camera is
+// silent. Once the camera answers again the download ends: the dialog is idle again and closes,
+// the other cameras are saved, and nothing says the download succeeded.
+TEST_F(CollectiveDownloadRoad, ASilentCameraLeavesTheDialogAnsweringAndItsInterruptionActs) {
+  constexpr auto kAnswerLimit = std::chrono::seconds(5);
+  ASSERT_NO_FATAL_FAILURE(OpenCameras());
+  ASSERT_NO_FATAL_FAILURE(RecordAll());
+  std::atomic<bool> silenced{false};
+  std::thread silencer = WhenVokaHasServedFrames([&] { voka.faults().silent = true; }, silenced);
+  const Outcome outcome = DownloadCollectively(
+      {},
+      [&](CContDownloadDlg& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return silenced.load(); }, kFailureLimit)) << BoxTexts();
+        // Well inside the first request the camera leaves unanswered.
+        QTest::qWait(1000);
+        QElapsedTimer since;
+        since.start();
+        ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kCancel)) << Controls(dialog);
+        CContDownLoadStopDlg* question = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+          question = dialog.findChild<CContDownLoadStopDlg*>();
+          return question && question->isVisible();
+        }, kAnswerLimit)) << Controls(dialog);
+        auto* soon = question->findChild<QPushButton*>(QString::number(CContDownLoadStopDlg::kInterruptSoonId));
+        ASSERT_NE(soon, nullptr);
+        QTest::mouseClick(soon, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return !question->isVisible(); }, kAnswerLimit));
+        EXPECT_EQ(question->choice, CContDownLoadStopDlg::kStopNow);
+        EXPECT_LT(since.elapsed(), std::chrono::milliseconds(kAnswerLimit).count());
+        // All of it while the camera was silent.
+        EXPECT_TRUE(voka.faults().silent.load());
+        voka.faults().silent = false;
+      },
+      kFailureLimit);
+  silencer.join();
+  voka.faults().Clear();
+  ASSERT_TRUE(outcome.idleAgain);
+  ASSERT_TRUE(outcome.closed);
+  EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
+  for (const auto& [doc, path] : outcome.pathOf) {
+    if (doc == vokaDoc) continue;
+    SCOPED_TRACE(doc->GetDisplayName());
+    EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
+    EXPECT_TRUE(fs::exists(path)) << path;
+  }
+  for (const auto& box : boxes.calls()) EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
+  boxes.clear();
+}
+
+// The end of the program on SIGTERM while the Download dialog is open and the VOKA Eye camera's
+// download is stuck (its stand-in stops answering half-way and never answers again), as main()
+// ends it: the signal ends the dialog and every other modal window and the event loops, and the
+// normal exit that follows (the options written, the cameras let go) completes within its limit.
+// Kept last in the file: the program does not run on after it.
+class TerminationRoad : public CollectiveDownloadRoad {
+ protected:
+  void TearDown() override {
+    if (!ended_) {
+      CollectiveDownloadRoad::TearDown();
+      return;
+    }
+    // The program has gone; only what the road put beside it is left.
+    fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
+    if (!gainFile.empty()) fs::remove(gainFile);
+  }
+
+  bool ended_ = false;
+};
+
+TEST_F(TerminationRoad, SigtermEndsTheProgramWithTheDownloadDialogOpenAndADownloadStuck) {
+  // A termination request is acted on within a few turns of the event loop; the exit lets every
+  // camera go within its servers' disconnect time-outs.
+  constexpr auto kSignalLimit = std::chrono::seconds(10);
+  constexpr auto kExitLimit = std::chrono::seconds(30);
+  ASSERT_TRUE(detail::CatchTerminationSignals());
+  detail::QuitOnTerminationSignals(App());
+  ASSERT_NO_FATAL_FAILURE(OpenCameras());
+  ASSERT_NO_FATAL_FAILURE(RecordAll());
+  std::atomic<bool> silenced{false};
+  std::thread silencer = WhenVokaHasServedFrames([&] { voka.faults().silent = true; }, silenced);
+  bool signalled = false;
+  WhenModalOf<CContDownloadDlg>([&](CContDownloadDlg& dialog) {
+    ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kDownload));
+    ASSERT_TRUE(WaitFor([&] { return silenced.load(); }, kFailureLimit)) << BoxTexts();
+    QTest::qWait(2000);
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    signalled = WaitFor([] { return detail::TerminationRequested(); }, kSignalLimit);
+  });
+  EXPECT_TRUE(ClickInFront(kDownloadCommand));
+  const bool ended =
+      WaitFor([&] { return signalled && QApplication::activeModalWidget() == nullptr; }, kSignalLimit + kFailureLimit);
+  silencer.join();
+  ASSERT_TRUE(ended) << States() << BoxTexts();
+  // main() leaves its event loop, asked to end with the others, and exits.
+  const fs::path options = ProgramRoot() / "prog" / "Pelmora.ini";
+  std::error_code none;
+  fs::remove(options, none);
+  ended_ = true;
+  QElapsedTimer since;
+  since.start();
+  EXPECT_EQ(App().ExitInstance(), 0);
+  EXPECT_LT(since.elapsed(), std::chrono::milliseconds(kExitLimit).count());
+  EXPECT_TRUE(fs::exists(options));
+}
 
 }  // namespace
 }  // namespace pelmora::road
