@@ -194,22 +194,43 @@ void SceneParam::AssignNextFileName(const std::string& prefix) {
   MakeDownloadPath(convType.type, prefix, NextSequenceNumber(convType.type, prefix, true), true, true);
 }
 
+namespace {
+
+// The path with its file name changed from `oldName` to `newName`. An image sequence lives in a
+// folder of its own name (folder/name/name): that folder takes the new name too, or a renamed
+// download would write into the folder of the one it was renamed from.
+std::string RenamedFilePath(const std::string& path, const std::string& oldName, const std::string& newName) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return newName;
+  std::string folder = path.substr(0, slash);
+  const size_t parentSlash = folder.rfind('/');
+  const size_t parentAt = parentSlash == std::string::npos ? 0 : parentSlash + 1;
+  if (!oldName.empty() && path.compare(slash + 1, std::string::npos, oldName) == 0 &&
+      folder.compare(parentAt, std::string::npos, oldName) == 0)
+    folder = folder.substr(0, parentAt) + newName;
+  return folder + "/" + newName;
+}
+
+}  // namespace
+
 int SceneParam::SetNamePrefix(const std::string& prefix) {
   if (prefix.empty()) return 0;
   std::string old;
+  const std::string oldName = fileName;
   fileName = ReplaceNamePrefix(fileName, SafeNameComponent(prefix), old);
-  const size_t slash = filePath.rfind('/');
-  filePath = slash == std::string::npos ? fileName : filePath.substr(0, slash + 1) + fileName;
+  filePath = RenamedFilePath(filePath, oldName, fileName);
   return 1;
 }
 
 int SceneParam::RemoveNamePrefix(const std::string& prefix) {
   const std::string head = prefix + "_";
   if (fileName.compare(0, head.size(), head) == 0) {
+    const std::string oldName = fileName;
     fileName.erase(0, head.size());
     const size_t slash = filePath.rfind('/');
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    if (filePath.compare(nameAt, head.size(), head) == 0) filePath.erase(nameAt, head.size());
+    if (filePath.compare(nameAt, std::string::npos, oldName) == 0) filePath = RenamedFilePath(filePath, oldName, fileName);
+    else if (filePath.compare(nameAt, head.size(), head) == 0) filePath.erase(nameAt, head.size());
   }
   return 1;
 }

@@ -88,7 +88,17 @@ TEST(DownloadPlan, TwoHeadsOfOneCameraGetTwoFiles) {
     EXPECT_NE(first.GetFilePath(), second.GetFilePath());
     if (type == 2) EXPECT_EQ(second.GetFilePath(), folder.path() + "VWF_(Dup)de5-C01/VWF_(Dup)de5-C01");
     plan.SetNamePrefix("Take");
-    EXPECT_NE(plan.GetScene(0).GetFilePath(), plan.GetScene(1).GetFilePath());
+    // A renamed image sequence moves to a folder of its new name.
+    const std::string heads[] = {"Take_de5-C01", "Take_(Dup)de5-C01"};
+    for (int head = 0; head < 2; ++head) {
+      const std::string file = heads[head] + (type == 5 ? ".pkv" : "");
+      EXPECT_EQ(plan.GetScene(head).GetFileName(), file);
+      EXPECT_EQ(plan.GetScene(head).GetFilePath(), folder.path() + (type == 5 ? file : file + "/" + file));
+    }
+    SceneParam bare = plan.GetScene(1);
+    bare.RemoveNamePrefix("Take");
+    EXPECT_EQ(bare.GetFilePath(),
+              folder.path() + (type == 5 ? "(Dup)de5-C01.pkv" : "(Dup)de5-C01/(Dup)de5-C01"));
   }
 }
 
