@@ -3,6 +3,8 @@
 // ARM and Trigger by camera state.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pelmora/camdocs/v5/ZeloV5ChildFrameTemplates.h"
 #include "pelmora/camdocs/v5/tests/frame_fixture.h"
 #include "pelmora/docview/DocManager.h"
@@ -230,16 +232,44 @@ TEST_F(V5FrameEvents, ViewAndArmRunTheBarsChecksFirst) {
   EXPECT_FALSE(bar.Has("ViewAll"));
   EXPECT_EQ(devMain.waitDepth, 0);
 
+  // ARM: the boxes, the segments hidden, then ARM, in one line of what the user and the bars saw.
+  std::vector<std::string> order;
+  size_t boxesSeen = boxes.calls().size();
+  const auto note = [&](const std::string& step) {
+    const auto calls = boxes.calls();
+    for (; boxesSeen < calls.size(); ++boxesSeen) order.push_back("box: " + calls[boxesSeen].text);
+    if (!step.empty()) order.push_back(step);
+  };
+  struct OrderedV5Bar : RecordingV5Bar {
+    std::function<void()> onArm;
+    int ArmAll() override {
+      onArm();
+      return RecordingV5Bar::ArmAll();
+    }
+  } armBar;
+  struct OrderedFrameBar : pelmora::testing::RecordingFrameBar {
+    std::function<void()> onHideAll;
+    void HideSegmentOfAll() override { onHideAll(); }
+  } hideBar;
+  armBar.v5Docs = {&doc};
+  armBar.armWarning = "cannot download by itself";
+  armBar.autoSegmentChange = true;
+  armBar.onArm = [&] { note("ArmAll"); };
+  hideBar.docs = {&doc};
+  hideBar.onHideAll = [&] { note("Hide Segment of all cameras"); };
+  pelmora::CurrentZeloV5FrameHosts().bar = &armBar;
+  pelmora::CurrentDevFrameHosts().bar = &hideBar;
+
   doc.m_strState = "VIEW";
   main.armConfirmation = true;
-  bar.armWarning = "cannot download by itself";
-  bar.autoSegmentChange = true;
   frame->OnViewArm();
-  EXPECT_TRUE(bar.Has("ArmAll"));
-  std::vector<std::string> texts;
-  for (const auto& call : boxes.calls()) texts.push_back(call.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"cannot download by itself",
-                                             "While set for an Automatic segment change, items list hide the segment."}));
+  note("");
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "box: cannot download by itself",
+                       "box: While set for an Automatic segment change, items list hide the segment.",
+                       "Hide Segment of all cameras", "ArmAll"}));
+  pelmora::CurrentZeloV5FrameHosts().bar = &bar;
+  pelmora::CurrentDevFrameHosts().bar = &devBar;
 }
 
 TEST_F(V5FrameEvents, TriggerRecordsInArmAndMovesToTheTriggerInReady) {
