@@ -9,6 +9,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/net/SocketErrors.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TimeStampUtil.h"
 
@@ -59,7 +60,8 @@ std::string CZeloBar::FormatZeloAx3ErrorText(int type, int number, const std::st
   // An operating-system error whose number the system knows reads in the system's words; the
   // control's own codes of that type (201, an error of the system met while saving) carry their
   // explanation in the control's message.
-  if (type == 2 && (number == 0 || strerrordesc_np(number) != nullptr || message.empty()))
+  if (type == 2 && (number == 0 || strerrordesc_np(platform::net::ErrnoFromSocketError(number)) != nullptr ||
+                    message.empty()))
     return FormatDrpErrorText(type, number);
   return DrpErrorHead(type, number) + message;
 }

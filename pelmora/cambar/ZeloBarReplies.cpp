@@ -7,6 +7,7 @@
 
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "platform/net/SocketErrors.h"
 
 namespace pelmora {
 
@@ -97,7 +98,9 @@ void CZeloBar::OnDrpAuxPortReply(int node, const std::string& reply) {
 std::string CZeloBar::FormatDrpErrorText(int type, int number) {
   std::string detail;
   if (type == 2 && number != 0) {
-    detail = std::strerror(number);
+    // The servers report the sockets' own numbers (10060 for a time-out): the system's text is
+    // that of the errno value the number stands for.
+    detail = std::strerror(platform::net::ErrnoFromSocketError(number));
     const auto first = detail.find_first_not_of(" \t\r\n");
     const auto last = detail.find_last_not_of(" \t\r\n");
     detail = first == std::string::npos ? std::string() : detail.substr(first, last - first + 1);

@@ -35,5 +35,8 @@ inline constexpr int WSAEHOSTUNREACH = 10065;
 
 // The number of an errno value (0 stays 0; an errno without its own number gives 10000 + errno).
 int SocketErrorFromErrno(int error);
+// The errno value of a socket error number, for the system's own text of it; a number below
+// 10000 is taken as an errno value already.
+int ErrnoFromSocketError(int number);
 
 }  // namespace platform::net

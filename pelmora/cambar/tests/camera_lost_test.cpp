@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,7 +65,8 @@ TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTh
 }
 
 // The reason: a camera whose read timed out did not answer in time, any other closed its
-// connection; the camera's last error follows. An error of an earlier connection is not taken.
+// connection; the camera's last error follows in the system's words. An error of an earlier
+// connection is not taken.
 TEST(ZeloBarCameraLost, TheCamerasLastErrorGivesTheReason) {
   const std::string silent = LoadString(5942), closed = LoadString(5941);
   ASSERT_FALSE(silent.empty());
@@ -74,7 +74,8 @@ TEST(ZeloBarCameraLost, TheCamerasLastErrorGivesTheReason) {
     int type, number;
     std::string reason;
   } cases[] = {
-      {2, 10060, silent + " (ErrorType:0x02 ErrorNo:10060 " + std::string(std::strerror(10060)) + ")"},
+      {2, 10060, silent + " (ErrorType:0x02 ErrorNo:10060 Connection timed out)"},
+      {2, 10054, closed + " (ErrorType:0x02 ErrorNo:10054 Connection reset by peer)"},
       {1, 704, closed + " (ErrorType:0x01 ErrorNo:704)"},
   };
   for (const Case& c : cases) {

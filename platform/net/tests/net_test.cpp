@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -170,6 +171,16 @@ TEST(NetAdapters, ListTheLoopbackAdapterWithItsBroadcast) {
   EXPECT_TRUE(loopback);
   EXPECT_EQ(HardwareAddressText({0x00, 0x1B, 0xAa, 0x0A}), "00-1B-AA-0A");
   EXPECT_EQ(SocketErrorFromErrno(ECONNREFUSED), WSAECONNREFUSED);
+}
+
+// A socket error number read back as the system's errno, for its text: the numbers the
+// sockets report, one without a number of its own, and an errno value passed as it is.
+TEST(SocketErrors, NumbersReadBackAsTheSystemsErrors) {
+  for (int error : {ETIMEDOUT, ECONNREFUSED, ECONNRESET, EHOSTUNREACH, EINVAL, EWOULDBLOCK, ENOTCONN, EPROTO})
+    EXPECT_EQ(ErrnoFromSocketError(SocketErrorFromErrno(error)), error) << error;
+  EXPECT_EQ(ErrnoFromSocketError(WSAETIMEDOUT), ETIMEDOUT);
+  EXPECT_EQ(ErrnoFromSocketError(EIO), EIO);
+  EXPECT_EQ(ErrnoFromSocketError(0), 0);
 }
 
 }  // namespace
