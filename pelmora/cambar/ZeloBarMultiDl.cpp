@@ -15,6 +15,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/shell/StringTable.h"
@@ -128,6 +129,7 @@ int CZeloBar::StartMultiDownload() {
   if (diskWatcher) diskWatcher(true);
   m_activeBeforeDownload = dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
   m_pDownloadedDoc = nullptr;
+  if (IDevDocMainFrame* main = CurrentDevDocHosts().mainFrame) main->KeepDownloadedDocument(nullptr);
   const ZeloBarOptions options = Opt();
   const bool oneShot = IsOneShot();
   if (oneShot) {
@@ -461,11 +463,15 @@ void CZeloBar::NoteLoopCycleDownloads() {
 
 void CZeloBar::BringDownloadedDocumentForward() {
   // What the download opened is what the user wants to see next: it stands in front of the
-  // camera windows, unless it has been closed meanwhile.
-  if (m_pDownloadedDoc == nullptr || !m_hosts.openDocuments) return;
+  // camera windows, unless it has been closed meanwhile. A recording the camera document opened
+  // is the main frame's; a converted file the bar keeps.
+  CLuvexDoc* downloaded = m_pDownloadedDoc;
+  if (IDevDocMainFrame* main = CurrentDevDocHosts().mainFrame; main && main->LastDownloadedDocument())
+    downloaded = main->LastDownloadedDocument();
+  if (downloaded == nullptr || !m_hosts.openDocuments) return;
   const std::vector<CLuvexDoc*> open = m_hosts.openDocuments();
-  if (std::find(open.begin(), open.end(), m_pDownloadedDoc) == open.end()) return;
-  if (CLuvexChildFrame* frame = m_pDownloadedDoc->GetViewFrame())
+  if (std::find(open.begin(), open.end(), downloaded) == open.end()) return;
+  if (CLuvexChildFrame* frame = downloaded->GetViewFrame())
     GuardFrameCall("BringDownloadedDocumentForward", [frame] { frame->ActivateFrame(); });
 }
 

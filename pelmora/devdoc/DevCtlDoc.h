@@ -606,9 +606,6 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
     return SetPlayRangeMarks(first, last);
   }
   void NormalizePlayRange(FramePos& first, FramePos& last) const { ClipPositionsToBlocks(first, last); }
-  CLuvexDoc* OpenSavedRecording(const std::string& path, bool show) {
-    return OpenDownloadedFile(path, show);
-  }
   int MoveSegmentItems(int from, bool fromEmpty, int to, std::unique_ptr<CamListRowItem> item) {
     return OnSegmentChanged(from, fromEmpty, to, std::move(item));
   }

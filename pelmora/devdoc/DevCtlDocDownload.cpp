@@ -16,6 +16,7 @@
 #include "common/FrameTime.h"
 #include "pelmora/conversion/OutputFormats.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/QuarterTurn.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "platform/window/MessageBox.h"
 #include "pelmora/shell/StringTable.h"
@@ -222,15 +223,17 @@ CLuvexDoc* CDevCtlDoc::OpenDownloadedFile(const std::string& path, bool show) {
   const bool open = (hosts.mainFrame != nullptr && hosts.mainFrame->IsOpenAfterDownload()) ||
                     (hosts.app != nullptr && hosts.app->IsOpenAfterDownload());
   if (!open || hosts.app == nullptr) return nullptr;
-  CLuvexDoc* doc = hosts.app->OpenRecordedFile(path, show);
+  // The camera's rotation is the sensor's: with one mirror on, its quarter turns read the other
+  // way round on the screen.
+  RecordingOrientation orientation;
+  orientation.topBottom = flipTopBottom != 0;
+  orientation.leftRight = flipLeftRight != 0;
+  orientation.angle = SwapQuarterTurn(GetRotation(), orientation.topBottom, orientation.leftRight);
+  CLuvexDoc* doc = hosts.app->OpenRecordedFile(path, show, orientation);
   if (doc == nullptr) return nullptr;
-  int angle = m_nRotation;
-  if ((flipTopBottom != 0) != (flipLeftRight != 0)) angle = angle == 90 ? 270 : angle == 270 ? 90 : angle;
-  doc->rotationAngle = static_cast<int16_t>(angle);
-  doc->flipTopBottom = flipTopBottom;
-  doc->flipLeftRight = flipLeftRight;
   doc->SetSuperimposeFontSize(GetSuperimposeFontSize());
   m_tumbleVox.document = doc;
+  if (hosts.mainFrame != nullptr) hosts.mainFrame->KeepDownloadedDocument(doc);
   return doc;
 }
 

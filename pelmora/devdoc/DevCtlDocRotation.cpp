@@ -6,6 +6,7 @@
 
 #include "pelmora/devdoc/DefTypeList.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/devdoc/QuarterTurn.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -18,14 +19,6 @@ constexpr int kStringFlipNone = 882;
 constexpr int kStringFlipTopBottom = 156;
 constexpr int kStringFlipLeftRight = 158;
 constexpr int kStringFlipAll = 160;
-
-// With exactly one flip on, a quarter turn reads the other way round.
-int SwapQuarterTurn(int angle, bool topBottom, bool leftRight) {
-  if (topBottom == leftRight) return angle;
-  if (angle == 90) return 270;
-  if (angle == 270) return 90;
-  return angle;
-}
 }  // namespace
 
 std::string CDevCtlDoc::FormatRotationText(int angle, bool topBottom, bool leftRight) {

@@ -227,15 +227,15 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
     if (!loopActive && app && app->AllowsOneMoreDocument()) {
       const std::string path = doc->GetSavePath();
       const int type = doc->GetDownloadKind();
-      CLuvexDoc* opened = nullptr;
       if (type == kDownloadKindRecordedFile) {
-        opened = doc->OpenSavedRecording(path, true);
+        // The document opens its recording itself, as its camera shows it, and tells the main
+        // frame.
+        doc->OpenDownloadedFile(path, true);
       } else if (options.zelo.dloadedOpen != 0) {
         const std::string file = DownloadedFileToOpen(path, type);
-        opened = file.empty() ? nullptr : app->OpenSavedFile(file, type);
+        CLuvexDoc* opened = file.empty() ? nullptr : app->OpenSavedFile(file, type);
+        if (opened && bar) bar->SetLastDownloadedDocument(opened);
       }
-      // The bar brings what was opened to the front when the whole download has ended.
-      if (opened && bar) bar->SetLastDownloadedDocument(opened);
     }
   }
   if (bar) bar->SetDownloadResult(result, doc);

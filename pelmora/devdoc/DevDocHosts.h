@@ -20,6 +20,13 @@ class CDevCtlDoc;
 class CLuvexDoc;
 class ContDownloadParam;
 
+// How a recording opened from a camera's download is turned and mirrored: as the camera shows it.
+struct RecordingOrientation {
+  int angle = 0;  // 0, 90, 180 or 270
+  bool topBottom = false;
+  bool leftRight = false;
+};
+
 // The data of a document's row in the camera list bar (owned by the list once handed over).
 struct CamListRowItem {
   int segment = 0;
@@ -44,6 +51,9 @@ class IDevDocMainFrame {
   virtual void ShowSliderTimeTexts(const std::string& /*first*/, const std::string& /*last*/) {}
   virtual void ShowLiveStatistics(const std::vector<std::string>& texts) = 0;
   virtual bool IsOpenAfterDownload() const = 0;
+  // The document last opened from a download (null: none since the download began).
+  virtual void KeepDownloadedDocument(CLuvexDoc* doc) = 0;
+  virtual CLuvexDoc* LastDownloadedDocument() const = 0;
   // Unsaved-data confirmation before every camera closes; false when the user cancels.
   virtual bool ConfirmUnsavedClose() = 0;
   virtual void EnableSystemClose() = 0;
@@ -106,8 +116,9 @@ class IDevDocApp {
   virtual bool IsOpenAfterDownload() const = 0;
   virtual void SetClosing(bool closing) = 0;
   virtual void CloseAllCameras() = 0;
-  // Opens a recorded file as a document (shown or hidden); null when it cannot be opened.
-  virtual CLuvexDoc* OpenRecordedFile(const std::string& path, bool show) = 0;
+  // Opens a recorded file as a document (shown or hidden), turned and mirrored as given; null
+  // when it cannot be opened.
+  virtual CLuvexDoc* OpenRecordedFile(const std::string& path, bool show, const RecordingOrientation& orientation) = 0;
   // Loads a recording-parameter file as the application's list of entries; false when it
   // cannot be read.
   virtual bool LoadRecFile(const std::string& path) = 0;

@@ -132,6 +132,41 @@ TEST_F(DocumentOpenTest, AOneShotRecordingConvertsTurnedAsTheCameraWasAndCloses)
   EXPECT_EQ(OpenOneShotRecording(M(), entry, 0), nullptr);
 }
 
+// A camera's download opens turned and mirrored as the camera showed it, whatever the file
+// recorded: a quarter turn exchanges the picture's width and height, and with one mirror the
+// conversion turns the other way round.
+TEST_F(DocumentOpenTest, ADownloadedRecordingOpensTurnedAsAsked) {
+  testkit::JdRecordingSpec spec;
+  spec.blocks = {{0, 4}};
+  CDocumentOpens opens(M(), nullptr, std::string());
+  struct Case {
+    bool given;
+    RecordingOrientation orientation;
+    int width, height, convertAngle;
+  } cases[] = {
+      {false, {90, false, false}, spec.width, spec.height, 0},
+      {true, {90, false, false}, spec.height, spec.width, 90},
+      {true, {90, true, false}, spec.height, spec.width, 270},
+      {true, {180, false, true}, spec.width, spec.height, 180},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(index);
+    RecordedFileRequest request;
+    request.path = testkit::WriteJdRecording(File("turned" + std::to_string(index++) + ".pkv"), spec);
+    request.hasOrientation = c.given;
+    request.orientation = c.orientation;
+    auto* doc = dynamic_cast<CPkvdDoc*>(opens.OpenRecordedFile(request));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDisplayWidth(), c.width);
+    EXPECT_EQ(doc->GetDisplayHeight(), c.height);
+    EXPECT_EQ(doc->GetClient()->GetConvertAngle(), c.convertAngle);
+    EXPECT_EQ(doc->flipTopBottom != 0, c.given && c.orientation.topBottom);
+    EXPECT_EQ(doc->flipLeftRight != 0, c.given && c.orientation.leftRight);
+    doc->OnCloseDocument();
+  }
+}
+
 TEST_F(DocumentOpenTest, CameraAndFileOperationsRefuseTemplatesOfAnotherKind) {
   CDocumentOpens opens(M(), nullptr, std::string());
   const CTormavexJdtblParam entry("cam", "wk1 ", "127.0.0.1", "1", 1, 0, -1, "");

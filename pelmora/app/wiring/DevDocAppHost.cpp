@@ -126,12 +126,15 @@ void DevDocAppAdapter::CloseAllCameras() {
       Qt::QueuedConnection);
 }
 
-CLuvexDoc* DevDocAppAdapter::OpenRecordedFile(const std::string& path, bool show) {
+CLuvexDoc* DevDocAppAdapter::OpenRecordedFile(const std::string& path, bool show,
+                                              const RecordingOrientation& orientation) {
   COpenCameraProgram* program = CurrentOpenCamera();
   if (program == nullptr) return nullptr;
   RecordedFileRequest request;
   request.path = path;
   request.visible = show;
+  request.hasOrientation = true;
+  request.orientation = orientation;
   return program->Documents().OpenRecordedFile(request);
 }
 

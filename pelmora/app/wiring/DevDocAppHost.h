@@ -34,7 +34,7 @@ class DevDocAppAdapter : public IDevDocApp {
   // Closes every camera document once the current command has returned (the command may come
   // from one of them).
   void CloseAllCameras() override;
-  CLuvexDoc* OpenRecordedFile(const std::string& path, bool show) override;
+  CLuvexDoc* OpenRecordedFile(const std::string& path, bool show, const RecordingOrientation& orientation) override;
   bool LoadRecFile(const std::string& path) override;
   std::vector<CZeloParam> RecFileEntries() const override;
   // The download conversion type of the options (FCSAVE_) with the superimposition options.

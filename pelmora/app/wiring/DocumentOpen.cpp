@@ -9,6 +9,7 @@
 #include "pelmora/docview/DocTemplate.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/pkvdfiles/PkvdFcClient.h"
 #include "pelmora/shell/OpenCameraDocs.h"
 
@@ -109,6 +110,10 @@ CLuvexDoc* CDocumentOpens::OpenRecordedFile(const RecordedFileRequest& request) 
   auto* doc = dynamic_cast<CLuvexDoc*>(made);
   if (doc == nullptr) return nullptr;
   if (colours_) ApplyDocColours(colours_(), *doc);
+  if (auto* recording = dynamic_cast<CPkvdDoc*>(doc); recording && request.hasOrientation) {
+    recording->SetRotation(static_cast<uint16_t>(request.orientation.angle));
+    recording->SetFlips(request.orientation.topBottom, request.orientation.leftRight);
+  }
   if (request.hasInitialPos) {
     doc->SetRangeStart(request.initialPos);
     doc->SetCurrentPos(request.initialPos);

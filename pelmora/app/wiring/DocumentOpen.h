@@ -10,6 +10,7 @@
 
 #include "common/CameraTable.h"
 #include "common/FramePos.h"
+#include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/settings/GeneralOptions.h"
 
 namespace pelmora {
@@ -36,6 +37,10 @@ struct RecordedFileRequest {
   // The position to start at and move to; none when `hasInitialPos` is false.
   bool hasInitialPos = false;
   FramePos initialPos{0, 0};
+  // Turned and mirrored so, in place of what the file recorded; as recorded when
+  // `hasOrientation` is false.
+  bool hasOrientation = false;
+  RecordingOrientation orientation;
 };
 
 class CDocumentOpens {

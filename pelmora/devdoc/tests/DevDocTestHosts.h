@@ -52,7 +52,11 @@ class RecordingHosts : public IDevDocMainFrame,
     events.push_back("sliderTimes:" + a + "," + b);
   }
   void ShowLiveStatistics(const std::vector<std::string>&) override {}
-  bool IsOpenAfterDownload() const override { return false; }
+  bool openAfterDownload = false;
+  bool IsOpenAfterDownload() const override { return openAfterDownload; }
+  CLuvexDoc* downloadedDoc = nullptr;
+  void KeepDownloadedDocument(CLuvexDoc* doc) override { downloadedDoc = doc; }
+  CLuvexDoc* LastDownloadedDocument() const override { return downloadedDoc; }
   bool ConfirmUnsavedClose() override { return true; }
   void EnableSystemClose() override {}
   // control bar
@@ -113,7 +117,14 @@ class RecordingHosts : public IDevDocMainFrame,
   void SetNoticePoppedUp() override {}
   void SetClosing(bool) override {}
   void CloseAllCameras() override {}
-  CLuvexDoc* OpenRecordedFile(const std::string&, bool) override { return nullptr; }
+  // The recorded file a download opens: what was asked, answered with `recordedFile`.
+  CLuvexDoc* recordedFile = nullptr;
+  std::vector<std::string> recordedOpens;  // "<path> <angle> <TB|-><LR|->"
+  CLuvexDoc* OpenRecordedFile(const std::string& path, bool, const RecordingOrientation& o) override {
+    recordedOpens.push_back(path + " " + std::to_string(o.angle) + " " + (o.topBottom ? "TB" : "-") +
+                            (o.leftRight ? "LR" : "-"));
+    return recordedFile;
+  }
   bool LoadRecFile(const std::string& path) override {
     events.push_back("load:" + path);
     return recFileReadable;

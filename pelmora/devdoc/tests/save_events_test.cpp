@@ -294,6 +294,43 @@ TEST(SaveEvents, DownloadedFilesOpenByOutputType) {
   }
 }
 
+// A download into a recorded file opens it as its camera shows the picture: the camera's
+// quarter turn reads the other way round with one mirror on; the font size is the camera's; the
+// camera document and the main frame keep what was opened, and the bar is not told it again.
+TEST(SaveEvents, TheDownloadedRecordingOpensAsTheCameraShowsIt) {
+  struct Case {
+    int rotation, topBottom, leftRight;
+    const char* asked;
+  } cases[] = {
+      {90, 1, 0, "270 TB-"}, {270, 0, 1, "90 -LR"}, {90, 1, 1, "90 TBLR"}, {180, 1, 0, "180 TB-"}, {270, 0, 0, "270 --"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    Window w;
+    SaveFakeDoc opened;
+    w.docHosts.openAfterDownload = true;
+    w.docHosts.recordedFile = &opened;
+    w.doc->SetSaveFolder("/saves/cam1.pkv");
+    w.doc->m_nRotation = static_cast<int16_t>(c.rotation);
+    w.doc->flipTopBottom = c.topBottom;
+    w.doc->flipLeftRight = c.leftRight;
+    w.doc->SetSuperimposeFontSize(2);
+    RunSave(w, "10", {"10"});
+    EXPECT_EQ(w.docHosts.recordedOpens, std::vector<std::string>{std::string("/saves/cam1.pkv ") + c.asked});
+    EXPECT_EQ(opened.GetSuperimposeFontSize(), 2);
+    EXPECT_EQ(w.doc->m_tumbleVox.document, &opened);
+    EXPECT_EQ(w.docHosts.LastDownloadedDocument(), &opened);
+    EXPECT_FALSE(w.bar.Has("lastDownloaded"));
+  }
+  // Nothing opened (the switch off): nothing kept.
+  Window w;
+  SaveFakeDoc opened;
+  w.docHosts.recordedFile = &opened;
+  RunSave(w, "10", {"10"});
+  EXPECT_TRUE(w.docHosts.recordedOpens.empty());
+  EXPECT_EQ(w.docHosts.LastDownloadedDocument(), nullptr);
+}
+
 TEST(SaveEvents, TheEndHandsOverToTheNextCamera) {
   struct Case {
     bool anyPending, cameraPending, stopping;
