@@ -158,7 +158,8 @@ struct LiveHeaderState {
   bool recorded = false;
 };
 
-LiveHeaderState CameraLiveHeaderState(const TtCamera& tt) {
+// `head`: the head whose picture the header goes with (0: the camera's one head).
+LiveHeaderState CameraLiveHeaderState(const TtCamera& tt, int head) {
   static const char* const kStates[] = {"INIT", "READY", "VIEW",  "ARM",   "REC",
                                         "PLAY", "LOOP",  "WAIT", "ERROR", "PAUSE"};
   LiveHeaderState out;
@@ -171,7 +172,7 @@ LiveHeaderState CameraLiveHeaderState(const TtCamera& tt) {
   if (!showsMemory || !tt.Recording()) return out;
   int block = 0;
   long frame = 0;
-  std::sscanf(tt.Value("P_CURFN").c_str(), "%d %ld", &block, &frame);
+  std::sscanf((head > 0 ? tt.Value(head, "P_CURFN") : tt.Value("P_CURFN")).c_str(), "%d %ld", &block, &frame);
   out.block = static_cast<int16_t>(block);
   out.frame = static_cast<int32_t>(frame);
   out.recorded = true;
@@ -348,11 +349,11 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   uint8_t* h = reply.bytes.data();
   std::memcpy(h, "DREP", 4);
   h[4] = 'O';
-  const LiveHeaderState shown = CameraLiveHeaderState(tt);
-  // A QV camera of several heads streams each head's picture in turn (heads 1, 2, ...); the
-  // two parts of a split picture belong to one head.
+  // A QV camera of several heads streams each head's picture in turn (heads 1, 2, ...), each
+  // with that head's frame; the two parts of a split picture belong to one head.
   const size_t heads = qv ? options_.headKinds.size() : 0;
   const int head = heads > 1 ? 1 + static_cast<int>(liveHeadTurn_ % heads) : live.head.load();
+  const LiveHeaderState shown = CameraLiveHeaderState(tt, heads > 1 ? head : 0);
   PutBE16(h + 8, static_cast<uint16_t>(head));
   PutBE16(h + 10, static_cast<uint16_t>(shown.block));
   PutBE32(h + 12, static_cast<uint32_t>(shown.frame));

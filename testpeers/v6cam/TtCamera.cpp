@@ -130,21 +130,76 @@ bool TtCamera::Load(const std::string& folder) {
   return true;
 }
 
+bool TtCamera::IsHeadCommand(const std::string& name) {
+  // The recording and playback settings belong to each head; the trigger position, the block
+  // count, the recording method, the event modes, the heads' own record and the frame rate and
+  // size (one for all heads, which record together) are the camera's.
+  static const char* const kShared[] = {"R_TSEL",   "R_MTBLK", "R_ESTMODE", "R_RECMETHOD", "R_ESTVIEW", "P_CAMINFO",
+                                        "R_CFSZ",   "P_CFSZ",  "R_IFSZC",   "R_IFSZ",      "R_NFSZ"};
+  if (name.rfind("R_", 0) != 0 && name.rfind("P_", 0) != 0) return false;
+  for (const char* shared : kShared)
+    if (name == shared) return false;
+  return true;
+}
+
+int TtCamera::SelectedHeadLocked() const {
+  auto it = rows_.find("L_CHP_CMD");
+  const int chosen = it != rows_.end() && !it->second.values.empty() ? std::atoi(it->second.values[0].c_str()) : 0;
+  if (chosen >= 1) return chosen;
+  return attentionHeads.empty() ? 1 : attentionHeads.front();
+}
+
+TtCommandRow& TtCamera::RowLocked(TtCommandRow& row, int head) {
+  if (!IsHeadCommand(row.name)) return row;
+  return headRows_[head].try_emplace(row.name, row).first->second;
+}
+
+const TtCommandRow* TtCamera::RowLocked(const std::string& name, int head) const {
+  auto it = rows_.find(name);
+  if (it == rows_.end()) return nullptr;
+  if (!IsHeadCommand(name)) return &it->second;
+  auto table = headRows_.find(head);
+  if (table == headRows_.end()) return &it->second;
+  auto own = table->second.find(name);
+  return own == table->second.end() ? &it->second : &own->second;
+}
+
+void TtCamera::SetEveryHeadLocked(const std::string& name, const std::vector<std::string>& values) {
+  auto it = rows_.find(name);
+  if (it == rows_.end()) return;
+  it->second.values = values;
+  for (auto& [head, table] : headRows_)
+    if (auto own = table.find(name); own != table.end()) own->second.values = values;
+}
+
+std::string TtCamera::ValueLocked(int head, const std::string& name) const {
+  const TtCommandRow* row = RowLocked(name, head);
+  if (!row) return {};
+  std::string text;
+  for (size_t i = 0; i < row->values.size(); ++i) text += (i ? " " : "") + row->values[i];
+  return text;
+}
+
 std::string TtCamera::Value(const std::string& name) const {
   std::lock_guard guard(lock_);
-  auto it = rows_.find(name);
-  if (it == rows_.end()) return {};
-  std::string text;
-  for (size_t i = 0; i < it->second.values.size(); ++i) text += (i ? " " : "") + it->second.values[i];
-  return text;
+  return ValueLocked(attentionHeads.empty() ? 1 : attentionHeads.front(), name);
+}
+
+std::string TtCamera::Value(int head, const std::string& name) const {
+  std::lock_guard guard(lock_);
+  return ValueLocked(head, name);
 }
 
 void TtCamera::SetValue(const std::string& name, const std::vector<std::string>& pieces) {
   std::lock_guard guard(lock_);
+  auto set = [&](TtCommandRow& row) {
+    for (size_t i = 0; i < pieces.size() && i < row.values.size(); ++i) row.values[i] = pieces[i];
+  };
   auto it = rows_.find(name);
   if (it == rows_.end()) return;
-  for (size_t i = 0; i < pieces.size() && i < it->second.values.size(); ++i)
-    it->second.values[i] = pieces[i];
+  set(it->second);
+  for (auto& [head, table] : headRows_)
+    if (auto own = table.find(name); own != table.end()) set(own->second);
 }
 
 uint64_t TtCamera::Attention() const {
@@ -202,11 +257,16 @@ void TtCamera::TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> r
   downloadFrames_ = 0;
   for (const FrameRange& r : recordedRanges_) downloadFrames_ += RangeFrames(r);
   blocks_ = static_cast<int>(recordedRanges_.size());
-  rows_["P_BLKCNTSTS"].values = {std::to_string(blocks_)};
+  SetEveryHeadLocked("P_BLKCNTSTS", {std::to_string(blocks_)});
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(download_ ? download_->size() : 0)};
-  // The recording is made with the recording shutter.
+  // Each head records with its own recording shutter.
   const auto recShutter = rows_.find("R_SHUTTER"), playShutter = rows_.find("P_SHUTTER");
-  if (recShutter != rows_.end() && playShutter != rows_.end()) playShutter->second.values = recShutter->second.values;
+  if (recShutter == rows_.end() || playShutter == rows_.end()) return;
+  playShutter->second.values = recShutter->second.values;
+  for (auto& [head, table] : headRows_) {
+    const auto own = table.find("R_SHUTTER");
+    RowLocked(playShutter->second, head).values = own != table.end() ? own->second.values : recShutter->second.values;
+  }
 }
 
 bool TtCamera::SetSaveRangeLocked(const std::vector<std::string>& params) {
@@ -253,11 +313,11 @@ void TtCamera::RecordWk(const WkRecordingOptions& options) {
   wk_ = std::move(wk);
   // The recording's mode and, for event recordings, the first frames of its marked blocks.
   if (auto method = rows_.find("P_RECMETHOD"); method != rows_.end() && !method->second.values.empty())
-    method->second.values[0] = WkRecordMethodText(options.recordType);
+    SetEveryHeadLocked("P_RECMETHOD", {WkRecordMethodText(options.recordType)});
   if (auto events = rows_.find("P_EVTFRM"); events != rows_.end() && !events->second.values.empty()) {
     std::string list;
     for (int b : options.eventBlocks) list += (list.empty() ? "" : " ") + std::to_string(WkRecording::FirstFrame(b));
-    events->second.values[0] = list;
+    SetEveryHeadLocked("P_EVTFRM", {list});
   }
   RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
@@ -466,7 +526,7 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
     ++errorReplies_;
     return errorReply;
   }
-  TtCommandRow& row = it->second;
+  TtCommandRow& row = RowLocked(it->second, SelectedHeadLocked());
   const char type = t[2].empty() ? ' ' : t[2][0];
   const int32_t seq = std::atoi(t[3].c_str());
   const std::vector<std::string> params(t.begin() + 7, t.end());

@@ -133,9 +133,16 @@ class TtCamera {
   void RecordBuilt(std::shared_ptr<const WkRecording> recording);
   std::shared_ptr<const WkRecording> WkRecordingData() const;
 
-  // Values by command name (for tests and the recording-data side).
+  // Values by command name (for tests and the recording-data side). A camera of several heads
+  // keeps the recording and playback settings (R_ and P_ commands, less those the heads share)
+  // once per head, and the command connection reaches the head last selected with L_CHP_CMD
+  // (the first head of attentionHeads before any selection). Value without a head reads the
+  // first head; SetValue without a head sets the value of every head.
   std::string Value(const std::string& name) const;
+  std::string Value(int head, const std::string& name) const;
   void SetValue(const std::string& name, const std::vector<std::string>& pieces);
+  // Whether the camera keeps the command's value once per head.
+  static bool IsHeadCommand(const std::string& name);
   uint64_t Attention() const;
   void RaiseAttention(uint64_t bits);
   // The multiple-attention list (L_MCH_ATTENTIONS): one entry per head of `attentionHeads`, each
@@ -207,6 +214,14 @@ class TtCamera {
   // Raises attention flags in the camera's word and in the entry of each head it lists.
   void RaiseAttentionLocked(uint64_t bits);
   void RecordLocked(int frames);
+  // The head the command connection reaches now, and a command's row as that head (or any head)
+  // keeps it: a head's own copy of a per-head command, the camera's row of any other.
+  int SelectedHeadLocked() const;
+  std::string ValueLocked(int head, const std::string& name) const;
+  TtCommandRow& RowLocked(TtCommandRow& row, int head);
+  const TtCommandRow* RowLocked(const std::string& name, int head) const;
+  // Sets a command's value in the camera's row and in every head's copy (a recording's values).
+  void SetEveryHeadLocked(const std::string& name, const std::vector<std::string>& values);
   // Takes a new recording: its blocks' recorded ranges, whose save ranges start as the whole
   // block, and the size of one frame record (0: from the frame section).
   void TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> recording, std::vector<FrameRange> ranges,
@@ -224,7 +239,10 @@ class TtCamera {
   void SetDownloadFramesLocked(long remaining, long total);
 
   mutable std::mutex lock_;
+  // The camera's rows; for a per-head command the value of a head nobody has set it on yet.
   std::map<std::string, TtCommandRow> rows_;
+  // Each head's copies of the per-head commands it was reached with.
+  std::map<int, std::map<std::string, TtCommandRow>> headRows_;
   std::string error_;
   uint64_t attention_ = 0;
   std::map<int, uint64_t> headAttention_;

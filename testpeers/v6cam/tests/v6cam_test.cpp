@@ -413,6 +413,49 @@ TEST(V6Camera, LockCommandsChangeTheLockState) {
   }
 }
 
+// A QV camera of two heads: the head selected with L_CHP_CMD takes the recording and playback
+// settings for itself, and the other head keeps its own; the camera's settings (its mode, the
+// trigger position all heads record with) are one for both.
+TEST(V6Camera, EachHeadOfATwoHeadCameraKeepsItsOwnSettings) {
+  Options options;
+  options.family = Family::V5;
+  options.deviceType = "qv5 ";
+  options.headKinds = {2, 4};
+  options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
+  V6Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  TtCamera& tt = camera.tt;
+  auto command = [&](const std::string& text) { return tt.Answer("0 " + text, false); };
+  auto select = [&](int head) {
+    EXPECT_NE(command("'L' 'S' 1 5 \"L_CHP_CMD\" 65 " + std::to_string(head)).find(" 0 \"OK\""), std::string::npos);
+  };
+  const std::string shutter = "'R' 'S' 2 5 \"R_SHUTTER\" 2026 ";
+  select(1);
+  command(shutter + "2000");
+  command("'P' 'S' 3 5 \"P_CURFN\" 3001 0 5");
+  command("'R' 'S' 4 5 \"R_TSEL\" 2005 \"END\"");
+  select(2);
+  command(shutter + "4000");
+  EXPECT_NE(command("'R' 'I' 5 5 \"R_SHUTTER\" 2026").find(" \"4000\"\r"), std::string::npos);
+  command("'L' 'S' 6 5 \"L_MODE\" 1502 \"VIEW\"");
+  EXPECT_EQ(tt.Value(1, "R_SHUTTER"), "2000");
+  EXPECT_EQ(tt.Value(2, "R_SHUTTER"), "4000");
+  EXPECT_EQ(tt.Value(1, "P_CURFN"), "0 5");
+  EXPECT_EQ(tt.Value(2, "P_CURFN"), "0 0");
+  for (int head : {1, 2}) {
+    EXPECT_EQ(tt.Value(head, "R_TSEL"), "END") << head;
+    EXPECT_EQ(tt.Value(head, "L_MODE"), "VIEW") << head;
+  }
+  // A recording is taken by every head with its own shutter.
+  tt.Record(4);
+  EXPECT_EQ(tt.Value(1, "P_SHUTTER"), "2000");
+  EXPECT_EQ(tt.Value(2, "P_SHUTTER"), "4000");
+  // A value given to the camera as a whole reaches both heads.
+  tt.SetValue("R_GAIN", {"7"});
+  EXPECT_EQ(tt.Value(1, "R_GAIN"), "7");
+  EXPECT_EQ(tt.Value(2, "R_GAIN"), "7");
+}
+
 // The text of a command's reply after the command's name and number ("0 \"OK\"\r",
 // "\"@ERR\" 15 ...").
 std::string ReplyTail(const std::string& reply, const std::string& name) {
