@@ -158,12 +158,13 @@ class SettingFileRoad : public ::testing::Test {
     return text;
   }
 
-  std::map<std::string, std::string> CameraValues() const {
+  // What a head of the camera holds (the recording settings are each head's own).
+  std::map<std::string, std::string> CameraValues(int head) const {
     std::map<std::string, std::string> values;
     for (const char* name : {"R_CFSZ", "R_SHUTTER", "R_SH_CUSTOM", "R_TSEL", "R_TRG_VAL", "R_MTBLK", "R_RECMETHOD",
                              "R_WB", "R_GAIN", "R_ENH", "R_GAM", "R_CHROMA", "R_KNEE", "R_RMSG", "R_LOWLIGHT",
                              "R_ESTMODE", "R_LUTSEL", "G_CURSEG_R"})
-      values[name] = camera->tt.Value(name);
+      values[name] = camera->tt.Value(head, name);
     return values;
   }
 
@@ -173,67 +174,77 @@ class SettingFileRoad : public ::testing::Test {
   std::unique_ptr<v6cam::V6Camera> camera;
 };
 
-// Each pair of commands of a head's File menu: the file the first writes holds that head's
-// settings (the camera's own texts) and nothing is left beside it; the same file, its rate, size
-// and shutter changed as in a text editor, loaded back with the second sets those and leaves every
-// other setting of the camera as it was, and the status bar says how it ended.
+// Each pair of commands of a head's File menu, in each head's window: the file the first writes
+// holds that head's settings (the camera's own texts) and nothing is left beside it; the same
+// file, its rate, size and shutter changed as in a text editor, loaded back with the second sets
+// those (the rate and size are the camera's, the shutter that head's), leaves every other setting
+// of it and the other head's own settings as they were, and the status bar says how it ended.
 TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChanged) {
   struct Pair {
     int save, load;
-    const char* name;
+    const char* extension;
     const char* section;
     const char *rate, *size, *shutter;  // what the file is changed to
-  } pairs[] = {{kSaveSettingItem, kLoadSettingItem, "head1.prm", "REC_PARAM0", "2000", "32x24", "4000"},
-               {kSaveRecItem, kLoadRecItem, "head1.rec", "REC_PARAM", "4000", "16x12", "2000"}};
+  } pairs[] = {{kSaveSettingItem, kLoadSettingItem, ".prm", "REC_PARAM0", "2000", "32x24", "4000"},
+               {kSaveRecItem, kLoadRecItem, ".rec", "REC_PARAM", "4000", "16x12", "2000"}};
   const std::vector<CDevCtlDoc*> heads = Heads();
   ASSERT_EQ(heads.size(), 2u);
-  CDevCtlDoc& head = *heads.front();
+  // The stand-in's number of the head a window shows.
+  auto number = [](CDevCtlDoc* head) { return std::atoi(head->GetHeadPortText().c_str()); };
+  ASSERT_EQ((std::set<int>{number(heads[0]), number(heads[1])}), (std::set<int>{1, 2}));
   std::set<std::string> written;
   for (const Pair& pair : pairs) {
-    SCOPED_TRACE(pair.name);
-    const fs::path file = folder / pair.name;
-    const std::string path = file.string();
-    const std::map<std::string, std::string> before = CameraValues();
-    const std::string rateBefore = head.GetRecRateText(), sizeBefore = head.GetFrameSizeText();
-    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.save, file));
-    ASSERT_TRUE(fs::exists(file));
-    KeepSample(file, pair.name);
-    written.insert(pair.name);
-    EXPECT_EQ(FolderNames(), written) << "a file left beside the saved one";
-    auto key = [&](const char* name) { return platform::profile::getString(path, pair.section, name, "<none>", 256); };
-    EXPECT_EQ(key("NICKNAME"), "de5") << ReadFile(file);
-    EXPECT_EQ(key("CID"), std::to_string(kDe5Cid));
-    EXPECT_EQ(key("FRAME_RATE_STR"), rateBefore);
-    EXPECT_EQ(key("FRAME_SIZE_STR"), sizeBefore);
-    EXPECT_EQ(key("SHUTTER"), before.at("R_SHUTTER"));
-    EXPECT_EQ(key("TRIGGER"), v6cam::kDefaultTriggerPosition);
-    EXPECT_EQ(key("WB"), v6cam::kDefaultWhiteBalance);
-    if (pair.save == kSaveSettingItem) {
-      // One head's window writes that head's settings alone.
-      EXPECT_EQ(platform::profile::getInt(path, "PARAM", "CAMCOUNT", 0), 1);
-      EXPECT_EQ(platform::profile::getSectionNames(path, 4096), (std::vector<std::string>{"PARAM", pair.section}));
-    }
+    for (CDevCtlDoc* shown : heads) {
+      CDevCtlDoc& head = *shown;
+      const int own = number(&head), other = 3 - own;
+      const std::string name = "head" + std::to_string(own) + pair.extension;
+      SCOPED_TRACE(name);
+      const fs::path file = folder / name;
+      const std::string path = file.string();
+      const std::map<std::string, std::string> before = CameraValues(own), otherBefore = CameraValues(other);
+      const std::string rateBefore = head.GetRecRateText(), sizeBefore = head.GetFrameSizeText();
+      ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.save, file));
+      ASSERT_TRUE(fs::exists(file));
+      KeepSample(file, name);
+      written.insert(name);
+      EXPECT_EQ(FolderNames(), written) << "a file left beside the saved one";
+      auto key = [&](const char* k) { return platform::profile::getString(path, pair.section, k, "<none>", 256); };
+      EXPECT_EQ(key("NICKNAME"), "de5") << ReadFile(file);
+      EXPECT_EQ(key("CID"), std::to_string(kDe5Cid));
+      EXPECT_EQ(key("FRAME_RATE_STR"), rateBefore);
+      EXPECT_EQ(key("FRAME_SIZE_STR"), sizeBefore);
+      EXPECT_EQ(key("SHUTTER"), before.at("R_SHUTTER"));
+      EXPECT_EQ(key("TRIGGER"), v6cam::kDefaultTriggerPosition);
+      EXPECT_EQ(key("WB"), v6cam::kDefaultWhiteBalance);
+      if (pair.save == kSaveSettingItem) {
+        // One head's window writes that head's settings alone.
+        EXPECT_EQ(platform::profile::getInt(path, "PARAM", "CAMCOUNT", 0), 1);
+        EXPECT_EQ(platform::profile::getSectionNames(path, 4096), (std::vector<std::string>{"PARAM", pair.section}));
+      }
 
-    for (auto [name, value] : {std::pair{"FRAME_RATE_STR", pair.rate}, std::pair{"FRAME_SIZE_STR", pair.size},
-                               std::pair{"SHUTTER", pair.shutter}})
-      ASSERT_TRUE(platform::profile::writeString(path, pair.section, name, value));
-    // The load starts where the file was saved and lists it.
-    ShownDialog shown;
-    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.load, file, &shown));
-    EXPECT_EQ(fs::path(shown.folder), folder);
-    EXPECT_TRUE(shown.listed);
-    std::map<std::string, std::string> expected = before;
-    expected["R_SHUTTER"] = pair.shutter;
-    EXPECT_TRUE(WaitFor([&] { return CameraValues() == expected; }, kStepLimit))
-        << Changes(before, CameraValues()) << BoxTexts();
-    EXPECT_TRUE(WaitFor([&] { return head.GetRecRateText() == pair.rate && head.GetFrameSizeText() == pair.size; },
-                        kStepLimit))
-        << head.GetRecRateText() << " " << head.GetFrameSizeText();
-    const std::string told = "Recording settings of " + std::string(pair.name) + " set to '" + head.GetDisplayName() + "'.";
-    EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
-        << Frame().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(BoxTexts(), "");
-    boxes.clear();
+      for (auto [k, value] : {std::pair{"FRAME_RATE_STR", pair.rate}, std::pair{"FRAME_SIZE_STR", pair.size},
+                              std::pair{"SHUTTER", pair.shutter}})
+        ASSERT_TRUE(platform::profile::writeString(path, pair.section, k, value));
+      // The load starts where the file was saved and lists it.
+      ShownDialog dialog;
+      ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.load, file, &dialog));
+      EXPECT_EQ(fs::path(dialog.folder), folder);
+      EXPECT_TRUE(dialog.listed);
+      std::map<std::string, std::string> expected = before;
+      expected["R_SHUTTER"] = pair.shutter;
+      EXPECT_TRUE(WaitFor([&] { return CameraValues(own) == expected; }, kStepLimit))
+          << Changes(before, CameraValues(own)) << BoxTexts();
+      EXPECT_TRUE(WaitFor([&] { return head.GetRecRateText() == pair.rate && head.GetFrameSizeText() == pair.size; },
+                          kStepLimit))
+          << head.GetRecRateText() << " " << head.GetFrameSizeText();
+      const std::string told = "Recording settings of " + name + " set to '" + head.GetDisplayName() + "'.";
+      EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
+          << Frame().statusBar()->currentMessage().toStdString();
+      // The other head's own settings were not touched.
+      EXPECT_EQ(CameraValues(other), otherBefore) << "head " << other << ":" << Changes(otherBefore, CameraValues(other));
+      EXPECT_EQ(BoxTexts(), "");
+      boxes.clear();
+    }
   }
 }
 

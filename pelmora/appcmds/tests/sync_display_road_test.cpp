@@ -235,7 +235,9 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   const auto stepped = panes();
   EXPECT_NE(stepped.first, before.first) << "the first head's pane stayed as it was";
   EXPECT_NE(stepped.second, before.second) << "the second head's pane stayed as it was";
-  EXPECT_EQ(qv->tt.Value("P_CURFN"), "0 1") << "the camera was not moved to the step's frame";
+  for (int head : {1, 2})
+    EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == "0 1"; }, kStepLimit))
+        << "head " << head << " was not moved to the step's frame: " << qv->tt.Value(head, "P_CURFN");
   Screenshot(Frame(), "road_sync_display_cameras.png");
 
   ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_PLAY));
@@ -245,11 +247,14 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   const auto played = panes();
   EXPECT_NE(played.first, stepped.first);
   EXPECT_NE(played.second, stepped.second);
-  EXPECT_EQ(qv->tt.Value("P_CURFN"), "0 " + std::to_string(sync->GetCurrentPos().frame));
+  const std::string shown = "0 " + std::to_string(sync->GetCurrentPos().frame);
+  for (int head : {1, 2})
+    EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == shown; }, kStepLimit))
+        << "head " << head << " shows " << qv->tt.Value(head, "P_CURFN") << ", the display " << shown;
 
   ASSERT_TRUE(ClickMenuItem(kSyncDisplayCommand));
   ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
-  EXPECT_TRUE(boxes.calls().empty());
+  for (const auto& call : boxes.calls()) ADD_FAILURE() << "a box: " << call.text;
 }
 
 }  // namespace
