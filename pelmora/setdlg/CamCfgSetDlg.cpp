@@ -15,6 +15,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/setdlg/CamCfgDetailDlg.h"
 #include "pelmora/setdlg/CamCfgHeads.h"
+#include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -54,6 +55,52 @@ std::string CamCfgSetTrimDetail(const std::string& text) {
   std::string trimmed = text.substr(first, text.find_last_not_of(blanks) - first + 1);
   while (!trimmed.empty() && trimmed.back() == ',') trimmed.pop_back();
   return trimmed;
+}
+
+// The most of a camera's text a fault line quotes.
+constexpr size_t kCamCfgSetQuotedText = 80;
+// The entries a head text may hold (its records keep no more).
+constexpr int kCamCfgSetMostEntries = 8;
+
+// What is wrong with a camera's head text (entries of `tokens` blank-separated tokens, each
+// ended with ','): empty when it is well formed or empty. A text the records cannot read would
+// leave its list empty without a word.
+std::string CamCfgSetTextFault(const std::string& text, size_t tokens) {
+  if (text.empty()) return {};
+  std::vector<std::string> fields(1);
+  for (char c : text) {
+    if (c == ',') fields.emplace_back();
+    else fields.back() += c;
+  }
+  const std::string blanks = " \t\r\n";
+  if (fields.back().find_first_not_of(blanks) != std::string::npos) return "its last entry does not end with ','";
+  fields.pop_back();
+  if (fields.size() > static_cast<size_t>(kCamCfgSetMostEntries))
+    return "it holds " + std::to_string(fields.size()) + " entries, more than " + std::to_string(kCamCfgSetMostEntries);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : fields[i] + " ") {
+      if (blanks.find(c) == std::string::npos) {
+        part += c;
+      } else if (!part.empty()) {
+        parts.push_back(part);
+        part.clear();
+      }
+    }
+    if (parts.size() != tokens || !IsKnownHeadType(parts[tokens == 4 ? 1 : 2]))
+      return "entry " + std::to_string(i + 1) + " is not " +
+             (tokens == 4 ? "\"port type id value\"" : "\"unit port type id value\"");
+  }
+  return {};
+}
+
+// The line that tells why a camera's head list cannot be shown.
+std::string CamCfgSetFaultLine(const std::string& camera, const char* parameter, const std::string& text,
+                               const std::string& fault) {
+  std::string quoted = text.substr(0, kCamCfgSetQuotedText);
+  if (quoted.size() < text.size()) quoted += "...";
+  return "The camera heads of '" + camera + "' cannot be read from " + parameter + " \"" + quoted + "\": " + fault + ".";
 }
 
 }  // namespace
@@ -101,6 +148,21 @@ bool CamCfgSetDlg::LosesImages() const {
   return false;
 }
 
+std::vector<std::string> CamCfgSetDlg::HeadTextFaults() const {
+  std::vector<std::string> faults;
+  CSameDataCheckStr cameras;
+  for (CDevCtlDoc* doc : m_docs) {
+    if (!camcfg::IsHeadCamera(doc) || !cameras.Add(camcfg::CameraKeyType(doc), camcfg::CameraKeyCid(doc))) continue;
+    if (!doc->IsCameraConnected()) continue;
+    const std::string configuration = doc->GetCamInfoText(false), connected = doc->GetPoInfoText(false);
+    if (const std::string fault = CamCfgSetTextFault(configuration, 5); !fault.empty())
+      faults.push_back(CamCfgSetFaultLine(doc->GetNicknameText(), "G_CAMINFO", configuration, fault));
+    if (const std::string fault = CamCfgSetTextFault(connected, 4); !fault.empty())
+      faults.push_back(CamCfgSetFaultLine(doc->GetNicknameText(), "L_POINFO", connected, fault));
+  }
+  return faults;
+}
+
 bool CamCfgSetDlg::OnInitDialog() {
   setWindowIcon(QApplication::windowIcon());
   const bool current = IsConfigurationCurrent();
@@ -112,12 +174,19 @@ bool CamCfgSetDlg::OnInitDialog() {
     text = "\r\n" + LoadString(kStringDiffers);
   else if (losesImages)
     text = "\r\n" + LoadString(kStringLosesImages);
+  // A camera whose head texts cannot be read says so here and in the error log, where its lists
+  // would stay empty.
+  const std::vector<std::string> faults = HeadTextFaults();
+  for (const std::string& fault : faults) {
+    text += (text.empty() ? "" : "\r\n") + fault;
+    if (auto* app = CQuorvelApp::Get()) app->WriteErrorLog("CAMERA", "CamCfgSetDlg", fault);
+  }
   m_messageText = text;
   // The edit breaks lines at '\n'; the "\r\n" of the message text is one break.
   QString shown = Q(text);
   shown.remove(QLatin1Char('\r'));
   Control<QPlainTextEdit>(this, kIdMessage)->setPlainText(shown);
-  if (current && !losesImages) {
+  if (current && !losesImages && faults.empty()) {
     // Nothing to say: the message area goes and everything below moves up into its place.
     ShowControl(this, kIdIcon, false);
     ShowControl(this, kIdMessage, false);

@@ -70,6 +70,9 @@ class CamCfgSetDlg : public CBaseDialog, public ICameraConfigRun {
   int FillHeadList(CToolTipListCtrl* list, const CBaseInfoParam& heads, bool configuration);
   void AppendRow(CToolTipListCtrl* list, const std::vector<std::string>& cells);
   bool LosesImages() const;
+  // A line for every connected camera's head text (G_CAMINFO, L_POINFO) that is not a list of
+  // entries the dialog can read.
+  std::vector<std::string> HeadTextFaults() const;
 
   std::vector<CDevCtlDoc*> m_docs;
   CToolTipListCtrl* m_configList = nullptr;

@@ -202,6 +202,45 @@ TEST(CamCfgSetDlg, MessageAndButtonsFollowTheCamerasModeMemoryAndDetailText) {
   }
 }
 
+// A head text the dialog cannot read (a camera answering a placeholder, an entry of the wrong
+// form, a list without its closing ',' or longer than any camera's) is named in the message
+// area, which shows although nothing else is to be said; well-formed texts add nothing.
+TEST(CamCfgSetDlg, AHeadTextItCannotReadIsNamedInTheMessage) {
+  std::string nine;
+  for (int port = 1; port <= 9; ++port) nine += PoRecord(port, "P1V1", port);
+  const std::string longText(5000, 'x');
+  const struct {
+    const char* what;
+    std::string camInfo, poInfo;
+    std::string fault;  // a part of the line; empty: no line
+  } cases[] = {
+      {"well formed", kSetCamInfo, kSetPoInfo, ""},
+      {"both empty", "", "", ""},
+      {"placeholders", "0", "0", "from G_CAMINFO \"0\": its last entry does not end with ','"},
+      {"no closing comma", kSetCamInfo, "1 P1V1 7 0", "from L_POINFO \"1 P1V1 7 0\": its last entry does not end with ','"},
+      {"head type in lower case", kSetCamInfo, "1 p1v1 7 0,", "entry 1 is not \"port type id value\""},
+      {"port entry in the configuration", "1 P1V1 7 0,", kSetPoInfo, "entry 1 is not \"unit port type id value\""},
+      {"nine entries", kSetCamInfo, nine, "it holds 9 entries, more than 8"},
+      {"a long text", kSetCamInfo, longText, "from L_POINFO \"" + std::string(80, 'x') + "...\""},
+  };
+  for (const auto& c : cases) {
+    CamCfgTestDoc doc("Cam", "0042");
+    doc.camInfo = c.camInfo;
+    doc.poInfo = c.poInfo;
+    CamCfgSetDlg dialog({&doc});
+    dialog.EnsureInitialised();
+    const std::string message = dialog.MessageText();
+    if (c.fault.empty()) {
+      EXPECT_EQ(message.find("cannot be read"), std::string::npos) << c.what << ": " << message;
+      continue;
+    }
+    EXPECT_NE(message.find("The camera heads of 'Cam' cannot be read from"), std::string::npos) << c.what;
+    EXPECT_NE(message.find(c.fault), std::string::npos) << c.what << ": " << message.substr(0, 300);
+    EXPECT_LT(message.size(), 400u) << c.what;
+    EXPECT_FALSE(ControlWidget(&dialog, CamCfgSetDlg::kIdMessage)->isHidden()) << c.what;
+  }
+}
+
 TEST(CamCfgSetDlg, AnswersYesNoAndTheConfirmedDetailSetting) {
   CamCfgTestDoc two("Two", "0077");
   two.poInfo = "1 P1V1 1 0,2 P1V1 2 0,";
