@@ -349,10 +349,10 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   uint8_t* h = reply.bytes.data();
   std::memcpy(h, "DREP", 4);
   h[4] = 'O';
-  // A QV camera of several heads streams each head's picture in turn (heads 1, 2, ...), each
+  // A QV camera of several heads streams each head's picture in turn (by head number), each
   // with that head's frame; the two parts of a split picture belong to one head.
-  const size_t heads = qv ? options_.headKinds.size() : 0;
-  const int head = heads > 1 ? 1 + static_cast<int>(liveHeadTurn_ % heads) : live.head.load();
+  const size_t heads = qv ? tt.attentionHeads.size() : 0;
+  const int head = heads > 1 ? tt.attentionHeads[liveHeadTurn_ % heads] : live.head.load();
   const LiveHeaderState shown = CameraLiveHeaderState(tt, heads > 1 ? head : 0);
   PutBE16(h + 8, static_cast<uint16_t>(head));
   PutBE16(h + 10, static_cast<uint16_t>(shown.block));

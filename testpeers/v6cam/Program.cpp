@@ -30,7 +30,7 @@ bool ParseHeadKinds(const std::string& text, std::vector<uint8_t>& kinds) {
   while (at <= text.size()) {
     const size_t comma = std::min(text.find(',', at), text.size());
     const std::string item = text.substr(at, comma - at);
-    if (item.size() != 1 || item[0] < '1' || item[0] > '4') return false;
+    if (item.size() != 1 || item[0] < '0' || item[0] > '4') return false;
     const uint8_t kind = static_cast<uint8_t>(item[0] - '0');
     slots += kind == 3 ? 2 : kind == 4 ? 4 : 1;
     if (slots > 8) return false;
@@ -56,8 +56,9 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --data-port N       TCP port of the recording-data connection (default: a free one)\n"
       "  --live-port N       TCP port of the live connection (default: a free one)\n"
       "  --heads N           camera heads, 1 to 8 (default 1)\n"
-      "  --head-kinds LIST   the heads by kind, e.g. 2,4: 1 ordinary, 2 P1V1, 3 P2V2 (two slots),\n"
-      "                      4 B1S4 (four slots); at most 8 slots (default \"%s\")\n"
+      "  --head-kinds LIST   the heads by kind, slot by slot, e.g. 2,0,0,0,4: 0 an empty slot,\n"
+      "                      1 ordinary, 2 P1V1, 3 P2V2 (two slots), 4 B1S4 (four slots, 1-4 or\n"
+      "                      5-8); at most 8 slots (default \"%s\")\n"
       "  --ttdb FOLDER       the command tables ttcmd.csv and ttprm.csv (default: %s beside\n"
       "                      the program)\n"
       "  --silent            answer nothing on the connections\n"
@@ -203,7 +204,7 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       options.headKinds.clear();
     } else if (a == "--head-kinds") {
       if (!ParseHeadKinds(value("--head-kinds"), options.headKinds)) {
-        std::fprintf(stderr, "%s: --head-kinds takes kinds 1 to 4 separated by commas, at most 8 slots\n",
+        std::fprintf(stderr, "%s: --head-kinds takes kinds 0 to 4 separated by commas, at most 8 slots\n",
                      profile.program);
         return 2;
       }

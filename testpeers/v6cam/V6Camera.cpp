@@ -137,6 +137,22 @@ class RequestReader {
 
 V6Camera::V6Camera(Options options) : options_(std::move(options)) {}
 
+std::vector<HeadPort> HeadLayout(const std::vector<uint8_t>& kinds) {
+  std::vector<HeadPort> heads;
+  int port = 1;
+  for (uint8_t kind : kinds) {
+    const int width = kind == 3 ? 2 : kind == 4 ? 4 : 1;
+    if (port + width - 1 > 8) break;
+    if (kind != 0) heads.push_back({port, kind, width});
+    port += width;
+  }
+  return heads;
+}
+
+const char* HeadTypeText(uint8_t kind) {
+  return kind == 2 ? "P1V1" : kind == 3 ? "P2V2" : kind == 4 ? "B1S4" : kind == 0 ? "NONE" : "STD";
+}
+
 V6Camera::~V6Camera() { Stop(); }
 
 bool V6Camera::Start() {
@@ -163,18 +179,38 @@ bool V6Camera::Start() {
   if (tt.Value("G_MEMTOTAL") == "0") tt.SetValue("G_MEMTOTAL", {std::to_string(options_.memoryMiB)});
   // Neither the keypad nor a PC holds the camera's lock.
   if (tt.Value("L_LOCK") == "0") tt.SetValue("L_LOCK", {"NONE"});
-  // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head
-  // its number and kind ("2/1 P1V1/2 B1S4").
   if (options_.family == Family::V5 && !options_.headKinds.empty()) {
-    std::string info = std::to_string(options_.headKinds.size());
-    for (size_t i = 0; i < options_.headKinds.size(); ++i) {
-      const uint8_t kind = options_.headKinds[i];
-      info += "/" + std::to_string(i + 1) + " " + (kind == 2 ? "P1V1" : kind == 3 ? "P2V2" : kind == 4 ? "B1S4" : "STD");
-    }
+    const std::vector<HeadPort> heads = HeadLayout(options_.headKinds);
+    // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head
+    // its number (its first port) and kind ("2/1 P1V1/5 B1S4").
+    std::string info = std::to_string(heads.size());
+    for (const HeadPort& head : heads) info += "/" + std::to_string(head.port) + " " + HeadTypeText(head.kind);
     tt.SetValue("P_CAMINFO", {info});
+    // The heads plugged into its ports (L_POINFO: port, head type, head ID, value for every port
+    // up to the last head's, "NONE" for an empty one) and the head configuration it keeps
+    // (G_CAMINFO: unit, port, head type, head ID, value per port of a head), here the heads
+    // connected. A head over several ports reports each of them with its ID, and the ports of one
+    // head are one unit, numbered by its first port. Each entry ends with ','.
+    std::string ports, configuration;
+    int next = 1;
+    for (const HeadPort& head : heads) {
+      for (; next < head.port; ++next) ports += std::to_string(next) + " NONE 0 0,";
+      const std::string type = HeadTypeText(head.kind), id = std::to_string(HeadId(head.port));
+      for (; next < head.port + head.width; ++next) {
+        ports += std::to_string(next) + " " + type + " " + id + " 0,";
+        configuration += std::to_string(head.port) + " " + std::to_string(next) + " " + type + " " + id + " 0,";
+      }
+    }
+    // A B1S4 head works on ports 1 to 4 or 5 to 8 only. The stand-in does not play a camera whose
+    // B1S4 head is plugged across them (the layout {2, 4} many roads use, heads 1 and 2 on ports
+    // 1 and 2 to 5): it leaves both texts at the table's value, which lists no head.
+    const bool wired = std::all_of(heads.begin(), heads.end(),
+                                   [](const HeadPort& head) { return head.kind != 4 || (head.port - 1) % 4 == 0; });
+    if (wired && tt.Value("L_POINFO") == "0") tt.SetValue("L_POINFO", {ports});
+    if (wired && tt.Value("G_CAMINFO") == "0") tt.SetValue("G_CAMINFO", {configuration});
     // Its list of attentions has an entry for every head, so that each head is inquired.
     tt.attentionHeads.clear();
-    for (size_t i = 0; i < options_.headKinds.size(); ++i) tt.attentionHeads.push_back(static_cast<int>(i + 1));
+    for (const HeadPort& head : heads) tt.attentionHeads.push_back(head.port);
   }
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     error_ = std::strerror(errno);

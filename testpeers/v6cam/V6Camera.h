@@ -102,14 +102,29 @@ struct Options {
   uint16_t livePort = 0;
   uint8_t headSlots = 1;
   // The heads the search reply announces by slot kind (1 an ordinary head, 2 a P1V1 head, 3 a
-  // P2V2 head over two slots, 4 a B1S4 head over four slots), in slot order; the slot count
-  // follows from them. Empty: an ordinary head in each of headSlots slots.
+  // P2V2 head over two slots, 4 a B1S4 head over four slots, 0 an empty slot), in slot order;
+  // the slot count follows from them. Empty: an ordinary head in each of headSlots slots. A
+  // slot is a camera port, and a head is numbered by its first one; a B1S4 head works on ports 1
+  // to 4 or 5 to 8 only ({2, 0, 0, 0, 4}: a P1V1 head 1 and a B1S4 head 5).
   std::vector<uint8_t> headKinds;
   bool searchOnAnyAddress = true;   // broadcasts reach only a socket bound to any address
   std::string ttdbFolder;           // the command tables; empty: commands are echoed
   // The recordings the mode machine makes; null: WK recordings (BuildRecording).
   RecordingBuilder recording = nullptr;
 };
+
+// The heads of Options::headKinds by port: each head's first port (the head's number), kind and
+// ports taken; a kind 0 is an empty port.
+struct HeadPort {
+  int port;
+  uint8_t kind;
+  int width;
+};
+std::vector<HeadPort> HeadLayout(const std::vector<uint8_t>& kinds);
+// The head type a QV camera names a head kind with ("P1V1", "P2V2", "B1S4"; "NONE" for 0).
+const char* HeadTypeText(uint8_t kind);
+// The ID a QV camera's head reports in L_POINFO and G_CAMINFO (by the head's number).
+inline int HeadId(int head) { return 100 + head; }
 
 class V6Camera {
  public:

@@ -23,7 +23,7 @@ fs::path CameraTable() { return ProgramRoot() / "prog" / "TORMAVEX.tbl"; }
 
 void De5Heads::Start() {
   v6cam::Options options = QvStandInOptions(kCid);
-  options.headKinds = {2, 4};
+  options.headKinds = headKinds;
   qv = std::make_unique<v6cam::V6Camera>(options);
   qv->live.width = 320;
   qv->live.height = 240;

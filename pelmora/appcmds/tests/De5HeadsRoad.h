@@ -27,6 +27,8 @@ class De5Heads {
   // Disconnects the heads and removes the registration.
   void End();
 
+  // The heads by port, as the stand-in takes them (set before Start).
+  std::vector<uint8_t> headKinds = {2, 4};
   std::unique_ptr<v6cam::V6Camera> qv;
   std::vector<CDevCtlDoc*> heads;
 

@@ -456,6 +456,39 @@ TEST(V6Camera, EachHeadOfATwoHeadCameraKeepsItsOwnSettings) {
   EXPECT_EQ(tt.Value(2, "R_GAIN"), "7");
 }
 
+// A QV camera reports its heads by port in L_POINFO (an empty port as "NONE") and the head
+// configuration it keeps in G_CAMINFO, entry by entry, each head numbered by its first port; a
+// B1S4 head plugged across ports 4 and 5, which the camera does not work with, is not played.
+TEST(V6Camera, AQvCameraReportsItsHeadsByPort) {
+  const struct {
+    std::vector<uint8_t> kinds;
+    std::vector<int> heads;
+    std::string ports, configuration;
+  } cases[] = {
+      {{2, 0, 0, 0, 4},
+       {1, 5},
+       "1 P1V1 101 0,2 NONE 0 0,3 NONE 0 0,4 NONE 0 0,5 B1S4 105 0,6 B1S4 105 0,7 B1S4 105 0,8 B1S4 105 0,",
+       "1 1 P1V1 101 0,5 5 B1S4 105 0,5 6 B1S4 105 0,5 7 B1S4 105 0,5 8 B1S4 105 0,"},
+      {{3, 2}, {1, 3}, "1 P2V2 101 0,2 P2V2 101 0,3 P1V1 103 0,", "1 1 P2V2 101 0,1 2 P2V2 101 0,3 3 P1V1 103 0,"},
+      {{2, 4}, {1, 2}, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ports);
+    Options options;
+    options.family = Family::V5;
+    options.deviceType = "qv5 ";
+    options.headKinds = c.kinds;
+    options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
+    V6Camera camera(options);
+    ASSERT_TRUE(camera.Start()) << camera.Error();
+    EXPECT_EQ(camera.tt.attentionHeads, c.heads);
+    const std::string ports = camera.tt.Answer("0 'L' 'I' 1 5 \"L_POINFO\" 1564", false);
+    EXPECT_NE(ports.find(" \"" + c.ports + "\"\r"), std::string::npos) << ports;
+    const std::string configuration = camera.tt.Answer("0 'G' 'I' 2 5 \"G_CAMINFO\" 1100", false);
+    EXPECT_NE(configuration.find(" \"" + c.configuration + "\"\r"), std::string::npos) << configuration;
+  }
+}
+
 // The text of a command's reply after the command's name and number ("0 \"OK\"\r",
 // "\"@ERR\" 15 ...").
 std::string ReplyTail(const std::string& reply, const std::string& name) {
