@@ -184,14 +184,14 @@ jd_pkvd_fc::testing::JdFixtureOptions JdRecordingOptions(const Options& options)
 
 namespace {
 
-// Frame f of the recording (counted over all its blocks): a ramp shifted by f.
+// Frame f of the recording (counted over all its blocks): the ramp with the moving mark of
+// picture f, in the recording's ten bits a sample.
 std::vector<std::uint16_t> JdFrameSamples(const jd_pkvd_fc::testing::JdFixtureOptions& o, int f) {
-  const std::size_t pixels = static_cast<std::size_t>(o.width) * o.height;
-  std::vector<std::uint16_t> samples(pixels);
-  for (std::size_t i = 0; i < pixels; ++i)
-    samples[i] = static_cast<std::uint16_t>(64 + (i % static_cast<std::size_t>(o.width) * 3 +
-                                                  i / static_cast<std::size_t>(o.width) * 2 +
-                                                  static_cast<std::size_t>(f) * 37) % 800);
+  std::vector<std::uint16_t> samples(static_cast<std::size_t>(o.width) * o.height);
+  for (int y = 0; y < o.height; ++y)
+    for (int x = 0; x < o.width; ++x)
+      samples[static_cast<std::size_t>(y) * o.width + x] =
+          JdRecordedSample(f, x, y, o.width, o.height);
   return samples;
 }
 

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "testpeers/shared/RecordedMark.h"
 #include "testpeers/v3cam/TtCamera.h"
 #include "testpeers/v3cam/Wire.h"
 
@@ -149,6 +150,12 @@ struct Options {
   // command pair echoes every packet it receives.
   std::string ttdbFolder;
 };
+
+// The ten-bit sample (x, y) of frame f (counted over all blocks) of a JD recording of width x
+// height pixels: the ramp with the moving mark of picture f (testpeers/shared/RecordedMark.h).
+inline std::uint16_t JdRecordedSample(int f, int x, int y, int width, int height) {
+  return standin::RecordedSample(static_cast<std::uint32_t>(f), x, y, width, height, 10);
+}
 
 // The JD recording the options describe (jdBlocks and the jd* settings), as file bytes.
 std::vector<std::uint8_t> JdRecording(const Options& options);

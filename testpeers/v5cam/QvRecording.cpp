@@ -72,7 +72,8 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
 
   std::vector<uint8_t> data(static_cast<size_t>(frames) * r.frameBytes);
   for (int64_t k = 0; k < frames; ++k)
-    for (uint32_t i = 0; i < r.frameBytes; ++i) data[size_t(k) * r.frameBytes + i] = QvRecordedByte(k, i);
+    standin::PackRecordedFrame(static_cast<uint32_t>(k), o.width, o.height, o.bits,
+                               data.data() + size_t(k) * r.frameBytes, r.frameBytes);
 
   PkvdFileBuilder file;
   file.Add("GENP", kQvLayout, gen.Build());

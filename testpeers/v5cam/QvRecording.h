@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "testpeers/shared/RecordedMark.h"
+
 namespace v5cam {
 
 struct QvRecordingOptions {
@@ -31,8 +33,12 @@ struct QvRecording {
   const uint8_t* Frame(int64_t index) const { return file.data() + headerBytes + index * frameBytes; }
 };
 
-// Byte i of the frame with index k (in recording order).
-inline uint8_t QvRecordedByte(int64_t k, uint64_t i) { return static_cast<uint8_t>(k * 11 + i * 3); }
+// Byte i of the frame with index k (in recording order) of a recording of width x height
+// samples of `bits` bits: the ramp with the moving mark of picture k
+// (testpeers/shared/RecordedMark.h).
+inline uint8_t QvRecordedByte(int64_t k, uint64_t i, int width, int height, int bits) {
+  return standin::RecordedFrameByte(static_cast<uint32_t>(k), i, width, height, bits);
+}
 
 QvRecording BuildQvRecording(const QvRecordingOptions& options);
 

@@ -17,8 +17,8 @@ std::vector<uint8_t> BuildRecording(const std::string& deviceType, int frames, i
              static_cast<uint32_t>(frames), static_cast<uint16_t>(bits));
   std::vector<uint8_t> data(static_cast<size_t>(frameBytes) * static_cast<size_t>(frames));
   for (int k = 0; k < frames; ++k)
-    for (uint32_t i = 0; i < frameBytes; ++i)
-      data[size_t(k) * frameBytes + i] = RecordedByte(k, i);
+    standin::PackRecordedFrame(static_cast<uint32_t>(k), width, height, bits, data.data() + size_t(k) * frameBytes,
+                               frameBytes);
   const std::string type = (deviceType + "    ").substr(0, 4);
   PkvdFileBuilder file;
   file.Add("GENP", 0x50000, jd_pkvd_fc::testing::WkGenRecord(type.c_str()));

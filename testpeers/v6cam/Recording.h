@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testpeers/shared/LiveMark.h"
+#include "testpeers/shared/RecordedMark.h"
 
 namespace v6cam {
 
@@ -16,12 +17,12 @@ using RecordingBuilder = std::vector<uint8_t> (*)(const std::string& deviceType,
                                                   int height, int bits);
 
 // A recorded file of one block of `frames` frames of width × height pixels of `bits` bits.
-// Byte i of frame k is (k × 7 + i) & 0xFF.
+// Frame k shows the ramp with the moving mark of picture k (testpeers/shared/RecordedMark.h).
 std::vector<uint8_t> BuildRecording(const std::string& deviceType, int frames, int width,
                                     int height, int bits);
 // The byte at `index` of frame `frame` of such a recording.
-inline uint8_t RecordedByte(int frame, uint64_t index) {
-  return static_cast<uint8_t>(static_cast<uint64_t>(frame) * 7 + index);
+inline uint8_t RecordedByte(int frame, uint64_t index, int width, int height, int bits) {
+  return standin::RecordedFrameByte(static_cast<uint32_t>(frame), index, width, height, bits);
 }
 
 // The live picture, seen from the top-left corner: a grey level and the blue, green and red of

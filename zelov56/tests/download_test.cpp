@@ -123,7 +123,7 @@ TEST_F(ZeloDownload, ADownloadIsTheServedFileAndOpensWithItsFrames) {
     const uint8_t* data = reader.ReadFrame(0, frame);
     ASSERT_NE(data, nullptr) << frame;
     for (uint64_t i : {uint64_t{0}, uint64_t{1000}, uint64_t{64 * 48 - 1}})
-      EXPECT_EQ(data[i], v6cam::RecordedByte(frame, i)) << frame << "/" << i;
+      EXPECT_EQ(data[i], v6cam::RecordedByte(frame, i, 64, 48, 8)) << frame << "/" << i;
   }
   // The OPEN request names the save head when it has one.
   int32_t seq = 0;
@@ -516,7 +516,7 @@ TEST_F(ZeloV5Download, TheServedBytesInChunksOfTheQvLimit) {
       const uint8_t* data = reader.ReadFrame(0, frame);
       ASSERT_NE(data, nullptr) << frame;
       for (uint64_t i : {uint64_t{0}, uint64_t{77777}, uint64_t{1024 * 1024 - 1}})
-        EXPECT_EQ(data[i], v5cam::QvRecordedByte(frame, i)) << frame << "/" << i;
+        EXPECT_EQ(data[i], v5cam::QvRecordedByte(frame, i, 1024, 1024, 8)) << frame << "/" << i;
     }
     if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT"); out && chunk == 0) {
       fs::create_directories(out);

@@ -18,6 +18,7 @@
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "testpeers/shared/LiveMark.h"
+#include "testpeers/shared/testing/RecordedMarkCheck.h"
 #include "testpeers/shared/testing/RunningProgram.h"
 #include "testpeers/shared/testing/VanishCheck.h"
 #include "testpeers/v3cam/Options.h"
@@ -292,6 +293,19 @@ TEST(V3CamPlayRange, AnswersTheBlockASetNamed) {
 // transferred frames, only the frames of its play range clamped into the recorded one, each the
 // recording's own frame (read back with the suite's reader); a block whose range misses it holds
 // none.
+// The frames a JD recording holds show the picture of their frame over all its blocks: the
+// frame's number in the cells along the top, bars stepping from frame to frame over a ramp,
+// within the recording's ten bits a sample.
+TEST(V3CamJdRecording, FramesShowTheMarkOfTheirNumber) {
+  for (const auto& [width, height] : {std::pair{64, 48}, std::pair{320, 256}}) {
+    SCOPED_TRACE(width);
+    for (const int frame : {0, 5, 19}) {
+      const auto at = [&](int f) { return [=](int x, int y) { return int{JdRecordedSample(f, x, y, width, height)}; }; };
+      standin::testing::ExpectMarkedFrames(at(frame), at(frame + 1), static_cast<uint32_t>(frame), width, height, 10);
+    }
+  }
+}
+
 TEST(V3CamJdRecording, ADownloadHoldsTheFramesOfThePlayRanges) {
   namespace fs = std::filesystem;
   Options options;

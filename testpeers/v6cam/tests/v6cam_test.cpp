@@ -21,6 +21,7 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+#include "testpeers/shared/testing/RecordedMarkCheck.h"
 #include "testpeers/shared/testing/RunningProgram.h"
 #include "testpeers/shared/testing/VanishCheck.h"
 #include "testpeers/v5cam/QvRecording.h"
@@ -230,6 +231,52 @@ TEST(V6Camera, LivePicturesCarryTheMarkOfTheirNumber) {
 // A QV and a WK camera on one search port (as v5cam and v6cam both take 2200): the search is a
 // broadcast, which both receive, and each answers its own family's search alone, with its own
 // address.
+// A recorded file of either family reads back, frame by frame through the file reader, as the
+// picture of its frame: the frame's number in the cells along the top, bars that step from one
+// frame to the next over a ramp, every sample within the recording's bits (taken from the
+// stored bit stream, each sample's highest bit first, in raster order).
+TEST(V6Camera, RecordedFramesShowTheMarkOfTheirNumber) {
+  const struct {
+    const char* family;
+    std::vector<uint8_t> (*build)(const std::string&, int, int, int, int);
+    const char* deviceType;
+    int width, height, bits;
+  } cases[] = {{"WK", BuildRecording, "wk1 ", 64, 48, 8},
+               {"WK 10-bit", BuildRecording, "wk1 ", 64, 48, 10},
+               {"QV", v5cam::BuildQvFile, "qv5 ", 64, 48, 8},
+               {"QV wide", v5cam::BuildQvFile, "qv5 ", 320, 240, 8}};
+  const std::string path = ::testing::TempDir() + "/v6cam-marked.pkv";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    jd_pkvd_fc::testing::WriteFile(path, c.build(c.deviceType, 30, c.width, c.height, c.bits));
+    jd_pkvd_fc::JdIPKVD reader(path, true);
+    ASSERT_TRUE(reader.IsOpen());
+    ASSERT_EQ(reader.GetFrameBytes(), static_cast<uint32_t>(c.width * c.height * c.bits / 8));
+    for (const int frame : {0, 7, 28}) {
+      SCOPED_TRACE(frame);
+      std::vector<std::vector<uint8_t>> bytes;
+      for (const int f : {frame, frame + 1}) {
+        const uint8_t* data = reader.ReadFrame(0, f);
+        ASSERT_NE(data, nullptr);
+        bytes.emplace_back(data, data + reader.GetFrameBytes());
+      }
+      const auto samples = [&](const std::vector<uint8_t>& data) {
+        return [&data, c](int x, int y) {
+          int value = 0;
+          const size_t first = (static_cast<size_t>(y) * c.width + x) * c.bits;
+          for (size_t bit = first; bit < first + c.bits; ++bit) value = value << 1 | ((data[bit / 8] >> (7 - bit % 8)) & 1);
+          return value;
+        };
+      };
+      standin::testing::ExpectMarkedFrames(samples(bytes[0]), samples(bytes[1]), static_cast<uint32_t>(frame), c.width,
+                                           c.height, c.bits);
+      EXPECT_EQ(bytes[0][100], c.family[0] == 'W' ? RecordedByte(frame, 100, c.width, c.height, c.bits)
+                                                  : v5cam::QvRecordedByte(frame, 100, c.width, c.height, c.bits));
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(V6Camera, AQvAndAWkCameraShareOneSearchPort) {
   Options qvOptions, wkOptions;
   qvOptions.family = Family::V5;

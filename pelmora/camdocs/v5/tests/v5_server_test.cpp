@@ -128,7 +128,7 @@ TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
     try {
       jd_pkvd_fc::JdIPKVD partial(path, true);
       const uint8_t* last = partial.IsOpen() ? partial.ReadFrame(0, 29) : nullptr;
-      return last != nullptr && last[64 * 48 - 1] == v5cam::QvRecordedByte(29, 64 * 48 - 1);
+      return last != nullptr && last[64 * 48 - 1] == v5cam::QvRecordedByte(29, 64 * 48 - 1, 64, 48, 8);
     } catch (...) {
       return false;
     }
@@ -141,7 +141,7 @@ TEST_F(QvDocOnV5Camera, ModeCommandsEndInReadyWithTheRecordingWhichDownloads) {
     const uint8_t* data = reader.ReadFrame(0, frame);
     ASSERT_NE(data, nullptr) << frame;
     for (uint64_t i : {uint64_t{0}, uint64_t{100}, uint64_t{64 * 48 - 1}})
-      EXPECT_EQ(data[i], v5cam::QvRecordedByte(frame, i)) << frame << "/" << i;
+      EXPECT_EQ(data[i], v5cam::QvRecordedByte(frame, i, 64, 48, 8)) << frame << "/" << i;
   }
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);

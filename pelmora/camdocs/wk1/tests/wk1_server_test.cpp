@@ -161,7 +161,7 @@ TEST_F(Wk1OnV6Camera, RecordsDownloadsAndTellsTheBarOfTheDownloadFrame) {
   EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::Wk);
   const uint8_t* first = reader.ReadFrame(0, 0);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first[100], v6cam::RecordedByte(0, 100));
+  EXPECT_EQ(first[100], v6cam::RecordedByte(0, 100, 64, 48, 8));
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
     std::filesystem::copy_file(path, std::string(out) + "/wk1-download.pkv",
