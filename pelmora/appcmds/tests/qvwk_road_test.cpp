@@ -16,6 +16,7 @@
 #include <set>
 
 #include "pelmora/appcmds/tests/ConversionSteps.h"
+#include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
@@ -431,6 +432,9 @@ class QvWkRoad : public ::testing::Test {
     const SBIITEM& block = recording->GetBlockList().GetBlock(0);
     EXPECT_EQ(block.recStart, firstFrame);
     EXPECT_EQ(block.recEnd, lastFrame);
+    ASSERT_NO_FATAL_FAILURE(ExpectMarkShown(*recording, static_cast<uint32_t>(firstFrame),
+                                            dynamic_cast<CWK1Doc*>(doc) ? "wk_road_downloaded_file.png"
+                                                                        : "qv_road_downloaded_file.png"));
     const int frames = lastFrame - firstFrame + 1;
     ASSERT_NO_FATAL_FAILURE(ConvertToAviAndTiff(*recording, file.parent_path(), width, height, frames));
   }
