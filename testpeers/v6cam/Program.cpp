@@ -21,25 +21,6 @@
 
 namespace {
 
-// "2,4": head kinds 1 to 4 separated by commas; false for anything else or more than 8 slots.
-bool ParseHeadKinds(const std::string& text, std::vector<uint8_t>& kinds) {
-  kinds.clear();
-  if (text.empty()) return true;
-  int slots = 0;
-  size_t at = 0;
-  while (at <= text.size()) {
-    const size_t comma = std::min(text.find(',', at), text.size());
-    const std::string item = text.substr(at, comma - at);
-    if (item.size() != 1 || item[0] < '0' || item[0] > '4') return false;
-    const uint8_t kind = static_cast<uint8_t>(item[0] - '0');
-    slots += kind == 3 ? 2 : kind == 4 ? 4 : 1;
-    if (slots > 8) return false;
-    kinds.push_back(kind);
-    at = comma + 1;
-  }
-  return true;
-}
-
 void PrintHelp(const v6cam::Profile& profile) {
   std::printf(
       "usage: %s [options]\n"
@@ -128,6 +109,24 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 namespace v6cam {
+
+bool ParseHeadKinds(const std::string& text, std::vector<uint8_t>& kinds) {
+  kinds.clear();
+  if (text.empty()) return true;
+  int slots = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    if (item.size() != 1 || item[0] < '0' || item[0] > '4') return false;
+    const uint8_t kind = static_cast<uint8_t>(item[0] - '0');
+    slots += kind == 3 ? 2 : kind == 4 ? 4 : 1;
+    if (slots > 8) return false;
+    kinds.push_back(kind);
+    at = comma + 1;
+  }
+  return true;
+}
 
 int RunProgram(int argc, char** argv, const Profile& profile) {
   v6cam::Options options;

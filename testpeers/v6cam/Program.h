@@ -17,8 +17,13 @@ struct Profile {
 };
 
 inline constexpr Profile kV6Profile{"v6cam", "V6 (WK series)", Family::V6, "wk3 ", "ttdb", ""};
-// The QV camera with two heads: a P1V1 head and a B1S4 head.
-inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 ", "ttdb/v5", "2,4"};
+// The QV camera with two heads: a P1V1 head on port 1 and a B1S4 head on ports 5 to 8 (heads 1
+// and 5; a B1S4 head works on ports 1 to 4 or 5 to 8 only).
+inline constexpr Profile kV5Profile{"v5cam", "V5 (QV series)", Family::V5, "qv5 ", "ttdb/v5", "2,0,0,0,4"};
+
+// "2,0,0,0,4" (the text of --head-kinds): head kinds 0 to 4 separated by commas, slot by slot;
+// false for anything else or more than 8 slots.
+bool ParseHeadKinds(const std::string& text, std::vector<uint8_t>& kinds);
 
 // Parses the options, starts the camera and serves until SIGINT or SIGTERM; the program's exit
 // code (2 for a bad option, 1 when the camera cannot start).

@@ -26,6 +26,7 @@
 #include "testpeers/shared/testing/VanishCheck.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/Packet.h"
+#include "testpeers/v6cam/Program.h"
 #include "testpeers/v6cam/Recording.h"
 #include "testpeers/v6cam/V6Camera.h"
 
@@ -534,6 +535,32 @@ TEST(V6Camera, AQvCameraReportsItsHeadsByPort) {
     const std::string configuration = camera.tt.Answer("0 'G' 'I' 2 5 \"G_CAMINFO\" 1100", false);
     EXPECT_NE(configuration.find(" \"" + c.configuration + "\"\r"), std::string::npos) << configuration;
   }
+}
+
+// v5cam's own camera is one a DE-5 can be wired to: its search announces a P1V1 head in slot 1
+// and a B1S4 head in slots 5 to 8 (heads 1 and 5), and it reports both heads by port in L_POINFO
+// and G_CAMINFO, so that the configuration dialog lists them.
+TEST(V6Camera, TheQvProgramsOwnCameraReportsBothOfItsHeads) {
+  Options options;
+  options.family = kV5Profile.family;
+  options.deviceType = kV5Profile.deviceType;
+  ASSERT_TRUE(ParseHeadKinds(kV5Profile.headKinds, options.headKinds));
+  options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
+  const std::vector<uint8_t> search = EncodeSearchReply(options, 1, 2, 3);
+  EXPECT_EQ(search[39], 8);
+  EXPECT_EQ(std::vector<uint8_t>(search.begin() + 40, search.begin() + 44), (std::vector<uint8_t>{0, 4, 0, 2}));
+  V6Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  EXPECT_EQ(camera.tt.attentionHeads, (std::vector<int>{1, 5}));
+  const std::string ports = camera.tt.Answer("0 'L' 'I' 1 5 \"L_POINFO\" 1564", false);
+  EXPECT_NE(ports.find("\"1 P1V1 101 0,2 NONE 0 0,3 NONE 0 0,4 NONE 0 0,5 B1S4 105 0,6 B1S4 105 0,7 B1S4 105 0,"
+                       "8 B1S4 105 0,\"\r"),
+            std::string::npos)
+      << ports;
+  const std::string configuration = camera.tt.Answer("0 'G' 'I' 2 5 \"G_CAMINFO\" 1100", false);
+  EXPECT_NE(configuration.find("\"1 1 P1V1 101 0,5 5 B1S4 105 0,5 6 B1S4 105 0,5 7 B1S4 105 0,5 8 B1S4 105 0,\"\r"),
+            std::string::npos)
+      << configuration;
 }
 
 // The text of a command's reply after the command's name and number ("0 \"OK\"\r",
