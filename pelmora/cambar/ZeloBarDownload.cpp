@@ -318,7 +318,9 @@ void CZeloBar::UsbStepProgress(UINT message, CDevCtlDoc* doc, WPARAM wParam, int
   int recorded = kUsbProgress;
   if (!m_usbSaveStopRequest) {
     if (e == -1) platform::window::messageBox(LoadString(kStringUsbRemoteStop), {}, platform::window::MB_OK);
-    m_usbSaveFailed = e < 0 ? 1 : 0;
+    // A failure holds until a new save begins or the user cancels: a later good report of
+    // another camera does not forget it.
+    if (e < 0) m_usbSaveFailed = 1;
     if (e < 0) recorded = kUsbStopped;
   } else {
     if (e == 0) e = -1;  // a save that just finished counts as stopped

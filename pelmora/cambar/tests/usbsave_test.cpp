@@ -3,6 +3,8 @@
 // through its blocks with the segments put back, requests queued during a step, and a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QLabel>
 
@@ -571,6 +573,41 @@ TEST(UsbSave, SavesSeveralCamerasAbandonEndFailedUntilCancel) {
                       {"save", false}, {"cancel", true}, {"failed after cancel", false}, {"save after cancel", true}}));
   ASSERT_EQ(boxes.calls().size(), 2u);  // once for each camera
   for (const auto& box : boxes.calls()) EXPECT_NE(box.text.find("operation from remote control"), std::string::npos) << box.text;
+}
+
+// One camera abandons its save and another saves its block whole afterwards: the later good
+// report does not forget the failure, so the dialog still ends with only Cancel usable, and
+// Cancel clears the failure.
+TEST(UsbSave, AFailureStaysWhenAnotherCameraSavesWellAfterIt) {
+  UsbFixture u;
+  u.Add(kDocTypeQv, 1, "1", {1}).usbProgress = -1;
+  UsbDoc& wk = u.Add(kDocTypeWk, 2, "2", {1});
+  wk.usbProgress = 40;  // still saving when the other camera fails
+  pw::MessageBoxScript boxes;
+  std::map<std::string, bool> seen;
+  u.f.bar->runUsbSaveDialog = [&](QDialog& dialog) {
+    auto& multi = dynamic_cast<USBSaveDlg&>(dialog);
+    const auto enabled = [&](int id) { return multi.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(); };
+    u.f.bar->StartUsbSaveSteps();
+    RunSavesUntil(u, [&] { return u.KindsOf("qv").size() >= 5 && u.KindsOf("wk").size() >= 5; });
+    seen["failed"] = u.f.bar->UsbSaveFailed();
+    wk.usbProgress = 0;  // the second camera's block is now saved whole
+    u.f.bar->Window().post(kMsgV6UsbSaveStep, UsbW(2, 1), 6);
+    const auto ended = [&] { return std::ranges::count(u.KindsOf("wk"), 8) == 1; };
+    RunSavesUntil(u, ended);
+    seen["ended"] = ended();
+    seen["failed after the good save"] = u.f.bar->UsbSaveFailed();
+    seen["save"] = enabled(USBSaveDlg::kSaveId);
+    multi.OnInterrupt();
+    seen["failed after cancel"] = u.f.bar->UsbSaveFailed();
+    return 0;
+  };
+  u.f.bar->StartUsbSave();
+  EXPECT_EQ(seen, (std::map<std::string, bool>{{"failed", true},
+                                              {"ended", true},
+                                              {"failed after the good save", true},
+                                              {"save", false},
+                                              {"failed after cancel", false}}));
 }
 
 // An acquisition add-in with one device, and a waveform attached to the cameras: the waveform
