@@ -231,6 +231,10 @@ bool CCamCtlBase::StopAndWait(int16_t node) {
   return RunAwaited(node, kCodeMode, {}, false, [&] { return Stop(node); });
 }
 
+bool CCamCtlBase::StopSaveAndWait(int16_t node) {
+  return RunAwaited(node, kCodeReady, {}, false, [&] { return Stop(node); });
+}
+
 bool CCamCtlBase::SaveAndWait(int16_t node, const std::string& fileName) {
   return RunAwaited(node, kCodeSave, {}, false, [&] { return Save(node, fileName); });
 }

@@ -30,6 +30,7 @@ inline constexpr int kCodeInqAll = 5001;
 inline constexpr int kCodeLiveStart = 5002;
 inline constexpr int kCodeLiveStop = 5003;
 inline constexpr int kCodeSave = 5004;
+inline constexpr int kCodeReady = 5006;  // READY; a VOKA Eye Stop that ends a save
 
 // Milliseconds a command may take until its completion, unless a controller changes it.
 inline constexpr uint32_t kDefaultCommandTimeoutMs = 30000;
@@ -97,6 +98,8 @@ class CCamCtlBase {
   bool RecAndWait(int16_t node);
   bool LoopPlayAndWait(int16_t node);
   bool StopAndWait(int16_t node);
+  // A Stop sent while the camera saves: its completion is the one of READY (the save ended).
+  bool StopSaveAndWait(int16_t node);
   bool SaveAndWait(int16_t node, const std::string& fileName);
   bool LiveStartAndWait(int16_t node);
   bool LiveStopAndWait(int16_t node);

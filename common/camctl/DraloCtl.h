@@ -23,7 +23,6 @@ class CZeloManageBase;
 class CLiveData;
 
 // Completion codes of the commands this controller adds.
-inline constexpr int kCodeReady = 5006;
 inline constexpr int kCodeServerStop = 1557;  // L_STOP
 inline constexpr int kCodeFcSave = 7000;
 // Parameter ids whose one-node wait succeeds whatever status completes it (the servers map

@@ -126,6 +126,9 @@ bool CV4Doc::IsWhiteBalanceInitialized() {
 
 namespace {
 
+// The state the camera reports while it saves its memory into a file.
+constexpr char kVokaSaveState[] = "SAVE";
+
 int V4Run(CCamCtlBase* ctl, const std::function<bool(CCamCtlBase&)>& command) {
   return ctl != nullptr && command(*ctl) ? 1 : 0;
 }
@@ -134,6 +137,10 @@ int V4Run(CCamCtlBase* ctl, const std::function<bool(CCamCtlBase&)>& command) {
 
 int CV4Doc::StopAndWait() {
   return V4Run(m_pCtl, [&](CCamCtlBase& c) { return c.StopAndWait(static_cast<int16_t>(m_nNode)); });
+}
+int CV4Doc::ReadyAndWait() {
+  if (m_strState != kVokaSaveState) return 0;
+  return V4Run(m_pCtl, [&](CCamCtlBase& c) { return c.StopSaveAndWait(static_cast<int16_t>(m_nNode)); });
 }
 int CV4Doc::ViewAndWait() {
   return V4Run(m_pCtl, [&](CCamCtlBase& c) { return c.ViewAndWait(static_cast<int16_t>(m_nNode)); });

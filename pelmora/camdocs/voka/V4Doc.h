@@ -249,6 +249,11 @@ class CV4Doc : public CDevCtlDoc,
   bool IsCameraConnected() override { return IsConnected(); }
   bool IsMemoryEmpty() override { return IsRecordingEmpty(); }
   int StopAndWait() override;
+  // Ends a save under way and waits, within the controller's command time-out, until the camera
+  // is READY again: the camera leaves a save only on Stop (it refuses the READY mode in every
+  // state), and that Stop completes once the save has ended. 0 when the camera is not saving
+  // (a save that ended by itself reports its own end) or the stop was not confirmed in time.
+  int ReadyAndWait() override;
   int ViewAndWait() override;
   int ArmAndWait() override;
   int RecAndWait() override;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +93,41 @@ TEST_F(VokaStandIn, ConnectSettingsLoopPlayAndSave) {
     fs::create_directories(out);
     fs::copy_file(path, std::string(out) + "/voka-download.pkv", fs::copy_options::overwrite_existing);
   }
+}
+
+// The stop of a save under way: the camera refuses the READY mode, so the document ends the
+// save with Stop and waits for the camera to be READY again; the file is cut short, and the
+// camera's one end of the save comes. A camera that does not save is left alone.
+TEST_F(VokaStandIn, ReadyAndWaitEndsASaveUnderWayAndLeavesAnIdleCameraAlone) {
+  camera.model().SetMemoryHoldsRecording(true);
+  Connect();
+  EXPECT_EQ(doc.ReadyAndWait(), 0);
+  EXPECT_TRUE(doc.IsStateReady()) << doc.m_strState;
+
+  const std::string folder = telgar::testing::TelgarTestEnv::Get().Folder("voka-doc-stop");
+  const std::string path = folder + "/voka-stopped.pkv";
+  fs::remove(path);
+  camera.faults().delayMs = 20;  // a long save
+  camera.ClearRequests();
+  const auto served = [&] {
+    const auto requests = camera.Requests();
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const vokacam::Request& r) { return r.code == vokacam::Codes::kRawFrame; });
+  };
+  ASSERT_EQ(doc.SaveFrameRange(path, doc.GetFirstPos(), doc.GetLastPos()), 1);
+  ASSERT_TRUE(PumpUntil([&] { return doc.m_strState == "SAVE" && served() > 2; })) << doc.m_strState;
+  const auto since = std::chrono::steady_clock::now();
+  EXPECT_EQ(doc.ReadyAndWait(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - since, 5s);
+  EXPECT_TRUE(PumpUntil([&] { return saveEnds == 1 && doc.IsStateReady(); })) << doc.m_strState;
+  const auto stoppedAt = served();
+  EXPECT_LT(stoppedAt, doc.GetLastPos().frame - doc.GetFirstPos().frame);
+  camera.faults().delayMs = 0;
+  // Nothing more is read once the save has ended.
+  std::this_thread::sleep_for(200ms);
+  owner.dispatchPending();
+  EXPECT_EQ(served(), stoppedAt);
+  EXPECT_EQ(saveEnds, 1);
 }
 
 TEST_F(VokaStandIn, LiveBlocksInViewBecomeTheFrame) {
