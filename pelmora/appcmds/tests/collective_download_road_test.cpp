@@ -497,6 +497,74 @@ TEST_F(CollectiveDownloadRoad, ASilentCameraLeavesTheDialogAnsweringAndItsInterr
   boxes.clear();
 }
 
+// "Interruption soon" while the VOKA Eye camera saves a long recording (its stand-in answers
+// slowly): the camera's save ends within the stop's bound, its row is not "Saved", the camera
+// serves no frame after it, and the cameras saved before it are whole.
+TEST_F(CollectiveDownloadRoad, InterruptionSoonEndsTheVokaEyeSaveUnderWay) {
+  // A stop takes effect after at most one more frame; the dialog is idle again soon after.
+  constexpr auto kStopLimit = std::chrono::seconds(10);
+  constexpr auto kAnswerLimit = std::chrono::seconds(5);
+  ASSERT_NO_FATAL_FAILURE(OpenCameras());
+  ASSERT_NO_FATAL_FAILURE(RecordAll());
+  const auto rawFrames = [&] {
+    const std::vector<vokacam::Request> requests = voka.Requests();
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const vokacam::Request& r) { return r.code == vokacam::Codes::kRawFrame; });
+  };
+  std::atomic<bool> slowed{false};
+  std::thread slower = WhenVokaHasServedFrames([&] { voka.faults().delayMs = 50; }, slowed);
+  long long stoppedAfterMs = -1;
+  long long framesAtStop = -1;
+  const Outcome outcome = DownloadCollectively(
+      {},
+      [&](CContDownloadDlg& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return slowed.load(); }, kFailureLimit)) << BoxTexts();
+        ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kCancel)) << Controls(dialog);
+        CContDownLoadStopDlg* question = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+          question = dialog.findChild<CContDownLoadStopDlg*>();
+          return question && question->isVisible();
+        }, kAnswerLimit)) << Controls(dialog);
+        auto* soon = question->findChild<QPushButton*>(QString::number(CContDownLoadStopDlg::kInterruptSoonId));
+        ASSERT_NE(soon, nullptr);
+        QElapsedTimer since;
+        since.start();
+        QTest::mouseClick(soon, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return dialog.IsIdle(); }, kStopLimit)) << Controls(dialog) << Scenes(dialog.Plan());
+        stoppedAfterMs = since.elapsed();
+        framesAtStop = rawFrames();
+      },
+      kFailureLimit);
+  slower.join();
+  voka.faults().Clear();
+  ASSERT_TRUE(outcome.idleAgain);
+  ASSERT_TRUE(outcome.closed);
+  EXPECT_LT(stoppedAfterMs, std::chrono::milliseconds(kStopLimit).count());
+  // Not a frame more once the dialog says the save has ended, and not the whole recording.
+  QTest::qWait(500);
+  EXPECT_EQ(rawFrames(), framesAtStop);
+  ASSERT_GE(vokaDoc->GetBlockList().GetCount(), 1);
+  const SBIITEM& recorded = vokaDoc->GetBlockList().GetBlock(0);
+  EXPECT_LT(framesAtStop, recorded.recEnd - recorded.recStart + 1);
+  EXPECT_NE(outcome.status.at(vokaDoc->GetDisplayName()), 2);
+  EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
+  for (const auto& [doc, path] : outcome.pathOf) {
+    if (doc == vokaDoc) continue;
+    SCOPED_TRACE(doc->GetDisplayName());
+    EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
+    ASSERT_TRUE(fs::exists(path)) << path;
+    auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
+    ASSERT_NE(opened, nullptr) << BoxTexts();
+    const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
+    const SBIITEM& whole = const_cast<CDevCtlDoc*>(doc)->GetBlockList().GetBlock(0);
+    EXPECT_EQ(saved.recEnd - saved.recStart, whole.recEnd - whole.recStart);
+    opened->OnCloseDocument();
+    QApplication::processEvents();
+  }
+  for (const auto& box : boxes.calls()) EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
+  boxes.clear();
+}
+
 // The end of the program on SIGTERM while the Download dialog is open and the VOKA Eye camera's
 // download is stuck (its stand-in stops answering half-way and never answers again), as main()
 // ends it: the signal ends the dialog and every other modal window and the event loops, and the
