@@ -208,6 +208,44 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     return all;
   }
 
+  // Every camera but `except` ended Saved, and its file opens and holds its whole recording.
+  void ExpectSavedWhole(const Outcome& outcome, const CDevCtlDoc* except) {
+    for (const auto& [doc, path] : outcome.pathOf) {
+      if (doc == except) continue;
+      SCOPED_TRACE(doc->GetDisplayName());
+      EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
+      ASSERT_TRUE(fs::exists(path)) << path;
+      auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
+      ASSERT_NE(opened, nullptr) << BoxTexts();
+      ASSERT_GE(opened->GetBlockList().GetCount(), 1);
+      const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
+      const SBIITEM& whole = const_cast<CDevCtlDoc*>(doc)->GetBlockList().GetBlock(0);
+      EXPECT_EQ(saved.recEnd - saved.recStart, whole.recEnd - whole.recStart);
+      opened->OnCloseDocument();
+      QApplication::processEvents();
+    }
+  }
+
+  // Cancel in the running dialog: its interruption question, once it is shown within `limit`
+  // (null when it is not).
+  CContDownLoadStopDlg* AskInterruption(CContDownloadDlg& dialog, std::chrono::seconds limit) {
+    if (!ClickButton(&dialog, CContDownloadDlg::kCancel)) return nullptr;
+    CContDownLoadStopDlg* question = nullptr;
+    const bool shown = WaitFor([&] {
+      question = dialog.findChild<CContDownLoadStopDlg*>();
+      return question && question->isVisible();
+    }, limit);
+    return shown ? question : nullptr;
+  }
+
+  // The question's "Interruption soon", clicked.
+  static bool ClickInterruptSoon(CContDownLoadStopDlg& question) {
+    auto* soon = question.findChild<QPushButton*>(QString::number(CContDownLoadStopDlg::kInterruptSoonId));
+    if (soon == nullptr) return false;
+    QTest::mouseClick(soon, Qt::LeftButton);
+    return true;
+  }
+
   // Runs `act` on a watcher of its own once the VOKA Eye stand-in has served a few frames of its
   // save (the program may be inside one wait for the whole of it); `acted` turns true then.
   std::thread WhenVokaHasServedFrames(std::function<void()> act, std::atomic<bool>& acted) {
@@ -271,21 +309,9 @@ TEST_F(CollectiveDownloadRoad, EveryCameraAndHeadIsSavedIntoAFileOfItsOwn) {
     for (const auto& [name, status] : outcome.status) EXPECT_EQ(status, 2) << name;
     ASSERT_EQ(outcome.pathOf.size(), 4u);
     EXPECT_EQ(fs::path(outcome.pathOf.at(wkDoc)).filename().string(), typed + ".pkv");
-    for (const auto& [doc, path] : outcome.pathOf) {
-      SCOPED_TRACE(doc->GetDisplayName() + " " + path);
-      ASSERT_TRUE(fs::exists(path));
-      if (doc == wkDoc) {
-        EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(wk->tt.RecordingBytes()));
-      }
-      auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
-      ASSERT_NE(opened, nullptr) << BoxTexts();
-      ASSERT_GE(opened->GetBlockList().GetCount(), 1);
-      const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
-      const SBIITEM& recorded = const_cast<CDevCtlDoc*>(doc)->GetBlockList().GetBlock(0);
-      EXPECT_EQ(saved.recEnd - saved.recStart, recorded.recEnd - recorded.recStart);
-      opened->OnCloseDocument();
-      QApplication::processEvents();
-    }
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(outcome.pathOf.at(wkDoc), ec), static_cast<uintmax_t>(wk->tt.RecordingBytes()));
+    ExpectSavedWhole(outcome, nullptr);
     EXPECT_TRUE(Frame().isEnabled());
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
     boxes.clear();
@@ -414,16 +440,7 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
   // The failed camera's row, and the others saved whole.
   EXPECT_NE(outcome.status.at(failing->GetDisplayName()), 2);
-  for (const auto& [doc, path] : outcome.pathOf) {
-    if (doc == failing) continue;
-    SCOPED_TRACE(doc->GetDisplayName());
-    EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
-    ASSERT_TRUE(fs::exists(path)) << path;
-    auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
-    ASSERT_NE(opened, nullptr) << BoxTexts();
-    opened->OnCloseDocument();
-    QApplication::processEvents();
-  }
+  ExpectSavedWhole(outcome, failing);
   // Told which camera, in a failure box in front of the dialog that the error log keeps too; no
   // success.
   bool named = false;
@@ -465,15 +482,9 @@ TEST_F(CollectiveDownloadRoad, ASilentCameraLeavesTheDialogAnsweringAndItsInterr
         QTest::qWait(1000);
         QElapsedTimer since;
         since.start();
-        ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kCancel)) << Controls(dialog);
-        CContDownLoadStopDlg* question = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-          question = dialog.findChild<CContDownLoadStopDlg*>();
-          return question && question->isVisible();
-        }, kAnswerLimit)) << Controls(dialog);
-        auto* soon = question->findChild<QPushButton*>(QString::number(CContDownLoadStopDlg::kInterruptSoonId));
-        ASSERT_NE(soon, nullptr);
-        QTest::mouseClick(soon, Qt::LeftButton);
+        CContDownLoadStopDlg* question = AskInterruption(dialog, kAnswerLimit);
+        ASSERT_NE(question, nullptr) << Controls(dialog);
+        ASSERT_TRUE(ClickInterruptSoon(*question));
         EXPECT_TRUE(WaitFor([&] { return !question->isVisible(); }, kAnswerLimit));
         EXPECT_EQ(question->choice, CContDownLoadStopDlg::kStopNow);
         EXPECT_LT(since.elapsed(), std::chrono::milliseconds(kAnswerLimit).count());
@@ -519,17 +530,11 @@ TEST_F(CollectiveDownloadRoad, InterruptionSoonEndsTheVokaEyeSaveUnderWay) {
       {},
       [&](CContDownloadDlg& dialog) {
         ASSERT_TRUE(WaitFor([&] { return slowed.load(); }, kFailureLimit)) << BoxTexts();
-        ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kCancel)) << Controls(dialog);
-        CContDownLoadStopDlg* question = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-          question = dialog.findChild<CContDownLoadStopDlg*>();
-          return question && question->isVisible();
-        }, kAnswerLimit)) << Controls(dialog);
-        auto* soon = question->findChild<QPushButton*>(QString::number(CContDownLoadStopDlg::kInterruptSoonId));
-        ASSERT_NE(soon, nullptr);
+        CContDownLoadStopDlg* question = AskInterruption(dialog, kAnswerLimit);
+        ASSERT_NE(question, nullptr) << Controls(dialog);
         QElapsedTimer since;
         since.start();
-        QTest::mouseClick(soon, Qt::LeftButton);
+        ASSERT_TRUE(ClickInterruptSoon(*question));
         ASSERT_TRUE(WaitFor([&] { return dialog.IsIdle(); }, kStopLimit)) << Controls(dialog) << Scenes(dialog.Plan());
         stoppedAfterMs = since.elapsed();
         framesAtStop = rawFrames();
@@ -548,19 +553,7 @@ TEST_F(CollectiveDownloadRoad, InterruptionSoonEndsTheVokaEyeSaveUnderWay) {
   EXPECT_LT(framesAtStop, recorded.recEnd - recorded.recStart + 1);
   EXPECT_NE(outcome.status.at(vokaDoc->GetDisplayName()), 2);
   EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
-  for (const auto& [doc, path] : outcome.pathOf) {
-    if (doc == vokaDoc) continue;
-    SCOPED_TRACE(doc->GetDisplayName());
-    EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
-    ASSERT_TRUE(fs::exists(path)) << path;
-    auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
-    ASSERT_NE(opened, nullptr) << BoxTexts();
-    const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
-    const SBIITEM& whole = const_cast<CDevCtlDoc*>(doc)->GetBlockList().GetBlock(0);
-    EXPECT_EQ(saved.recEnd - saved.recStart, whole.recEnd - whole.recStart);
-    opened->OnCloseDocument();
-    QApplication::processEvents();
-  }
+  ExpectSavedWhole(outcome, vokaDoc);
   for (const auto& box : boxes.calls()) EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
   boxes.clear();
 }
