@@ -162,8 +162,11 @@ class FourFamilies : public FourFamilyRoad {
     // The loop runs after the program's next start, which connects the cameras of the set-up:
     // the windows closed, the switch the start reads, and Open Camera stand in for it here (the
     // test's program runs once).
+    // The bar's cameras count as connected until their controllers report the close: an Open
+    // Camera before that closes them again, which switches the loop off.
     Manager().OnCloseAll();
-    if (!WaitFor([] { return CameraDocs().empty() && Frame().isEnabled(); }, kFamilyStepLimit)) {
+    if (!WaitFor([this] { return CameraDocs().empty() && Frame().isEnabled() && !Bar()->IsCameraConnected(); },
+                 kFamilyStepLimit)) {
       ADD_FAILURE() << "the windows do not close" << States();
       return run;
     }
