@@ -125,6 +125,9 @@ class JdRecording {
     play = std::make_unique<JdPlay>(data, version, gen->GetDeviceType());
     reader.ReadSection(kTagFSZP, data, version, true);
     fsz = std::make_unique<JdFsz>(data, version);
+    // As the program's reader: the frame-size section takes the fixed header's word at 34
+    // (1: the T4 readout).
+    fsz->SetHeadWord(reader.GetHeader().GetHeadWord());
     if (reader.ReadSection(kTagFPNP, data, version, true) != 0)
       fpn = std::make_unique<JdFpn>(data, version);
     if (reader.ReadSection(kTagDFCT, data, version, true) != 0) defectView = MakeJdFcDefect(data);

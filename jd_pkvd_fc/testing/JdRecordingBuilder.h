@@ -181,6 +181,38 @@ inline std::vector<uint8_t> Pack8064(const std::vector<uint16_t>& s) {
   return out;
 }
 
+// Whether the T4 readout order serves a frame of w x h samples (rows in eights, columns in
+// fours, whole sets of sixteen blocks).
+inline bool T4ReadoutServes(int w, int h) {
+  return w > 0 && h > 0 && h % 8 == 0 && w % 4 == 0 && (static_cast<long>(w) * h) % 512 == 0;
+}
+
+// Packs a frame of w x h samples (row order) as the T4 sensor reads it out from the centre:
+// sets of sixteen 40-byte blocks, block m of a set serving quadrant m / 4 (upper left, upper
+// right, lower left, lower right) and row phase m % 4. Entry s of the set's block holds a
+// horizontal pixel pair, the left pixel as p(s) and the right one as p(16 + s); successive
+// entries step four rows away from the centre line, and every h / 8 entries the pair steps two
+// columns away from the centre column. The frame size must be one T4ReadoutServes.
+inline std::vector<uint8_t> Pack8064T4(const std::vector<uint16_t>& s, int w, int h) {
+  const size_t blocks = static_cast<size_t>(w) * h / 32;
+  const int c = h / 8;
+  std::vector<uint16_t> order(blocks * 32);
+  for (size_t g = 0; 16 * g < blocks; ++g)
+    for (int m = 0; m < 16; ++m) {
+      uint16_t* p = order.data() + 32 * (16 * g + m);
+      const int quadrant = m / 4, phase = m % 4;
+      for (int e = 0; e < 16; ++e) {
+        const int j = static_cast<int>(16 * g) + e, k = j % c, l = j / c;
+        const int row = quadrant < 2 ? h / 2 - 4 - 4 * k + phase : h / 2 + 4 * k + phase;
+        const int column = quadrant % 2 == 0 ? w / 2 - 2 - 2 * l : w / 2 + 2 * l;
+        const size_t at = static_cast<size_t>(row) * w + column;
+        p[e] = s[at];
+        p[16 + e] = s[at + 1];
+      }
+    }
+  return Pack8064(order);
+}
+
 // The per-pixel fixed-pattern offset of sensor pixel i: a small signed pattern.
 inline int FixtureStoredOffset(size_t i) { return static_cast<int>((i * 7) % 13) - 6; }
 
@@ -225,6 +257,8 @@ inline std::vector<uint8_t> PackFixtureFrame(const JdFixtureOptions& o,
       bytes[i] = static_cast<uint8_t>(std::clamp((raw[i] - o.blackLevel) / 4, 0, 255));
     return bytes;
   }
+  // A recording whose fixed header marks the T4 readout stores its frames in readout order.
+  if (o.headerWord34 == 1 && T4ReadoutServes(w, o.height)) return Pack8064T4(raw, w, o.height);
   return Pack8064(raw);
 }
 

@@ -92,6 +92,37 @@ TEST_F(JdFcTest, CorrectionsReachTheWorkingFrame) {
   EXPECT_FALSE(conv->DecodeFrameTo(std::span<int16_t>(decoded.data(), 10)));
 }
 
+// A recording of each readout, read from its file as the program reads it: the frame decodes,
+// fixed-pattern offsets taken out, to the samples it was made from. A T4 camera's file marks
+// its readout and stores its frames in that order.
+TEST_F(JdFcTest, RecordedFrameDecodesToItsSamplesInEachReadout) {
+  for (const auto& [group, width, height, readout] :
+       {std::tuple{JdDeviceGroup::T3, 64, 48, 0}, std::tuple{JdDeviceGroup::T4, 64, 48, 1},
+        std::tuple{JdDeviceGroup::T4, 320, 256, 1}}) {
+    SCOPED_TRACE(::testing::Message() << int(group) << " " << width << "x" << height);
+    JdFixtureOptions o = OptionsForGroup(group);
+    o.width = width;
+    o.height = height;
+    o.sensorWidth = width + 8;
+    o.sensorHeight = height + 4;
+    o.withDefects = false;
+    std::vector<uint16_t> samples(size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) samples[size_t(y) * width + x] = uint16_t(10 + (13 * x + 29 * y) % 1000);
+    o.frames = {samples};
+    JdRecording rec(o);
+    JdFcRecording file(rec.path);
+    ASSERT_EQ(file.Sections().fsz->GetReadoutMode(), readout);
+    auto conv = file.CreateConverter(1);
+    auto& fc = dynamic_cast<JdFc&>(*conv);
+    fc.SetImage(file.ReadFrame(0, 0));
+    std::vector<int16_t> decoded(samples.size());
+    ASSERT_TRUE(fc.DecodeFrameTo(decoded));
+    for (size_t i = 0; i < decoded.size(); ++i)
+      ASSERT_EQ(decoded[i], samples[i]) << "at " << i % size_t(width) << "," << i / size_t(width);
+  }
+}
+
 TEST_F(JdFcTest, RecordedFileDevelopsEndToEnd) {
   RegistryScope withServer;  // Develix beside the registered server
   JdFixtureOptions o;
