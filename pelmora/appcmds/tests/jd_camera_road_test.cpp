@@ -13,6 +13,7 @@
 #include "common/BlockList.h"
 #include "common/CameraModels.h"
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
+#include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
@@ -146,6 +147,8 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
   CPkvdDoc* recording = Download(*doc, "jd1");
   ASSERT_NE(recording, nullptr);
   ScreenshotOfProgram("jd_road_downloaded.png");
+  // The whole recording came: its window shows the camera's first frame upright and whole.
+  ASSERT_NO_FATAL_FAILURE(ExpectMarkShown(*recording, 0, "jd_road_downloaded_file.png"));
   ConvertAndCheck(*recording);
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
