@@ -256,6 +256,8 @@ int CZeloBar::AutoDownloadAfterRecording() {
   scene.SetSaveFrames(begin.frame, end.frame);
   doc->SetDownloadRangeStart(begin);
   doc->SetDownloadRangeEnd(end);
+  // The conversion after the download takes its range from this camera.
+  m_pPendingDoc = doc;
   StartMultiDownload();
   return options.autoDownload;
 }

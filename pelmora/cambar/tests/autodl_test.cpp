@@ -253,6 +253,7 @@ TEST(CambarAutoDl, AutoDownloadAfterARecording) {
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_NE(boxes.calls()[0].text.find("Download failed"), std::string::npos);
   EXPECT_FALSE(f.bar->IsPlanActive());
+  EXPECT_EQ(f.bar->TakePendingDoc(), nullptr) << "nothing downloaded, nothing to convert";
 }
 
 // With the options' download range kept, the dialog opens on every scene's recording clipped to

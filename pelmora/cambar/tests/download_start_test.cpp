@@ -228,11 +228,14 @@ TEST(CambarDownloadStart, TheManualAndTheAutomaticRangeOfACameraStayApart) {
   f.bar->SceneList() = list;
   f.options.autoDownload = 1;
   pw::MessageBoxScript boxes;
+  f.bar->TakePendingDoc();  // the manual download's
   EXPECT_EQ(f.bar->AutoDownloadAfterRecording(), 1);
   EXPECT_TRUE(boxes.calls().empty());
   EXPECT_EQ(f.doc->GetDownloadRangeStart().frame, 20);
   EXPECT_EQ(f.doc->GetDownloadRangeEnd().frame, 79);
   EXPECT_DOUBLE_EQ(f.doc->GetDownloadStartTime(), 0.1);
+  // The conversion after the download takes its range from the camera downloaded.
+  EXPECT_EQ(f.bar->TakePendingDoc(), f.doc);
 }
 
 TEST(CambarDownloadStart, AnAutomaticDownloadThatDoesNotFitInterruptsTheLoop) {
