@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <strings.h>
 
 #include "common/FrameTime.h"
@@ -146,9 +148,21 @@ int CZeloBar::CheckWaveFileName(const std::string& path) {
   else
     wave = path + "." + m_downloadExt;
   if (m_hosts.openDocuments) {
-    for (CLuvexDoc* doc : m_hosts.openDocuments()) {
+    const std::vector<CLuvexDoc*> open = m_hosts.openDocuments();
+    for (CLuvexDoc* doc : open) {
       if (doc == nullptr || doc->GetKindValue() != kAdlWaveDocKind || !AdlSameText(doc->GetFullPath(), wave)) continue;
-      pw::messageBox(FormatText(LoadString(kAdlStringWaveOpen).c_str(), wave.c_str()), {}, pw::MB_OK, BoxOwner());
+      // The user is told which image windows show that waveform file beside their frames.
+      std::string titles;
+      for (CLuvexDoc* image : open) {
+        if (image == nullptr || image->GetKindValue() == kAdlWaveDocKind || !image->HasWaveLink()) continue;
+        std::string linked;
+        image->GetWaveName(linked);
+        if (!AdlSameText(linked, wave)) continue;
+        if (!titles.empty()) titles += "\n\t";
+        titles += image->GetTitle();
+      }
+      pw::messageBox(FormatText(LoadString(kAdlStringWaveOpen).c_str(), wave.c_str()) + titles, {}, pw::MB_OK,
+                     BoxOwner());
       return 0;
     }
   }

@@ -146,6 +146,7 @@ struct WaveFixture {
     ZeloBarHosts hosts;
     hosts.programFolder = [this] { return folder + "/"; };
     hosts.frame = &mainFrame;
+    hosts.openDocuments = [this] { return openDocs; };
     bar = std::make_unique<CZeloBar>(std::move(hosts), ZeloBarControllers{});
     bar->waveFileAddin = [this](const std::string&) { return std::make_unique<AIWio>(fileTable.data()); };
     bar->SetAddinTables({acqTable.data()});
@@ -174,7 +175,29 @@ struct WaveFixture {
   FakeMainFrame mainFrame;
   CrossCameraDoc first{cambar::kDocTypeQv, 1, "qv51", "First"};
   CrossCameraDoc second{cambar::kDocTypeQv, 2, "qv51", "Second"};
+  std::vector<CLuvexDoc*> openDocs;  // the main frame's open documents
   std::unique_ptr<CZeloBar> bar;
+};
+
+// A document open in the main frame: a waveform file's own (kind 4) or an image document that
+// shows a waveform file beside its frames.
+class WvOpenDoc : public CLuvexDoc {
+ public:
+  WvOpenDoc(int kind, const std::string& path, const std::string& title, const std::string& wave = {})
+      : kind_(kind), wave_(wave) {
+    fullPath = path;
+    SetTitle(title);
+  }
+  int GetDocType() const override { return kind_ == 4 ? 13 : 3; }
+  std::string GetConnectionText() const override { return {}; }
+  std::string GetDeviceText() const override { return {}; }
+  int GetKindValue() const override { return kind_; }
+  bool HasWaveLink() const override { return !wave_.empty(); }
+  void GetWaveName(std::string& out) const override { out = wave_; }
+
+ private:
+  int kind_;
+  std::string wave_;
 };
 
 TEST(CambarWave, TimingTableGoesOnceToTheAddinAndUseModeOneDevicesArePrepared) {
@@ -344,6 +367,57 @@ TEST(CambarWave, BlockSizesBeyondTheLimitOrWhatWasReservedAreSkipped) {
   f.bar->CollectWaveforms({&f.second});
   EXPECT_EQ(f.second.GetWaveLink(), nullptr) << "no block, no waveform";
   EXPECT_EQ(f.first.GetWaveLink(), link) << "the old waveform stays";
+}
+
+}  // namespace
+}  // namespace cambar_test
+
+namespace cambar_test {
+namespace {
+
+// The name of the waveform file written beside a download: the recording's path with the
+// waveform extension. A file open in a waveform window refuses the name and tells the image
+// windows that show it; a file on disk asks before it is overwritten; without acquisition
+// every name passes.
+TEST(CambarWave, WaveFileNameBesideADownloadIsCheckedAgainstOpenAndExistingFiles) {
+  WaveFixture f;
+  f.bar->SetDownloadExt("vwf");
+  const std::string run = f.folder + "/Run.PKV";
+  const std::string wave = f.folder + "/Run.vwf";
+  WvOpenDoc waveDoc(4, f.folder + "/run.VWF", "run");
+  WvOpenDoc left(3, f.folder + "/left.pkv", "left.pkv", wave);
+  WvOpenDoc other(3, f.folder + "/other.pkv", "other.pkv", f.folder + "/other.vwf");
+  WvOpenDoc right(3, f.folder + "/right.pkv", "right.pkv", f.folder + "/RUN.vwf");
+  f.openDocs = {&left, &waveDoc, &other, &right};
+  {
+    pw::MessageBoxScript boxes;
+    EXPECT_EQ(f.bar->CheckWaveFileName(run), 1) << "no acquisition";
+    EXPECT_TRUE(boxes.calls().empty());
+  }
+  ASSERT_EQ(f.bar->OpenConfiguredAcqDevices(), 3);
+  ASSERT_TRUE(f.bar->PrepareAcqForArm());
+  {
+    pw::MessageBoxScript boxes;
+    EXPECT_EQ(f.bar->CheckWaveFileName(run), 0);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text,
+              "The Wave file of a name already opened. Please change the prefix to save A/D data. \n\n"
+              "Wave file that has already opened : " + wave +
+                  "\n\nImage file displayed at the same time as Wave file : \n\tleft.pkv\n\tright.pkv");
+  }
+  f.openDocs.clear();
+  std::ofstream(f.folder + "/take.avi.vwf") << "old";
+  for (const int answer : {pw::IDNO, pw::IDYES}) {
+    pw::MessageBoxScript boxes;
+    boxes.answer(answer);
+    EXPECT_EQ(f.bar->CheckWaveFileName(f.folder + "/take.avi"), answer == pw::IDYES ? 1 : 0);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_NE(boxes.calls()[0].text.find("Wave file : " + f.folder + "/take.avi.vwf"), std::string::npos)
+        << boxes.calls()[0].text;
+  }
+  pw::MessageBoxScript boxes;
+  EXPECT_EQ(f.bar->CheckWaveFileName(f.folder + "/new.pkv"), 1);
+  EXPECT_TRUE(boxes.calls().empty());
 }
 
 }  // namespace
