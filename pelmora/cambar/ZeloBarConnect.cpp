@@ -736,7 +736,10 @@ void CZeloBar::CompleteConnection() {
       if (showIIToolBar && AnyDocHasII()) showIIToolBar(true);
       if (!connectedDocs.empty()) ShowDocFrame(connectedDocs.front(), true);
       if (enableSystemClose) enableSystemClose(true);
-      CheckSyncCompatibility();
+      // Every connection tells its cameras' timing anew. A loop that begins with it runs
+      // unattended: the report opens as a notice and the first cycle does not wait for an answer.
+      m_shownTimingReport.clear();
+      CheckSyncCompatibility(m_autoSequence == 0 || m_loopInterrupted != 0);
       if (options.autoDownload) WarnAutoViewDownload();
       WarnAeWithoutTimeStamp();
       ApplyAttentionTimeouts();

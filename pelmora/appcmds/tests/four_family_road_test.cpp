@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ui/CustomMsgDlg.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/appcmds/tests/FourFamilyRoad.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
@@ -110,7 +113,27 @@ class FourFamilies : public FourFamilyRoad {
     bool ended = false;
     std::set<fs::path> before;
     size_t vokaFrom = 0;
+    int timingNotices = 0;  // exposure-timing reports shown as notices, each closed with its OK
   };
+  // An exposure-timing report open as a notice (no answer awaited) is read and closed with its
+  // OK, as a user does whenever he likes; 1 when one was.
+  int CloseTimingNotice() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* notice = qobject_cast<CCustomMsgDlg*>(w);
+      if (!notice || !notice->isVisible() || notice->isModal()) continue;
+      if (notice->MessageEdit()->toPlainText().toStdString().find(
+              "There are other cameras with different exposure timing.") == std::string::npos)
+        continue;
+      auto* ok = notice->findChild<QPushButton*>(QStringLiteral("id1"));
+      if (!ok || !ok->isVisible() || !ok->isEnabled()) continue;
+      EXPECT_TRUE(notice->parentWidget() && notice->parentWidget()->window() == &Frame())
+          << "the notice does not stand over the main window";
+      Screenshot(*notice, "four_families_loop_timing_notice.png");
+      QTest::mouseClick(ok, Qt::LeftButton);
+      return 1;
+    }
+    return 0;
+  }
   // The automatic record loop set up as a user sets it up (Options > Auto Sequence: "Auto
   // recording/download set up" with the cameras connected, the repetitions, "All ranges
   // downloaded.", "After Pelmora starts ..." ticked), then run until it ends (`during` runs while
@@ -188,8 +211,11 @@ class FourFamilies : public FourFamilyRoad {
     EXPECT_TRUE(ClickMenuItem(32823));
     bool shown = false, begun = false;
     Step("the automatic loop");
-    // The connection, and each cycle's VIEW, report the cameras' exposure timings.
+    // The loop begins with the connection, which reports the cameras' exposure timings: as a
+    // notice, since nobody may have to answer for the loop to go on. A report that waits for an
+    // answer is clicked (so that the road goes on) and counted.
     timingReportDue = true;
+    TakeTimingReports();
     run.ended = WaitFor([&] {
       jdDoc = wkDoc = vokaDoc = qvHeads[0] = qvHeads[1] = nullptr;
       for (CDevCtlDoc* doc : CameraDocs()) {
@@ -203,6 +229,7 @@ class FourFamilies : public FourFamilyRoad {
         ScreenshotOfProgram("four_families_loop.png");
         shown = true;
       }
+      run.timingNotices += CloseTimingNotice();
       during();
       Step("the automatic loop, cycle " + std::to_string(bar->LoopCount() + 1) + " step " + std::to_string(bar->LoopStep()));
       // The loop's window is up from its first cycle until the loop stops, which also sets its
@@ -211,7 +238,8 @@ class FourFamilies : public FourFamilyRoad {
       return begun && !bar->IsAutoSequence();
     }, std::chrono::seconds(200));
     timingReportDue = false;
-    TakeTimingReports();
+    EXPECT_EQ(TakeTimingReports(), 0) << "the loop waited for the user to answer the exposure-timing report";
+    EXPECT_GE(run.timingNotices, 1) << "the loop began without the exposure-timing report";
     if (poll) poll->deleteLater();
     return run;
   }

@@ -350,38 +350,66 @@ TEST(CrossCameraChecks, SyncCompatibilityReportsOnlyMixedTimingsOfSeveralCameras
   EXPECT_EQ(shown.size(), 5u);
 }
 
+// A JD camera of class 1 and a QV camera of class 17, which cannot record in step; the answers
+// asked of the user are counted.
+struct MixedTimings : CrossFixture {
+  MixedTimings() {
+    customMessage = [this](const std::string&, const std::string&, int, const std::string&, const std::string&) {
+      return ++asked, 1;
+    };
+    jd.paramTexts[2064] = "LEGACY";
+    jd.Answer("GetRecRateText", std::string("500"));
+    qv.values["ExpMode"] = "STANDARD";
+    qv.Answer("GetRecRateText", std::string("2000"));
+  }
+  int asked = 0;
+  CrossCameraDoc& jd = Doc(kDocTypeJd, 1, "jdk4", "Top");
+  CrossCameraDoc& qv = Doc(kDocTypeQv, 2, "qv8", "Left");
+};
+
 // The exposure-timing report as VIEW brings it: a VIEW the user starts shows it in a dialog to
 // answer, each time; the automatic loop's VIEW (no answer asked) never waits: a report the user
 // has seen is not shown again, a new one opens as a notice.
 TEST(CrossCameraChecks, TimingReportNeverHoldsTheAutomaticLoop) {
-  CrossFixture f;
-  int asked = 0;
-  f.customMessage = [&](const std::string&, const std::string&, int, const std::string&, const std::string&) {
-    return ++asked, 1;
-  };
-  CrossCameraDoc& jd = f.Doc(kDocTypeJd, 1, "jdk4", "Top");
-  jd.paramTexts[2064] = "LEGACY";
-  jd.Answer("GetRecRateText", std::string("500"));  // class 1
-  CrossCameraDoc& qv = f.Doc(kDocTypeQv, 2, "qv8", "Left");
-  qv.values["ExpMode"] = "STANDARD";
-  qv.Answer("GetRecRateText", std::string("2000"));  // class 17
+  MixedTimings f;
   f.bar->CheckSyncCompatibility(true);
   f.bar->CheckSyncCompatibility(true);
-  EXPECT_EQ(asked, 2) << "every VIEW of the user";
+  EXPECT_EQ(f.asked, 2) << "every VIEW of the user";
   EXPECT_TRUE(f.notices.empty());
 
   for (int cycle = 0; cycle < 3; ++cycle) f.bar->CheckSyncCompatibility(false);
-  EXPECT_EQ(asked, 2) << "the loop's VIEW asks nothing";
+  EXPECT_EQ(f.asked, 2) << "the loop's VIEW asks nothing";
   EXPECT_TRUE(f.notices.empty()) << "the user has been shown this report";
   // The camera changes its rate by itself: the new report opens as a notice, once.
-  jd.Answer("GetRecRateText", std::string("600"));
+  f.jd.Answer("GetRecRateText", std::string("600"));
   f.bar->CheckSyncCompatibility(false);
   f.bar->CheckSyncCompatibility(false);
   ASSERT_EQ(f.notices.size(), 1u);
   EXPECT_EQ(f.notices[0].rfind("Pelmora|There are other cameras with different exposure timing. \n", 0), 0u)
       << f.notices[0];
   EXPECT_NE(f.notices[0].find("600"), std::string::npos) << f.notices[0];
-  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(f.asked, 2);
+}
+
+// The connection's end reports the timing as well: a user who connected answers it; a loop that
+// begins with the connection gets it as a notice and goes on, also when the same report was
+// answered at an earlier connection.
+TEST(CrossCameraChecks, TheConnectionsTimingReportWaitsOnlyWhenNoLoopBegins) {
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "the loop begins" : "a user's connection");
+    MixedTimings f;
+    f.bar->SetConnectedCounts(1, 1, 0, 0);
+    f.bar->CheckSyncCompatibility(true);  // seen at an earlier connection
+    f.asked = 0;
+    f.bar->SetAutoSequence(loop);
+    f.bar->CompleteConnection();
+    f.bar->SetAutoSequence(false);  // no cycle runs on these fakes
+    EXPECT_EQ(f.asked, loop ? 0 : 1);
+    ASSERT_EQ(f.notices.size(), loop ? 1u : 0u);
+    if (loop)
+      EXPECT_EQ(f.notices[0].rfind("Pelmora|There are other cameras with different exposure timing. \n", 0), 0u)
+          << f.notices[0];
+  }
 }
 
 // ARM's check while automatic download is on: nothing to tell with AUTODLOAD off or when every
