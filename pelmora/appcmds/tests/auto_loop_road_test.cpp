@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,17 @@ constexpr uint16_t kLoopQvCid = 5, kLoopWkCid = 7;
 constexpr int kCycles = 3;
 constexpr auto kLoopConnectLimit = std::chrono::seconds(150);
 constexpr auto kLoopLimit = std::chrono::seconds(300);
-// How long the loop may take to end after Cancel: the bar's bound for the cameras' downloads to
-// stop (30 s) and a margin for a loaded machine.
-constexpr auto kCancelLimit = std::chrono::seconds(60);
+// How long the loop may take to end after Cancel: a camera's stop waits up to 30 s for its
+// answer, and the bar's 30 s bound for the downloads to end begins after the stops.
+constexpr auto kCancelLimit = std::chrono::seconds(30 + 30);
 const std::string kCompleted = "Auto Record/Download has been completed.";
+const std::string kConnectionLost = "The connection to the camera was lost.";
+
+std::string ErrorLog() {
+  std::stringstream text;
+  text << std::ifstream(ProgramRoot() / "prog" / "PelmoraError.log").rdbuf();
+  return text.str();
+}
 
 // Every dialog a user would have to answer, as it opened: its text, answered with a mouse click
 // on its first button (OK). Notices that need no answer are read and closed the same way.
@@ -189,6 +197,28 @@ class AutoLoopRoad : public ::testing::Test {
   }
   static bool HasFileOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) { return FilesOf(files, doc) > 0; }
 
+  // A file of the loop opens in the program with its recording; the QV and WK files hold the
+  // frames their stand-ins recorded (each cycle records the same frames; the DE-5's heads record
+  // alike).
+  void ExpectWhole(const std::string& camera, const fs::path& file) {
+    SCOPED_TRACE(file.filename().string());
+    for (CDevCtlDoc* d : docs)
+      if (IsFileOf(camera, *d) && !d->IsVokaCamera()) {
+        const auto served = (d->m_tableEntry.IsWkSeries() ? wk : qv)->tt.Download();
+        ASSERT_TRUE(served) << d->GetDisplayName() << " served nothing";
+        ExpectSameFrames(file, WriteServedRecording(folder / "served" / file.filename(), *served));
+        break;
+      }
+    ASSERT_TRUE(Manager().OpenDocumentFile(file.string()));
+    CLuvexDoc* opened = nullptr;
+    for (CLuvexDoc* d : Manager().AllDocuments())
+      if (d->GetFullPath() == file.string()) opened = d;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_GE(opened->GetBlockList().GetCount(), 1);
+    opened->OnCloseDocument();
+    QApplication::processEvents();
+  }
+
   std::string WarningLog() const {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* log = qobject_cast<CWarningDisp*>(w)) return log->LogText();
@@ -235,33 +265,16 @@ TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
                                        [&](CDevCtlDoc* o) { return o->GetNicknameText() == d->GetNicknameText(); });
       EXPECT_EQ(FilesOf(files, *d), static_cast<size_t>(heads)) << d->GetDisplayName() << ":" << names;
     }
-    for (const auto& [camera, file] : files) {
-      SCOPED_TRACE(file.filename().string());
-      // The QV and WK files hold the frames their stand-ins recorded (each cycle records the
-      // same frames; the DE-5's heads record alike).
-      for (CDevCtlDoc* d : docs)
-        if (IsFileOf(camera, *d) && !d->IsVokaCamera()) {
-          const auto served = (d->m_tableEntry.IsWkSeries() ? wk : qv)->tt.Download();
-          ASSERT_TRUE(served) << d->GetDisplayName() << " served nothing";
-          ExpectSameFrames(file, WriteServedRecording(folder / "served" / file.filename(), *served));
-          break;
-        }
-      ASSERT_TRUE(Manager().OpenDocumentFile(file.string()));
-      CLuvexDoc* opened = nullptr;
-      for (CLuvexDoc* d : Manager().AllDocuments())
-        if (d->GetFullPath() == file.string()) opened = d;
-      ASSERT_NE(opened, nullptr);
-      EXPECT_GE(opened->GetBlockList().GetCount(), 1);
-      opened->OnCloseDocument();
-      QApplication::processEvents();
-    }
+    for (const auto& [camera, file] : files) ExpectWhole(camera, file);
   }
 }
 
-// The WK stand-in goes away in the second cycle: the user is told which camera and why, the
-// other cameras' files of every cycle are whole, and the loop's end says which files it could
-// not save instead of its completion.
+// The WK stand-in goes away in the second cycle's ARM: the user is told which camera went and
+// why, in the warning log and the error log; the loop goes on with the others, whose files of
+// every cycle are whole, and its end names the WK's files of the second and third cycles as
+// lost instead of saying that it completed.
 TEST_F(AutoLoopRoad, ACameraLostInACycleIsToldAndTheOthersGoOnToTheEnd) {
+  const size_t errorLogFrom = ErrorLog().size();
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   CDevCtlDoc* lost = nullptr;
   for (CDevCtlDoc* d : docs)
@@ -269,31 +282,45 @@ TEST_F(AutoLoopRoad, ACameraLostInACycleIsToldAndTheOthersGoOnToTheEnd) {
   ASSERT_NE(lost, nullptr);
   const std::string lostName = lost->GetDisplayName();
   ASSERT_TRUE(WaitFor([&] { return bar->LoopCount() >= 1 && bar->LoopStep() >= 2; }, kLoopLimit)) << States();
+  ASSERT_EQ(bar->LoopCount(), 1u) << "the WK camera is to go in the second cycle";
   wk->Stop();
-  // Told: a box or the warning log names the camera.
-  ASSERT_TRUE(WaitFor([&] { return reader.Count(lostName) > 0 || WarningLog().find(lostName) != std::string::npos; },
-                      std::chrono::seconds(60)))
+  // Told which camera went and why.
+  const std::string went = "[" + lostName + "]" + kConnectionLost;
+  ASSERT_TRUE(WaitFor([&] { return WarningLog().find(went) != std::string::npos; }, std::chrono::seconds(60)))
       << States() << reader.All() << " log: " << WarningLog();
   const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && reader.Count("Download failed.") > 0; }, kLoopLimit);
   ASSERT_TRUE(ended) << States() << reader.All() << " log: " << WarningLog();
   EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
-  // The end names the lost camera in the cycles after its loss, and no other camera.
+  // The end names the lost camera's files of the cycles after its loss, and nothing else.
+  ASSERT_EQ(reader.texts.size(), 1u) << reader.All();
   const std::string end = reader.texts.back();
-  EXPECT_NE(end.find("3/3 " + lostName), std::string::npos) << end;
-  for (CDevCtlDoc* d : docs)
-    if (d != lost) EXPECT_EQ(end.find(d->GetDisplayName()), std::string::npos) << end;
-  EXPECT_NE(WarningLog().find(lostName), std::string::npos) << WarningLog();
+  EXPECT_EQ(end, "modal: Download failed.\n\t2/3 " + lostName + "\n\t3/3 " + lostName) << end;
+  const std::string errors = ErrorLog().substr(errorLogFrom);
+  EXPECT_NE(errors.find(went), std::string::npos) << errors;
+  for (const char* cycle : {"2/3 ", "3/3 "})
+    EXPECT_NE(errors.find("cycle " + std::string(cycle) + lostName + " has no file"), std::string::npos)
+        << cycle << errors;
   const auto cycles = Cycles();
   ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
-  for (const auto& [stamp, files] : cycles)
-    for (CDevCtlDoc* d : docs)
-      if (d != lost) EXPECT_TRUE(HasFileOf(files, *d)) << stamp << " " << d->GetDisplayName();
+  size_t cycle = 0;
+  for (const auto& [stamp, files] : cycles) {
+    SCOPED_TRACE("cycle " + stamp);
+    EXPECT_EQ(FilesOf(files, *lost), cycle++ == 0 ? 1u : 0u);
+    for (CDevCtlDoc* d : docs) {
+      if (d == lost) continue;
+      const auto heads = std::count_if(docs.begin(), docs.end(),
+                                       [&](CDevCtlDoc* o) { return o->GetNicknameText() == d->GetNicknameText(); });
+      EXPECT_EQ(FilesOf(files, *d), static_cast<size_t>(heads)) << d->GetDisplayName();
+    }
+    for (const auto& [camera, file] : files) ExpectWhole(camera, file);
+  }
   EXPECT_TRUE(Frame().isEnabled());
   Screenshot(Frame(), "auto_loop_camera_lost.png");
 }
 
 // Cancel while a camera's download hangs (the WK stand-in holds its data half-way): the loop
-// ends within its bound, the program is usable again and nothing says the loop completed.
+// ends within its bound (the WK camera's stop and the bar's wait for the downloads after it),
+// the program is usable again and nothing says the loop completed.
 TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   constexpr int kChunk = 4096;
   wk->data.chunkBytes = kChunk;
@@ -302,13 +329,16 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kLoopLimit)) << States() << reader.All();
   auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
   ASSERT_NE(window, nullptr);
+  const auto cancelled = std::chrono::steady_clock::now();
   ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
-  EXPECT_TRUE(WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled(); }, kCancelLimit))
-      << States() << reader.All();
+  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled(); }, kCancelLimit);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
+  EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
   wk->data.holdAfter = -1;
   QTest::qWait(500);
   EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
   EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
+  EXPECT_TRUE(Frame().isEnabled());
 }
 
 // The loop holds the main window disabled while it runs; a notice it shows then (the exposure
