@@ -185,16 +185,21 @@ class FourFamilies : public FourFamilyRoad {
     // The loop runs after the program's next start, which connects the cameras of the set-up:
     // the windows closed, the switch the start reads, and Open Camera stand in for it here (the
     // test's program runs once).
-    // The bar's cameras count as connected until their controllers report the close: an Open
-    // Camera before that closes them again, which switches the loop off.
+    // A program starts with no camera: the start stands in only once the bar has closed every
+    // generation. The bar's cameras count as connected until their controllers report the close,
+    // and the main window may be enabled again before (the VOKA Eye's window does so as its camera
+    // goes while the others still close): an Open Camera before that closes them again, which
+    // switches the loop off as any disconnection does.
     Manager().OnCloseAll();
-    if (!WaitFor([this] { return CameraDocs().empty() && Frame().isEnabled() && !Bar()->IsCameraConnected(); },
-                 kFamilyStepLimit)) {
-      ADD_FAILURE() << "the windows do not close" << States();
+    CZeloBar* bar = Bar();
+    if (!WaitFor([&] {
+          return CameraDocs().empty() && Frame().isEnabled() && !bar->IsCameraConnected() && bar->CloseDoneMask() == 0;
+        }, kFamilyStepLimit)) {
+      ADD_FAILURE() << "the windows do not close, or the cameras stay connected (close steps done "
+                    << int(bar->CloseDoneMask()) << ")" << States();
       return run;
     }
     ExpectBoxes("closing");
-    CZeloBar* bar = Bar();
     bar->SetAutoSequence(true);
     run.before = RecordedFiles(DownloadFolder());
     run.vokaFrom = voka.Requests().size();
