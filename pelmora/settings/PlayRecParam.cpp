@@ -1,10 +1,12 @@
 #include "pelmora/settings/PlayRecParam.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "ulvolib/Utility/IniFile.h"
-#include "ulvolib/Utility/PathUtil.h"
 
 namespace pelmora {
 
@@ -15,6 +17,10 @@ bool CItemParamFile::GetItem(int n, std::string& text) const {
   if (n < 0 || n >= ItemCount() || items_[static_cast<std::size_t>(n)].empty()) return false;
   text = items_[static_cast<std::size_t>(n)];
   return true;
+}
+
+std::string CItemParamFile::KeyName(int n) const {
+  return n >= 0 && n < ItemCount() ? std::string(keys_[static_cast<std::size_t>(n)]) : std::string();
 }
 
 void CItemParamFile::SetItem(int n, const std::string& text) {
@@ -45,17 +51,43 @@ bool CItemParamFile::Save(const std::string& path) {
 
 bool CItemParamFile::Load(const std::string& path) {
   lastError.clear();
-  if (path.empty() || !ulvo::FileExistsByPattern(path)) {
-    lastError = path.empty() ? "no file name" : path + ": no such file";
+  if (path.empty()) {
+    lastError = "no file name";
+    return false;
+  }
+  // The name is taken as it stands (a name beginning with '.' included); a file that is there
+  // but cannot be read, or holds none of this list's items, is no file of this kind: the items
+  // held so far stay.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    lastError = path + ": " + (errno == ENOENT ? std::string("no such file") : std::strerror(errno));
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    lastError = path + ": not a file";
+    return false;
+  }
+  if (!std::ifstream(path).is_open()) {
+    lastError = path + ": cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  const ulvo::RIniFile ini(path);
+  if (ini.GetSection(section_).empty()) {
+    lastError = path + ": holds no " + section_ + " section";
     return false;
   }
   fileName = path;
-  const ulvo::RIniFile ini(path);
   for (std::size_t n = 0; n < keys_.size(); ++n) {
     items_[n] = ini.GetString(section_.c_str(), keys_[n], "");
   }
   loaded = true;
   return true;
+}
+
+bool IsNoValueText(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  const std::size_t last = text.find_last_not_of(" \t");
+  return first != std::string::npos && text.compare(first, last - first + 1, "---") == 0;
 }
 
 CPlayParam::CPlayParam()

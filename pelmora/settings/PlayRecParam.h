@@ -16,17 +16,21 @@ class CItemParamFile : public ulvo::CParamFile {
   // Replaces item n; ignored when it does not exist.
   void SetItem(int n, const std::string& text);
   int ItemCount() const { return static_cast<int>(keys_.size()); }
+  // The key item n is stored under; empty when it does not exist.
+  std::string KeyName(int n) const;
   const std::string& Section() const { return section_; }
 
   void Reset() override;
   // Writes every item as text under its key, in list order. False for an empty path or when a
   // write failed (lastError tells which).
   bool Save(const std::string& path) override;
-  // Reads every item (missing keys read empty). False for an empty path or when no plain file
-  // matches the path.
+  // Reads every item (missing keys read empty). False, with the items left as they were, for an
+  // empty path, a path that is no readable plain file, or a file without this list's section.
   bool Load(const std::string& path) override;
 
   std::string lastError;  // why the last Save or Load failed
+  // The keys of the items the camera did not take when the record was last sent to it.
+  std::vector<std::string> unsetKeys;
 
  protected:
   CItemParamFile(const char* section, std::vector<const char*> keys);
@@ -36,6 +40,10 @@ class CItemParamFile : public ulvo::CParamFile {
   std::vector<const char*> keys_;
   std::vector<std::string> items_;
 };
+
+// An item text that stands for a value the camera does not have ("---"): sending it sets nothing,
+// and that is no refusal.
+bool IsNoValueText(const std::string& text);
 
 class CPlayParam : public CItemParamFile {
  public:

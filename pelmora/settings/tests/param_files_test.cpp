@@ -207,6 +207,37 @@ TEST_F(ParamFiles, PlayAndRecordingParameters) {
   EXPECT_FALSE(CPlayParam().Load(Path("none.ini")));
 }
 
+// A file that is there but holds no recording parameters fails with its reason and leaves the
+// items already held; a name beginning with '.' is a file like any other.
+TEST_F(ParamFiles, RecordingParametersThatCannotBeReadFailWithTheirReason) {
+  CRecParam held;
+  held.SetItem(0, "held");
+  ASSERT_TRUE(held.Save(Path(".hidden.rec")));
+  CRecParam rec;
+  ASSERT_TRUE(rec.Load(Path(".hidden.rec"))) << rec.lastError;
+  std::string text;
+  ASSERT_TRUE(rec.GetItem(0, text));
+  EXPECT_EQ(text, "held");
+
+  WriteFile(Path("other.rec"), "[PLAY_PARAM]\nNICKNAME=x\n");
+  WriteFile(Path("empty.rec"), "");
+  std::filesystem::create_directories(Path("folder.rec"));
+  const struct {
+    std::string name, reason;
+  } cases[] = {{"none.rec", "no such file"},
+               {"other.rec", "REC_PARAM"},
+               {"empty.rec", "REC_PARAM"},
+               {"folder.rec", "not a file"}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(rec.Load(Path(c.name))) << c.name;
+    EXPECT_NE(rec.lastError.find(c.name), std::string::npos) << rec.lastError;
+    EXPECT_NE(rec.lastError.find(c.reason), std::string::npos) << rec.lastError;
+    ASSERT_TRUE(rec.GetItem(0, text)) << c.name;
+    EXPECT_EQ(text, "held") << c.name;
+    EXPECT_EQ(rec.fileName, Path(".hidden.rec"));
+  }
+}
+
 // A folder standing where the file should be makes every write fail, even for root.
 TEST_F(ParamFiles, SaveReportsAFailedWrite) {
   std::filesystem::create_directories(Path("blocked.ini"));
