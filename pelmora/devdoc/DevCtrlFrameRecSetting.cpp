@@ -80,11 +80,23 @@ bool WriteCameraParamFile(CDevCtlDoc& doc, const std::string& path, std::string&
   CZeloParamFile file;
   file.records.emplace_back();
   doc.FillCameraRecord(file.records.back());
-  // The file holds this camera only: sections of a former, longer list go with the old file.
-  std::error_code removeError;
-  if (std::filesystem::is_regular_file(path, removeError)) std::filesystem::remove(path, removeError);
-  if (file.Save(path)) return true;
-  error = file.lastError.empty() ? path : file.lastError;
+  // The file holds this camera only: it is written afresh beside the old one, whose sections of
+  // a former, longer list go with it, and replaces it only once written whole; a failed write
+  // leaves the old file as it was.
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string written = folder + "." + RecSettingFileName(path) + ".saving";
+  std::error_code fsError;
+  std::filesystem::remove(written, fsError);
+  if (!file.Save(written)) {
+    error = file.lastError.empty() ? path : file.lastError;
+    std::filesystem::remove(written, fsError);
+    return false;
+  }
+  std::filesystem::rename(written, path, fsError);
+  if (!fsError) return true;
+  error = path + ": " + fsError.message();
+  std::filesystem::remove(written, fsError);
   return false;
 }
 

@@ -10,8 +10,12 @@
 #include <QImage>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/devdoc/DevCtrlFrameRecSetting.h"
@@ -22,6 +26,25 @@
 
 namespace pelmora::testing {
 namespace {
+
+// Files written while it lives may not grow beyond `bytes`; a write past it fails (EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int);
+};
 
 using Window = CameraWindow<>;
 
@@ -60,6 +83,35 @@ TEST(RecordSettingFile, AWriteFailureIsShown) {
   w.frame->OnSaveRecordSetting();
   ASSERT_EQ(script.calls().size(), 1u);
   EXPECT_NE(script.calls()[0].text.find("could not be written"), std::string::npos);
+}
+
+// A write that fails halfway (files may grow only a few bytes, as on a full disk) leaves the
+// file of the earlier save whole and nothing beside it.
+TEST(RecordSettingFile, AFailedWriteLeavesTheOldFileWhole) {
+  TempFolder folder;
+  const std::string path = folder.path() + "settings.prm";
+  ASSERT_TRUE(platform::profile::writeString(path, "PARAM", "CAMCOUNT", "3"));
+  ASSERT_TRUE(platform::profile::writeString(path, "REC_PARAM0", "NICKNAME", "old"));
+  auto contents = [&path] {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = contents();
+  ASSERT_FALSE(before.empty());
+  platform::window::MessageBoxScript script;
+  Window w;
+  w.app.chosenPath = path;
+  {
+    FileSizeLimit limit(8);
+    w.frame->OnSaveRecordSetting();
+  }
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_NE(script.calls()[0].text.find("could not be written"), std::string::npos);
+  EXPECT_EQ(contents(), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.prm"});
 }
 
 // Closes the next modal dialog as Cancel, and tells whether one came.
