@@ -46,6 +46,11 @@ bool IsKnownHeadType(const std::string& text) {
   return t == "NONE" || t == "P1V1" || t == "B1S4" || t == "P2V2";
 }
 
+bool IsReadableInfoEntry(const std::string& entry, size_t count, size_t typeIndex) {
+  std::vector<std::string> tokens;
+  return Tokens(Trim(entry), count, typeIndex, tokens);
+}
+
 std::string BuildCamcfgExText(const std::string& camInfo, const std::string& poInfo) {
   if (camInfo.empty() || poInfo.empty()) return {};
   const std::vector<std::string> ports = Split(poInfo, ',');

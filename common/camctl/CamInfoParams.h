@@ -38,6 +38,10 @@ class CSameDataCheck {
 
 // True when the text, trimmed of white space, is "NONE", "P1V1", "B1S4" or "P2V2".
 bool IsKnownHeadType(const std::string& text);
+// Whether one ','-separated entry of an information text is a head record as the records read
+// it: trimmed, split at single blanks into exactly `count` fields, a known head type in field
+// `typeIndex`.
+bool IsReadableInfoEntry(const std::string& entry, size_t count, size_t typeIndex);
 
 // A G_CAMCFGEX text made from the G_CAMINFO and L_POINFO texts: one entry per L_POINFO port,
 // "i i NONE 0 0" unless G_CAMINFO has an entry for that port. Every entry ends with ',' so that

@@ -78,17 +78,7 @@ std::string CamCfgSetTextFault(const std::string& text, size_t tokens) {
   if (fields.size() > static_cast<size_t>(kCamCfgSetMostEntries))
     return "it holds " + std::to_string(fields.size()) + " entries, more than " + std::to_string(kCamCfgSetMostEntries);
   for (size_t i = 0; i < fields.size(); ++i) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : fields[i] + " ") {
-      if (blanks.find(c) == std::string::npos) {
-        part += c;
-      } else if (!part.empty()) {
-        parts.push_back(part);
-        part.clear();
-      }
-    }
-    if (parts.size() != tokens || !IsKnownHeadType(parts[tokens == 4 ? 1 : 2]))
+    if (!IsReadableInfoEntry(fields[i], tokens, tokens == 4 ? 1 : 2))
       return "entry " + std::to_string(i + 1) + " is not " +
              (tokens == 4 ? "\"port type id value\"" : "\"unit port type id value\"");
   }

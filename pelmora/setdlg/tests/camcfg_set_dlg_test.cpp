@@ -222,6 +222,10 @@ TEST(CamCfgSetDlg, AHeadTextItCannotReadIsNamedInTheMessage) {
       {"port entry in the configuration", "1 P1V1 7 0,", kSetPoInfo, "entry 1 is not \"unit port type id value\""},
       {"nine entries", kSetCamInfo, nine, "it holds 9 entries, more than 8"},
       {"a long text", kSetCamInfo, longText, "from L_POINFO \"" + std::string(80, 'x') + "...\""},
+      // The records split an entry at each single blank: two blanks or a tab leave it unread.
+      {"two blanks in an entry", kSetCamInfo, "1  P1V1 7 0,", "entry 1 is not \"port type id value\""},
+      {"a tab in an entry", "1\t1 P1V1 7 0,", kSetPoInfo, "entry 1 is not \"unit port type id value\""},
+      {"blanks around an entry", " 1 1 P1V1 7 0 ,", " 1 P1V1 7 0 ,", ""},
   };
   for (const auto& c : cases) {
     CamCfgTestDoc doc("Cam", "0042");
