@@ -202,6 +202,14 @@ void TtCamera::SetValue(const std::string& name, const std::vector<std::string>&
     if (auto own = table.find(name); own != table.end()) set(own->second);
 }
 
+void TtCamera::SetValue(int head, const std::string& name, const std::vector<std::string>& pieces) {
+  std::lock_guard guard(lock_);
+  auto it = rows_.find(name);
+  if (it == rows_.end()) return;
+  TtCommandRow& row = RowLocked(it->second, head);
+  for (size_t i = 0; i < pieces.size() && i < row.values.size(); ++i) row.values[i] = pieces[i];
+}
+
 uint64_t TtCamera::Attention() const {
   std::lock_guard guard(lock_);
   return attention_;

@@ -141,6 +141,8 @@ class TtCamera {
   std::string Value(const std::string& name) const;
   std::string Value(int head, const std::string& name) const;
   void SetValue(const std::string& name, const std::vector<std::string>& pieces);
+  // Sets one head's value of a command the heads keep each (the camera's own value otherwise).
+  void SetValue(int head, const std::string& name, const std::vector<std::string>& pieces);
   // Whether the camera keeps the command's value once per head.
   static bool IsHeadCommand(const std::string& name);
   uint64_t Attention() const;

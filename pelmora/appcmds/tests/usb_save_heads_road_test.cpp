@@ -28,10 +28,10 @@ namespace usb_heads {
 
 constexpr int kUsbSaveCommand = 33052;
 constexpr int kRecordedFrames = 30;
-constexpr int kNameColumn = 0, kCameraColumn = 2, kSegmentColumn = 3, kFileColumn = 8, kStateColumn = 9;
-// The camera number the camera keeps with its recording (P_CAMNO), apart from the download unit
+constexpr int kNameColumn = 0, kTypeColumn = 1, kCameraColumn = 2, kSegmentColumn = 3, kFileColumn = 8, kStateColumn = 9;
+// The camera number each head keeps with its recording (P_CAMNO), apart from the download unit
 // (1) the heads of one camera share.
-constexpr const char* kRecordedCameraNumber = "7";
+const char* const kRecordedCameraNumbers[] = {"7", "9"};
 constexpr auto kLimit = std::chrono::seconds(60);
 constexpr int kFastFrames = 5, kFastStepMs = 20;
 
@@ -54,7 +54,8 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
     qvDrive = folder / "qv-drive";
     fs::create_directories(qvDrive);
     qv->tt.Record(kRecordedFrames);
-    qv->tt.SetValue("P_CAMNO", {kRecordedCameraNumber});
+    ASSERT_EQ(qv->tt.attentionHeads.size(), 2u);
+    for (size_t n = 0; n < 2; ++n) qv->tt.SetValue(qv->tt.attentionHeads[n], "P_CAMNO", {kRecordedCameraNumbers[n]});
     qv->tt.SetUsbDrive({qvDrive.string(), v6cam::UsbDrive{}.capacityBytes, v6cam::UsbDriveState::Ready, kFastFrames,
                         kFastStepMs});
     ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
@@ -131,11 +132,13 @@ TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
     // The main window's own dialog: the window system keeps it in front while it saves.
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_EQ(dialog.windowHandle()->transientParent(), Frame().windowHandle());
-    // Each head's row: the camera's registered name, the camera number of the head's recording (not the
-    // download unit the heads share), the segment.
+    // Each head's row: the camera's registered name, the head's own document text, the camera number of
+    // that head's recording (not the download unit the heads share), the segment.
     for (int row : {1, 2}) {
+      CDevCtlDoc& head = *qvHeadDocs[static_cast<size_t>(row - 1)];
       EXPECT_EQ(list->GetItemText(row, kNameColumn), "qv1") << row;
-      EXPECT_EQ(list->GetItemText(row, kCameraColumn), kRecordedCameraNumber) << row;
+      EXPECT_EQ(list->GetItemText(row, kTypeColumn), head.GetDocumentNameText()) << row;
+      EXPECT_EQ(list->GetItemText(row, kCameraColumn), kRecordedCameraNumbers[row - 1]) << row;
       EXPECT_EQ(list->GetItemText(row, kSegmentColumn), "1") << row;
     }
     ASSERT_NO_FATAL_FAILURE(SaveBothRows(dialog, "Saved"));
