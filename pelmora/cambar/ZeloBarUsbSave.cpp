@@ -394,7 +394,7 @@ void CZeloBar::FinishUsbSaveIfDone() {
     const SceneParam& scene = m_downloadParam.GetScene(0);
     CDevCtlDoc* doc = scene.document;
     if (doc && !stopRequested && (scene.usbSaveState == kUsbSeqStop || scene.usbSaveState == kUsbSeqInterrupted))
-      Log("CZeloBar::StartUsbSave: " + UsbLogLine(LoadString(kUsbStrInterrupted) + "\n" +
+      Log("CZeloBar::FinishUsbSaveIfDone: " + UsbLogLine(LoadString(kUsbStrInterrupted) + "\n" +
                                                    FormatBarText(LoadString(kUsbStrListLine),
                                                                  {doc->GetDisplayName(), doc->GetCidText()})));
     auto* ops = dynamic_cast<IBarCameraDoc*>(doc);
@@ -419,7 +419,7 @@ void CZeloBar::FinishUsbSaveIfDone() {
       if (saved != m_wkSegmentMap.end()) ChangeSegment(saved->second, doc, 1);
     }
     const UsbSaveEnd end = UsbSaveEndOf(m_downloadParam);
-    if (end.failed && !stopRequested) Log("CZeloBar::StartUsbSave: " + UsbLogLine(end.text));
+    if (end.failed && !stopRequested) Log("CZeloBar::FinishUsbSaveIfDone: " + UsbLogLine(end.text));
     if (m_pUsbSaveDlg) {
       m_pUsbSaveDlg->RefreshFreeSpace();
       m_pUsbSaveDlg->EndSave();

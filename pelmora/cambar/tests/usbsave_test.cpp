@@ -276,10 +276,10 @@ TEST(UsbSave, TheCameraTakesTheDocumentsRangeForOneSceneElseTheScenesRange) {
   }
 }
 
-// Answers every save start with a finished save, until done or the limit.
 // A camera's line in the several-camera dialog's end text.
 std::string UsbCameraLine(CDevCtlDoc& doc) { return "Camera:" + doc.GetDisplayName() + " CID:" + doc.GetCidText() + "\n"; }
 
+// Answers every save start with a finished save, until done or the limit.
 void RunSavesUntil(UsbFixture& u, const std::function<bool()>& done) {
   size_t answered = 0;
   for (int round = 0; round < 200 && !done(); ++round) {
