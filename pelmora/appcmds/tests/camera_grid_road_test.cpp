@@ -108,6 +108,22 @@ class CameraGridRoad : public ::testing::Test {
     return combo ? combo->currentText().toStdString() : "no such combo";
   }
 
+  // A value of the camera's own list other than the one it has (not OPEN, CUSTOM or a custom slot).
+  static bool IsOtherListedValue(const std::string& text, const std::string& before) {
+    return text != before && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  }
+
+  // A value chosen in the grid's collective row: every head's cell and the bar of the head in
+  // front show it, and no box came.
+  void ExpectChosenEverywhere(CMultiCameraTabList& grid, const char* column, int barCombo, const std::string& chosen) {
+    for (CDevCtlDoc* doc : de5.heads)
+      EXPECT_TRUE(WaitFor([&] { return Cell(grid, doc, column) == chosen; }, kStepLimit))
+          << doc->GetDisplayName() << " reads " << Cell(grid, doc, column);
+    EXPECT_TRUE(WaitFor([&] { return BarText(barCombo) == chosen; }, kStepLimit))
+        << "the bar reads " << BarText(barCombo) << " where " << chosen << " was chosen";
+    EXPECT_TRUE(boxes.calls().empty());
+  }
+
   platform::window::MessageBoxScript boxes;
   De5Heads de5;
 };
@@ -158,8 +174,7 @@ TEST_F(CameraGridRoad, ACollectiveShutterChosenInTheGridReachesTheBar) {
   WhenModalOf<CRadioBtnDlg>([&](CRadioBtnDlg& picker) {
     for (int i = 0; i < picker.ButtonCount() && chosen.empty(); ++i) {
       const std::string text = picker.GetButtonText(i);
-      // A speed of the list (not OPEN or CUSTOM).
-      if (text == before || text.empty() || text.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (!IsOtherListedValue(text, before)) continue;
       chosen = picker.GetButtonText(i);
       // On its round mark: the button is wider than its text.
       QRadioButton* button = picker.Button(i);
@@ -172,12 +187,7 @@ TEST_F(CameraGridRoad, ACollectiveShutterChosenInTheGridReachesTheBar) {
   });
   ASSERT_NO_FATAL_FAILURE(DoubleClick(*grid, 0, "Shutter"));
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
-  for (CDevCtlDoc* doc : de5.heads)
-    EXPECT_TRUE(WaitFor([&] { return Cell(*grid, doc, "Shutter") == chosen; }, kStepLimit))
-        << doc->GetDisplayName() << " reads " << Cell(*grid, doc, "Shutter");
-  EXPECT_TRUE(WaitFor([&] { return BarText(kBarShutterCombo) == chosen; }, kStepLimit))
-      << "the bar reads " << BarText(kBarShutterCombo) << " where " << chosen << " was chosen";
-  EXPECT_TRUE(boxes.calls().empty());
+  ExpectChosenEverywhere(*grid, "Shutter", kBarShutterCombo, chosen);
 }
 
 // A frame rate chosen for all cameras in the frame-setting dialog of the grid's collective row:
@@ -203,7 +213,7 @@ TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
       QTest::keyClick(rates, Qt::Key_Down);
       ASSERT_TRUE(WaitFor([&] { return rates->isEnabled(); }, kStepLimit));
       const std::string text = rates->currentText().toStdString();
-      if (text != before && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos) chosen = text;
+      if (IsOtherListedValue(text, before)) chosen = text;
     }
     ASSERT_FALSE(chosen.empty()) << "no other rate offered";
     ASSERT_TRUE(WaitFor([&] { return ClickButton(&dialog, kPickerOk); }, kStepLimit)) << "OK stays disabled";
@@ -211,12 +221,7 @@ TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
   });
   ASSERT_NO_FATAL_FAILURE(DoubleClick(*grid, 0, "Frame Rate"));
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
-  for (CDevCtlDoc* doc : de5.heads)
-    EXPECT_TRUE(WaitFor([&] { return Cell(*grid, doc, "Frame Rate") == chosen; }, kStepLimit))
-        << doc->GetDisplayName() << " reads " << Cell(*grid, doc, "Frame Rate");
-  EXPECT_TRUE(WaitFor([&] { return BarText(kBarRateCombo) == chosen; }, kStepLimit))
-      << "the bar reads " << BarText(kBarRateCombo) << " where " << chosen << " was chosen";
-  EXPECT_TRUE(boxes.calls().empty());
+  ExpectChosenEverywhere(*grid, "Frame Rate", kBarRateCombo, chosen);
 }
 
 }  // namespace
