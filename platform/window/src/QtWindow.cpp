@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <thread>
@@ -46,6 +50,23 @@ int resultFor(QMessageBox::StandardButton button) {
   }
 }
 
+// Room the box keeps beside its text (icon, margins, frame) when it widens its label.
+constexpr int kBoxFramePixels = 120;
+
+// A text of columns laid out with tabs is measured by the box without the tabs' widths, so its
+// longest line came out cut at the box's edge: the label is made as wide as that line with its
+// tabs expanded, as far as the screen allows (beyond that the box wraps as before).
+void FitLabelToLongestLine(QMessageBox& box) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr || !label->text().contains(QLatin1Char('\t'))) return;
+  const QFontMetrics metrics(label->font());
+  const int needed =
+      metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, label->text()).width() + 2;
+  const QScreen* screen = box.screen();
+  const int room = screen != nullptr ? screen->availableGeometry().width() - kBoxFramePixels : needed;
+  label->setMinimumWidth(std::min(needed, std::max(room, 0)));
+}
+
 int showOnUiThread(const MessageBoxRequest& request, QWidget* owner) {
   QMessageBox box(owner);
   // Texts are shown as they are, never interpreted as markup.
@@ -75,6 +96,7 @@ int showOnUiThread(const MessageBoxRequest& request, QWidget* owner) {
   else if (buttons.size() == 1) box.setEscapeButton(buttonFor(buttons[0]));
   if (request.style & (MB_TOPMOST | MB_SYSTEMMODAL))
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  FitLabelToLongestLine(box);
   int chosen = box.exec();
   return resultFor(static_cast<QMessageBox::StandardButton>(chosen));
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -143,6 +145,29 @@ TEST_F(WindowTargetTest, QtMessageBoxShowsPlainTextAndReportsTheButton) {
             IDNO);
   EXPECT_EQ(shownText, "<b>Delete</b> 3 files?");
   EXPECT_EQ(shownTitle, "Confirm");
+}
+
+TEST_F(WindowTargetTest, ATextOfTabbedColumnsIsShownWithItsLongestLineWhole) {
+  // The columns of the report of several cameras are laid out with tabs.
+  const std::string text =
+      "There are other cameras with different exposure timing.\n"
+      "    Camera1  de5 CAMERA 1\t Type:DE-5\tFrame Rate:1000    pps \tExposure Timing:EST\n"
+      "    Camera3  jd1\t Type:T4\tFrame Rate:1000    pps \tExposure Timing:T3/T4 Compatible";
+  int needed = 0, shown = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    needed = QFontMetrics(label->font())
+                 .boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, label->text())
+                 .width();
+    shown = label->width();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(messageBox(nullptr, text, "Pelmora", MB_OK | MB_ICONWARNING), IDOK);
+  ASSERT_GT(needed, 0);
+  EXPECT_GE(shown, needed);
 }
 
 namespace {
