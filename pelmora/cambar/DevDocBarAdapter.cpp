@@ -46,6 +46,10 @@ bool DevDocBarAdapter::IsOneShotLoopRunning() const {
   return bar != nullptr && bar->IsAutoSequence() && bar->IsOneShot();
 }
 
+void DevDocBarAdapter::SetOpenedRecDoc(CLuvexDoc* doc) {
+  if (CZeloBar* bar = Bar()) bar->SetOpenedRecDoc(doc);
+}
+
 void DevDocBarAdapter::AppendNotice(const std::string& line) {
   if (CZeloBar* bar = Bar()) bar->ShowWarning(line);
 }

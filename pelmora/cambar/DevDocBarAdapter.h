@@ -29,6 +29,7 @@ class DevDocBarAdapter : public IDevDocControlBar {
   bool GetDownloadPlan(const CDevCtlDoc& doc, int& kind, std::string& folder) override;
   void RemoveDocument(CDevCtlDoc& doc) override;
   bool IsOneShotLoopRunning() const override;
+  void SetOpenedRecDoc(CLuvexDoc* doc) override;
 
   CZeloBar* Bar() const;
 

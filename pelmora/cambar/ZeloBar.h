@@ -167,7 +167,9 @@ class CZeloBar : public MultiCameraBar {
   CDevCtlDoc* GetCommandDoc() const { return m_pCommandDoc; }
   void SetCommandDoc(CDevCtlDoc* doc) { m_pCommandDoc = doc; }
   void SetPendingDoc(CDevCtlDoc* doc) { m_pPendingDoc = doc; }
-  void SetOpenedRecDoc(CDevCtlDoc* doc) { m_pOpenedRecDoc = doc; }
+  // What a camera document or its window opened last from a download: a recorded file, an AVI
+  // or an image file. Its window comes to the front when the download ends.
+  void SetOpenedRecDoc(CLuvexDoc* doc) { m_pOpenedRecDoc = doc; }
   CZeloCtl& ZeloCtl() { return m_zeloCtl; }
   CDraloCtl* V5Ctl() const { return m_pV5Ctl.get(); }
   CDraloCtl* V6Ctl() const { return m_pV6Ctl.get(); }
@@ -283,7 +285,10 @@ class CZeloBar : public MultiCameraBar {
   void RecordJdSyncStarted(int node, int status);
   CDevCtlDoc* FindFrameStraddlingDoc(const std::vector<CDevCtlDoc*>& list);
   CDevCtlDoc* TakePendingDoc();
-  CDevCtlDoc* TakeOpenedRecDoc();
+  CLuvexDoc* TakeOpenedRecDoc();
+  // A closing document is kept nowhere after it: not as the document last opened from a
+  // download, nor in any camera's download record.
+  void ForgetOpenedDocument(const CLuvexDoc* doc);
   bool IsWarningDispIdle();
   bool ResyncAfterClose() const { return m_resyncAfterClose != 0; }
   void SetCloseAllRequested(bool on) { m_closeAllRequested = on ? 1 : 0; }
@@ -1216,16 +1221,7 @@ class CZeloBar : public MultiCameraBar {
   IContDownloadFrame& DownloadFrame();
   void OneShotScenes(ContDownloadParam& plan);
   CDevCtlDoc* m_activeBeforeDownload = nullptr;
-  // The document last opened from the running download (a recorded file, an AVI or an image);
-  // its window comes to the front when the download ends.
-  CLuvexDoc* m_pDownloadedDoc = nullptr;
   int m_saveDialogAutoConv = 0;
-
- public:
-  // The camera windows keep here what they opened from a download.
-  void KeepDownloadedDocument(CLuvexDoc* doc) { m_pDownloadedDoc = doc; }
-
- private:
 
  public:
   // --- end of download start: K74a ---
@@ -1431,7 +1427,7 @@ class CZeloBar : public MultiCameraBar {
   std::set<std::pair<const CDevCtlDoc*, int>> m_pendingScenes;  // (document, segment)
   CDevCtlDoc* m_pCommandDoc = nullptr;
   CDevCtlDoc* m_pPendingDoc = nullptr;
-  CDevCtlDoc* m_pOpenedRecDoc = nullptr;
+  CLuvexDoc* m_pOpenedRecDoc = nullptr;
 
   // Windows and replies.
   std::string m_dbgText;

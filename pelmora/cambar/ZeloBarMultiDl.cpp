@@ -128,8 +128,7 @@ int CZeloBar::StartMultiDownload() {
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
   if (diskWatcher) diskWatcher(true);
   m_activeBeforeDownload = dynamic_cast<CDevCtlDoc*>(GetActiveDocument());
-  m_pDownloadedDoc = nullptr;
-  if (IDevDocMainFrame* main = CurrentDevDocHosts().mainFrame) main->KeepDownloadedDocument(nullptr);
+  m_pOpenedRecDoc = nullptr;
   const ZeloBarOptions options = Opt();
   const bool oneShot = IsOneShot();
   if (oneShot) {
@@ -463,14 +462,9 @@ void CZeloBar::NoteLoopCycleDownloads() {
 
 void CZeloBar::BringDownloadedDocumentForward() {
   // What the download opened is what the user wants to see next: it stands in front of the
-  // camera windows, unless it has been closed meanwhile. A recording the camera document opened
-  // is the main frame's; a converted file the bar keeps.
-  CLuvexDoc* downloaded = m_pDownloadedDoc;
-  if (IDevDocMainFrame* main = CurrentDevDocHosts().mainFrame; main && main->LastDownloadedDocument())
-    downloaded = main->LastDownloadedDocument();
-  if (downloaded == nullptr || !m_hosts.openDocuments) return;
-  const std::vector<CLuvexDoc*> open = m_hosts.openDocuments();
-  if (std::find(open.begin(), open.end(), downloaded) == open.end()) return;
+  // camera windows, unless it has been closed meanwhile.
+  CLuvexDoc* downloaded = TakeOpenedRecDoc();
+  if (downloaded == nullptr) return;
   if (CLuvexChildFrame* frame = downloaded->GetViewFrame())
     GuardFrameCall("BringDownloadedDocumentForward", [frame] { frame->ActivateFrame(); });
 }
@@ -538,7 +532,7 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
     }
   }
   m_activeBeforeDownload = nullptr;
-  m_pDownloadedDoc = nullptr;
+  m_pOpenedRecDoc = nullptr;
   m_pCommandDoc = nullptr;  // the camera window's Download has run its course
   if (saveOptions) saveOptions();
   if (m_pAutoDownloadDlg) {

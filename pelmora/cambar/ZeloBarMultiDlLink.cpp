@@ -82,7 +82,7 @@ IDownloadProgressOwner* MultiDlFrameLink::DownloadListWindow() {
 
 void MultiDlFrameLink::EnableControlsAfterCancel() { bar_.LockCameraControls(true, true); }
 
-void MultiDlFrameLink::SetLastDownloadedDocument(CLuvexDoc* doc) { bar_.KeepDownloadedDocument(doc); }
+void MultiDlFrameLink::SetOpenedRecDoc(CLuvexDoc* doc) { bar_.SetOpenedRecDoc(doc); }
 
 void MultiDlFrameLink::ShowWarning(const std::string& line) { bar_.ShowWarning(line); }
 

@@ -39,7 +39,7 @@ class MultiDlFrameLink : public IDevFrameSaveBar {
   void RequestDownloadStop() override;
   void Refresh() override {}
   void EnableControlsAfterCancel() override;
-  void SetLastDownloadedDocument(CLuvexDoc* doc) override;
+  void SetOpenedRecDoc(CLuvexDoc* doc) override;
   void ShowWarning(const std::string& line) override;
   bool IsBarHidden() override;
   void ShowWarningLogInFront() override;

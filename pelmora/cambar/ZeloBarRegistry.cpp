@@ -287,12 +287,23 @@ CDevCtlDoc* CZeloBar::TakePendingDoc() {
   return std::find(rows.begin(), rows.end(), pending) != rows.end() ? pending : nullptr;
 }
 
-CDevCtlDoc* CZeloBar::TakeOpenedRecDoc() {
-  CDevCtlDoc* opened = m_pOpenedRecDoc;
+CLuvexDoc* CZeloBar::TakeOpenedRecDoc() {
+  CLuvexDoc* opened = m_pOpenedRecDoc;
   m_pOpenedRecDoc = nullptr;
   if (opened == nullptr || !m_hosts.openDocuments) return nullptr;
   const auto docs = m_hosts.openDocuments();
-  return std::find(docs.begin(), docs.end(), static_cast<CLuvexDoc*>(opened)) != docs.end() ? opened : nullptr;
+  return std::find(docs.begin(), docs.end(), opened) != docs.end() ? opened : nullptr;
+}
+
+void CZeloBar::ForgetOpenedDocument(const CLuvexDoc* doc) {
+  if (doc == nullptr) return;
+  if (m_pOpenedRecDoc == doc) m_pOpenedRecDoc = nullptr;
+  std::vector<CDevCtlDoc*> cameras;
+  GetCameraDocs(cameras);
+  for (CDevCtlDoc* camera : cameras)
+    if (camera->m_tumbleVox.document == doc) camera->m_tumbleVox.document = nullptr;
+  for (CTumbleVoxParam& entry : m_tumbleVoxParams)
+    if (entry.document == doc) entry.document = nullptr;
 }
 
 bool CZeloBar::IsWarningDispIdle() {

@@ -223,8 +223,10 @@ CLuvexDoc* CDevCtlDoc::OpenDownloadedFile(const std::string& path, bool show) {
   const bool open = (hosts.mainFrame != nullptr && hosts.mainFrame->IsOpenAfterDownload()) ||
                     (hosts.app != nullptr && hosts.app->IsOpenAfterDownload());
   if (!open || hosts.app == nullptr) return nullptr;
-  // The camera's rotation is the sensor's: with one mirror on, its quarter turns read the other
-  // way round on the screen.
+  // The document keeps its rotation as the screen shows it (a quarter turn reads the other way
+  // round under one mirror); the recording is given the camera's own angle, the one the file
+  // records, and the recorded-file document turns its conversion under one mirror, as it does
+  // for the same file opened on its own.
   RecordingOrientation orientation;
   orientation.topBottom = flipTopBottom != 0;
   orientation.leftRight = flipLeftRight != 0;
@@ -233,7 +235,7 @@ CLuvexDoc* CDevCtlDoc::OpenDownloadedFile(const std::string& path, bool show) {
   if (doc == nullptr) return nullptr;
   doc->SetSuperimposeFontSize(GetSuperimposeFontSize());
   m_tumbleVox.document = doc;
-  if (hosts.mainFrame != nullptr) hosts.mainFrame->KeepDownloadedDocument(doc);
+  if (hosts.controlBar != nullptr) hosts.controlBar->SetOpenedRecDoc(doc);
   return doc;
 }
 

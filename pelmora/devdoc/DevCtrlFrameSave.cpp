@@ -228,13 +228,12 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
       const std::string path = doc->GetSavePath();
       const int type = doc->GetDownloadKind();
       if (type == kDownloadKindRecordedFile) {
-        // The document opens its recording itself, as its camera shows it, and tells the main
-        // frame.
+        // The document opens its recording itself, as its camera shows it, and tells the bar.
         doc->OpenDownloadedFile(path, true);
       } else if (options.zelo.dloadedOpen != 0) {
         const std::string file = DownloadedFileToOpen(path, type);
         CLuvexDoc* opened = file.empty() ? nullptr : app->OpenSavedFile(file, type);
-        if (opened && bar) bar->SetLastDownloadedDocument(opened);
+        if (opened && bar) bar->SetOpenedRecDoc(opened);
       }
     }
   }

@@ -72,7 +72,8 @@ class IDevFrameSaveBar {
   virtual void Refresh() = 0;
   // Enables the bar's controls and the main frame's dialogs again (a cancelled save).
   virtual void EnableControlsAfterCancel() = 0;
-  virtual void SetLastDownloadedDocument(CLuvexDoc* doc) = 0;
+  // What the window opened from the download (the bar brings it forward when the download ends).
+  virtual void SetOpenedRecDoc(CLuvexDoc* doc) = 0;
 
   // The warning log: a line (with the local time in front), whether the bar is hidden, and
   // the log brought in front of the main frame's last active pop-up.

@@ -51,9 +51,6 @@ class IDevDocMainFrame {
   virtual void ShowSliderTimeTexts(const std::string& /*first*/, const std::string& /*last*/) {}
   virtual void ShowLiveStatistics(const std::vector<std::string>& texts) = 0;
   virtual bool IsOpenAfterDownload() const = 0;
-  // The document last opened from a download (null: none since the download began).
-  virtual void KeepDownloadedDocument(CLuvexDoc* doc) = 0;
-  virtual CLuvexDoc* LastDownloadedDocument() const = 0;
   // Unsaved-data confirmation before every camera closes; false when the user cancels.
   virtual bool ConfirmUnsavedClose() = 0;
   virtual void EnableSystemClose() = 0;
@@ -82,6 +79,8 @@ class IDevDocControlBar {
   virtual void RemoveDocument(CDevCtlDoc& doc) = 0;
   // The automatic record loop runs under the application's one-shot control.
   virtual bool IsOneShotLoopRunning() const = 0;
+  // The recording a document opened from its download, kept as the one opened last.
+  virtual void SetOpenedRecDoc(CLuvexDoc* doc) = 0;
 };
 
 class IDevDocCameraList {

@@ -33,14 +33,11 @@ class DevDocFrameAdapter : public IDevDocMainFrame {
   void ShowLiveStatistics(const std::vector<std::string>& texts) override;
   // The frame keeps no open-after-download switch of its own; the application's option decides.
   bool IsOpenAfterDownload() const override;
-  void KeepDownloadedDocument(CLuvexDoc* doc) override { downloaded_ = doc; }
-  CLuvexDoc* LastDownloadedDocument() const override { return frame_ ? downloaded_ : nullptr; }
   bool ConfirmUnsavedClose() override;
   void EnableSystemClose() override;
 
  private:
   QPointer<CMainFrame> frame_;
-  CLuvexDoc* downloaded_ = nullptr;
 };
 
 // Puts an adapter over the frame in the documents' main-frame slot (replacing one made

@@ -3,6 +3,8 @@
 // are in place only while the file opens, and a file that cannot be opened leaves nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -73,14 +75,15 @@ TEST_F(DocumentOpenTest, ARecordingOpensOnceWhicheverOfItsFilesIsAsked) {
   EXPECT_EQ(OpenRecordings(M()), 1u);
   EXPECT_FALSE(opens.IsRecordingOpen(single));
 
-  // Opened hidden, it is shown once made.
+  // Asked hidden, it opens with its window and stays hidden.
   RecordedFileRequest hidden;
   hidden.path = single;
   hidden.visible = false;
   CLuvexDoc* second = opens.OpenRecordedFile(hidden);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(second->GetViewFrame(), nullptr);
-  EXPECT_TRUE(second->GetViewFrame()->isVisible());
+  QApplication::processEvents();
+  EXPECT_FALSE(second->GetViewFrame()->isVisible());
   EXPECT_EQ(OpenRecordings(M()), 2u);
 
   // A file that cannot be opened leaves no document and the defaults in place.
@@ -133,8 +136,9 @@ TEST_F(DocumentOpenTest, AOneShotRecordingConvertsTurnedAsTheCameraWasAndCloses)
 }
 
 // A camera's download opens turned and mirrored as the camera showed it, whatever the file
-// recorded: a quarter turn exchanges the picture's width and height, and with one mirror the
-// conversion turns the other way round.
+// recorded: the document keeps the camera's angle, as a file opened on its own keeps the one it
+// recorded; a quarter turn exchanges the picture's width and height, and with exactly one mirror
+// the conversion turns the other way round, once.
 TEST_F(DocumentOpenTest, ADownloadedRecordingOpensTurnedAsAsked) {
   testkit::JdRecordingSpec spec;
   spec.blocks = {{0, 4}};
@@ -142,12 +146,15 @@ TEST_F(DocumentOpenTest, ADownloadedRecordingOpensTurnedAsAsked) {
   struct Case {
     bool given;
     RecordingOrientation orientation;
-    int width, height, convertAngle;
+    int width, height, convertAngle, angle;
   } cases[] = {
-      {false, {90, false, false}, spec.width, spec.height, 0},
-      {true, {90, false, false}, spec.height, spec.width, 90},
-      {true, {90, true, false}, spec.height, spec.width, 270},
-      {true, {180, false, true}, spec.width, spec.height, 180},
+      {false, {90, false, false}, spec.width, spec.height, 0, 0},
+      {true, {90, false, false}, spec.height, spec.width, 90, 90},
+      {true, {90, true, false}, spec.height, spec.width, 270, 90},
+      {true, {270, false, true}, spec.height, spec.width, 90, 270},
+      {true, {90, true, true}, spec.height, spec.width, 90, 90},
+      {true, {180, false, true}, spec.width, spec.height, 180, 180},
+      {true, {45, true, false}, spec.width, spec.height, 0, 0},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -161,6 +168,7 @@ TEST_F(DocumentOpenTest, ADownloadedRecordingOpensTurnedAsAsked) {
     EXPECT_EQ(doc->GetDisplayWidth(), c.width);
     EXPECT_EQ(doc->GetDisplayHeight(), c.height);
     EXPECT_EQ(doc->GetClient()->GetConvertAngle(), c.convertAngle);
+    EXPECT_EQ(doc->rotationAngle, c.angle);
     EXPECT_EQ(doc->flipTopBottom != 0, c.given && c.orientation.topBottom);
     EXPECT_EQ(doc->flipLeftRight != 0, c.given && c.orientation.leftRight);
     doc->OnCloseDocument();

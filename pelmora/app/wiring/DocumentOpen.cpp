@@ -110,15 +110,13 @@ CLuvexDoc* CDocumentOpens::OpenRecordedFile(const RecordedFileRequest& request) 
   auto* doc = dynamic_cast<CLuvexDoc*>(made);
   if (doc == nullptr) return nullptr;
   if (colours_) ApplyDocColours(colours_(), *doc);
-  if (auto* recording = dynamic_cast<CPkvdDoc*>(doc); recording && request.hasOrientation) {
-    recording->SetRotation(static_cast<uint16_t>(request.orientation.angle));
-    recording->SetFlips(request.orientation.topBottom, request.orientation.leftRight);
-  }
+  if (auto* recording = dynamic_cast<CPkvdDoc*>(doc); recording && request.hasOrientation)
+    recording->SetOrientation(request.orientation.angle, request.orientation.topBottom,
+                              request.orientation.leftRight);
   if (request.hasInitialPos) {
     doc->SetRangeStart(request.initialPos);
     doc->SetCurrentPos(request.initialPos);
   }
-  if (!request.visible) ShowDocumentFrame(*doc);
   doc->RefreshAtCurrentPos(0);
   return doc;
 }

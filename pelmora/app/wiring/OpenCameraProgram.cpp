@@ -219,15 +219,18 @@ COpenCameraProgram& AttachOpenCamera(CMainFrame& frame, CDocManager& manager, Op
   // A camera document that closes leaves the bar's lists, which would otherwise keep it (the
   // next Open Camera closes the camera documents and the bar then reads the freed ones). The
   // BB/SensorGain window bound to it closes too: it cannot be unbound, and its refresh, gain
-  // choice and BB button would reach the freed document.
+  // choice and BB button would reach the freed document. A file opened from a download that
+  // closes is forgotten as the one opened last and in the cameras' download records.
   auto closing = manager.documentClosing;
   manager.documentClosing = [closing, framePtr = &frame](CDocument* document) {
     if (closing) closing(document);
     if (OpenCameraSlot() == nullptr) return;
     if (ISensorGainWindow* window = framePtr->SensorGainWindow(); window && window->Document() == document)
       framePtr->CloseSensorGainWindow();
-    if (auto* doc = dynamic_cast<CDevCtlDoc*>(document))
-      if (auto* bar = dynamic_cast<CZeloBar*>(framePtr->ZeloBar())) bar->UnregisterCameraDoc(doc);
+    auto* bar = dynamic_cast<CZeloBar*>(framePtr->ZeloBar());
+    if (bar == nullptr) return;
+    if (auto* doc = dynamic_cast<CDevCtlDoc*>(document)) bar->UnregisterCameraDoc(doc);
+    if (auto* file = dynamic_cast<CLuvexDoc*>(document)) bar->ForgetOpenedDocument(file);
   };
   if (auto* commands = dynamic_cast<CApplicationCommands*>(manager.ApplicationCommands()))
     commands->openCamera = [] {

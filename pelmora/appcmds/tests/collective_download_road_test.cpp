@@ -385,8 +385,11 @@ TEST_P(OneByOneDownload, OffersTheNewRecordingAndOpensTheFileInFront) {
     EXPECT_EQ(saved.recEnd - saved.recStart, recorded.recEnd - recorded.recStart);
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts();
     boxes.clear();
+    // The camera keeps what it opened in its download record, until the file's window closes.
+    EXPECT_EQ(doc->m_tumbleVox.document, opened);
     opened->OnCloseDocument();
     QApplication::processEvents();
+    EXPECT_EQ(doc->m_tumbleVox.document, nullptr) << "the closed file is still kept";
   }
 }
 

@@ -474,6 +474,7 @@ class BarFixture {
       return customMessage ? customMessage(title, text, mode, first, second) : 0;
     };
     hosts.warningLog = &warnings;
+    hosts.openDocuments = [this] { return openDocs; };
     hosts.saveAutoConnectList = [this](const std::vector<pelmora::AutoConnectItems>& cameras) {
       return saveAutoConnectList && saveAutoConnectList(cameras);
     };
@@ -540,6 +541,8 @@ class BarFixture {
   FakeServerCtl* v5 = nullptr;
   FakeServerCtl* v6 = nullptr;
   std::vector<std::unique_ptr<FakeBarDoc>> docs;
+  // The application's open documents, as the bar asks for them.
+  std::vector<pelmora::CLuvexDoc*> openDocs;
   std::vector<std::pair<CDevCtlDoc*, std::unique_ptr<FakeFrame>>> frames;
   std::unique_ptr<pelmora::CZeloBar> bar;
 };

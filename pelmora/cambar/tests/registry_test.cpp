@@ -178,6 +178,31 @@ TEST(ZeloBarRegistry, AClosingDocumentLeavesNoSceneHoldingIt) {
   EXPECT_EQ(f.bar->TakePendingDoc(), nullptr);
 }
 
+// A file opened from a download is kept as the one opened last (taken once, and only while it is
+// open) and in its camera's download record. Once it closes it is kept nowhere, even when
+// another document is open at the same address afterwards.
+TEST(ZeloBarRegistry, AClosedDownloadedFileIsKeptNowhere) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
+  FakeBarDoc file(kDocTypeRecording, 9);
+  f.openDocs = {&file};
+  f.bar->SetOpenedRecDoc(&file);
+  EXPECT_EQ(f.bar->TakeOpenedRecDoc(), &file);
+  EXPECT_EQ(f.bar->TakeOpenedRecDoc(), nullptr);  // taken once
+  f.bar->SetOpenedRecDoc(&file);
+  f.openDocs.clear();
+  EXPECT_EQ(f.bar->TakeOpenedRecDoc(), nullptr);  // no longer open
+
+  f.bar->SetOpenedRecDoc(&file);
+  qv.m_tumbleVox.document = &file;
+  f.bar->TumbleVoxParams().push_back(qv.m_tumbleVox);
+  f.bar->ForgetOpenedDocument(&file);
+  f.openDocs = {&file};  // a new document where the closed one was
+  EXPECT_EQ(f.bar->TakeOpenedRecDoc(), nullptr);
+  EXPECT_EQ(qv.m_tumbleVox.document, nullptr);
+  EXPECT_EQ(f.bar->TumbleVoxParams()[0].document, nullptr);
+}
+
 TEST(ZeloBarRegistry, StateQueriesOverGenerations) {
   BarFixture f;
   EXPECT_FALSE(f.bar->AllDocsInState("VIEW", -1));  // nothing registered

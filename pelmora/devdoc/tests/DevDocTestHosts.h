@@ -54,9 +54,6 @@ class RecordingHosts : public IDevDocMainFrame,
   void ShowLiveStatistics(const std::vector<std::string>&) override {}
   bool openAfterDownload = false;
   bool IsOpenAfterDownload() const override { return openAfterDownload; }
-  CLuvexDoc* downloadedDoc = nullptr;
-  void KeepDownloadedDocument(CLuvexDoc* doc) override { downloadedDoc = doc; }
-  CLuvexDoc* LastDownloadedDocument() const override { return downloadedDoc; }
   bool ConfirmUnsavedClose() override { return true; }
   void EnableSystemClose() override {}
   // control bar
@@ -82,6 +79,8 @@ class RecordingHosts : public IDevDocMainFrame,
   void RemoveDocument(CDevCtlDoc&) override {}
   bool oneShotLoop = false;
   bool IsOneShotLoopRunning() const override { return oneShotLoop; }
+  CLuvexDoc* openedRecDoc = nullptr;
+  void SetOpenedRecDoc(CLuvexDoc* doc) override { openedRecDoc = doc; }
   // camera list
   void RemoveSubRows(CDevCtlDoc&) override { events.push_back("removeRows"); }
   int CountSubRows(const CDevCtlDoc&) const override { return 0; }

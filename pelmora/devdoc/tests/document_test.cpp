@@ -117,6 +117,33 @@ TEST(DevCtlDocBase, RefreshRotationSwapsQuarterTurnsWithOneFlip) {
   EXPECT_EQ(waiting.m_nRotation, 0);
 }
 
+// The recording a download opens is given the angle and mirrors the camera's rotation text
+// holds, which is what the camera records with the file and what the file opened on its own
+// reads back: the quarter turn the document shows under one mirror is turned back, once.
+TEST(DevCtlDocBase, ADownloadedRecordingIsGivenTheRotationTheCameraRecords) {
+  struct Case {
+    const char* text;
+    const char* asked;
+  } cases[] = {
+      {"90 V", "/d/a.pkv 90 TB-"},   {"270 H", "/d/a.pkv 270 -LR"}, {"90 B", "/d/a.pkv 90 TBLR"},
+      {"270 N", "/d/a.pkv 270 --"}, {"180 V", "/d/a.pkv 180 TB-"},
+  };
+  for (const Case& c : cases) {
+    RecordingHosts hosts;
+    hosts.openAfterDownload = true;
+    FakeCamDoc opened;
+    hosts.recordedFile = &opened;
+    RotatingDoc doc;
+    doc.SetConnected(true);
+    doc.SetMemoryEmpty(true);
+    doc.SetStateText("READY");
+    doc.recRotation = c.text;
+    doc.RefreshRotation();
+    EXPECT_EQ(doc.OpenDownloadedFile("/d/a.pkv", true), &opened) << c.text;
+    EXPECT_EQ(hosts.recordedOpens, std::vector<std::string>{c.asked}) << c.text;
+  }
+}
+
 class SpanDoc : public FakeCamDoc {
  public:
   std::string method = "NORMAL";

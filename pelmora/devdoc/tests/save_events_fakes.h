@@ -73,7 +73,7 @@ class FakeSaveBar : public IDevFrameSaveBar {
   void RequestDownloadStop() override { events.push_back("stopRequest"); }
   void Refresh() override {}
   void EnableControlsAfterCancel() override { events.push_back("enableControls"); }
-  void SetLastDownloadedDocument(CLuvexDoc*) override { events.push_back("lastDownloaded"); }
+  void SetOpenedRecDoc(CLuvexDoc*) override { events.push_back("lastDownloaded"); }
   void ShowWarning(const std::string& line) override { warnings.push_back(line); }
   bool IsBarHidden() override { return hidden; }
   void ShowWarningLogInFront() override { events.push_back("warningsInFront"); }

@@ -296,7 +296,7 @@ TEST(SaveEvents, DownloadedFilesOpenByOutputType) {
 
 // A download into a recorded file opens it as its camera shows the picture: the camera's
 // quarter turn reads the other way round with one mirror on; the font size is the camera's; the
-// camera document and the main frame keep what was opened, and the bar is not told it again.
+// camera document and the bar keep what was opened, told once.
 TEST(SaveEvents, TheDownloadedRecordingOpensAsTheCameraShowsIt) {
   struct Case {
     int rotation, topBottom, leftRight;
@@ -319,7 +319,7 @@ TEST(SaveEvents, TheDownloadedRecordingOpensAsTheCameraShowsIt) {
     EXPECT_EQ(w.docHosts.recordedOpens, std::vector<std::string>{std::string("/saves/cam1.pkv ") + c.asked});
     EXPECT_EQ(opened.GetSuperimposeFontSize(), 2);
     EXPECT_EQ(w.doc->m_tumbleVox.document, &opened);
-    EXPECT_EQ(w.docHosts.LastDownloadedDocument(), &opened);
+    EXPECT_EQ(w.docHosts.openedRecDoc, &opened);
     EXPECT_FALSE(w.bar.Has("lastDownloaded"));
   }
   // Nothing opened (the switch off): nothing kept.
@@ -328,7 +328,7 @@ TEST(SaveEvents, TheDownloadedRecordingOpensAsTheCameraShowsIt) {
   w.docHosts.recordedFile = &opened;
   RunSave(w, "10", {"10"});
   EXPECT_TRUE(w.docHosts.recordedOpens.empty());
-  EXPECT_EQ(w.docHosts.LastDownloadedDocument(), nullptr);
+  EXPECT_EQ(w.docHosts.openedRecDoc, nullptr);
 }
 
 TEST(SaveEvents, TheEndHandsOverToTheNextCamera) {

@@ -301,14 +301,7 @@ int CPkvdDoc::OpenRecording(const std::string& path, std::string& errorText, int
         // Orientation recorded with the file.
         const uint16_t rotate = client_->GetLiveRotate();
         const uint16_t flip = client_->GetLiveFlip();
-        rotationAngle = static_cast<int16_t>(rotate == 90 || rotate == 180 || rotate == 270 ? rotate : 0);
-        flipTopBottom = (flip & 1) ? 1 : 0;
-        flipLeftRight = (flip & 2) ? 2 : 0;
-        geometry_.rotation = static_cast<uint16_t>(rotationAngle);
-        geometry_.flipTopBottom = flipTopBottom != 0;
-        geometry_.flipLeftRight = flipLeftRight != 0;
-        client_->SetConvertAngleFlipped(rotationAngle, flipTopBottom != 0, flipLeftRight != 0);
-        UpdateTitle();
+        SetOrientation(rotate, (flip & 1) != 0, (flip & 2) != 0);
       }();
     } catch (const std::logic_error&) {
       // The DRES refusal: the files stay open, the document is not.

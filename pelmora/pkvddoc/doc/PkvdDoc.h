@@ -145,6 +145,10 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void SetZoom(int32_t percent);
   void SetRotation(uint16_t degrees);
   void SetFlips(bool topBottom, bool leftRight);
+  // Turns and mirrors the recording as its camera showed it (the angle as the camera gives it,
+  // 0, 90, 180 or 270, any other taken as 0): every road by which a recording opens sets its
+  // orientation here, so the same file shows the same picture however it was opened.
+  void SetOrientation(int angle, bool topBottom, bool leftRight);
   void SetCutOut(int32_t mode, int32_t width, int32_t height);
   CutOutGeometry& Geometry() { return geometry_; }
   // The cut-out arithmetic of the document's geometry.

@@ -424,6 +424,21 @@ void CPkvdDoc::SetFlips(bool topBottom, bool leftRight) {
   UpdateTitle();
 }
 
+void CPkvdDoc::SetOrientation(int angle, bool topBottom, bool leftRight) {
+  if (angle != 90 && angle != 180 && angle != 270) angle = 0;
+  const bool turned = angle != geometry_.rotation;
+  rotationAngle = static_cast<int16_t>(angle);
+  flipTopBottom = topBottom ? 1 : 0;
+  flipLeftRight = leftRight ? 2 : 0;
+  geometry_.rotation = static_cast<uint16_t>(angle);
+  geometry_.flipTopBottom = topBottom;
+  geometry_.flipLeftRight = leftRight;
+  if (turned) RecenterCutOut();
+  // The conversion turns the other way round under one mirror; the client applies that.
+  client_->SetConvertAngleFlipped(rotationAngle, topBottom, leftRight);
+  UpdateTitle();
+}
+
 void CPkvdDoc::SetCutOut(int32_t mode, int32_t width, int32_t height) {
   geometry_.cutOutMode = mode;
   if (width > 0) geometry_.cutOutWidth = width;

@@ -113,15 +113,7 @@ int CPkvdDoc::ReopenRecording(std::string& errorText, int notice) {
   const std::string path = GetFullPath();
   CloseRecording();
   const int result = OpenRecording(path, errorText, notice);
-  if (result == 1) {
-    rotationAngle = rotation;
-    flipTopBottom = topBottom;
-    flipLeftRight = leftRight;
-    geometry_.rotation = static_cast<uint16_t>(rotation);
-    geometry_.flipTopBottom = topBottom != 0;
-    geometry_.flipLeftRight = leftRight != 0;
-    client_->SetConvertAngleFlipped(rotation, topBottom != 0, leftRight != 0);
-  }
+  if (result == 1) SetOrientation(rotation, topBottom != 0, leftRight != 0);
   return result;
 }
 

@@ -74,6 +74,7 @@ class CommentScrollTestBar : public pelmora::IDevDocControlBar {
   bool GetDownloadPlan(const pelmora::CDevCtlDoc&, int&, std::string&) override { return false; }
   void RemoveDocument(pelmora::CDevCtlDoc&) override {}
   bool IsOneShotLoopRunning() const override { return false; }
+  void SetOpenedRecDoc(pelmora::CLuvexDoc*) override {}
 
  private:
   pelmora::IDevDocControlBar* previous_;

@@ -126,6 +126,7 @@ class ParamResultBar : public pelmora::IDevDocControlBar {
   bool GetDownloadPlan(const pelmora::CDevCtlDoc&, int&, std::string&) override { return false; }
   void RemoveDocument(pelmora::CDevCtlDoc&) override {}
   bool IsOneShotLoopRunning() const override { return false; }
+  void SetOpenedRecDoc(pelmora::CLuvexDoc*) override {}
 
   std::map<const pelmora::CDevCtlDoc*, std::string> errors;
 
