@@ -948,6 +948,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int GetLowLightList(std::vector<std::string>& list);
   int32_t GetLowLightRate();
   std::string GetLowLightText();
+  // The low-light setting a settings file keeps: "OFF" while the camera's low-light switch is
+  // off (a file loaded back then leaves it off), else the low-light rate; empty when the camera
+  // has no low-light rate.
+  std::string GetLowLightRecordText();
   std::string GetLutSelText();
   int GetMaxSegments();
   std::string GetMultiExposure();

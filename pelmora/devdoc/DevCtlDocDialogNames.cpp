@@ -116,6 +116,12 @@ int CDevCtlDoc::GetLowLightList(std::vector<std::string>& list) {
 }
 int32_t CDevCtlDoc::GetLowLightRate() { return GetLowLightPeriod(); }
 std::string CDevCtlDoc::GetLowLightText() { return GetLowLightSwitchText(); }
+
+std::string CDevCtlDoc::GetLowLightRecordText() {
+  std::string rate = GetLowLightRateText();
+  if (rate.empty()) return rate;
+  return GetLowLightSwitchText() == "OFF" ? std::string("OFF") : rate;
+}
 std::string CDevCtlDoc::GetLutSelText() { return GetLutSelectText(); }
 int CDevCtlDoc::GetMaxSegments() { return GetSegmentCount(); }
 std::string CDevCtlDoc::GetMultiExposure() { return GetRecDepthText(); }

@@ -240,7 +240,7 @@ void CDevCtlDoc::FillCameraRecord(CZeloParam& entry) {
   entry.shutterValue = GetRecCustomShutterText();
   entry.trigger = GetRecTriggerSelectText();
   entry.triggerValue = GetTriggerValue();
-  entry.lowLight = GetLowLightRateText();
+  entry.lowLight = GetLowLightRecordText();
   entry.recMethod = GetRecMethodText();
   entry.recBlockCount = GetMultiBlockCountText();
 }

@@ -119,7 +119,7 @@ bool CZeloV5Doc::StoreRecParam(const std::string& fileName) {
   record.SetItem(kInfoDevType, m_tableEntry.devType);
   record.SetItem(kInfoDrpVersion, GetDeviceVersionText());
   record.SetItem(kInfoEventFrame, IsLiveCapable() ? "TRUE" : "FALSE");
-  record.SetItem(kInfoLowLight, GetLowLightRateText());
+  record.SetItem(kInfoLowLight, GetLowLightRecordText());
   record.SetItem(kInfoChroma, GetRecChromaText());
   record.SetItem(kInfoComment, GetRecMessageText());
   record.SetItem(kInfoEnhance, GetRecEnhanceText());

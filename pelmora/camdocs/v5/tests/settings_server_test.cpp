@@ -103,5 +103,33 @@ TEST_F(QvSettingsOnV5Camera, RecordGoesBackOnlyToTheSameCamera) {
   EXPECT_EQ(doc->GetParamText(2014), "OTHER");
 }
 
+TEST_F(QvSettingsOnV5Camera, TheLowLightSwitchComesBackAsItWasWhenTheRecordIsLoaded) {
+  const std::string path = CamCtlTestEnv::Get().Folder("camdocs-v5-settings") + "/low-light.rec";
+  constexpr int kLowLightItem = 8;
+  struct Case {
+    const char* name;
+    std::function<int()> prepare;  // the camera's low-light setting when the record is saved
+    const char* switchSaved;
+    const char* switchMeanwhile;   // changed before the record is loaded back
+  } cases[] = {
+      {"switched off", [&] { return doc->SetLowLightText("OFF"); }, "OFF", "ON"},
+      {"on at 30pps", [&] { return doc->SetLowLightText("30pps"); }, "ON", "OFF"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.prepare(), 1) << c.name;
+    ASSERT_EQ(doc->GetLowLightSwitchText(), c.switchSaved) << c.name;
+    ASSERT_TRUE(doc->StoreRecParam(path)) << c.name;
+    CRecParam stored;
+    ASSERT_TRUE(stored.Load(path)) << c.name;
+    std::string lowLight;
+    EXPECT_TRUE(stored.GetItem(kLowLightItem, lowLight)) << c.name;
+    if (std::string(c.switchSaved) == "OFF") EXPECT_EQ(lowLight, "OFF") << c.name;
+    else EXPECT_EQ(lowLight, "30pps") << c.name;
+    ASSERT_EQ(doc->SetLowLightSwitch(c.switchMeanwhile), 1) << c.name;
+    EXPECT_EQ(doc->ApplyRecParam(path), 1) << c.name;
+    EXPECT_EQ(doc->GetLowLightSwitchText(), c.switchSaved) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
