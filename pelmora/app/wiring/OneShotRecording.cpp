@@ -58,8 +58,7 @@ std::unique_ptr<CZeloBar::IOneShotRecording> OpenOneShotRecording(CDocManager& m
     if (entry.tempFile.empty()) return nullptr;
     doc = dynamic_cast<CPkvdDoc*>(docTemplate->OpenDocumentFile(entry.tempFile, true));
     if (doc == nullptr) return nullptr;
-    doc->SetRotation(static_cast<uint16_t>(angle));
-    doc->SetFlips(entry.flip1 != 0, entry.flip2 != 0);
+    doc->SetOrientation(angle, entry.flip1 != 0, entry.flip2 != 0);
   }
   return std::make_unique<COneShotRecording>(*docTemplate, *doc);
 }
