@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "voka_ctrl/TextUtil.h"
@@ -575,6 +576,44 @@ std::string Read3012(CVokaParamHost& h) {
   return Fmt("0 %d %d", d.plyBeg - t, d.plyEnd - t);
 }
 
+// The host a write to be sent to the camera works on: a copy of the parameters the rows write,
+// and the changes it reports held back, both handed over by Commit once the camera took the
+// value. Messages go out at once, as the rows post them.
+class StagedHost : public CVokaParamHost {
+ public:
+  explicit StagedHost(CVokaParamHost& host) : host_(host) {
+    const CV4ParamData& d = host.ParamData();
+    static_cast<CV4Settings&>(staged_) = d;
+    staged_.playPosition = d.playPosition;
+    staged_.status = d.status;
+    staged_.live = d.live.load();
+    staged_.value1801 = d.value1801;
+    staged_.value1802 = d.value1802;
+  }
+
+  CV4ParamData& ParamData() override { return staged_; }
+  CCameraWriter& Camera() override { return host_.Camera(); }
+  std::string StateName() const override { return host_.StateName(); }
+  void PostMessage(int messageId) override { host_.PostMessage(messageId); }
+  void ParameterChanged(int id, const std::string& text) override { changes_.emplace_back(id, text); }
+
+  // The written values become the camera data's; then the changes are told. The status word is
+  // the worker's poll and the live flag also the client's: neither is a row's to hand over.
+  void Commit() {
+    CV4ParamData& d = host_.ParamData();
+    static_cast<CV4Settings&>(d) = std::move(static_cast<CV4Settings&>(staged_));
+    d.playPosition = staged_.playPosition;
+    d.value1801 = staged_.value1801;
+    d.value1802 = staged_.value1802;
+    for (const auto& [id, text] : changes_) host_.ParameterChanged(id, text);
+  }
+
+ private:
+  CVokaParamHost& host_;
+  CV4ParamData staged_;
+  std::vector<std::pair<int, std::string>> changes_;
+};
+
 const Row* Find(int id) {
   const Row* end = kRows + kRowCount;
   const Row* row = std::lower_bound(kRows, end, id, [](const Row& r, int key) { return r.id < key; });
@@ -615,21 +654,17 @@ int CVokaParamTable::Set(int id, CVokaParamHost& host, const std::string& text, 
     row->write(host, text, mode);
     return 0;
   }
-  // A value the camera refuses is not kept: reads go on answering what the camera has, and the
-  // next settings sent to it (entering VIEW) do not carry the refused value.
-  CV4ParamData& data = host.ParamData();
-  const CV4Settings settingsBefore = data;
-  const uint16_t positionBefore = data.playPosition;
-  try {
-    row->write(host, text, mode);
-    if (mode >= 0 && mode < 32 && (row->applyModes & (1u << mode))) {
-      if (const int r = row->apply(data, host.Camera()); r != 0) RemoteError(id, r);
-    }
-  } catch (const VokaRemoteError&) {
-    static_cast<CV4Settings&>(data) = settingsBefore;
-    data.playPosition = positionBefore;
-    throw;
+  // A value the camera refuses is never seen, and one it takes only once it took it: the write
+  // and the apply work on a copy while the camera data keeps what the camera has, so a read
+  // while the worker waits for the camera's answer (the data's lock is let go then) answers the
+  // value before, and the next settings sent to the camera (entering VIEW) do not carry a
+  // refused value.
+  StagedHost staged(host);
+  row->write(staged, text, mode);
+  if (mode >= 0 && mode < 32 && (row->applyModes & (1u << mode))) {
+    if (const int r = row->apply(staged.ParamData(), host.Camera()); r != 0) RemoteError(id, r);
   }
+  staged.Commit();
   return 0;
 }
 

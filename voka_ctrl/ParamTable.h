@@ -6,7 +6,7 @@
 //
 // Failures: VokaParamNotSupport (no such id or operation), VokaIllegalParam (a text the
 // parameter cannot take; nothing is changed), VokaModeError (a request the state does not
-// allow) and VokaRemoteError (an apply whose camera command failed; the value stays written).
+// allow) and VokaRemoteError (an apply whose camera command failed; nothing is changed).
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +43,9 @@ class CVokaParamTable {
   // The value text of `id` (VokaParamNotSupport "VokaIF Get not support.").
   static std::string Read(int id, CVokaParamHost& host);
   // Parses and stores `text`; in one of the id's apply states (`mode`) also sends it to the
-  // camera. Returns 0. When the camera refuses it (VokaRemoteError) the stored settings are put
-  // back as they were.
+  // camera. Returns 0. A value that goes to the camera is stored once the camera took it: until
+  // then, and after a refusal (VokaRemoteError), reads answer the value before, and the changes
+  // it brings to other parameters are told once it is stored.
   static int Set(int id, CVokaParamHost& host, const std::string& text, int mode);
 
   static bool Has(int id);

@@ -26,6 +26,8 @@ class Host : public CVokaParamHost, public CCameraWriter {
   void ParameterChanged(int id, const std::string& text) override { changed.emplace_back(id, text); }
   int Write(int id, uint32_t value) override {
     writes.emplace_back(id, value);
+    // What a client reads and has been told while the camera has the command.
+    if (watched >= 0) whileSent.push_back({Get(watched), changed.size()});
     return id == failingCommand ? -300 : 0;
   }
   int SetTriggerPosition(int frame) override { return Write(8, static_cast<uint32_t>(frame)); }
@@ -37,6 +39,8 @@ class Host : public CVokaParamHost, public CCameraWriter {
   CV4ParamData data;
   std::string state = "READY";
   int failingCommand = -1;
+  int watched = -1;
+  std::vector<std::pair<std::string, size_t>> whileSent;
   std::vector<int> posted;
   std::vector<std::pair<int, std::string>> changed;
   std::vector<std::pair<int, uint32_t>> writes;
@@ -199,11 +203,11 @@ TEST(VokaParamTable, AppliesRunOnlyInTheirStates) {
   EXPECT_EQ(h.Get(2020), "+6db");
 }
 
-TEST(VokaParamTable, AValueTheCameraRefusesIsNotKept) {
+TEST(VokaParamTable, AValueIsReadOnlyOnceTheCameraTookIt) {
   struct Case {
     int id;
     const char* before;
-    const char* refused;
+    const char* sent;
     int mode;
     int failingCommand;
   } cases[] = {
@@ -211,17 +215,32 @@ TEST(VokaParamTable, AValueTheCameraRefusesIsNotKept) {
       {6202, "1234.5", "2345.6", kView, 12},      // a later word: the earlier ones went out
       {3001, "5", "9", kReady, 21},
       {6201, "2", "0", kView, 7},
+      {1066, "TRIG1 NEGA", "TRIG1 POSI", kReady, 9},  // sent by the write itself
+      {1097, "OFF", "ON", kReady, 4},
+      {2502, "1000", "1500000", kView, 17},  // tells the custom exposure it changes
   };
   for (const Case& c : cases) {
     Host h;
+    ASSERT_TRUE(h.data.rec.SelectShutter("CUSTOM"));
     h.Set(c.id, c.before, c.mode);
     const std::string kept = h.Get(c.id);
+    const size_t told = h.changed.size();
+    h.watched = c.id;
+    // Refused: no read and no change told ever shows the value.
     h.failingCommand = c.failingCommand;
-    EXPECT_THROW(h.Set(c.id, c.refused, c.mode), VokaRemoteError) << c.id;
-    EXPECT_EQ(h.Get(c.id), kept) << c.id << " " << c.refused;
+    EXPECT_THROW(h.Set(c.id, c.sent, c.mode), VokaRemoteError) << c.id;
+    EXPECT_EQ(h.Get(c.id), kept) << c.id << " " << c.sent;
+    EXPECT_EQ(h.changed.size(), told) << c.id;
+    // Taken: stored, and its changes told, once the camera answered.
     h.failingCommand = -1;
-    h.Set(c.id, c.refused, c.mode);  // accepted later: stored as usual
+    h.Set(c.id, c.sent, c.mode);
     EXPECT_NE(h.Get(c.id), kept) << c.id;
+    ASSERT_FALSE(h.whileSent.empty()) << c.id;
+    for (const auto& [read, changes] : h.whileSent) {
+      EXPECT_EQ(read, kept) << c.id << " " << c.sent;
+      EXPECT_EQ(changes, told) << c.id;
+    }
+    if (c.id == 2502) EXPECT_EQ(h.changed.size(), told + 1);
   }
 }
 

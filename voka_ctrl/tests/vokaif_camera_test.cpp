@@ -567,9 +567,12 @@ TEST(VokaifCamera, TheThirtyThirdSetWhileTheWorkerIsBusyFails) {
 }
 
 TEST(VokaifCamera, ReleasingTheControllerWhileItsCameraIsSilentEndsSoonAfterItsGrace) {
-  // A save whose camera stops answering half-way: each of the save's remaining requests would
-  // cost every one of its attempts a whole response time-out; the release waits its grace,
-  // abandons the request under way and gives the rest up.
+  // A save whose camera stops answering half-way, with ten Sets of the comment queued behind its
+  // step: they ask nothing of the camera, but the worker serves its whole queue before it sees
+  // the end. Left alone it would wait every attempt of the step under way, and of the camera
+  // requests that follow it (the failed save's way back to READY), a whole response time-out
+  // each; the release waits its grace, then abandons the request under way and gives the rest
+  // up, so that the queue is through at once.
   Controller c;
   c.Connect();
   ASSERT_NO_FATAL_FAILURE(c.StartWholeSave(SaveFolder("silent") + "/held.pkv"));
@@ -614,6 +617,51 @@ TEST(VokaifCamera, AGetAnswersAtOnceWhileTheWorkerWaitsForASilentCamera) {
   c.cam.faults().silent = false;
   EXPECT_GE(c.Wait(IsEvent(DISPID_SaveEnd), from, static_cast<int>(20 * kResponseTimeoutMs)), 0);
   EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(VokaifCamera, ASetIsReadOnlyOnceTheCameraTookIt) {
+  // The light mode goes to the camera at once in READY. While the camera holds its answer back
+  // a read answers what the camera has: the value before until the camera took the new one,
+  // and the value before again once the camera refused another.
+  constexpr uint16_t kLightModeCode = 0x006A;
+  Controller c;
+  c.Connect();
+  const std::string before = c.Get(1097);
+  const std::string sent = before == "ON" ? "OFF" : "ON";
+  c.cam.faults().delayMs = static_cast<int>(kResponseTimeoutMs) * 2 / 3;
+  const auto whileSent = [&c](const std::string& expected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    const auto sentToCamera = [&c] {
+      const std::vector<vokacam::Request> requests = c.cam.Requests();
+      return std::any_of(requests.begin(), requests.end(),
+                         [](const vokacam::Request& r) { return r.dir == 'W' && r.code == kLightModeCode; });
+    };
+    while (!sentToCamera() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sentToCamera());
+    EXPECT_EQ(c.Get(1097), expected);
+  };
+  struct Step {
+    const char* text;
+    bool refused;
+    const char* readAfter;
+  } steps[] = {{sent.c_str(), false, sent.c_str()}, {before.c_str(), true, sent.c_str()}};
+  std::string current = before;
+  for (const Step& step : steps) {
+    c.cam.faults().nakCommand = step.refused ? kLightModeCode : -1;
+    c.cam.ClearRequests();
+    const size_t from = c.sink->Count();
+    ASSERT_EQ(c.Set(1097, step.text), S_OK);
+    ASSERT_NO_FATAL_FAILURE(whileSent(current)) << step.text;
+    const int end = c.Wait(IsEvent(DISPID_CommandEnd), from);
+    ASSERT_GE(end, 0) << step.text;
+    const Event answered = c.sink->Events()[static_cast<size_t>(end)];
+    EXPECT_EQ(answered.args[0].i4(), 1097);
+    EXPECT_EQ(answered.args[1].i4() != 0, step.refused) << step.text;
+    EXPECT_EQ(c.Get(1097), step.readAfter) << step.text;
+    current = step.readAfter;
+  }
+  c.cam.faults().Clear();
 }
 
 TEST(VokaifCamera, TwoControllersOnTwoCamerasStayApart) {
