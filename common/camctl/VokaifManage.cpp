@@ -107,7 +107,17 @@ bool CVokaifManage::IsStatusOk(int32_t status) {
 }
 
 void CVokaifManage::Complete(int16_t node, int code, int32_t status) {
-  const int32_t kept = status != 0 && static_cast<int16_t>(status) == 0 ? -1 : status;
+  int32_t kept = status != 0 && static_cast<int16_t>(status) == 0 ? -1 : status;
+  // The controller answers a Stop once: 5006 when it ended a save, 1502 otherwise (in READY
+  // with a mode error). A Stop sent to end a save that had already ended by itself is answered
+  // 1502, so that answer ends the wait for the save's stop at once, as nothing stopped. The
+  // save's next step, left queued behind a Stop that ended the save, is refused in READY the
+  // same way, after the Stop's own answer: it changes nothing then.
+  if (code == kCodeMode && PendingCode() == kCodeReady) {
+    if (m_statuses.size() > 1 && m_statuses[1] != -1) return;
+    code = kCodeReady;
+    if (kept == 0) kept = -1;
+  }
   CCamCtlBase::Complete(node, code, kept);
 }
 

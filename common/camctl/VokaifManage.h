@@ -67,7 +67,8 @@ class CVokaifManage : public CCamCtlBase {
 
   // A CommandEnd (the owner's handler, with the whole 32-bit status of the message): a status
   // whose low 16 bits are 0 but that is not 0 fails as well, which the shared wait, reading
-  // only the low 16 bits, would otherwise take for success.
+  // only the low 16 bits, would otherwise take for success. While the stop of a save (5006) is
+  // waited for, the answer of a Stop that found no save (1502) ends that wait as failed.
   void Complete(int16_t node, int code, int32_t status) override;
 
   bool Connect(const std::string& device, const std::string& macAddress);

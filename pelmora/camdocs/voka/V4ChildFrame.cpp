@@ -93,7 +93,11 @@ int CV4ChildFrame::OnVokaSaveStarted(int64_t expected) {
 
 int CV4ChildFrame::OnVokaSaving(int64_t bytes) {
   CV4Doc* doc = GetV4Doc();
-  if (doc != nullptr && doc->IsSaveAbortRequested()) doc->StopAndWait();
+  // An abort asked for ends the camera's save: the stop of a save is answered once the save has
+  // ended (a plain stop's answer comes only with a refusal). Once it has ended the save the
+  // abort is done; a stop the camera did not confirm (told by the controller's wait) leaves it
+  // asked for, and the save's next report tries again.
+  if (doc != nullptr && doc->IsSaveAbortRequested() && doc->ReadyAndWait() != 0) doc->SaveAbortDone();
   // Saves of more than 4 GB go on counting.
   if (bytes > 0) m_downloadedBytes += static_cast<uint64_t>(bytes);
   char text[32];

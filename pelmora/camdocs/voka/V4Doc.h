@@ -209,6 +209,8 @@ class CV4Doc : public CDevCtlDoc,
   int StartSceneDownload(SceneParam& scene) override;
   int StartRangeDownload(const FramePos& begin, const FramePos& end) override;
   bool IsSaveAbortRequested() const { return m_saveAbort != 0; }
+  // The stop asked for by RequestSaveAbort has ended the save.
+  void SaveAbortDone() { m_saveAbort = 0; }
   // True once after the document started a save that the camera took: the next save report
   // of the camera is that save's start.
   bool TakeSaveStart();
@@ -251,8 +253,10 @@ class CV4Doc : public CDevCtlDoc,
   int StopAndWait() override;
   // Ends a save under way and waits, within the controller's command time-out, until the camera
   // is READY again: the camera leaves a save only on Stop (it refuses the READY mode in every
-  // state), and that Stop completes once the save has ended. 0 when the camera is not saving
-  // (a save that ended by itself reports its own end) or the stop was not confirmed in time.
+  // state), and that Stop completes once the save has ended. 1 when the stop ended the save.
+  // 0 at once when the camera is not saving, also when its save ended by itself just before the
+  // stop reached it (the save's own end reports it); 0 after the command time-out when the
+  // camera did not confirm the stop (a silent camera), the wait's failure told by the controller.
   int ReadyAndWait() override;
   int ViewAndWait() override;
   int ArmAndWait() override;

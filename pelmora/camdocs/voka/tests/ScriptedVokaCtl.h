@@ -1,8 +1,9 @@
 #pragma once
 // A VOKA Eye controller whose camera is a table of parameter texts: reads come from the table,
 // a set stores its text and completes at once (or with status 3 for the ids a test refuses),
-// commands complete at once. Every set and command is recorded in order. A hook may run
-// inside a set's wait, as the camera's events do.
+// commands complete at once (a Stop with the code a test chooses, or not at all). Every set and
+// command is recorded in order, and every failure a wait tells. A hook may run inside a set's
+// wait, as the camera's events do.
 
 #include <functional>
 #include <map>
@@ -23,6 +24,11 @@ class ScriptedVokaCtl : public pelmora::CCamCtlBase {
   std::vector<std::string> commands;
   bool connected = true;
   bool refuseCommands = false;
+  // What a Stop completes: the camera answers the Stop of a save with 5006 (and the refusal of
+  // the save's step left behind it); a silent camera answers nothing.
+  int stopCode = pelmora::kCodeMode;
+  bool stopAnswered = true;
+  std::vector<std::string> waitErrors;  // the failures the waits told
   std::function<void(int id, const std::string& text)> duringSet;
 
   bool SetParameter(int16_t node, int id, const std::string& value) override {
@@ -47,7 +53,17 @@ class ScriptedVokaCtl : public pelmora::CCamCtlBase {
   bool Arm(int16_t n) override { return Command(n, "Arm", pelmora::kCodeMode); }
   bool Rec(int16_t n) override { return Command(n, "Rec", pelmora::kCodeMode); }
   bool LoopPlay(int16_t n) override { return Command(n, "LPlay", pelmora::kCodeMode); }
-  bool Stop(int16_t n) override { return Command(n, "Stop", pelmora::kCodeMode); }
+  bool Stop(int16_t n) override {
+    if (!stopAnswered) {
+      commands.push_back("Stop");
+      return true;
+    }
+    Command(n, "Stop", stopCode);
+    // The save's next step, queued behind the Stop that ended the save, is refused in READY.
+    if (stopCode == pelmora::kCodeReady) Complete(n, pelmora::kCodeMode, kModeRefused);
+    return true;
+  }
+  static constexpr int32_t kModeRefused = 23;
   bool Save(int16_t n, const std::string& file) override { return Command(n, "Save " + file, pelmora::kCodeSave); }
   bool LiveStart(int16_t n) override { return Command(n, "LiveStart", pelmora::kCodeLiveStart); }
   bool LiveStop(int16_t n) override { return Command(n, "LiveStop", pelmora::kCodeLiveStop); }
@@ -66,6 +82,10 @@ class ScriptedVokaCtl : public pelmora::CCamCtlBase {
   bool IsAnyConnected(int16_t n) override { return IsConnected(n); }
   bool ChecksStatuses() override { return true; }
   bool IsStatusOk(int32_t status) override { return status == 0; }
+  bool ReportWaitError(int16_t, const std::string& text) override {
+    waitErrors.push_back(text);
+    return true;
+  }
 };
 
 }  // namespace voka_test

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/camctl/VokaifManage.h"
 #include "pelmora/camdocs/voka/V4Doc.h"
@@ -74,6 +76,7 @@ struct VokaStandInFixture : ::testing::Test {
         if (l != 0 && ctl && ctl->Events()->TakeLiveImage(doc.LiveBlock())) liveImages += doc.ShowLiveImage();
         break;
       case voka_msg::kSaveEnd: ++saveEnds; break;
+      case kVokaWaitErrorMessage: waitErrors.push_back(*reinterpret_cast<const std::string*>(l)); break;
       default: break;
     }
     return 0;
@@ -109,6 +112,7 @@ struct VokaStandInFixture : ::testing::Test {
   CV4Doc doc;
   int liveImages = 0;
   int saveEnds = 0;
+  std::vector<std::string> waitErrors;  // the failures the controller's waits told
 };
 
 }  // namespace pelmora::voka_test

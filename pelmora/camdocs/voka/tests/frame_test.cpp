@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -203,17 +204,54 @@ TEST_F(V4FrameWorld, DownloadByteCountGoesPastThirtyTwoBits) {
   ASSERT_EQ(doc.SaveFrameRange("/data/cam/b.pkv", {0, 0}, {0, 9}), 1);
   frame->VokaSaveProgress(0, 10);
   EXPECT_EQ(frame->m_strSaveSize, "10");
+  doc.SetStateText("SAVE");
+  ctl.stopCode = kCodeReady;
   doc.RequestSaveAbort();
   ctl.commands.clear();
   frame->VokaSaveProgress(0, 5);
   EXPECT_EQ(frame->DownloadedBytes(), 5u);
   EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"});
+  doc.SetStateText("READY");
   // A save the camera refused reports no start: the next report stays a progress step.
   ctl.refuseCommands = true;
   EXPECT_EQ(doc.SaveFrameRange("/data/cam/c.pkv", {0, 0}, {0, 9}), 0);
   ctl.refuseCommands = false;
   frame->VokaSaveProgress(0, 1);
   EXPECT_EQ(frame->DownloadedBytes(), 6u);
+}
+
+TEST_F(V4FrameWorld, AnAbortAskedForStopsTheSaveAndOnlyAnUnconfirmedStopIsAFailure) {
+  // The camera answers the Stop of its save once the save has ended, with the code of the save's
+  // stop: the abort is done. A silent camera answers nothing within the command time-out: the
+  // failure is told and the abort stays asked for.
+  constexpr int kCommandTimeoutMs = 300;
+  doc.SetCommandTimeout(kCommandTimeoutMs);
+  ctl.stopCode = kCodeReady;
+  struct Case {
+    bool answered;
+    bool failed;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    doc.SetStateText("READY");
+    ASSERT_EQ(doc.SaveFrameRange("/data/cam/a.pkv", {0, 0}, {0, 9}), 1);
+    frame->VokaSaveProgress(0, 10);
+    doc.SetStateText("SAVE");
+    doc.RequestSaveAbort();
+    ctl.stopAnswered = c.answered;
+    ctl.commands.clear();
+    ctl.waitErrors.clear();
+    const auto since = std::chrono::steady_clock::now();
+    frame->VokaSaveProgress(0, 5);
+    const auto took = std::chrono::steady_clock::now() - since;
+    EXPECT_EQ(ctl.commands, std::vector<std::string>{"Stop"}) << c.answered;
+    EXPECT_EQ(ctl.waitErrors.size(), c.failed ? 1u : 0u) << c.answered;
+    EXPECT_EQ(doc.IsSaveAbortRequested(), c.failed) << c.answered;
+    if (!c.failed) {
+      EXPECT_LT(took, std::chrono::milliseconds(kCommandTimeoutMs)) << c.answered;
+    }
+    EXPECT_EQ(frame->DownloadedBytes(), 5u);
+  }
+  ctl.stopAnswered = true;
 }
 
 TEST_F(V4FrameWorld, ViewArmTriggerAndDownloadStepByCameraState) {

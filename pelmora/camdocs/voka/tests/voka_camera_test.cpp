@@ -130,6 +130,59 @@ TEST_F(VokaStandIn, ReadyAndWaitEndsASaveUnderWayAndLeavesAnIdleCameraAlone) {
   EXPECT_EQ(saveEnds, 1);
 }
 
+// The stop of a save that ended by itself just before the stop reached the camera (the
+// document, its events not handed over yet, still reads SAVE): the camera answers the Stop as in
+// READY, and the wait ends at once with nothing stopped and no failure told. With a silent
+// camera the wait ends with the command time-out, its failure told, and nothing reads stopped.
+TEST_F(VokaStandIn, ReadyAndWaitEndsAtOnceAfterASaveEndedByItselfAndInTimeWithASilentCamera) {
+  camera.model().SetMemoryHoldsRecording(true);
+  Connect();
+  // The stops' waits only: a save's start takes longer with the camera's answers held back.
+  constexpr auto kCommandTimeout = 600ms;
+  const auto stopWithin = [&](int& result) {
+    doc.SetCommandTimeout(static_cast<int>(kCommandTimeout.count()));
+    const auto since = std::chrono::steady_clock::now();
+    result = doc.ReadyAndWait();
+    const auto took = std::chrono::steady_clock::now() - since;
+    doc.SetCommandTimeout(static_cast<int>(kDefaultCommandTimeoutMs));
+    return took;
+  };
+  const std::string folder = telgar::testing::TelgarTestEnv::Get().Folder("voka-doc-stop-late");
+  const std::string whole = folder + "/voka-whole.pkv";
+  fs::remove(whole);
+  camera.faults().delayMs = 20;  // the document sees the save under way
+  const FramePos first = doc.GetFirstPos();
+  ASSERT_EQ(doc.SaveFrameRange(whole, first, FramePos{0, first.frame + 2}), 1);
+  ASSERT_TRUE(PumpUntil([&] { return doc.m_strState == "SAVE"; })) << doc.m_strState;
+  // The save ends while no event is handed over.
+  const auto end = std::chrono::steady_clock::now() + voka_test::kVokaStandInWait;
+  while (ctl->GetText(1, 1502) != "READY" && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(ctl->GetText(1, 1502), "READY");
+  ASSERT_EQ(doc.m_strState, "SAVE");
+  int stopped = -1;
+  EXPECT_LT(stopWithin(stopped), kCommandTimeout / 2);
+  EXPECT_EQ(stopped, 0);
+  EXPECT_TRUE(waitErrors.empty()) << waitErrors.front();
+  EXPECT_TRUE(PumpUntil([&] { return saveEnds == 1 && doc.IsStateReady(); })) << doc.m_strState;
+  EXPECT_TRUE(fs::exists(whole));
+
+  const std::string held = folder + "/voka-held.pkv";
+  fs::remove(held);
+  camera.ClearRequests();
+  ASSERT_EQ(doc.SaveFrameRange(held, doc.GetFirstPos(), doc.GetLastPos()), 1);
+  ASSERT_TRUE(PumpUntil([&] { return doc.m_strState == "SAVE" && !camera.Requests().empty(); })) << doc.m_strState;
+  camera.faults().silent = true;
+  EXPECT_LT(stopWithin(stopped), kCommandTimeout + 1s);
+  EXPECT_EQ(stopped, 0);
+  ASSERT_EQ(waitErrors.size(), 1u);
+  EXPECT_NE(waitErrors[0].find("5006"), std::string::npos) << waitErrors[0];
+  // The camera answers again: the save has failed on its own, and its end reports it.
+  camera.faults().Clear();
+  EXPECT_TRUE(PumpUntil([&] { return saveEnds == 2 && doc.IsStateReady(); })) << doc.m_strState;
+  EXPECT_FALSE(fs::exists(held));
+}
+
 TEST_F(VokaStandIn, LiveBlocksInViewBecomeTheFrame) {
   Connect();
   EXPECT_EQ(doc.ViewAndWait(), 1);
