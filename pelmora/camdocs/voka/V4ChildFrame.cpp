@@ -161,6 +161,13 @@ int CV4ChildFrame::InitCameraFrame() {
 }
 
 int CV4ChildFrame::DetachCamera() {
+  ReleaseCamera();
+  if (IDevFrameMain* main = CurrentDevFrameHosts().main)
+    if (QWidget* window = main->Window()) window->setEnabled(true);
+  return 1;
+}
+
+void CV4ChildFrame::ReleaseCamera() {
   m_noRecording = true;
   m_attached = false;
   const V4FrameHosts& hosts = CurrentV4FrameHosts();
@@ -177,11 +184,9 @@ int CV4ChildFrame::DetachCamera() {
     if (IDevFrameBar* bar = CurrentDevFrameHosts().bar) bar->UpdateDocLists(doc);
   }
   if (IDevFrameMain* main = CurrentDevFrameHosts().main) {
-    if (QWidget* window = main->Window()) window->setEnabled(true);
     main->EndWaitCursor();
     main->CloseMessageWindow();
   }
-  return 1;
 }
 
 // ---- activation and commands ----

@@ -120,7 +120,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   int GetLowLightItemKind() override { return 101; }
   // The live-rate switch: "15pps" when checked, "OFF" otherwise, for this camera or all.
   void ApplyLowLightSwitch(bool checked, int quickSelectId, bool collective, QComboBox* combo) override;
-  // The bar's attach after connecting, and its release of every camera.
+  // The bar's attach after connecting, and the release of the camera, which also gives the main
+  // window back.
   int InitCameraFrame() override;
   int DetachCamera() override;
   // The document takes the kind the bar derives from it.
@@ -128,6 +129,8 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   // The control bar's connection events and the command window given back in READY and VIEW
   // (V4ChildFrameBarLink.cpp).
   void OnCameraConnected(int node, int status) override;
+  // The camera's disconnection (the bar's close of every camera, or a lost camera): the release
+  // without the main window, which the bar gives back once every camera has closed.
   void OnCameraGone(int node) override;
   void EnableCommandWindow() override;
   using CDevCtrlChildFrame::EnableCommandWindow;
@@ -153,6 +156,9 @@ class CV4ChildFrame : public CDevCtrlChildFrame, public IBarConnectFrame {
   bool Locked() const;
   // Shows or hides the camera list bar's priority buttons.
   static void ShowListPriorityButtons(bool shown);
+  // The release's steps but the main window's: "Detached", the slider, the camera controls, the
+  // command still waiting, the bar's kind and lists, one wait cursor and the message window.
+  void ReleaseCamera();
 
   uint64_t m_downloadedBytes = 0;
   QMetaObject::Connection m_sensorGainLink;

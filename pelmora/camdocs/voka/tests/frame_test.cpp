@@ -534,6 +534,16 @@ TEST_F(V4FrameWorld, AttachAndReleaseStepsClearTheSliderTakeTheKindAndEndTheWait
   EXPECT_EQ(slidersCleared, 3);
   EXPECT_EQ(doc.GetDocKind(), 7);
   EXPECT_TRUE(mainWindow.isEnabled());
+
+  // The camera's disconnection while the bar closes every camera releases it as well, but the
+  // main window stays as the bar holds it until the other cameras have closed too.
+  ASSERT_EQ(frame->InitCameraFrame(), 1);
+  mainWindow.setEnabled(false);
+  frame->OnCameraGone(1);
+  EXPECT_FALSE(frame->IsAttached());
+  EXPECT_EQ(doc.m_strState, "Detached");
+  EXPECT_EQ(doc.GetDocKind(), 7);
+  EXPECT_FALSE(mainWindow.isEnabled());
   main.window = nullptr;
 }
 
