@@ -67,7 +67,11 @@ bool CDevCtlDoc::IsPlaybackUnavailable() { return !IsCameraConnected() || IsMemo
 int CDevCtlDoc::ShowRecordedFrame(const FramePos& pos) {
   if (!IsCameraConnected() || !IsStateReady() || IsMemoryEmpty()) return 0;
   if (LiveAtPosition(pos) != 0) return 1;
-  return SendPlayPosition(pos);
+  // No picture of that frame came (the live image is off, or the wait for it ran out): the
+  // camera is still sent there so that its own window follows, but what it shows is the frame
+  // before, and that is not this frame shown.
+  SendPlayPosition(pos);
+  return 0;
 }
 
 bool CDevCtlDoc::IsIdle() const {

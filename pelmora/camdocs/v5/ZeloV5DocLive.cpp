@@ -90,15 +90,24 @@ int CZeloV5Doc::LiveAtPosition(const FramePos& requested, bool) {
   }
   CLiveData live;
   live.text = m_strLiveInfo;
-  if (hasShown && live.GetField(14) == "1" && shown == requested)
-    return SwitchRecordedLive(true);
+  // The recorded-frame live image of this head runs already (a camera of several heads streams
+  // every head's pictures once one head's runs, and refuses a second start meanwhile): a refused
+  // start does not keep the frame from coming.
+  const bool running = hasShown && live.GetField(14) == "1";
+  if (running && shown == requested) {
+    // That frame is on show: the live image is only asserted again.
+    SwitchRecordedLive(true);
+    return 1;
+  }
   // A frame that does not come leaves the document where it was.
   const FramePos before = GetCurrentPos();
-  SendPlayPosition(requested);
+  // The wait is noted before the camera is moved: a camera whose recorded-frame live image runs
+  // answers the new position at once, while the position is still being sent.
   const int16_t node = LiveNode(m_nNode);
   ctl->RegisterFrameWait(node, target.block, target.frame, options.liveTimeoutMs);
+  SendPlayPosition(requested);
   bool shownNow = false;
-  if (SwitchRecordedLive(true) != 0) {
+  if (SwitchRecordedLive(true) != 0 || running) {
     shownNow = ctl->WaitForFrame(node, target.block, target.frame, 1);
   } else {
     // Refused: that frame will not come, and a wait left armed for it would make the next one

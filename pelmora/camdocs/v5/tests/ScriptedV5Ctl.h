@@ -54,8 +54,12 @@ class ScriptedParameterTable : public Manage {
         ++lowLightAnswers;
         ctl->OnAttentionInqEnd(node, kLowLightAttention);
       });
+    if (!refuse && afterSet) afterSet(id, text);
     return 1;
   }
+  // What the camera does at once on a set it took (a live image of a new position, ...), while
+  // the writer still waits for the set.
+  std::function<void(int id, const std::string& text)> afterSet;
   bool answersLowLightSwitch = true;
   int lowLightAnswers = 0;
 

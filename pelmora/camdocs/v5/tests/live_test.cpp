@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <list>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,10 +97,72 @@ TEST_F(LiveDoc, LiveAtPositionWaitsForThatExactFrame) {
   EXPECT_EQ(doc.LiveAtPosition({3, 7}, true), 0);
   // A refused start ends the wait noted for that frame: the next one for it is a new wait.
   options.liveDisplay = true;
+  doc.m_strLiveInfo.clear();  // no recorded frame on show
   cam().refuseLive = true;
   EXPECT_EQ(doc.LiveAtPosition({4, 9}, true), 0);
   EXPECT_EQ(doc.GetCurrentPos(), before);
   EXPECT_TRUE(ctl.RegisterFrameWait(1, 4, 9, options.liveTimeoutMs));
+}
+
+// A camera whose recorded-frame live image runs shows a new position at once, while the
+// position is still being sent: that picture is the frame asked for, not one to wait for in vain.
+TEST_F(LiveDoc, AFrameShownWhileThePositionIsSentIsSeen) {
+  cam().onLiveStart = nullptr;
+  cam().afterSet = [this](int id, const std::string& text) {
+    int block = 0, frame = 0;
+    if (id == 3001 && std::sscanf(text.c_str(), "%d %d", &block, &frame) == 2)
+      doc.OnLiveInformation(RecordedFrameInfo(block, frame));
+  };
+  EXPECT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
+  EXPECT_EQ(doc.GetLivePosition(), (FramePos{2, 40}));
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{2, 40}));
+}
+
+// A camera of several heads streams every head's pictures once one head's recorded-frame live
+// image runs, and refuses another head's start meanwhile: while this head's runs, the frame it
+// moves to is still awaited and seen, and a frame on show stays shown.
+TEST_F(LiveDoc, ARefusedStartWhileTheRecordedLiveRunsStillShowsTheFrame) {
+  ASSERT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
+  cam().refuseLive = true;
+  cam().afterSet = [this](int id, const std::string& text) {
+    int block = 0, frame = 0;
+    if (id == 3001 && std::sscanf(text.c_str(), "%d %d", &block, &frame) == 2)
+      doc.OnLiveInformation(RecordedFrameInfo(block, frame));
+  };
+  EXPECT_EQ(doc.LiveAtPosition({2, 41}, true), 1);
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{2, 41}));
+  EXPECT_EQ(doc.LiveAtPosition({2, 41}, true), 1);
+  // The pictures stop: the wait runs out and the document stays where it was.
+  cam().afterSet = nullptr;
+  EXPECT_EQ(doc.LiveAtPosition({2, 42}, true), 0);
+  EXPECT_EQ(doc.GetCurrentPos(), (FramePos{2, 41}));
+}
+
+// A recorded frame counts as shown only when the camera's live image shows it; the camera is
+// moved to it either way.
+TEST_F(LiveDoc, ARecordedFrameIsShownOnlyWhenItsPictureCame) {
+  doc.SetStateText("READY");
+  const std::function<void()> shows = cam().onLiveStart;
+  const struct {
+    const char* camera;
+    std::function<void()> onLiveStart;
+    int shown;
+  } cases[] = {
+      {"shows the frame", shows, 1},
+      {"shows the frame after it", [&] { frameOffset = 1; shows(); }, 0},
+      {"sends no picture", nullptr, 0},
+  };
+  int frame = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.camera);
+    frameOffset = 0;
+    cam().onLiveStart = c.onLiveStart;
+    cam().sets.clear();
+    frame += 5;  // never the frame the live image showed last
+    EXPECT_EQ(doc.ShowRecordedFrame({1, frame}), c.shown);
+    ASSERT_FALSE(cam().sets.empty());
+    EXPECT_EQ(cam().sets.front(), (std::pair<int, std::string>{3001, "1 " + std::to_string(frame)}));
+  }
 }
 
 TEST_F(LiveDoc, TheMainFrameMarksEveryRecordedFrameLiveStartWhileItIsWritten) {
