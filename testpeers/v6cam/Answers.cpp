@@ -179,6 +179,18 @@ LiveHeaderState CameraLiveHeaderState(const TtCamera& tt, int head) {
   return out;
 }
 
+// The place in the recording of frame `frame` of block `block` (the recording's frames counted
+// over its blocks), or -1 outside it.
+int64_t RecordedFrameIndex(const TtCamera& tt, int block, int32_t frame) {
+  const std::vector<FrameRange> ranges = tt.RecordedRanges();
+  if (block < 0 || block >= static_cast<int>(ranges.size())) return -1;
+  const FrameRange& range = ranges[static_cast<size_t>(block)];
+  if (frame < range.first || frame > range.second) return -1;
+  int64_t before = 0;
+  for (int b = 0; b < block; ++b) before += RangeFrames(ranges[static_cast<size_t>(b)]);
+  return before + (frame - range.first);
+}
+
 }  // namespace
 
 bool V6Camera::AnswerFrameAccess(Session& session, const std::vector<uint8_t>& request, Reply& reply) {
@@ -284,10 +296,23 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   if (!Is(request, "DREQ")) return false;
 
   const int width = live.width, height = live.height;
-  // Both parts of a split picture carry the same number: it counts whole pictures.
+  // A QV camera of several heads streams each head's picture in turn (by head number), each
+  // with that head's frame; the two parts of a split picture belong to one head.
+  const bool qv = options_.family == Family::V5;
+  const size_t heads = qv ? tt.attentionHeads.size() : 0;
+  const int head = heads > 1 ? tt.attentionHeads[liveHeadTurn_ % heads] : live.head.load();
+  const LiveHeaderState shown = CameraLiveHeaderState(tt, heads > 1 ? head : 0);
+  // A recorded frame shown is that frame's picture, as the recording holds it (at the live
+  // picture's size); the sensor's picture carries the mark of the pictures sent. Both parts of a
+  // split picture carry the same number: it counts whole pictures.
+  const int64_t recordedFrame = shown.recorded ? RecordedFrameIndex(tt, shown.block, shown.frame) : -1;
   const bool marked = live.mark;
   const uint32_t number = static_cast<uint32_t>(live.images.load());
-  auto level = [&](int x, int y) { return marked ? MarkedLiveLevel(x, y, width, height, number) : LiveLevel(x, y); };
+  auto level = [&](int x, int y) -> uint8_t {
+    if (recordedFrame >= 0)
+      return static_cast<uint8_t>(standin::RecordedSample(static_cast<uint32_t>(recordedFrame), x, y, width, height, 8));
+    return marked ? MarkedLiveLevel(x, y, width, height, number) : LiveLevel(x, y);
+  };
   std::vector<uint8_t> headerPart, pixels;
   if (mode == 0 || mode == 4) {
     const int perRow = (width + 1) / 2;
@@ -320,7 +345,9 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
         if (bits == 8) {
           row[x] = level(x, y);
         } else {
-          const LiveColour c = marked ? MarkedLivePixel(x, y, width, height, number) : LivePixel(x, y);
+          const LiveColour c = recordedFrame >= 0 ? LiveColour{level(x, y), level(x, y), level(x, y)}
+                               : marked          ? MarkedLivePixel(x, y, width, height, number)
+                                                 : LivePixel(x, y);
           row[3 * x] = c.blue, row[3 * x + 1] = c.green, row[3 * x + 2] = c.red;
         }
       }
@@ -344,16 +371,10 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
 
   // The WK header is 64 bytes; the QV header has no nanoseconds, and every field after the
   // microseconds lies 4 bytes earlier (60 bytes).
-  const bool qv = options_.family == Family::V5;
   reply.bytes.assign(qv ? 60 : 64, 0);
   uint8_t* h = reply.bytes.data();
   std::memcpy(h, "DREP", 4);
   h[4] = 'O';
-  // A QV camera of several heads streams each head's picture in turn (by head number), each
-  // with that head's frame; the two parts of a split picture belong to one head.
-  const size_t heads = qv ? tt.attentionHeads.size() : 0;
-  const int head = heads > 1 ? tt.attentionHeads[liveHeadTurn_ % heads] : live.head.load();
-  const LiveHeaderState shown = CameraLiveHeaderState(tt, heads > 1 ? head : 0);
   PutBE16(h + 8, static_cast<uint16_t>(head));
   PutBE16(h + 10, static_cast<uint16_t>(shown.block));
   PutBE32(h + 12, static_cast<uint32_t>(shown.frame));

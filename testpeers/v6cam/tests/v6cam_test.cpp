@@ -229,6 +229,56 @@ TEST(V6Camera, LivePicturesCarryTheMarkOfTheirNumber) {
   ::close(live);
 }
 
+// With a recording in memory in READY the live picture is the recorded frame the camera stands
+// at (P_CURFN): its number in the cells, the same picture as long as the camera stays there, the
+// next frame's once it moves; without a recording the pictures count as before.
+TEST(V6Camera, ALivePictureOfARecordedFrameIsThatFrame) {
+  Options options;
+  options.ttdbFolder = TVX_TTDB_DIR;
+  V6Camera camera(options);
+  camera.live.width = 96;
+  camera.live.height = 64;
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  const int w = camera.live.width, h = camera.live.height;
+  ASSERT_EQ(camera.tt.Value("L_MODE"), "READY");
+  camera.tt.Record(8);
+  const int live = ConnectTo(camera.LivePort());
+  camera.live.mode = 1;
+  ASSERT_EQ(Exchange(live, 4, "OPEN")[8], 1);
+  // The next picture's grey levels, seen from the top-left corner, and the frame its header names.
+  auto next = [&](int& frame) {
+    const std::vector<uint8_t> reply = Exchange(live, 4, "DREQ");
+    EXPECT_GE(reply.size(), 64u);
+    frame = reply.size() >= 64 ? static_cast<int>(GetBE32(reply.data() + 12)) : -1;
+    const size_t headerPart = reply.size() >= 64 ? GetBE32(reply.data() + 56) : 0;
+    const std::vector<uint8_t> pixels(reply.begin() + static_cast<long>(std::min(reply.size(), 64 + headerPart)), reply.end());
+    const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+    EXPECT_EQ(pixels.size(), stride * h);
+    return standin::testing::FrameSamples([pixels, stride, h](int x, int y) {
+      const size_t at = stride * size_t(h - 1 - y) + 3 * size_t(x) + 1;
+      return at < pixels.size() ? int{pixels[at]} : -1;
+    });
+  };
+  for (const int at : {3, 5}) {
+    SCOPED_TRACE(at);
+    camera.tt.SetValue("P_CURFN", {"0", std::to_string(at)});
+    int frame = -1;
+    const standin::testing::FrameSamples first = next(frame), again = next(frame);
+    EXPECT_EQ(frame, at);
+    EXPECT_EQ(standin::testing::CountedNumber(first, w, h, 8), static_cast<uint32_t>(at));
+    for (int y = 0; y < h; y += 7)
+      for (int x = 0; x < w; x += 5) {
+        EXPECT_EQ(first(x, y), standin::RecordedSample(static_cast<uint32_t>(at), x, y, w, h, 8)) << x << "," << y;
+        EXPECT_EQ(again(x, y), first(x, y)) << x << "," << y;
+      }
+  }
+  camera.tt.Record(0);
+  const uint32_t number = static_cast<uint32_t>(camera.live.images.load());
+  int frame = -1;
+  EXPECT_EQ(standin::testing::CountedNumber(next(frame), w, h, 8), number);
+  ::close(live);
+}
+
 // A QV and a WK camera on one search port (as v5cam and v6cam both take 2200): the search is a
 // broadcast, which both receive, and each answers its own family's search alone, with its own
 // address.
