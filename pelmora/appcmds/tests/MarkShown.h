@@ -13,25 +13,29 @@
 
 namespace pelmora::road {
 
-// The number the counter cells of the picture `recording` shows spell (light for 1, dark for
-// 0), then a screenshot of its window under `screenshot`.
+// The number the counter cells of a stand-in's picture spell (light for 1, dark for 0), the
+// picture lying in `area` of `dib`, at whatever scale (a pane of the sync display shows it
+// smaller or larger).
+inline uint32_t CountedMark(const platform::gdi::Dib& dib, const platform::gdi::RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  const int y = area.top + standin::CounterRows(height) / 2;
+  uint32_t counted = 0;
+  for (int cell = 0; cell < standin::kCells; ++cell) {
+    const int x = area.left + cell * width / standin::kCells + width / standin::kCells / 2;
+    const uint32_t green = (dib.pixel(x, y) >> 8) & 0xFFu;
+    counted = counted << 1 | (green > 128 ? 1u : 0u);
+  }
+  return counted;
+}
+
+// The number the counter cells of the picture `recording` shows spell, then a screenshot of
+// its window under `screenshot`.
 inline void ExpectMarkShown(CPkvdDoc& recording, uint32_t number, const std::string& screenshot) {
   ASSERT_TRUE(WaitFor([&] { return recording.GetFrameBitmapShared() != nullptr; }, std::chrono::seconds(10)));
   const auto bitmap = recording.GetFrameBitmapShared();
   const platform::gdi::Dib& dib = bitmap->dib();
   ASSERT_GE(dib.width(), standin::kCells);
-  const int bytesPerPixel = dib.bitCount() / 8;
-  ASSERT_GE(bytesPerPixel, 1);
-  // The rows are stored bottom-up: the counter's middle row counted from the top.
-  const int rowFromTop = standin::CounterRows(dib.height()) / 2;
-  const uint8_t* row = dib.bits() + dib.stride() * static_cast<size_t>(dib.height() - 1 - rowFromTop);
-  uint32_t counted = 0;
-  for (int cell = 0; cell < standin::kCells; ++cell) {
-    const int x = cell * dib.width() / standin::kCells + dib.width() / standin::kCells / 2;
-    const uint8_t level = row[static_cast<size_t>(x * bytesPerPixel) + (bytesPerPixel > 1 ? 1 : 0)];
-    counted = counted << 1 | (level > 128 ? 1u : 0u);
-  }
-  EXPECT_EQ(counted, number);
+  EXPECT_EQ(CountedMark(dib, platform::gdi::RECT{0, 0, dib.width(), dib.height()}), number);
   Screenshot(*recording.GetLuvexView()->GetWidget(), screenshot);
 }
 

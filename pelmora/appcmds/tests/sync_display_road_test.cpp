@@ -1,9 +1,10 @@
 // The sync display through the program as main() builds it: View > Sync Display of the ticked
 // rows of the camera list, first of two recordings whose frames differ, then of the two heads of
 // a QV camera (DE-5) from its stand-in, with Step Forward and Play clicked on the playback bar.
-// Every pane's picture is compared by its pixels before and after, and each member is seen to
-// stand at the sync display's time (the recordings at their frame, the camera at its playback
-// position).
+// Every pane's picture is compared by its pixels before and after and read as the frame the
+// stand-ins recorded at the sync display's position (the recorded mark's counter), and each
+// member is seen to stand at the sync display's time (the recordings at their frame, the camera
+// at its playback position).
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 
 #include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/De5HeadsRoad.h"
+#include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -22,12 +24,12 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/ToolBarjd.h"
-#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/setdlg/CamCtrl.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
 #include "platform/gdi/Dib.h"
 #include "platform/window/MessageBox.h"
+#include "testpeers/v3cam/V3Camera.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora::road {
@@ -56,6 +58,39 @@ std::vector<platform::gdi::COLORREF> Pixels(CThumbnailDoc& sync, const CLuvexDoc
     for (int x = std::max(0, static_cast<int>(cell.left)); x < std::min(cell.right, dib.width()); ++x)
       pixels.push_back(dib.pixel(x, y));
   return pixels;
+}
+
+// The frame number the picture in a member's pane shows: the counter of the recorded mark,
+// read where the member's picture lies in its pane (scaled to fit, centred).
+uint32_t PaneMark(CThumbnailDoc& sync, CLuvexDoc& member) {
+  const std::shared_ptr<platform::gdi::Bitmap> picture = sync.GetFrameBitmapShared();
+  const std::shared_ptr<platform::gdi::Bitmap> source = member.GetFrameBitmapShared();
+  platform::gdi::RECT cell{};
+  if (!picture || !source || source->width() <= 0 || source->height() <= 0 || !sync.GetMemberRect(&member, &cell))
+    return ~0u;
+  const int width = cell.right - cell.left, height = cell.bottom - cell.top;
+  const float scale = std::min(static_cast<float>(width) / source->width(), static_cast<float>(height) / source->height());
+  const int w = static_cast<int>(source->width() * scale), h = static_cast<int>(source->height() * scale);
+  const int left = cell.left + (width - w) / 2, top = cell.top + (height - h) / 2;
+  return CountedMark(picture->dib(), platform::gdi::RECT{left, top, left + w, top + h});
+}
+
+// Each member's pane shows the recorded frame of the sync display's frame number.
+void ExpectPanesShowFrame(CThumbnailDoc& sync, const std::vector<CLuvexDoc*>& members, int frame) {
+  for (size_t i = 0; i < members.size(); ++i)
+    EXPECT_EQ(PaneMark(sync, *members[i]), static_cast<uint32_t>(frame)) << "pane " << i + 1 << " at frame " << frame;
+}
+
+// A JD recording of `frames` frames of width x height pixels as the JD stand-in records it
+// (frame f shows the mark of f), written to `path`.
+std::string WriteStandInRecording(const fs::path& path, int width, int height, int frames) {
+  v3cam::Options options;
+  options.jdWidth = width;
+  options.jdHeight = height;
+  options.jdFramesPerBlock = frames;
+  const std::vector<std::uint8_t> bytes = v3cam::JdRecording(options);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path.string();
 }
 
 // Clicks a button of the playback bar once it can be clicked.
@@ -123,9 +158,8 @@ class SyncDisplayRoad : public ::testing::Test {
 // and the position edit gives the sync display's time. The command again ends it, also when
 // another window is in front, so no second sync display takes the first one in.
 TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
-  const std::string first = testkit::WriteJdRecording((folder / "bars.pkv").string(), {.blocks = {{0, 19}}});
-  const std::string second =
-      testkit::WriteJdRecording((folder / "wide.pkv").string(), {.width = 192, .height = 64, .blocks = {{0, 19}}});
+  const std::string first = WriteStandInRecording(folder / "ramp.pkv", 128, 96, 20);
+  const std::string second = WriteStandInRecording(folder / "wide.pkv", 192, 64, 20);
   CLuvexDoc* a = OpenThroughMenu(first);
   CLuvexDoc* b = OpenThroughMenu(second);
   ASSERT_TRUE(a && b);
@@ -142,6 +176,7 @@ TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
   const auto before = panes();
   ASSERT_FALSE(before.first.empty());
   EXPECT_NE(before.first, before.second);
+  ExpectPanesShowFrame(*sync, {a, b}, 0);
   ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD));
   ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, kStepLimit));
   QApplication::processEvents();
@@ -150,6 +185,7 @@ TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
   EXPECT_NE(stepped.second, before.second) << "the second pane stayed as it was";
   EXPECT_EQ(a->GetCurrentPos().frame, 1);
   EXPECT_EQ(b->GetCurrentPos().frame, 1);
+  ExpectPanesShowFrame(*sync, {a, b}, 1);
   // The edit gives the time of frame 1 in seconds, not the frame number.
   EXPECT_DOUBLE_EQ(std::stod(CurrentFrameText()), 1.0 / rate) << CurrentFrameText();
   Screenshot(Frame(), "road_sync_display_recordings.png");
@@ -163,6 +199,7 @@ TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
   EXPECT_NE(played.second, stepped.second);
   EXPECT_EQ(a->GetCurrentPos().frame, sync->GetCurrentPos().frame);
   EXPECT_EQ(b->GetCurrentPos().frame, sync->GetCurrentPos().frame);
+  ExpectPanesShowFrame(*sync, {a, b}, sync->GetCurrentPos().frame);
 
   // A recording's window brought to the front: the command ends the sync display from there
   // too, rather than opening a second one.
@@ -229,12 +266,15 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   const auto panes = [&] { return std::pair{Pixels(*sync, heads[0]), Pixels(*sync, heads[1])}; };
   const auto before = panes();
   ASSERT_FALSE(before.first.empty());
+  const std::vector<CLuvexDoc*> members(heads.begin(), heads.end());
+  ExpectPanesShowFrame(*sync, members, 0);
   ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD));
   ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, kStepLimit));
   QApplication::processEvents();
   const auto stepped = panes();
   EXPECT_NE(stepped.first, before.first) << "the first head's pane stayed as it was";
   EXPECT_NE(stepped.second, before.second) << "the second head's pane stayed as it was";
+  ExpectPanesShowFrame(*sync, members, 1);
   for (int head : {1, 2})
     EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == "0 1"; }, kStepLimit))
         << "head " << head << " was not moved to the step's frame: " << qv->tt.Value(head, "P_CURFN");
@@ -247,6 +287,7 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   const auto played = panes();
   EXPECT_NE(played.first, stepped.first);
   EXPECT_NE(played.second, stepped.second);
+  ExpectPanesShowFrame(*sync, members, sync->GetCurrentPos().frame);
   const std::string shown = "0 " + std::to_string(sync->GetCurrentPos().frame);
   for (int head : {1, 2})
     EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == shown; }, kStepLimit))
@@ -257,5 +298,41 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   for (const auto& call : boxes.calls()) ADD_FAILURE() << "a box: " << call.text;
 }
 
+// A head that refuses to move keeps showing the frame before: its pane shows the placeholder,
+// never that picture as the frame asked for, and the program's error log names the head and
+// the frame.
+TEST_F(SyncCameraRoad, AHeadThatDoesNotShowTheFrameIsToldInTheErrorLog) {
+  ASSERT_NO_FATAL_FAILURE(OpenHeads());
+  ASSERT_NO_FATAL_FAILURE(Record());
+  CThumbnailDoc* sync = OpenSyncDisplayFromMenu(2);
+  ASSERT_NE(sync, nullptr);
+  const fs::path errorLog = ProgramRoot() / "prog" / "PelmoraError.log";
+  const auto logText = [&] {
+    std::ifstream in(errorLog);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string logBefore = logText();
+  const auto before = Pixels(*sync, heads[0]);
+  ASSERT_FALSE(before.empty());
+
+  qv->faults.refuse = true;
+  ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD));
+  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, kStepLimit));
+  qv->faults.refuse = false;
+  QApplication::processEvents();
+  EXPECT_NE(Pixels(*sync, heads[0]), before) << "the head's old picture passed for the frame";
+  EXPECT_NE(PaneMark(*sync, *heads[0]), 0u);
+  const std::string written = logText().substr(std::min(logBefore.size(), logText().size()));
+  for (CDevCtlDoc* head : heads) {
+    const std::string line = "CAMERA, CThumbnailDoc, " + head->GetDisplayName() +
+                             ": the camera did not show frame 1 of block 0; its cell shows the placeholder";
+    EXPECT_NE(written.find(line), std::string::npos) << line << "\nin:\n" << written;
+  }
+
+  ASSERT_TRUE(ClickMenuItem(kSyncDisplayCommand));
+  ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
+}
+
 }  // namespace
 }  // namespace pelmora::road
+
