@@ -51,6 +51,14 @@ class LiveDoc : public ::testing::Test {
     cam().sets.clear();
   }
   void TearDown() override { CurrentZeloV5DocHosts() = ZeloV5DocHosts{}; }
+  // The camera shows each position it is sent at once, while the position is still being sent.
+  void ShowPositionsAtOnce() {
+    cam().afterSet = [this](int id, const std::string& text) {
+      int block = 0, frame = 0;
+      if (id == 3001 && std::sscanf(text.c_str(), "%d %d", &block, &frame) == 2)
+        doc.OnLiveInformation(RecordedFrameInfo(block, frame));
+    };
+  }
   camdocs_test::ScriptedV5Manage& cam() { return *ctl.camera; }
 
   ScriptedV5Ctl ctl;
@@ -108,11 +116,7 @@ TEST_F(LiveDoc, LiveAtPositionWaitsForThatExactFrame) {
 // position is still being sent: that picture is the frame asked for, not one to wait for in vain.
 TEST_F(LiveDoc, AFrameShownWhileThePositionIsSentIsSeen) {
   cam().onLiveStart = nullptr;
-  cam().afterSet = [this](int id, const std::string& text) {
-    int block = 0, frame = 0;
-    if (id == 3001 && std::sscanf(text.c_str(), "%d %d", &block, &frame) == 2)
-      doc.OnLiveInformation(RecordedFrameInfo(block, frame));
-  };
+  ShowPositionsAtOnce();
   EXPECT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
   EXPECT_EQ(doc.GetLivePosition(), (FramePos{2, 40}));
   EXPECT_EQ(doc.GetCurrentPos(), (FramePos{2, 40}));
@@ -124,11 +128,7 @@ TEST_F(LiveDoc, AFrameShownWhileThePositionIsSentIsSeen) {
 TEST_F(LiveDoc, ARefusedStartWhileTheRecordedLiveRunsStillShowsTheFrame) {
   ASSERT_EQ(doc.LiveAtPosition({2, 40}, true), 1);
   cam().refuseLive = true;
-  cam().afterSet = [this](int id, const std::string& text) {
-    int block = 0, frame = 0;
-    if (id == 3001 && std::sscanf(text.c_str(), "%d %d", &block, &frame) == 2)
-      doc.OnLiveInformation(RecordedFrameInfo(block, frame));
-  };
+  ShowPositionsAtOnce();
   EXPECT_EQ(doc.LiveAtPosition({2, 41}, true), 1);
   EXPECT_EQ(doc.GetCurrentPos(), (FramePos{2, 41}));
   EXPECT_EQ(doc.LiveAtPosition({2, 41}, true), 1);
