@@ -1,6 +1,10 @@
 #include "testpeers/v5cam/QvRecording.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
+#include "testpeers/shared/RecordedMark.h"
 
 namespace v5cam {
 
@@ -20,7 +24,64 @@ constexpr size_t kDspBytes = 80;
 constexpr size_t kFpnBytes = 128;     // a fixed-pattern head without tables
 constexpr uint16_t kReadoutP1V1 = 1;
 
+// Sample (x, y) of recording frame `frame` as a sensor of width x height samples records it:
+// the recorded mark, upright once the picture is shown as that camera's pictures are shown. A
+// DA-8's sensor lies turned a quarter: its pictures are shown turned a quarter clockwise, so
+// that sensor sample (x, y) shows the picture's (height - 1 - y, x) of a picture `height`
+// samples wide and `width` high.
+uint16_t SensorSample(bool turned, uint32_t frame, int x, int y, int width, int height, int bits) {
+  if (turned) return standin::RecordedSample(frame, height - 1 - y, x, height, width, bits);
+  return standin::RecordedSample(frame, x, y, width, height, bits);
+}
+
+// The order in which a camera that reads its sensor out from the centre sends a frame's
+// samples: the raster index of each sample in stream order. The sensor is read in blocks of two
+// columns by eight rows; block b (b = 0, 1, ...) sends one block of each quadrant in the order
+// lower right, upper right, lower left, upper left, and the blocks of a quadrant go outwards
+// from the centre, down the bands of eight rows of a column pair first, then to the next pair.
+// In a block the rows go outwards from the centre, and in each row the sample nearer the
+// vertical centre line comes first. The blocks cover frames whose width divides by 4 and height
+// by 16; a frame of any other size is sent black (it has no place for its samples).
+std::vector<uint32_t> CentreOutOrder(int width, int height) {
+  std::vector<uint32_t> order;
+  if (width <= 0 || height <= 0 || width % 4 != 0 || height % 16 != 0) return order;
+  const int pairs = width / 4, bands = height / 16, cx = width / 2, cy = height / 2;
+  order.reserve(static_cast<size_t>(width) * height);
+  for (int pair = 0; pair < pairs; ++pair)
+    for (int band = 0; band < bands; ++band)
+      for (const auto [right, lower] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+        const int nearColumn = right ? cx + 2 * pair : cx - 1 - 2 * pair;
+        const int farColumn = right ? nearColumn + 1 : nearColumn - 1;
+        for (int row = 0; row < 8; ++row) {
+          const int y = lower ? cy + 8 * band + row : cy - 1 - 8 * band - row;
+          for (const int x : {nearColumn, farColumn}) order.push_back(static_cast<uint32_t>(y * width + x));
+        }
+      }
+  return order;
+}
+
+// Packs one frame's samples (raster order) in the stream order given, each sample's highest bit
+// first.
+void PackInOrder(const std::vector<uint16_t>& samples, const std::vector<uint32_t>& order, int bits,
+                 uint8_t* out, size_t bytes) {
+  std::fill(out, out + bytes, uint8_t{0});
+  uint64_t bit = 0;
+  for (const uint32_t at : order)
+    for (int b = bits - 1; b >= 0; --b, ++bit)
+      if (((samples[at] >> b) & 1u) != 0 && bit / 8 < bytes) out[bit / 8] |= static_cast<uint8_t>(0x80u >> (bit % 8));
+}
+
 }  // namespace
+
+bool QvReadsOutInRasterOrder(const std::string& deviceType) {
+  const std::string type = (deviceType + "    ").substr(0, 4);
+  return type == "qv2 " || type == "qv5 " || type == "qv5f";
+}
+
+bool QvShowsTurned(const std::string& deviceType) {
+  const std::string type = (deviceType + "    ").substr(0, 4);
+  return type == "qv8 " || type == "qv8f";
+}
 
 int64_t QvRecording::FrameCount() const {
   int64_t n = 0;
@@ -71,9 +132,25 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
   fpn.CommonHeader("FPNP", kFpnBytes, "FPN ");
 
   std::vector<uint8_t> data(static_cast<size_t>(frames) * r.frameBytes);
-  for (int64_t k = 0; k < frames; ++k)
-    standin::PackRecordedFrame(static_cast<uint32_t>(k), o.width, o.height, o.bits,
-                               data.data() + size_t(k) * r.frameBytes, r.frameBytes);
+  if (QvReadsOutInRasterOrder(type)) {
+    for (int64_t k = 0; k < frames; ++k)
+      standin::PackRecordedFrame(static_cast<uint32_t>(k), o.width, o.height, o.bits,
+                                 data.data() + size_t(k) * r.frameBytes, r.frameBytes);
+  } else {
+    // A DA-8's frame-size record keeps the picture's width and height as shown; its sensor is
+    // `height` samples wide and `width` high.
+    const bool turned = QvShowsTurned(type);
+    const int sensorWidth = turned ? o.height : o.width, sensorHeight = turned ? o.width : o.height;
+    const std::vector<uint32_t> order = CentreOutOrder(sensorWidth, sensorHeight);
+    std::vector<uint16_t> samples(static_cast<size_t>(o.width) * o.height);
+    for (int64_t k = 0; k < frames; ++k) {
+      for (int y = 0; y < sensorHeight; ++y)
+        for (int x = 0; x < sensorWidth; ++x)
+          samples[size_t(y) * sensorWidth + x] =
+              SensorSample(turned, static_cast<uint32_t>(k), x, y, sensorWidth, sensorHeight, o.bits);
+      PackInOrder(samples, order, o.bits, data.data() + size_t(k) * r.frameBytes, r.frameBytes);
+    }
+  }
 
   PkvdFileBuilder file;
   file.Add("GENP", kQvLayout, gen.Build());

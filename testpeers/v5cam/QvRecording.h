@@ -1,7 +1,9 @@
 #pragma once
 // The recordings the QV camera stand-in serves: a complete QV recorded file (general, play with
 // its block table and frame-size record, display, fixed-pattern and frame sections) made of
-// synthetic frames, as the camera streams it over the recording-data connection.
+// synthetic frames, as the camera streams it over the recording-data connection. Each camera
+// type's frames are stored in the order its sensor is read out, so that every type's picture
+// shows the mark upright and whole.
 
 #include <cstdint>
 #include <string>
@@ -33,9 +35,18 @@ struct QvRecording {
   const uint8_t* Frame(int64_t index) const { return file.data() + headerBytes + index * frameBytes; }
 };
 
+// Whether a camera of the device type (four characters) reads its sensor out row after row, as
+// the QV-2 and the DE-5 do; the others read it out from the centre in blocks of two columns by
+// eight rows, and so store their frames in that order.
+bool QvReadsOutInRasterOrder(const std::string& deviceType);
+// Whether pictures of the device type are shown turned a quarter (the DA-8's sensor lies
+// turned): its frames are `height` samples wide and `width` high and hold the mark turned the
+// other way, so that it shows upright in a picture of width x height.
+bool QvShowsTurned(const std::string& deviceType);
+
 // Byte i of the frame with index k (in recording order) of a recording of width x height
-// samples of `bits` bits: the ramp with the moving mark of picture k
-// (testpeers/shared/RecordedMark.h).
+// samples of `bits` bits, of a camera that reads out in raster order: the ramp with the moving
+// mark of picture k (testpeers/shared/RecordedMark.h).
 inline uint8_t QvRecordedByte(int64_t k, uint64_t i, int width, int height, int bits) {
   return standin::RecordedFrameByte(static_cast<uint32_t>(k), i, width, height, bits);
 }
