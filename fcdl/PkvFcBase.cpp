@@ -66,8 +66,8 @@ jd_pkvd_fc::FcSections CPkvFcBase::MakeLibrarySections() {
   const jd_pkvd_fc::JdFsz* fsz = FszSection();
   if (!h.IsComplete() || !h.GetGen() || !play || !fsz) FailPkvFc(__LINE__, 213, 0, "Not support Device Type!");
   views_ = std::make_unique<SectionViews>();
-  // JD records store no colour kind: the recordings of the series are colour recordings.
-  views_->play = std::make_unique<jd_pkvd_fc::JdFcPlay>(*play, 2);
+  // The recording's own colour kind: a monochrome camera's recording develops as monochrome.
+  views_->play = std::make_unique<jd_pkvd_fc::JdFcPlay>(*play);
   views_->fsz = std::make_unique<jd_pkvd_fc::GnFcFsz>(*fsz);
   if (h.GetDefect()) views_->defect = std::make_unique<jd_pkvd_fc::GnFcDefect>(*h.GetDefect());
   jd_pkvd_fc::FcSections s;

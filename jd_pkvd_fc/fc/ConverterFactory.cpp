@@ -65,7 +65,8 @@ FcViewSet GnViews(const ConverterSource& s) {
   if (!s.gen || !play || !fsz) Refuse(__LINE__, 213, "Not support Device Type!");
   FcViewSet v;
   v.sections.gen = s.gen;
-  v.sections.play = v.Keep(std::make_unique<JdFcPlay>(*play, s.colorKind == 1 ? 1 : 2));
+  v.sections.play = v.Keep(s.colorKind == 0 ? std::make_unique<JdFcPlay>(*play)
+                                            : std::make_unique<JdFcPlay>(*play, s.colorKind == 1 ? 1 : 2));
   v.sections.fsz = v.Keep(std::make_unique<GnFcFsz>(*fsz));
   v.sections.dsp = s.dsp;
   v.sections.fpn = s.fpn;

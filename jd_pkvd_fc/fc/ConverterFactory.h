@@ -98,8 +98,8 @@ struct ConverterSource {
   // The caller's input-depth choice for the QV and WK Develix converters: -1 is replaced by 1
   // for 12-bit frames and 0 otherwise, and the result handed to SetDepth. Null: as -1.
   int16_t* inputDepth = nullptr;
-  // JD records store no colour kind: 0 takes the recorded one (colour for JD); 1 marks a
-  // monochrome camera.
+  // JD and F2: 0 takes the recorded colour kind (the play record's sensor filter); 1 marks a
+  // monochrome camera, any other value a colour one.
   int colorKind = 0;
 };
 

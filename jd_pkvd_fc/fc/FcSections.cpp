@@ -8,6 +8,8 @@
 
 namespace jd_pkvd_fc {
 
+int JdFcPlay::RecordedColorKind(const GnComPlay& play) { return (play.GetFrameHeaderType() & 0x0F) == 1 ? 1 : 2; }
+
 int JdFcPlay::GetWBSel() const { return play_.GetWhiteBalance(); }
 int JdFcPlay::GetWBGainR(int preset) const { return play_.GetWBGainR(preset); }
 int JdFcPlay::GetWBGainG(int preset) const { return play_.GetWBGainG(preset); }

@@ -42,11 +42,18 @@ class FcPlay {
   virtual int GetFpnInterpValue() const { return -1; }
 };
 
-// The JD display-parameter section. Its record stores no colour kind: JD recordings are colour
-// recordings (kind 2) unless the opener knows the camera to be monochrome and says so.
+// The JD display-parameter section. The recording's colour kind is the low four bits of the play
+// record's recording-type word, the sensor's filter: 1 a monochrome sensor, any other value a
+// colour one, which the JD converters develop as kind 2. An opener that knows the camera may
+// say which it is.
 class JdFcPlay : public FcPlay {
  public:
-  explicit JdFcPlay(const GnComPlay& play, int colorKind = 2) : play_(play), colorKind_(colorKind) {}
+  // The recorded kind.
+  explicit JdFcPlay(const GnComPlay& play) : JdFcPlay(play, RecordedColorKind(play)) {}
+  // The kind the opener gives (1 a monochrome camera).
+  JdFcPlay(const GnComPlay& play, int colorKind) : play_(play), colorKind_(colorKind) {}
+  // The kind the record gives: 1 for a monochrome sensor, else 2.
+  static int RecordedColorKind(const GnComPlay& play);
   int GetColorKind() const override { return colorKind_; }
   void SetColorKind(int kind) { colorKind_ = kind; }
   int GetWBSel() const override;

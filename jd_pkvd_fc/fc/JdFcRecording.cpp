@@ -14,7 +14,7 @@ JdFcRecording::JdFcRecording(const std::string& path, int colorKind) : FcRecordi
   if (s.family != RecordingFamily::Jd || !s.gen || !play || !fsz)
     throw ulvo::ulvoException("JdFcRecording", __LINE__, 213, 0, "Not support Device Type!");
   Source().colorKind = colorKind;
-  play_ = std::make_unique<JdFcPlay>(*play, colorKind);
+  play_ = colorKind == 0 ? std::make_unique<JdFcPlay>(*play) : std::make_unique<JdFcPlay>(*play, colorKind);
   fsz_ = std::make_unique<GnFcFsz>(*fsz);
   if (const auto* defect = dynamic_cast<const GnDefect*>(s.defectList))
     defect_ = std::make_unique<GnFcDefect>(*defect);

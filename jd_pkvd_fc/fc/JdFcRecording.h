@@ -16,8 +16,9 @@ namespace jd_pkvd_fc {
 class JdFcRecording : public FcRecording {
  public:
   // Opens the file; the reader's exceptions pass on. A file of another family is refused
-  // with ulvoException 213 "Not support Device Type!". `colorKind` 1 marks a monochrome camera.
-  explicit JdFcRecording(const std::string& path, int colorKind = 2);
+  // with ulvoException 213 "Not support Device Type!". `colorKind` 0 takes the recorded colour
+  // kind, any other value is the kind the converters take (1 a monochrome camera).
+  explicit JdFcRecording(const std::string& path, int colorKind = 0);
   ~JdFcRecording() override;
 
   FcSections Sections() const { return sections_; }

@@ -83,6 +83,8 @@ struct JdFixtureOptions {
   int16_t gammaCode = 0;
   int16_t chromaCode = 4;   // 100
   int16_t kneeCode = 0;
+  // The sensor's colour kind (1 monochrome); the play record's recording-type word (at 160)
+  // carries it when it is not 2.
   int colorKind = 2;
   // The family's layout version: 0x10000 JD, 0x20000 F2 (with the F2 record sizes).
   uint32_t layout = 0x10000;
@@ -307,6 +309,7 @@ class JdRecordingBuilder {
         .BE16(1584, static_cast<uint16_t>(o.chromaCode))
         .BE16(1586, static_cast<uint16_t>(o.kneeCode))
         .BE32(1604, 0x00800080u);  // preset 2: red 128, blue 128
+    if (o.colorKind != 2) play.BE16(160, static_cast<uint16_t>(o.colorKind & 0x0F));
     if (!o.frames.empty()) {
       const int32_t last = static_cast<int32_t>(o.frames.size()) - 1;
       play.BE16(184, 1).BE16(186, 1).BE16(272 + 2, 1).S32(272 + 4, 0).S32(272 + 8, last);

@@ -254,6 +254,36 @@ TEST_F(JdFcTest, MonochromeRecordingIgnoresColourSetters) {
   EXPECT_DOUBLE_EQ(conv->wbPreset[0].red, 1.0);
 }
 
+// A recording file carries its sensor's colour kind: opened as the conversion server opens it,
+// a monochrome camera's colour bars develop grey, pixel by pixel, and a colour camera's in
+// colour.
+TEST_F(JdFcTest, TheRecordedColourKindChoosesMonochromeOrColourDevelopment) {
+  for (const auto& [kind, monochrome] : {std::pair{1, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(kind);
+    JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T4);
+    o.colorKind = kind;
+    JdRecording probe(o);
+    o.frames = {probe.Mosaic(kBars)};
+    JdRecording rec(o);
+    FcRecording file(rec.path);
+    EXPECT_EQ(JdFcRecording(rec.path).Sections().play->GetColorKind(), kind);
+    auto fc = Make(file, 1);
+    EXPECT_EQ(fc->IsMonochrome(), monochrome);
+    fc->SetImage(file.ReadFrame(0, 0));
+    std::vector<uint8_t> out(size_t(o.width) * o.height * 3);
+    fc->conv(out.data());
+    size_t coloured = 0;
+    for (size_t i = 0; i < out.size() / 3; ++i) {
+      const Bgr p = PixelAt(out, i);
+      if (p.b != p.g || p.g != p.r) ++coloured;
+    }
+    if (monochrome)
+      EXPECT_EQ(coloured, 0u);
+    else
+      EXPECT_GT(coloured, out.size() / 3 / 2);
+  }
+}
+
 TEST_F(JdFcTest, RegistryValues) {
   JdRecording rec;
   auto conv = rec.CreateConverter(1);
