@@ -112,6 +112,30 @@ TEST_F(FcdlPkvFc, EveryModelGroupDevelopsAsTheLibraryOnBothBackEnds) {
   }
 }
 
+// A download converted while it streams develops in the colour kind the recording carries: a
+// monochrome T4's colour bars come out grey, pixel by pixel, a colour T4's in colour.
+TEST_F(FcdlPkvFc, AMonochromeCamerasRecordingConvertsGrey) {
+  for (const auto& [kind, monochrome] : {std::pair{1, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(kind);
+    JdFixtureOptions o = OptionsForGroup(JdDeviceGroup::T4);
+    o.colorKind = kind;
+    const Recording r(o, 1);
+    FcConvParams p;
+    p.FcType = 2;
+    p.FcFileType = 4;
+    const Captured got = Convert<T4FcSDC>(r.file, p);
+    ASSERT_EQ(got.frames.size(), 1u);
+    const std::vector<uint8_t>& bgr = got.frames[0].bytes;
+    size_t coloured = 0;
+    for (size_t i = 0; i + 2 < bgr.size(); i += 3)
+      if (bgr[i] != bgr[i + 1] || bgr[i + 1] != bgr[i + 2]) ++coloured;
+    if (monochrome)
+      EXPECT_EQ(coloured, 0u);
+    else
+      EXPECT_GT(coloured, bgr.size() / 3 / 2);
+  }
+}
+
 // A pass rate thins the output: at 250 of 1000 frames per second every fourth recorded frame is
 // converted, numbered on at the output rate.
 TEST_F(FcdlPkvFc, PassRateSelectsTheFramesToConvert) {

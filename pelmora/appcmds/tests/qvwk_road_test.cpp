@@ -417,17 +417,26 @@ class QvWkRoad : public ::testing::Test {
     NoBoxes("conversion");
   }
 
+  // The window the end of a download opened on `file`, with no box on the way.
+  CPkvdDoc* OpenedDownload(const fs::path& file) {
+    CPkvdDoc* recording = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      for (CLuvexDoc* d : Manager().AllDocuments())
+        if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == file.string()) recording = pkvd;
+      return recording != nullptr;
+    }, kStepLimit)) << file << (boxes.calls().empty() ? std::string() : ": " + boxes.calls().front().text);
+    if (!recording) ADD_FAILURE() << "no window of " << file;
+    NoBoxes("download");
+    return recording;
+  }
+
   // Frames first..last of the recording downloaded through the menu, opened by the end of the
   // download as a window of its own that holds exactly those frames, and converted.
   void DownloadOpenAndConvert(int width, int height, int firstFrame, int lastFrame) {
     const fs::path file = DownloadThroughTheMenu("road-dl", firstFrame, lastFrame);
     CPkvdDoc* recording = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-      for (CLuvexDoc* d : Manager().AllDocuments())
-        if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == file.string()) recording = pkvd;
-      return recording != nullptr;
-    }, kStepLimit)) << file << (boxes.calls().empty() ? std::string() : ": " + boxes.calls().front().text);
-    NoBoxes("download");
+    ASSERT_NO_FATAL_FAILURE(recording = OpenedDownload(file));
+    ASSERT_NE(recording, nullptr);
     ASSERT_EQ(recording->GetBlockList().GetCount(), 1);
     const SBIITEM& block = recording->GetBlockList().GetBlock(0);
     EXPECT_EQ(block.recStart, firstFrame);
@@ -477,6 +486,29 @@ TEST_F(QvWkRoad, QvCamera) {
   ASSERT_NO_FATAL_FAILURE(PlayAndStopFromTheBar());
   // The last 20 of the 30 frames recorded.
   ASSERT_NO_FATAL_FAILURE(DownloadOpenAndConvert(kRecordedWidth, kRecordedHeight, 10, 29));
+}
+
+// A DA-8 reads its sensor out from the centre and shows its pictures turned a quarter: the
+// downloaded recording opens with the camera's mark upright and whole, counting its frames.
+TEST_F(QvWkRoad, ADa8CamerasDownloadShowsItsPictureUprightAndWhole) {
+  v6cam::Options options;
+  options.family = v6cam::Family::V5;
+  options.deviceType = "qv8 ";
+  options.cameraId = 8;
+  options.recording = v5cam::BuildQvFile;
+  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DA-8", "da8-road", "8"));
+  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  // Pictures large enough for a person to read the mark in the screenshot.
+  camera->tt.frameWidth = 320;
+  camera->tt.frameHeight = 240;
+  ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
+  NoWarnings("connecting");
+  ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
+  const fs::path file = DownloadThroughTheMenu("da8-dl", 5, 14);
+  CPkvdDoc* recording = nullptr;
+  ASSERT_NO_FATAL_FAILURE(recording = OpenedDownload(file));
+  ASSERT_NE(recording, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ExpectMarkShown(*recording, 5, "da8_road_downloaded_file.png"));
 }
 
 TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfiguration) {
