@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/MarkShown.h"
@@ -211,13 +213,20 @@ class QvWkRoad : public ::testing::Test {
   // A DE-5 camera with two heads (a P1V1 and a B1S4 head), registered and started: each head
   // opens as a window of its own.
   void StartDe5WithTwoHeads(const std::string& nickname, uint16_t cameraId) {
+    ASSERT_NO_FATAL_FAILURE(StartQvCamera("DE-5", "qv5 ", nickname, cameraId, {2, 4}));
+  }
+
+  // A QV camera of the registration's type and the stand-in's device type (and heads by kind;
+  // none: one head), registered and started.
+  void StartQvCamera(const char* type, const char* deviceType, const std::string& nickname, uint16_t cameraId,
+                     std::vector<uint8_t> headKinds = {}) {
     v6cam::Options options;
     options.family = v6cam::Family::V5;
-    options.deviceType = "qv5 ";
+    options.deviceType = deviceType;
     options.cameraId = cameraId;
-    options.headKinds = {2, 4};
+    options.headKinds = std::move(headKinds);
     options.recording = v5cam::BuildQvFile;
-    ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", nickname, std::to_string(cameraId)));
+    ASSERT_NO_FATAL_FAILURE(RegisterCamera(type, nickname, std::to_string(cameraId)));
     ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
   }
 
@@ -472,13 +481,7 @@ TEST_F(QvWkRoad, WkCamera) {
 }
 
 TEST_F(QvWkRoad, QvCamera) {
-  v6cam::Options options;
-  options.family = v6cam::Family::V5;
-  options.deviceType = "qv5 ";
-  options.cameraId = 5;
-  options.recording = v5cam::BuildQvFile;
-  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DE-5", "qv-road", "5"));
-  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  ASSERT_NO_FATAL_FAILURE(StartQvCamera("DE-5", "qv5 ", "qv-road", 5));
   ASSERT_NO_FATAL_FAILURE(Connect({kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2}));
   NoWarnings("connecting");
   ASSERT_NO_FATAL_FAILURE(RecordThroughTheMenus());
@@ -491,13 +494,7 @@ TEST_F(QvWkRoad, QvCamera) {
 // A DA-8 reads its sensor out from the centre and shows its pictures turned a quarter: the
 // downloaded recording opens with the camera's mark upright and whole, counting its frames.
 TEST_F(QvWkRoad, ADa8CamerasDownloadShowsItsPictureUprightAndWhole) {
-  v6cam::Options options;
-  options.family = v6cam::Family::V5;
-  options.deviceType = "qv8 ";
-  options.cameraId = 8;
-  options.recording = v5cam::BuildQvFile;
-  ASSERT_NO_FATAL_FAILURE(RegisterCamera("DA-8", "da8-road", "8"));
-  ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
+  ASSERT_NO_FATAL_FAILURE(StartQvCamera("DA-8", "qv8 ", "da8-road", 8));
   // Pictures large enough for a person to read the mark in the screenshot.
   camera->tt.frameWidth = 320;
   camera->tt.frameHeight = 240;
