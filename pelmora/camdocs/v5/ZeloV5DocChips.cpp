@@ -23,10 +23,14 @@ CChpSelParam CZeloV5Doc::GetChipSelection() {
   if (!IsCameraConnected()) return selection;
   selection.Parse(GetParamText(v5id::kChipSelect));
   if (!IsSplitDisplayCamera()) return selection;
+  // A B1S4 head shows one picture over its four chips: a head on ports 1 to 4 is seen through
+  // chip 1 and one on ports 5 to 8 through chip 5. The head reports each of its ports with its
+  // ID; it counts once, at its first port.
   std::vector<int32_t> b1s4;
+  CSameDataCheck seen;
   const CCamInfoParam info(GetParamText(v5id::kCamInfo));
   for (const CQV5CamParam& item : info.GetItems())
-    if (item.type == "B1S4") b1s4.push_back(item.id);
+    if (item.type == "B1S4" && seen.Add(item.id)) b1s4.push_back(item.port);
   if (!b1s4.empty()) {
     const bool dropLow = b1s4[0] == 1;
     const bool dropHigh = b1s4[0] == 5 || (b1s4.size() > 1 && b1s4[1] == 5);

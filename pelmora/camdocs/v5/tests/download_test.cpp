@@ -302,6 +302,38 @@ TEST_F(DownloadDoc, LowLightSwitchWaitsForTheCamerasInquiryUnlessTheBarWaits) {
   EXPECT_FALSE(ctl.Attention().IsPrepared());
 }
 
+// A B1S4 head is seen through the first chip of its four ports: the others of its chips leave the
+// selection, whatever ID the head reports; a head on ports 5 to 8 is found as the second B1S4
+// head too, and a selection of nothing but such chips stays as it is.
+TEST_F(DownloadDoc, ChipSelectionKeepsOnlyTheFirstChipOfEachB1S4HeadByItsPorts) {
+  class SplitDoc : public CZeloV5Doc {
+   public:
+    bool IsSplitDisplayCamera() override { return true; }
+  } split;
+  split.m_nNode = 1;
+  split.BindController(nullptr, &ctl);
+  const std::string b1s4Low = "1 1 B1S4 101 0,1 2 B1S4 101 0,1 3 B1S4 101 0,1 4 B1S4 101 0,";
+  const std::string b1s4High = "5 5 B1S4 105 0,5 6 B1S4 105 0,5 7 B1S4 105 0,5 8 B1S4 105 0,";
+  const struct {
+    std::string camInfo, selection;
+    std::vector<int32_t> chips;
+  } cases[] = {
+      {"1 1 P1V1 101 0," + b1s4High, "8 11111111", {1, 2, 3, 4, 5}},  // the DE-5 of a P1V1 and a B1S4 head
+      {b1s4Low + "5 5 P1V1 105 0,", "5 00011111", {1, 5}},
+      {b1s4Low + b1s4High, "8 11111111", {1, 5}},
+      // A head ID equal to a port number says nothing of where the head is plugged.
+      {"5 5 B1S4 1 0,5 6 B1S4 1 0,5 7 B1S4 1 0,5 8 B1S4 1 0,", "8 11111111", {1, 2, 3, 4, 5}},
+      {"1 1 P1V1 5 0,2 2 P1V1 1 0,", "3 00000111", {1, 2, 3}},
+      {"1 1 P1V1 101 0," + b1s4High, "2 01100000", {6, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.camInfo + " / " + c.selection);
+    cam().values[1100] = c.camInfo;
+    cam().values[1070] = c.selection;
+    EXPECT_EQ(split.GetChipSelection().chips, c.chips);
+  }
+}
+
 TEST_F(DownloadDoc, ChipSelectionOfASplitCameraDropsTheB1S4Chips) {
   class SplitDoc : public CZeloV5Doc {
    public:
