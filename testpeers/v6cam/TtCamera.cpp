@@ -1,6 +1,7 @@
 #include "testpeers/v6cam/TtCamera.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,21 @@ std::string Escaped(const std::string& text) {
 
 std::string WithLength(const std::string& body) { return std::to_string(body.size()) + " " + body; }
 
+// A rotation the camera takes, from the words of a set: the angle 0, 90, 180 or 270 and a
+// mirroring word beginning with N, V, H or B in either case. False for any other text.
+bool RotationOf(const std::vector<std::string>& params, std::vector<std::string>& out) {
+  std::string text;
+  for (const std::string& p : params) text += " " + p;
+  std::istringstream words(text);
+  std::string angle, mirror;
+  if (!(words >> angle >> mirror)) return false;
+  if (angle != "0" && angle != "90" && angle != "180" && angle != "270") return false;
+  const char m = static_cast<char>(std::toupper(static_cast<unsigned char>(mirror[0])));
+  if (m != 'N' && m != 'V' && m != 'H' && m != 'B') return false;
+  out = {angle, std::string(1, m)};
+  return true;
+}
+
 // The frame sizes the camera offers: index, rate, first and second text, sizes.
 const char* const kFrameSizes[] = {"0 1000 1000 64x48 64 48 64 48", "1 1000 1000 64x48 64 48 64 48",
                                    "2 2000 2000 32x24 32 24 32 24", "3 4000 4000 16x12 16 12 16 12"};
@@ -122,6 +138,13 @@ bool TtCamera::Load(const std::string& folder) {
   placeholder("P_SHUTTER", kDefaultShutter);
   placeholder("G_BB", kDefaultBlackBalance);
   placeholder("R_TSEL", kDefaultTriggerPosition);
+  // The recording's rotation and that of the recording in memory: an angle and a mirroring.
+  for (const char* name : {"R_ROTATION", "P_ROTATION"}) {
+    if (auto it = rows_.find(name); it != rows_.end() && it->second.values.size() == 1 && it->second.values[0] == "0") {
+      it->second.values = {kDefaultRotationAngle, kDefaultRotationMirror};
+      it->second.numeric = {false, false};
+    }
+  }
   // A white balance is one of the camera's modes or colour temperatures.
   if (auto it = rows_.find("R_WB"); it != rows_.end() && !it->second.values.empty() && it->second.values[0] == "0") {
     it->second.values.assign(1, kDefaultWhiteBalance);
@@ -267,13 +290,18 @@ void TtCamera::TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> r
   blocks_ = static_cast<int>(recordedRanges_.size());
   SetEveryHeadLocked("P_BLKCNTSTS", {std::to_string(blocks_)});
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(download_ ? download_->size() : 0)};
-  // Each head records with its own recording shutter.
-  const auto recShutter = rows_.find("R_SHUTTER"), playShutter = rows_.find("P_SHUTTER");
-  if (recShutter == rows_.end() || playShutter == rows_.end()) return;
-  playShutter->second.values = recShutter->second.values;
-  for (auto& [head, table] : headRows_) {
-    const auto own = table.find("R_SHUTTER");
-    RowLocked(playShutter->second, head).values = own != table.end() ? own->second.values : recShutter->second.values;
+  // Each head records with its own recording shutter and rotation.
+  for (const auto& [recName, playName] : {std::pair{"R_SHUTTER", "P_SHUTTER"}, std::pair{"R_ROTATION", "P_ROTATION"}}) {
+    const auto rec = rows_.find(recName), play = rows_.find(playName);
+    if (rec == rows_.end() || play == rows_.end()) continue;
+    play->second.values = rec->second.values;
+    play->second.numeric = rec->second.numeric;
+    for (auto& [head, table] : headRows_) {
+      const auto own = table.find(recName);
+      TtCommandRow& played = RowLocked(play->second, head);
+      played.values = own != table.end() ? own->second.values : rec->second.values;
+      played.numeric = own != table.end() ? own->second.numeric : rec->second.numeric;
+    }
   }
 }
 
@@ -409,7 +437,9 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
     // The block's time as the camera gives it: yymmddhhmmss, milliseconds, sub-milliseconds (and
     // nanoseconds in the _NS forms); then its recorded range, its play range (the recorded one)
     // and its save range.
-    std::vector<std::string> pieces = {std::to_string(index), "240102030405", "000", "000"};
+    std::string time = kRecordingTime;
+    time.erase(std::remove(time.begin(), time.end(), ':'), time.end());
+    std::vector<std::string> pieces = {std::to_string(index), kRecordingDate + time, "000", "000"};
     if (ns) pieces.push_back("000");
     const bool held = index >= 0 && static_cast<size_t>(index) < recordedRanges_.size();
     const FrameRange recorded = held ? recordedRanges_[size_t(index)] : FrameRange{0, recordedFrames - 1};
@@ -579,6 +609,11 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
       if (!SetSaveRangeLocked(params)) return Reply(row, type, seq, {"2", "\"no such range\""});
       for (size_t i = 0; i < params.size() && i < row.values.size(); ++i) row.values[i] = params[i];
       RaiseAttentionLocked(kBlockStatusAttention);
+    } else if (row.name == "R_ROTATION" || row.name == "P_ROTATION") {
+      std::vector<std::string> rotation;
+      if (!RotationOf(params, rotation)) return Reply(row, type, seq, {"2", "\"no such rotation\""});
+      row.values = rotation;
+      row.numeric.assign(rotation.size(), false);
     } else if (row.name == "G_ETHCFG" && !params.empty()) {
       // The network setting is written without the MAC address, which stays the camera's own:
       // the answer is the MAC, then the words taken (address/mask and gateway), as one text.

@@ -67,6 +67,15 @@ inline constexpr const char* kDefaultBlackBalance = "None";
 inline constexpr const char* kDefaultTriggerPosition = "START";
 inline constexpr const char* kDefaultWhiteBalance = "AUTO";
 
+// When the camera's recordings were made, as its blocks and the heads of its recording report it:
+// the date (yymmdd) and the time of day.
+inline constexpr const char* kRecordingDate = "240102";
+inline constexpr const char* kRecordingTime = "03:04:05";
+// A rotation text: the angle (0, 90, 180 or 270) and the mirroring (N none, V top-bottom, H
+// left-right, B both); the one of a camera nobody has set up.
+inline constexpr const char* kDefaultRotationAngle = "0";
+inline constexpr const char* kDefaultRotationMirror = "N";
+
 // The attention flag of a changed download-frame report (L_DLFRM): the server inquires it again
 // and tells the program, whose camera window hands it to the control bar as save progress.
 inline constexpr uint64_t kDownloadFrameAttention = 0x200;

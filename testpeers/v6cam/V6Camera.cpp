@@ -181,10 +181,16 @@ bool V6Camera::Start() {
   if (tt.Value("L_LOCK") == "0") tt.SetValue("L_LOCK", {"NONE"});
   if (options_.family == Family::V5 && !options_.headKinds.empty()) {
     const std::vector<HeadPort> heads = HeadLayout(options_.headKinds);
-    // A QV camera names the kind of each of its heads in P_CAMINFO: the head count, then per head
-    // its number (its first port) and kind ("2/1 P1V1/5 B1S4").
+    // A QV camera names the heads of the recording in its memory in P_CAMINFO: the head count,
+    // then per head its number (its first port), kind, camera number, scene and the recording's
+    // date (yymmdd) and time, as the blocks report the recording's time
+    // ("2/1 P1V1 0 0 240102 03:04:05/5 B1S4 0 0 240102 03:04:05").
     std::string info = std::to_string(heads.size());
-    for (const HeadPort& head : heads) info += "/" + std::to_string(head.port) + " " + HeadTypeText(head.kind);
+    for (const HeadPort& head : heads) {
+      const std::string camera = tt.Value(head.port, "P_CAMNO");
+      info += "/" + std::to_string(head.port) + " " + HeadTypeText(head.kind) + " " + (camera.empty() ? "0" : camera) +
+              " 0 " + kRecordingDate + " " + kRecordingTime;
+    }
     tt.SetValue("P_CAMINFO", {info});
     // The heads plugged into its ports (L_POINFO: port, head type, head ID, value for every port
     // up to the last head's, "NONE" for an empty one) and the head configuration it keeps
@@ -202,8 +208,8 @@ bool V6Camera::Start() {
       }
     }
     // A B1S4 head works on ports 1 to 4 or 5 to 8 only. The stand-in does not play a camera whose
-    // B1S4 head is plugged across them (the layout {2, 4} many roads use, heads 1 and 2 on ports
-    // 1 and 2 to 5): it leaves both texts at the table's value, which lists no head.
+    // B1S4 head is plugged across them (the layout {2, 4}, heads 1 and 2 on ports 1 and 2 to 5):
+    // it leaves both texts at the table's value, which lists no head.
     const bool wired = std::all_of(heads.begin(), heads.end(),
                                    [](const HeadPort& head) { return head.kind != 4 || (head.port - 1) % 4 == 0; });
     if (wired && tt.Value("L_POINFO") == "0") tt.SetValue("L_POINFO", {ports});

@@ -38,7 +38,10 @@ struct StandInOf<CZeloV5Ctrl> {
   static constexpr v6cam::Family kFamily = v6cam::Family::V5;
   static constexpr const char* kDevice = "qv5 ";
   static std::string TtdbFolder() { return ZeloTestEnv::V5TtdbFolder(); }
-  static std::vector<uint8_t> HeadKinds() { return {2, 4}; }  // a P1V1 and a B1S4 head, as v5cam
+  // A P1V1 head 1 and a B1S4 head 2 (over slots 2 to 5): two heads the server addresses as 1 and
+  // 2. A DE-5 cannot be wired so (v5cam's own camera has heads 1 and 5), and the stand-in then
+  // answers the port texts L_POINFO and G_CAMINFO with its placeholder; the server needs neither.
+  static std::vector<uint8_t> HeadKinds() { return {2, 4}; }
   static constexpr v6cam::RecordingBuilder kRecording = v5cam::BuildQvFile;
 };
 

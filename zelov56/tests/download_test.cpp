@@ -724,7 +724,7 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
   CDrpParameter& head1 = *node->GetNode(0);
   for (int head : {1, 2}) {
     EXPECT_EQ(node->HeadStore(head)->Text(3060), "ON") << head;
-    EXPECT_EQ(node->HeadStore(head)->Text(3073), "2/1 P1V1/2 B1S4") << head;
+    EXPECT_EQ(node->HeadStore(head)->Text(3073), "2/1 P1V1 0 0 240102 03:04:05/2 B1S4 0 0 240102 03:04:05") << head;
   }
   const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-fcsave");
 

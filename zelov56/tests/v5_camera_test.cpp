@@ -32,7 +32,7 @@ v6cam::Options QvCamera() {
 
 TEST(ZeloV5Search, TwoAttemptsOverTwoAdaptersFindTheCameraOnce) {
   v6cam::Options options = QvCamera();
-  options.headKinds = {2, 4};  // a P1V1 head and a B1S4 head (four slots), as v5cam announces
+  options.headKinds = {2, 4};  // a P1V1 head and a B1S4 head (four slots) in the search reply
   v6cam::V6Camera camera(options);
   ASSERT_TRUE(camera.Start()) << camera.Error();
   const ServerConfig& config = ServerConfig::V5();

@@ -1,12 +1,13 @@
 // Camera > Camera Configuration Setting through the program as main() builds it, with the two
 // heads of a QV camera (DE-5) from its stand-in, a P1V1 head on port 1 and a B1S4 head on ports 5
 // to 8: the dialog lists the head configuration the camera keeps and the heads plugged into its
-// ports, each head once with its ports.
+// ports, each head once with its ports; each head's window reads both heads of the recording.
 #include <QMdiArea>
 
 #include <string>
 #include <vector>
 
+#include "common/camctl/CamInfoParams.h"
 #include "common/ui/ToolTipListCtrl.h"
 #include "pelmora/appcmds/tests/De5HeadsRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -88,6 +89,26 @@ TEST_F(CameraConfigRoad, TheDialogListsEachHeadOfTheCamera) {
   const std::string id1 = std::to_string(v6cam::HeadId(1)), id5 = std::to_string(v6cam::HeadId(5));
   EXPECT_EQ(connected, (HeadRows{{name, "1", "", id1, "Q-HED"}, {name, "5,6,7,8", "", id5, "YS-HED"}}))
       << ConfigDialogText(connected);
+  for (const auto& call : boxes.calls()) ADD_FAILURE() << "a box: " << call.text;
+}
+
+// The heads of the recording in the camera's memory, as each head's window reads them from the
+// camera: both heads, each with its type, its ports and the recording's date and time.
+TEST_F(CameraConfigRoad, EachHeadsWindowReadsBothHeadsOfTheRecording) {
+  de5.qv->tt.Record(30);
+  ASSERT_NO_FATAL_FAILURE(de5.Open());
+  for (CDevCtlDoc* head : de5.heads) {
+    const std::string text = head->GetCameraInfoText(true);
+    SCOPED_TRACE(head->GetHeadPortText() + ": " + text);
+    std::vector<CQV5CamParam> recorded;
+    CPCamInfoParam(text).GetGroups(recorded);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].type, "P1V1");
+    EXPECT_EQ(recorded[0].ports, (std::vector<int32_t>{1}));
+    EXPECT_EQ(recorded[1].type, "B1S4");
+    EXPECT_EQ(recorded[1].ports, (std::vector<int32_t>{5, 6, 7, 8}));
+    for (const CQV5CamParam& entry : recorded) EXPECT_EQ(entry.timeText, "24/01/02 03:04:05");
+  }
   for (const auto& call : boxes.calls()) ADD_FAILURE() << "a box: " << call.text;
 }
 

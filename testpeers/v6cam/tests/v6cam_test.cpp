@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/camctl/CamInfoParams.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "testpeers/shared/testing/RecordedMarkCheck.h"
@@ -611,6 +612,62 @@ TEST(V6Camera, TheQvProgramsOwnCameraReportsBothOfItsHeads) {
   EXPECT_NE(configuration.find("\"1 1 P1V1 101 0,5 5 B1S4 105 0,5 6 B1S4 105 0,5 7 B1S4 105 0,5 8 B1S4 105 0,\"\r"),
             std::string::npos)
       << configuration;
+  // The heads of the recording in memory, as the program's record of them reads them: each head
+  // with its kind, its ports and the recording's date and time.
+  const std::string reply = camera.tt.Answer("0 'P' 'I' 3 5 \"P_CAMINFO\" 3073", false);
+  const size_t open = reply.find(" \"", reply.find("\"P_CAMINFO\"") + 12);
+  ASSERT_NE(open, std::string::npos) << reply;
+  const std::string recorded = reply.substr(open + 2, reply.find('"', open + 2) - open - 2);
+  std::vector<pelmora::CQV5CamParam> heads;
+  pelmora::CPCamInfoParam(recorded).GetGroups(heads);
+  ASSERT_EQ(heads.size(), 2u) << recorded;
+  const struct { int port; const char* type; std::vector<int32_t> ports; } expected[] = {
+      {1, "P1V1", {1}}, {5, "B1S4", {5, 6, 7, 8}}};
+  for (size_t i = 0; i < heads.size(); ++i) {
+    EXPECT_EQ(heads[i].port, expected[i].port) << recorded;
+    EXPECT_EQ(heads[i].type, expected[i].type) << recorded;
+    EXPECT_EQ(heads[i].ports, expected[i].ports) << recorded;
+    EXPECT_EQ(heads[i].timeText, "24/01/02 03:04:05") << recorded;
+  }
+}
+
+// A QV camera keeps a rotation (angle and mirroring) per head for recording (R_ROTATION) and
+// with the recording in memory (P_ROTATION), which a recording takes from the recording one; it
+// takes a mirroring word in either case and refuses an angle or mirroring it does not have.
+TEST(V6Camera, EachHeadKeepsItsRotationAndARecordingTakesIt) {
+  Options options;
+  options.family = Family::V5;
+  options.deviceType = "qv5 ";
+  options.headKinds = {2, 0, 0, 0, 4};
+  options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
+  V6Camera camera(options);
+  ASSERT_TRUE(camera.Start()) << camera.Error();
+  TtCamera& tt = camera.tt;
+  auto command = [&](const std::string& text) { return tt.Answer("0 " + text, false); };
+  auto select = [&](int head) {
+    EXPECT_NE(command("'L' 'S' 1 5 \"L_CHP_CMD\" 65 " + std::to_string(head)).find(" 0 \"OK\""), std::string::npos);
+  };
+  for (int head : {1, 5})
+    for (const char* name : {"R_ROTATION", "P_ROTATION"}) EXPECT_EQ(tt.Value(head, name), "0 N") << head << name;
+  select(5);
+  EXPECT_NE(command("'R' 'I' 2 5 \"R_ROTATION\" 2072").find(" \"0\" \"N\"\r"), std::string::npos);
+  select(1);
+  EXPECT_NE(command("'R' 'S' 3 5 \"R_ROTATION\" 2072 90 v").find(" 0 \"OK\""), std::string::npos);
+  const struct { const char* text; } refused[] = {{"45 N"}, {"90 X"}, {"90"}, {"-90 N"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.text);
+    const std::string reply = command(std::string("'R' 'S' 4 5 \"R_ROTATION\" 2072 ") + c.text);
+    EXPECT_EQ(reply.find(" 0 \"OK\""), std::string::npos) << reply;
+    EXPECT_EQ(tt.Value(1, "R_ROTATION"), "90 V");
+  }
+  EXPECT_EQ(tt.Value(5, "R_ROTATION"), "0 N");
+  tt.Record(4);
+  EXPECT_EQ(tt.Value(1, "P_ROTATION"), "90 V");
+  EXPECT_EQ(tt.Value(5, "P_ROTATION"), "0 N");
+  select(5);
+  EXPECT_NE(command("'P' 'S' 5 5 \"P_ROTATION\" 3072 \"270 B\"").find(" 0 \"OK\""), std::string::npos);
+  EXPECT_EQ(tt.Value(5, "P_ROTATION"), "270 B");
+  EXPECT_EQ(tt.Value(1, "P_ROTATION"), "90 V");
 }
 
 // The text of a command's reply after the command's name and number ("0 \"OK\"\r",
