@@ -668,6 +668,10 @@ TEST(V6Camera, EachHeadKeepsItsRotationAndARecordingTakesIt) {
   EXPECT_NE(command("'P' 'S' 5 5 \"P_ROTATION\" 3072 \"270 B\"").find(" 0 \"OK\""), std::string::npos);
   EXPECT_EQ(tt.Value(5, "P_ROTATION"), "270 B");
   EXPECT_EQ(tt.Value(1, "P_ROTATION"), "90 V");
+  // A WK camera answers its rotations the same way.
+  TtCamera wk;
+  ASSERT_TRUE(wk.Load(TVX_TTDB_DIR)) << wk.Error();
+  for (const char* name : {"R_ROTATION", "P_ROTATION"}) EXPECT_EQ(wk.Value(name), "0 N") << name;
 }
 
 // The text of a command's reply after the command's name and number ("0 \"OK\"\r",
