@@ -28,7 +28,7 @@ class De5Heads {
   void End();
 
   // The heads by port, as the stand-in takes them (set before Start).
-  std::vector<uint8_t> headKinds = {2, 4};
+  std::vector<uint8_t> headKinds = {2, 0, 0, 0, 4};
   std::unique_ptr<v6cam::V6Camera> qv;
   std::vector<CDevCtlDoc*> heads;
 

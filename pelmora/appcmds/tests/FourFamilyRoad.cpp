@@ -103,7 +103,7 @@ void FourFamilyRoad::SetUp() {
   // The QV DE-5 of two heads and the WK camera, each on an address and a search port of its
   // own, with colour live pictures.
   v6cam::Options qvOptions = QvStandInOptions(ff::kQvCid);
-  qvOptions.headKinds = {2, 4};
+  qvOptions.headKinds = {2, 0, 0, 0, 4};
   v6cam::Options wkOptions = WkStandInOptions(ff::kWkCid);
   wkOptions.deviceType = "wk3 ";
   for (auto [options, camera] : {std::pair{&qvOptions, &qv}, std::pair{&wkOptions, &wk}}) {

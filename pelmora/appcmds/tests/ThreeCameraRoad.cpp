@@ -101,9 +101,15 @@ void ThreeCameraRoad::TearDown() {
   QApplication::processEvents();
 }
 
+size_t ThreeCameraRoad::QvHeadCount() const {
+  // An empty slot is no head: the layout 2,0,0,0,4 has two.
+  const auto heads = static_cast<size_t>(std::count_if(qvHeads_.begin(), qvHeads_.end(), [](uint8_t kind) { return kind != 0; }));
+  return std::max<size_t>(1, heads);
+}
+
 QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
   listed = 0;
-  const size_t heads = std::max<size_t>(1, qvHeads_.size());
+  const size_t heads = QvHeadCount();
   const int rows = static_cast<int>(2 + heads);
   QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(rows, &listed);
   EXPECT_TRUE(ClickMenuItem(kOpenCameraItem));
@@ -111,7 +117,7 @@ QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
 }
 
 void ThreeCameraRoad::OpenAllCameras() {
-  const size_t heads = std::max<size_t>(1, qvHeads_.size());
+  const size_t heads = QvHeadCount();
   QPointer<QTimer> poll = ChooseAllCameras();
   ASSERT_TRUE(WaitFor([&] {
     qvHeadDocs.clear();

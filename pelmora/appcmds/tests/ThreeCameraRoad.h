@@ -81,6 +81,9 @@ class ThreeCameraRoad : public ::testing::Test {
   size_t listed = 0;
 
  private:
+  // The heads of the QV camera (one for a camera of a single head).
+  size_t QvHeadCount() const;
+
   std::string name_;
   uint8_t macLast_;
   std::vector<uint8_t> qvHeads_;

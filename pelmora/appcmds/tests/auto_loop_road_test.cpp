@@ -103,7 +103,7 @@ class AutoLoopRoad : public ::testing::Test {
   void SetUp() override {
     folder = FreshFolder("AutoLoopRoad");
     v6cam::Options qvOptions = QvStandInOptions(kLoopQvCid);
-    qvOptions.headKinds = {2, 4};
+    qvOptions.headKinds = {2, 0, 0, 0, 4};
     qv = std::make_unique<v6cam::V6Camera>(qvOptions);
     wk = std::make_unique<v6cam::V6Camera>(WkStandInOptions(kLoopWkCid));
     for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) ASSERT_TRUE(camera->Start()) << camera->Error();

@@ -77,7 +77,7 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     // The QV camera is a DE-5 of two heads (a P1V1 and a B1S4 head) in place of the single one.
     qv->Stop();
     v6cam::Options options = QvStandInOptions(kDe5Cid);
-    options.headKinds = {2, 4};
+    options.headKinds = {2, 0, 0, 0, 4};
     qv = std::make_unique<v6cam::V6Camera>(options);
     qv->live.width = 320;
     qv->live.height = 240;

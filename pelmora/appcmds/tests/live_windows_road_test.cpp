@@ -53,7 +53,7 @@ QImage Picture(CDevCtlDoc* doc) {
 
 class LiveWindowsRoad : public ThreeCameraRoad {
  protected:
-  LiveWindowsRoad() : ThreeCameraRoad("LiveWindowsRoad", 0x67, {2, 4}) {}
+  LiveWindowsRoad() : ThreeCameraRoad("LiveWindowsRoad", 0x67, {2, 0, 0, 0, 4}) {}
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ThreeCameraRoad::SetUp());

@@ -368,7 +368,7 @@ TEST_F(MenuTable, EnabledItemsHaveHandlersAndNeverEnabledItemsWaitForTheirPart) 
   // stand-in, registered and opened from File > Open Camera; the QV heads' keypad is free, the
   // WK camera's keypad and PC are locked, so that every lock command has a camera to act on.
   v6cam::Options qvOptions = QvStandInOptions(5);
-  qvOptions.headKinds = {2, 4};
+  qvOptions.headKinds = {2, 0, 0, 0, 4};
   v6cam::V6Camera qv(qvOptions);
   v6cam::Options wkOptions;
   wkOptions.deviceType = "wk1 ";

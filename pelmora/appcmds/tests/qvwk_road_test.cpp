@@ -213,7 +213,7 @@ class QvWkRoad : public ::testing::Test {
   // A DE-5 camera with two heads (a P1V1 and a B1S4 head), registered and started: each head
   // opens as a window of its own.
   void StartDe5WithTwoHeads(const std::string& nickname, uint16_t cameraId) {
-    ASSERT_NO_FATAL_FAILURE(StartQvCamera("DE-5", "qv5 ", nickname, cameraId, {2, 4}));
+    ASSERT_NO_FATAL_FAILURE(StartQvCamera("DE-5", "qv5 ", nickname, cameraId, {2, 0, 0, 0, 4}));
   }
 
   // A QV camera of the registration's type and the stand-in's device type (and heads by kind;

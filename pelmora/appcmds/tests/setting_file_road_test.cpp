@@ -83,7 +83,7 @@ class SettingFileRoad : public ::testing::Test {
   void SetUp() override {
     folder = FreshFolder("setting-files");
     v6cam::Options options = QvStandInOptions(kDe5Cid);
-    options.headKinds = {2, 4};
+    options.headKinds = {2, 0, 0, 0, 4};
     camera = std::make_unique<v6cam::V6Camera>(options);
     ASSERT_TRUE(camera->Start()) << camera->Error();
     PointServerAt("SOFTWARE\\vey\\ZELO_V5", camera->SearchPort());
@@ -191,12 +191,12 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
   ASSERT_EQ(heads.size(), 2u);
   // The stand-in's number of the head a window shows.
   auto number = [](CDevCtlDoc* head) { return std::atoi(head->GetHeadPortText().c_str()); };
-  ASSERT_EQ((std::set<int>{number(heads[0]), number(heads[1])}), (std::set<int>{1, 2}));
+  ASSERT_EQ((std::set<int>{number(heads[0]), number(heads[1])}), (std::set<int>{1, 5}));
   std::set<std::string> written;
   for (const Pair& pair : pairs) {
     for (CDevCtlDoc* shown : heads) {
       CDevCtlDoc& head = *shown;
-      const int own = number(&head), other = 3 - own;
+      const int own = number(&head), other = own == 1 ? 5 : 1;
       const std::string name = "head" + std::to_string(own) + pair.extension;
       SCOPED_TRACE(name);
       const fs::path file = folder / name;

@@ -275,7 +275,7 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   EXPECT_NE(stepped.first, before.first) << "the first head's pane stayed as it was";
   EXPECT_NE(stepped.second, before.second) << "the second head's pane stayed as it was";
   ExpectPanesShowFrame(*sync, members, 1);
-  for (int head : {1, 2})
+  for (int head : {1, 5})
     EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == "0 1"; }, kStepLimit))
         << "head " << head << " was not moved to the step's frame: " << qv->tt.Value(head, "P_CURFN");
   Screenshot(Frame(), "road_sync_display_cameras.png");
@@ -289,7 +289,7 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
   EXPECT_NE(played.second, stepped.second);
   ExpectPanesShowFrame(*sync, members, sync->GetCurrentPos().frame);
   const std::string shown = "0 " + std::to_string(sync->GetCurrentPos().frame);
-  for (int head : {1, 2})
+  for (int head : {1, 5})
     EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == shown; }, kStepLimit))
         << "head " << head << " shows " << qv->tt.Value(head, "P_CURFN") << ", the display " << shown;
 

@@ -47,7 +47,7 @@ bool ButtonEnabled(QWidget& dialog, int id) {
 
 class UsbSaveHeadsRoad : public ThreeCameraRoad {
  protected:
-  UsbSaveHeadsRoad() : ThreeCameraRoad("UsbSaveHeadsRoad", 0x69, {2, 4}) {}
+  UsbSaveHeadsRoad() : ThreeCameraRoad("UsbSaveHeadsRoad", 0x69, {2, 0, 0, 0, 4}) {}
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ThreeCameraRoad::SetUp());
