@@ -32,6 +32,12 @@ class Qv8Doc : public CZeloV5Doc {
   std::string GetModelCodeText() override { return "qv8"; }
 };
 
+// A camera whose picture splits into the channels of its heads.
+class SplitDoc : public CZeloV5Doc {
+ public:
+  bool IsSplitDisplayCamera() override { return true; }
+};
+
 class DownloadDoc : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -306,10 +312,7 @@ TEST_F(DownloadDoc, LowLightSwitchWaitsForTheCamerasInquiryUnlessTheBarWaits) {
 // selection, whatever ID the head reports; a head on ports 5 to 8 is found as the second B1S4
 // head too, and a selection of nothing but such chips stays as it is.
 TEST_F(DownloadDoc, ChipSelectionKeepsOnlyTheFirstChipOfEachB1S4HeadByItsPorts) {
-  class SplitDoc : public CZeloV5Doc {
-   public:
-    bool IsSplitDisplayCamera() override { return true; }
-  } split;
+  SplitDoc split;
   split.m_nNode = 1;
   split.BindController(nullptr, &ctl);
   const std::string b1s4Low = "1 1 B1S4 101 0,1 2 B1S4 101 0,1 3 B1S4 101 0,1 4 B1S4 101 0,";
@@ -335,10 +338,7 @@ TEST_F(DownloadDoc, ChipSelectionKeepsOnlyTheFirstChipOfEachB1S4HeadByItsPorts) 
 }
 
 TEST_F(DownloadDoc, ChipSelectionOfASplitCameraDropsTheB1S4Chips) {
-  class SplitDoc : public CZeloV5Doc {
-   public:
-    bool IsSplitDisplayCamera() override { return true; }
-  } split;
+  SplitDoc split;
   split.m_nNode = 1;
   split.BindController(nullptr, &ctl);
   cam().values[1100] = "1 1 B1S4 1 0,1 5 P1V1 5 0,1 6 NONE 6 0,";
