@@ -512,22 +512,35 @@ TEST(V6Camera, LockCommandsChangeTheLockState) {
   }
 }
 
+// A QV camera of the heads given by slot kind, answering from the QV command tables.
+Options QvCameraOptions(std::vector<uint8_t> headKinds) {
+  Options options;
+  options.family = Family::V5;
+  options.deviceType = "qv5 ";
+  options.headKinds = std::move(headKinds);
+  options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
+  return options;
+}
+
+// The camera's command side as the server speaks to it: command texts, and the head chosen with
+// L_CHP_CMD.
+struct CommandSide {
+  TtCamera& tt;
+  std::string operator()(const std::string& text) const { return tt.Answer("0 " + text, false); }
+  void Select(int head) const {
+    EXPECT_NE((*this)("'L' 'S' 1 5 \"L_CHP_CMD\" 65 " + std::to_string(head)).find(" 0 \"OK\""), std::string::npos);
+  }
+};
+
 // A QV camera of two heads: the head selected with L_CHP_CMD takes the recording and playback
 // settings for itself, and the other head keeps its own; the camera's settings (its mode, the
 // trigger position all heads record with) are one for both.
 TEST(V6Camera, EachHeadOfATwoHeadCameraKeepsItsOwnSettings) {
-  Options options;
-  options.family = Family::V5;
-  options.deviceType = "qv5 ";
-  options.headKinds = {2, 4};
-  options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
-  V6Camera camera(options);
+  V6Camera camera(QvCameraOptions({2, 4}));
   ASSERT_TRUE(camera.Start()) << camera.Error();
   TtCamera& tt = camera.tt;
-  auto command = [&](const std::string& text) { return tt.Answer("0 " + text, false); };
-  auto select = [&](int head) {
-    EXPECT_NE(command("'L' 'S' 1 5 \"L_CHP_CMD\" 65 " + std::to_string(head)).find(" 0 \"OK\""), std::string::npos);
-  };
+  const CommandSide command{tt};
+  auto select = [&](int head) { command.Select(head); };
   const std::string shutter = "'R' 'S' 2 5 \"R_SHUTTER\" 2026 ";
   select(1);
   command(shutter + "2000");
@@ -635,18 +648,11 @@ TEST(V6Camera, TheQvProgramsOwnCameraReportsBothOfItsHeads) {
 // with the recording in memory (P_ROTATION), which a recording takes from the recording one; it
 // takes a mirroring word in either case and refuses an angle or mirroring it does not have.
 TEST(V6Camera, EachHeadKeepsItsRotationAndARecordingTakesIt) {
-  Options options;
-  options.family = Family::V5;
-  options.deviceType = "qv5 ";
-  options.headKinds = {2, 0, 0, 0, 4};
-  options.ttdbFolder = std::string(TVX_TTDB_DIR) + "/v5";
-  V6Camera camera(options);
+  V6Camera camera(QvCameraOptions({2, 0, 0, 0, 4}));
   ASSERT_TRUE(camera.Start()) << camera.Error();
   TtCamera& tt = camera.tt;
-  auto command = [&](const std::string& text) { return tt.Answer("0 " + text, false); };
-  auto select = [&](int head) {
-    EXPECT_NE(command("'L' 'S' 1 5 \"L_CHP_CMD\" 65 " + std::to_string(head)).find(" 0 \"OK\""), std::string::npos);
-  };
+  const CommandSide command{tt};
+  auto select = [&](int head) { command.Select(head); };
   for (int head : {1, 5})
     for (const char* name : {"R_ROTATION", "P_ROTATION"}) EXPECT_EQ(tt.Value(head, name), "0 N") << head << name;
   select(5);
