@@ -52,6 +52,14 @@ std::string RecordSettingsNotReadyText(const std::string& cameraName) {
                     cameraName.c_str());
 }
 
+std::string RecordSettingsNotAllSetText(const std::string& cameraName, const std::string& path,
+                                        const std::vector<std::string>& unsetKeys) {
+  std::string keys;
+  for (const std::string& key : unsetKeys) keys += (keys.empty() ? "" : ", ") + key;
+  return FormatText("Recording settings of %s not all set to '%s'.\nNot set: %s.", RecSettingFileName(path).c_str(),
+                    cameraName.c_str(), keys.c_str());
+}
+
 std::string RecordSettingsUnreadText(const std::string& cameraName, const std::string& path) {
   return FormatText("%s cannot be read as a camera parameter file.\nNothing was set to '%s'.", path.c_str(),
                     cameraName.c_str());

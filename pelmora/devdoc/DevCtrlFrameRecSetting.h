@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/FramePos.h"
 
@@ -22,6 +23,9 @@ bool WriteCameraParamFile(CDevCtlDoc& doc, const std::string& path, std::string&
 // bar's line once the camera took the file's settings, or a box's text when nothing was set.
 std::string RecordSettingsSetText(const std::string& cameraName, const std::string& path);
 std::string RecordSettingsNotReadyText(const std::string& cameraName);
+// Some settings were sent and the camera did not take the ones named by their keys.
+std::string RecordSettingsNotAllSetText(const std::string& cameraName, const std::string& path,
+                                        const std::vector<std::string>& unsetKeys);
 std::string RecordSettingsUnreadText(const std::string& cameraName, const std::string& path);
 std::string RecordSettingsOtherCameraText(CDevCtlDoc& doc, const std::string& path);
 // A recording parameter file (".rec") that could not be read, with the reader's reason.

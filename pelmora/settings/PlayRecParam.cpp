@@ -84,6 +84,12 @@ bool CItemParamFile::Load(const std::string& path) {
   return true;
 }
 
+bool IsNoValueText(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  const std::size_t last = text.find_last_not_of(" \t");
+  return first != std::string::npos && text.compare(first, last - first + 1, "---") == 0;
+}
+
 CPlayParam::CPlayParam()
     : CItemParamFile("PLAY_PARAM",
                      {"NICKNAME", "IPADDRESS", "CID", "ID", "DEV_TYPE", "DRP_VERSION", "CHROMA",

@@ -29,6 +29,8 @@ class CItemParamFile : public ulvo::CParamFile {
   bool Load(const std::string& path) override;
 
   std::string lastError;  // why the last Save or Load failed
+  // The keys of the items the camera did not take when the record was last sent to it.
+  std::vector<std::string> unsetKeys;
 
  protected:
   CItemParamFile(const char* section, std::vector<const char*> keys);
@@ -38,6 +40,10 @@ class CItemParamFile : public ulvo::CParamFile {
   std::vector<const char*> keys_;
   std::vector<std::string> items_;
 };
+
+// An item text that stands for a value the camera does not have ("---"): sending it sets nothing,
+// and that is no refusal.
+bool IsNoValueText(const std::string& text);
 
 class CPlayParam : public CItemParamFile {
  public:

@@ -105,13 +105,17 @@ void CZeloChildFrame::OnLoadRecParamFile() {
   if (IZeloFrameMain* zeloMain = CurrentZeloFrameHosts().main) zeloMain->UpdateCounterDisplay();
   EndWait();
   if (main) main->CloseMessageWindow();
-  if (sent < 0) {
+  if (sent == -1) {
     // The file belongs to another camera: nothing was sent, and the user learns which camera
     // it names.
     pw::messageBox(FormatText(LoadString(kZsStringOtherCamera).c_str(), ZsItem(set, 0).c_str(),
                               ZsItem(set, 4).c_str(), ZsItem(set, 1).c_str(), ZsItem(set, 2).c_str(),
                               doc->GetDisplayName().c_str()),
                    {}, pw::MB_OK | pw::MB_ICONWARNING, this);
+  } else if (sent != 1) {
+    // Some settings went to the camera, not all: the user learns which were not set.
+    pw::messageBox(RecordSettingsNotAllSetText(doc->GetDisplayName(), path, set.unsetKeys), {},
+                   pw::MB_OK | pw::MB_ICONWARNING, this);
   } else if (main) {
     main->ShowStatusText(RecordSettingsSetText(doc->GetDisplayName(), path));
   }

@@ -484,8 +484,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   // failed write.
   bool SaveRecParam(const std::string& path);
   // Loads the file into the application's set (an empty name applies the set as it is) and
-  // sends its settings key by key: 1 sent (single refusals are left to the camera), 0 the file
-  // could not be read, -1 the set names another camera (nothing sent).
+  // sends its settings key by key: 1 all taken, 0 the file could not be read, -1 the set names
+  // another camera (nothing sent), -2 some setting was not taken (the set's unsetKeys name them).
   int LoadRecParam(const std::string& path);
   // NICKNAME, DEV_TYPE, IPADDRESS and CID present and equal to this camera's, exactly.
   bool MatchesRecParam(const CRecParam& set) const;

@@ -135,18 +135,22 @@ int CZeloDoc::LoadRecParam(const std::string& path) {
       {kJdRecWb, [this](const std::string& t) { return SetWhiteBalanceText(t); }},
       {kJdRecCurSeg,
        [this](const std::string& t) {
-         return (m_nOptionFlags & kJdFeatureSegments) != 0 ? SelectSegmentText(t, false) : 0;
+         return (m_nOptionFlags & kJdFeatureSegments) != 0 ? SelectSegmentText(t, false) : 1;
        }},
       {kJdRecEstMode,
        [this](const std::string& t) {
-         return (m_nOptionFlags & kJdFeatureEst) != 0 ? SetEstModeText(t) : 0;
+         return (m_nOptionFlags & kJdFeatureEst) != 0 ? SetEstModeText(t) : 1;
        }},
   };
+  // Every setting is tried on its own; one the camera did not take (or a camera gone meanwhile)
+  // makes the whole a failure, and the record names it.
+  set.unsetKeys.clear();
   for (const Step& step : steps) {
     std::string text;
-    if (set.GetItem(step.item, text)) step.send(text);
+    if (set.GetItem(step.item, text) && step.send(text) == 0 && !IsNoValueText(text))
+      set.unsetKeys.push_back(set.KeyName(step.item));
   }
-  return 1;
+  return set.unsetKeys.empty() ? 1 : -2;
 }
 
 int CZeloDoc::SelectSegmentText(const std::string& text, bool withProgress) {

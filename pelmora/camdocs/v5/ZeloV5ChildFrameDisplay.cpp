@@ -303,8 +303,12 @@ void CZeloV5ChildFrame::LoadRecordSettings() {
   RefreshMainImageInfo();
   EndWait();
   if (main) main->CloseMessageWindow();
-  if (applied != CZeloV5Doc::kRejectedRecParam && main)
-    main->ShowStatusText(RecordSettingsSetText(doc->GetDisplayName(), path));
+  if (applied == 1 && main) main->ShowStatusText(RecordSettingsSetText(doc->GetDisplayName(), path));
+  if (applied != 1 && applied != CZeloV5Doc::kRejectedRecParam) {
+    // Some settings went to the camera, not all: the user learns which were not set.
+    pw::messageBox(RecordSettingsNotAllSetText(doc->GetDisplayName(), path, doc->RecParam().unsetKeys), {},
+                   pw::MB_OK | pw::MB_ICONWARNING, this);
+  }
   if (applied == CZeloV5Doc::kRejectedRecParam) {
     // Nothing was set: the user learns which camera the file names.
     auto item = [&loaded](int index) {

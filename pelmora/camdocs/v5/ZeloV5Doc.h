@@ -1164,7 +1164,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual bool StoreRecParam(const std::string& fileName);
   // Reads the record from the file (when named) and applies it to the camera: 1 when applied
   // (each setting on its own), 0 when the file cannot be read, -1 when the record is of
-  // another camera (nothing is written).
+  // another camera (nothing is written), kPartlySetRecParam when some setting was not taken
+  // (the record's unsetKeys name them).
   virtual int ApplyRecParam(const std::string& fileName);
   // "Detached" while not connected.
   virtual std::string GetStateText();
@@ -1192,6 +1193,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int32_t m_nMemoryTotalSetting = 0;  // memory total read by LoadSettingParams
   static constexpr int kDocumentKindV5 = 3;
   static constexpr int kStringNoTimeStamps = 291;
+  static constexpr int kPartlySetRecParam = -2;
   static constexpr int kRejectedRecParam = -1;
   static constexpr int kCommandUsbSave = 33053;
   static constexpr int kMenuPosAutoExposure = 9;

@@ -177,11 +177,15 @@ int CZeloV5Doc::ApplyRecParam(const std::string& fileName) {
       {kInfoCurSeg, [](CZeloV5Doc& d, const std::string& t) { return d.SelectSegmentText(t, false); }},
       {kInfoEstMode, [](CZeloV5Doc& d, const std::string& t) { return d.SetEstModeText(t); }},
   };
+  // Every setting is tried on its own; one the camera did not take (or a camera gone meanwhile)
+  // makes the whole a failure, and the record names it.
+  record.unsetKeys.clear();
   for (const Step& step : kSteps) {
     std::string text;
-    if (record.GetItem(step.item, text)) step.apply(*this, text);  // each setting on its own
+    if (record.GetItem(step.item, text) && step.apply(*this, text) == 0 && !IsNoValueText(text))
+      record.unsetKeys.push_back(record.KeyName(step.item));
   }
-  return 1;
+  return record.unsetKeys.empty() ? 1 : kPartlySetRecParam;
 }
 
 // ---- state and small texts ----

@@ -47,6 +47,7 @@ class SnapDoc : public CZeloDoc {
   }
   std::map<std::string, std::string> texts;
   Strings calls;
+  Strings refused;  // calls the camera does not take
   bool eventFrame = true;
   int segment = 3;
 
@@ -54,8 +55,7 @@ class SnapDoc : public CZeloDoc {
   std::string name() override { return texts[#name]; }
 #define SNAP_SET(name)                                  \
   int name(const std::string& text) override {          \
-    calls.push_back(std::string(#name) + " " + text);   \
-    return 1;                                           \
+    return Answer(std::string(#name) + " " + text);     \
   }
   SNAP_GET(GetDeviceIdText)
   SNAP_GET(GetLowLightRateText)
@@ -91,6 +91,10 @@ class SnapDoc : public CZeloDoc {
   bool GetEventFrameEnable() override { return eventFrame; }
   int32_t GetTriggerValue() override { return -25; }
   int GetCurrentSegment() override { return segment; }
+  int Answer(const std::string& call) {
+    calls.push_back(call);
+    return std::find(refused.begin(), refused.end(), call) == refused.end() ? 1 : 0;
+  }
   int SetEventFrame(bool on) override {
     calls.push_back(on ? "SetEventFrame TRUE" : "SetEventFrame FALSE");
     return 1;
@@ -198,6 +202,22 @@ TEST_F(SnapshotTest, LoadingSendsInTheOrderOfTheKeysWithTheCustomShutterFirst) {
   EXPECT_EQ(doc.LoadRecParam(Path("seg.rec")), 1);
   EXPECT_EQ(doc.calls, Strings{"SelectSegmentText 4"});
   EXPECT_EQ(doc.LoadRecParam(Path("missing.rec")), 0);
+}
+
+// Every setting is still tried when one is refused, but the load is no success and names the
+// settings the camera did not take; a "---" of a setting the camera lacks is no refusal.
+TEST_F(SnapshotTest, ASettingTheCameraRefusesFailsTheLoadAndIsNamed) {
+  doc.texts["GetRecGainText"] = "+6db";
+  doc.texts["GetRecShutterText"] = "10k";
+  doc.texts["GetRecWhiteBalanceText"] = "---";
+  ASSERT_TRUE(doc.SaveRecParam(Path("a.rec")));
+  doc.refused = {"SetGainText +6db", "SetShutterText 10k", "SetWhiteBalanceText ---"};
+  EXPECT_EQ(doc.LoadRecParam(Path("a.rec")), -2);
+  EXPECT_EQ(CZeloDoc::AppRecParam().unsetKeys, (Strings{"GAIN", "SHUTTER"}));
+  EXPECT_NE(std::find(doc.calls.begin(), doc.calls.end(), "SetTriggerValue -25"), doc.calls.end());
+  doc.refused.clear();
+  EXPECT_EQ(doc.LoadRecParam(std::string()), 1);
+  EXPECT_TRUE(CZeloDoc::AppRecParam().unsetKeys.empty());
 }
 
 TEST_F(SnapshotTest, AFileOfAnotherCameraSendsNothing) {

@@ -2,6 +2,7 @@
 // and status code, against a controller whose camera is a table of texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,10 +22,12 @@
 namespace pelmora {
 namespace {
 
-// A document whose recording writers note the order they are called in.
+// A document whose recording writers note the order they are called in; the calls named in
+// `refused` fail.
 class WriterOrderDoc : public CZeloV5Doc {
  public:
   std::vector<std::string> calls;
+  std::vector<std::string> refused;
   int SetShutterText(const std::string& t) override { return Note("shutter " + t); }
   int SetRecordRateText(const std::string& t) override { return Note("rate " + t); }
   int SetFrameSizeText(const std::string& t) override { return Note("size " + t); }
@@ -37,7 +40,7 @@ class WriterOrderDoc : public CZeloV5Doc {
  private:
   int Note(const std::string& text) {
     calls.push_back(text);
-    return 0;  // a failing writer does not stop the others
+    return std::find(refused.begin(), refused.end(), text) == refused.end() ? 1 : 0;
   }
 };
 
@@ -71,6 +74,7 @@ class InfoDoc : public ::testing::Test {
 
 TEST_F(InfoDoc, RecordStoredAndAppliedInItsOrder) {
   const std::string path = (dir / "qv-settings.rec").string();
+  cam().values[2021] = "5000";  // R_WB: a white balance the camera can take back
   ASSERT_TRUE(doc.StoreRecParam(path));
   CRecParam stored;
   ASSERT_TRUE(stored.Load(path));
@@ -100,6 +104,15 @@ TEST_F(InfoDoc, RecordStoredAndAppliedInItsOrder) {
                                           "gain x2",         "shutter 12.5us", "shutter 1/1000",
                                           "trigger CUSTOM",  "value -500",     "est EST1 POSI NEGA"};
   EXPECT_EQ(doc.calls, expected);
+  EXPECT_TRUE(doc.RecParam().unsetKeys.empty());
+
+  // A writer the camera refuses does not stop the others, yet the whole is no success and the
+  // record names what was not set.
+  doc.refused = {"gain x2", "shutter 1/1000"};
+  doc.calls.clear();
+  EXPECT_EQ(doc.ApplyRecParam(path), CZeloV5Doc::kPartlySetRecParam);
+  EXPECT_EQ(doc.calls, expected);
+  EXPECT_EQ(doc.RecParam().unsetKeys, (std::vector<std::string>{"GAIN", "SHUTTER"}));
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(out);
     std::filesystem::copy_file(path, std::filesystem::path(out) / "qv-settings-offline.rec",

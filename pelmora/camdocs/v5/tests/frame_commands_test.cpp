@@ -265,11 +265,12 @@ TEST_F(V5FrameCommands, RecordSettingsOfAnotherCameraAreReported) {
   doc.m_strState = "READY";
   doc.m_tableEntry.ipAddress = "192.168.0.10";
   cam().values[2014] = "old";
+  cam().values[2021] = "5000";  // R_WB: a white balance the camera can take back
   ASSERT_TRUE(doc.StoreRecParam(path.string()));
   cam().values[2014] = "new";
   doc.RecParam() = pelmora::CRecParam{};
   Run(32900);
-  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_TRUE(boxes.calls().empty()) << (boxes.calls().empty() ? "" : boxes.calls()[0].text);
   EXPECT_EQ(doc.recParamFiles, (std::vector<std::string>{""}));
   EXPECT_EQ(SetsOf(2014), (std::vector<std::pair<int, std::string>>{{2014, "old"}}));
   pelmora::CurrentDevFrameHosts().main = &devMain;
