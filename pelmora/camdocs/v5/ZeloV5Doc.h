@@ -1167,6 +1167,9 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   // another camera (nothing is written), kPartlySetRecParam when some setting was not taken
   // (the record's unsetKeys name them).
   virtual int ApplyRecParam(const std::string& fileName);
+  // The white balance a setting file keeps: the shown one, or none while the camera has given
+  // none (shown as the bare "K", which no camera takes back).
+  std::string GetRecordedWhiteBalanceText();
   // "Detached" while not connected.
   virtual std::string GetStateText();
   int GetRecordRateNumber() override;

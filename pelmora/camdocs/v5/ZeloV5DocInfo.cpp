@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/devdoc/docparams/CamPropetyQv.h"
 #include "pelmora/shell/StringTable.h"
@@ -46,6 +47,7 @@ ZeloV5SettingHosts& CurrentZeloV5SettingHosts() {
 
 void CZeloV5Doc::FillCameraRecord(CZeloParam& entry) {
   CDevCtlDoc::FillCameraRecord(entry);
+  entry.wb = GetRecordedWhiteBalanceText();
   entry.curSeg = std::to_string(GetCurrentSegment());
   entry.estMode = GetEstModeText();
   entry.lutSel = GetLutSelectText();
@@ -132,10 +134,16 @@ bool CZeloV5Doc::StoreRecParam(const std::string& fileName) {
   record.SetItem(kInfoShutterValue, GetRecCustomShutterText());
   record.SetItem(kInfoTrigger, GetRecTriggerSelectText());
   record.SetItem(kInfoTriggerValue, std::to_string(static_cast<long>(GetTriggerValue())));
-  record.SetItem(kInfoWb, GetRecWhiteBalanceText());
+  record.SetItem(kInfoWb, GetRecordedWhiteBalanceText());
   record.SetItem(kInfoCurSeg, std::to_string(static_cast<long>(GetCurrentSegment())));
   record.SetItem(kInfoEstMode, GetEstModeText());
   return record.Save(fileName);
+}
+
+std::string CZeloV5Doc::GetRecordedWhiteBalanceText() {
+  const std::string shown = GetRecWhiteBalanceText();
+  if (IsCameraConnected() && shown != "---" && GetParamText(v5set::kRecWhiteBalance).empty()) return {};
+  return shown;
 }
 
 int CZeloV5Doc::ApplyRecParam(const std::string& fileName) {

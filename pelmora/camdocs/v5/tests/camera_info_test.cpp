@@ -120,6 +120,36 @@ TEST_F(InfoDoc, RecordStoredAndAppliedInItsOrder) {
   }
 }
 
+// A white balance the camera has not given reads as the bare unit ("K"), which no camera takes:
+// the setting files keep none then, so loading one back sets the rest and leaves the white
+// balance alone; a given one, and a monochrome camera's "---", are kept as shown.
+TEST_F(InfoDoc, AWhiteBalanceTheCameraHasNotGivenIsKeptAsNone) {
+  const std::string path = (dir / "qv-wb.rec").string();
+  const struct {
+    const char* answered;  // R_WB
+    const char* colour;    // R_CAM_FILTER
+    const char* kept;
+  } rows[] = {{"", "RGB", ""}, {"5000", "RGB", "5000K"}, {"AUTO", "RGB", "AUTO"}, {"", "BW", "---"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string("[") + r.answered + "] " + r.colour);
+    cam().values[2021] = r.answered;
+    doc.m_strColourKind = r.colour;
+    ASSERT_TRUE(doc.StoreRecParam(path));
+    CRecParam stored;
+    ASSERT_TRUE(stored.Load(path));
+    std::string text;
+    stored.GetItem(21, text);
+    EXPECT_EQ(text, r.kept);
+    CZeloParam entry;
+    doc.FillCameraRecord(entry);
+    EXPECT_EQ(entry.wb, r.kept);
+    cam().sets.clear();
+    EXPECT_EQ(doc.ApplyRecParam(path), 1);
+    EXPECT_TRUE(doc.RecParam().unsetKeys.empty());
+    for (const auto& set : cam().sets) EXPECT_NE(set.first, 2021) << set.second;
+  }
+}
+
 TEST_F(InfoDoc, RecordOfAnotherCameraIsRefusedAndNothingWritten) {
   const std::string path = (dir / "other.rec").string();
   ASSERT_TRUE(doc.StoreRecParam(path));
