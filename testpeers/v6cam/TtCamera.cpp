@@ -165,6 +165,14 @@ bool TtCamera::IsHeadCommand(const std::string& name) {
   return true;
 }
 
+std::pair<std::string, std::string> TtCamera::FrameRateAndSize() const {
+  std::lock_guard guard(lock_);
+  std::istringstream in(kFrameSizes[currentSize_]);
+  std::string index, rate, first, size;
+  in >> index >> rate >> first >> size;
+  return {rate, size};
+}
+
 int TtCamera::SelectedHeadLocked() const {
   auto it = rows_.find("L_CHP_CMD");
   const int chosen = it != rows_.end() && !it->second.values.empty() ? std::atoi(it->second.values[0].c_str()) : 0;

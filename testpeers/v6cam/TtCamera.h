@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testpeers/v6cam/Recording.h"
@@ -154,6 +155,9 @@ class TtCamera {
   void SetValue(int head, const std::string& name, const std::vector<std::string>& pieces);
   // Whether the camera keeps the command's value once per head.
   static bool IsHeadCommand(const std::string& name);
+  // The frame rate and size the camera records with, one for all its heads (the entry of its
+  // frame-size list chosen with R_CFSZ): the rate and the size text, as "2000" and "32x24".
+  std::pair<std::string, std::string> FrameRateAndSize() const;
   uint64_t Attention() const;
   void RaiseAttention(uint64_t bits);
   // The multiple-attention list (L_MCH_ATTENTIONS): one entry per head of `attentionHeads`, each

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -30,6 +31,7 @@ constexpr int kOpenCameraItem = 32823;
 constexpr int kLoadSettingItem = 32882, kSaveSettingItem = 32883;
 constexpr int kLoadRecItem = 32900, kSaveRecItem = 32901;
 constexpr uint16_t kDe5Cid = 6;
+constexpr uint16_t kWkCid = 7;
 constexpr auto kConnectLimit = std::chrono::seconds(60);
 constexpr auto kStepLimit = std::chrono::seconds(30);
 
@@ -39,13 +41,15 @@ std::string ReadFile(const fs::path& file) {
   return text.str();
 }
 
-std::vector<CDevCtlDoc*> Heads() {
+// The camera windows' documents open: every camera's, or the QV cameras' heads only.
+std::vector<CDevCtlDoc*> CameraWindows(bool qvOnly) {
   std::vector<CDevCtlDoc*> docs;
   for (int t = kTmplV4; t <= kTmplZelo; ++t)
     for (CDocument* d : Manager().GetTemplate(t)->Documents())
-      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d); doc && doc->IsQvModel()) docs.push_back(doc);
+      if (auto* doc = dynamic_cast<CDevCtlDoc*>(d); doc && (!qvOnly || doc->IsQvModel())) docs.push_back(doc);
   return docs;
 }
+std::vector<CDevCtlDoc*> Heads() { return CameraWindows(true); }
 
 // The next file dialog answered with the file's name typed into it, in the file's folder, once
 // the dialog takes the name for that file; `shown` gets the folder it started in and whether it
@@ -78,42 +82,17 @@ void AnswerFileDialog(const fs::path& file, bool& answered, ShownDialog& shown) 
   });
 }
 
-class SettingFileRoad : public ::testing::Test {
+// What the roads of the setting files share: the camera stand-in, the File menu's commands of a
+// camera window and their file dialogs answered as a user answers them, the boxes shown.
+class SettingFileCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = FreshFolder("setting-files");
-    v6cam::Options options = QvStandInOptions(kDe5Cid);
-    options.headKinds = {2, 0, 0, 0, 4};
-    camera = std::make_unique<v6cam::V6Camera>(options);
-    ASSERT_TRUE(camera->Start()) << camera->Error();
-    PointServerAt("SOFTWARE\\vey\\ZELO_V5", camera->SearchPort());
-    ASSERT_NE(silent.Port(), 0);
-    PointServerAt("SOFTWARE\\vey\\ZELO_V6", silent.Port());
-    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "de5,127.0.0.1,qv5," << kDe5Cid << "\n";
-    OpenBothHeads();
-  }
-
   void TearDown() override {
     fs::remove(ProgramRoot() / "prog" / "TORMAVEX.tbl");
     Manager().OnCloseAll();
     if (auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar())) bar->DisconnectAll();
-    WaitFor([] { return Heads().empty(); }, std::chrono::seconds(20));
+    WaitFor([] { return CameraWindows(false).empty(); }, std::chrono::seconds(20));
     EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(20)));
     camera.reset();
-  }
-
-  void OpenBothHeads() {
-    QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(2);
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
-    ASSERT_TRUE(WaitFor([&] {
-      const std::vector<CDevCtlDoc*> heads = Heads();
-      if (heads.size() != 2) return false;
-      for (CDevCtlDoc* head : heads)
-        if (!head->IsCameraConnected() || !head->IsStateReady()) return false;
-      return Frame().isEnabled();
-    }, kConnectLimit)) << Heads().size() << BoxTexts();
-    if (poll) poll->deleteLater();
-    boxes.clear();
   }
 
   // A command of the File menu clicked in a head's window.
@@ -144,6 +123,41 @@ class SettingFileRoad : public ::testing::Test {
     if (shownOut) *shownOut = shown;
   }
 
+  platform::window::MessageBoxScript boxes;
+  SilentSearchPort silent;
+  fs::path folder;
+  std::unique_ptr<v6cam::V6Camera> camera;
+};
+
+class SettingFileRoad : public SettingFileCommands {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder("setting-files");
+    v6cam::Options options = QvStandInOptions(kDe5Cid);
+    options.headKinds = {2, 0, 0, 0, 4};
+    camera = std::make_unique<v6cam::V6Camera>(options);
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    PointServerAt("SOFTWARE\\vey\\ZELO_V5", camera->SearchPort());
+    ASSERT_NE(silent.Port(), 0);
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", silent.Port());
+    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "de5,127.0.0.1,qv5," << kDe5Cid << "\n";
+    OpenBothHeads();
+  }
+
+  void OpenBothHeads() {
+    QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(2);
+    ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<CDevCtlDoc*> heads = Heads();
+      if (heads.size() != 2) return false;
+      for (CDevCtlDoc* head : heads)
+        if (!head->IsCameraConnected() || !head->IsStateReady()) return false;
+      return Frame().isEnabled();
+    }, kConnectLimit)) << Heads().size() << BoxTexts();
+    if (poll) poll->deleteLater();
+    boxes.clear();
+  }
+
   std::set<std::string> FolderNames() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -158,35 +172,39 @@ class SettingFileRoad : public ::testing::Test {
     return text;
   }
 
-  // What a head of the camera holds (the recording settings are each head's own).
+  // What a head of the camera holds (the recording settings are each head's own; the frame rate
+  // and size are the camera's, see RateAndSize).
   std::map<std::string, std::string> CameraValues(int head) const {
     std::map<std::string, std::string> values;
-    for (const char* name : {"R_CFSZ", "R_SHUTTER", "R_SH_CUSTOM", "R_TSEL", "R_TRG_VAL", "R_MTBLK", "R_RECMETHOD",
+    for (const char* name : {"R_SHUTTER", "R_SH_CUSTOM", "R_TSEL", "R_TRG_VAL", "R_MTBLK", "R_RECMETHOD",
                              "R_WB", "R_GAIN", "R_ENH", "R_GAM", "R_CHROMA", "R_KNEE", "R_RMSG", "R_LOWLIGHT",
                              "R_ESTMODE", "R_LUTSEL", "G_CURSEG_R"})
       values[name] = camera->tt.Value(head, name);
     return values;
   }
 
-  platform::window::MessageBoxScript boxes;
-  SilentSearchPort silent;
-  fs::path folder;
-  std::unique_ptr<v6cam::V6Camera> camera;
+  // The frame rate and size the camera records with, for all its heads.
+  std::pair<std::string, std::string> RateAndSize() const { return camera->tt.FrameRateAndSize(); }
 };
 
 // Each pair of commands of a head's File menu, in each head's window: the file the first writes
 // holds that head's settings (the camera's own texts) and nothing is left beside it; the same
 // file, its rate, size and shutter changed as in a text editor, loaded back with the second sets
-// those (the rate and size are the camera's, the shutter that head's), leaves every other setting
-// of it and the other head's own settings as they were, and the status bar says how it ended.
+// those (the rate and size are the camera's, which both heads' windows then show, the shutter that
+// head's), leaves every other setting of it and the other head's own settings as they were, and
+// the status bar says how it ended.
 TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChanged) {
   struct Pair {
     int save, load;
     const char* extension;
     const char* section;
-    const char *rate, *size, *shutter;  // what the file is changed to
-  } pairs[] = {{kSaveSettingItem, kLoadSettingItem, ".prm", "REC_PARAM0", "2000", "32x24", "4000"},
-               {kSaveRecItem, kLoadRecItem, ".rec", "REC_PARAM", "4000", "16x12", "2000"}};
+    // What the file is changed to in the first and the second head's window: each load moves
+    // the camera's rate and size away from what the load before it set.
+    struct {
+      const char *rate, *size, *shutter;
+    } change[2];
+  } pairs[] = {{kSaveSettingItem, kLoadSettingItem, ".prm", "REC_PARAM0", {{"2000", "32x24", "4000"}, {"4000", "16x12", "4000"}}},
+               {kSaveRecItem, kLoadRecItem, ".rec", "REC_PARAM", {{"1000", "64x48", "2000"}, {"2000", "32x24", "2000"}}}};
   const std::vector<CDevCtlDoc*> heads = Heads();
   ASSERT_EQ(heads.size(), 2u);
   // The stand-in's number of the head a window shows.
@@ -194,8 +212,10 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
   ASSERT_EQ((std::set<int>{number(heads[0]), number(heads[1])}), (std::set<int>{1, 5}));
   std::set<std::string> written;
   for (const Pair& pair : pairs) {
-    for (CDevCtlDoc* shown : heads) {
-      CDevCtlDoc& head = *shown;
+    for (size_t window = 0; window < heads.size(); ++window) {
+      CDevCtlDoc& head = *heads[window];
+      CDevCtlDoc& otherHead = *heads[1 - window];
+      const auto& change = pair.change[window];
       const int own = number(&head), other = own == 1 ? 5 : 1;
       const std::string name = "head" + std::to_string(own) + pair.extension;
       SCOPED_TRACE(name);
@@ -213,6 +233,7 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
       EXPECT_EQ(key("CID"), std::to_string(kDe5Cid));
       EXPECT_EQ(key("FRAME_RATE_STR"), rateBefore);
       EXPECT_EQ(key("FRAME_SIZE_STR"), sizeBefore);
+      EXPECT_EQ(RateAndSize(), std::pair(rateBefore, sizeBefore)) << "the file's rate and size are not the camera's";
       EXPECT_EQ(key("SHUTTER"), before.at("R_SHUTTER"));
       EXPECT_EQ(key("TRIGGER"), v6cam::kDefaultTriggerPosition);
       EXPECT_EQ(key("WB"), v6cam::kDefaultWhiteBalance);
@@ -222,8 +243,8 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
         EXPECT_EQ(platform::profile::getSectionNames(path, 4096), (std::vector<std::string>{"PARAM", pair.section}));
       }
 
-      for (auto [k, value] : {std::pair{"FRAME_RATE_STR", pair.rate}, std::pair{"FRAME_SIZE_STR", pair.size},
-                              std::pair{"SHUTTER", pair.shutter}})
+      for (auto [k, value] : {std::pair{"FRAME_RATE_STR", change.rate}, std::pair{"FRAME_SIZE_STR", change.size},
+                              std::pair{"SHUTTER", change.shutter}})
         ASSERT_TRUE(platform::profile::writeString(path, pair.section, k, value));
       // The load starts where the file was saved and lists it.
       ShownDialog dialog;
@@ -231,12 +252,18 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
       EXPECT_EQ(fs::path(dialog.folder), folder);
       EXPECT_TRUE(dialog.listed);
       std::map<std::string, std::string> expected = before;
-      expected["R_SHUTTER"] = pair.shutter;
+      expected["R_SHUTTER"] = change.shutter;
       EXPECT_TRUE(WaitFor([&] { return CameraValues(own) == expected; }, kStepLimit))
           << Changes(before, CameraValues(own)) << BoxTexts();
-      EXPECT_TRUE(WaitFor([&] { return head.GetRecRateText() == pair.rate && head.GetFrameSizeText() == pair.size; },
+      EXPECT_TRUE(WaitFor([&] { return head.GetRecRateText() == change.rate && head.GetFrameSizeText() == change.size; },
                           kStepLimit))
           << head.GetRecRateText() << " " << head.GetFrameSizeText();
+      const std::pair<std::string, std::string> fileRateAndSize{change.rate, change.size};
+      EXPECT_TRUE(WaitFor([&] { return RateAndSize() == fileRateAndSize; }, kStepLimit))
+          << RateAndSize().first << " " << RateAndSize().second;
+      EXPECT_TRUE(WaitFor([&] {
+        return otherHead.GetRecRateText() == change.rate && otherHead.GetFrameSizeText() == change.size;
+      }, kStepLimit)) << otherHead.GetRecRateText() << " " << otherHead.GetFrameSizeText();
       const std::string told = "Recording settings of " + name + " set to '" + head.GetDisplayName() + "'.";
       EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
           << Frame().statusBar()->currentMessage().toStdString();
@@ -246,6 +273,71 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
       boxes.clear();
     }
   }
+}
+
+// A WK-1 camera's window, which carries out the commands of the QV cameras' windows.
+class WkSettingFileRoad : public SettingFileCommands {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder("wk-setting-files");
+    camera = std::make_unique<v6cam::V6Camera>(WkStandInOptions(kWkCid));
+    ASSERT_TRUE(camera->Start()) << camera->Error();
+    PointServerAt("SOFTWARE\\vey\\ZELO_V6", camera->SearchPort());
+    ASSERT_NE(silent.Port(), 0);
+    PointServerAt("SOFTWARE\\vey\\ZELO_V5", silent.Port());
+    std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "wk,127.0.0.1,wk1," << kWkCid << "\n";
+    QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(1);
+    ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<CDevCtlDoc*> docs = CameraWindows(false);
+      wk = docs.size() == 1 ? docs.front() : nullptr;
+      return wk && wk->IsCameraConnected() && wk->IsStateReady() && Frame().isEnabled();
+    }, kConnectLimit)) << CameraWindows(false).size() << BoxTexts();
+    if (poll) poll->deleteLater();
+    boxes.clear();
+  }
+
+  CDevCtlDoc* wk = nullptr;
+};
+
+// Load Recording Setting from file... of the WK window through the program's own open dialog: a
+// file the dialog takes that is no recording-setting file (a camera parameter file's settings under
+// a .rec name) sets nothing, a box and the error log say why, and the next load still starts where
+// the last setting file was saved, whose settings then load.
+TEST_F(WkSettingFileRoad, AFileThatIsNoRecordingSettingFileSetsNothingAndIsTold) {
+  const fs::path saved = folder / "wk.rec";
+  ASSERT_NO_FATAL_FAILURE(RunWithFile(*wk, kSaveRecItem, saved));
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_EQ(platform::profile::getString(saved.string(), "REC_PARAM", "CID", "", 256), std::to_string(kWkCid))
+      << ReadFile(saved);
+  const fs::path unreadable = FreshFolder("wk-setting-files-elsewhere") / "camera.rec";
+  std::ofstream(unreadable.string()) << "[PARAM]\nCAMCOUNT=1\n[REC_PARAM0]\nCID=7\nSHUTTER=2000\n";
+  const std::string shutter = camera->tt.Value("R_SHUTTER");
+  ASSERT_NE(shutter, "2000");
+  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
+  const size_t logged = ReadFile(log).size();
+
+  ASSERT_NO_FATAL_FAILURE(RunWithFile(*wk, kLoadRecItem, unreadable));
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); }, kStepLimit));
+  EXPECT_EQ(boxes.calls().size(), 1u) << BoxTexts();
+  const std::string box = boxes.calls().front().text;
+  EXPECT_NE(box.find("cannot be read: " + unreadable.string() + ": holds no REC_PARAM section"), std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Nothing was set to '" + wk->GetDisplayName() + "'"), std::string::npos) << box;
+  EXPECT_EQ(camera->tt.Value("R_SHUTTER"), shutter);
+  EXPECT_EQ(Frame().statusBar()->currentMessage().toStdString().find("Recording settings of"), std::string::npos)
+      << Frame().statusBar()->currentMessage().toStdString();
+  const std::string logText = ReadFile(log);
+  EXPECT_NE(logText.find(unreadable.string(), std::min(logged, logText.size())), std::string::npos) << logText;
+  boxes.clear();
+
+  ShownDialog shown;
+  ASSERT_NO_FATAL_FAILURE(RunWithFile(*wk, kLoadRecItem, saved, &shown));
+  EXPECT_EQ(fs::path(shown.folder), folder);
+  const std::string told = "Recording settings of wk.rec set to '" + wk->GetDisplayName() + "'.";
+  EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
+      << Frame().statusBar()->currentMessage().toStdString() << BoxTexts();
+  EXPECT_EQ(BoxTexts(), "");
 }
 
 }  // namespace
