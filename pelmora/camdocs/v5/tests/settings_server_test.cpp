@@ -126,7 +126,11 @@ TEST_F(QvSettingsOnV5Camera, TheLowLightSwitchComesBackAsItWasWhenTheRecordIsLoa
     if (std::string(c.switchSaved) == "OFF") EXPECT_EQ(lowLight, "OFF") << c.name;
     else EXPECT_EQ(lowLight, "30pps") << c.name;
     ASSERT_EQ(doc->SetLowLightSwitch(c.switchMeanwhile), 1) << c.name;
-    EXPECT_EQ(doc->ApplyRecParam(path), 1) << c.name;
+    // The low-light setting is taken back; the shutter may not be: this camera's shutter list is
+    // never read here (the program reads it when it connects), and a refused setting is named.
+    EXPECT_NE(doc->ApplyRecParam(path), CZeloV5Doc::kRejectedRecParam) << c.name;
+    const std::vector<std::string>& unset = doc->RecParam().unsetKeys;
+    EXPECT_EQ(std::find(unset.begin(), unset.end(), "LOWLIGHT"), unset.end()) << c.name;
     EXPECT_EQ(doc->GetLowLightSwitchText(), c.switchSaved) << c.name;
   }
 }
