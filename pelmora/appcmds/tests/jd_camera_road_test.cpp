@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -62,16 +63,27 @@ int SegmentRow(CDevCtlDoc& doc, int segment) {
   return list ? list->FindDocumentRow(&doc, segment) : -1;
 }
 
-// Clicks the camera list bar's row of the camera's memory segment with the mouse.
-bool ClickSegmentRow(CDevCtlDoc& doc, int segment) {
+// Clicks (or double-clicks) the camera list bar's row of the camera's memory segment (0: the
+// camera's own row) with the mouse.
+bool ClickSegmentRow(CDevCtlDoc& doc, int segment, bool twice = false) {
   auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
   const int row = SegmentRow(doc, segment);
   if (!list || row < 0) return false;
   CItemListCtrl* rows = list->List();
   const QRect cell = rows->visualRect(rows->model()->index(row, 1));
   if (!cell.isValid()) return false;
-  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+  if (twice) QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
+  else QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
   return true;
+}
+
+// An editor open on a row of the camera list bar.
+bool CameraListEditorOpen() {
+  auto* list = dynamic_cast<CCamCtrl*>(Frame().CamCtrl());
+  if (!list) return false;
+  for (QWidget* child : list->List()->viewport()->findChildren<QWidget*>())
+    if (child->isVisible()) return true;
+  return false;
 }
 
 // The frames the playback bar's slider spans (-1: no range).
@@ -361,6 +373,53 @@ TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheW
     if (blocks.GetFrameBounds(first, last)) framesOfSegment[number] = last - first + 1;
   }
   EXPECT_EQ(framesOfSegment, (std::map<int, int>{{1, kJdFrames}, {2, kJdFrames + kSegmentFramesStep}}));
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// A double click on the camera's row of the camera list bar brings the camera's window to the
+// front and opens no editor on the row; a double click on a segment row switches the camera to
+// that segment once, and the window stays.
+TEST_F(JdSegmentedCameraRoad, ADoubleClickOnTheCamerasRowsOpensNoEditorAndSwitchesTheSegmentOnce) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(ClickBarButton(kViewArmButton));
+  ASSERT_TRUE(WaitFor([&] { return doc->IsStateView(); }, kCameraWait)) << doc->m_strState;
+  ArmAndTrigger(*doc);
+  auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
+  ASSERT_NE(frame, nullptr);
+  auto* segment = qobject_cast<QComboBox*>(frame->GetCollectiveControl(kCameraParametersSegment));
+  ASSERT_NE(segment, nullptr);
+  SwitchBasicMode(false);
+  ASSERT_TRUE(WaitFor([&] { return segment->isEnabled() && segment->count() == 4; }, std::chrono::seconds(10)));
+  segment->setFocus();
+  QTest::keyClick(segment, Qt::Key_Down);
+  ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentSegment() == 2 && SegmentRow(*doc, 1) >= 0; }, kCameraWait))
+      << doc->GetCurrentSegment() << BoxTexts(boxes);
+  const auto segmentChanges = [&] {
+    const std::vector<std::string> lines = camera->ReceivedCommands();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("\"G_CURSEG\"") != std::string::npos; });
+  };
+  const auto before = segmentChanges();
+  const std::string name = dynamic_cast<CCamCtrl*>(Frame().CamCtrl())->List()->GetItemText(SegmentRow(*doc, 0), 0);
+
+  ASSERT_TRUE(ClickSegmentRow(*doc, 0, true));
+  QTest::qWait(500);
+  EXPECT_FALSE(CameraListEditorOpen()) << "a double click opened an editor on the camera's row";
+  ScreenshotOfProgram("jd_road_camera_row_double_clicked.png");
+  EXPECT_EQ(dynamic_cast<CCamCtrl*>(Frame().CamCtrl())->List()->GetItemText(SegmentRow(*doc, 0), 0), name);
+  EXPECT_EQ(Frame().GetActiveDoc(), doc);
+  EXPECT_EQ(segmentChanges(), before);
+
+  ASSERT_TRUE(ClickSegmentRow(*doc, 1, true));
+  ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentSegment() == 1 && SegmentRow(*doc, 2) >= 0; }, kCameraWait))
+      << doc->GetCurrentSegment() << BoxTexts(boxes);
+  QTest::qWait(1000);
+  EXPECT_FALSE(CameraListEditorOpen());
+  EXPECT_EQ(doc->GetCurrentSegment(), 1) << "the second click switched the camera again";
+  EXPECT_EQ(segmentChanges(), before + 1);
+  EXPECT_EQ(Frame().GetActiveDoc(), doc);
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 

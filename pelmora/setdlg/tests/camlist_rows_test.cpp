@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -269,6 +270,67 @@ TEST_F(CamListRows, ClicksAndArrowKeysGoThroughTheBar) {
   bar->SetAllChecks(false);
   EXPECT_EQ(bar->CheckedCount(), 0);
   for (CLuvexDoc* doc : std::initializer_list<CLuvexDoc*>{&a, &b, &camera}) bar->RemoveDocumentRow(doc, 0);
+}
+
+// A double click opens no editor and selects nothing the bar did not grant: on a camera row it
+// brings the camera's window to the front; on a segment row it asks only for that segment; a row
+// the bar refuses stays unselected.
+TEST_F(CamListRows, ADoubleClickOpensNoEditorAndSelectsOnlyWhatTheBarGrants) {
+  CamDocStub camera("WK-A", camlist::kKindWk, true, "READY");
+  CamDocStub viewing("WK-B", camlist::kKindWk, true, "VIEW", "---", "0002");
+  bar->AddDocument(&camera);
+  bar->AddSubRow(&camera, 2);
+  bar->AddDocument(&viewing);
+  bar->AddSubRow(&viewing, 2);
+  bar->show();
+  CItemListCtrl* list = bar->List();
+  auto doubleClick = [&](int row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    const QPoint at(rect.left() + 40, rect.center().y());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+  };
+  auto editorOpen = [&] {
+    for (QWidget* child : list->viewport()->findChildren<QWidget*>())
+      if (child->isVisible()) return true;
+    return false;
+  };
+
+  log.activated.clear();
+  doubleClick(bar->FindDocumentRow(&camera, 0));
+  EXPECT_FALSE(editorOpen()) << "a double click opened an editor on the camera row";
+  EXPECT_EQ(list->GetItemText(bar->FindDocumentRow(&camera, 0), 0), "WK-A");
+  EXPECT_EQ(bar->GetSelectedDocument(), &camera);
+  ASSERT_FALSE(log.activated.empty());
+  for (const std::string& name : log.activated) EXPECT_EQ(name, "WK-A");
+  EXPECT_TRUE(log.segmentsAsked.empty());
+
+  camera.currentSegment = 1;
+  log.activated.clear();
+  log.duringPump = [&] {
+    // The camera takes the segment asked for at once.
+    if (!log.segmentsAsked.empty()) camera.currentSegment = log.segmentsAsked.back();
+  };
+  doubleClick(bar->FindDocumentRow(&camera, 2));
+  EXPECT_FALSE(editorOpen());
+  EXPECT_EQ(bar->GetSelectedRow(), bar->FindDocumentRow(&camera, 0)) << "the document row ends selected";
+  EXPECT_FALSE(log.segmentsAsked.empty());
+  for (int segment : log.segmentsAsked) EXPECT_EQ(segment, 2) << "a double click switched the camera twice";
+  log.duringPump = nullptr;
+
+  // The segment row of a camera in VIEW is refused to both clicks.
+  const int selected = bar->GetSelectedRow();
+  log.activated.clear();
+  log.segmentsAsked.clear();
+  doubleClick(bar->FindDocumentRow(&viewing, 2));
+  EXPECT_FALSE(editorOpen());
+  EXPECT_EQ(bar->GetSelectedRow(), selected) << "the selection moved to a refused row";
+  EXPECT_TRUE(log.activated.empty());
+  EXPECT_TRUE(log.segmentsAsked.empty());
+  for (CLuvexDoc* doc : std::initializer_list<CLuvexDoc*>{&camera, &viewing}) {
+    bar->RemoveSubRows(doc);
+    bar->RemoveDocumentRow(doc, 0);
+  }
 }
 
 TEST_F(CamListRows, FindsDocumentsByTitleAndOutputPath) {
