@@ -148,6 +148,10 @@ void CZeloBar::StartUsbSave() {
     buildUsbScenes(plan, docs);
   else
     BuildScenesFromDocuments(docs, plan, m_pCommandDoc != nullptr ? 1 : 0);
+  // The camera writes the files on its own drive, so a scene's name serves only its row: the
+  // document's title, which names the head of a camera of several heads.
+  for (SceneParam& scene : plan.scenes)
+    if (scene.document) scene.sceneName = scene.document->GetDisplayName();
   m_downloadParam = plan;
   const bool single = m_pCommandDoc != nullptr || m_downloadParam.GetSceneCount() == 1;
   m_qvSegmentMap.clear();

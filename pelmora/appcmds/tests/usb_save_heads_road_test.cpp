@@ -132,11 +132,14 @@ TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
     // The main window's own dialog: the window system keeps it in front while it saves.
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_EQ(dialog.windowHandle()->transientParent(), Frame().windowHandle());
-    // Each head's row: the camera's registered name, the head's own document text, the camera number of
-    // that head's recording (not the download unit the heads share), the segment.
+    // Each head's row: the head's title (the camera's registered name and the head), the head's
+    // own document text, the camera number of that head's recording (not the download unit the
+    // heads share), the segment.
+    EXPECT_NE(list->GetItemText(1, kNameColumn), list->GetItemText(2, kNameColumn));
     for (int row : {1, 2}) {
       CDevCtlDoc& head = *qvHeadDocs[static_cast<size_t>(row - 1)];
-      EXPECT_EQ(list->GetItemText(row, kNameColumn), "qv1") << row;
+      EXPECT_EQ(list->GetItemText(row, kNameColumn), head.GetDisplayName()) << row;
+      EXPECT_EQ(head.GetDisplayName().rfind("qv1 CAMERA ", 0), 0u) << head.GetDisplayName();
       EXPECT_EQ(list->GetItemText(row, kTypeColumn), head.GetDocumentNameText()) << row;
       EXPECT_EQ(list->GetItemText(row, kCameraColumn), kRecordedCameraNumbers[row - 1]) << row;
       EXPECT_EQ(list->GetItemText(row, kSegmentColumn), "1") << row;
