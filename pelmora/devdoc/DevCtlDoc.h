@@ -921,7 +921,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetExposureTimingText();
   int GetFrameRateList(std::vector<std::string>& list);
   std::string GetFrameRateText();
-  int GetFrameSizeList(std::vector<std::string>& list);
+  // `mixed`: asked for the leading head of a camera whose heads of both types run together.
+  int GetFrameSizeList(std::vector<std::string>& list, bool mixed = false);
   void GetFrameSizeUnit(int& width, int& height);
   std::string GetFrameStraddlingText();
   int GetGainList(std::vector<std::string>& list);

@@ -85,7 +85,10 @@ int CDevCtlDoc::GetExposureTimingList(std::vector<std::string>& list) {
 std::string CDevCtlDoc::GetExposureTimingText() { return GetRecExposureModeText(); }
 int CDevCtlDoc::GetFrameRateList(std::vector<std::string>& list) { return GetRecRateChoices(list); }
 std::string CDevCtlDoc::GetFrameRateText() { return GetRecRateText(); }
-int CDevCtlDoc::GetFrameSizeList(std::vector<std::string>& list) {
+int CDevCtlDoc::GetFrameSizeList(std::vector<std::string>& list, bool mixed) {
+  return GetFrameSizeChoicesOfTable(list, mixed ? 1 : 0);
+}
+int CDevCtlDoc::GetFrameSizeChoicesOfTable(std::vector<std::string>& list, int) {
   return GetFrameSizeChoices(list);
 }
 void CDevCtlDoc::GetFrameSizeUnit(int& width, int& height) { GetFrameSizeMultiple(width, height); }

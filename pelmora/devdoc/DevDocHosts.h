@@ -104,6 +104,8 @@ class IDevDocApp {
   virtual std::string OptionsFilePath() const = 0;
   virtual std::string CameraTablePath() const = 0;
   virtual std::string LowLightJdText() const = 0;  // LOWLIGHT_JD of [ZELO]
+  // FRATE_PRIORITY of [OPTION] as the program holds it now (the rate decides the sizes).
+  virtual bool FrameRatePriority() const = 0;
   virtual int SuperimposeFontSize() const = 0;
   virtual int LiveIntervalOption() const = 0;
   virtual int LiveSampleCount() const = 0;

@@ -168,9 +168,10 @@ bool CFrameSettingDlg::BuildChoiceList(bool rate, std::vector<std::string>& out)
     if (rate) {
       doc->GetFrameRateList(list);
     } else if (!mixed) {
-      doc->GetFrameSizeList(list);
+      doc->GetFrameSizeList(list, false);
     } else if (FsHeadType(doc) == (mix == 0 ? 2 : 4)) {
-      doc->GetFrameSizeList(list);
+      // Only the leading head's sizes, from its table of the heads running together.
+      doc->GetFrameSizeList(list, true);
     }
     all.insert(all.end(), list.begin(), list.end());
   }

@@ -51,6 +51,11 @@ std::string DevDocAppAdapter::LowLightJdText() const {
   return o ? o->zelo.lowLightJd : std::string("100pps");
 }
 
+bool DevDocAppAdapter::FrameRatePriority() const {
+  const AppOptions* o = DdaOptions();
+  return o == nullptr || o->option.frameRatePriority != 0;
+}
+
 int DevDocAppAdapter::SuperimposeFontSize() const {
   const AppOptions* o = DdaOptions();
   return o ? o->conversion.siFontSizeType : 0;

@@ -20,6 +20,7 @@ class DevDocAppAdapter : public IDevDocApp {
   std::string OptionsFilePath() const override;
   std::string CameraTablePath() const override;
   std::string LowLightJdText() const override;
+  bool FrameRatePriority() const override;
   int SuperimposeFontSize() const override;
   // The program has no minimum live interval option: -1, none.
   int LiveIntervalOption() const override;

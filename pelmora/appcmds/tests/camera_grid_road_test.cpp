@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <functional>
 #include <string>
 
 #include "pelmora/appcmds/tests/De5HeadsRoad.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr int kDetailCommand = 1090, kViewArmCommand = 1042;
 constexpr int kPickerOk = 1;
-constexpr int kBarShutterCombo = 1365, kBarRateCombo = 1362;
+constexpr int kBarShutterCombo = 1365, kBarRateCombo = 1362, kBarSizeCombo = 1363;
+constexpr int kRatePriorityRadio = 1002, kSizePriorityRadio = 1003;
 constexpr auto kStepLimit = std::chrono::seconds(30);
 
 template <class T>
@@ -111,6 +113,52 @@ class CameraGridRoad : public ::testing::Test {
   // A value of the camera's own list other than the one it has (not OPEN, CUSTOM or a custom slot).
   static bool IsOtherListedValue(const std::string& text, const std::string& before) {
     return text != before && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  }
+
+  // A frame size of the camera's own list other than the one it has ("<width>x<height>").
+  static bool IsOtherListedSize(const std::string& text, const std::string& before) {
+    const size_t x = text.find('x');
+    auto digits = [](const std::string& part) {
+      return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return text != before && x != std::string::npos && digits(text.substr(0, x)) && digits(text.substr(x + 1));
+  }
+
+  // The arrow keys walk a list of the frame-setting dialog, each step a choice, up to a value
+  // `fits` takes; returns it (empty when the list has none).
+  static std::string WalkTo(QComboBox& combo, const std::function<bool(const std::string&)>& fits) {
+    combo.setFocus();
+    for (int step = 0; step < combo.count(); ++step) {
+      QTest::keyClick(&combo, Qt::Key_Down);
+      EXPECT_TRUE(WaitFor([&] { return combo.isEnabled(); }, kStepLimit));
+      const std::string text = combo.currentText().toStdString();
+      if (fits(text)) return text;
+    }
+    return {};
+  }
+
+  static void ClickRadio(QWidget& dialog, int id) {
+    auto* radio = dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(radio, nullptr) << id;
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(radio->height() / 2, radio->height() / 2));
+    ASSERT_TRUE(radio->isChecked()) << id;
+  }
+
+  // The frame-setting dialog of the collective row's `column`, where `choose` makes the choice
+  // before OK; returns the value chosen.
+  std::string ChooseInFrameDialog(CMultiCameraTabList& grid, const char* column,
+                                  const std::function<std::string(CFrameSettingDlg&)>& choose) {
+    std::string chosen;
+    bool answered = false;
+    WhenModalOf<CFrameSettingDlg>([&](CFrameSettingDlg& dialog) {
+      chosen = choose(dialog);
+      ASSERT_FALSE(chosen.empty()) << "no other value offered";
+      ASSERT_TRUE(WaitFor([&] { return ClickButton(&dialog, kPickerOk); }, kStepLimit)) << "OK stays disabled";
+      answered = true;
+    });
+    EXPECT_NO_FATAL_FAILURE(DoubleClick(grid, 0, column));
+    EXPECT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+    return chosen;
   }
 
   // A value chosen in the grid's collective row: every head's cell and the bar of the head in
@@ -201,27 +249,43 @@ TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
   ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
   const std::string before = Cell(*grid, head, "Frame Rate");
   ASSERT_EQ(BarText(kBarRateCombo), before);
-  std::string chosen;
-  bool answered = false;
-  WhenModalOf<CFrameSettingDlg>([&](CFrameSettingDlg& dialog) {
+  const std::string chosen = ChooseInFrameDialog(*grid, "Frame Rate", [&](CFrameSettingDlg& dialog) {
     auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(CFrameSettingDlg::kIdRate));
-    ASSERT_NE(rates, nullptr);
-    rates->setFocus();
-    // The arrow keys walk the list, each step a choice, up to a standard rate other than the one
-    // the cameras had.
-    for (int step = 0; step < rates->count() && chosen.empty(); ++step) {
-      QTest::keyClick(rates, Qt::Key_Down);
-      ASSERT_TRUE(WaitFor([&] { return rates->isEnabled(); }, kStepLimit));
-      const std::string text = rates->currentText().toStdString();
-      if (IsOtherListedValue(text, before)) chosen = text;
-    }
-    ASSERT_FALSE(chosen.empty()) << "no other rate offered";
-    ASSERT_TRUE(WaitFor([&] { return ClickButton(&dialog, kPickerOk); }, kStepLimit)) << "OK stays disabled";
-    answered = true;
+    EXPECT_NE(rates, nullptr);
+    // A standard rate other than the one the cameras had.
+    return rates ? WalkTo(*rates, [&](const std::string& text) { return IsOtherListedValue(text, before); })
+                 : std::string();
   });
-  ASSERT_NO_FATAL_FAILURE(DoubleClick(*grid, 0, "Frame Rate"));
-  ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+  ASSERT_FALSE(HasFatalFailure());
   ExpectChosenEverywhere(*grid, "Frame Rate", kBarRateCombo, chosen);
+}
+
+// A frame size chosen for all cameras in the frame-setting dialog of the grid's collective row,
+// under the dialog's frame-size priority (which offers every size of the camera): the camera
+// list bar of the head in front shows it, as the grid does. The rate priority is chosen back
+// before OK, which keeps the size.
+TEST_F(CameraGridRoad, ACollectiveFrameSizeChosenInTheGridReachesTheBar) {
+  ASSERT_NO_FATAL_FAILURE(de5.Open());
+  CDevCtlDoc* head = ViewWithHeadInFront();
+  ASSERT_NE(head, nullptr);
+  CMultiCameraTabList* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  const std::string before = Cell(*grid, head, "Frame Size");
+  ASSERT_EQ(BarText(kBarSizeCombo), before);
+  const std::string chosen = ChooseInFrameDialog(*grid, "Frame Size", [&](CFrameSettingDlg& dialog) {
+    std::string size;
+    auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(CFrameSettingDlg::kIdSize));
+    EXPECT_NE(sizes, nullptr);
+    if (!sizes) return size;
+    EXPECT_NO_FATAL_FAILURE(ClickRadio(dialog, kSizePriorityRadio));
+    size = WalkTo(*sizes, [&](const std::string& text) { return IsOtherListedSize(text, before); });
+    EXPECT_NO_FATAL_FAILURE(ClickRadio(dialog, kRatePriorityRadio));
+    EXPECT_EQ(sizes->currentText().toStdString(), size);
+    return size;
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectChosenEverywhere(*grid, "Frame Size", kBarSizeCombo, chosen);
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ bool CQV8Doc::CheckFrameSizeTotal(int width, int height, std::string& message) {
   return false;
 }
 
-std::unique_ptr<CIFSZDataManeger> CQV8Doc::CreateFrameSizeTable() { return GetFszManager(0); }
+std::unique_ptr<CIFSZDataManeger> CQV8Doc::CreateFrameSizeTable(int tableFlag) { return GetFszManager(tableFlag); }
 
 std::unique_ptr<CIFSZDataManeger> CQV8Doc::GetFszManager(int strict) {
   QV8ExCtrl control(this);

@@ -92,7 +92,8 @@ class CQV8Doc : public CZeloV5Doc {
   void GetFrameSizeStep(int& horizontal, int& vertical) override;
   void GetFrameSizeMultiple(int& width, int& height) override;
   bool CheckFrameSizeTotal(int width, int height, std::string& message) override;
-  std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable() override;
+  // The table flag makes a W-frame table strict.
+  std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable(int tableFlag) override;
   // The frame-size table for the settings the camera would end with: trigger sync on keeps the
   // trigger-sync sizes, frame straddling on the straddling ones (strict: the pair rules of
   // straddling apply in full), otherwise the plain table; its depth is the recording's.

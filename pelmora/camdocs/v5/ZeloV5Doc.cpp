@@ -119,7 +119,7 @@ bool CZeloV5Doc::AcceptNumberText(const std::string& text) {
   return true;
 }
 
-std::unique_ptr<CIFSZDataManeger> CZeloV5Doc::CreateFrameSizeTable() {
+std::unique_ptr<CIFSZDataManeger> CZeloV5Doc::CreateFrameSizeTable(int) {
   return std::make_unique<CIFSZDataManeger>();
 }
 

@@ -203,8 +203,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual bool SetHeadParamText(int head, int id, const std::string& text);
   // Every text is accepted.
   virtual bool AcceptNumberText(const std::string& text);
-  // A new, empty table the caller owns.
-  virtual std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable();
+  // A new, empty table the caller owns; the flag is the one the size list was asked with.
+  virtual std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable(int tableFlag);
   virtual int MoveCameraPos(const FramePos& pos) { return SetCameraPos(pos); }
   virtual void RefreshCameraFilter();
   // Parameter ids that need a minimum server version.
@@ -785,7 +785,7 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual std::string FrameSizeCode(const std::string& rate, const std::string& size,
                                     bool rateChosen);
   // The standard entries of an R_IFSZ text (its first entry is the custom one).
-  std::unique_ptr<CIFSZDataManeger> LoadStandardFrameSizes(const std::string& text);
+  std::unique_ptr<CIFSZDataManeger> LoadStandardFrameSizes(const std::string& text, int tableFlag = 0);
   std::string m_strShutterText;  // R_SHUTTER as last refreshed ("CUSTOM" or the shown text)
 
   // identity and status texts
@@ -880,16 +880,17 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   int GetShutterChoices(std::vector<std::string>& list) override;
   int GetRecRateChoices(std::vector<std::string>& list) override;
   int GetFrameSizeChoices(std::vector<std::string>& list) override;
+  int GetFrameSizeChoicesOfTable(std::vector<std::string>& list, int tableFlag) override;
   int GetMemoryPartitionChoices(std::vector<std::string>& list) override;
   int GetMemoryPartitionCountChoices(std::vector<std::string>& list) override;
   int GetLowLightRateChoices(std::vector<std::string>& list) override;
   int FillLowLightRateChoices(std::vector<std::string>& list) override;
   bool HasFrameSizeEntry(const std::string& rate, const std::string& size) override;
   // The rate list (or the size list) of R_IFSZ for a rate and size, as the option
-  // FRATE_PRIORITY constrains one by the other.
+  // FRATE_PRIORITY constrains one by the other; the table is made with `tableFlag`.
   int BuildRateOrSizeChoices(std::vector<std::string>& list, bool rates,
-                             const std::string& rateText, const std::string& sizeText);
-  // FRATE_PRIORITY of [OPTION] in the options file (on without one).
+                             const std::string& rateText, const std::string& sizeText, int tableFlag = 0);
+  // FRATE_PRIORITY of [OPTION] as the program holds it (on without a program).
   virtual bool IsFrameRatePriority();
   int BuildPartitionChoices(std::vector<std::string>& list, bool countsOnly);
   // The camera frame finished its set-up after the camera connected (cleared when it

@@ -15,7 +15,6 @@
 #include "pelmora/devdoc/DevDocHosts.h"
 #include "pelmora/docview/PlayRate.h"
 #include "pelmora/shell/StringTable.h"
-#include "platform/profile/profile.h"
 
 namespace pelmora {
 
@@ -306,17 +305,19 @@ int CZeloV5Doc::GetShutterChoices(std::vector<std::string>& list) {
 // ---- recording rates and frame sizes ----
 
 bool CZeloV5Doc::IsFrameRatePriority() {
+  // The program's setting as it stands (the frame dialogs and the camera list bar change it
+  // while the options file keeps the value of the last save).
   IDevDocApp* app = CurrentDevDocHosts().app;
-  if (app == nullptr) return true;
-  return platform::profile::getInt(app->OptionsFilePath(), "OPTION", "FRATE_PRIORITY", 1) != 0;
+  return app == nullptr || app->FrameRatePriority();
 }
 
 int CZeloV5Doc::BuildRateOrSizeChoices(std::vector<std::string>& list, bool rates,
-                                       const std::string& rateText, const std::string& sizeText) {
+                                       const std::string& rateText, const std::string& sizeText,
+                                       int tableFlag) {
   const std::string table = GetParamText(v5set::kFrameSizeTable);
   const std::vector<std::string> entries = Fields(table, ',');
   if (entries.empty()) return 0;
-  const std::unique_ptr<CIFSZDataManeger> sizes = LoadStandardFrameSizes(table);
+  const std::unique_ptr<CIFSZDataManeger> sizes = LoadStandardFrameSizes(table, tableFlag);
   const std::vector<std::string> custom = Words(entries[0]);
   const std::string customRate = custom.size() > 1 ? custom[1] + "*" : std::string("*");
   const std::string customSize = custom.size() > 3 ? custom[3] + "*" : std::string("*");
@@ -345,7 +346,11 @@ int CZeloV5Doc::GetRecRateChoices(std::vector<std::string>& list) {
 }
 
 int CZeloV5Doc::GetFrameSizeChoices(std::vector<std::string>& list) {
-  return BuildRateOrSizeChoices(list, false, GetRecRateText(), GetFrameSizeText());
+  return GetFrameSizeChoicesOfTable(list, 0);
+}
+
+int CZeloV5Doc::GetFrameSizeChoicesOfTable(std::vector<std::string>& list, int tableFlag) {
+  return BuildRateOrSizeChoices(list, false, GetRecRateText(), GetFrameSizeText(), tableFlag);
 }
 
 bool CZeloV5Doc::HasFrameSizeEntry(const std::string& rate, const std::string& size) {

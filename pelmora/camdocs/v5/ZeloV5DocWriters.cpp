@@ -303,8 +303,8 @@ int CZeloV5Doc::RefreshShutterInfo() {
 // ---- recording rate and frame size ----
 
 // The standard entries of R_IFSZ; its first entry is the custom one and is left out.
-std::unique_ptr<CIFSZDataManeger> CZeloV5Doc::LoadStandardFrameSizes(const std::string& text) {
-  std::unique_ptr<CIFSZDataManeger> table = CreateFrameSizeTable();
+std::unique_ptr<CIFSZDataManeger> CZeloV5Doc::LoadStandardFrameSizes(const std::string& text, int tableFlag) {
+  std::unique_ptr<CIFSZDataManeger> table = CreateFrameSizeTable(tableFlag);
   const std::vector<std::string> entries = Fields(text, ',');
   for (size_t i = 1; i < entries.size(); ++i) {
     try {

@@ -102,8 +102,10 @@ class RecordingHosts : public IDevDocMainFrame,
   std::string OptionsFilePath() const override { return optionsPath; }
   std::string CameraTablePath() const override { return cameraTablePath; }
   std::string LowLightJdText() const override { return "100pps"; }
+  bool FrameRatePriority() const override { return frameRatePriority; }
   int SuperimposeFontSize() const override { return fontSize; }
   int fontSize = 0;
+  bool frameRatePriority = true;
   int LiveIntervalOption() const override { return 0; }
   int LiveSampleCount() const override { return liveSamples; }
   int LivePercentage() const override { return livePercent; }

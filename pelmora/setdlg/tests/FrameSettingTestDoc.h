@@ -69,6 +69,12 @@ class FrameTestDoc : public pelmora::testing::FakeCamDoc {
     list = sizeChoices;
     return static_cast<int>(list.size());
   }
+  // The table flag of every size list asked for, in order.
+  std::vector<int> sizeTableFlags;
+  int GetFrameSizeChoicesOfTable(std::vector<std::string>& list, int tableFlag) override {
+    sizeTableFlags.push_back(tableFlag);
+    return GetFrameSizeChoices(list);
+  }
   int SetRecordRateText(const std::string& text) override {
     if (Refused("Rate", text)) return 0;
     SetRateText(text);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "FrameSettingTestDoc.h"
 #include "common/ui/DialogControls.h"
@@ -167,6 +168,46 @@ TEST(CFrameSettingDlg, HeadMixtureSendsToThePrioritisedHeadOnly) {
   EXPECT_TRUE(qHed.sets.empty());
   EXPECT_EQ(ysHed.sets, (std::vector<std::string>{"Rate=1000"}));
   EXPECT_EQ(other.sets, (std::vector<std::string>{"Rate=1000"}));
+}
+
+// The size list of two heads of one camera (a Q-HED and a YS-HED head) and a third camera: with
+// the heads running together, only the head the mixture priority leads offers sizes, from its
+// table of the heads together; otherwise every camera offers its usual sizes.
+TEST(CFrameSettingDlg, TheLeadingHeadOfMixedHeadsOffersTheSizesOfItsMixedTable) {
+  const struct {
+    const char* name;
+    int collective, mixPriority;
+    bool runTogether;
+    std::set<int> qHedFlags, ysHedFlags;  // the table flags each head was asked with (none: not asked)
+    std::vector<std::string> sizes;
+  } cases[] = {
+      {"Q-HED leads", 1, 0, true, {1}, {}, {"1024x1024", "256x256"}},
+      {"YS-HED leads", 1, 1, true, {}, {1}, {"512x512", "256x256"}},
+      {"heads apart", 1, 0, false, {0}, {0}, {"1024x1024", "512x512", "256x256"}},
+      {"individual", 0, 0, true, {0}, {0}, {"1024x1024", "512x512", "256x256"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostsGuard guard;
+    FrameTestDoc qHed("1"), ysHed("1"), other("2");
+    const std::map<pelmora::CDevCtlDoc*, int> types{{&qHed, 2}, {&ysHed, 4}, {&other, 1}};
+    pelmora::FrameSettingHosts& hosts = pelmora::CurrentFrameSettingHosts();
+    hosts.headType = [types](pelmora::CDevCtlDoc* d) { return types.at(d); };
+    hosts.hasHeadMixture = [&qHed](const std::vector<pelmora::CDevCtlDoc*>&, const std::string& key) {
+      return key == qHed.GetTableKeyText();
+    };
+    hosts.mixedHeads = [&, together = c.runTogether](pelmora::CDevCtlDoc* d) { return together && d != &other; };
+    hosts.mixPriority = [p = c.mixPriority] { return p; };
+    qHed.sizeChoices = {"1024x1024"};
+    ysHed.sizeChoices = {"512x512"};
+    other.sizeChoices = {"256x256"};
+    CFrameSettingDlg dialog(c.collective, 1, {&qHed, &ysHed, &other});
+    dialog.EnsureInitialised();
+    EXPECT_EQ(std::set<int>(qHed.sizeTableFlags.begin(), qHed.sizeTableFlags.end()), c.qHedFlags);
+    EXPECT_EQ(std::set<int>(ysHed.sizeTableFlags.begin(), ysHed.sizeTableFlags.end()), c.ysHedFlags);
+    EXPECT_EQ(std::set<int>(other.sizeTableFlags.begin(), other.sizeTableFlags.end()), std::set<int>{0});
+    EXPECT_EQ(ComboItems(&dialog, CFrameSettingDlg::kIdSize), c.sizes);
+  }
 }
 
 TEST(CFrameSettingDlg, CustomChoiceOpensTheCustomDialog) {

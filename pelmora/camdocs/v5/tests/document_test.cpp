@@ -72,7 +72,7 @@ TEST(ZeloV5Doc, UnboundDocumentAnswersWithoutACamera) {
   EXPECT_EQ(y, 16);
   doc.ReleaseHeldLiveData();
   EXPECT_EQ(doc.m_pHeldLiveData, nullptr);
-  EXPECT_NE(doc.CreateFrameSizeTable(), nullptr);
+  EXPECT_NE(doc.CreateFrameSizeTable(0), nullptr);
 }
 
 TEST(ZeloV5Doc, BoundToAControllerWithoutTheCameraStillSendsNothing) {

@@ -2,6 +2,7 @@
 // the camera's shutter list, frame-size table, memory and low-light rate.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ class PriorityDoc : public CZeloV5Doc {
  public:
   bool ratePriority = true;
   bool IsFrameRatePriority() override { return ratePriority; }
+  // The flag of every frame-size table made, in order.
+  std::vector<int> tableFlags;
+  std::unique_ptr<CIFSZDataManeger> CreateFrameSizeTable(int tableFlag) override {
+    tableFlags.push_back(tableFlag);
+    return CZeloV5Doc::CreateFrameSizeTable(tableFlag);
+  }
 };
 class QvRateAndSizeChoices : public camdocs_test::QvSettingsFixture<PriorityDoc> {
  protected:
@@ -101,6 +108,17 @@ TEST_F(QvRateAndSizeChoices, BothPrioritiesWithTheCustomEntriesLast) {
   EXPECT_EQ(doc.GetRecRateChoices(rates), 1);
   cam().values[4003] = "";
   EXPECT_EQ(doc.GetRecRateChoices(rates), 0);
+}
+
+// The size list asked for the leading head of heads running together is built on the table of
+// that flag; every other list on the usual one.
+TEST_F(QvRateAndSizeChoices, TheMixedHeadSizeListIsBuiltOnItsOwnTable) {
+  List sizes, rates;
+  EXPECT_EQ(doc.GetFrameSizeList(sizes, true), 1);
+  EXPECT_EQ(doc.GetFrameSizeList(sizes, false), 1);
+  EXPECT_EQ(doc.GetFrameSizeChoices(sizes), 1);
+  EXPECT_EQ(doc.GetFrameRateList(rates), 1);
+  EXPECT_EQ(doc.tableFlags, (std::vector<int>{1, 0, 0, 0}));
 }
 
 TEST_F(QvRateAndSizeChoices, FrameSizeEntryOfARateAndSize) {
