@@ -105,6 +105,16 @@ class CameraGridRoad : public ::testing::Test {
     return head;
   }
 
+  // Both heads in VIEW with the first in front, and the grid's recording page shown.
+  void RecordingPageWithHeadInFront(CDevCtlDoc*& head, CMultiCameraTabList*& grid) {
+    ASSERT_NO_FATAL_FAILURE(de5.Open());
+    head = ViewWithHeadInFront();
+    ASSERT_NE(head, nullptr);
+    grid = OpenGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  }
+
   static std::string BarText(int id) {
     auto* combo = Frame().CamCtrl()->findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
     return combo ? combo->currentText().toStdString() : "no such combo";
@@ -209,12 +219,9 @@ TEST_F(CameraGridRoad, TheGridAndTheBarReadTheSameShutter) {
 // A shutter chosen for all cameras in the grid's collective row: the camera list bar of the head
 // in front shows it, as the grid does.
 TEST_F(CameraGridRoad, ACollectiveShutterChosenInTheGridReachesTheBar) {
-  ASSERT_NO_FATAL_FAILURE(de5.Open());
-  CDevCtlDoc* head = ViewWithHeadInFront();
-  ASSERT_NE(head, nullptr);
-  CMultiCameraTabList* grid = OpenGrid();
-  ASSERT_NE(grid, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  CDevCtlDoc* head = nullptr;
+  CMultiCameraTabList* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RecordingPageWithHeadInFront(head, grid));
   const std::string before = Cell(*grid, head, "Shutter");
   ASSERT_EQ(BarText(kBarShutterCombo), before);
   std::string chosen;
@@ -241,12 +248,9 @@ TEST_F(CameraGridRoad, ACollectiveShutterChosenInTheGridReachesTheBar) {
 // A frame rate chosen for all cameras in the frame-setting dialog of the grid's collective row:
 // the camera list bar of the head in front shows it, as the grid does.
 TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
-  ASSERT_NO_FATAL_FAILURE(de5.Open());
-  CDevCtlDoc* head = ViewWithHeadInFront();
-  ASSERT_NE(head, nullptr);
-  CMultiCameraTabList* grid = OpenGrid();
-  ASSERT_NE(grid, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  CDevCtlDoc* head = nullptr;
+  CMultiCameraTabList* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RecordingPageWithHeadInFront(head, grid));
   const std::string before = Cell(*grid, head, "Frame Rate");
   ASSERT_EQ(BarText(kBarRateCombo), before);
   const std::string chosen = ChooseInFrameDialog(*grid, "Frame Rate", [&](CFrameSettingDlg& dialog) {
@@ -265,12 +269,9 @@ TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
 // list bar of the head in front shows it, as the grid does. The rate priority is chosen back
 // before OK, which keeps the size.
 TEST_F(CameraGridRoad, ACollectiveFrameSizeChosenInTheGridReachesTheBar) {
-  ASSERT_NO_FATAL_FAILURE(de5.Open());
-  CDevCtlDoc* head = ViewWithHeadInFront();
-  ASSERT_NE(head, nullptr);
-  CMultiCameraTabList* grid = OpenGrid();
-  ASSERT_NE(grid, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageRec));
+  CDevCtlDoc* head = nullptr;
+  CMultiCameraTabList* grid = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RecordingPageWithHeadInFront(head, grid));
   const std::string before = Cell(*grid, head, "Frame Size");
   ASSERT_EQ(BarText(kBarSizeCombo), before);
   const std::string chosen = ChooseInFrameDialog(*grid, "Frame Size", [&](CFrameSettingDlg& dialog) {

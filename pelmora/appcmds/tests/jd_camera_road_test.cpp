@@ -315,6 +315,25 @@ class JdSegmentedCameraRoad : public JdCameraRoad {
     App().options.option.basicMode = 1;
     Frame().ShowControlBars(true);
   }
+
+  // The camera opened, recorded, and in expert mode, whose segment select (four segments) is
+  // returned.
+  void OpenRecordedInExpertMode(CZeloDoc*& doc, QComboBox*& segment) {
+    Register("jd1", "T4", "1");
+    doc = OpenCamera();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(ClickBarButton(kViewArmButton));
+    ASSERT_TRUE(WaitFor([&] { return doc->IsStateView(); }, kCameraWait)) << doc->m_strState;
+    ArmAndTrigger(*doc);
+    auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
+    ASSERT_NE(frame, nullptr);
+    segment = qobject_cast<QComboBox*>(frame->GetCollectiveControl(kCameraParametersSegment));
+    ASSERT_NE(segment, nullptr);
+    SwitchBasicMode(false);
+    ASSERT_TRUE(segment->isVisible()) << "the camera parameters bar shows no segment select in expert mode";
+    ASSERT_TRUE(WaitFor([&] { return segment->isEnabled() && segment->count() == 4; }, std::chrono::seconds(10)))
+        << segment->count();
+  }
 };
 
 // In expert mode the segment select of the camera parameters bar switches the camera's memory
@@ -322,20 +341,9 @@ class JdSegmentedCameraRoad : public JdCameraRoad {
 // switches back, and the window follows: its segment select shows the segment now current and
 // its slider that segment's recording; the rows keep each segment's own recording.
 TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheWindowFollows) {
-  Register("jd1", "T4", "1");
-  CZeloDoc* doc = OpenCamera();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_TRUE(ClickBarButton(kViewArmButton));
-  ASSERT_TRUE(WaitFor([&] { return doc->IsStateView(); }, kCameraWait)) << doc->m_strState;
-  ArmAndTrigger(*doc);
-  auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
-  ASSERT_NE(frame, nullptr);
-  auto* segment = qobject_cast<QComboBox*>(frame->GetCollectiveControl(kCameraParametersSegment));
-  ASSERT_NE(segment, nullptr);
-  SwitchBasicMode(false);
-  ASSERT_TRUE(segment->isVisible()) << "the camera parameters bar shows no segment select in expert mode";
-  ASSERT_TRUE(WaitFor([&] { return segment->isEnabled() && segment->count() == 4; }, std::chrono::seconds(10)))
-      << segment->count();
+  CZeloDoc* doc = nullptr;
+  QComboBox* segment = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenRecordedInExpertMode(doc, segment));
   EXPECT_EQ(segment->currentText().toStdString(), "1");
 
   segment->setFocus();
@@ -380,18 +388,9 @@ TEST_F(JdSegmentedCameraRoad, SegmentRowOfTheCameraListSwitchesTheSegmentAndTheW
 // front and opens no editor on the row; a double click on a segment row switches the camera to
 // that segment once, and the window stays.
 TEST_F(JdSegmentedCameraRoad, ADoubleClickOnTheCamerasRowsOpensNoEditorAndSwitchesTheSegmentOnce) {
-  Register("jd1", "T4", "1");
-  CZeloDoc* doc = OpenCamera();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_TRUE(ClickBarButton(kViewArmButton));
-  ASSERT_TRUE(WaitFor([&] { return doc->IsStateView(); }, kCameraWait)) << doc->m_strState;
-  ArmAndTrigger(*doc);
-  auto* frame = dynamic_cast<CZeloChildFrame*>(doc->GetViewFrame());
-  ASSERT_NE(frame, nullptr);
-  auto* segment = qobject_cast<QComboBox*>(frame->GetCollectiveControl(kCameraParametersSegment));
-  ASSERT_NE(segment, nullptr);
-  SwitchBasicMode(false);
-  ASSERT_TRUE(WaitFor([&] { return segment->isEnabled() && segment->count() == 4; }, std::chrono::seconds(10)));
+  CZeloDoc* doc = nullptr;
+  QComboBox* segment = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenRecordedInExpertMode(doc, segment));
   segment->setFocus();
   QTest::keyClick(segment, Qt::Key_Down);
   ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentSegment() == 2 && SegmentRow(*doc, 1) >= 0; }, kCameraWait))
