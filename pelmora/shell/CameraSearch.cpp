@@ -130,8 +130,12 @@ int CCameraSearch::ConnectAutoSequenceCameras(const std::vector<CConnectParam>& 
                       ip = ItemText(p, kItemIp);
     if (name.empty() || devType.empty() || ip.empty()) continue;
     const std::string port = ItemText(p, kItemPort);
+    const std::string camType = ItemText(p, kItemCamType);
     CTormavexJdtblParam entry(name, devType, ip, ItemText(p, kItemId), 1, 0,
-                              port.empty() ? -1 : std::atoi(port.c_str()), ItemText(p, kItemCamType));
+                              port.empty() ? -1 : std::atoi(port.c_str()), camType);
+    // The camera type names a QV camera's head (P1V1, P2V2, B1S4): a head opens as the head of
+    // its camera, as it does from the camera selection, and its saves are its own.
+    entry.SetHeadKindFromText(camType);
     entries.push_back(entry);
   }
   return OpenEntries(entries, SeriesOrder::JdFirst, 0);

@@ -226,18 +226,24 @@ TEST(OpenCameraSearch, AutoSequenceOpensCompleteEntriesJdFirstAndConnectsWithFla
   CCameraSearch search(s.Hooks());
   EXPECT_EQ(search.ConnectAutoSequenceCameras({}), 0);
   EXPECT_TRUE(s.calls.empty());
-  std::vector<CConnectParam> cameras(3);
-  auto fill = [](CConnectParam& p, const char* name, const char* type, const char* ip, const char* port) {
+  std::vector<CConnectParam> cameras(5);
+  auto fill = [](CConnectParam& p, const char* name, const char* type, const char* ip, const char* port,
+                 const char* camType = "") {
     p.SetItem(0, name);
     p.SetItem(1, ip);
     p.SetItem(3, type);
     p.SetItem(4, port);
+    p.SetItem(7, camType);
   };
   fill(cameras[0], "A", "jdr5", "10.0.0.1", "2");
   fill(cameras[1], "B", "wk3 ", "", "");  // no address: skipped
   fill(cameras[2], "C", "qv8 ", "10.0.0.3", "");
-  EXPECT_EQ(search.ConnectAutoSequenceCameras(cameras), 2);
-  EXPECT_EQ(s.opened, (std::vector<std::pair<int, std::string>>{{kTemplateJd, "jdr5"}, {kTemplateQV8, "qv8 "}}));
+  // The two heads of a DE-5 as the loop's set-up keeps them: each opens as a head of its camera.
+  fill(cameras[3], "D", "qv5 ", "10.0.0.4", "1", "P1V1");
+  fill(cameras[4], "D", "qv5 ", "10.0.0.4", "5", "B1S4");
+  EXPECT_EQ(search.ConnectAutoSequenceCameras(cameras), 4);
+  EXPECT_EQ(s.opened, (std::vector<std::pair<int, std::string>>{
+                          {kTemplateJd, "jdr5"}, {kTemplateQV8, "qv8 "}, {kTemplateQV5, "qv5 "}, {kTemplateQV5, "qv5 "}}));
   EXPECT_EQ(s.calls.front(), "close documents");
   EXPECT_EQ(s.calls.back(), "connect 0");
 }
