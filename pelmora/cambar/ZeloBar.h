@@ -1589,6 +1589,13 @@ class CZeloBar : public MultiCameraBar {
   // The error text of the V3 control: its table's string for (type, number), else the system
   // text for type 2, else the control's own message.
   static std::string FormatZeloAx3ErrorText(int type, int number, const std::string& message);
+  // The VOKA Eye controller's error as its message carries it (type in the low word of lParam,
+  // number in the high word): a failed camera command (type 4) and an error of the system
+  // (type 2) may be negative, so their 16 bits read signed.
+  static int VokaErrorNumber(int type, uint16_t highWord);
+  // The VOKA Eye error text: a failed camera command names the telegram library's reason in
+  // words, every other type reads as the servers' errors do.
+  static std::string FormatVokaErrorText(int type, int number);
 
   // ---- A/D configuration and the signal settings ----
   int ConfigureAcqDevices();

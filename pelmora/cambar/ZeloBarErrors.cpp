@@ -40,6 +40,23 @@ constexpr int kStringCameraSilent = 5942;
 // An error of the operating system's kind that a read ran out of time (the sockets' code).
 constexpr int kErrorTypeSystem = 2;
 constexpr int kSocketTimedOut = 10060;
+// A camera command of the VOKA Eye controller failed: the number is the telegram library's
+// result, one of its own kinds below or, for any other value, the camera's refusal code.
+constexpr int kVokaErrorCommand = 4;
+constexpr int kTelegramArgument = -1;
+constexpr int kTelegramMode = -2;
+constexpr int kTelegramTimeout = -4;
+constexpr int kTelegramAbandoned = -5;
+constexpr int kTelegramNoHostAddress = -6;
+constexpr int kTelegramSerial = -100;
+constexpr int kTelegramTcp = -300;
+constexpr int kTelegramBadAnswer = -400;
+// The reasons of a failed VOKA Eye command.
+constexpr int kStringCameraUnreachable = 5950;
+constexpr int kStringCameraWaitAbandoned = 5951;
+constexpr int kStringCameraAnswerUnread = 5952;
+constexpr int kStringCameraCommandFailed = 5953;
+constexpr int kStringCameraRefused = 5954;
 
 std::string DrpErrorHead(int type, int number) {
   char head[64];
@@ -96,12 +113,46 @@ void CZeloBar::HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM 
   RecordCameraError(FindDoc(map, node), text);
 }
 
+int CZeloBar::VokaErrorNumber(int type, uint16_t highWord) {
+  if (type == kErrorTypeSystem || type == kVokaErrorCommand) return static_cast<int16_t>(highWord);
+  return highWord;
+}
+
+std::string CZeloBar::FormatVokaErrorText(int type, int number) {
+  if (type != kVokaErrorCommand) return FormatDrpErrorText(type, number);
+  std::string reason;
+  switch (number) {
+    case kTelegramTcp:
+      reason = FormatBarText(LoadString(kStringCameraLost), {LoadString(kStringCameraUnreachable)});
+      break;
+    case kTelegramTimeout:
+      reason = FormatBarText(LoadString(kStringCameraLost), {LoadString(kStringCameraSilent)});
+      break;
+    case kTelegramAbandoned:
+      reason = LoadString(kStringCameraWaitAbandoned);
+      break;
+    case kTelegramBadAnswer:
+      reason = LoadString(kStringCameraAnswerUnread);
+      break;
+    case kTelegramArgument:
+    case kTelegramMode:
+    case kTelegramNoHostAddress:
+    case kTelegramSerial:
+      reason = FormatBarText(LoadString(kStringCameraCommandFailed), {number});
+      break;
+    default:
+      reason = FormatBarText(LoadString(kStringCameraRefused), {number});
+      break;
+  }
+  return DrpErrorHead(type, number) + reason;
+}
+
 CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
   const int node = ErrorHighWord(static_cast<uintptr_t>(wParam));
   ulvo::DebugOutput("CZeloBar::OnVokaDrpError( Node[%d], Err[%ld] )\n", node, static_cast<long>(lParam));
   const int type = ErrorLowWord(static_cast<uintptr_t>(lParam));
-  const int number = ErrorHighWord(static_cast<uintptr_t>(lParam));
-  const std::string text = FormatDrpErrorText(type, number);
+  const int number = VokaErrorNumber(type, ErrorHighWord(static_cast<uintptr_t>(lParam)));
+  const std::string text = FormatVokaErrorText(type, number);
   if (ICameraChildFrame* frame = FindVokaFrame(node))
     GuardFrameCall("OnVokaDrpError", [&] { frame->OnCameraError(node, type, number, text); });
   KeepCameraError(FindVokaDoc(node), type, number, text);

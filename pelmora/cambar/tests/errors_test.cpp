@@ -119,5 +119,50 @@ TEST(CambarErrors, NodeWithoutDocumentAndTheLoopRecords) {
   EXPECT_EQ(f.autoSeqLines.size(), 2u);
 }
 
+// The VOKA Eye controller reports a failed camera command as type 4 with the telegram library's
+// result, which its message carries in 16 bits: a camera that went away (-300 arrives as 65236)
+// reads as the negative result with its reason in words.
+TEST(CambarErrors, VokaCommandFailuresReadSignedWithTheirReason) {
+  using pelmora::LoadString;
+  const auto lost = [](int reasonId) {
+    std::string text = LoadString(5940);
+    text.replace(text.find("%s"), 2, LoadString(reasonId));
+    return text;
+  };
+  const auto withNumber = [](int id, int number) {
+    std::string text = LoadString(id);
+    text.replace(text.find("%d"), 2, std::to_string(number));
+    return text;
+  };
+  struct Case {
+    int type, highWord, number;
+    std::string expected;
+  } cases[] = {
+      {4, 65236, -300, "ErrorType:0x04 ErrorNo:-300 " + lost(5950)},
+      {4, 0xFFFC, -4, "ErrorType:0x04 ErrorNo:-4 " + lost(5942)},
+      {4, 0xFFFB, -5, "ErrorType:0x04 ErrorNo:-5 " + LoadString(5951)},
+      {4, 0x10000 - 400, -400, "ErrorType:0x04 ErrorNo:-400 " + LoadString(5952)},
+      {4, 0xFFFE, -2, "ErrorType:0x04 ErrorNo:-2 " + withNumber(5953, -2)},
+      {4, 0x10000 - 100, -100, "ErrorType:0x04 ErrorNo:-100 " + withNumber(5953, -100)},
+      // The camera's own refusal codes, grouped below -999 and passed as they are above.
+      {4, 0x10000 - 1100, -1100, "ErrorType:0x04 ErrorNo:-1100 " + withNumber(5954, -1100)},
+      {4, 12, 12, "ErrorType:0x04 ErrorNo:12 " + withNumber(5954, 12)},
+      // An error of the system may be negative too; the other types keep their 16 bits.
+      {2, 0xFFFF, -1, "ErrorType:0x02 ErrorNo:-1 " + SystemText(-1)},
+      {1, 0xFFFF, 65535, "ErrorType:0x01 ErrorNo:65535 "},
+      {3, 7, 7, "ErrorType:0x03 ErrorNo:7 "},
+  };
+  for (const Case& c : cases) {
+    BarFixture f;
+    FakeBarDoc& voka = f.Add(pelmora::cambar::kDocTypeVoka, 4, "voka");
+    voka.m_tableEntry.cid = "0";
+    f.bar->OnMessage(kVokaDrpError, NodeHigh(4), (static_cast<LPARAM>(c.highWord) << 16) | c.type);
+    EXPECT_EQ(f.FrameOf(voka).calls.back(), "OnCameraError(4," + std::to_string(c.type) + "," +
+                                                 std::to_string(c.number) + "," + c.expected + ")")
+        << c.type << "/" << c.highWord;
+    EXPECT_EQ(f.bar->DownloadErrors(), std::vector<std::string>{"cam4 voka 0 " + c.expected});
+  }
+}
+
 }  // namespace
 }  // namespace cambar_test
