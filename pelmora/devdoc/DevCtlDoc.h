@@ -618,6 +618,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // address), and whether the application's loaded file holds one.
   bool IsOwnRecFileEntry(const CZeloParam& entry) const;
   bool HasOwnRecFileEntry() const;
+  // What ApplyRecFileEntry answers when the camera did not take every setting of its entry;
+  // the keys of those it refused are kept in m_recFileUnsetKeys until the next load.
+  static constexpr int kPartlySetRecFile = -2;
+  std::vector<std::string> m_recFileUnsetKeys;
   int SetVideoSelect(bool on) { return SetVideoOutput(on); }
   // the WK-1's dual recording, windowing, optical black, display mode and image trigger
   int GetRecDualRecPrimary(CDualRecParam& value) { return ReadDualRecPrimary(value); }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/settings/PlayRecParam.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
@@ -184,40 +185,46 @@ bool CDevCtlDoc::HasOwnRecFileEntry() const {
 }
 
 int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
+  m_recFileUnsetKeys.clear();
   IDevDocApp* app = CurrentDevDocHosts().app;
   if (app == nullptr) return 1;
   // A file that cannot be read applies nothing (the list still holds an older file's entries).
   if (!path.empty() && !app->LoadRecFile(path)) return 0;
+  // A setting the camera refuses is named; an empty text or the "---" of a setting the camera
+  // that saved the file lacks is nothing to set.
+  auto take = [this](const char* key, const std::string& text, int result) {
+    if (result == 0 && !text.empty() && !IsNoValueText(text)) m_recFileUnsetKeys.push_back(key);
+  };
   for (const CZeloParam& e : app->RecFileEntries()) {
     if (!IsOwnRecFileEntry(e)) continue;
-    SetDeviceId(e.id);
-    SetRecordRateText(e.frameRateText);
-    SetFrameSizeText(e.frameSizeText);
-    SetEnhanceText(e.enhance);
-    SetGammaText(e.gamma);
-    SetGainText(e.gain);
-    SetWhiteBalanceText(e.wb);
-    SetChromaText(e.chroma);
-    SetKneeText(e.knee);
-    SetRecMessageText(e.comment);
-    SetCustomShutterText(e.shutterValue);
-    SetShutterText(e.shutter);
-    SetTriggerPosText(e.trigger);
-    SetTriggerValue(e.triggerValue);
-    SetRecMethodAndBlocks(e.recMethod, e.recBlockCount);
-    if (!GetLowLightRateText().empty()) SetLowLightText(e.lowLight);
-    SelectSegmentText(e.curSeg, false);
-    if (!e.estMode.empty()) SetEstModeText(e.estMode);
-    SetLutSelect(e.lutSel);
+    take("ID", e.id, SetDeviceId(e.id));
+    take("FRAME_RATE_STR", e.frameRateText, SetRecordRateText(e.frameRateText));
+    take("FRAME_SIZE_STR", e.frameSizeText, SetFrameSizeText(e.frameSizeText));
+    take("ENHANCE", e.enhance, SetEnhanceText(e.enhance));
+    take("GAMMA", e.gamma, SetGammaText(e.gamma));
+    take("GAIN", e.gain, SetGainText(e.gain));
+    take("WB", e.wb, SetWhiteBalanceText(e.wb));
+    take("CHROMA", e.chroma, SetChromaText(e.chroma));
+    take("KNEE", e.knee, SetKneeText(e.knee));
+    take("COMMENT", e.comment, SetRecMessageText(e.comment));
+    take("SHUTTER_VAL", e.shutterValue, SetCustomShutterText(e.shutterValue));
+    take("SHUTTER", e.shutter, SetShutterText(e.shutter));
+    take("TRIGGER", e.trigger, SetTriggerPosText(e.trigger));
+    take("TRIGGER_VAL", std::to_string(e.triggerValue), SetTriggerValue(e.triggerValue));
+    take("REC_METHOD", e.recMethod, SetRecMethodAndBlocks(e.recMethod, e.recBlockCount));
+    if (!GetLowLightRateText().empty()) take("LOWLIGHT", e.lowLight, SetLowLightText(e.lowLight));
+    take("CURSEG", e.curSeg, SelectSegmentText(e.curSeg, false));
+    if (!e.estMode.empty()) take("ESTMODE", e.estMode, SetEstModeText(e.estMode));
+    take("LUT_SEL", e.lutSel, SetLutSelect(e.lutSel));
     if (e.lutCustomMin != -1 && e.lutCustomMax != -1 && e.lutCustomGamma != -1) {
       CCustomLutParam lut(1);
       lut.value1 = e.lutCustomMin;
       lut.value2 = e.lutCustomMax;
       lut.value3 = e.lutCustomGamma;
-      SetCustomLut(lut);
+      take("LUT_CUSTOM", "custom", SetCustomLut(lut));
     }
   }
-  return 1;
+  return m_recFileUnsetKeys.empty() ? 1 : kPartlySetRecFile;
 }
 
 void CDevCtlDoc::FillCameraRecord(CZeloParam& entry) {

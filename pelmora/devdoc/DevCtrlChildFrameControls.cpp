@@ -319,6 +319,9 @@ void CDevCtrlChildFrame::OnLoadRecordSetting() {
   // The user learns how it ended: the file's settings taken, or why nothing was set.
   if (applied == 0)
     pw::messageBox(RecordSettingsUnreadText(name, path), {}, pw::MB_OK | pw::MB_ICONWARNING, this);
+  else if (applied == CDevCtlDoc::kPartlySetRecFile)
+    pw::messageBox(RecordSettingsNotAllSetText(name, path, doc->m_recFileUnsetKeys), {},
+                   pw::MB_OK | pw::MB_ICONWARNING, this);
   else if (!doc->HasOwnRecFileEntry())
     pw::messageBox(RecordSettingsOtherCameraText(*doc, path), {}, pw::MB_OK | pw::MB_ICONWARNING, this);
   else if (main)

@@ -26,16 +26,16 @@ int CWK1Doc::ApplyRecFileEntry(const std::string& path) {
   // The base answers 0 only when the file could not be read: nothing to add then.
   if (applied == 0) return 0;
   IDevDocApp* app = CurrentDevDocHosts().app;
-  if (app == nullptr) return 1;
+  if (app == nullptr) return applied;
   if (!path.empty() && !app->LoadRecFile(path)) return 0;
   for (const CZeloParam& e : app->RecFileEntries()) {
     if (e.nickname != m_tableEntry.name || e.cid != m_tableEntry.cid ||
         e.ipAddress != m_tableEntry.ipAddress)
       continue;
     // Files of cameras without a sensor gain carry none; the camera keeps its own.
-    if (!e.sensorGain.empty()) SetRecSensorGainText(e.sensorGain);
+    if (!e.sensorGain.empty() && SetRecSensorGainText(e.sensorGain) == 0) m_recFileUnsetKeys.push_back("SENSOR_GAIN");
   }
-  return 1;
+  return m_recFileUnsetKeys.empty() ? 1 : kPartlySetRecFile;
 }
 
 // ---- video output ----

@@ -235,6 +235,16 @@ TEST(DevCtlDocRecords, RecordingFileEntryOfThisCameraIsApplied) {
       "SelectSegmentText()",     "SetLutSelect()"};
   EXPECT_EQ(doc.sent, expected);  // no low-light rate reported, no EST mode, no LUT values
 
+  EXPECT_TRUE(doc.m_recFileUnsetKeys.empty());
+
+  // A setting the camera refuses makes the load partial and is named; an empty text is none.
+  doc.sent.clear();
+  doc.refuse = {"SetShutterText", "SetGainText", "SetChromaText"};
+  EXPECT_EQ(doc.ApplyRecFileEntry("/rec/cams.rec"), CDevCtlDoc::kPartlySetRecFile);
+  EXPECT_EQ(doc.m_recFileUnsetKeys, (std::vector<std::string>{"GAIN", "SHUTTER"}));
+  EXPECT_EQ(doc.sent, expected);  // every setting is still tried
+  doc.refuse.clear();
+
   // A file that cannot be read applies nothing, not the entries of the file loaded before.
   doc.sent.clear();
   hosts.recFileReadable = false;
