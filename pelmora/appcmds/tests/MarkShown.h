@@ -39,4 +39,21 @@ inline void ExpectMarkShown(CPkvdDoc& recording, uint32_t number, const std::str
   Screenshot(*recording.GetLuvexView()->GetWidget(), screenshot);
 }
 
+// Every frame of block `block` of `recording`, developed in turn, spells its number: the first
+// frame `firstNumber`, each next one more.
+inline void ExpectEveryFrameMarked(CPkvdDoc& recording, int16_t block, uint32_t firstNumber) {
+  ASSERT_GT(recording.GetBlockList().GetCount(), block);
+  const SBIITEM item = recording.GetBlockList().GetBlock(block);
+  for (int32_t frame = item.recStart; frame <= item.recEnd; ++frame) {
+    recording.LoadFrame(FramePos{block, frame});
+    const auto bitmap = recording.GetFrameBitmapShared();
+    ASSERT_NE(bitmap, nullptr) << "frame " << frame << " shows no picture";
+    const platform::gdi::Dib& dib = bitmap->dib();
+    ASSERT_GE(dib.width(), standin::kCells) << "frame " << frame;
+    EXPECT_EQ(CountedMark(dib, platform::gdi::RECT{0, 0, dib.width(), dib.height()}),
+              firstNumber + static_cast<uint32_t>(frame - item.recStart))
+        << "frame " << frame;
+  }
+}
+
 }  // namespace pelmora::road

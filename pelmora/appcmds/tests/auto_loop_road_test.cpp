@@ -19,6 +19,7 @@
 
 #include "common/ui/CustomMsgDlg.h"
 #include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/RecordedFrames.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
@@ -197,8 +198,9 @@ class AutoLoopRoad : public ::testing::Test {
   }
   static bool HasFileOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) { return FilesOf(files, doc) > 0; }
 
-  // A file of the loop opens in the program with its recording; the QV and WK files hold the
-  // frames their stand-ins recorded (each cycle records the same frames; the DE-5's heads record
+  // A file of the loop opens in the program with its recording, every frame of which shows the
+  // mark of the camera's frame it was recorded as; the QV and WK files hold the frames their
+  // stand-ins recorded, byte for byte (each cycle records the same frames; the DE-5's heads record
   // alike).
   void ExpectWhole(const std::string& camera, const fs::path& file) {
     SCOPED_TRACE(file.filename().string());
@@ -215,6 +217,9 @@ class AutoLoopRoad : public ::testing::Test {
       if (d->GetFullPath() == file.string()) opened = d;
     ASSERT_NE(opened, nullptr);
     EXPECT_GE(opened->GetBlockList().GetCount(), 1);
+    auto* recording = dynamic_cast<CPkvdDoc*>(opened);
+    ASSERT_NE(recording, nullptr);
+    ExpectEveryFrameMarked(*recording, 0, 0);
     opened->OnCloseDocument();
     QApplication::processEvents();
   }

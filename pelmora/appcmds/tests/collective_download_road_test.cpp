@@ -29,6 +29,7 @@
 
 #include "pelmora/app/src/TerminationSignals.h"
 #include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
@@ -208,19 +209,21 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     return all;
   }
 
-  // Every camera but `except` ended Saved, and its file opens and holds its whole recording.
+  // Every camera but `except` ended Saved, and its file opens and holds its whole recording:
+  // every frame, developed, shows the mark of the camera's frame it was recorded as.
   void ExpectSavedWhole(const Outcome& outcome, const CDevCtlDoc* except) {
     for (const auto& [doc, path] : outcome.pathOf) {
       if (doc == except) continue;
       SCOPED_TRACE(doc->GetDisplayName());
       EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
       ASSERT_TRUE(fs::exists(path)) << path;
-      auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(path));
+      auto* opened = dynamic_cast<CPkvdDoc*>(Manager().OpenDocument(path));
       ASSERT_NE(opened, nullptr) << BoxTexts();
       ASSERT_GE(opened->GetBlockList().GetCount(), 1);
       const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
       const SBIITEM& whole = const_cast<CDevCtlDoc*>(doc)->GetBlockList().GetBlock(0);
       EXPECT_EQ(saved.recEnd - saved.recStart, whole.recEnd - whole.recStart);
+      ExpectEveryFrameMarked(*opened, 0, 0);
       opened->OnCloseDocument();
       QApplication::processEvents();
     }
@@ -564,7 +567,8 @@ TEST_F(CollectiveDownloadRoad, InterruptionSoonEndsTheVokaEyeSaveUnderWay) {
 // The end of the program on SIGTERM while the Download dialog is open and the VOKA Eye camera's
 // download is stuck (its stand-in stops answering half-way and never answers again), as main()
 // ends it: the signal ends the dialog and every other modal window and the event loops, and the
-// normal exit that follows (the options written, the cameras let go) completes within its limit.
+// normal exit that follows (the options written, the cameras let go) completes, all of it within
+// the exit's limit counted from the signal.
 // Kept last in the file: the program does not run on after it.
 class TerminationRoad : public CollectiveDownloadRoad {
  protected:
@@ -582,8 +586,9 @@ class TerminationRoad : public CollectiveDownloadRoad {
 };
 
 TEST_F(TerminationRoad, SigtermEndsTheProgramWithTheDownloadDialogOpenAndADownloadStuck) {
-  // A termination request is acted on within a few turns of the event loop; the exit lets every
-  // camera go within its servers' disconnect time-outs.
+  // A termination request is acted on within a few turns of the event loop; from the signal to
+  // the program's exit, the modal windows close and every camera is let go within its servers'
+  // disconnect time-outs.
   constexpr auto kSignalLimit = std::chrono::seconds(10);
   constexpr auto kExitLimit = std::chrono::seconds(30);
   ASSERT_TRUE(detail::CatchTerminationSignals());
@@ -593,27 +598,30 @@ TEST_F(TerminationRoad, SigtermEndsTheProgramWithTheDownloadDialogOpenAndADownlo
   std::atomic<bool> silenced{false};
   std::thread silencer = WhenVokaHasServedFrames([&] { voka.faults().silent = true; }, silenced);
   bool signalled = false;
+  QElapsedTimer sinceSignal;
   WhenModalOf<CContDownloadDlg>([&](CContDownloadDlg& dialog) {
     ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kDownload));
     ASSERT_TRUE(WaitFor([&] { return silenced.load(); }, kFailureLimit)) << BoxTexts();
     QTest::qWait(2000);
+    sinceSignal.start();
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
     signalled = WaitFor([] { return detail::TerminationRequested(); }, kSignalLimit);
   });
   EXPECT_TRUE(ClickInFront(kDownloadCommand));
+  // The dialog's save first runs until the camera goes silent; the exit's limit counts from the
+  // signal, checked once the program has exited.
   const bool ended =
-      WaitFor([&] { return signalled && QApplication::activeModalWidget() == nullptr; }, kSignalLimit + kFailureLimit);
+      WaitFor([&] { return signalled && QApplication::activeModalWidget() == nullptr; }, kFailureLimit + kExitLimit);
   silencer.join();
-  ASSERT_TRUE(ended) << States() << BoxTexts();
+  ASSERT_TRUE(ended) << "the modal windows were still open " << sinceSignal.elapsed() << " ms after the signal"
+                     << States() << BoxTexts();
   // main() leaves its event loop, asked to end with the others, and exits.
   const fs::path options = ProgramRoot() / "prog" / "Pelmora.ini";
   std::error_code none;
   fs::remove(options, none);
   ended_ = true;
-  QElapsedTimer since;
-  since.start();
   EXPECT_EQ(App().ExitInstance(), 0);
-  EXPECT_LT(since.elapsed(), std::chrono::milliseconds(kExitLimit).count());
+  EXPECT_LT(sinceSignal.elapsed(), std::chrono::milliseconds(kExitLimit).count()) << "ms from the signal to the exit";
   EXPECT_TRUE(fs::exists(options));
 }
 
