@@ -11,22 +11,12 @@
 
 #include "telgar/CmdCtrl.h"
 #include "telgar/SciCtrl.h"
+#include "telgar/SdkCodes.h"
 #include "telgar/Telgar.h"
 #include "telgar/TcpCtrl.h"
 #include "telgar/UdpCtrl.h"
 
 namespace telgar {
-
-namespace SdkCodes {
-inline constexpr int kArgument = -1;
-inline constexpr int kMode = -2;
-inline constexpr int kTimeout = -4;
-inline constexpr int kAbandoned = -5;
-inline constexpr int kNoHostAddress = -6;
-inline constexpr int kSerial = -100;
-inline constexpr int kTcp = -300;
-inline constexpr int kTelegram = -400;
-}  // namespace SdkCodes
 
 // A camera's refusal code as the engine returns it: -999 and above unchanged; -1001 to -2299
 // grouped to their hundred (-1005 gives -1000); exact hundreds and codes below -2299: -9999.

@@ -10,6 +10,7 @@
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/net/SocketErrors.h"
+#include "telgar/SdkCodes.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/Utility/TimeStampUtil.h"
 
@@ -41,16 +42,8 @@ constexpr int kStringCameraSilent = 5942;
 constexpr int kErrorTypeSystem = 2;
 constexpr int kSocketTimedOut = 10060;
 // A camera command of the VOKA Eye controller failed: the number is the telegram library's
-// result, one of its own kinds below or, for any other value, the camera's refusal code.
+// result, one of its own kinds (telgar::SdkCodes) or, for any other value, the camera's refusal code.
 constexpr int kVokaErrorCommand = 4;
-constexpr int kTelegramArgument = -1;
-constexpr int kTelegramMode = -2;
-constexpr int kTelegramTimeout = -4;
-constexpr int kTelegramAbandoned = -5;
-constexpr int kTelegramNoHostAddress = -6;
-constexpr int kTelegramSerial = -100;
-constexpr int kTelegramTcp = -300;
-constexpr int kTelegramBadAnswer = -400;
 // The reasons of a failed VOKA Eye command.
 constexpr int kStringCameraUnreachable = 5950;
 constexpr int kStringCameraWaitAbandoned = 5951;
@@ -122,22 +115,22 @@ std::string CZeloBar::FormatVokaErrorText(int type, int number) {
   if (type != kVokaErrorCommand) return FormatDrpErrorText(type, number);
   std::string reason;
   switch (number) {
-    case kTelegramTcp:
+    case telgar::SdkCodes::kTcp:
       reason = FormatBarText(LoadString(kStringCameraLost), {LoadString(kStringCameraUnreachable)});
       break;
-    case kTelegramTimeout:
+    case telgar::SdkCodes::kTimeout:
       reason = FormatBarText(LoadString(kStringCameraLost), {LoadString(kStringCameraSilent)});
       break;
-    case kTelegramAbandoned:
+    case telgar::SdkCodes::kAbandoned:
       reason = LoadString(kStringCameraWaitAbandoned);
       break;
-    case kTelegramBadAnswer:
+    case telgar::SdkCodes::kTelegram:
       reason = LoadString(kStringCameraAnswerUnread);
       break;
-    case kTelegramArgument:
-    case kTelegramMode:
-    case kTelegramNoHostAddress:
-    case kTelegramSerial:
+    case telgar::SdkCodes::kArgument:
+    case telgar::SdkCodes::kMode:
+    case telgar::SdkCodes::kNoHostAddress:
+    case telgar::SdkCodes::kSerial:
       reason = FormatBarText(LoadString(kStringCameraCommandFailed), {number});
       break;
     default:

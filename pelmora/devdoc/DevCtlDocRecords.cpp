@@ -193,7 +193,7 @@ int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
   // A setting the camera refuses is named; an empty text or the "---" of a setting the camera
   // that saved the file lacks is nothing to set.
   auto take = [this](const char* key, const std::string& text, int result) {
-    if (result == 0 && !text.empty() && !IsNoValueText(text)) m_recFileUnsetKeys.push_back(key);
+    if (IsRefusedSetting(result, text)) m_recFileUnsetKeys.push_back(key);
   };
   for (const CZeloParam& e : app->RecFileEntries()) {
     if (!IsOwnRecFileEntry(e)) continue;

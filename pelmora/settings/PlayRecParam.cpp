@@ -90,6 +90,10 @@ bool IsNoValueText(const std::string& text) {
   return first != std::string::npos && text.compare(first, last - first + 1, "---") == 0;
 }
 
+bool IsRefusedSetting(int result, const std::string& text) {
+  return result == 0 && !text.empty() && !IsNoValueText(text);
+}
+
 CPlayParam::CPlayParam()
     : CItemParamFile("PLAY_PARAM",
                      {"NICKNAME", "IPADDRESS", "CID", "ID", "DEV_TYPE", "DRP_VERSION", "CHROMA",

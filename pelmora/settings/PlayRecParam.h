@@ -44,6 +44,9 @@ class CItemParamFile : public ulvo::CParamFile {
 // An item text that stands for a value the camera does not have ("---"): sending it sets nothing,
 // and that is no refusal.
 bool IsNoValueText(const std::string& text);
+// Whether a setter's result for a setting file's item text is the camera's refusal: a failed
+// set of a text that holds a value (an empty text or "---" sets nothing and refuses nothing).
+bool IsRefusedSetting(int result, const std::string& text);
 
 class CPlayParam : public CItemParamFile {
  public:

@@ -147,7 +147,7 @@ int CZeloDoc::LoadRecParam(const std::string& path) {
   set.unsetKeys.clear();
   for (const Step& step : steps) {
     std::string text;
-    if (set.GetItem(step.item, text) && step.send(text) == 0 && !IsNoValueText(text))
+    if (set.GetItem(step.item, text) && IsRefusedSetting(step.send(text), text))
       set.unsetKeys.push_back(set.KeyName(step.item));
   }
   return set.unsetKeys.empty() ? 1 : -2;

@@ -190,7 +190,7 @@ int CZeloV5Doc::ApplyRecParam(const std::string& fileName) {
   record.unsetKeys.clear();
   for (const Step& step : kSteps) {
     std::string text;
-    if (record.GetItem(step.item, text) && step.apply(*this, text) == 0 && !IsNoValueText(text))
+    if (record.GetItem(step.item, text) && IsRefusedSetting(step.apply(*this, text), text))
       record.unsetKeys.push_back(record.KeyName(step.item));
   }
   return record.unsetKeys.empty() ? 1 : kPartlySetRecParam;
