@@ -1622,14 +1622,18 @@ class CZeloBar : public MultiCameraBar {
   // A camera that went away while connected: its Disconnected came after the connection had
   // been set up, without the bar disconnecting or closing the cameras. The warning log, brought
   // up in front, tells which camera and why (the last error the camera reported since it
-  // connected, else that it closed its connection); the error log, the bar's error list and, in
-  // the automatic loop, its logs get the same text. Called by the Disconnected bookkeeping of
+  // connected, else that it closed its connection); the error log, the bar's error list (while
+  // a download of that camera runs) and, in the automatic loop, its logs get the same text. Called by the Disconnected bookkeeping of
   // every generation before the camera's window marks it "Detached"; answers whether the
   // disconnection was such a loss (a download or the loop may end that camera's part on it).
   bool ReportCameraLost(CDevCtlDoc* doc);
 
  private:
-  void RecordCameraError(CDevCtlDoc* doc, const std::string& text);
+  // `logged`: the caller wrote the error to the error log already.
+  void RecordCameraError(CDevCtlDoc* doc, const std::string& text, bool logged);
+  // A camera's error is a failure of the download that runs when that camera has a part in it
+  // (a scene checked or begun); only such errors wait for the download's summary.
+  bool IsDownloadError(const CDevCtlDoc* doc) const;
   // The automatic loop (not one-shot control) writes camera errors to its status log.
   bool LoopLogsCameraErrors() const;
   void KeepCameraError(CDevCtlDoc* doc, int type, int number, const std::string& text);

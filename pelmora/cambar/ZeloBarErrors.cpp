@@ -1,6 +1,7 @@
 // Camera errors of every generation (the DrpError events): one error text per error, handed to
 // the camera's child frame and recorded in the bar's error list, the automatic-sequence log and
 // the loop's status log.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -81,7 +82,7 @@ void CZeloBar::OnZeloAx3DrpError(int16_t node, int32_t type, int32_t number, con
   if (ICameraChildFrame* frame = FindJdFrame(node))
     GuardFrameCall("OnZeloAx3DrpError", [&] { frame->OnCameraError(node, type, number, text); });
   KeepCameraError(FindJdDoc(node), type, number, text);
-  RecordCameraError(FindJdDoc(node), text);
+  RecordCameraError(FindJdDoc(node), text, false);
 }
 
 CZeloBar::LRESULT CZeloBar::OnZeloV5DrpError(WPARAM wParam, LPARAM lParam) {
@@ -103,7 +104,7 @@ void CZeloBar::HandleServerDrpError(const CameraMap& map, WPARAM wParam, LPARAM 
   if (ICameraChildFrame* frame = FindFrame(map, node))
     GuardFrameCall("OnDrpError", [&] { frame->OnCameraError(node, type, number, text); });
   KeepCameraError(FindDoc(map, node), type, number, text);
-  RecordCameraError(FindDoc(map, node), text);
+  RecordCameraError(FindDoc(map, node), text, false);
 }
 
 int CZeloBar::VokaErrorNumber(int type, uint16_t highWord) {
@@ -149,7 +150,7 @@ CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
   if (ICameraChildFrame* frame = FindVokaFrame(node))
     GuardFrameCall("OnVokaDrpError", [&] { frame->OnCameraError(node, type, number, text); });
   KeepCameraError(FindVokaDoc(node), type, number, text);
-  RecordCameraError(FindVokaDoc(node), text);
+  RecordCameraError(FindVokaDoc(node), text, false);
   return 0;
 }
 
@@ -179,7 +180,7 @@ bool CZeloBar::ReportCameraLost(CDevCtlDoc* doc) {
   const std::string line = FormatBarText("[%s]%s", {doc->GetDisplayName(), text});
   Log(line);
   const bool loopWarns = LoopLogsCameraErrors();
-  RecordCameraError(doc, text);
+  RecordCameraError(doc, text, true);
   m_lastCameraErrors.erase(doc);
   if (!loopWarns) AddWarnings({line + "\n"});
   // Whatever the option for new warnings says, the user sees that a camera is gone.
@@ -187,16 +188,30 @@ bool CZeloBar::ReportCameraLost(CDevCtlDoc* doc) {
   return true;
 }
 
-void CZeloBar::RecordCameraError(CDevCtlDoc* doc, const std::string& text) {
+bool CZeloBar::IsDownloadError(const CDevCtlDoc* doc) const {
+  if (!IsPlanActive()) return false;
+  // An error without its camera's document cannot be placed: the running download keeps it.
+  if (doc == nullptr) return true;
+  return std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(), [doc](const SceneParam& scene) {
+    return scene.document == doc && (scene.checked != 0 || scene.status != kSceneUnsaved);
+  });
+}
+
+void CZeloBar::RecordCameraError(CDevCtlDoc* doc, const std::string& text, bool logged) {
   // An error of a node without a document is still recorded, with dashes for its camera.
   const std::string title = doc ? doc->GetDisplayName() : kNoDocumentText;
   const std::string devType = doc ? doc->m_tableEntry.devType : kNoDocumentText;
   const std::string key = doc ? doc->m_tableEntry.cid : kNoDocumentText;
   const bool oneShot = m_hosts.isOneShotRunning && m_hosts.isOneShotRunning();
-  if (m_singleSceneDownload || oneShot)
-    m_downloadErrors.push_back(text);
-  else
-    m_downloadErrors.push_back(FormatBarText("%s %s %s %s", {title, devType, key, text}));
+  if (IsDownloadError(doc)) {
+    if (m_singleSceneDownload || oneShot)
+      m_downloadErrors.push_back(text);
+    else
+      m_downloadErrors.push_back(FormatBarText("%s %s %s %s", {title, devType, key, text}));
+  } else if (!logged) {
+    // Outside a download of this camera the error is told now, not in a later download's summary.
+    Log(FormatBarText("[%s]%s", {title, text}));
+  }
   if (!LoopLogsCameraErrors()) return;
   if (m_hosts.autoSeqLog) {
     std::string stamp;

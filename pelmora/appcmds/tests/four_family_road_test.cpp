@@ -274,8 +274,9 @@ class FourFamilies : public FourFamilyRoad {
 
   // Camera > Download with "Collective ( List )" chosen: the dialog lists a scene of every
   // camera (both heads of the DE-5 apart); Download saves them all, and Close closes it once
-  // the download ended. The files written, each of one camera.
-  std::set<fs::path> DownloadCollectively(const std::string& round) {
+  // the download ended. The files written, each of one camera. A camera `gone` before the
+  // download writes none.
+  std::set<fs::path> DownloadCollectively(const std::string& round, CDevCtlDoc* gone = nullptr) {
     Step("collective download " + round);
     const std::set<fs::path> before = RecordedFiles(DownloadFolder());
     const size_t vokaFrom = voka.Requests().size();
@@ -318,11 +319,15 @@ class FourFamilies : public FourFamilyRoad {
         ++cameras[doc];
         ExpectDownloaded(doc, file, vokaFrom, "collective-" + round);
       }
-    EXPECT_EQ(written.size(), 5u) << "round " << round;
-    EXPECT_EQ(cameras[jdDoc], 1);
-    EXPECT_EQ(cameras[qvHeads[0]], 2) << "one file for each head of the DE-5";
-    EXPECT_EQ(cameras[wkDoc], 1);
-    EXPECT_EQ(cameras[vokaDoc], 1);
+    const std::map<CDevCtlDoc*, int> expected = {{jdDoc, 1}, {qvHeads[0], 2}, {wkDoc, 1}, {vokaDoc, 1}};
+    size_t files = 0;
+    for (const auto& [doc, count] : expected) {
+      const int want = doc == gone ? 0 : count;
+      files += static_cast<size_t>(want);
+      EXPECT_EQ(cameras[doc], want) << doc->GetDisplayName() << "'s files, round " << round
+                                    << (doc == qvHeads[0] ? " (one for each head of the DE-5)" : "");
+    }
+    EXPECT_EQ(written.size(), files) << "round " << round;
     return written;
   }
 
@@ -495,6 +500,21 @@ TEST_F(FourFamilies, ACameraLostWhileConnectedIsToldAndTheOthersGoOn) {
   ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
   for (CDevCtlDoc* doc : Docs())
     if (doc != wkDoc) EXPECT_FALSE(doc->IsMemoryEmpty()) << doc->GetDisplayName() << " recorded nothing";
+}
+
+// A camera lost while connected is told when it goes; the collective download of the others
+// that follows is not its failure: that download asks nothing about it and ends without a box.
+TEST_F(FourFamilies, ACameraLostBeforeACollectiveDownloadIsNoFailureOfThatDownload) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  const size_t logFrom = ErrorLog().size();
+  Step("the WK camera gone while connected");
+  wk->Stop();
+  ExpectToldOfLoss(wkDoc, logFrom, std::chrono::seconds(40), "connected");
+  boxes.clear();
+  Activate(jdDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(kDownloadCollectiveRadio));
+  DownloadCollectively("after-loss", wkDoc);
 }
 
 // A camera lost half-way through its own download: the user is told, no file is passed off as

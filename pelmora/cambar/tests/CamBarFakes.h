@@ -500,6 +500,16 @@ class BarFixture {
     bar->RegisterCameraDoc(&doc);
     return doc;
   }
+  // A download of these cameras runs: the plan is active with a checked scene of each.
+  void Downloading(std::initializer_list<CDevCtlDoc*> cameras) {
+    pelmora::ContDownloadParam& plan = bar->DownloadParam();
+    plan.planActive = 1;
+    for (CDevCtlDoc* camera : cameras) {
+      pelmora::SceneParam scene;
+      scene.document = camera;
+      plan.scenes.push_back(scene);
+    }
+  }
   FakeFrame& FrameOf(const CDevCtlDoc& doc) {
     for (auto& [d, f] : frames)
       if (d == &doc) return *f;

@@ -44,8 +44,12 @@ void DisconnectCamera(BarFixture& f, int type, uint16_t node) {
 TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTheErrorLog) {
   const std::string closed = LoadString(5941);
   ASSERT_FALSE(closed.empty());
+  // A loss while the camera downloads is also a failure of that download, kept for its
+  // summary; a loss outside one is not kept for a later download's.
+  for (const bool downloading : {false, true})
   for (const int type : {kDocTypeJd, kDocTypeQv, kDocTypeWk, kDocTypeVoka}) {
     SCOPED_TRACE(type);
+    SCOPED_TRACE(downloading);
     BarFixture f;
     auto& warnings = f.warnings;
     f.options.warningTimelyDisp = 0;  // a lost camera is shown all the same
@@ -53,12 +57,14 @@ TEST(ZeloBarCameraLost, EachGenerationTellsWhichCameraAndWhyInTheWarningLogAndTh
     ConnectDoc& other = AddConnectDoc(f, type, 3, "cam");
     for (ConnectDoc* d : {&lost, &other}) d->m_strState = "VIEW";
     f.bar->SetConnectionComplete(true);
+    if (downloading) f.Downloading({&lost});
     DisconnectCamera(f, type, 2);
     const std::string line = LostCameraLine("cam2", closed);
     EXPECT_EQ(warnings.lines, std::vector<std::string>{line + "\n"});
     EXPECT_TRUE(warnings.shown);
     EXPECT_NE(std::find(f.log.begin(), f.log.end(), line), f.log.end()) << "not in the error log";
-    EXPECT_EQ(f.bar->DownloadErrors().size(), 1u);
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), line), 1) << "written to the error log once";
+    EXPECT_EQ(f.bar->DownloadErrors().size(), downloading ? 1u : 0u);
     EXPECT_TRUE(std::count(ConnectFrameOf(f, lost).calls.begin(), ConnectFrameOf(f, lost).calls.end(), "Gone(2)"));
     EXPECT_EQ(other.m_strState, "VIEW");
   }

@@ -52,6 +52,7 @@ TEST(CambarErrors, EachGenerationReachesItsFrameAndTheErrorList) {
   FakeBarDoc& wk = f.Add(pelmora::cambar::kDocTypeWk, 3, "wk1");
   FakeBarDoc& voka = f.Add(pelmora::cambar::kDocTypeVoka, 4, "voka1");
   for (FakeBarDoc* d : {&jd, &qv, &wk, &voka}) d->m_tableEntry.cid = "K" + std::to_string(d->m_nNode);
+  f.Downloading({&jd, &qv, &wk, &voka});
 
   JdEvent e;
   e.dispid = jd_event::DrpError;
@@ -80,7 +81,7 @@ TEST(CambarErrors, Error406IsDroppedOnlyDuringADownload) {
   BarFixture f;
   FakeBarDoc& qv = f.Add(pelmora::cambar::kDocTypeQv, 2, "qv51");
   FakeBarDoc& wk = f.Add(pelmora::cambar::kDocTypeWk, 3, "wk1");
-  f.bar->DownloadParam().planActive = 1;
+  f.Downloading({&qv, &wk});
   f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 406);
   f.bar->OnMessage(kV6DrpError, NodeHigh(3, 1), 406);
   EXPECT_TRUE(f.FrameOf(qv).calls.empty());
@@ -92,13 +93,43 @@ TEST(CambarErrors, Error406IsDroppedOnlyDuringADownload) {
   f.bar->DownloadParam().planActive = 0;
   f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 406);
   EXPECT_EQ(f.FrameOf(qv).calls.back(), "OnCameraError(2,1,406,ErrorType:0x01 ErrorNo:406 )");
-  EXPECT_EQ(f.bar->DownloadErrors().size(), 2u);
+}
+
+// An error of a camera that has no part in a running download is told now, in the error log; it
+// is not kept for the summary of that download, or of a later one. A download keeps the errors
+// of its own cameras.
+TEST(CambarErrors, OnlyADownloadOfTheCameraKeepsItsErrorForTheSummary) {
+  enum Plan { kNone, kOtherCamera, kUncheckedScene, kCheckedScene, kSceneEnded };
+  struct Case {
+    Plan plan;
+    bool kept;
+  } cases[] = {{kNone, false}, {kOtherCamera, false}, {kUncheckedScene, false}, {kCheckedScene, true}, {kSceneEnded, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan);
+    BarFixture f;
+    FakeBarDoc& qv = f.Add(pelmora::cambar::kDocTypeQv, 2, "qv51");
+    FakeBarDoc& wk = f.Add(pelmora::cambar::kDocTypeWk, 3, "wk1");
+    qv.m_tableEntry.cid = "K2";
+    if (c.plan != kNone) f.Downloading({c.plan == kOtherCamera ? static_cast<CDevCtlDoc*>(&wk) : &qv});
+    if (c.plan == kUncheckedScene || c.plan == kSceneEnded) f.bar->DownloadParam().scenes[0].checked = 0;
+    if (c.plan == kSceneEnded) f.bar->DownloadParam().scenes[0].status = pelmora::kSceneFailed;
+    f.log.clear();
+    f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 17);
+    EXPECT_EQ(f.FrameOf(qv).calls.back(), "OnCameraError(2,1,17,ErrorType:0x01 ErrorNo:17 )");
+    if (c.kept) {
+      EXPECT_EQ(f.bar->DownloadErrors(), std::vector<std::string>{"cam2 qv51 K2 ErrorType:0x01 ErrorNo:17 "});
+    } else {
+      EXPECT_TRUE(f.bar->DownloadErrors().empty());
+      EXPECT_EQ(f.log, std::vector<std::string>{"[cam2]ErrorType:0x01 ErrorNo:17 "});
+    }
+  }
 }
 
 TEST(CambarErrors, NodeWithoutDocumentAndTheLoopRecords) {
   BarFixture f;
   FakeBarDoc& qv = f.Add(pelmora::cambar::kDocTypeQv, 2, "qv51");
   qv.m_tableEntry.cid = "0042";
+  f.Downloading({&qv});
   f.bar->SetAutoSequence(true);
   f.bar->OnMessage(kV5DrpError, NodeHigh(9, 1), 12);  // no camera on node 9
   f.bar->OnMessage(kV5DrpError, NodeHigh(2, 1), 13);
@@ -156,6 +187,7 @@ TEST(CambarErrors, VokaCommandFailuresReadSignedWithTheirReason) {
     BarFixture f;
     FakeBarDoc& voka = f.Add(pelmora::cambar::kDocTypeVoka, 4, "voka");
     voka.m_tableEntry.cid = "0";
+    f.Downloading({&voka});
     f.bar->OnMessage(kVokaDrpError, NodeHigh(4), (static_cast<LPARAM>(c.highWord) << 16) | c.type);
     EXPECT_EQ(f.FrameOf(voka).calls.back(), "OnCameraError(4," + std::to_string(c.type) + "," +
                                                  std::to_string(c.number) + "," + c.expected + ")")
