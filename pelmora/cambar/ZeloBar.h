@@ -1627,6 +1627,11 @@ class CZeloBar : public MultiCameraBar {
   // every generation before the camera's window marks it "Detached"; answers whether the
   // disconnection was such a loss (a download or the loop may end that camera's part on it).
   bool ReportCameraLost(CDevCtlDoc* doc);
+  // A VOKA Eye camera keeps no connection between its exchanges: a command (`command`: "VIEW",
+  // "ARM") whose exchange with the camera failed is how its loss shows. The camera is told as
+  // lost with that reason and its connection closed, so that the other cameras go on without it;
+  // a command the camera refused for another reason changes nothing here.
+  void TakeVokaCommandFailure(CDevCtlDoc* doc, const std::string& command);
 
  private:
   // `logged`: the caller wrote the error to the error log already.

@@ -56,7 +56,10 @@ int CZeloBar::ArmAll() {
   const int wk = !AnyConnectedIn(m_wkCameras) ? 1 : (m_pV6Ctl && m_pV6Ctl->ArmAndWait(0) ? 1 : 0);
   int voka = 1;
   for (const auto& [node, entry] : m_vokaCameras)
-    if (entry.doc && entry.doc->IsCameraConnected() && !entry.doc->ArmAndWait()) voka = 0;
+    if (entry.doc && entry.doc->IsCameraConnected() && !entry.doc->ArmAndWait()) {
+      voka = 0;
+      TakeVokaCommandFailure(entry.doc, "ARM");
+    }
   return jd && qv && wk && voka ? 1 : 2;
 }
 

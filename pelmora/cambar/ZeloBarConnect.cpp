@@ -861,7 +861,10 @@ bool CZeloBar::ViewAll() {
   std::vector<CDevCtlDoc*> vokaDocs;
   GetConnectedVokaDocs(vokaDocs);
   for (CDevCtlDoc* doc : vokaDocs)
-    if (doc->ViewAndWait() == 0) voka = false;
+    if (doc->ViewAndWait() == 0) {
+      voka = false;
+      TakeVokaCommandFailure(doc, "VIEW");
+    }
   return jd && qv && wk && voka;
 }
 

@@ -51,6 +51,11 @@ constexpr int kStringCameraWaitAbandoned = 5951;
 constexpr int kStringCameraAnswerUnread = 5952;
 constexpr int kStringCameraCommandFailed = 5953;
 constexpr int kStringCameraRefused = 5954;
+constexpr int kStringCameraCommandNotCarriedOut = 5955;
+// The status a VOKA Eye command ends with when its exchange with the camera failed, and the
+// kind the bar keeps such a failure under (no camera reports it as an error of its own).
+constexpr int16_t kVokaStatusExchangeFailed = 5;
+constexpr int kErrorTypeVokaExchange = -1;
 
 std::string DrpErrorHead(int type, int number) {
   char head[64];
@@ -154,6 +159,15 @@ CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void CZeloBar::TakeVokaCommandFailure(CDevCtlDoc* doc, const std::string& command) {
+  if (doc == nullptr || m_pVokaCtl == nullptr || !doc->IsCameraConnected()) return;
+  const int16_t status = m_pVokaCtl->LastRejectedStatus();
+  if (status != kVokaStatusExchangeFailed) return;
+  KeepCameraError(doc, kErrorTypeVokaExchange, status, FormatBarText(LoadString(kStringCameraCommandNotCarriedOut), {command}));
+  // Its Disconnected tells the loss with this reason (ReportCameraLost) and marks its row.
+  if (!m_pVokaCtl->Disconnect()) Log("CZeloBar: the VOKA Eye camera's controller could not be closed");
+}
+
 void CZeloBar::KeepCameraError(CDevCtlDoc* doc, int type, int number, const std::string& text) {
   if (doc) m_lastCameraErrors[doc] = CameraError{type, number, text};
 }
@@ -173,7 +187,8 @@ bool CZeloBar::ReportCameraLost(CDevCtlDoc* doc) {
     if (error.type == kErrorTypeSystem && error.number == kSocketTimedOut) reason = LoadString(kStringCameraSilent);
     std::string detail = error.text;
     while (!detail.empty() && detail.back() == ' ') detail.pop_back();
-    reason += " (" + detail + ")";
+    // A failed exchange of a VOKA Eye command is the reason itself.
+    reason = error.type == kErrorTypeVokaExchange ? detail : reason + " (" + detail + ")";
     m_lastCameraErrors.erase(it);
   }
   const std::string text = FormatBarText(LoadString(kStringCameraLost), {reason});

@@ -272,6 +272,58 @@ class FourFamilies : public FourFamilyRoad {
   }
   bool restoreLoop_ = false;
 
+  // A VOKA Eye camera gone while idle: its controller keeps no connection between exchanges, so
+  // the program finds it gone at its next command, `command` (VIEW, or ARM: the camera goes after
+  // VIEW), given from the JD camera's window. The user is told which camera and why within the
+  // command's time-out, its row turns "Detached", and the others record without it.
+  void LoseTheVokaEyeCameraAt(const std::string& command) {
+    constexpr int kViewArmItem = 1042, kTriggerItem = 1044;
+    ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+    Activate(jdDoc);
+    const auto othersIn = [this](const char* state) {
+      for (CDevCtlDoc* doc : Docs())
+        if (doc != vokaDoc && doc->GetStateString() != state) return false;
+      return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
+    };
+    if (command == "VIEW") voka.Stop();
+    const size_t logFrom = ErrorLog().size();
+    Step("VIEW");
+    ProgramInFront();
+    timingReportDue = true;
+    ASSERT_TRUE(ClickMenuItem(kViewArmItem));
+    ASSERT_TRUE(WaitFor([&] { return othersIn("VIEW"); }, kFamilyStepLimit)) << States() << BoxTexts();
+    timingReportDue = false;
+    ExpectTimingReports(1, "VIEW");
+    if (command == "ARM") {
+      ExpectBoxes("VIEW");
+      voka.Stop();
+      Step("ARM");
+      ProgramInFront();
+      ASSERT_TRUE(ClickMenuItem(kViewArmItem)) << "ARM is greyed" << States();
+      ASSERT_TRUE(WaitFor([&] { return othersIn("ARM"); }, kFamilyStepLimit)) << States() << BoxTexts();
+    }
+    ExpectToldOfLoss(vokaDoc, logFrom, std::chrono::seconds(45), command);
+    EXPECT_NE(ToldOfFailures().find("did not carry out " + command), std::string::npos) << ToldOfFailures();
+    EXPECT_TRUE(WaitFor([&] { return vokaDoc->GetStateString() == "Detached"; }, kFamilyStepLimit)) << States();
+    boxes.clear();
+    if (command == "VIEW") {
+      Step("ARM without the VOKA Eye camera");
+      ProgramInFront();
+      ASSERT_TRUE(ClickMenuItem(kViewArmItem)) << "ARM is greyed" << States();
+      ASSERT_TRUE(WaitFor([&] { return othersIn("ARM"); }, kFamilyStepLimit)) << States() << BoxTexts();
+      ExpectBoxes("ARM");
+    }
+    Step("the trigger without the VOKA Eye camera");
+    ProgramInFront();
+    ASSERT_TRUE(ClickMenuItem(kTriggerItem));
+    EXPECT_TRUE(WaitFor([&] {
+      for (CDevCtlDoc* doc : Docs())
+        if (doc != vokaDoc && (!doc->IsStateReady() || doc->IsMemoryEmpty())) return false;
+      return Frame().isEnabled();
+    }, kFamilyStepLimit)) << States() << BoxTexts();
+    ExpectBoxes("recording");
+  }
+
   // Camera > Download with "Collective ( List )" chosen: the dialog lists a scene of every
   // camera (both heads of the DE-5 apart); Download saves them all, and Close closes it once
   // the download ended. The files written, each of one camera. A camera `gone` before the
@@ -516,6 +568,9 @@ TEST_F(FourFamilies, ACameraLostBeforeACollectiveDownloadIsNoFailureOfThatDownlo
   ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(kDownloadCollectiveRadio));
   DownloadCollectively("after-loss", wkDoc);
 }
+
+TEST_F(FourFamilies, AVokaEyeCameraGoneBeforeViewIsToldAndTheOthersRecord) { LoseTheVokaEyeCameraAt("VIEW"); }
+TEST_F(FourFamilies, AVokaEyeCameraGoneBeforeArmIsToldAndTheOthersRecord) { LoseTheVokaEyeCameraAt("ARM"); }
 
 // A camera lost half-way through its own download: the user is told, no file is passed off as
 // whole, and the next camera's download is whole.
