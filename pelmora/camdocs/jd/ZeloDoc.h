@@ -104,6 +104,10 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
 
   // ---- commands ----
   int StopAndWait() override;
+  // Ends the camera's save: while it saves, the mode stop, which the control turns into the
+  // download's abort and completes once the camera ended it; 0 at once when no save runs (a save
+  // that ended by itself before the stop came leaves nothing to stop or to wait for).
+  int ReadyAndWait() override;
   int ViewAndWait() override;
   int ArmAndWait() override;
   int RecAndWait() override;

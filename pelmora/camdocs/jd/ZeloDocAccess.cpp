@@ -115,6 +115,13 @@ int CZeloDoc::StopAndWait() {
   return m_pZeloCtl->Stop2AndWait(Node()) ? 1 : 0;
 }
 
+int CZeloDoc::ReadyAndWait() {
+  // The camera's mode while it saves (L_MODE).
+  constexpr int32_t kModeSave = 8;
+  if (!IsCameraConnected() || GetModeValue() != kModeSave) return 0;
+  return StopAndWait();
+}
+
 int CZeloDoc::ViewAndWait() {
   if (!IsCameraConnected()) return 0;
   return m_pZeloCtl->View2AndWait(Node()) ? 1 : 0;

@@ -2,7 +2,8 @@
 // by the control bar: after a recording, a range download of one frame range and a scene download
 // of a two-block recording write recorded files the recorded-file reader opens (sample
 // jd-range.pkv), and a converting download leaves the conversion settings in the control, ends its
-// wait with the control's mode completion and has the camera serve the recording.
+// wait with the control's mode completion and has the camera serve the recording; the stop of a
+// save ends a running one and waits for nothing once the save has ended.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kModeReady = 3;
+constexpr int kModeReady = 3, kModeSave = 8;
 
 class JdDownloadOnV3Camera : public JdOnV3CameraBase {
  protected:
@@ -88,6 +89,37 @@ class JdDownloadOnV3Camera : public JdOnV3CameraBase {
     }));
   }
 
+  // The stop of a save ends it at once while it runs (1), and ends at once without a wait when
+  // the save had ended by itself before the stop came (0: nothing was stopped); neither waits out
+  // the command's time-out. Each case downloads once in its connection.
+  void StopASave(bool running) {
+    constexpr auto kStopLimit = std::chrono::seconds(5);
+    constexpr int kSaveRunningMs = 2000;
+    // A slow camera keeps the save running.
+    constexpr std::uint32_t kSlowBytesPerSecond = 20000;
+    const SBILIST& blocks = doc->GetBlockList();
+    const SBIITEM& head = blocks.GetBlock(0);
+    const SBIITEM& tail = blocks.GetBlock(blocks.GetCount() - 1);
+    const std::string path = folder + "/stop.pkv";
+    const int asked = camera->recordedRequests.load();
+    camera->faults.bytesPerSecond = running ? kSlowBytesPerSecond : 0;
+    ASSERT_EQ(doc->SaveFrameRange(path, FramePos{head.blockNo, head.recStart}, FramePos{tail.blockNo, tail.recEnd}), 1);
+    if (running) {
+      // Saving for a while, its frames flowing (the control refuses a stop while the save sets up,
+      // as a busy camera does).
+      ASSERT_TRUE(PumpUntil([&, this] { return doc->GetModeValue() == kModeSave && camera->recordedRequests.load() > asked; }));
+      PumpUntil([] { return false; }, kSaveRunningMs);
+      ASSERT_EQ(doc->GetModeValue(), kModeSave) << "the save ended before the stop";
+    } else {
+      ASSERT_TRUE(PumpUntil([&, this] { return doc->GetModeValue() == kModeReady; }));
+    }
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(doc->ReadyAndWait(), running ? 1 : 0) << "status " << doc->Controller()->LastRejectedStatus();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kStopLimit);
+    EXPECT_TRUE(PumpUntil([&, this] { return doc->GetModeValue() == kModeReady; }, 5000)) << "the save goes on";
+    camera->faults.bytesPerSecond = 0;
+  }
+
   std::string folder;
 };
 
@@ -114,6 +146,18 @@ TEST_F(JdDownloadOnV3Camera, AFrameRangeIsSetAndDownloadedIntoARecordedFile) {
     fs::create_directories(out);
     fs::copy_file(path, fs::path(out) / "jd-range.pkv", fs::copy_options::overwrite_existing);
   }
+}
+
+TEST_F(JdDownloadOnV3Camera, TheStopOfARunningSaveEndsIt) {
+  RecordOn(1, 63);
+  if (HasFatalFailure()) return;
+  StopASave(true);
+}
+
+TEST_F(JdDownloadOnV3Camera, TheStopOfASaveThatEndedByItselfWaitsForNothing) {
+  RecordOn(1, 64);
+  if (HasFatalFailure()) return;
+  StopASave(false);
 }
 
 TEST_F(JdDownloadOnV3Camera, ASceneSetsEveryBlocksRangeAndDownloadsBothBlocks) {
