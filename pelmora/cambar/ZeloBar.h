@@ -13,6 +13,7 @@
 // event over to the bar's window.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -1410,6 +1411,18 @@ class CZeloBar : public MultiCameraBar {
   // Steps of the loop running now: more than one only while a step's camera command waits and
   // pumps the messages that carry the next step.
   int m_loopStepsRunning = 0;
+  // The loop's Cancel while its cameras download (ZeloBarLoopCancel.cpp): every camera of the
+  // plan is told to stop at once, each stop waits no longer than the Cancel's one deadline, and
+  // at the deadline the loop ends, naming the cameras still saving.
+  void StopLoopDownloads();
+  void StopLoopDownload(CDevCtlDoc* doc, uint64_t cancel);
+  void EndCancelledLoop(uint64_t cancel);
+  bool LoopCancelPending(uint64_t cancel) const;
+  // A command of the camera's controller waits for its answer.
+  bool CameraCommandWaits(const CDevCtlDoc& doc) const;
+  uint64_t m_loopCancel = 0;  // counts the Cancels: a later one makes an earlier one's timers stale
+  std::chrono::steady_clock::time_point m_loopCancelDeadline{};
+  int m_loopStopsRunning = 0;
   std::vector<CTumbleVoxParam> m_tumbleVoxParams;
   std::unique_ptr<IAutoSeqWindow> m_pAutoSeqDlg;
   bool m_warningDispCreated = false;

@@ -27,10 +27,6 @@ constexpr int kStringLoopCount = 993;
 constexpr int kStringPreview = 624;
 constexpr int kStringVideoSelect = 64;
 constexpr int kStringAutoViewDownload = 187;
-constexpr int kStringLoopInterrupts = 307;
-constexpr int kStringDownloadFailed = 4310;
-// How long the loop's interruption waits for the cameras' downloads to stop.
-constexpr int kLoopStopLimitMs = 30000;
 
 // Loop steps.
 constexpr int kStepPreview = 1;
@@ -134,29 +130,7 @@ CZeloBar::LRESULT CZeloBar::OnLoopInterrupt() {
         m_stopAfterStep = 1;
       }
     } else if (m_loopStep == kStepDownload) {
-      for (int i = 0; i < m_downloadParam.GetSceneCount(); ++i) {
-        CDevCtlDoc* doc = m_downloadParam.GetScene(i).document;
-        if (doc == nullptr) continue;
-        if (ICameraChildFrame* frame = m_hosts.frameOf ? m_hosts.frameOf(*doc) : nullptr) frame->StopDownload();
-      }
-      // The cameras' downloads end the loop once they have stopped. A camera that never reports
-      // the end of its download (gone, or deaf to the stop) would hold the loop for ever: after
-      // the bound the loop ends without it.
-      QTimer::singleShot(kLoopStopLimitMs, this, [this, cycle = m_loopCount] {
-        if (!m_autoSequence || !m_loopInterrupted || m_loopStep != kStepDownload || m_loopCount != cycle) return;
-        std::string names;
-        for (const SceneParam& scene : m_downloadParam.scenes)
-          if (scene.status == kSceneSaving && scene.document) names += "\n\t" + scene.document->GetDisplayName();
-        Log("CZeloBar::OnLoopInterrupt: the downloads did not stop within " + std::to_string(kLoopStopLimitMs) +
-            " ms; the loop ends without them:" + names);
-        m_downloadParam.planActive = 0;
-        m_loopStep = kStepStop;
-        EndAutoLoop();
-        if (!Opt().rCamSelEnable) LockCameraListOnly(true);
-        platform::window::messageBox(LoadString(kStringLoopInterrupts) + LoadString(kStringDownloadFailed) + names,
-                                     LoadString(kStringDownloadFailed),
-                                     platform::window::MB_OK | platform::window::MB_ICONERROR, BoxOwner());
-      });
+      StopLoopDownloads();
     } else if (m_window) {
       m_window->post(kMsgAutoSequence, kStepStop, 0);
     }

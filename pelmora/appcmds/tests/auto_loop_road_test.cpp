@@ -38,9 +38,9 @@ constexpr uint16_t kLoopQvCid = 5, kLoopWkCid = 7;
 constexpr int kCycles = 3;
 constexpr auto kLoopConnectLimit = std::chrono::seconds(150);
 constexpr auto kLoopLimit = std::chrono::seconds(300);
-// How long the loop may take to end after Cancel: a camera's stop waits up to 30 s for its
-// answer, and the bar's 30 s bound for the downloads to end begins after the stops.
-constexpr auto kCancelLimit = std::chrono::seconds(30 + 30);
+// How long the loop may take to end after Cancel: its 30 s for the cameras' stops and downloads
+// to end, and time for the program to act on it.
+constexpr auto kCancelLimit = std::chrono::seconds(30 + 15);
 const std::string kCompleted = "Auto Record/Download has been completed.";
 const std::string kConnectionLost = "The connection to the camera was lost.";
 
@@ -324,8 +324,7 @@ TEST_F(AutoLoopRoad, ACameraLostInACycleIsToldAndTheOthersGoOnToTheEnd) {
 }
 
 // Cancel while a camera's download hangs (the WK stand-in holds its data half-way): the loop
-// ends within its bound (the WK camera's stop and the bar's wait for the downloads after it),
-// the program is usable again and nothing says the loop completed.
+// ends within its bound, the program is usable again and nothing says the loop completed.
 TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   constexpr int kChunk = 4096;
   wk->data.chunkBytes = kChunk;
@@ -344,6 +343,49 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
   EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
   EXPECT_TRUE(Frame().isEnabled());
+}
+
+// Cancel while two cameras go silent in the middle of their saves (the QV and the WK stand-in
+// hold their data half-way and answer nothing more): the loop ends within its one bound however
+// many cameras do not answer their stop, the user is told which cameras were still saving, the
+// program is usable again and nothing says the loop completed.
+TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave) {
+  constexpr int kChunk = 4096;
+  for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
+    camera->data.chunkBytes = kChunk;
+    camera->data.holdAfter = camera->tt.RecordingBytes() / 2;
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_TRUE(WaitFor([&] { return qv->data.heldReplies.load() > 0 && wk->data.heldReplies.load() > 0; }, kLoopLimit))
+      << States() << reader.All();
+  for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) camera->faults.silent = true;
+  auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+  ASSERT_NE(window, nullptr);
+  const auto cancelled = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
+  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled() && !reader.texts.empty(); },
+                             kCancelLimit);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
+  EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
+  // The one box names the silent cameras whose save had not ended, and no other.
+  ASSERT_EQ(reader.texts.size(), 1u) << reader.All();
+  const std::string& box = reader.texts.front();
+  EXPECT_EQ(box.rfind("modal: Download was aborted.\n", 0), 0u) << box;
+  const auto named = [&box](CDevCtlDoc* d) { return box.find("  " + d->GetDisplayName() + "\n") != std::string::npos; };
+  for (CDevCtlDoc* d : docs) {
+    if (d->IsVokaCamera()) EXPECT_FALSE(named(d)) << box;
+    if (d->m_tableEntry.IsWkSeries()) EXPECT_TRUE(named(d)) << box;
+  }
+  EXPECT_TRUE(std::any_of(docs.begin(), docs.end(), [&](CDevCtlDoc* d) { return d->IsQvModel() && named(d); })) << box;
+  for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
+    camera->faults.silent = false;
+    camera->data.holdAfter = -1;
+  }
+  QTest::qWait(500);
+  EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
+  EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
+  EXPECT_TRUE(Frame().isEnabled());
+  Screenshot(Frame(), "auto_loop_cancel_silent_cameras.png");
 }
 
 // The loop holds the main window disabled while it runs; a notice it shows then (the exposure

@@ -99,7 +99,11 @@ class FakeFrame : public pelmora::ICameraChildFrame {
     calls.emplace_back("VokaSaveEnd");
     Fail();
   }
-  void StopDownload() override { calls.emplace_back("StopDownload"); }
+  void StopDownload() override {
+    calls.emplace_back("StopDownload");
+    if (onStopDownload) onStopDownload();
+  }
+  std::function<void()> onStopDownload;  // what the camera's stop does meanwhile (its wait)
   int AskAutoConvertSettings(int mode, bool secondJob, const std::map<std::string, int64_t>& folders,
                              const std::map<std::string, int64_t>&) override {
     calls.push_back("AskAutoConvertSettings(" + std::to_string(mode) + "," + std::to_string(secondJob) + "," +

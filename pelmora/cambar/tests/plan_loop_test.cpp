@@ -308,6 +308,28 @@ TEST(ZeloBarLoop, InterruptionDependsOnTheStep) {
   }
 }
 
+// Cancel during the loop's download: every camera's stop goes out at once, also while another
+// camera's stop still waits for its answer (which runs the messages meanwhile).
+TEST(ZeloBarLoop, CancelDuringTheDownloadStopsEveryCameraAtOnce) {
+  BarFixture f;
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1, "qv5");
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 2, "wk3");
+  for (FakeBarDoc* doc : {&qv, &wk}) f.bar->DownloadParam().AddScene(SceneOf(*doc, 1));
+  std::vector<std::string> order;
+  f.FrameOf(qv).onStopDownload = [&] {
+    order.emplace_back("qv stop");
+    PumpFor(200);  // a camera slow to answer
+    order.emplace_back("qv answered");
+  };
+  f.FrameOf(wk).onStopDownload = [&] { order.emplace_back("wk stop"); };
+  f.bar->SetAutoSequence(true);
+  f.bar->SetLoopState(5, 0);
+  f.bar->PostLoopInterrupt();
+  PumpFor(400);
+  EXPECT_EQ(order, (std::vector<std::string>{"qv stop", "wk stop", "qv answered"}));
+  EXPECT_TRUE(f.bar->LoopInterrupted());
+}
+
 TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
   BarFixture f;
   EXPECT_TRUE(f.bar->FilterWarning(44, 0));  // without the warning window everything is logged

@@ -1,0 +1,126 @@
+// The automatic loop's Cancel while its cameras download: every camera is told to stop at once
+// and the loop ends by one deadline counted from the Cancel, naming the cameras whose download
+// had not ended by then.
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/devdoc/DevCtlDoc.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+
+using namespace cambar;
+
+namespace {
+
+// The most the loop's Cancel takes while the cameras download: the cameras' stops and the wait
+// for their downloads to end share this one deadline.
+constexpr int kLoopCancelLimitMs = 30000;
+// How soon a camera's stop, or the loop's end, is tried again while a camera command waits.
+constexpr int kLoopCancelRetryMs = 20;
+// When the cameras' stops start after the Cancel.
+constexpr int kLoopCancelStopStartMs = 1;
+// A camera's command time-out when the options give none.
+constexpr int kLoopUsualCommandTimeoutMs = 30000;
+constexpr int kCancelStringDownloadAborted = 4348;
+constexpr int kCancelStepDownload = 5;
+constexpr int kCancelStepStop = 9;
+
+int CancelLeftMs(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<long long>(left.count(), 0, kLoopCancelLimitMs));
+}
+
+}  // namespace
+
+void CZeloBar::StopLoopDownloads() {
+  const uint64_t cancel = ++m_loopCancel;
+  m_loopCancelDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLoopCancelLimitMs);
+  std::vector<CDevCtlDoc*> cameras;
+  for (const SceneParam& scene : m_downloadParam.scenes)
+    if (scene.document && std::find(cameras.begin(), cameras.end(), scene.document) == cameras.end())
+      cameras.push_back(scene.document);
+  // A stop waits for its camera's answer and runs the window's messages meanwhile, so stops
+  // started by timers of their own go out together: one camera that does not answer holds back
+  // no other. (A timer of 0 ms would queue them as posted calls, each waiting for the one
+  // before it to return.)
+  for (CDevCtlDoc* doc : cameras)
+    QTimer::singleShot(kLoopCancelStopStartMs, this, [this, doc, cancel] { StopLoopDownload(doc, cancel); });
+  QTimer::singleShot(kLoopCancelLimitMs, this, [this, cancel] { EndCancelledLoop(cancel); });
+}
+
+bool CZeloBar::LoopCancelPending(uint64_t cancel) const {
+  return cancel == m_loopCancel && m_autoSequence && m_loopInterrupted && m_loopStep == kCancelStepDownload;
+}
+
+bool CZeloBar::CameraCommandWaits(const CDevCtlDoc& doc) const {
+  switch (doc.GetDocType()) {
+    case kDocTypeQv: return m_pV5Ctl && m_pV5Ctl->PendingCode() != 0;
+    case kDocTypeWk: return m_pV6Ctl && m_pV6Ctl->PendingCode() != 0;
+    case kDocTypeJd: return m_zeloCtl.PendingCode() != 0;
+    case kDocTypeVoka: return m_pVokaCtl && m_pVokaCtl->PendingCode() != 0;
+    default: return false;
+  }
+}
+
+void CZeloBar::StopLoopDownload(CDevCtlDoc* doc, uint64_t cancel) {
+  // Every camera of the Cancel is stopped, also once the loop has ended meanwhile (the end of
+  // another camera's download may end it while this stop still waits for its controller).
+  if (cancel != m_loopCancel) return;
+  std::vector<CDevCtlDoc*> open;
+  GetCameraDocs(open);
+  if (std::find(open.begin(), open.end(), doc) == open.end()) return;
+  const int left = CancelLeftMs(m_loopCancelDeadline);
+  if (left == 0) {
+    Log("CZeloBar: the loop's Cancel could not stop " + doc->GetDisplayName() +
+        ": another command of its controller waited until the Cancel's deadline");
+    return;
+  }
+  // The camera's controller takes one command at a time: its stop follows the one waiting.
+  if (CameraCommandWaits(*doc)) {
+    QTimer::singleShot(kLoopCancelRetryMs, this, [this, doc, cancel] { StopLoopDownload(doc, cancel); });
+    return;
+  }
+  ICameraChildFrame* frame = FrameOfDoc(doc);
+  if (frame == nullptr) return;
+  const int usual = Opt().cmdEndTimeoutMs > 0 ? Opt().cmdEndTimeoutMs : kLoopUsualCommandTimeoutMs;
+  // The stop waits for the camera's answer no longer than the Cancel's deadline.
+  doc->SetCommandTimeout(std::min(usual, left));
+  ++m_loopStopsRunning;
+  GuardFrameCall("StopLoopDownload", [frame] { frame->StopDownload(); });
+  --m_loopStopsRunning;
+  open.clear();
+  GetCameraDocs(open);
+  if (std::find(open.begin(), open.end(), doc) != open.end()) doc->SetCommandTimeout(usual);
+}
+
+void CZeloBar::EndCancelledLoop(uint64_t cancel) {
+  if (!LoopCancelPending(cancel)) return;
+  // A stop still waiting (for its camera or a window it opened) ends before the loop does.
+  if (m_loopStopsRunning > 0) {
+    QTimer::singleShot(kLoopCancelRetryMs, this, [this, cancel] { EndCancelledLoop(cancel); });
+    return;
+  }
+  std::vector<std::string> saving;
+  for (const SceneParam& scene : m_downloadParam.scenes)
+    if (scene.status == kSceneSaving && scene.document &&
+        std::find(saving.begin(), saving.end(), scene.document->GetDisplayName()) == saving.end())
+      saving.push_back(scene.document->GetDisplayName());
+  std::string names;
+  for (const std::string& name : saving) names += " " + name;
+  Log("CZeloBar: the loop's downloads did not end within " + std::to_string(kLoopCancelLimitMs) +
+      " ms of its Cancel; the loop ends without them:" + names);
+  m_downloadParam.planActive = 0;
+  m_loopStep = kCancelStepStop;
+  EndAutoLoop();
+  if (!Opt().rCamSelEnable) LockCameraListOnly(true);
+  m_failedDocNames.insert(m_failedDocNames.end(), saving.begin(), saving.end());
+  ReportFailedDocs(kCancelStringDownloadAborted);
+}
+
+}  // namespace pelmora
