@@ -1420,6 +1420,11 @@ class CZeloBar : public MultiCameraBar {
   bool LoopCancelPending(uint64_t cancel) const;
   // A command of the camera's controller waits for its answer.
   bool CameraCommandWaits(const CDevCtlDoc& doc) const;
+  // The camera number the plan gives the document's scenes (-1 without one); whether one of
+  // them saves now; whether the bar still registers the document (a closed one it does not).
+  int LoopCameraIdOf(const CDevCtlDoc* doc) const;
+  bool LoopDocSaving(const CDevCtlDoc* doc) const;
+  bool IsOpenCameraDoc(const CDevCtlDoc* doc);
   uint64_t m_loopCancel = 0;  // counts the Cancels: a later one makes an earlier one's timers stale
   std::chrono::steady_clock::time_point m_loopCancelDeadline{};
   int m_loopStopsRunning = 0;

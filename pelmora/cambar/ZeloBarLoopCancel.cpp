@@ -41,17 +41,47 @@ int CancelLeftMs(std::chrono::steady_clock::time_point deadline) {
 void CZeloBar::StopLoopDownloads() {
   const uint64_t cancel = ++m_loopCancel;
   m_loopCancelDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLoopCancelLimitMs);
+  // One stop per place in the plan's camera order. The heads of one camera share its camera
+  // number and its one save, which downloads one head after the other (as the cameras that
+  // share a number do): a stop of the one that saves ends that place's save, and with the stop
+  // request set no other scene of it starts. A stop sent to a head that does not save would
+  // only wait behind the one that does.
   std::vector<CDevCtlDoc*> cameras;
-  for (const SceneParam& scene : m_downloadParam.scenes)
-    if (scene.document && std::find(cameras.begin(), cameras.end(), scene.document) == cameras.end())
-      cameras.push_back(scene.document);
+  for (const SceneParam& scene : m_downloadParam.scenes) {
+    CDevCtlDoc* doc = scene.document;
+    if (doc == nullptr) continue;
+    const auto same = std::find_if(cameras.begin(), cameras.end(), [&](CDevCtlDoc* other) {
+      return other == doc || (scene.cameraId >= 0 && other->GetDocType() == doc->GetDocType() &&
+                              LoopCameraIdOf(other) == scene.cameraId);
+    });
+    if (same == cameras.end()) cameras.push_back(doc);
+    else if (scene.status == kSceneSaving && !LoopDocSaving(*same)) *same = doc;
+  }
   // A stop waits for its camera's answer and runs the window's messages meanwhile, so stops
   // started by timers of their own go out together: one camera that does not answer holds back
   // no other. (A timer of 0 ms would queue them as posted calls, each waiting for the one
-  // before it to return.)
+  // before it to return.) A timer touches its document only while the bar still registers it:
+  // a camera closed meanwhile is no longer there.
   for (CDevCtlDoc* doc : cameras)
     QTimer::singleShot(kLoopCancelStopStartMs, this, [this, doc, cancel] { StopLoopDownload(doc, cancel); });
   QTimer::singleShot(kLoopCancelLimitMs, this, [this, cancel] { EndCancelledLoop(cancel); });
+}
+
+int CZeloBar::LoopCameraIdOf(const CDevCtlDoc* doc) const {
+  for (const SceneParam& scene : m_downloadParam.scenes)
+    if (scene.document == doc) return scene.cameraId;
+  return -1;
+}
+
+bool CZeloBar::LoopDocSaving(const CDevCtlDoc* doc) const {
+  return std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(),
+                     [doc](const SceneParam& scene) { return scene.document == doc && scene.status == kSceneSaving; });
+}
+
+bool CZeloBar::IsOpenCameraDoc(const CDevCtlDoc* doc) {
+  std::vector<CDevCtlDoc*> open;
+  GetCameraDocs(open);
+  return doc != nullptr && std::find(open.begin(), open.end(), doc) != open.end();
 }
 
 bool CZeloBar::LoopCancelPending(uint64_t cancel) const {
@@ -70,11 +100,11 @@ bool CZeloBar::CameraCommandWaits(const CDevCtlDoc& doc) const {
 
 void CZeloBar::StopLoopDownload(CDevCtlDoc* doc, uint64_t cancel) {
   // Every camera of the Cancel is stopped, also once the loop has ended meanwhile (the end of
-  // another camera's download may end it while this stop still waits for its controller).
-  if (cancel != m_loopCancel) return;
-  std::vector<CDevCtlDoc*> open;
-  GetCameraDocs(open);
-  if (std::find(open.begin(), open.end(), doc) == open.end()) return;
+  // another camera's download may end it while this stop still waits for its controller), but
+  // only while the camera is open and the program does not close its cameras: a camera that is
+  // closing, gone or no longer saving has nothing to stop.
+  if (cancel != m_loopCancel || m_closingAll || m_closeAllRequested || !IsOpenCameraDoc(doc)) return;
+  if (!m_autoSequence && !LoopDocSaving(doc)) return;
   const int left = CancelLeftMs(m_loopCancelDeadline);
   if (left == 0) {
     Log("CZeloBar: the loop's Cancel could not stop " + doc->GetDisplayName() +
@@ -94,9 +124,8 @@ void CZeloBar::StopLoopDownload(CDevCtlDoc* doc, uint64_t cancel) {
   ++m_loopStopsRunning;
   GuardFrameCall("StopLoopDownload", [frame] { frame->StopDownload(); });
   --m_loopStopsRunning;
-  open.clear();
-  GetCameraDocs(open);
-  if (std::find(open.begin(), open.end(), doc) != open.end()) doc->SetCommandTimeout(usual);
+  // The wait ran the window's messages: the camera may have closed meanwhile.
+  if (IsOpenCameraDoc(doc)) doc->SetCommandTimeout(usual);
 }
 
 void CZeloBar::EndCancelledLoop(uint64_t cancel) {
@@ -108,7 +137,7 @@ void CZeloBar::EndCancelledLoop(uint64_t cancel) {
   }
   std::vector<std::string> saving;
   for (const SceneParam& scene : m_downloadParam.scenes)
-    if (scene.status == kSceneSaving && scene.document &&
+    if (scene.status == kSceneSaving && IsOpenCameraDoc(scene.document) &&
         std::find(saving.begin(), saving.end(), scene.document->GetDisplayName()) == saving.end())
       saving.push_back(scene.document->GetDisplayName());
   std::string names;

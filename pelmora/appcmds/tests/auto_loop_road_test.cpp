@@ -361,6 +361,7 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) camera->faults.silent = true;
   auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
   ASSERT_NE(window, nullptr);
+  const size_t logBefore = ErrorLog().size();
   const auto cancelled = std::chrono::steady_clock::now();
   ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
   const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled() && !reader.texts.empty(); },
@@ -376,7 +377,14 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
     if (d->IsVokaCamera()) EXPECT_FALSE(named(d)) << box;
     if (d->m_tableEntry.IsWkSeries()) EXPECT_TRUE(named(d)) << box;
   }
-  EXPECT_TRUE(std::any_of(docs.begin(), docs.end(), [&](CDevCtlDoc* d) { return d->IsQvModel() && named(d); })) << box;
+  // Of the DE-5's two heads, which save one after the other, the head that was saving.
+  EXPECT_EQ(std::count_if(docs.begin(), docs.end(), [&](CDevCtlDoc* d) { return d->IsQvModel() && named(d); }), 1)
+      << box;
+  const std::string log = ErrorLog();
+  const size_t line = log.find("the loop ends without them:", logBefore);
+  ASSERT_NE(line, std::string::npos) << log;
+  for (CDevCtlDoc* d : docs)
+    if (named(d)) EXPECT_NE(log.find(d->GetDisplayName(), line), std::string::npos) << d->GetDisplayName() << log;
   for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
     camera->faults.silent = false;
     camera->data.holdAfter = -1;

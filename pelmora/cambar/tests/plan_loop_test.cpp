@@ -330,6 +330,65 @@ TEST(ZeloBarLoop, CancelDuringTheDownloadStopsEveryCameraAtOnce) {
   EXPECT_TRUE(f.bar->LoopInterrupted());
 }
 
+// Cancel during the loop's download stops each camera once: of the heads of one camera (one
+// camera number, one save that takes the heads in turn) only the head that saves, so its stop
+// does not wait behind the stop of a head that had nothing to stop; another camera's stop goes
+// out meanwhile.
+TEST(ZeloBarLoop, CancelDuringTheDownloadStopsTheSavingHeadOfACameraOnly) {
+  BarFixture f;
+  FakeBarDoc& head1 = f.Add(kDocTypeQv, 1, "qv5");
+  FakeBarDoc& head2 = f.Add(kDocTypeQv, 2, "qv5");
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 3, "wk3");
+  const struct {
+    FakeBarDoc* doc;
+    int cameraId;
+    int status;
+  } scenes[] = {{&head1, 1, kSceneSaved}, {&head2, 1, kSceneSaving}, {&wk, 2, kSceneSaving}};
+  for (const auto& s : scenes) {
+    SceneParam scene = SceneOf(*s.doc, 1);
+    scene.cameraId = s.cameraId;
+    scene.status = s.status;
+    f.bar->DownloadParam().AddScene(scene);
+  }
+  std::vector<std::string> order;
+  for (auto [doc, name] : {std::pair{&head1, "head 1"}, std::pair{&head2, "head 2"}}) {
+    // As a camera's stop does: it holds the controller the heads share until the camera answers.
+    f.FrameOf(*doc).onStopDownload = [&, name = std::string(name)] {
+      order.push_back(name + " stop");
+      ASSERT_TRUE(f.v5->BeginCommand(kCodeReady));
+      PumpFor(200);
+      f.v5->CloseWaitEvents(true);
+      order.push_back(name + " answered");
+    };
+  }
+  f.FrameOf(wk).onStopDownload = [&] { order.emplace_back("wk stop"); };
+  f.bar->SetAutoSequence(true);
+  f.bar->SetLoopState(5, 0);
+  f.bar->PostLoopInterrupt();
+  PumpFor(600);
+  EXPECT_EQ(order, (std::vector<std::string>{"head 2 stop", "wk stop", "head 2 answered"}));
+}
+
+// A camera's stop that waits for its controller is dropped once the program closes its
+// cameras: the camera may be gone before the controller is free.
+TEST(ZeloBarLoop, ACancelsStopWaitingForItsControllerIsDroppedWhenTheCamerasClose) {
+  BarFixture f;
+  FakeBarDoc& wk = f.Add(kDocTypeWk, 1, "wk3");
+  SceneParam scene = SceneOf(wk, 1);
+  scene.status = kSceneSaving;
+  f.bar->DownloadParam().AddScene(scene);
+  ASSERT_TRUE(f.v6->BeginCommand(kCodeReady));  // another command of the controller waits
+  f.bar->SetAutoSequence(true);
+  f.bar->SetLoopState(5, 0);
+  f.bar->PostLoopInterrupt();
+  PumpFor(100);
+  f.bar->SetClosingAll(true);
+  f.v6->CloseWaitEvents(true);
+  PumpFor(100);
+  EXPECT_EQ(std::count(f.FrameOf(wk).calls.begin(), f.FrameOf(wk).calls.end(), "StopDownload"), 0);
+  f.bar->SetClosingAll(false);
+}
+
 TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
   BarFixture f;
   EXPECT_TRUE(f.bar->FilterWarning(44, 0));  // without the warning window everything is logged
