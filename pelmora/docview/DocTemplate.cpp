@@ -176,6 +176,11 @@ void CDocTemplate::CloseDocument(CDocument* document) {
     if (QMdiArea* area = frame->mdiArea()) area->removeSubWindow(frame);
     frame->deleteLater();
   }
+  // The closing hook and the windows' removal may run events (a window brought forward, a
+  // camera's wait), and with them the close of this or another document: the list is looked
+  // up again, and a document closed meanwhile is gone already.
+  it = std::find_if(documents_.begin(), documents_.end(), [&](const auto& d) { return d.get() == document; });
+  if (it == documents_.end()) return;
   std::unique_ptr<CDocument> owned = std::move(*it);
   documents_.erase(it);
   owned->DeleteContents();
