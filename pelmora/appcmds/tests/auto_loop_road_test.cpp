@@ -364,27 +364,39 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   const size_t logBefore = ErrorLog().size();
   const auto cancelled = std::chrono::steady_clock::now();
   ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
-  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled() && !reader.texts.empty(); },
-                             kCancelLimit);
+  // A silent camera's connection may time out before the Cancel's deadline: it is then told
+  // as lost and its download ends with it.
+  const auto silentOnesDetached = [&] {
+    return std::none_of(docs.begin(), docs.end(), [](CDevCtlDoc* d) { return !d->IsVokaCamera() && d->IsCameraConnected(); });
+  };
+  const bool ended = WaitFor(
+      [&] { return !bar->IsAutoSequence() && Frame().isEnabled() && (!reader.texts.empty() || silentOnesDetached()); },
+      kCancelLimit);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
-  // The one box names the silent cameras whose save had not ended, and no other.
-  ASSERT_EQ(reader.texts.size(), 1u) << reader.All();
-  const std::string& box = reader.texts.front();
-  EXPECT_EQ(box.rfind("modal: Download was aborted.\n", 0), 0u) << box;
-  const auto named = [&box](CDevCtlDoc* d) { return box.find("  " + d->GetDisplayName() + "\n") != std::string::npos; };
-  for (CDevCtlDoc* d : docs) {
-    if (d->IsVokaCamera()) EXPECT_FALSE(named(d)) << box;
-    if (d->m_tableEntry.IsWkSeries()) EXPECT_TRUE(named(d)) << box;
+  if (reader.texts.empty()) {
+    for (CDevCtlDoc* d : docs)
+      if (!d->IsVokaCamera())
+        EXPECT_NE(WarningLog().find("[" + d->GetDisplayName() + "]"), std::string::npos) << WarningLog();
+  } else {
+    // The one box names the silent cameras whose save had not ended, and no other.
+    ASSERT_EQ(reader.texts.size(), 1u) << reader.All();
+    const std::string& box = reader.texts.front();
+    EXPECT_EQ(box.rfind("modal: Download was aborted.\n", 0), 0u) << box;
+    const auto named = [&box](CDevCtlDoc* d) { return box.find("  " + d->GetDisplayName() + "\n") != std::string::npos; };
+    for (CDevCtlDoc* d : docs) {
+      if (d->IsVokaCamera()) EXPECT_FALSE(named(d)) << box;
+      if (d->m_tableEntry.IsWkSeries()) EXPECT_TRUE(named(d)) << box;
+    }
+    // Of the DE-5's two heads, which save one after the other, the head that was saving.
+    EXPECT_EQ(std::count_if(docs.begin(), docs.end(), [&](CDevCtlDoc* d) { return d->IsQvModel() && named(d); }), 1)
+        << box;
+    const std::string log = ErrorLog();
+    const size_t line = log.find("the loop ends without them:", logBefore);
+    ASSERT_NE(line, std::string::npos) << log;
+    for (CDevCtlDoc* d : docs)
+      if (named(d)) EXPECT_NE(log.find(d->GetDisplayName(), line), std::string::npos) << d->GetDisplayName() << log;
   }
-  // Of the DE-5's two heads, which save one after the other, the head that was saving.
-  EXPECT_EQ(std::count_if(docs.begin(), docs.end(), [&](CDevCtlDoc* d) { return d->IsQvModel() && named(d); }), 1)
-      << box;
-  const std::string log = ErrorLog();
-  const size_t line = log.find("the loop ends without them:", logBefore);
-  ASSERT_NE(line, std::string::npos) << log;
-  for (CDevCtlDoc* d : docs)
-    if (named(d)) EXPECT_NE(log.find(d->GetDisplayName(), line), std::string::npos) << d->GetDisplayName() << log;
   for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
     camera->faults.silent = false;
     camera->data.holdAfter = -1;
