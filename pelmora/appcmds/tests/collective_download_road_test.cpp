@@ -229,6 +229,26 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     }
   }
 
+  static fs::path ErrorLog() { return ProgramRoot() / "prog" / "PelmoraError.log"; }
+
+  // The user was told that `failing` failed, in a failure box in front of the dialog whose first
+  // line the error log kept after its first `logBefore` bytes; no box spoke of success.
+  void ExpectToldOfFailure(const Outcome& outcome, const CDevCtlDoc& failing, size_t logBefore) {
+    bool named = false;
+    const std::string log = ReadFile(ErrorLog());
+    const std::string added = log.substr(std::min(logBefore, log.size()));
+    for (const auto& box : boxes.calls()) {
+      EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
+      if (!platform::window::isFailureNotice(box.style)) continue;
+      if (box.text.find(failing.GetDisplayName()) != std::string::npos) named = true;
+      EXPECT_EQ(box.owner, outcome.dialog) << box.text;
+      const std::string first = box.text.substr(0, box.text.find('\n'));
+      EXPECT_NE(added.find(first), std::string::npos) << first << "\nlog:\n" << added;
+    }
+    EXPECT_TRUE(named) << BoxTexts();
+    boxes.clear();
+  }
+
   // Cancel in the running dialog: its interruption question, once it is shown within `limit`
   // (null when it is not).
   CContDownLoadStopDlg* AskInterruption(CContDownloadDlg& dialog, std::chrono::seconds limit) {
@@ -420,8 +440,7 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   const Fault fault = GetParam();
   ASSERT_NO_FATAL_FAILURE(OpenCameras());
   ASSERT_NO_FATAL_FAILURE(RecordAll());
-  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
-  const size_t logBefore = ReadFile(log).size();
+  const size_t logBefore = ReadFile(ErrorLog()).size();
   CDevCtlDoc* failing = fault.voka ? vokaDoc : wkDoc;
   if (!fault.voka && !fault.killed) wk->data.refuseOpen = true;
   if (!fault.voka && fault.killed) wk->data.holdAfter = wk->tt.RecordingBytes() / 2;
@@ -447,20 +466,7 @@ TEST_P(CollectiveDownloadFailure, EndsTheFailedCamerasRowAndLeavesTheDialogUsabl
   // The failed camera's row, and the others saved whole.
   EXPECT_NE(outcome.status.at(failing->GetDisplayName()), 2);
   ExpectSavedWhole(outcome, failing);
-  // Told which camera, in a failure box in front of the dialog that the error log keeps too; no
-  // success.
-  bool named = false;
-  const std::string added = ReadFile(log).substr(logBefore);
-  for (const auto& box : boxes.calls()) {
-    EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
-    if (!platform::window::isFailureNotice(box.style)) continue;
-    if (box.text.find(failing->GetDisplayName()) != std::string::npos) named = true;
-    EXPECT_EQ(box.owner, outcome.dialog) << box.text;
-    const std::string first = box.text.substr(0, box.text.find('\n'));
-    EXPECT_NE(added.find(first), std::string::npos) << first << "\nlog:\n" << added;
-  }
-  EXPECT_TRUE(named) << BoxTexts();
-  boxes.clear();
+  ExpectToldOfFailure(outcome, *failing, logBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure,
@@ -469,50 +475,70 @@ INSTANTIATE_TEST_SUITE_P(Faults, CollectiveDownloadFailure,
                                            Fault{"VokaKilled", true, true, CloseBy::kWindow}),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
-// The VOKA Eye camera stops answering half-way through its frames (a request then waits its
-// attempts' response time-outs): the Download dialog goes on answering the user at once, and the
-// Cancel button's interruption question comes up and takes the choice while the camera is
-// silent. Once the camera answers again the download ends: the dialog is idle again and closes,
-// the other cameras are saved, and nothing says the download succeeded.
-TEST_F(CollectiveDownloadRoad, ASilentCameraLeavesTheDialogAnsweringAndItsInterruptionActs) {
+// The VOKA Eye camera stops answering half-way through its frames and stays silent for longer
+// than the program waits for it (a request waits its attempts' response time-outs), the user
+// waiting or asking for the interruption meanwhile: the Download dialog goes on answering at
+// once, and within the program's bound for a silent camera the camera's row ends failed and the
+// user is told which camera, while the camera is still silent; the other cameras' files are whole,
+// the dialog is idle again and closes, and nothing says the download succeeded.
+class SilentCamera : public CollectiveDownloadRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SilentCamera, IsToldInTimeWhileTheDialogAnswersAndTheOthersAreWhole) {
+  const bool interrupt = GetParam();
   constexpr auto kAnswerLimit = std::chrono::seconds(5);
+  // The requests a save to a silent camera ends with, unanswered (the frame under way, the
+  // save's stop and the camera's READY), each its three attempts of the controller's 10 s
+  // response time-out, and a little for the rest.
+  constexpr auto kSilentLimit = std::chrono::seconds(100);
   ASSERT_NO_FATAL_FAILURE(OpenCameras());
   ASSERT_NO_FATAL_FAILURE(RecordAll());
+  const size_t logBefore = ReadFile(ErrorLog()).size();
   std::atomic<bool> silenced{false};
+  QElapsedTimer sinceSilent;
   std::thread silencer = WhenVokaHasServedFrames([&] { voka.faults().silent = true; }, silenced);
+  bool stillSilent = false;
+  long long toldAfterMs = -1;
   const Outcome outcome = DownloadCollectively(
       {},
       [&](CContDownloadDlg& dialog) {
         ASSERT_TRUE(WaitFor([&] { return silenced.load(); }, kFailureLimit)) << BoxTexts();
+        sinceSilent.start();
         // Well inside the first request the camera leaves unanswered.
         QTest::qWait(1000);
-        QElapsedTimer since;
-        since.start();
-        CContDownLoadStopDlg* question = AskInterruption(dialog, kAnswerLimit);
-        ASSERT_NE(question, nullptr) << Controls(dialog);
-        ASSERT_TRUE(ClickInterruptSoon(*question));
-        EXPECT_TRUE(WaitFor([&] { return !question->isVisible(); }, kAnswerLimit));
-        EXPECT_EQ(question->choice, CContDownLoadStopDlg::kStopNow);
-        EXPECT_LT(since.elapsed(), std::chrono::milliseconds(kAnswerLimit).count());
-        // All of it while the camera was silent.
-        EXPECT_TRUE(voka.faults().silent.load());
-        voka.faults().silent = false;
+        if (interrupt) {
+          QElapsedTimer since;
+          since.start();
+          CContDownLoadStopDlg* question = AskInterruption(dialog, kAnswerLimit);
+          ASSERT_NE(question, nullptr) << Controls(dialog);
+          ASSERT_TRUE(ClickInterruptSoon(*question));
+          EXPECT_TRUE(WaitFor([&] { return !question->isVisible(); }, kAnswerLimit));
+          EXPECT_EQ(question->choice, CContDownLoadStopDlg::kStopNow);
+          EXPECT_LT(since.elapsed(), std::chrono::milliseconds(kAnswerLimit).count());
+        }
+        // The program gives the camera up by itself, the camera never answering again.
+        EXPECT_TRUE(WaitFor([&] { return dialog.IsIdle(); }, kSilentLimit))
+            << Controls(dialog) << Scenes(dialog.Plan());
+        toldAfterMs = sinceSilent.elapsed();
+        stillSilent = voka.faults().silent.load();
       },
-      kFailureLimit);
+      kSilentLimit);
   silencer.join();
   voka.faults().Clear();
+  EXPECT_TRUE(stillSilent);
+  EXPECT_GE(toldAfterMs, 0);
+  EXPECT_LT(toldAfterMs, std::chrono::milliseconds(kSilentLimit).count()) << "ms of silence before the dialog was idle";
   ASSERT_TRUE(outcome.idleAgain);
   ASSERT_TRUE(outcome.closed);
   EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, kStepLimit));
-  for (const auto& [doc, path] : outcome.pathOf) {
-    if (doc == vokaDoc) continue;
-    SCOPED_TRACE(doc->GetDisplayName());
-    EXPECT_EQ(outcome.status.at(doc->GetDisplayName()), 2);
-    EXPECT_TRUE(fs::exists(path)) << path;
-  }
-  for (const auto& box : boxes.calls()) EXPECT_EQ(box.text.find("completed"), std::string::npos) << box.text;
-  boxes.clear();
+  EXPECT_NE(outcome.status.at(vokaDoc->GetDisplayName()), 2);
+  ExpectSavedWhole(outcome, vokaDoc);
+  ExpectToldOfFailure(outcome, *vokaDoc, logBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(UserWaitsOrInterrupts, SilentCamera, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Interrupted" : "Waited");
+                         });
 
 // "Interruption soon" while the VOKA Eye camera saves a long recording (its stand-in answers
 // slowly): the camera's save ends within the stop's bound, its row is not "Saved", the camera
