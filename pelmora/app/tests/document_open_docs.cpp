@@ -5,12 +5,16 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pelmora/docview/LuvexChildFrame.h"
@@ -96,43 +100,93 @@ TEST_F(DocumentOpenTest, ARecordingOpensOnceWhicheverOfItsFilesIsAsked) {
   M().documentOpened = before;
 }
 
-// One-shot control's conversion of a camera's download: the recording opens turned as the
-// camera was, converts into black-and-white bitmaps with the one-shot settings, opens none of
-// them, and closes.
+// Where a picture's brightest corner lies.
+enum class Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
+// The brightest corner of an 8-bit bitmap file's picture (a few pixels in from each corner), and
+// its width; nothing when the file is no such bitmap.
+std::optional<std::pair<Corner, int32_t>> BrightestCorner(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 54) return std::nullopt;
+  uint32_t offset = 0;
+  int32_t width = 0, height = 0;
+  uint16_t bits = 0;
+  std::memcpy(&offset, bytes.data() + 10, sizeof offset);
+  std::memcpy(&width, bytes.data() + 18, sizeof width);
+  std::memcpy(&height, bytes.data() + 22, sizeof height);
+  std::memcpy(&bits, bytes.data() + 28, sizeof bits);
+  const int32_t rows = std::abs(height), stride = (width + 3) / 4 * 4;
+  if (bits != 8 || width < 16 || rows < 16 || bytes.size() < offset + static_cast<size_t>(stride) * rows)
+    return std::nullopt;
+  // Row y from the top: a positive height stores the picture bottom-up.
+  const auto at = [&](int x, int y) {
+    const int stored = height > 0 ? rows - 1 - y : y;
+    return static_cast<uint8_t>(bytes[offset + static_cast<size_t>(stored) * stride + x]);
+  };
+  constexpr int kIn = 4;
+  const std::pair<Corner, int> corners[] = {{Corner::kTopLeft, at(kIn, kIn)},
+                                            {Corner::kTopRight, at(width - 1 - kIn, kIn)},
+                                            {Corner::kBottomLeft, at(kIn, rows - 1 - kIn)},
+                                            {Corner::kBottomRight, at(width - 1 - kIn, rows - 1 - kIn)}};
+  const auto brightest = std::max_element(std::begin(corners), std::end(corners),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+  return std::pair{brightest->first, width};
+}
+
+// One-shot control's conversion of a camera's download: the recording (a mark in its top-left
+// corner) opens turned and mirrored as the camera was, with the angle the bar hands over,
+// converts into black-and-white bitmaps with the one-shot settings showing the mark where the
+// camera showed it (mirrored first, then turned clockwise), opens none of them, and closes.
 TEST_F(DocumentOpenTest, AOneShotRecordingConvertsTurnedAsTheCameraWasAndCloses) {
   testkit::JdRecordingSpec spec;
   spec.blocks = {{0, 4}};
-  CTumbleVoxParam entry;
-  entry.tempFile = testkit::WriteJdRecording(File("oneshot.pkv"), spec);
-  entry.flip1 = 1;
-  std::filesystem::create_directories(File("shot"));
-  std::unique_ptr<CZeloBar::IOneShotRecording> recording = OpenOneShotRecording(M(), entry, 90);
-  ASSERT_NE(recording, nullptr);
-  ASSERT_EQ(OpenRecordings(M()), 1u);
-  recording->SetConversion(File("shot/out.bmp"), 7500, 8, 1, "BW", true);
-  EXPECT_TRUE(recording->Convert());
-  EXPECT_EQ(OpenRecordings(M()), 1u) << "no converted file is opened";
-  EXPECT_EQ(M().AllDocuments().size(), 1u);
-  int bitmaps = 0;
-  for (const auto& file : std::filesystem::directory_iterator(File("shot"))) {
-    if (file.path().extension() != ".bmp") continue;
-    std::ifstream in(file.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 54u);
-    int32_t width = 0;
-    uint16_t bits = 0;
-    std::memcpy(&width, bytes.data() + 18, sizeof width);
-    std::memcpy(&bits, bytes.data() + 28, sizeof bits);
-    EXPECT_EQ(width, spec.height) << "turned by 90 degrees";
-    EXPECT_EQ(bits, 8);
-    ++bitmaps;
+  spec.cornerMark = 16;
+  const struct {
+    int rotation;
+    bool topBottom, leftRight;
+    Corner mark;
+  } cases[] = {
+      {90, false, false, Corner::kTopRight},
+      {270, false, false, Corner::kBottomLeft},
+      {90, true, false, Corner::kTopLeft},
+      {270, false, true, Corner::kTopLeft},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(index);
+    const std::string shot = "shot" + std::to_string(index);
+    CTumbleVoxParam entry;
+    entry.tempFile = testkit::WriteJdRecording(File("oneshot" + std::to_string(index++) + ".pkv"), spec);
+    entry.rotation = c.rotation;
+    entry.flip1 = c.topBottom;
+    entry.flip2 = c.leftRight;
+    std::filesystem::create_directories(File(shot));
+    std::unique_ptr<CZeloBar::IOneShotRecording> recording = OpenOneShotRecording(
+        M(), entry, CZeloBar::OneShotRotation(entry.rotation, entry.flip1 != 0, entry.flip2 != 0));
+    ASSERT_NE(recording, nullptr);
+    ASSERT_EQ(OpenRecordings(M()), 1u);
+    recording->SetConversion(File(shot + "/out.bmp"), 7500, 8, 1, "BW", true);
+    EXPECT_TRUE(recording->Convert());
+    EXPECT_EQ(OpenRecordings(M()), 1u) << "no converted file is opened";
+    EXPECT_EQ(M().AllDocuments().size(), 1u);
+    int bitmaps = 0;
+    for (const auto& file : std::filesystem::directory_iterator(File(shot))) {
+      if (file.path().extension() != ".bmp") continue;
+      const auto seen = BrightestCorner(file.path());
+      ASSERT_TRUE(seen.has_value()) << file.path();
+      EXPECT_EQ(seen->second, spec.height) << "turned a quarter";
+      EXPECT_EQ(static_cast<int>(seen->first), static_cast<int>(c.mark)) << file.path();
+      ++bitmaps;
+    }
+    EXPECT_EQ(bitmaps, 5);
+    recording->Close();
+    EXPECT_EQ(OpenRecordings(M()), 0u);
   }
-  EXPECT_EQ(bitmaps, 5);
-  recording->Close();
-  EXPECT_EQ(OpenRecordings(M()), 0u);
   // A recording that is not there gives nothing to convert.
-  entry.tempFile = File("gone.pkv");
-  EXPECT_EQ(OpenOneShotRecording(M(), entry, 0), nullptr);
+  CTumbleVoxParam gone;
+  gone.tempFile = File("gone.pkv");
+  EXPECT_EQ(OpenOneShotRecording(M(), gone, 0), nullptr);
 }
 
 // A camera's download opens turned and mirrored as the camera showed it, whatever the file

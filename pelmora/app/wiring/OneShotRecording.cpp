@@ -58,7 +58,10 @@ std::unique_ptr<CZeloBar::IOneShotRecording> OpenOneShotRecording(CDocManager& m
     if (entry.tempFile.empty()) return nullptr;
     doc = dynamic_cast<CPkvdDoc*>(docTemplate->OpenDocumentFile(entry.tempFile, true));
     if (doc == nullptr) return nullptr;
-    doc->SetOrientation(angle, entry.flip1 != 0, entry.flip2 != 0);
+    // The bar hands over the conversion's angle, 90 and 270 exchanged under exactly one mirror;
+    // the document takes the angle as the camera gave it and makes that exchange itself.
+    const bool topBottom = entry.flip1 != 0, leftRight = entry.flip2 != 0;
+    doc->SetOrientation(CZeloBar::OneShotRotation(angle, topBottom, leftRight), topBottom, leftRight);
   }
   return std::make_unique<COneShotRecording>(*docTemplate, *doc);
 }

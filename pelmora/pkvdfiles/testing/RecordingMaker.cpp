@@ -90,7 +90,10 @@ std::string WriteJdRecording(const std::string& path, const JdRecordingSpec& spe
     for (int32_t f = spec.blocks[n].first; spec.blocks[n].stored && f <= spec.blocks[n].last; ++f) {
       const JdBlockSpec& b = spec.blocks[n];
       const uint16_t grey = static_cast<uint16_t>(std::clamp(GreyLevel(static_cast<int>(n), f - b.first), 0, 1023));
-      const std::vector<uint8_t> packed = Pack10(BarsMosaic(w, h, grey));
+      std::vector<uint16_t> samples = BarsMosaic(w, h, grey);
+      for (int y = 0; y < std::min(spec.cornerMark, h); ++y)
+        std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(y) * w, std::min(spec.cornerMark, w), kCornerMarkLevel);
+      const std::vector<uint8_t> packed = Pack10(samples);
       frames.insert(frames.end(), packed.begin(), packed.end());
     }
   PkvdFileBuilder file;

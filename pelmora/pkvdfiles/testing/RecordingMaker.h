@@ -33,7 +33,13 @@ struct JdRecordingSpec {
   // True: the recording keeps a copy of its play section as recorded ("PLY0"), which lets its
   // trigger frames be moved.
   bool originalPlay = false;
+  // The side of a white square over the bars in every frame's top-left corner (0: none): a
+  // picture no turn or mirror maps onto itself, so where the square ends up tells them apart.
+  int cornerMark = 0;
 };
+
+// The 10-bit level of the corner mark's samples.
+inline constexpr uint16_t kCornerMarkLevel = 1000;
 
 // The bars' 10-bit sensor levels (red, green, blue) from left to right.
 inline const std::vector<std::array<uint16_t, 3>> kColourBars = {
