@@ -1124,6 +1124,12 @@ class CZeloBar : public MultiCameraBar {
   int SetSceneStatus(int kind, CDevCtlDoc* doc);
   int FailCameraScenes(CDevCtlDoc* doc);
   void FinishMultiDownload(CDevCtlDoc* lastDoc);
+  // The steps of a plan's end that every end takes, the loop's Cancel at its deadline too: the
+  // disk watch suspended and the scenes' names back; the download's lists emptied and the JD
+  // live display back; the plan inactive (the loop's own plan back in its place).
+  void BeginPlanEnd();
+  void ClearPlanReports();
+  void DeactivatePlan();
   void BringDownloadedDocumentForward();
   int StartPlannedDownload(const ContDownloadParam& plan);
   // 1 when the waveform file written beside a download at the path may be written.

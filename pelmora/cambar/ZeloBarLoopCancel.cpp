@@ -144,7 +144,12 @@ void CZeloBar::EndCancelledLoop(uint64_t cancel) {
   for (const std::string& name : saving) names += " " + name;
   Log("CZeloBar: the loop's downloads did not end within " + std::to_string(kLoopCancelLimitMs) +
       " ms of its Cancel; the loop ends without them:" + names);
-  m_downloadParam.planActive = 0;
+  // The download's plan ends as every download's does (its disk watch, its lists, the JD
+  // camera's live display, the loop's own plan back), without the download's reports: the
+  // box below is the one this end gives.
+  BeginPlanEnd();
+  ClearPlanReports();
+  DeactivatePlan();
   m_loopStep = kCancelStepStop;
   EndAutoLoop();
   if (!Opt().rCamSelEnable) LockCameraListOnly(true);

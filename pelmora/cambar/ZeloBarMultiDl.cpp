@@ -469,23 +469,39 @@ void CZeloBar::BringDownloadedDocumentForward() {
     GuardFrameCall("BringDownloadedDocumentForward", [frame] { frame->ActivateFrame(); });
 }
 
-void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
-  if (!m_downloadParam.planActive) return;
+void CZeloBar::BeginPlanEnd() {
   if (diskWatcher) diskWatcher(false);
   if (m_downloadParamSaved) {
     RenameScenes();
     m_downloadParamSaved = 0;
   }
+}
+
+void CZeloBar::ClearPlanReports() {
+  m_folderErrors.clear();
+  m_downloadErrors.clear();
+  if (showUnopenedFiles) showUnopenedFiles(LoadString(kMdlStringCouldNotOpen));
+  if (Opt().liveEnable != 0 && m_jdConnectedCount > 0) SetJdLive(1, 0, false);
+}
+
+void CZeloBar::DeactivatePlan() {
+  m_downloadParam.planActive = 0;
+  if (m_autoSequence) {
+    m_savedDownloadParam.planActive = 0;
+    m_downloadParam = m_savedDownloadParam;
+  }
+}
+
+void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
+  if (!m_downloadParam.planActive) return;
+  BeginPlanEnd();
   const bool oneShot = IsOneShot();
   if (!m_autoSequence || oneShot) {
     RestoreSegments();
     ReportFailedDocs(kMdlStringDownloadAborted);
     ReportDownloadErrors();
   }
-  m_folderErrors.clear();
-  m_downloadErrors.clear();
-  if (showUnopenedFiles) showUnopenedFiles(LoadString(kMdlStringCouldNotOpen));
-  if (Opt().liveEnable != 0 && m_jdConnectedCount > 0) SetJdLive(1, 0, false);
+  ClearPlanReports();
   // Whether the download saved anything is read before the loop's plan replaces this one.
   const bool anySaved = std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(),
                                     [](const SceneParam& scene) { return scene.status == kSceneSaved; });
@@ -504,11 +520,7 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
     }
   }
   if (m_autoSequence && !oneShot) NoteLoopCycleDownloads();
-  m_downloadParam.planActive = 0;
-  if (m_autoSequence) {
-    m_savedDownloadParam.planActive = 0;
-    m_downloadParam = m_savedDownloadParam;
-  }
+  DeactivatePlan();
   std::vector<CDevCtlDoc*> open;
   GetCameraDocs(open);
   const auto stillOpen = [&open](CDevCtlDoc* doc) {

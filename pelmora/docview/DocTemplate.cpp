@@ -160,7 +160,11 @@ void CDocTemplate::CloseDocument(CDocument* document) {
   auto it = std::find_if(documents_.begin(), documents_.end(),
                          [&](const auto& d) { return d.get() == document; });
   if (it == documents_.end()) return;
-  if (manager_ && manager_->documentClosing) manager_->documentClosing(document);
+  if (manager_ && manager_->documentClosing) {
+    manager_->documentClosing(document);
+    // The hook may have closed this very document: nothing of it may be touched then.
+    if (!Owns(document)) return;
+  }
   // The frames go first, so no window shows the document while it is taken apart. They are
   // deleted once control is back in the event loop (this may run inside one of their handlers).
   std::vector<CMDIChildWnd*> frames;

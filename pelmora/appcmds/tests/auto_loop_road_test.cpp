@@ -347,8 +347,9 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
 
 // Cancel while two cameras go silent in the middle of their saves (the QV and the WK stand-in
 // hold their data half-way and answer nothing more): the loop ends within its one bound however
-// many cameras do not answer their stop, the user is told which cameras were still saving, the
-// program is usable again and nothing says the loop completed.
+// many cameras do not answer their stop, the user is told which cameras were still saving (or,
+// where their connections time out first, that they were lost), the program is usable again and
+// nothing says the loop completed.
 TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave) {
   constexpr int kChunk = 4096;
   for (v6cam::V6Camera* camera : {qv.get(), wk.get()}) {
@@ -362,6 +363,7 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
   ASSERT_NE(window, nullptr);
   const size_t logBefore = ErrorLog().size();
+  const size_t warningsBefore = WarningLog().size();
   const auto cancelled = std::chrono::steady_clock::now();
   ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
   // A silent camera's connection may time out before the Cancel's deadline: it is then told
@@ -375,9 +377,15 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
   if (reader.texts.empty()) {
-    for (CDevCtlDoc* d : docs)
-      if (!d->IsVokaCamera())
-        EXPECT_NE(WarningLog().find("[" + d->GetDisplayName() + "]"), std::string::npos) << WarningLog();
+    // Each silent camera is told lost after the Cancel, in the warning log and the error log.
+    const std::string warnings = WarningLog().substr(warningsBefore);
+    const std::string errors = ErrorLog().substr(logBefore);
+    for (CDevCtlDoc* d : docs) {
+      if (d->IsVokaCamera()) continue;
+      const std::string told = "[" + d->GetDisplayName() + "]" + kConnectionLost;
+      EXPECT_NE(warnings.find(told), std::string::npos) << told << "\n" << warnings;
+      EXPECT_NE(errors.find(told), std::string::npos) << told << "\n" << errors;
+    }
   } else {
     // The one box names the silent cameras whose save had not ended, and no other.
     ASSERT_EQ(reader.texts.size(), 1u) << reader.All();
