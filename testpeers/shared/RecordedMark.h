@@ -2,8 +2,10 @@
 // What a stand-in's recorded frames show, so that a saved file opened in the program tells one
 // frame from another and an upright, whole picture from a broken one: a grey ramp that grows to
 // the lower right with the moving mark of the live pictures laid over it (the frame's number in
-// cells along the top, bars stepping across), in samples of the recording's own bits. A frame's
-// samples are packed in raster order, each sample's highest bit first.
+// cells along the top, bars stepping across), in samples of the recording's own bits. Below the
+// number a second row of cells spells who recorded the frame (the camera's ID and head), so that
+// a file holding another camera's or head's frames tells. A frame's samples are packed in raster
+// order, each sample's highest bit first.
 
 #include <algorithm>
 #include <cstdint>
@@ -12,19 +14,34 @@
 
 namespace standin {
 
-// The sample (x, y) of recorded frame `frame` of width x height samples of `bits` bits (1 to 16).
-// The mark's white and black lie at the ends of the range, the ramp between them.
-inline uint16_t RecordedSample(uint32_t frame, int x, int y, int width, int height, int bits) {
+// The number the recorder's cells spell: the low twelve bits of the camera's ID, then its head's
+// number (its first port, 1 to 15; 0 for a camera of one head).
+inline uint32_t RecorderNumber(uint32_t cameraId, int head) {
+  return (cameraId & 0xFFFu) << 4 | (static_cast<uint32_t>(head) & 0xFu);
+}
+
+// The rows of the recorder's cells, right below the counter cells: none in a picture too low for
+// them beside the bars.
+inline int RecorderTop(int height) { return CounterRows(height); }
+inline int RecorderRows(int height) { return height >= 4 * CounterRows(height) ? CounterRows(height) : 0; }
+
+// The sample (x, y) of recorded frame `frame` of width x height samples of `bits` bits (1 to 16),
+// recorded by `recorder` (RecorderNumber; 0 draws no recorder's cells). The mark's white and
+// black lie at the ends of the range, the ramp between them.
+inline uint16_t RecordedSample(uint32_t frame, int x, int y, int width, int height, int bits, uint32_t recorder = 0) {
   const int top = (1 << std::clamp(bits, 1, 16)) - 1;
-  if (const auto mark = MarkAt(x, y, width, height, frame))
-    return static_cast<uint16_t>(*mark != 0 ? top - top / 16 : top / 32);
+  const auto level = [top](uint8_t mark) { return static_cast<uint16_t>(mark != 0 ? top - top / 16 : top / 32); };
+  if (recorder != 0 && y >= RecorderTop(height) && y < RecorderTop(height) + RecorderRows(height) && x >= 0 && x < width)
+    return level(MarkAt(x, 0, width, height, recorder).value_or(0));
+  if (const auto mark = MarkAt(x, y, width, height, frame)) return level(*mark);
   const int along = std::clamp(x, 0, std::max(0, width - 1)) + std::clamp(y, 0, std::max(0, height - 1));
   const int span = std::max(1, width + height - 2);
   return static_cast<uint16_t>(top / 8 + static_cast<int64_t>(along) * (top / 2) / span);
 }
 
 // Byte `index` of recorded frame `frame` packed as above.
-inline uint8_t RecordedFrameByte(uint32_t frame, uint64_t index, int width, int height, int bits) {
+inline uint8_t RecordedFrameByte(uint32_t frame, uint64_t index, int width, int height, int bits,
+                                 uint32_t recorder = 0) {
   bits = std::clamp(bits, 1, 16);
   const uint64_t samples = static_cast<uint64_t>(std::max(0, width)) * static_cast<uint64_t>(std::max(0, height));
   uint8_t byte = 0;
@@ -35,22 +52,24 @@ inline uint8_t RecordedFrameByte(uint32_t frame, uint64_t index, int width, int 
     const int x = static_cast<int>(sample % static_cast<uint64_t>(width));
     const int y = static_cast<int>(sample / static_cast<uint64_t>(width));
     const int shift = bits - 1 - static_cast<int>(bit % static_cast<uint64_t>(bits));
-    if ((RecordedSample(frame, x, y, width, height, bits) >> shift) & 1u) byte |= static_cast<uint8_t>(0x80u >> b);
+    if ((RecordedSample(frame, x, y, width, height, bits, recorder) >> shift) & 1u) byte |= static_cast<uint8_t>(0x80u >> b);
   }
   return byte;
 }
 
-// Fills `bytes` bytes at `out` with recorded frame `frame`.
-inline void PackRecordedFrame(uint32_t frame, int width, int height, int bits, uint8_t* out, uint64_t bytes) {
+// Fills `bytes` bytes at `out` with recorded frame `frame` of `recorder`.
+inline void PackRecordedFrame(uint32_t frame, int width, int height, int bits, uint8_t* out, uint64_t bytes,
+                              uint32_t recorder = 0) {
   if (bits == 8) {
     const uint64_t samples = static_cast<uint64_t>(std::max(0, width)) * static_cast<uint64_t>(std::max(0, height));
     for (uint64_t i = 0; i < bytes; ++i)
       out[i] = i < samples ? static_cast<uint8_t>(RecordedSample(frame, static_cast<int>(i % static_cast<uint64_t>(width)),
-                                                                 static_cast<int>(i / static_cast<uint64_t>(width)), width, height, 8))
+                                                                 static_cast<int>(i / static_cast<uint64_t>(width)), width, height, 8,
+                                                                 recorder))
                            : uint8_t{0};
     return;
   }
-  for (uint64_t i = 0; i < bytes; ++i) out[i] = RecordedFrameByte(frame, i, width, height, bits);
+  for (uint64_t i = 0; i < bytes; ++i) out[i] = RecordedFrameByte(frame, i, width, height, bits, recorder);
 }
 
 }  // namespace standin

@@ -29,9 +29,10 @@ constexpr uint16_t kReadoutP1V1 = 1;
 // DA-8's sensor lies turned a quarter: its pictures are shown turned a quarter clockwise, so
 // that sensor sample (x, y) shows the picture's (height - 1 - y, x) of a picture `height`
 // samples wide and `width` high.
-uint16_t SensorSample(bool turned, uint32_t frame, int x, int y, int width, int height, int bits) {
-  if (turned) return standin::RecordedSample(frame, height - 1 - y, x, height, width, bits);
-  return standin::RecordedSample(frame, x, y, width, height, bits);
+uint16_t SensorSample(bool turned, uint32_t frame, int x, int y, int width, int height, int bits,
+                      uint32_t recorder) {
+  if (turned) return standin::RecordedSample(frame, height - 1 - y, x, height, width, bits, recorder);
+  return standin::RecordedSample(frame, x, y, width, height, bits, recorder);
 }
 
 // The order in which a camera that reads its sensor out from the centre sends a frame's
@@ -135,7 +136,7 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
   if (QvReadsOutInRasterOrder(type)) {
     for (int64_t k = 0; k < frames; ++k)
       standin::PackRecordedFrame(static_cast<uint32_t>(k), o.width, o.height, o.bits,
-                                 data.data() + size_t(k) * r.frameBytes, r.frameBytes);
+                                 data.data() + size_t(k) * r.frameBytes, r.frameBytes, o.recorder);
   } else {
     // A DA-8's frame-size record keeps the picture's width and height as shown; its sensor is
     // `height` samples wide and `width` high.
@@ -147,7 +148,7 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
       for (int y = 0; y < sensorHeight; ++y)
         for (int x = 0; x < sensorWidth; ++x)
           samples[size_t(y) * sensorWidth + x] =
-              SensorSample(turned, static_cast<uint32_t>(k), x, y, sensorWidth, sensorHeight, o.bits);
+              SensorSample(turned, static_cast<uint32_t>(k), x, y, sensorWidth, sensorHeight, o.bits, o.recorder);
       PackInOrder(samples, order, o.bits, data.data() + size_t(k) * r.frameBytes, r.frameBytes);
     }
   }
@@ -165,8 +166,9 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
 }
 
 std::vector<uint8_t> BuildQvFile(const std::string& deviceType, int frames, int width, int height,
-                                 int bits) {
+                                 int bits, const v6cam::RecordedBy& by) {
   QvRecordingOptions o;
+  o.recorder = by.recorder;
   o.deviceType = deviceType;
   o.blockFrames = {frames};
   o.width = width;

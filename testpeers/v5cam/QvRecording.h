@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testpeers/shared/RecordedMark.h"
+#include "testpeers/v6cam/Recording.h"
 
 namespace v5cam {
 
@@ -20,6 +21,7 @@ struct QvRecordingOptions {
   int width = 64, height = 48;
   int bits = 8;                      // bits per stored sample
   uint32_t version = 0x00010000;     // the camera version in the general section
+  uint32_t recorder = 0;             // the frames' recorder cells (standin::RecorderNumber)
 };
 
 struct QvRecording {
@@ -47,15 +49,15 @@ bool QvShowsTurned(const std::string& deviceType);
 // Byte i of the frame with index k (in recording order) of a recording of width x height
 // samples of `bits` bits, of a camera that reads out in raster order: the ramp with the moving
 // mark of picture k (testpeers/shared/RecordedMark.h).
-inline uint8_t QvRecordedByte(int64_t k, uint64_t i, int width, int height, int bits) {
-  return standin::RecordedFrameByte(static_cast<uint32_t>(k), i, width, height, bits);
+inline uint8_t QvRecordedByte(int64_t k, uint64_t i, int width, int height, int bits, uint32_t recorder = 0) {
+  return standin::RecordedFrameByte(static_cast<uint32_t>(k), i, width, height, bits, recorder);
 }
 
 QvRecording BuildQvRecording(const QvRecordingOptions& options);
 
-// The recorded file of one block of `frames` frames: the form the stand-in's mode machine
-// records with (REC, --record).
+// The recorded file of one block of `frames` frames made by `by`: the form the stand-in's mode
+// machine records with (REC, --record).
 std::vector<uint8_t> BuildQvFile(const std::string& deviceType, int frames, int width, int height,
-                                 int bits);
+                                 int bits, const v6cam::RecordedBy& by = {});
 
 }  // namespace v5cam

@@ -79,7 +79,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     }
     session = Session{};
     session.stopsAtOpen = tt.Stops();
-    session.recording = tt.Download();  // the blocks' save ranges
+    session.recording = tt.Download(data.lastOpenHead);  // the head's, cut to the blocks' save ranges
     session.size = session.recording ? session.recording->size() : 0;
     if (session.recording)
       session.damage = standin::FrameDamagePositions(session.recording->data(), session.size, data.damageFrameBytes);
@@ -306,11 +306,13 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   // picture's size); the sensor's picture carries the mark of the pictures sent. Both parts of a
   // split picture carry the same number: it counts whole pictures.
   const int64_t recordedFrame = shown.recorded ? RecordedFrameIndex(tt, shown.block, shown.frame) : -1;
+  const uint32_t recorder = tt.Recorder(heads > 1 ? head : tt.attentionHeads.empty() ? 0 : tt.attentionHeads.front());
   const bool marked = live.mark;
   const uint32_t number = static_cast<uint32_t>(live.images.load());
   auto level = [&](int x, int y) -> uint8_t {
     if (recordedFrame >= 0)
-      return static_cast<uint8_t>(standin::RecordedSample(static_cast<uint32_t>(recordedFrame), x, y, width, height, 8));
+      return static_cast<uint8_t>(
+          standin::RecordedSample(static_cast<uint32_t>(recordedFrame), x, y, width, height, 8, recorder));
     return marked ? MarkedLiveLevel(x, y, width, height, number) : LiveLevel(x, y);
   };
   std::vector<uint8_t> headerPart, pixels;

@@ -8,7 +8,7 @@ using jd_pkvd_fc::testing::PkvdFileBuilder;
 using jd_pkvd_fc::testing::WkPlayRecord;
 
 std::vector<uint8_t> BuildRecording(const std::string& deviceType, int frames, int width,
-                                    int height, int bits) {
+                                    int height, int bits, const RecordedBy& by) {
   const uint32_t frameBytes = static_cast<uint32_t>(int64_t{width} * height * bits / 8);
   WkPlayRecord play(false);
   play.Blocks(1).Block(0, 0, frames - 1);
@@ -18,7 +18,7 @@ std::vector<uint8_t> BuildRecording(const std::string& deviceType, int frames, i
   std::vector<uint8_t> data(static_cast<size_t>(frameBytes) * static_cast<size_t>(frames));
   for (int k = 0; k < frames; ++k)
     standin::PackRecordedFrame(static_cast<uint32_t>(k), width, height, bits, data.data() + size_t(k) * frameBytes,
-                               frameBytes);
+                               frameBytes, by.recorder);
   const std::string type = (deviceType + "    ").substr(0, 4);
   PkvdFileBuilder file;
   file.Add("GENP", 0x50000, jd_pkvd_fc::testing::WkGenRecord(type.c_str()));

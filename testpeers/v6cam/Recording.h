@@ -12,17 +12,26 @@
 
 namespace v6cam {
 
+// Who makes a recording: the number its frames' recorder cells spell (standin::RecorderNumber of
+// the camera's ID and head) and the kind of the head (Options::headKinds; 0 for a camera without
+// head ports).
+struct RecordedBy {
+  uint32_t recorder = 0;
+  uint8_t headKind = 0;
+};
+
 // Makes the recorded file of one block of `frames` frames: what the mode machine records.
 using RecordingBuilder = std::vector<uint8_t> (*)(const std::string& deviceType, int frames, int width,
-                                                  int height, int bits);
+                                                  int height, int bits, const RecordedBy& by);
 
 // A recorded file of one block of `frames` frames of width × height pixels of `bits` bits.
-// Frame k shows the ramp with the moving mark of picture k (testpeers/shared/RecordedMark.h).
+// Frame k shows the ramp with the moving mark of picture k and the recorder's cells
+// (testpeers/shared/RecordedMark.h).
 std::vector<uint8_t> BuildRecording(const std::string& deviceType, int frames, int width,
-                                    int height, int bits);
+                                    int height, int bits, const RecordedBy& by = {});
 // The byte at `index` of frame `frame` of such a recording.
-inline uint8_t RecordedByte(int frame, uint64_t index, int width, int height, int bits) {
-  return standin::RecordedFrameByte(static_cast<uint32_t>(frame), index, width, height, bits);
+inline uint8_t RecordedByte(int frame, uint64_t index, int width, int height, int bits, uint32_t recorder = 0) {
+  return standin::RecordedFrameByte(static_cast<uint32_t>(frame), index, width, height, bits, recorder);
 }
 
 // The live picture, seen from the top-left corner: a grey level and the blue, green and red of

@@ -271,6 +271,16 @@ std::shared_ptr<const std::vector<uint8_t>> TtCamera::Download() const {
   return download_;
 }
 
+std::shared_ptr<const std::vector<uint8_t>> TtCamera::Download(int head) const {
+  std::lock_guard guard(lock_);
+  const auto own = headDownloads_.find(head);
+  return own != headDownloads_.end() ? own->second : download_;
+}
+
+uint32_t TtCamera::Recorder(int head) const {
+  return standin::RecorderNumber(cameraId, headKinds.empty() ? 0 : head);
+}
+
 int64_t TtCamera::DownloadFrames() const {
   std::lock_guard guard(lock_);
   return downloadFrames_;
@@ -289,6 +299,8 @@ std::vector<FrameRange> TtCamera::SaveRanges() const {
 void TtCamera::TakeRecordingLocked(std::shared_ptr<const std::vector<uint8_t>> recording,
                                    std::vector<FrameRange> ranges, uint32_t frameBytes) {
   recording_ = std::move(recording);
+  headRecordings_.clear();
+  headDownloads_.clear();
   recordedRanges_ = std::move(ranges);
   saveRanges_ = recordedRanges_;
   frameBytes_ = frameBytes;
@@ -335,8 +347,14 @@ bool TtCamera::SetSaveRangeLocked(const std::vector<std::string>& params) {
     cut = CutToSaveRanges(*recording_, recordedRanges_, save, frameBytes_);
     if (!cut) return false;
   }
+  // Every head's recording is cut alike.
+  std::map<int, std::shared_ptr<const std::vector<uint8_t>>> headCuts = headRecordings_;
+  if (save != recordedRanges_)
+    for (auto& [head, recorded] : headCuts)
+      if (!(recorded = CutToSaveRanges(*recorded, recordedRanges_, save, frameBytes_))) return false;
   saveRanges_ = std::move(save);
   download_ = std::move(cut);
+  headDownloads_ = std::move(headCuts);
   downloadFrames_ = frames;
   rows_["L_BDP_TTLSIZ"].values = {std::to_string(download_->size())};
   return true;
@@ -383,10 +401,21 @@ void TtCamera::RecordLocked(int frames) {
   wk_.reset();
   recordedFrames = frames;
   const RecordingBuilder build = recordingBuilder ? recordingBuilder : BuildRecording;
-  TakeRecordingLocked(frames > 0 ? std::make_shared<const std::vector<uint8_t>>(
-                                       build(deviceType, frames, frameWidth, frameHeight, frameBits))
-                                 : nullptr,
-                      {{0, frames - 1}}, 0);
+  // Each head records its own picture; the camera's recording is its first head's.
+  std::map<int, std::shared_ptr<const std::vector<uint8_t>>> heads;
+  if (frames > 0)
+    for (const auto& [head, kind] : headKinds)
+      heads[head] = std::make_shared<const std::vector<uint8_t>>(
+          build(deviceType, frames, frameWidth, frameHeight, frameBits, RecordedBy{Recorder(head), kind}));
+  const int first = attentionHeads.empty() ? 0 : attentionHeads.front();
+  std::shared_ptr<const std::vector<uint8_t>> recording;
+  if (frames > 0)
+    recording = heads.count(first) ? heads[first]
+                                   : std::make_shared<const std::vector<uint8_t>>(build(
+                                         deviceType, frames, frameWidth, frameHeight, frameBits, RecordedBy{Recorder(0), 0}));
+  TakeRecordingLocked(recording, {{0, frames - 1}}, 0);
+  headRecordings_ = heads;
+  headDownloads_ = std::move(heads);
   RaiseAttentionLocked(0x4 | 0x8 | 0x20 | 0x1);
 }
 

@@ -131,6 +131,9 @@ class TtCamera {
   // save ranges (P_SAVEFRMRANGE), the recording itself while every save range is the block's
   // recorded range, as it is after each recording. DownloadFrames: the frames it holds.
   std::shared_ptr<const std::vector<uint8_t>> Download() const;
+  // The same of head `head` (its first port): the head's own recording when the camera recorded
+  // one per head, else the camera's.
+  std::shared_ptr<const std::vector<uint8_t>> Download(int head) const;
   int64_t DownloadFrames() const;
   // Each block's recorded range and its save range.
   std::vector<FrameRange> RecordedRanges() const;
@@ -204,6 +207,13 @@ class TtCamera {
 
   std::string deviceType = "wk3 ";
   std::vector<int> attentionHeads = {1};
+  // The camera's ID, and the kind of the head at each head's first port (empty: a camera without
+  // head ports). A camera with head ports records each head's picture of its own, each with the
+  // head's recorder cells; another camera's frames carry its ID alone.
+  uint16_t cameraId = 1;
+  std::map<int, uint8_t> headKinds;
+  // The recorder number (standin::RecorderNumber) of the frames of head `head`.
+  uint32_t Recorder(int head) const;
   bool invalidAttentionList = false;
   // P_TMSDAT answers a stamp of 16 groups of four hexadecimal digits computed from its block and
   // frame (TimeStampBytes) on the QV cameras and for a WK recording (RecordWk), or with
@@ -264,6 +274,9 @@ class TtCamera {
   int blocks_ = 0;
   int currentSize_ = 1;
   std::shared_ptr<const std::vector<uint8_t>> recording_;
+  // Of a camera with head ports, after Record: each head's recording and its cut to the save
+  // ranges, by head; recording_ and download_ are its first head's.
+  std::map<int, std::shared_ptr<const std::vector<uint8_t>>> headRecordings_, headDownloads_;
   std::shared_ptr<const WkRecording> wk_;
   std::vector<FrameRange> recordedRanges_, saveRanges_;
   uint32_t frameBytes_ = 0;

@@ -160,6 +160,10 @@ bool V6Camera::Start() {
   stopping_ = false;
   tt.deviceType = options_.deviceType;
   tt.recordingBuilder = options_.recording;
+  tt.cameraId = options_.cameraId;
+  tt.headKinds.clear();
+  if (options_.family == Family::V5)
+    for (const HeadPort& head : HeadLayout(options_.headKinds)) tt.headKinds[head.port] = head.kind;
   if (!options_.ttdbFolder.empty() && !tt.Load(options_.ttdbFolder)) {
     error_ = tt.Error();
     return false;

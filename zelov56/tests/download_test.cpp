@@ -765,7 +765,8 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
     if (job.stampCount > 0) EXPECT_EQ(headAtStart, std::atoi(job.saveHead));  // made current by the fetch
     EXPECT_TRUE(Has(mark, "CommandEnd(7000,0,"));
     EXPECT_TRUE(finished);
-    EXPECT_TRUE(kept == KeptOf(served));
+    // Each head serves the recording it made.
+    EXPECT_TRUE(kept == KeptOf(*camera->tt.Download(std::atoi(job.saveHead))));
   }
 
   // A DE-5 head of a type no converter serves.

@@ -1306,7 +1306,8 @@ TEST_F(ZeloFcSaveFaults, AConnectionLostBeforeTheOpenReplyEnds) {
 }
 
 // A recording whose header directory announces a section beyond the header.
-std::vector<uint8_t> BrokenHeaderRecording(const std::string&, int frames, int width, int height, int) {
+std::vector<uint8_t> BrokenHeaderRecording(const std::string&, int frames, int width, int height, int,
+                                           const v6cam::RecordedBy&) {
   v6cam::WkRecordingOptions o;
   o.blockFrames = {frames};
   o.width = width;

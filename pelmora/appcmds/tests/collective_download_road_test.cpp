@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -209,8 +210,17 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     return all;
   }
 
+  // The recorder a camera's or head's stand-in marks its frames with; none for the VOKA Eye
+  // camera's, whose pictures carry no recorder's cells.
+  std::optional<uint32_t> RecorderOf(const CDevCtlDoc* doc) const {
+    if (doc == wkDoc) return wk->tt.Recorder(0);
+    if (std::find(heads.begin(), heads.end(), doc) == heads.end()) return std::nullopt;
+    return qv->tt.Recorder(std::atoi(const_cast<CDevCtlDoc*>(doc)->GetHeadNumberLabel().c_str()));
+  }
+
   // Every camera but `except` ended Saved, and its file opens and holds its whole recording:
-  // every frame, developed, shows the mark of the camera's frame it was recorded as.
+  // every frame, developed, shows the mark of the camera's frame it was recorded as, and the
+  // camera or head that recorded it.
   void ExpectSavedWhole(const Outcome& outcome, const CDevCtlDoc* except) {
     for (const auto& [doc, path] : outcome.pathOf) {
       if (doc == except) continue;
@@ -223,7 +233,7 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
       const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
       const SBIITEM& whole = const_cast<CDevCtlDoc*>(doc)->GetBlockList().GetBlock(0);
       EXPECT_EQ(saved.recEnd - saved.recStart, whole.recEnd - whole.recStart);
-      ExpectEveryFrameMarked(*opened, 0, 0);
+      ExpectEveryFrameMarked(*opened, 0, 0, RecorderOf(doc));
       opened->OnCloseDocument();
       QApplication::processEvents();
     }

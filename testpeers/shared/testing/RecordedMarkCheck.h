@@ -1,7 +1,8 @@
 #pragma once
 // Reads a recorded frame as a person reads its picture: the number its counter cells along the
-// top spell, the columns of the bars on a row below them, and whether every sample lies within
-// the recording's bits with the ramp growing to the lower right.
+// top spell and the recorder's cells below them, the columns of the bars on a row below them,
+// and whether every sample lies within the recording's bits with the ramp growing to the lower
+// right.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "testpeers/shared/LiveMark.h"
+#include "testpeers/shared/RecordedMark.h"
 
 namespace standin::testing {
 
@@ -22,6 +24,15 @@ inline uint32_t CountedNumber(const FrameSamples& at, int width, int height, int
   uint32_t number = 0;
   for (int cell = 0; cell < kCells; ++cell)
     number = number << 1 | (at(cell * width / kCells + width / kCells / 2, CounterRows(height) / 2) > white ? 1u : 0u);
+  return number;
+}
+
+inline uint32_t RecorderSpelt(const FrameSamples& at, int width, int height, int bits) {
+  const int white = (1 << bits) * 3 / 4;
+  uint32_t number = 0;
+  for (int cell = 0; cell < kCells; ++cell)
+    number = number << 1 |
+             (at(cell * width / kCells + width / kCells / 2, RecorderTop(height) + RecorderRows(height) / 2) > white ? 1u : 0u);
   return number;
 }
 
@@ -55,7 +66,7 @@ inline void ExpectMarkedFrames(const FrameSamples& frame, const FrameSamples& ne
   int left = 0, right = width - 1;
   while (left < width - 1 && inBar(left)) ++left;
   while (right > 0 && inBar(right)) --right;
-  EXPECT_LT(frame(left, CounterRows(height)), frame(right, height - 1));
+  EXPECT_LT(frame(left, RecorderTop(height) + RecorderRows(height)), frame(right, height - 1));
 }
 
 }  // namespace standin::testing

@@ -269,7 +269,8 @@ TEST(V6Camera, ALivePictureOfARecordedFrameIsThatFrame) {
     EXPECT_EQ(standin::testing::CountedNumber(first, w, h, 8), static_cast<uint32_t>(at));
     for (int y = 0; y < h; y += 7)
       for (int x = 0; x < w; x += 5) {
-        EXPECT_EQ(first(x, y), standin::RecordedSample(static_cast<uint32_t>(at), x, y, w, h, 8)) << x << "," << y;
+        EXPECT_EQ(first(x, y), standin::RecordedSample(static_cast<uint32_t>(at), x, y, w, h, 8, camera.tt.Recorder(0)))
+            << x << "," << y;
         EXPECT_EQ(again(x, y), first(x, y)) << x << "," << y;
       }
   }
@@ -284,23 +285,25 @@ TEST(V6Camera, ALivePictureOfARecordedFrameIsThatFrame) {
 // broadcast, which both receive, and each answers its own family's search alone, with its own
 // address.
 // A recorded file of either family reads back, frame by frame through the file reader, as the
-// picture of its frame: the frame's number in the cells along the top, bars that step from one
-// frame to the next over a ramp, every sample within the recording's bits (taken from the
-// stored bit stream, each sample's highest bit first, in raster order).
-TEST(V6Camera, RecordedFramesShowTheMarkOfTheirNumber) {
+// picture of its frame: the frame's number in the cells along the top, the camera and head that
+// recorded it in the cells below them, bars that step from one frame to the next over a ramp,
+// every sample within the recording's bits (taken from the stored bit stream, each sample's
+// highest bit first, in raster order).
+TEST(V6Camera, RecordedFramesShowTheMarkOfTheirNumberAndRecorder) {
   const struct {
     const char* family;
-    std::vector<uint8_t> (*build)(const std::string&, int, int, int, int);
+    RecordingBuilder build;
     const char* deviceType;
     int width, height, bits;
-  } cases[] = {{"WK", BuildRecording, "wk1 ", 64, 48, 8},
-               {"WK 10-bit", BuildRecording, "wk1 ", 64, 48, 10},
-               {"QV", v5cam::BuildQvFile, "qv5 ", 64, 48, 8},
-               {"QV wide", v5cam::BuildQvFile, "qv5 ", 320, 240, 8}};
+    uint32_t recorder;
+  } cases[] = {{"WK", BuildRecording, "wk1 ", 64, 48, 8, standin::RecorderNumber(7, 0)},
+               {"WK 10-bit", BuildRecording, "wk1 ", 64, 48, 10, standin::RecorderNumber(4095, 0)},
+               {"QV", v5cam::BuildQvFile, "qv5 ", 64, 48, 8, standin::RecorderNumber(6, 1)},
+               {"QV wide", v5cam::BuildQvFile, "qv5 ", 320, 240, 8, standin::RecorderNumber(6, 5)}};
   const std::string path = ::testing::TempDir() + "/v6cam-marked.pkv";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.family);
-    jd_pkvd_fc::testing::WriteFile(path, c.build(c.deviceType, 30, c.width, c.height, c.bits));
+    jd_pkvd_fc::testing::WriteFile(path, c.build(c.deviceType, 30, c.width, c.height, c.bits, RecordedBy{c.recorder, 0}));
     jd_pkvd_fc::JdIPKVD reader(path, true);
     ASSERT_TRUE(reader.IsOpen());
     ASSERT_EQ(reader.GetFrameBytes(), static_cast<uint32_t>(c.width * c.height * c.bits / 8));
@@ -322,8 +325,12 @@ TEST(V6Camera, RecordedFramesShowTheMarkOfTheirNumber) {
       };
       standin::testing::ExpectMarkedFrames(samples(bytes[0]), samples(bytes[1]), static_cast<uint32_t>(frame), c.width,
                                            c.height, c.bits);
-      EXPECT_EQ(bytes[0][100], c.family[0] == 'W' ? RecordedByte(frame, 100, c.width, c.height, c.bits)
-                                                  : v5cam::QvRecordedByte(frame, 100, c.width, c.height, c.bits));
+      EXPECT_EQ(standin::testing::RecorderSpelt(samples(bytes[0]), c.width, c.height, c.bits), c.recorder);
+      const uint64_t recorderRow = static_cast<uint64_t>(standin::RecorderTop(c.height)) * c.width * c.bits / 8;
+      for (const uint64_t at : {uint64_t{100}, recorderRow})
+        EXPECT_EQ(bytes[0][at], c.family[0] == 'W' ? RecordedByte(frame, at, c.width, c.height, c.bits, c.recorder)
+                                                   : v5cam::QvRecordedByte(frame, at, c.width, c.height, c.bits, c.recorder))
+            << at;
     }
   }
   std::filesystem::remove(path);
