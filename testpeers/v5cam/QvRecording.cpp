@@ -22,7 +22,8 @@ constexpr size_t kBlockEntry = 68;
 constexpr size_t kFrameSize = 1536;   // the frame-size record
 constexpr size_t kDspBytes = 80;
 constexpr size_t kFpnBytes = 128;     // a fixed-pattern head without tables
-constexpr uint16_t kReadoutP1V1 = 1;
+constexpr uint16_t kReadoutP1V1 = 1, kReadoutB1S4 = 2;
+constexpr size_t kOrderWordAt = 40;  // in the file's header area
 
 // Sample (x, y) of recording frame `frame` as a sensor of width x height samples records it:
 // the recorded mark, upright once the picture is shown as that camera's pictures are shown. A
@@ -58,6 +59,33 @@ std::vector<uint32_t> CentreOutOrder(int width, int height) {
           for (const int x : {nearColumn, farColumn}) order.push_back(static_cast<uint32_t>(y * width + x));
         }
       }
+  return order;
+}
+
+// The order in which a DE-5's B1S4 head sends a frame's samples: four passes, each over one
+// quadrant in the order `orderWord` names (bits 8 + 2k and 9 + 2k for pass k: 0 upper left, 1
+// upper right, 2 lower left, 3 lower right). A pass goes over the quadrant's column pairs
+// outwards from the centre and, in each pair, over its blocks of eight rows outwards from the
+// centre; a block sends its rows outwards, the sample of the column nearer the centre first.
+// The passes cover frames whose width divides by 4 and height by 16.
+std::vector<uint32_t> QuadrantOrder(int width, int height, uint16_t orderWord) {
+  std::vector<uint32_t> order;
+  if (width <= 0 || height <= 0 || width % 4 != 0 || height % 16 != 0) return order;
+  const int cx = width / 2, cy = height / 2;
+  order.reserve(static_cast<size_t>(width) * height);
+  for (int pass = 0; pass < 4; ++pass) {
+    const int quadrant = (orderWord >> (8 + 2 * pass)) & 3;
+    const bool right = (quadrant & 1) != 0, lower = (quadrant & 2) != 0;
+    for (int pair = 0; pair < width / 4; ++pair)
+      for (int band = 0; band < height / 16; ++band)
+        for (int k = 0; k < 16; ++k) {
+          const int row = 8 * band + k / 2;
+          const int y = lower ? cy + row : cy - 1 - row;
+          const int nearColumn = right ? cx + 2 * pair : cx - 1 - 2 * pair;
+          const int x = k % 2 == 0 ? nearColumn : right ? nearColumn + 1 : nearColumn - 1;
+          order.push_back(static_cast<uint32_t>(y * width + x));
+        }
+  }
   return order;
 }
 
@@ -103,9 +131,10 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
   RecordBuilder play(kPlayBytes);
   const auto blocks = static_cast<uint8_t>(o.blockFrames.size());
   // The set-up word: colour kind 2; a DE-5 (and DE-5F) recording also names its head's read-out,
-  // P1V1 (raster order), without which its frames cannot be unpacked.
+  // P1V1 (raster order) or B1S4 (by quadrant), without which its frames cannot be unpacked.
   const bool de5 = type == "qv5 " || type == "qv5f";
-  const uint16_t setup = static_cast<uint16_t>(2 | (de5 ? kReadoutP1V1 << 4 : 0));
+  const bool b1s4 = de5 && o.b1s4;
+  const uint16_t setup = static_cast<uint16_t>(2 | (de5 ? (b1s4 ? kReadoutB1S4 : kReadoutP1V1) << 4 : 0));
   play.CommonHeader("PLAY", kPlayBytes, "COM ").BE16(160, setup).U8(168, blocks).U8(169, blocks);
   for (size_t b = 0; b < o.blockFrames.size(); ++b) {
     const size_t at = kBlockTable + kBlockEntry * b;
@@ -133,7 +162,17 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
   fpn.CommonHeader("FPNP", kFpnBytes, "FPN ");
 
   std::vector<uint8_t> data(static_cast<size_t>(frames) * r.frameBytes);
-  if (QvReadsOutInRasterOrder(type)) {
+  if (b1s4) {
+    const std::vector<uint32_t> order = QuadrantOrder(o.width, o.height, kB1S4OrderWord);
+    std::vector<uint16_t> samples(static_cast<size_t>(o.width) * o.height);
+    for (int64_t k = 0; k < frames; ++k) {
+      for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x)
+          samples[size_t(y) * o.width + x] =
+              standin::RecordedSample(static_cast<uint32_t>(k), x, y, o.width, o.height, o.bits, o.recorder);
+      PackInOrder(samples, order, o.bits, data.data() + size_t(k) * r.frameBytes, r.frameBytes);
+    }
+  } else if (QvReadsOutInRasterOrder(type)) {
     for (int64_t k = 0; k < frames; ++k)
       standin::PackRecordedFrame(static_cast<uint32_t>(k), o.width, o.height, o.bits,
                                  data.data() + size_t(k) * r.frameBytes, r.frameBytes, o.recorder);
@@ -154,6 +193,7 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
   }
 
   PkvdFileBuilder file;
+  if (b1s4) file.FixedBytes(kOrderWordAt, {static_cast<uint8_t>(kB1S4OrderWord >> 8), static_cast<uint8_t>(kB1S4OrderWord & 0xFF)});
   file.Add("GENP", kQvLayout, gen.Build());
   file.Add("PLAY", kQvLayout, play.Build());
   file.Add("DSPP", kQvLayout, dsp.Build());
@@ -169,6 +209,7 @@ std::vector<uint8_t> BuildQvFile(const std::string& deviceType, int frames, int 
                                  int bits, const v6cam::RecordedBy& by) {
   QvRecordingOptions o;
   o.recorder = by.recorder;
+  o.b1s4 = by.headKind == kB1S4HeadKind;
   o.deviceType = deviceType;
   o.blockFrames = {frames};
   o.width = width;

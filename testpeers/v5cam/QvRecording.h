@@ -22,7 +22,16 @@ struct QvRecordingOptions {
   int bits = 8;                      // bits per stored sample
   uint32_t version = 0x00010000;     // the camera version in the general section
   uint32_t recorder = 0;             // the frames' recorder cells (standin::RecorderNumber)
+  // A DE-5 (and DE-5F) recording of its B1S4 head, read out quadrant by quadrant, where its P1V1
+  // head reads out row after row.
+  bool b1s4 = false;
 };
+
+// The kind of a DE-5's B1S4 head (v6cam::Options::headKinds), and the quadrant read-out order
+// its recordings name: upper left, upper right, lower left, lower right, the low four bits set
+// as the camera marks a valid order.
+inline constexpr uint8_t kB1S4HeadKind = 4;
+inline constexpr uint16_t kB1S4OrderWord = 0xE40F;
 
 struct QvRecording {
   std::vector<uint8_t> file;
@@ -38,8 +47,9 @@ struct QvRecording {
 };
 
 // Whether a camera of the device type (four characters) reads its sensor out row after row, as
-// the QV-2 and the DE-5 do; the others read it out from the centre in blocks of two columns by
-// eight rows, and so store their frames in that order.
+// the QV-2 and the DE-5's P1V1 head do (its B1S4 head reads out a quadrant at a time); the others
+// read it out from the centre in blocks of two columns by eight rows, and so store their frames
+// in that order.
 bool QvReadsOutInRasterOrder(const std::string& deviceType);
 // Whether pictures of the device type are shown turned a quarter (the DA-8's sensor lies
 // turned): its frames are `height` samples wide and `width` high and hold the mark turned the
