@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,13 +202,23 @@ class AutoLoopRoad : public ::testing::Test {
 
   // A file of the loop opens in the program with its recording, every frame of which shows the
   // mark of the camera's frame it was recorded as; the QV and WK files hold the frames their
-  // stand-ins recorded, byte for byte (each cycle records the same frames; the DE-5's heads record
-  // alike).
+  // stand-ins recorded, byte for byte (each cycle records the same frames; each of the DE-5's
+  // heads records its own, the file after "(Dup)" the next head's).
   void ExpectWhole(const std::string& camera, const fs::path& file) {
     SCOPED_TRACE(file.filename().string());
+    std::optional<uint32_t> recorder;
+    size_t later = 0;
+    for (std::string_view name = camera; name.substr(0, 5) == "(Dup)"; name.remove_prefix(5)) ++later;
     for (CDevCtlDoc* d : docs)
       if (IsFileOf(camera, *d) && !d->IsVokaCamera()) {
-        const auto served = (d->m_tableEntry.IsWkSeries() ? wk : qv)->tt.Download();
+        if (later > 0) {
+          --later;
+          continue;
+        }
+        const int head = std::atoi(d->GetHeadNumberLabel().c_str());
+        const v6cam::TtCamera& tt = (d->m_tableEntry.IsWkSeries() ? wk : qv)->tt;
+        recorder = tt.Recorder(head);
+        const auto served = tt.Download(head);
         ASSERT_TRUE(served) << d->GetDisplayName() << " served nothing";
         ExpectSameFrames(file, WriteServedRecording(folder / "served" / file.filename(), *served));
         break;
@@ -219,7 +231,7 @@ class AutoLoopRoad : public ::testing::Test {
     EXPECT_GE(opened->GetBlockList().GetCount(), 1);
     auto* recording = dynamic_cast<CPkvdDoc*>(opened);
     ASSERT_NE(recording, nullptr);
-    ExpectEveryFrameMarked(*recording, 0, 0);
+    ExpectEveryFrameMarked(*recording, 0, 0, recorder);
     opened->OnCloseDocument();
     QApplication::processEvents();
   }
