@@ -374,7 +374,8 @@ fs::path FourFamilyRoad::ServedRecording(CDevCtlDoc* doc, const std::string& nam
   if (doc == jdDoc) {
     bytes = jd->Recording();
   } else if (doc == wkDoc || doc == qvHeads[0] || doc == qvHeads[1]) {
-    const auto served = (doc == wkDoc ? wk : qv)->tt.Download();
+    // Each of the DE-5's heads serves the recording it made.
+    const auto served = (doc == wkDoc ? wk : qv)->tt.Download(std::atoi(doc->GetHeadNumberLabel().c_str()));
     if (served) bytes = *served;
   } else {
     return {};
