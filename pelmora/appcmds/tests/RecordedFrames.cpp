@@ -44,4 +44,19 @@ void ExpectSameFrames(const fs::path& saved, const fs::path& served) {
   }
 }
 
+bool SameFirstFrame(const fs::path& a, const fs::path& b) {
+  try {
+    jd_pkvd_fc::JdIPKVD first(a.string(), true), second(b.string(), true);
+    if (first.GetBlockIndex().empty() || second.GetBlockIndex().empty() || first.GetFrameBytes() != second.GetFrameBytes())
+      return false;
+    const uint8_t* frame = first.ReadFrame(0, static_cast<int32_t>(first.GetBlockIndex()[0].storedFrames.first));
+    if (frame == nullptr) return false;
+    const std::vector<uint8_t> copy(frame, frame + first.GetFrameBytes());
+    const uint8_t* other = second.ReadFrame(0, static_cast<int32_t>(second.GetBlockIndex()[0].storedFrames.first));
+    return other != nullptr && std::equal(copy.begin(), copy.end(), other);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace pelmora::road

@@ -16,4 +16,8 @@ fs::path WriteServedRecording(const fs::path& path, std::span<const uint8_t> byt
 // same blocks and frame numbers.
 void ExpectSameFrames(const fs::path& saved, const fs::path& served);
 
+// Both recorded files read and their first stored frames are the same, byte for byte (a file
+// known by the picture it begins with).
+bool SameFirstFrame(const fs::path& a, const fs::path& b);
+
 }  // namespace pelmora::road

@@ -25,6 +25,7 @@
 #include "common/ui/CustomMsgDlg.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "pelmora/appcmds/tests/FourFamilyRoad.h"
+#include "pelmora/appcmds/tests/RecordedFrames.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
@@ -94,19 +95,28 @@ class FourFamilies : public FourFamilyRoad {
         << step << ": the window stays locked" << States();
   }
 
-  // The camera a recorded file is of, by the file's family (the heads of the DE-5 give the same
-  // recording); null, with a failure, for a file that does not read.
+  // The camera a recorded file is of, by the file's family, and a QV file's head by the picture
+  // it begins with (each head of the DE-5 records its own); null, with a failure, for a file
+  // that does not read.
   CDevCtlDoc* DocOfFile(const fs::path& file) {
     try {
       const auto family = jd_pkvd_fc::JdIPKVD(file.string(), true).GetFamily();
       return family == jd_pkvd_fc::JdIPKVD::Family::Jd   ? jdDoc
-             : family == jd_pkvd_fc::JdIPKVD::Family::Qv ? qvHeads[0]
+             : family == jd_pkvd_fc::JdIPKVD::Family::Qv ? QvHeadOf(file)
              : family == jd_pkvd_fc::JdIPKVD::Family::Wk ? wkDoc
                                                           : vokaDoc;
     } catch (const std::exception& e) {
       ADD_FAILURE() << file << " does not read: " << e.what();
       return nullptr;
     }
+  }
+
+  // The head of the DE-5 whose recording a QV file begins with; the first head (whose
+  // comparison then fails) when it is neither's.
+  CDevCtlDoc* QvHeadOf(const fs::path& file) {
+    for (CDevCtlDoc* head : qvHeads)
+      if (head && SameFirstFrame(file, ServedRecording(head, "head-" + head->GetHeadNumberLabel()))) return head;
+    return qvHeads[0];
   }
 
   struct LoopRun {
@@ -363,21 +373,20 @@ class FourFamilies : public FourFamilyRoad {
     std::set<fs::path> written;
     for (const fs::path& file : RecordedFiles(DownloadFolder()))
       if (!before.count(file)) written.insert(file);
-    // Each camera's file holds what its stand-in gave; a camera's file is known by its family
-    // (the heads of the DE-5 give the same recording).
+    // Each camera's file holds what its stand-in gave; a camera's file is known by its family,
+    // a head's of the DE-5 by its picture.
     std::map<CDevCtlDoc*, int> cameras;
     for (const fs::path& file : written)
       if (CDevCtlDoc* doc = DocOfFile(file)) {
         ++cameras[doc];
         ExpectDownloaded(doc, file, vokaFrom, "collective-" + round);
       }
-    const std::map<CDevCtlDoc*, int> expected = {{jdDoc, 1}, {qvHeads[0], 2}, {wkDoc, 1}, {vokaDoc, 1}};
+    const std::map<CDevCtlDoc*, int> expected = {{jdDoc, 1}, {qvHeads[0], 1}, {qvHeads[1], 1}, {wkDoc, 1}, {vokaDoc, 1}};
     size_t files = 0;
     for (const auto& [doc, count] : expected) {
       const int want = doc == gone ? 0 : count;
       files += static_cast<size_t>(want);
-      EXPECT_EQ(cameras[doc], want) << doc->GetDisplayName() << "'s files, round " << round
-                                    << (doc == qvHeads[0] ? " (one for each head of the DE-5)" : "");
+      EXPECT_EQ(cameras[doc], want) << doc->GetDisplayName() << "'s files, round " << round;
     }
     EXPECT_EQ(written.size(), files) << "round " << round;
     return written;
@@ -529,7 +538,7 @@ TEST_F(FourFamilies, ACameraLostDuringTheLoopIsToldAndTheLoopEndsWithoutSuccess)
   ExpectUsable("loop");
   for (const auto& [stamp, files] : CycleFiles(run))
     for (const fs::path& file : files)
-      if (CDevCtlDoc* doc = DocOfFile(file); doc && doc != qvHeads[0]) ExpectDownloaded(doc, file, run.vokaFrom, "loop-lost-" + stamp);
+      if (CDevCtlDoc* doc = DocOfFile(file); doc && !doc->IsQvCamera()) ExpectDownloaded(doc, file, run.vokaFrom, "loop-lost-" + stamp);
   boxes.clear();
 }
 
@@ -676,7 +685,8 @@ TEST_F(FourFamilies, ACameraLostDuringACollectiveDownloadIsToldAndTheOthersAreWh
     ExpectDownloaded(doc, file, 0, "collective-lost");
   }
   EXPECT_EQ(cameras[jdDoc], 1);
-  EXPECT_EQ(cameras[qvHeads[0]], 2);
+  EXPECT_EQ(cameras[qvHeads[0]], 1);
+  EXPECT_EQ(cameras[qvHeads[1]], 1);
   EXPECT_EQ(cameras[wkDoc], 1);
   boxes.clear();
 }
