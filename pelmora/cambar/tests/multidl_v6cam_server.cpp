@@ -137,6 +137,7 @@ class MultiDownloadOnTwoWkCameras : public ::testing::Test {
       return dynamic_cast<pelmora::ICameraChildFrame*>(d.GetViewFrame());
     };
     hosts.options = [this] { return options; };
+    hosts.log = [this](const std::string& line) { logLines.push_back(line); };
     options.chgSegRetry = 1;
     options.chgSegDelayMs = 50;
     bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(controllers));
@@ -304,6 +305,7 @@ class MultiDownloadOnTwoWkCameras : public ::testing::Test {
   std::function<void(int)> onSaveEnd;
   // The V6 DrpError events the bar received ("node:number").
   std::vector<std::string> drpErrors;
+  std::vector<std::string> logLines;  // the error log's lines
   pelmora::ZeloBarOptions options;
   MdsBarFrame barFrame;
   std::unique_ptr<pelmora::CZeloBar> bar;
@@ -607,7 +609,8 @@ TEST_F(MultiDownloadOnTwoWkCameras, StopBeforeTheFirstSceneEndsTheDownload) {
 
 // Error 406 (an inquiry the camera answered with an error reply) while the download runs: the
 // camera's answers and the event as a server reports it change nothing; every scene is saved
-// and nothing is listed. The same number outside a download still reaches the error list.
+// and nothing is listed. The same number outside a download is told in the error log at once,
+// not kept for a later download's summary.
 TEST_F(MultiDownloadOnTwoWkCameras, Error406DuringADownloadIsIgnored) {
   const std::filesystem::path folder = FreshFolder("error406");
   ctl->SetCommandTimeout(kMdsSaveTimeoutMs);
@@ -627,9 +630,13 @@ TEST_F(MultiDownloadOnTwoWkCameras, Error406DuringADownloadIsIgnored) {
   EXPECT_TRUE(FrameOf(0)->m_errorTexts.empty());
   EXPECT_TRUE(boxes.calls().empty()) << Shown();
 
+  logLines.clear();
   bar->OnMessage(kMdsMsgDrpError, node1Type1, kMdsErrorDuringDownload);
-  ASSERT_EQ(bar->DownloadErrors().size(), 1u);
-  EXPECT_NE(bar->DownloadErrors()[0].find("ErrorNo:406"), std::string::npos) << bar->DownloadErrors()[0];
+  EXPECT_TRUE(bar->DownloadErrors().empty()) << bar->DownloadErrors()[0];
+  EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                          [](const std::string& line) { return line.find("ErrorNo:406") != std::string::npos; }),
+            1)
+      << ::testing::PrintToString(logLines);
 }
 
 // The camera answers its attention poll with an error reply while a save runs. The server
