@@ -1130,6 +1130,9 @@ class CZeloBar : public MultiCameraBar {
   void BeginPlanEnd();
   void ClearPlanReports();
   void DeactivatePlan();
+  // The last of them: the download's windows and documents let go, the options kept, the
+  // Auto Download dialog usable again.
+  void ReleasePlanWindows();
   void BringDownloadedDocumentForward();
   int StartPlannedDownload(const ContDownloadParam& plan);
   // 1 when the waveform file written beside a download at the path may be written.

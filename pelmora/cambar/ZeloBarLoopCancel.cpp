@@ -129,7 +129,9 @@ void CZeloBar::StopLoopDownload(CDevCtlDoc* doc, uint64_t cancel) {
 }
 
 void CZeloBar::EndCancelledLoop(uint64_t cancel) {
-  if (!LoopCancelPending(cancel)) return;
+  // A download that ended by itself meanwhile has ended its plan, and the loop ends by its
+  // own next step.
+  if (!LoopCancelPending(cancel) || !m_downloadParam.planActive) return;
   // A stop still waiting (for its camera or a window it opened) ends before the loop does.
   if (m_loopStopsRunning > 0) {
     QTimer::singleShot(kLoopCancelRetryMs, this, [this, cancel] { EndCancelledLoop(cancel); });
@@ -145,11 +147,17 @@ void CZeloBar::EndCancelledLoop(uint64_t cancel) {
   Log("CZeloBar: the loop's downloads did not end within " + std::to_string(kLoopCancelLimitMs) +
       " ms of its Cancel; the loop ends without them:" + names);
   // The download's plan ends as every download's does (its disk watch, its lists, the JD
-  // camera's live display, the loop's own plan back), without the download's reports: the
-  // box below is the one this end gives.
+  // camera's live display, the loop's own plan back). The loop reports no download's errors
+  // (its cameras' errors went to its logs as they came); the one-shot control shows them, as
+  // at the end of its downloads, and puts the cameras' segments back.
   BeginPlanEnd();
+  if (IsOneShot()) {
+    RestoreSegments();
+    ReportDownloadErrors();
+  }
   ClearPlanReports();
   DeactivatePlan();
+  ReleasePlanWindows();
   m_loopStep = kCancelStepStop;
   EndAutoLoop();
   if (!Opt().rCamSelEnable) LockCameraListOnly(true);

@@ -543,6 +543,11 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
       if ((fromDialog || m_singleSceneDownload) && startAutoConversion) startAutoConversion();
     }
   }
+  ReleasePlanWindows();
+  if (m_autoSequence && m_window) m_window->post(kMsgAutoSequence, kMdlLoopStepCount, 0);
+}
+
+void CZeloBar::ReleasePlanWindows() {
   m_activeBeforeDownload = nullptr;
   m_pOpenedRecDoc = nullptr;
   m_pCommandDoc = nullptr;  // the camera window's Download has run its course
@@ -551,7 +556,6 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
     m_pAutoDownloadDlg->EnableWithChildren(true);
     m_pAutoDownloadDlg->SetIdleAndUpdateSize();
   }
-  if (m_autoSequence && m_window) m_window->post(kMsgAutoSequence, kMdlLoopStepCount, 0);
 }
 
 }  // namespace pelmora

@@ -391,49 +391,59 @@ TEST(ZeloBarLoop, ACancelsStopWaitingForItsControllerIsDroppedWhenTheCamerasClos
 }
 
 // Cancel during the loop's download while a camera's download never ends (its stop answered,
-// its save still running): 30 s after the Cancel the loop ends with the one box that names the
+// its save still running): 30 s after the Cancel the loop ends with the box that names the
 // camera still saving, in the error log too, and the download's plan ends as every download's
 // does (its disk watch, its lists of errors, the loop's own plan back); nothing says completed.
+// The one-shot control also shows the download's errors first, as at the end of its downloads.
 TEST(ZeloBarLoop, ACancelWhoseDownloadDoesNotEndEndsTheLoopAtItsDeadlineNamingTheCamera) {
-  BarFixture f;
-  FakeBarDoc& wk = f.Add(kDocTypeWk, 1, "wk3");
-  FakeBarDoc& qv = f.Add(kDocTypeQv, 2, "qv5");
-  const struct {
-    FakeBarDoc* doc;
-    int status;
-  } scenes[] = {{&qv, kSceneSaved}, {&wk, kSceneSaving}};
-  for (const auto& s : scenes) {
-    SceneParam scene = SceneOf(*s.doc, 1);
-    scene.status = s.status;
-    f.bar->DownloadParam().AddScene(scene);
+  for (const bool oneShot : {false, true}) {
+    SCOPED_TRACE(oneShot ? "one-shot control" : "automatic loop");
+    BarFixture f;
+    f.oneShotRunning = [oneShot] { return oneShot; };
+    FakeBarDoc& wk = f.Add(kDocTypeWk, 1, "wk3");
+    FakeBarDoc& qv = f.Add(kDocTypeQv, 2, "qv5");
+    const struct {
+      FakeBarDoc* doc;
+      int status;
+    } scenes[] = {{&qv, kSceneSaved}, {&wk, kSceneSaving}};
+    for (const auto& s : scenes) {
+      SceneParam scene = SceneOf(*s.doc, 1);
+      scene.status = s.status;
+      f.bar->DownloadParam().AddScene(scene);
+    }
+    f.bar->DownloadParam().planActive = 1;
+    f.bar->SavedDownloadParam().AddScene(SceneOf(qv, 1));
+    f.bar->DownloadErrors().push_back("wk3 refused");
+    std::vector<bool> watched;
+    f.bar->diskWatcher = [&](bool resume) { watched.push_back(resume); };
+    platform::window::MessageBoxScript boxes;
+    f.bar->SetAutoSequence(true);
+    f.bar->SetLoopState(5, 0);
+    const auto cancelled = std::chrono::steady_clock::now();
+    f.bar->PostLoopInterrupt();
+    while (f.bar->IsAutoSequence() && std::chrono::steady_clock::now() - cancelled < std::chrono::seconds(40))
+      PumpFor(100);
+    const auto took = std::chrono::steady_clock::now() - cancelled;
+    EXPECT_FALSE(f.bar->IsAutoSequence());
+    EXPECT_GE(took, std::chrono::seconds(29));
+    EXPECT_LT(took, std::chrono::seconds(35));
+    EXPECT_EQ(std::count(f.FrameOf(wk).calls.begin(), f.FrameOf(wk).calls.end(), "StopDownload"), 1);
+    std::vector<std::string> shown;
+    for (const auto& box : boxes.calls()) shown.push_back(box.text);
+    std::vector<std::string> expected;
+    if (oneShot) expected.push_back(LoadString(4310) + "\n\twk3 refused");
+    expected.push_back(LoadString(4348) + "\n  " + wk.GetDisplayName() + "\n");
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(std::any_of(f.log.begin(), f.log.end(), [&](const std::string& line) {
+      return line.find("ends without them: " + wk.GetDisplayName()) != std::string::npos;
+    }));
+    EXPECT_EQ(watched, std::vector<bool>{false});
+    EXPECT_TRUE(f.bar->DownloadErrors().empty());
+    EXPECT_EQ(f.bar->DownloadParam().planActive, 0);
+    ASSERT_EQ(f.bar->DownloadParam().GetSceneCount(), 1);
+    EXPECT_EQ(f.bar->DownloadParam().GetScene(0).document, &qv);
+    EXPECT_EQ(f.bar->AutoSeqDlg(), nullptr);
   }
-  f.bar->DownloadParam().planActive = 1;
-  f.bar->SavedDownloadParam().AddScene(SceneOf(qv, 1));
-  f.bar->DownloadErrors().push_back("wk3 refused");
-  std::vector<bool> watched;
-  f.bar->diskWatcher = [&](bool resume) { watched.push_back(resume); };
-  platform::window::MessageBoxScript boxes;
-  f.bar->SetAutoSequence(true);
-  f.bar->SetLoopState(5, 0);
-  const auto cancelled = std::chrono::steady_clock::now();
-  f.bar->PostLoopInterrupt();
-  while (f.bar->IsAutoSequence() && std::chrono::steady_clock::now() - cancelled < std::chrono::seconds(40)) PumpFor(100);
-  const auto took = std::chrono::steady_clock::now() - cancelled;
-  EXPECT_FALSE(f.bar->IsAutoSequence());
-  EXPECT_GE(took, std::chrono::seconds(29));
-  EXPECT_LT(took, std::chrono::seconds(35));
-  EXPECT_EQ(std::count(f.FrameOf(wk).calls.begin(), f.FrameOf(wk).calls.end(), "StopDownload"), 1);
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, LoadString(4348) + "\n  " + wk.GetDisplayName() + "\n");
-  EXPECT_TRUE(std::any_of(f.log.begin(), f.log.end(), [&](const std::string& line) {
-    return line.find("ends without them: " + wk.GetDisplayName()) != std::string::npos;
-  }));
-  EXPECT_EQ(watched, std::vector<bool>{false});
-  EXPECT_TRUE(f.bar->DownloadErrors().empty());
-  EXPECT_EQ(f.bar->DownloadParam().planActive, 0);
-  ASSERT_EQ(f.bar->DownloadParam().GetSceneCount(), 1);
-  EXPECT_EQ(f.bar->DownloadParam().GetScene(0).document, &qv);
-  EXPECT_EQ(f.bar->AutoSeqDlg(), nullptr);
 }
 
 TEST(ZeloBarLoop, WarningFilterAndConnectResults) {
