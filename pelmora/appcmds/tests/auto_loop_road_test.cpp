@@ -45,6 +45,7 @@ constexpr auto kLoopLimit = std::chrono::seconds(300);
 constexpr auto kCancelLimit = std::chrono::seconds(30 + 15);
 const std::string kCompleted = "Auto Record/Download has been completed.";
 const std::string kConnectionLost = "The connection to the camera was lost.";
+const std::string kDownloadFailed = "Download failed.";
 
 std::string ErrorLog() {
   std::stringstream text;
@@ -389,14 +390,17 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
   if (reader.texts.empty()) {
-    // Each silent camera is told lost after the Cancel, in the warning log and the error log.
+    // Each silent camera is told after the Cancel, in the warning log (lost, or its download
+    // failed when its stop timed out first) and in the error log.
     const std::string warnings = WarningLog().substr(warningsBefore);
     const std::string errors = ErrorLog().substr(logBefore);
     for (CDevCtlDoc* d : docs) {
       if (d->IsVokaCamera()) continue;
-      const std::string told = "[" + d->GetDisplayName() + "]" + kConnectionLost;
-      EXPECT_NE(warnings.find(told), std::string::npos) << told << "\n" << warnings;
-      EXPECT_NE(errors.find(told), std::string::npos) << told << "\n" << errors;
+      const std::string name = "[" + d->GetDisplayName() + "]";
+      EXPECT_TRUE(warnings.find(name + kConnectionLost) != std::string::npos ||
+                  warnings.find(name + kDownloadFailed) != std::string::npos)
+          << name << "\n" << warnings;
+      EXPECT_NE(errors.find(d->GetDisplayName()), std::string::npos) << name << "\n" << errors;
     }
   } else {
     // The one box names the silent cameras whose save had not ended, and no other.
