@@ -9,6 +9,9 @@
 #       add definitions, libraries and dependencies to it); the calls of one top-level folder
 #       are linked into one test program, build/tests/<folder>-tests (a few get a program of
 #       their own, see tvx_tests below; build/tests/programs.txt lists which holds which).
+#   tvx_test_helpers(<target> SOURCES ... [DEPS ...])
+#       Helper sources that the tvx_tests calls of several test programs list, each compiled once
+#       for all of them (tvx_test_main does the same for a shared main).
 #   tvx_benchmark(<target> SOURCES ... [DEPS ...])   (only with TORMAVEX_BENCH)
 #   tvx_fuzzer(<target> SOURCES ... [DEPS ...] [SEEDS ...] [SEED_DEPS ...] [DICT <file>])
 #       A libFuzzer entry point. With TORMAVEX_FUZZ (clang) it is a fuzzer in fuzz/, and
@@ -168,6 +171,14 @@ function(tvx_tests target)
       continue()
     endif()
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    # A helper compiled once for the programs of several groups (tvx_test_helpers): linked.
+    string(MD5 id "${path}")
+    get_property(shared GLOBAL PROPERTY TVX_SHARED_HELPER_${id})
+    if(shared)
+      list(APPEND program "${path}")
+      list(APPEND key "helper:${path}")
+      continue()
+    endif()
     set(main "")
     set(global "")
     if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS "${path}")
@@ -233,6 +244,9 @@ function(tvx_tests target)
     foreach(piece IN LISTS program)
       string(MD5 id "${piece}")
       get_property(shared GLOBAL PROPERTY TVX_SHARED_MAIN_${id})
+      if(NOT shared)
+        get_property(shared GLOBAL PROPERTY TVX_SHARED_HELPER_${id})
+      endif()
       if(piece MATCHES "^\\$<")
         list(APPEND objects "${piece}")
       elseif(shared)
@@ -266,16 +280,37 @@ function(tvx_test_main target)
     return()
   endif()
   cmake_parse_arguments(A "" "SOURCE" "DEPS" ${ARGN})
-  get_filename_component(path "${A_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  _tvx_shared_test_object(${target} "${A_SOURCE}" TVX_SHARED_MAIN ${A_DEPS})
+endfunction()
+
+# Helper sources (the steps and fixtures of tests) that the test programs of several groups list,
+# each compiled once into an object library of its own, <target>_<name of the source>, for all of
+# them; the calls go on listing them and link these objects. DEPS must give everything the
+# sources include.
+function(tvx_test_helpers target)
+  if(NOT TORMAVEX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  foreach(source IN LISTS A_SOURCES)
+    get_filename_component(name "${source}" NAME_WE)
+    _tvx_shared_test_object(${target}_${name} "${source}" TVX_SHARED_HELPER ${A_DEPS})
+  endforeach()
+endfunction()
+
+# One test source compiled into the object library <target> for the programs of every group that
+# lists it, noted under <kind>_<its path's hash>; the rest of the arguments are its libraries.
+function(_tvx_shared_test_object target source kind)
+  get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   add_library(${target} OBJECT "${path}")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
   tvx_warnings(${target})
   tvx_sanitize(${target})
   tvx_test_code(${target})
   set_property(GLOBAL APPEND PROPERTY TVX_PCH_TEST_TARGETS ${target})
   string(MD5 id "${path}")
-  set_property(GLOBAL PROPERTY TVX_SHARED_MAIN_${id} ${target})
+  set_property(GLOBAL PROPERTY ${kind}_${id} ${target})
 endfunction()
 
 # The name of a test group's program: <component>-tests for the calls that need nothing of their

@@ -36,6 +36,8 @@ std::string CConvoyaApp::InstanceName() {
 
 int CConvoyaApp::InitInstance(const std::vector<std::string>& arguments) {
   pw::installQtSupport();
+  // The toolkit's own texts (standard buttons, file dialogs) in the program's language.
+  pw::useToolkitLanguage(Language());
   pw::SingleInstance instance(InstanceName());
   if (!instance.Acquire()) {
     if (instance.error().empty()) {
@@ -58,7 +60,7 @@ int CConvoyaApp::InitInstance(const std::vector<std::string>& arguments) {
     }
     CConvoyaDlg dialog(folder);
     for (const std::string& argument : arguments)
-      if (!argument.empty()) dialog.queue.Scan(FolderOfDropped(argument));
+      if (!argument.empty()) dialog.QueueFolder(FolderOfDropped(argument), true);
     dialog.OnInitDialog();
     if (instance.HoldsLock()) {
       instance.Listen();

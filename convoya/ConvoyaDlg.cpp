@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -113,18 +115,36 @@ void CConvoyaDlg::OnInitDialog() {
   for (QMenu* m : {settings, autoConvert, help}) connect(m, &QMenu::aboutToShow, this, &CConvoyaDlg::UpdateMenu);
   options.Read(OptionsFile());
   UpdateMenu();
-  bool fromDefaultFolder = false;
-  if (queue.Empty() && pelmora::CheckFolderExists(options.defaultFolder)) fromDefaultFolder = queue.Scan(options.defaultFolder);
+  if (queue.Empty() && pelmora::CheckFolderExists(options.defaultFolder)) QueueFolder(options.defaultFolder, true);
   SetColumns();
   FillGrid();
   acceptDrops = true;
   setAcceptDrops(true);
   if (options.watch) {
-    // Jobs the command line named are the user's own choice; the default folder's run only
-    // from a private folder.
-    if (!queue.Empty() && (!fromDefaultFolder || DefaultFolderMayRun())) target_.post(WM_CONVOYA_AUTOSTART);
+    if (!queue.Empty()) target_.post(WM_CONVOYA_AUTOSTART);
     StartWatchTimer();
   }
+}
+
+bool CConvoyaDlg::QueueFolder(const std::string& folder, bool tell) {
+  std::string refusal;
+  struct stat st {};
+  if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    refusal = Format(152, folder.c_str());
+  else if (!pelmora::IsPrivateFolder(folder))
+    refusal = Format(tell ? 153 : 133, folder.c_str());
+  if (refusal.empty()) {
+    if (refusedFolder_ == folder) refusedFolder_.clear();
+    return queue.Scan(folder);
+  }
+  if (tell) {
+    pw::messageBox(this, refusal, AppTitle(), pw::MB_OK | pw::MB_ICONEXCLAMATION);
+  } else if (refusedFolder_ != folder) {
+    // Unattended: told once in a run-log line.
+    refusedFolder_ = folder;
+    WriteSingleLogLine(TimeStamp() + "," + refusal);
+  }
+  return false;
 }
 
 void CConvoyaDlg::UpdateMenu() {
@@ -139,7 +159,11 @@ void CConvoyaDlg::SetColumns() {
   for (int c = 0; c < kColumnCount; ++c) {
     // Each column at least as wide as its title.
     const std::string title = Text(titles[c]);
-    const int width = pelmora::WidthForHeading(*grid_->horizontalHeader(), QString::fromStdString(title), widths[c]);
+    int width = pelmora::WidthForHeading(*grid_->horizontalHeader(), QString::fromStdString(title), widths[c]);
+    // The status column shows every status text whole.
+    if (c == kColStatus)
+      for (int state : {kStateWaiting, kStateConverting, kStateDone, kStateFailed, kStateInterrupted})
+        width = pelmora::WidthForHeading(*grid_->horizontalHeader(), QString::fromStdString(StatusText(state)), width);
     if (grid_->GetColumnCount() <= c) {
       grid_->InsertColumn(c, title, pelmora::kColumnLeft, width);
     } else {
@@ -211,26 +235,17 @@ void CConvoyaDlg::WriteSingleLogLine(const std::string& line) {
   if (log.Open(folder + TimeStamp() + ".log")) log.Write(line);
 }
 
-bool CConvoyaDlg::DefaultFolderMayRun() {
-  if (pelmora::IsPrivateFolder(options.defaultFolder)) {
-    refusedFolder_.clear();
-    return true;
-  }
-  if (refusedFolder_ != options.defaultFolder) {
-    refusedFolder_ = options.defaultFolder;
-    WriteSingleLogLine(TimeStamp() + "," + Format(133, options.defaultFolder.c_str()));
-  }
-  return false;
-}
-
 void CConvoyaDlg::RefreshFromWatch() {
   if (busy) return;
   CConvoyaList found;
   found.Scan(options.defaultFolder);
   if (found.Empty()) return;
-  if (!DefaultFolderMayRun()) return;
+  const CConvoyaList before = queue;
   queue.Clear();
-  queue.Scan(options.defaultFolder);
+  if (!QueueFolder(options.defaultFolder, false)) {
+    queue = before;
+    return;
+  }
   FillGrid();
   target_.post(WM_CONVOYA_AUTOSTART);
 }
@@ -240,7 +255,7 @@ void CConvoyaDlg::DropPaths(const std::vector<std::string>& paths) {
   bool rebuild = false;
   for (const std::string& path : paths) {
     if (path.empty() || path.size() > kMaxDroppedPath) continue;
-    rebuild = queue.Scan(FolderOfDropped(path)) || rebuild;
+    rebuild = QueueFolder(FolderOfDropped(path), true) || rebuild;
   }
   const int before = queue.Count();
   queue.DropDone();

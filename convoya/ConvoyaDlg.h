@@ -6,9 +6,13 @@
 // WM_APP+2 run the current job, WM_APP+3 end of run (wParam 0 through the queue, 1 stopped),
 // and WM_TIMER 100 the watch.
 //
-// The watch and the automatic start when the window opens run the default folder's jobs only
-// when that folder belongs to the user and nobody else may write into it; otherwise one run-log
-// line tells it and nothing runs. Jobs dropped or started by hand run wherever they lie.
+// Job folders must belong to the user and be writable by nobody else: a folder named on the
+// command line, dropped, or set as the default folder is queued only then; otherwise a box tells
+// it (the watch, which runs unattended, tells it once in a run-log line) and nothing of it runs.
+//
+// A run ends with what it did: the end box (none while auto convert is on) and the run log's last
+// line say how many jobs converted, and name each job that did not with its reason; the run
+// log's line of a job ends with its reason.
 
 #include <QDialog>
 
@@ -91,7 +95,23 @@ class CConvoyaDlg : public QDialog {
   void OnInterrupt();
   void OnRunEnd(platform::window::WPARAM how);
 
+  // What a run did with one job: the row's caption, whether it converted, and why not.
+  struct JobOutcome {
+    std::string caption;
+    bool converted = false;
+    bool interrupted = false;
+    std::string reason;
+  };
+  // The jobs of the current (or last) run in the order they ran.
+  const std::vector<JobOutcome>& RunOutcomes() const { return outcomes_; }
+  // "n of m jobs converted." and, for each job that was not, its caption and reason.
+  std::string RunSummary() const;
+
   // ---- queue, watch and drops ----
+  // Scans a job folder into the queue when it is one this user alone may write into; a folder
+  // that does not exist or that others may write into is told (in a box when `tell`, else in a
+  // run-log line) and queues nothing. False when nothing was scanned.
+  bool QueueFolder(const std::string& folder, bool tell);
   void RefreshFromWatch();
   void OnWatchTick();
   void DropPaths(const std::vector<std::string>& paths);
@@ -153,9 +173,18 @@ class CConvoyaDlg : public QDialog {
   void StopWatchTimer();
   // A run log of one line (no line end), written at once.
   void WriteSingleLogLine(const std::string& line);
-  // Whether the default folder may be run unattended; tells it once in a run-log line when not.
-  bool DefaultFolderMayRun();
-  std::string JobError(CPkvdConv& library);
+  // The library's text of its last failure and its code (0 when it recorded none).
+  std::string JobError(CPkvdConv& library, int32_t& code);
+  // A reason of the program's own for a failure the library recorded nothing of.
+  std::string OwnReason(uint8_t code) const;
+  // The error cell's text in full view: the column as wide as its longest text.
+  void ShowErrorText(int row, const std::string& text);
+
+  // Where the current job failed.
+  enum class JobStage { kBinding, kKinds, kSourceCheck, kStart, kWait };
+  JobStage stage_ = JobStage::kBinding;
+  uint8_t checkedKind_ = 0;
+  std::vector<JobOutcome> outcomes_;
 
   std::string programFolder_;
   std::string libraryPath_;

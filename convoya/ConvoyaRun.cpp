@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -30,7 +32,7 @@ namespace {
 
 constexpr const char* kLogHeader =
     "Converted Time,Result,BegFrame,EndFrame,[ConvSettingFileName],[SrcFileName],[SrcFileType] -> "
-    "[DstFileName],[DstFileType],[FcvFileName]";
+    "[DstFileName],[DstFileType],[FcvFileName],[Error]";
 // The icon destination runs without a progress window.
 constexpr int32_t kIconKind = 17;
 
@@ -67,6 +69,30 @@ bool CopyFile(const std::string& from, const std::string& to) {
   out << in.rdbuf();
   out.flush();
   return static_cast<bool>(out);
+}
+
+// The longest error text taken from the library.
+constexpr int32_t kMaxErrorText = 64 * 1024;
+
+// The library's "<code>,<message>,<sub code>,<detail>," as "<message>: <detail>" (the text as it
+// is when it has not that form).
+std::string PlainLibraryText(const std::string& text) {
+  const size_t a = text.find(',');
+  const size_t b = a == std::string::npos ? a : text.find(',', a + 1);
+  const size_t c = b == std::string::npos ? b : text.find(',', b + 1);
+  if (c == std::string::npos) return text;
+  const std::string message = text.substr(a + 1, b - a - 1);
+  std::string detail = text.substr(c + 1);
+  if (!detail.empty() && detail.back() == ',') detail.pop_back();
+  while (!detail.empty() && std::isspace(static_cast<unsigned char>(detail.back()))) detail.pop_back();
+  return detail.empty() ? message : message + ": " + detail;
+}
+
+// A text on one line of the run log.
+std::string OneLine(std::string text) {
+  for (char& ch : text)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  return text;
 }
 
 bool KindOf(int32_t value, uint8_t& kind) {
@@ -123,6 +149,7 @@ bool CConvoyaDlg::StartRun() {
         WriteSingleLogLine(line);
       } else {
         running = true;
+        outcomes_.clear();
         interruptRequested = stopAfterCurrent = closeRequested = false;
         currentJob = first;
         acceptDrops = false;
@@ -158,14 +185,66 @@ void CConvoyaDlg::OnJobStep() {
   }
 }
 
-std::string CConvoyaDlg::JobError(CPkvdConv& library) {
+std::string CConvoyaDlg::JobError(CPkvdConv& library, int32_t& code) {
+  code = 0;
   if (!library.IsReady()) return {};
   const int32_t size = library.GetError(nullptr, nullptr, nullptr, 0);
-  if (size <= 0) return {};
+  if (size <= 0 || size > kMaxErrorText) return {};
   std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
-  int32_t code = 0, sub = 0;
+  int32_t sub = 0;
   library.GetError(&code, &sub, text.data(), size);
   return text.data();
+}
+
+std::string CConvoyaDlg::OwnReason(uint8_t code) const {
+  switch (stage_) {
+    case JobStage::kBinding: return Text(137);
+    case JobStage::kKinds: return Text(146);
+    case JobStage::kSourceCheck:
+      if (checkedKind_ == 14 || checkedKind_ == 15 || checkedKind_ == 16) {
+        if (code == 1) return Text(138);
+        if (code == 5) return Text(139);
+      } else {
+        switch (code) {
+          case 1: return Text(140);
+          case 2: return Text(141);
+          case 3: return Text(142);
+          case 4: case 5: return Text(143);
+          case 6: return Text(144);
+          default: break;
+        }
+      }
+      return Format(145, static_cast<int>(code));
+    case JobStage::kStart:
+      return code == 7 ? Text(146) : Format(147, static_cast<int>(code));
+    case JobStage::kWait:
+      switch (code) {
+        case 2: return Text(148);
+        case 3: return Text(149);
+        case 4: return Text(150);
+        default: return Format(151, static_cast<int>(code));
+      }
+  }
+  return {};
+}
+
+void CConvoyaDlg::ShowErrorText(int row, const std::string& text) {
+  grid_->SetItemText(row, kColError, OneLine(text));
+  // The whole text stays readable: the column grows to its longest text (the grid scrolls).
+  const int before = grid_->columnWidth(kColError);
+  grid_->resizeColumnToContents(kColError);
+  if (grid_->columnWidth(kColError) < before) grid_->setColumnWidth(kColError, before);
+}
+
+std::string CConvoyaDlg::RunSummary() const {
+  int converted = 0;
+  for (const JobOutcome& o : outcomes_) converted += o.converted ? 1 : 0;
+  std::string text = Format(134, converted, static_cast<int>(outcomes_.size()));
+  if (converted == static_cast<int>(outcomes_.size())) return text;
+  text += "\n" + Text(135);
+  for (const JobOutcome& o : outcomes_)
+    if (!o.converted) text += "\n" + Format(136, o.caption.c_str(), o.reason.c_str());
+  return text;
 }
 
 bool CConvoyaDlg::RunJob(int index) {
@@ -190,17 +269,28 @@ bool CConvoyaDlg::RunJob(int index) {
     code = 2;
   }
   std::string jobFile;
+  JobOutcome outcome;
+  outcome.caption = caption;
+  outcome.converted = ok;
   if (ok) {
     FinishJob(job, jobFile);
   } else {
     FailJob(code, job, jobFile);
-    grid_->SetItemText(index, kColError, JobError(library));
+    outcome.interrupted = job.state == kStateInterrupted;
+    // The library's own text when it recorded the failure of this job (its record is cleared
+    // by the source check), else the program's reason.
+    int32_t libraryCode = 0;
+    const std::string text = stage_ >= JobStage::kSourceCheck ? JobError(library, libraryCode) : std::string();
+    outcome.reason = libraryCode != 0 ? PlainLibraryText(text) : OwnReason(code);
+    ShowErrorText(index, libraryCode != 0 ? text : outcome.reason);
   }
+  outcomes_.push_back(outcome);
   grid_->SetItemText(index, kColStatus, StatusText(job.state));
-  runLog.Write(Printf("%s,%s,%s,%s,[%s],[%s],[%d] -> [%s],[%d],[%s]\n", TimeStamp().c_str(),
+  runLog.Write(Printf("%s,%s,%s,%s,[%s],[%s],[%d] -> [%s],[%d],[%s],[%s]\n", TimeStamp().c_str(),
                       StatusText(job.state).c_str(), grid_->GetItemText(index, kColBegin).c_str(),
                       grid_->GetItemText(index, kColEnd).c_str(), jobFile.c_str(), job.source.c_str(),
-                      job.sourceType, job.destination.c_str(), job.destinationType, job.fcvPath.c_str()));
+                      job.sourceType, job.destination.c_str(), job.destinationType, job.fcvPath.c_str(),
+                      OneLine(outcome.reason).c_str()));
   return ok;
 }
 
@@ -226,12 +316,16 @@ void CConvoyaDlg::FailJob(uint8_t code, CConvoyaData& job, std::string& jobFile)
 
 bool CConvoyaDlg::ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::string& caption, uint8_t& code) {
   code = 0;
+  stage_ = JobStage::kBinding;
   if (!library.IsReady()) return false;
   uint8_t sourceKind = 0, destinationKind = 0;
+  stage_ = JobStage::kKinds;
   if (!KindOf(job.sourceType, sourceKind) || !KindOf(job.destinationType, destinationKind)) {
     code = 7;  // no such pair of kinds
     return false;
   }
+  stage_ = JobStage::kSourceCheck;
+  checkedKind_ = sourceKind;
   uint8_t result = 0;
   if (library.CheckConvertedFileB)
     library.CheckConvertedFileB(job.source.c_str(), job.baseName.c_str(), sourceKind, &result);
@@ -241,6 +335,7 @@ bool CConvoyaDlg::ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::s
     code = result;
     return false;
   }
+  stage_ = JobStage::kStart;
   if (library.TransferFormat2B)
     library.TransferFormat2B(job.source.c_str(), job.baseName.c_str(), job.destination.c_str(), sourceKind,
                              destinationKind, job.fcvPath.c_str(), &result);
@@ -251,6 +346,7 @@ bool CConvoyaDlg::ConvertJob(CPkvdConv& library, CConvoyaData& job, const std::s
     code = result;
     return false;
   }
+  stage_ = JobStage::kWait;
   return WaitForJob(library, job.source, destinationKind, caption, code);
 }
 
@@ -325,10 +421,16 @@ bool CConvoyaDlg::MoveJobFile(const std::string& from, const std::string& to) {
 void CConvoyaDlg::OnRunEnd(pw::WPARAM how) {
   InterruptStep();
   running = false;
+  const std::string summary = RunSummary();
+  runLog.Write(TimeStamp() + "," + Text(how == 0 ? 119 : 121) + "," + OneLine(summary) + "\n");
   runLog.Close();
   if (how == 0) {
     closeRequested = false;
-    if (!options.watch) pw::messageBox(this, Text(119), AppTitle(), pw::MB_OK | pw::MB_ICONINFORMATION);
+    const bool allConverted =
+        std::all_of(outcomes_.begin(), outcomes_.end(), [](const JobOutcome& o) { return o.converted; });
+    if (!options.watch)
+      pw::messageBox(this, Text(119) + "\n" + summary, AppTitle(),
+                     pw::MB_OK | (allConverted ? pw::MB_ICONINFORMATION : pw::MB_ICONEXCLAMATION));
   }
   interruptRequested = stopAfterCurrent = false;
   acceptDrops = true;

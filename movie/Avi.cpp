@@ -17,6 +17,19 @@ namespace movie {
 
 using namespace platform::vfw;
 
+bool IsFinishedAviFile(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t length = std::filesystem::file_size(path, ec);
+  if (ec || length < 12) return false;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  uint8_t h[12] = {};
+  const bool read = std::fread(h, 1, sizeof h, in) == sizeof h;
+  std::fclose(in);
+  const uint64_t size = h[4] | h[5] << 8 | h[6] << 16 | uint64_t{h[7]} << 24;
+  return read && std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "AVI ", 4) == 0 && size + 8 == length;
+}
+
 // ---- CMovie ----
 
 int CMovie::ConvertToDib24(const uint8_t* lpdbmi, void*, uint8_t* destination, uint32_t* size) {

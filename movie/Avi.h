@@ -18,6 +18,11 @@ namespace movie {
 inline constexpr HRESULT kSizeLimitReached = static_cast<HRESULT>(0x80045000);
 inline constexpr uint64_t kDefaultSizeLimit = 0x80000000ull;  // 2 GiB, inclusive
 
+// Whether the writers finished the file: "RIFF", its size, "AVI ", and exactly that many bytes
+// after the size field (a close cuts the file there once headers and index are written). A
+// close answers nothing, so a header or index that could not be written shows only here.
+bool IsFinishedAviFile(const std::string& path);
+
 class CMovie {
  public:
   virtual ~CMovie() = default;

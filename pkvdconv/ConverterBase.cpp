@@ -395,12 +395,7 @@ bool ConverterBase::Start() {
 void ConverterBase::Worker() {
   size_t i = 0;
   const size_t count = frameList.records.size();
-  while (state_.load() == kJobRunning) {
-    if (i >= count) {
-      int32_t running = kJobRunning;
-      state_.compare_exchange_strong(running, kJobDone);
-      break;
-    }
+  while (state_.load() == kJobRunning && i < count) {
     const ConvFno entry = frameList.records[i];
     try {
       if (!(i == 0 && WriteCover(entry))) ConvertFrame(entry, false);
@@ -410,10 +405,18 @@ void ConverterBase::Worker() {
       state_.compare_exchange_strong(running, kJobFailed);
     }
     ++i;
-    if (i == count) {
-      int32_t running = kJobRunning;
-      state_.compare_exchange_strong(running, kJobDone);
+  }
+  // The job is told done only once its output is whole under its own name; a stopped job keeps
+  // the frames it wrote when its output closes whole, a failed one keeps nothing.
+  if (const int32_t ended = state_.load(); ended == kJobRunning || ended == kJobStopped) {
+    bool finished = false;
+    try {
+      finished = destination->Finish();
+    } catch (...) {
+      finished = false;
     }
+    int32_t running = kJobRunning;
+    state_.compare_exchange_strong(running, finished ? kJobDone : kJobFailed);
   }
   try {
     if (onWorkerEnd) onWorkerEnd(*this);

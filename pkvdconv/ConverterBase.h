@@ -4,7 +4,8 @@
 // superimposed items and one worker thread that reads, reshapes and writes the frames.
 //
 // States: 0 created, 1 running, 2 all frames converted, 3 failed, 4 stopped on request. A stop
-// takes effect after the frame in progress; a job that has ended keeps its state.
+// takes effect after the frame in progress; a job that has ended keeps its state. The job's
+// output is finished before its end is told: a job is done only with its output whole.
 
 #include <atomic>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "ulvolib/Utility/DebugOutput.h"
+#include "telgar/SdkCodes.h"
 #include "ulvolib/Utility/winregs.h"
 #include "voka_ctrl/AplRecord.h"
 #include "voka_ctrl/ParamTable.h"
@@ -218,6 +219,7 @@ void CV4CamData::FreeBlackStore() {
 int64_t CV4CamData::SaveStart(const std::string& fileName) {
   CV4Remote2& r = *remote_;
   writer_.reset();
+  keepDamaged_ = false;
   FreeBlackStore();
 
   std::memset(apl_.data(), 0, apl_.size());
@@ -296,8 +298,7 @@ int64_t CV4CamData::SaveBlackFrame(int frame, int index) {
   if (index < 0 || static_cast<size_t>(index) >= blackFrames_)
     throw ulvo::ulvoException(__FILE__, __LINE__, 0, 0, "VokaIF black frame outside the save.");
   uint8_t* entry = blackStore_.data() + static_cast<size_t>(index) * kFrameRecordBytes;
-  if (const int r = remote_->ReadBlackFrame(frame, entry); r != 0)
-    throw VokaRemoteError(__FILE__, __LINE__, kOpBlackFrame, r, kRemoteErrorText);
+  if (const int r = remote_->ReadBlackFrame(frame, entry); r != 0) throw FrameReadFailed(__FILE__, __LINE__, kOpBlackFrame, r);
   return kSavedFrameStep;
 }
 
@@ -305,8 +306,7 @@ int64_t CV4CamData::SaveRawFrame(int frame, int index) {
   if (!writer_) throw VokaWriteErr(__FILE__, __LINE__, 0, EBADF, kWriteErrorText);
   if (index < 0 || static_cast<size_t>(index) >= blackFrames_)
     throw ulvo::ulvoException(__FILE__, __LINE__, 0, 0, "VokaIF raw frame outside the save.");
-  if (const int r = remote_->ReadRawFrame(frame, frame_.data()); r != 0)
-    throw VokaRemoteError(__FILE__, __LINE__, kOpRawFrame, r, kRemoteErrorText);
+  if (const int r = remote_->ReadRawFrame(frame, frame_.data()); r != 0) throw FrameReadFailed(__FILE__, __LINE__, kOpRawFrame, r);
   const uint8_t* black = blackStore_.data() + static_cast<size_t>(index) * kFrameRecordBytes;
   if (writer_->WriteFrame(frame_.data(), black) == 0) {
     const int error = errno;
@@ -332,11 +332,31 @@ uint64_t CV4CamData::FinishSave() {
         throw VokaWriteErr(__FILE__, __LINE__, 0, error, kWriteErrorText + name);
       }
     }
-    // A save that ended early leaves nothing under the requested name.
+    // A save that ended early leaves nothing under the requested name; one that stopped at a
+    // record damaged on the way keeps the head and the frames before it for the user to judge
+    // (a file cut inside its frames), never under the name of a good save.
+    if (!writer_->IsCommitted() && keepDamaged_ && !writer_->CommitDamaged()) {
+      const int error = errno;
+      const std::string name = BaseName(ulvo::DamagedPathOf(writer_->FinalPath()));
+      writer_.reset();
+      FreeBlackStore();
+      throw VokaWriteErr(__FILE__, __LINE__, 0, error, kWriteErrorText + name);
+    }
     writer_.reset();
   }
   FreeBlackStore();
   return trailer;
+}
+
+VokaRemoteError CV4CamData::FrameReadFailed(const char* file, int line, int operation, int result) {
+  // A telegram that failed its checks even when asked again, or a record shorter than a
+  // record: the camera's answer was damaged on the way (a refusal or silence is not).
+  const bool damaged = result == telgar::SdkCodes::kTelegram || result == telgar::client::CV4Remote::kShortAnswer;
+  if (!damaged || !writer_) return VokaRemoteError(file, line, operation, result, kRemoteErrorText);
+  keepDamaged_ = true;
+  return VokaRemoteError(file, line, operation, result,
+                         std::string(kRemoteErrorText) + " The save is kept as " +
+                             ulvo::DamagedPathOf(writer_->FinalPath()) + " ");
 }
 
 void CV4CamData::AbortSave() {

@@ -24,6 +24,7 @@
 #include "voka_ctrl/ParamData.h"
 #include "voka_ctrl/SettingsFile.h"
 #include "voka_ctrl/V4Remote2.h"
+#include "voka_ctrl/VokaErrors.h"
 #include "voka_ctrl/WV4Pkvd.h"
 
 namespace voka_ctrl {
@@ -62,8 +63,10 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   int64_t SaveBlackFrame(int frame, int index);
   int64_t SaveRawFrame(int frame, int index);
   // Ends the save: with every planned frame written, the trailer is written and the file takes
-  // its name; otherwise its temporary file is removed. Returns the trailer bytes written (0
-  // without a complete file). A trailer or rename that fails raises VokaWriteErr.
+  // its name; a save that stopped at a frame record that came damaged on the way (one failing
+  // its telegram's checks, or shorter than a record) keeps what it wrote as
+  // "<name>-damaged.pkv"; otherwise its temporary file is removed. Returns the trailer bytes
+  // written (0 without a complete file). A trailer or rename that fails raises VokaWriteErr.
   uint64_t FinishSave();
   void AbortSave();
 
@@ -97,6 +100,9 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
  private:
   void FreeBlackStore();
   void LogError(const ulvo::ulvoException& e);
+  // The failure of a frame record's read `result` during a save: a record that came damaged
+  // marks the file to be kept as damaged, and the text says so.
+  VokaRemoteError FrameReadFailed(const char* file, int line, int operation, int result);
 
   CCamDataLock lock_;  // before the command layer, which lets it go while it waits
   std::vector<uint8_t> apl_, cin_, set_, def_, raw10i_, frame_;
@@ -104,6 +110,7 @@ class CV4CamData : public CV4ParamData, public CCameraWriter {
   size_t blackFrames_ = 0;
   std::unique_ptr<CV4Remote2> remote_;
   std::unique_ptr<CWV4Pkvd> writer_;
+  bool keepDamaged_ = false;  // the save's file is kept as damaged when it ends unfinished
   std::atomic<bool> connected_{false};  // also read on the client's thread
   std::vector<uint8_t> image_, connectImage_;
   SettingsFolders folders_;

@@ -86,9 +86,13 @@ uint32_t CWV4Pkvd::WriteFrame(const uint8_t* raw, const uint8_t* black) {
   return static_cast<uint32_t>(frame_.size());
 }
 
-bool CWV4Pkvd::Commit() {
+bool CWV4Pkvd::Commit() { return CommitWith(&ulvo::ReplacingFile::Commit); }
+
+bool CWV4Pkvd::CommitDamaged() { return CommitWith(&ulvo::ReplacingFile::CommitDamaged); }
+
+bool CWV4Pkvd::CommitWith(bool (ulvo::ReplacingFile::*commit)()) {
   CloseDescriptor();
-  if (!file_.Commit()) {
+  if (!(file_.*commit)()) {
     errno = file_.Error();
     return false;
   }

@@ -49,12 +49,15 @@ class CWV4Pkvd : public CPkvMakerV4, public ulvo::ulvoWfile {
   bool AllFramesWritten() const { return framesWritten_ == FrameCount(); }
   // Gives the file its requested name (after the trailer): false, with errno, when it fails.
   bool Commit();
+  // Keeps what was written as DamagedPathOf(the requested name): false, with errno, when it fails.
+  bool CommitDamaged();
   bool IsCommitted() const { return file_.IsCommitted(); }
   const std::string& FinalPath() const { return file_.FinalPath(); }
   const std::string& TempPath() const { return tempPath_; }
 
  private:
   uint64_t WriteList(size_t count, const CPkvBlk& (CPkvMakerBase::*block)(size_t) const);
+  bool CommitWith(bool (ulvo::ReplacingFile::*commit)());
   void CloseDescriptor();
 
   ulvo::ReplacingFile file_;

@@ -48,6 +48,12 @@ struct WaveWriteRequest {
 
 using WioHandle = void*;
 
+// Asked with no handle, entry 16 with this section and key gives the reason the calling
+// thread's last open (entry 3) failed, in words for the user (null when there is none or the
+// add-in keeps none), so that the host can tell why a file did not open.
+inline constexpr char kOpenFailureSection[] = "Open";
+inline constexpr char kOpenFailureKey[] = "Failure";
+
 extern "C" {
 using WioGetTextFn = const char* (*)();
 using WioOpenFn = WioHandle (*)(const char* path);

@@ -22,6 +22,20 @@ WAFile* Find(WioHandle handle) {
 
 bool Initialised() { return State().files != nullptr; }
 
+// Why this thread's last open failed (empty after one that succeeded).
+std::string& LastOpenFailure() {
+  thread_local std::string reason;
+  return reason;
+}
+
+char* HostCopy(const std::string& text) {
+  auto* copy = static_cast<char*>(State().core.AllocMem(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
 const char* Text(const char* text) { return text ? text : ""; }
 
 int SetTyped(WioHandle handle, const char* section, const char* key, char type, const std::string& text) {
@@ -44,9 +58,15 @@ const char* WioGetFilter() { return kFilter; }
 
 WioHandle WioOpen(const char* path) {
   auto& files = State().files;
-  if (!files || path == nullptr || *path == '\0' || files->count(path) != 0) return nullptr;
-  std::unique_ptr<WAFile> file = WAFile::Open(path);
+  LastOpenFailure().clear();
+  if (!files || path == nullptr || *path == '\0') return nullptr;
+  if (files->count(path) != 0) {
+    LastOpenFailure() = "the file is open already";
+    return nullptr;
+  }
+  std::unique_ptr<WAFile> file = WAFile::Open(path, &LastOpenFailure());
   if (!file) return nullptr;
+  LastOpenFailure().clear();
   WAFile* handle = file.get();
   files->emplace(path, std::move(file));
   return handle;
@@ -124,14 +144,14 @@ double WioGetDoubleProperty(WioHandle handle, const char* section, const char* k
 }
 
 char* WioGetStringProperty(WioHandle handle, const char* section, const char* key) {
+  if (handle == nullptr) {
+    const bool failure = std::strcmp(Text(section), addin::kOpenFailureSection) == 0 &&
+                         std::strcmp(Text(key), addin::kOpenFailureKey) == 0;
+    return failure && Initialised() && !LastOpenFailure().empty() ? HostCopy(LastOpenFailure()) : nullptr;
+  }
   const WAFile* file = Find(handle);
   const std::string* text = file ? GetTextProperty(file->Sections(), Text(section), Text(key)) : nullptr;
-  if (text == nullptr) return nullptr;
-  auto* copy = static_cast<char*>(State().core.AllocMem(text->size() + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text->data(), text->size());
-  copy[text->size()] = '\0';
-  return copy;
+  return text == nullptr ? nullptr : HostCopy(*text);
 }
 
 int WioSetLongProperty(WioHandle handle, const char* section, const char* key, int value) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apcmd/core/Texts.h"
 #include "apcmd/ui/App.h"
 #include "platform/window/QtWindow.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   platform::window::installQtSupport();
+  // The toolkit's own texts (standard buttons, file dialogs) in the program's language.
+  platform::window::useToolkitLanguage(qvapcmd::Language());
   qvapcmd::CQVAPCmdApp app;
   app.InitInstance();
   platform::window::removeQtSupport();

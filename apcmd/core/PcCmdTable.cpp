@@ -32,6 +32,29 @@ ttdb::ttParamOutofrange OutOfRange(int line, const std::string& detail) {
   return ttdb::ttParamOutofrange(kSource, line, Text(kIdsOutOfRange) + detail);
 }
 
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
+
+// Whether the whole text is one number of the kind (VAL: an optional sign and decimal digits;
+// HEX: an optional sign, an optional "0x" and hexadecimal digits; BIN: binary digits), so that
+// "abc" or "7x" is never read as the number its leading digits make.
+bool IsWholeNumber(const std::string& kind, std::string_view text) {
+  bool (*digit)(char) = IsBinaryDigit;
+  if (kind != "BIN") {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    digit = IsDecimalDigit;
+  }
+  if (kind == "HEX") {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    digit = IsHexDigit;
+  }
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!digit(c)) return false;
+  return true;
+}
+
 bool ParseArgument(const std::string& field, CQVPcCmdSubParam& arg) {
   const std::vector<std::string> items = SplitFields(field, ',');
   arg = CQVPcCmdSubParam{};
@@ -100,6 +123,8 @@ void CQVPcCmdSubParam::Check(const std::string& argument) const {
       throw ttdb::ttParamLimitLen(kSource, __LINE__,
                                   Text(kIdsLimitLen) + FormatText(": len :[ %d ] > limit len[ %d ]", shown, maxLen));
     }
+  } else if ((kind == "VAL" || kind == "BIN" || kind == "HEX") && !argument.empty() && !IsWholeNumber(kind, argument)) {
+    throw ttdb::ttParamOutofrange(kSource, __LINE__, Format(kIdsNotANumber, argument.c_str()));
   } else if (kind == "VAL") {
     const int64_t v = ReadInt64(argument);
     if (v < smin || v > smax)

@@ -30,7 +30,9 @@ class CQVPcCmdSubParam {
   void SetURange(uint64_t minimum, uint64_t maximum);
   void SetSRange(int64_t minimum, int64_t maximum);
 
-  // Returns when the argument fits; throws ttdb::ttParamLimitLen or ttdb::ttParamOutofrange.
+  // Returns when the argument fits; throws ttdb::ttParamLimitLen or ttdb::ttParamOutofrange (also
+  // for a VAL, BIN or HEX argument that is not wholly a number of its kind, as "abc" or "7x";
+  // an empty one reads as 0).
   void Check(const std::string& argument) const;
   // BIN and HEX arguments as decimal; other kinds unchanged.
   std::string Normalize(const std::string& argument) const;

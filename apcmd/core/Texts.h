@@ -35,6 +35,7 @@ inline constexpr int kIdsNoNegativeValue = 1021;
 inline constexpr int kIdsFileSaveFailed = 27;
 inline constexpr int kIdsIniSaveFailed = 28;
 inline constexpr int kIdsLimitLen = 29;
+inline constexpr int kIdsNotANumber = 60;
 inline constexpr int kIdsUsage = 1020;
 
 // 1033 or 1041; SetLanguage overrides the locale (tests), 0 restores it.

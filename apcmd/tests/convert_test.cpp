@@ -96,6 +96,33 @@ TEST_F(ApcmdConvert, FaultsOfTheFileAreAllListedAndNothingIsWritten) {
   WriteFile(testing::OutputFolder() / "apcmd_error.log", log);
 }
 
+// A number argument that is not wholly a number of its kind ("abc", "7x") is refused naming its
+// line, as every other fault of the file is; the old recorder file stays and no success is told.
+// Whole numbers with a sign or the hexadecimal prefix pass.
+TEST_F(ApcmdConvert, ArgumentsThatAreNoNumbersAreRefusedNamingTheLine) {
+  struct Case {
+    const char* line;
+    const char* argument;
+  } refused[] = {{"PLAYRATE abc", "abc"}, {"STOP 7x", "7x"}, {"PLAYRATE 3.5", "3.5"}, {"PLAYRATE -", "-"},
+                 {"BLOCK 1G", "1G"},     {"JUMP 0x1", "0x1"}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.line);
+    WriteFile(drpPath, "old\r\n");
+    EXPECT_FALSE(Convert(std::string("STOP -1\r\n") + c.line + "\r\n"));
+    const std::vector<std::string> expected = {
+        "An error was detected.",
+        pcPath.string(),
+        "Please confirm the following contents.",
+        "the parameter is not a number.:" + std::string(c.argument) + " line(2):" + c.line,
+        "convert Failed",
+    };
+    EXPECT_EQ(engine.results, expected);
+    EXPECT_EQ(ReadFile(drpPath), "old\r\n");
+  }
+  EXPECT_TRUE(Convert("PLAYRATE -30\r\nPLAYRATE +30\r\nBLOCK 0x0F\r\n")) << ::testing::PrintToString(engine.results);
+  EXPECT_EQ(engine.results, std::vector<std::string>{"convert Success."});
+}
+
 TEST_F(ApcmdConvert, ExpansionFaultsAreListedAndDoNotUseASequenceNumber) {
   // Two tt commands before and after a failed one get the numbers 0 and 1.
   EXPECT_FALSE(Convert("PLAYRATE 1\r\nINQ\r\nNOSUCH\r\nTWO 1 2\r\nODD\r\nBLOCK FF\r\nSTOP 3\r\n"));

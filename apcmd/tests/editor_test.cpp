@@ -25,6 +25,7 @@
 #include "apcmd/ui/SaveEndDlg.h"
 #include "common/ui/DialogControls.h"
 #include "common/ui/NumberEdit.h"
+#include "common/ui/testing/WindowCatalogue.h"
 #include "common/ui/tests/UiTestKit.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/PathUtil.h"
@@ -462,6 +463,23 @@ TEST_F(ApcmdEditor, LoadAGoodAndABrokenFile) {
   EXPECT_EQ(results, expected);
   EXPECT_EQ(Rows(*e), Tokens{"0|STOP -1"});  // unchanged
 
+  // Arguments that are no numbers, the file loaded with a click on Load: refused naming each
+  // line, the sequence as it was.
+  testing::WriteFile(folder / "words.APF", "PLAYRATE abc \r\nSLEEP 7x \r\n");
+  e->chooseLoadFile = [&](const std::string&) { return (folder / "words.APF").string(); };
+  results.clear();
+  {
+    ModalAnswers modal;
+    modal.Add(Result(results));
+    QTest::mouseClick(static_cast<QPushButton*>(e->Control(1026)), Qt::LeftButton);
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{
+                         "An error was detected.\n" + (folder / "words.APF").string() +
+                             "\nPlease confirm the following contents.",
+                         "the parameter is not a number.:abc line(1):PLAYRATE abc",
+                         "the parameter is not a number.:7x line(2):SLEEP 7x"}));
+  EXPECT_EQ(Rows(*e), Tokens{"0|STOP -1"});
+
   e->chooseLoadFile = [&](const std::string&) { return (folder / "good.APF").string(); };
   e->OnLoad();
   EXPECT_EQ(Rows(*e), (Tokens{"0|CAMSEL_VIDEO 4 5", "1|PLAYRATE 60"}));  // BIN as decimal
@@ -515,6 +533,47 @@ TEST_F(ApcmdEditor, OptionDialogWritesBothFolders) {
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text.rfind(hidden->settings.backupFolder + " ini file save failed. OS ERR=", 0), 0u)
       << boxes.calls()[0].text;
+}
+
+// The editor's windows in the window catalogue, in both languages: the editor, its Option
+// dialog, the Result list of a save, and Load's open dialog.
+TEST_F(ApcmdEditor, TheWindowCatalogue) {
+  using pelmora::uitest::ExpectInCatalogue;
+  using pelmora::uitest::TextLanguage;
+  const fs::path pcFolder = folder / "pc", drpFolder = folder / "usb";
+  fs::create_directories(pcFolder);
+  fs::create_directories(drpFolder);
+  pelmora::uitest::InBothLanguages(SetLanguage, [&](TextLanguage language) {
+    auto e = Editor();
+    e->settings.backupFolder = pcFolder.string();
+    e->settings.saveFolder = drpFolder.string();
+    e->show();
+    Add(*e, "STOP");
+    ExpectInCatalogue<CQvApEditDlg>("apcmd", *e, language);
+    ModalAnswers modal;
+    modal.Add([&](QDialog& d) {
+      d.show();
+      ExpectInCatalogue<CQvApEdtOptionDlg>("apcmd", d, language);
+      return static_cast<int>(QDialog::Rejected);
+    });
+    e->OnOption();
+    platform::window::MessageBoxScript boxes;
+    boxes.answer(platform::window::IDYES);
+    boxes.answer(platform::window::IDYES);
+    modal.Add([&](QDialog& d) {
+      d.show();
+      ExpectInCatalogue<CSaveEndDlg>("apcmd", d, language);
+      return 1;
+    });
+    e->OnSave();
+    modal.Add([&](QDialog& d) {
+      d.show();
+      ExpectInCatalogue<QFileDialog>("apcmd", d, language, "load");
+      return static_cast<int>(QDialog::Rejected);
+    });
+    e->OnLoad();
+    EXPECT_TRUE(modal.AllUsed());
+  });
 }
 
 TEST_F(ApcmdEditor, StartUp) {

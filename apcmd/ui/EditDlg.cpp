@@ -417,7 +417,7 @@ void CQvApEditDlg::OnSave() {
 
 std::string CQvApEditDlg::ChooseLoadFile() {
   if (chooseLoadFile) return chooseLoadFile(settings.backupFolder);
-  QFileDialog dialog(this, Q(Text(1018)), Q(settings.backupFolder), QStringLiteral("QV PC Zuvarudav Command File (*.APF)"));
+  QFileDialog dialog(this, Q(Text(1018)), Q(settings.backupFolder), Q(Text(1022)));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);

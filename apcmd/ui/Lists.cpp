@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "apcmd/core/CmdTemplates.h"
 
 namespace qvapcmd {
@@ -82,7 +84,8 @@ void CQvApEditListCtrl::Setup(const std::string& numberTitle, const std::string&
   setHorizontalHeaderLabels({QString::fromStdString(numberTitle), QString::fromStdString(commandTitle)});
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setStretchLastSection(true);
-  setColumnWidth(0, 50);
+  // The number column at least as wide as its title.
+  setColumnWidth(0, std::max(50, horizontalHeader()->sectionSizeHint(0)));
   setColumnWidth(1, 255);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(20);

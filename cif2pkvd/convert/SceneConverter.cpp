@@ -25,6 +25,9 @@ namespace cif2pkvd {
 namespace {
 
 constexpr uint32_t kHeader = OldPkvdWriter::kHeaderBytes;
+// Places in a vi recording block: its last frame and the last of its stored frames.
+constexpr size_t kPlayLastFrame = 180;
+constexpr size_t kPlayStoredLast = 192;
 
 void put32(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
@@ -155,6 +158,12 @@ int CSceneConverter::Convert(int i, const std::string& /*imagePath*/, const std:
   // vizr recording blocks hold one more big-endian field than vi ones; it goes back as stored
   // too, so that the file carries the block unchanged.
   if (dynamic_cast<const Zr2Object*>(o)) cartridge_fields::FlipSpans({{48 + 1446, 48 + 1446, 2}}, 2, play.data(), play.size());
+  // A scene its image file holds only in part (the list gives its range as the frames held) is
+  // written as those frames: its last frame and the end of its stored frames say so.
+  if (e < info->recordedLastFrame) {
+    put32(play.data() + 48 + kPlayLastFrame, uint32_t(e));
+    if (detail::HostS32(*o->RecordingBlock(), kPlayStoredLast) > e) put32(play.data() + 48 + kPlayStoredLast, uint32_t(e));
+  }
   const auto fszp = section(SectionHead(848, "FSZP", "FSZ ", "FSZ "), *o->ImageBlock(), 800, BlockFields::ImageVi);
 
   const int64_t refPosition = dm->BlockPosition(i, *o, 3);

@@ -52,14 +52,14 @@ bool CCamCtlBase::WaitEvents(int16_t node) {
       done[woke] = 1;
       allDone = done[0] != 0 || std::all_of(done.begin() + 1, done.end(), [](char d) { return d; });
     } else if (timedOut) {
-      error = CamCtlFormat(kStrCommandEndTimeOut, static_cast<long>(total), m_pendingCode);
+      error = CamCtlCommandTimeOutText(static_cast<long>(total), m_pendingCode, false);
       break;
     }
     // Only a wake without a slot can end the wait on time: a handler run from this wait may
     // hold it past the limit while the completions arrive, and the slots already set are taken
     // (one per turn, each without waiting) before the time-out counts.
     if (!slotWoke && TickCount() - start > limit) {
-      error = CamCtlFormat(kStrCommandEndTimeOut, static_cast<long>(limit), m_pendingCode);
+      error = CamCtlCommandTimeOutText(static_cast<long>(limit), m_pendingCode, false);
       break;
     }
     // Nothing to wait for, or the events are no longer the ones this wait began with.

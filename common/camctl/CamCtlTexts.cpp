@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <span>
 
 namespace pelmora {
 namespace {
@@ -86,6 +87,32 @@ std::string CamCtlFormat(int id, long first, long second) {
   const int n = std::snprintf(buffer, sizeof buffer, wide.c_str(), first, second);
   if (n < 0) return {};
   return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
+}
+
+std::string CamCtlCommandTimeOutText(long milliseconds, int code, bool v3Control) {
+  struct Name {
+    int code;
+    const char* name;
+  };
+  static constexpr Name kServerCommands[] = {
+      {1502, "mode command: VIEW, ARM, REC, PLAY, LOOP or READY"},
+      {5001, "InqAll"},
+      {5002, "LiveStart"},
+      {5003, "LiveStop"},
+      {5004, "Save"},
+      {5006, "Stop: READY"},
+      {5007, "Stop without saving: READY"},
+  };
+  static constexpr Name kV3Commands[] = {
+      {1028, "mode command: VIEW, ARM, REC, PLAY, LOOP, READY or SAVE"},
+      {1041, "SyncStart2"},
+      {8000, "InqAll2"},
+  };
+  std::string text = CamCtlFormat(kStrCommandEndTimeOut, milliseconds, code);
+  const std::span<const Name> names = v3Control ? std::span<const Name>(kV3Commands) : std::span<const Name>(kServerCommands);
+  for (const Name& n : names)
+    if (n.code == code) return text + " (" + n.name + ")";
+  return text;
 }
 
 std::string CamCtlSetRefusedText(long id) {

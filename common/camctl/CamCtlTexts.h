@@ -19,6 +19,12 @@ void SetCamCtlTextSource(CamCtlTextSource source);
 std::string CamCtlText(int id);
 // The text of a string id whose format takes two integers, formatted with them.
 std::string CamCtlFormat(int id, long first, long second);
+// The report of a command whose completion did not come in time: the text of
+// kStrCommandEndTimeOut with the milliseconds and the awaited code, followed by the name of the
+// command that code stands for (" (Stop: READY)" for 5006, say) where it names one. `v3Control`:
+// the code is one of the V3 control's (1028 its mode commands), else one of the camera servers'
+// and the VOKA Eye controller's (1502 theirs); a parameter's id names no command.
+std::string CamCtlCommandTimeOutText(long milliseconds, int code, bool v3Control);
 // The report of a set that the camera server refused at once, in the form of the command
 // time-out's report: "Set Refused, ParameterID[%d]" with the parameter id.
 std::string CamCtlSetRefusedText(long id);

@@ -305,8 +305,11 @@ void FindUdpBase::ParseDatagram(const SearchDatagram& datagram, FindDevice& sett
     const std::string from = net::AddressText(datagram.sender);
     if (datagram.sender != 0 && from != camera.host)
       settings.log.push_back("reply from [" + from + "] announces [" + camera.host + "]");
+    // A camera answering twice (through two adapters, or two attempts) is listed once; another
+    // camera of the same type and CID at another address is listed too, so that the camera
+    // selection shows both and warns of them, where the first to answer hid the other.
     const bool known = std::any_of(found.begin(), found.end(), [&](const ZeloConnectParam& f) {
-      return f.deviceType == camera.deviceType && f.cid == camera.cid;
+      return f.deviceType == camera.deviceType && f.cid == camera.cid && f.host == camera.host;
     });
     if (!known) found.push_back(std::move(camera));
   }

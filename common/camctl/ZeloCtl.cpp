@@ -157,7 +157,7 @@ bool CZeloCtl::WaitEvents(int16_t node) {
   for (;;) {
     const uint32_t elapsed = CCamCtlBase::TickCount() - start;
     if (elapsed >= limit) {
-      error = CamCtlFormat(kStrCommandEndTimeOut, static_cast<long>(limit), m_pendingCode.load());
+      error = CamCtlCommandTimeOutText(static_cast<long>(limit), m_pendingCode.load(), true);
       break;
     }
     const uint32_t slice = std::min(limit - elapsed, kZeloCtlWakeMs);

@@ -743,13 +743,17 @@ int CZeloV5Manage::FindAndConnect(int connectionType) {
   std::vector<CZeloV5Device> found;
   const int searched = FindDevices(connectionType, found);
   // One head of each camera that is not connected elsewhere: the first of its records in the
-  // list (the heads of a camera stand together); a CID of 0 is never chosen.
+  // list (the heads of a camera stand together, a camera known by its CID and address); a CID
+  // of 0 is never chosen.
   std::vector<CZeloV5Device> chosen;
   uint16_t lastCid = 0;
+  std::string lastAddress;
   for (const CZeloV5Device& d : found) {
-    if (d.headNumber >= 1 && d.cameraId != lastCid && d.connected == 0) {
+    if (d.headNumber >= 1 && (d.cameraId != lastCid || d.address != lastAddress) && d.cameraId != 0 &&
+        d.connected == 0) {
       chosen.push_back(d);
       lastCid = d.cameraId;
+      lastAddress = d.address;
     }
   }
   {
@@ -812,7 +816,7 @@ void CZeloV5Manage::StoreHeadInfo(int16_t number) {
   for (const CQV5CamParam& entry : info.GetItems()) {
     for (CZeloV5Device& d : m_foundDevices) {
       if (d.cameraId == node->Record().cameraId && d.deviceType == node->Record().deviceType &&
-          d.headNumber == entry.port) {
+          d.address == node->Record().address && d.headNumber == entry.port) {
         d.headValue = entry.id;
         break;
       }

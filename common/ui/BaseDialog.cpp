@@ -1,6 +1,7 @@
 #include "common/ui/BaseDialog.h"
 
 #include "common/ui/UiHooks.h"
+#include "platform/window/QtWindow.h"
 
 #include <QPushButton>
 
@@ -51,6 +52,8 @@ QPushButton* CBaseDialog::AddPushButton(int id, const QString& text) {
 
 void CBaseDialog::showEvent(QShowEvent* event) {
   EnsureInitialised();
+  // A title wider than the dialog showed cut in its title bar (a longer one in Japanese).
+  platform::window::keepTitleWhole(*this);
   QDialog::showEvent(event);
 }
 

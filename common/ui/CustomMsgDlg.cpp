@@ -96,11 +96,13 @@ bool CCustomMsgDlg::OnInitDialog() {
   if (!cancelCaption_.empty()) cancel_->setText(QString::fromStdString(cancelCaption_));
   if (!thirdCaption_.empty()) third_->setText(QString::fromStdString(thirdCaption_));
 
-  // Grow to fit the widest line and all lines.
+  // Grow to fit the widest line and all lines, its tabs as wide as the box lays them out (a
+  // columned report's last column came out cut).
   const QFontMetrics metrics(edit_->font());
+  const int tabStop = qRound(edit_->tabStopDistance());
   int widest = 0, lineHeight = metrics.height(), lines = 0;
   for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next()) {
-    widest = std::max(widest, metrics.size(Qt::TextExpandTabs, block.text()).width());
+    widest = std::max(widest, metrics.size(Qt::TextExpandTabs, block.text(), tabStop).width());
     ++lines;
   }
   const int extraWidth = edit_->width() < widest ? widest - edit_->width() + 5 : 0;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -30,6 +31,16 @@ std::string FirstCharacters(const std::string& text, int limit) {
     if ((byte & 0xC0) != 0x80 && count++ == limit) return text.substr(0, i);
   }
   return text;
+}
+
+// The width a column needs to show its title whole: its widest line and the header's margins.
+int TitleWidth(const QHeaderView& header, const QString& title) {
+  QFont font = header.font();
+  if (header.highlightSections()) font.setBold(true);
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& line : title.trimmed().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+  return widest + 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
 }
 
 }  // namespace
@@ -61,6 +72,15 @@ int CToolTipListCtrl::InsertColumn(int column, const std::string& heading, int f
   setHorizontalHeaderItem(column, header);
   setColumnWidth(column, std::max(0, width));
   return column;
+}
+
+void CToolTipListCtrl::FitColumnsToTitles() {
+  for (int column = 0; column < columnCount(); ++column) {
+    const QTableWidgetItem* header = horizontalHeaderItem(column);
+    const int width = columnWidth(column);
+    if (header == nullptr || width <= 0) continue;
+    setColumnWidth(column, std::max(width, TitleWidth(*horizontalHeader(), header->text())));
+  }
 }
 
 QTableWidgetItem* CToolTipListCtrl::CellItem(int row, int column) {

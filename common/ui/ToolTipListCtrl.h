@@ -56,6 +56,9 @@ class CToolTipListCtrl : public QTableWidget {
 
   // --- columns and rows ---
   int InsertColumn(int column, const std::string& heading, int format, int width);
+  // Widens each shown column that is narrower than its title (a longer one in Japanese) to the
+  // title's width; hidden columns (no width) stay hidden.
+  void FitColumnsToTitles();
   int GetColumnCount() const { return columnCount(); }
   int GetItemCount() const { return rowCount(); }
   std::string GetItemText(int row, int column) const;

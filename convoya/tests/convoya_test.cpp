@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -22,9 +23,11 @@
 #include <vector>
 
 #include "common/ui/PathFunctions.h"
-#include "common/ui/testing/WindowTexts.h"
+#include "common/ui/UiHooks.h"
+#include "common/ui/testing/WindowCatalogue.h"
 #include "convoya/ConvertingDlg.h"
 #include "convoya/ConvoyaDlg.h"
+#include "convoya/tests/ConvoyaTestKit.h"
 #include "convoya/SettingDlgs.h"
 #include "convoya/Strings.h"
 #include "platform/com/activation.h"
@@ -40,20 +43,15 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pw = platform::window;
+using testkit::BinDir;
+using testkit::ReadAll;
+using testkit::WaitUntil;
 
 // How long a test waits for a run to end.
 constexpr int kRunTimeoutMs = 120000;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string BinDir() {
-  const char* bin = std::getenv("TORMAVEX_BIN_DIR");
-  return bin ? bin : "bin";
-}
 std::string StandIn(const char* name) {
   const char* dir = std::getenv("TORMAVEX_CONVOYA_STANDIN");
   return std::string(dir ? dir : ".") + "/" + name;
@@ -66,16 +64,6 @@ std::string SampleFolder() {
   return folder;
 }
 
-// Runs the event loop until `done` holds or the time is up.
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 class Convoya : public ::testing::Test {
  protected:
@@ -187,22 +175,46 @@ TEST_F(Convoya, FrameRangeOfAParameterFileAsTheLibraryReadsIt) {
   }
 }
 
-// The main window with a queue of one job reads whole in both languages: every column title
-// shows beside its neighbours.
-TEST_F(Convoya, TheMainWindowReadsWholeInEachLanguage) {
+// Convoya's windows in the window catalogue, in both languages: the main window with a queue of
+// one job (every column title shows beside its neighbours), the dialogs of its menu (default
+// folder, watch time, version information) and the progress window of a run.
+TEST_F(Convoya, TheWindowCatalogue) {
   Job("1", root_ + "/a", root_ + "/a.avi", 14, 12, "");
+  using pelmora::uitest::ExpectInCatalogue;
   using pelmora::uitest::TextLanguage;
-  for (const auto& [language, table] : {std::pair{TextLanguage::kEnglish, kLanguageEnglish},
-                                        std::pair{TextLanguage::kJapanese, kLanguageJapanese}}) {
-    SetLanguage(table);
+  pelmora::uitest::InBothLanguages(SetLanguage, [&](TextLanguage language) {
     CConvoyaDlg dlg(program_);
     dlg.queue.Scan(jobs_);
     dlg.OnInitDialog();
     dlg.show();
     ASSERT_EQ(dlg.grid()->GetItemCount(), 1);
-    pelmora::uitest::ExpectWindowWhole(dlg, language, "main_window_titles");
-  }
-  SetLanguage(0);
+    ExpectInCatalogue<CConvoyaDlg>("convoya", dlg, language);
+    std::vector<std::string> seen;
+    pelmora::UiHooks hooks;
+    hooks.runModal = [&](QDialog& d) {
+      d.show();
+      if (dynamic_cast<COptionSettingDlg*>(&d)) ExpectInCatalogue<COptionSettingDlg>("convoya", d, language);
+      else if (dynamic_cast<CWatchTimeDlg*>(&d)) ExpectInCatalogue<CWatchTimeDlg>("convoya", d, language);
+      else if (dynamic_cast<CAboutDlg*>(&d)) ExpectInCatalogue<CAboutDlg>("convoya", d, language);
+      else ADD_FAILURE() << "a window outside the catalogue: " << typeid(d).name();
+      seen.push_back(pelmora::uitest::ClassNameOf(typeid(d)));
+      return static_cast<int>(QDialog::Rejected);
+    };
+    pelmora::ScopedUiHooks scoped(std::move(hooks));
+    for (int command : {kCmdDefaultFolder, kCmdWatchSetting, kCmdAbout}) {
+      auto* item = dlg.findChild<QAction*>(QStringLiteral("id%1").arg(command));
+      ASSERT_NE(item, nullptr) << command;
+      item->trigger();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"COptionSettingDlg", "CWatchTimeDlg", "CAboutDlg"}));
+    // The progress window as a run shows it.
+    CConvertingDlg progress;
+    progress.CreateModeless(0, 0, 1, "", "");
+    progress.show();
+    ExpectInCatalogue<CConvertingDlg>("convoya", progress, language);
+    progress.hide();
+    QApplication::restoreOverrideCursor();
+  });
 }
 
 TEST_F(Convoya, SettingDialogsAndProgressWindow) {
@@ -311,19 +323,24 @@ TEST_F(Convoya, AJobFolderThroughTheBatchLibrary) {
   EXPECT_EQ(dlg.grid()->GetItemText(0, kColStatus), Text(117));
   EXPECT_EQ(dlg.grid()->GetItemText(1, kColStatus), Text(114));
   EXPECT_EQ(dlg.grid()->GetItemText(3, kColStatus), Text(121));
-  // The error column holds the library's own text.
-  EXPECT_EQ(dlg.grid()->GetItemText(1, kColError).rfind("0,", 0), 0u) << dlg.grid()->GetItemText(1, kColError);
+  // The error column holds the program's reason where the library recorded none (a source
+  // check that found no image file, a pair of kinds without a conversion).
+  EXPECT_EQ(dlg.grid()->GetItemText(1, kColError), Text(138));
+  EXPECT_EQ(dlg.grid()->GetItemText(2, kColError), Text(146));
   EXPECT_EQ(dlg.grid()->GetItemText(0, kColError), "");
   EXPECT_TRUE(boxes.calls().empty());  // an interrupted run ends without a box
 
   const std::string log = ReadAll(program_ + "/log/20240102030405.log");
+  // Each job's line ends with its reason; the run's last line says what it did.
   const std::string golden =
       "Converted Time,Result,BegFrame,EndFrame,[ConvSettingFileName],[SrcFileName],[SrcFileType] -> "
-      "[DstFileName],[DstFileType],[FcvFileName]\n"
-      "20240102030405,Convert finished,---,---,[" + goodJob + "],[" + good + "],[14] -> [" + root_ + "/good.avi],[12],[" + root_ + "/1.fcv]\n"
-      "20240102030405,Convert Failed,---,---,[" + missingJob + "],[" + root_ + "/gone],[14] -> [" + root_ + "/gone.avi],[12],[" + root_ + "/2.fcv]\n"
-      "20240102030405,Convert Failed,---,---,[" + pairJob + "],[" + good + "],[14] -> [" + root_ + "/good.pkv],[11],[" + root_ + "/3.fcv]\n"
-      "20240102030405,Convert Interruption,+00000000,+00000199,[" + slowJob + "],[" + slow + "],[14] -> [" + root_ + "/slow.avi],[12],[" + root_ + "/4.fcv]\n";
+      "[DstFileName],[DstFileType],[FcvFileName],[Error]\n"
+      "20240102030405,Convert finished,---,---,[" + goodJob + "],[" + good + "],[14] -> [" + root_ + "/good.avi],[12],[" + root_ + "/1.fcv],[]\n"
+      "20240102030405,Convert Failed,---,---,[" + missingJob + "],[" + root_ + "/gone],[14] -> [" + root_ + "/gone.avi],[12],[" + root_ + "/2.fcv],[" + Text(138) + "]\n"
+      "20240102030405,Convert Failed,---,---,[" + pairJob + "],[" + good + "],[14] -> [" + root_ + "/good.pkv],[11],[" + root_ + "/3.fcv],[" + Text(146) + "]\n"
+      "20240102030405,Convert Interruption,+00000000,+00000199,[" + slowJob + "],[" + slow + "],[14] -> [" + root_ + "/slow.avi],[12],[" + root_ + "/4.fcv],[" + Text(150) + "]\n"
+      "20240102030405,Convert Interruption," + Format(134, 1, 4) + " " + Text(135) +
+      " 2:gone To gone.avi: " + Text(138) + " 3:good To good.pkv: " + Text(146) + " 4:slow To slow.avi: " + Text(150) + "\n";
   EXPECT_EQ(log, golden);
   fs::copy_file(program_ + "/log/20240102030405.log", SampleFolder() + "/run.log", fs::copy_options::overwrite_existing);
   dlg.grab().save(QString::fromStdString(SampleFolder() + "/main_window.png"));
@@ -360,7 +377,7 @@ TEST_F(Convoya, ClickedStartConvertsARecordingIntoAviAndTiffFiles) {
   ASSERT_TRUE(WaitUntil([&] { return dlg.running; }, 5000));
   ASSERT_TRUE(WaitUntil([&] { return !dlg.running && !dlg.busy; }, kRunTimeoutMs));
   ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, Text(119));  // Convert finished
+  EXPECT_EQ(boxes.calls()[0].text, Text(119) + "\n" + Format(134, 2, 2));  // Convert finished, 2 of 2
   for (int r = 0; r < 2; ++r) EXPECT_EQ(dlg.grid()->GetItemText(r, kColError), "") << r;
   EXPECT_EQ(StateOf(jobs_ + "/complete/Convoya_avi.ini"), 2);
   EXPECT_EQ(StateOf(jobs_ + "/complete/Convoya_tif.ini"), 2);
@@ -417,7 +434,7 @@ TEST_F(Convoya, StandInThatNeverEndsAndOneWithoutTheNewerExports) {
   EXPECT_NE(calls.find("CheckConvertedFile " + folder), std::string::npos) << calls;
   EXPECT_NE(calls.find("TransferFormat2 " + folder), std::string::npos) << calls;
   ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, Text(119));
+  EXPECT_EQ(boxes.calls()[0].text, Text(119) + "\n" + Format(134, 1, 1));
 
   // A library that cannot be bound: string 106 and the path, no run.
   boxes.clear();
@@ -463,6 +480,45 @@ TEST_F(Convoya, TheWatchRunsJobsOfAPrivateFolderOnly) {
   dlg.OnAutoConvertStop();
   EXPECT_TRUE(dlg.action(kCmdAutoStop)->isChecked());
   EXPECT_EQ(dlg.WatchPeriodMs(), 0u);
+}
+
+// A job folder named on the command line or dropped is queued only when it exists and nobody but
+// this user may write into it; otherwise a box names it and nothing of it is queued.
+TEST_F(Convoya, JobFoldersThatDoNotExistOrThatOthersMayWriteAreRefusedWithABox) {
+  Job("a", root_ + "/a", root_ + "/a.avi", 14, 12, "");
+  struct Case {
+    const char* name;
+    mode_t mode;
+    std::string folder;
+    int text;  // 0: queued without a box
+  } cases[] = {
+      {"missing", 0700, root_ + "/missing", 152},
+      {"world-writable", 0777, jobs_, 153},
+      {"group-writable", 0770, jobs_, 153},
+      {"private", 0700, jobs_, 0},
+  };
+  for (const bool dropped : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (dropped ? " dropped" : " named"));
+      ::chmod(jobs_.c_str(), c.mode);
+      pw::MessageBoxScript boxes;
+      CConvoyaDlg dlg(program_);
+      dlg.OnInitDialog();
+      if (dropped)
+        dlg.DropPaths({c.folder});
+      else
+        dlg.QueueFolder(c.folder, true);
+      if (c.text == 0) {
+        EXPECT_TRUE(boxes.calls().empty());
+        EXPECT_EQ(dlg.queue.Count(), 1);
+      } else {
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].text, Format(c.text, c.folder.c_str()));
+        EXPECT_EQ(dlg.queue.Count(), 0);
+        EXPECT_FALSE(dlg.startButton()->isEnabled());
+      }
+    }
+  }
 }
 
 TEST_F(Convoya, ASecondStartBringsTheFirstToTheFront) {

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   platform::window::installQtSupport();
+  // The toolkit's own texts (standard buttons, file dialogs) in the program's language.
+  platform::window::useToolkitLanguage(difalo::Language());
   // The camera control and the discovery server are registered from beside the program when this
   // machine has not registered them (or their registered library is gone).
   platform::com::ensureServerRegistered("{A0A88F14-4B2E-4DE1-90C2-4CD282C0D5FC}", "ZeloAx3.so");

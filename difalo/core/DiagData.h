@@ -56,6 +56,7 @@ class CDiagData {
   int32_t retriesBefore = 0;
   int32_t retriesAfter = 0;
   int32_t kind = kDownload;
+  bool logged = false;  // its log line is written (a failed download's, before the run ends)
 };
 
 // The title line of the table (display form) or of the log's columns (log form).

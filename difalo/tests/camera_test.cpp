@@ -245,7 +245,8 @@ TEST(DifaloWithV3Cameras, DiagnosesTheRecordingItMade) {
   // The status column fills the list beside the other columns: the mode reads whole.
   pelmora::CToolTipListCtrl* list = dlg->CameraListCtrl();
   EXPECT_EQ(list->GetItemText(0, 3), "READY");
-  EXPECT_EQ(list->columnWidth(3), list->viewport()->width() - 140);
+  EXPECT_EQ(list->columnWidth(3),
+            list->viewport()->width() - list->columnWidth(0) - list->columnWidth(1) - list->columnWidth(2));
   pelmora::uitest::SaveShot(*dlg, "main_dialog_connected");
 
   // The recording sequence: OK to giving up the camera's recording.
@@ -314,8 +315,13 @@ class DifaloV3Faults : public ::testing::Test {
     ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_ZELOAX3_SERVER).string()), com::S_OK);
     ASSERT_EQ(com::registerServerLibrary(std::filesystem::canonical(TVX_DIFALO_FAKE_FINDKELV).string()), com::S_OK);
     a = StartStandIn(1);
-    b = StartStandIn(2);
-    ASSERT_TRUE(a.camera && b.camera);
+    // A camera that is registered but not there: an address of the loopback no stand-in takes.
+    const bool absent = name.find("NotThere") != std::string::npos;
+    if (absent)
+      b.address = "127.62.0.1";
+    else
+      b = StartStandIn(2);
+    ASSERT_TRUE(a.camera && (absent || b.camera));
     if (name.find("Burst") != std::string::npos) b.camera->Commands().SetValue("P_TSEL", 0, "BURST");
     WriteFileText(folder + "/TORMAVEXjd.tbl", "camA," + a.address + ",jdt4,1\ncamB," + b.address + ",jdt4,2\n");
     app = std::make_unique<CDifaloApp>(folder + "/Difalo.ini");
@@ -340,7 +346,8 @@ class DifaloV3Faults : public ::testing::Test {
     pelmora::ScopedUiHooks scoped(hooks);
     dlg->OnConnect();
     ASSERT_TRUE(PumpUntil([&] { return dlg->Connected() || dlg->Button(1006)->isEnabled(); }, 60s));
-    ASSERT_TRUE(dlg->Connected());
+    ASSERT_TRUE(dlg->Connected()) << ::testing::PrintToString(Boxes());
+    connectBoxes = Boxes();
     boxes.clear();
   }
   void TearDown() override {
@@ -364,11 +371,38 @@ class DifaloV3Faults : public ::testing::Test {
   }
 
   std::string folder;
+  std::vector<std::string> connectBoxes;  // what the connection told
   StandIn a, b;
   std::unique_ptr<CDifaloApp> app;
   win::MessageBoxScript boxes;
   std::unique_ptr<CDifaloDlg> dlg;
 };
+
+// A registered camera that is not there: the connection tells that camera's failure, naming it,
+// and goes on with the camera that answered; its row shows it not connected. The diagnosis of
+// the camera that answered downloads without a failure and logs its rows; the cameras stay as
+// they were.
+TEST_F(DifaloV3Faults, ACameraThatIsNotThereIsToldAtTheConnection) {
+  EXPECT_EQ(connectBoxes.size(), 1u) << ::testing::PrintToString(connectBoxes);
+  const std::string told = connectBoxes.empty() ? std::string() : connectBoxes[0];
+  EXPECT_EQ(told.rfind(Text(70) + "\n", 0), 0u) << told;
+  EXPECT_NE(told.find("camB"), std::string::npos) << told;
+  EXPECT_EQ(told.find("camA"), std::string::npos) << told;
+  EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(0, 3), "READY");
+  EXPECT_NE(dlg->CameraListCtrl()->GetItemText(1, 3), "READY");
+  const std::string camB = dlg->CameraListCtrl()->GetItemText(1, 3);
+  StartDiagnosis(false);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->Running(); }, 60s));
+  EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+  ASSERT_EQ(dlg->Rows().size(), 3u) << dlg->ResultText();
+  EXPECT_EQ(dlg->Rows()[1].cameraName, "camA");
+  const std::string log = ReadFileText(dlg->LogPath());
+  EXPECT_NE(log.find(",camA "), std::string::npos) << log;
+  EXPECT_NE(log.find("Total camA"), std::string::npos) << log;
+  EXPECT_TRUE(dlg->Connected());
+  EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(0, 3), "READY");
+  EXPECT_EQ(dlg->CameraListCtrl()->GetItemText(1, 3), camB);
+}
 
 TEST_F(DifaloV3Faults, RetryCounterReadAndReset) {
   a.camera->Commands().SetValue("L_FCCRCNTR", 0, "5");
@@ -409,11 +443,16 @@ TEST_F(DifaloV3Faults, ClosedDownloadReportsAndDisconnects) {
       << "running " << dlg->Running() << " connected " << dlg->Connected() << " busy '" << dlg->BusyText() << "' boxes "
       << ::testing::PrintToString(Boxes()) << " rows " << dlg->Rows().size() << " count " << dlg->ConnectedCount();
   // The retry counter cannot be read over the closed link either (673); then the failure.
-  bool told = false;
+  std::string failure;
   for (const std::string& text : Boxes())
-    told = told || text.find("Download of the camera of \"camA\" failed.") != std::string::npos ||
-           text.find("camA Download failed") != std::string::npos;
-  EXPECT_TRUE(told) << ::testing::PrintToString(Boxes());
+    if (text.find("Download of the camera of \"camA\" failed.") == 0 || text.find("camA Download failed") == 0)
+      failure = text;
+  ASSERT_FALSE(failure.empty()) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(failure.find("camB"), std::string::npos) << failure;
+  // The run's log holds the failed download's row and the failure.
+  const std::string log = ReadFileText(dlg->LogPath());
+  EXPECT_NE(log.find(",camA "), std::string::npos) << log;
+  EXPECT_NE(log.find(failure.substr(0, failure.find('\n'))), std::string::npos) << log;
 }
 
 TEST_F(DifaloV3Faults, AbortWithASilentDownloadFinishes) {

@@ -87,7 +87,7 @@ bool CDifaloDlg::StartConnection() {
     try {
       ctl_->Connect(connectionType_);
     } catch (const std::exception& e) {
-      inbox_.AddErrorText(e.what());
+      inbox_.AddErrorText(0, e.what());
       ReportCameraErrors(Text(70), false);
       CloseBusyDialog();
       return false;
@@ -148,6 +148,9 @@ void CDifaloDlg::AfterAllConnected(int count) {
     connected_ = 1;
     CloseBusyDialog();
     UpdateCameraRows();
+    // The cameras that did not connect are told now, each by name, and the program goes on
+    // with the others: their errors are no failure of a later download of another camera.
+    if (inbox_.HasErrorTexts()) ReportCameraErrors(Text(70), false);
   } else {
     CloseBusyDialog();
     Message(Text(70) + "\n\n" + Text(79));
@@ -193,10 +196,19 @@ void CDifaloDlg::ResetAfterDisconnect() {
   log_.reset();
 }
 
+std::string CDifaloDlg::ErrorLines() const {
+  // Each error names its camera, when it came from one that is registered.
+  std::string lines;
+  for (const CDiagEventInbox::ErrorText& error : inbox_.ErrorTexts()) {
+    const bool known = error.node >= 1 && static_cast<size_t>(error.node - 1) < registered_.size();
+    lines += (known ? CameraText(registered_[static_cast<size_t>(error.node - 1)]) + ": " : std::string()) +
+             error.text + "\n";
+  }
+  return lines;
+}
+
 void CDifaloDlg::ReportCameraErrors(const std::string& text, bool disconnect) {
-  std::string message = text + "\n";
-  for (const std::string& error : inbox_.ErrorTexts()) message += error + "\n";
-  Message(message, win::MB_ICONERROR, text);
+  Message(text + "\n" + ErrorLines(), win::MB_ICONERROR, text);
   inbox_.ClearErrorTexts();
   if (disconnect) DisconnectAll();
 }

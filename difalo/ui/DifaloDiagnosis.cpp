@@ -29,6 +29,14 @@ namespace {
 
 constexpr uint64_t kDiagBytesPerMb = 1048576;
 
+// A text on one line of the log: its line ends as blanks.
+std::string OneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return text;
+}
+
 }  // namespace
 
 // ---- camera reads ----
@@ -335,14 +343,20 @@ void CDifaloDlg::OnDiagSaveEnd(int16_t node) {
     if (!abort_) {
       const std::string expected = inbox_.ExpectedSize();
       const std::string transferred = inbox_.TransferredSize();
-      if (!inbox_.HasErrorTexts() && !expected.empty() && expected == transferred) {
+      // Only the errors of the camera that downloaded make its download fail.
+      const bool errors = inbox_.HasErrorTextsOf(static_cast<int16_t>(rows_.back().node));
+      if (!errors && !expected.empty() && expected == transferred) {
         if (!StartNextJob() && running_) EndRunAfterFailure();
         return;
       }
       const std::string camera = rows_.back().cameraName;
-      const std::string message = inbox_.HasErrorTexts()
-                                      ? Format(661, camera.c_str())
-                                      : Format(662, camera.c_str(), transferred.c_str(), expected.c_str());
+      const std::string message =
+          errors ? Format(661, camera.c_str()) : Format(662, camera.c_str(), transferred.c_str(), expected.c_str());
+      // The failed download's row and the failure reach the run's log before the disconnection
+      // ends the run.
+      WriteRowLog(rows_.back());
+      rows_.back().logged = true;
+      if (log_) log_->WriteLine(OneLine(message + ErrorLines()));
       ReportCameraErrors(message, true);
     }
   }
@@ -432,7 +446,7 @@ void CDifaloDlg::RefreshResultText() {
 }
 
 void CDifaloDlg::WriteRowLog(const CDiagData& row) {
-  if (log_) log_->WriteLine(row.FormatResultRow(true));
+  if (log_ && !row.logged) log_->WriteLine(row.FormatResultRow(true));
 }
 
 void CDifaloDlg::FinishDiagnosis() {

@@ -191,10 +191,12 @@ void CDifaloDlg::InitCameraList() {
   list_->setShowGrid(true);
   list_->verticalHeader()->hide();
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->InsertColumn(0, "   Name", pelmora::kColumnLeft, 85);
-  list_->InsertColumn(1, "Type", pelmora::kColumnCenter, 37);
-  list_->InsertColumn(2, "CAMERA", pelmora::kColumnCenter, 18);
-  list_->InsertColumn(3, "Status", pelmora::kColumnLeft, 100);
+  // "   Name", "Type", "CAMERA", "Status".
+  list_->InsertColumn(0, Text(1024), pelmora::kColumnLeft, 85);
+  list_->InsertColumn(1, Text(502), pelmora::kColumnCenter, 37);
+  list_->InsertColumn(2, Text(516), pelmora::kColumnCenter, 18);
+  list_->InsertColumn(3, Text(1025), pelmora::kColumnLeft, 100);
+  list_->FitColumnsToTitles();
 }
 
 void CDifaloDlg::SetRowIcon(int row, int image) {
@@ -328,7 +330,7 @@ void CDifaloDlg::OnBrowseDownloadFile() {
   if (options_.chooseDownloadFile) {
     chosen = options_.chooseDownloadFile(initial);
   } else {
-    QFileDialog dialog(this, QString(), QString::fromStdString(initial), QStringLiteral("Diagnostic temporary file (*.pkv)"));
+    QFileDialog dialog(this, QString(), QString::fromStdString(initial), QString::fromStdString(Text(1026)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pkv"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -393,15 +395,21 @@ void CDifaloDlg::LayoutControls() {
   // The parameter group keeps its height, 8 pixels from the left, right and bottom edges.
   constexpr int kParamHeight = 90;
   const int px = 8, py = h - 8 - kParamHeight, pw = w - 16;
+  // A label is as wide as its text needs (a longer one in Japanese); what follows it moves on.
+  auto labelWidth = [this](int id, int least) {
+    const QWidget* c = Control(id);
+    return c ? std::max(least, c->sizeHint().width()) : least;
+  };
+  const int path = labelWidth(1015, 100), size = labelWidth(1018, 130), count = labelWidth(1020, 110);
   place(1014, px, py, pw, kParamHeight);
-  place(1015, px + 8, py + 20, 100, 22);
-  place(1016, px + 110, py + 20, 380, 22);
-  place(1017, px + 494, py + 20, 28, 22);
-  place(1018, px + 8, py + 52, 130, 22);
-  place(1019, px + 140, py + 52, 60, 22);
-  place(1020, px + 212, py + 52, 110, 22);
-  place(1021, px + 324, py + 52, 50, 22);
-  place(1022, px + 384, py + 52, 110, 26);
+  place(1015, px + 8, py + 20, path, 22);
+  place(1016, px + 10 + path, py + 20, 380, 22);
+  place(1017, px + 394 + path, py + 20, 28, 22);
+  place(1018, px + 8, py + 52, size, 22);
+  place(1019, px + 10 + size, py + 52, 60, 22);
+  place(1020, px + 82 + size, py + 52, count, 22);
+  place(1021, px + 84 + size + count, py + 52, 50, 22);
+  place(1022, px + 144 + size + count, py + 52, 110, 26);
   place(1024, px + pw - 8 - 130, py + 52, 130, 26);
   place(1023, px + pw - 8 - 130, py + 20, 130, 26);
   // The camera group from 8 below the top to 8 above the parameter group.
@@ -411,10 +419,12 @@ void CDifaloDlg::LayoutControls() {
   place(1006, 136, cy + 20, 78, 26);
   place(1007, 218, cy + 20, 82, 26);
   place(1008, 16, cy + 63, cw - 16, ch - 63 - 8);
-  // The status column fills the list's client width beside the other three (140 pixels); taken
-  // from the list's new width, as its viewport follows only later.
-  if (list_->columnCount() > 3)
-    list_->setColumnWidth(3, std::max(cw - 16 - 2 * list_->frameWidth() - 140, 40));
+  // The status column fills the list's client width beside the other three; taken from the
+  // list's new width, as its viewport follows only later.
+  if (list_->columnCount() > 3) {
+    const int others = list_->columnWidth(0) + list_->columnWidth(1) + list_->columnWidth(2);
+    list_->setColumnWidth(3, std::max(cw - 16 - 2 * list_->frameWidth() - others, 40));
+  }
   // The result group right of it, with the same top and bottom.
   const int rx = 8 + cw + 8, rw = w - 8 - rx;
   place(1009, rx, cy, rw, ch);

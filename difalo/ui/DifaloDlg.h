@@ -115,6 +115,8 @@ class CDifaloDlg : public pelmora::CBaseDialog {
   void DisconnectAll();
   void ResetAfterDisconnect();
   void ReportCameraErrors(const std::string& text, bool disconnect);
+  // The collected error texts, one a line, each after the name of its camera when it has one.
+  std::string ErrorLines() const;
   std::vector<CCameraEntry*> GetCheckedCameras();
   bool HasConnectedCameras() const { return connectedCount_ > 0; }
   bool AllCamerasInMode(int32_t mode, bool all);

@@ -57,17 +57,23 @@ std::string CDiagEventInbox::TransferredSize() const {
   std::lock_guard guard(lock_);
   return transferred_;
 }
-void CDiagEventInbox::AddErrorText(const std::string& text) {
+void CDiagEventInbox::AddErrorText(int16_t node, const std::string& text) {
   std::lock_guard guard(lock_);
-  errors_.push_back(text);
+  errors_.push_back({node, text});
 }
-std::vector<std::string> CDiagEventInbox::ErrorTexts() const {
+std::vector<CDiagEventInbox::ErrorText> CDiagEventInbox::ErrorTexts() const {
   std::lock_guard guard(lock_);
   return errors_;
 }
 bool CDiagEventInbox::HasErrorTexts() const {
   std::lock_guard guard(lock_);
   return !errors_.empty();
+}
+bool CDiagEventInbox::HasErrorTextsOf(int16_t node) const {
+  std::lock_guard guard(lock_);
+  for (const ErrorText& e : errors_)
+    if (e.node == node || e.node == 0) return true;
+  return false;
 }
 void CDiagEventInbox::ClearErrorTexts() {
   std::lock_guard guard(lock_);
@@ -109,7 +115,7 @@ com::HRESULT CZeloEventSink::Invoke(com::DISPID id, com::DispatchFlags, com::Dis
                         ctl_.IsNodeActive(static_cast<int16_t>(node)) ? DiagArgInt(p, 2) : 3);
       break;
     case kEvDrpError:
-      inbox_.AddErrorText(DiagArgText(p, 3));
+      inbox_.AddErrorText(static_cast<int16_t>(node), DiagArgText(p, 3));
       break;
     case kEvModeChanged:
       dialog_.post(WM_DIAG_MODE_CHANGED, nodeParam, static_cast<win::LPARAM>(DiagArgInt(p, 1)));

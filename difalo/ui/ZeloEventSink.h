@@ -20,16 +20,23 @@
 namespace difalo {
 
 // What the events leave for the dialog: the size texts of the last SaveStart and Saving and
-// the camera error texts (DrpError) collected since they were last shown.
+// the camera error texts (DrpError) collected since they were last shown, each with the node it
+// came from (0 for the control itself).
 class CDiagEventInbox {
  public:
+  struct ErrorText {
+    int16_t node = 0;
+    std::string text;
+  };
   void SetExpectedSize(const std::string& text);
   void SetTransferredSize(const std::string& text);
   std::string ExpectedSize() const;
   std::string TransferredSize() const;
-  void AddErrorText(const std::string& text);
-  std::vector<std::string> ErrorTexts() const;
+  void AddErrorText(int16_t node, const std::string& text);
+  std::vector<ErrorText> ErrorTexts() const;
   bool HasErrorTexts() const;
+  // Whether an error came from the node (or from the control itself).
+  bool HasErrorTextsOf(int16_t node) const;
   void ClearErrorTexts();
 
   std::atomic<bool> eventsIgnored{false};
@@ -37,7 +44,7 @@ class CDiagEventInbox {
  private:
   mutable std::mutex lock_;
   std::string expected_, transferred_;
-  std::vector<std::string> errors_;
+  std::vector<ErrorText> errors_;
 };
 
 class CZeloEventSink : public platform::com::Object<CZeloEventSink, platform::com::IDispatch> {

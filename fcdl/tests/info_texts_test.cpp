@@ -248,7 +248,7 @@ TEST(FcdlPkvCnvInfoJd, LinesOfTheCameraUnits) {
   // With both units: eight II lines, "(I.I.)" after the model, no shutter value, and the
   // AE lines with the cycle right after "AEC: ".
   JdFixtureOptions o = NormalRecording();
-  o.playWord1594 = 0x0800;
+  o.playWord1594 = 0x0008;
   o.genFlags = 0x80;
   o.aeSwitch = 1;
   auto units = Gather(o, {Byte("PLAY", 205, 2), Byte("PLAY", 206, 9), Be16("PLAY", 202, 500),

@@ -73,7 +73,9 @@ void UseAviFile(const std::string& path) {
       AVIStreamReadFormat(s, 0, f.data(), &fsize);
       if (FrameBytes(ReadVideoFormat(f)) < kMaxFrame) {
         if (PGETFRAME g = AVIStreamGetFrameOpen(s)) {
-          for (int32_t p = AVIStreamStart(s); p < AVIStreamStart(s) + 3; ++p) AVIStreamGetFrame(g, p);
+          // (A stream may start at the last position: the frames after it are counted in 64 bits.)
+          const int64_t start = AVIStreamStart(s);
+          for (int64_t p = start; p < start + 3 && p <= INT32_MAX; ++p) AVIStreamGetFrame(g, static_cast<int32_t>(p));
           AVIStreamGetFrameClose(g);
         }
       }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/board/ktrb.h"
-#include "platform/board/src/LogicFile.h"
+#include "platform/board/LogicFile.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pelmora/camdocs/v5/QvSettingParse.h"
+#include "pelmora/camparam/PartitionText.h"
 
 using namespace pelmora;
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string word = QvVersionWord(text, index);
     CheckQvSetting(text.find(word) != std::string::npos);
   }
-  CheckQvSetting(!QvMemorySizeText(static_cast<int32_t>(number)).empty());
+  CheckQvSetting(!FormatMemorySizeText(static_cast<int32_t>(number)).empty());
   CheckQvSetting(text.find(QvBatteryText(text)) != std::string::npos);
 
   bool nanoseconds = false;

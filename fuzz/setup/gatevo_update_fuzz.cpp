@@ -21,7 +21,7 @@
 
 #include "fuzz/common/FuzzTemp.h"
 #include "platform/board/ktrb.h"
-#include "platform/board/src/LogicFile.h"
+#include "platform/board/LogicFile.h"
 #include "setup/gatevo/UpdateSetting.h"
 
 namespace {

@@ -32,11 +32,13 @@ class BayerFC {
   // rectangle does not lie inside the frame.
   bool Demosaic(int16_t* planes, int column0, int row0, int columns, int rows) const;
 
-  void SetColumnPhase(int phase) { columnPhase_ = phase; }
-  void SetRowPhase(int phase) { rowPhase_ = phase; }
+  // A phase is kept as its parity (0 or 1): that is all the pattern position takes of it, and a
+  // row or column number added to it then never leaves the int range.
+  void SetColumnPhase(int phase) { columnPhase_ = phase & 1; }
+  void SetRowPhase(int phase) { rowPhase_ = phase & 1; }
   void SetPhase(int columnPhase, int rowPhase) {
-    columnPhase_ = columnPhase;
-    rowPhase_ = rowPhase;
+    SetColumnPhase(columnPhase);
+    SetRowPhase(rowPhase);
   }
   int GetColumnPhase() const { return columnPhase_; }
   int GetRowPhase() const { return rowPhase_; }

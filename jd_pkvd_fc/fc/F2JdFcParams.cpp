@@ -115,6 +115,10 @@ bool F2JdFcParams::LoadFromFolders(const std::string& deviceType,
   ulvo::DebugOutput("jdFC parameter file:%s\n", path.c_str());
   const ulvo::RIniFile ini(path);
   for (const Entry& e : kEntries) this->*e.field = ini.GetInt(e.section, e.key, e.def);
+  // The sensor offsets name a phase of the two-by-two colour-filter pattern: only their parity
+  // counts, so any value a file holds is kept as the phase 0 or 1 it names.
+  sensorOffsetX &= 1;
+  sensorOffsetY &= 1;
   dbGainCustom = dbGain0;
   offsetR = offsetPresetR;
   offsetG = offsetPresetG;

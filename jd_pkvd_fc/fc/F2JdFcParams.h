@@ -3,7 +3,8 @@
 // gains, Y gain, set-up levels, offsets, colour-difference gains and clips. It is read at
 // every initialisation from the ini file "JdFcParam." + device type, in the running program's
 // folder or else in the folder of the module that holds the conversion engine; a missing
-// file, section or key gives the default of that field. Nothing is written back.
+// file, section or key gives the default of that field. Nothing is written back. The sensor
+// offsets are kept as the phase (0 or 1) the file's values name.
 
 #include <cstdint>
 #include <string>

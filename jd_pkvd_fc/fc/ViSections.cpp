@@ -23,12 +23,33 @@ int ViFcPlay::GetChromaSel() const { return play_.GetChroma(); }
 
 namespace {
 // Offsets in the play record: the recording block follows the 48-byte section head.
-constexpr size_t kRecordingBlock = 48;
+constexpr size_t kRecordingBlock = ViPlay::kRecordingBlock;
 constexpr size_t kCurrentPreset = kRecordingBlock + 686;
 constexpr size_t kMatrixEntries = kRecordingBlock + 1240;
 constexpr size_t kMatrixEntryBytes = 24;
 // The entries end where the gain selector begins (1432 of the recording block).
 constexpr int kMatrixPresets = 8;
+// The tone sets of the gamma selections: for set k the luminance gamma index at 1162 + 4k, the
+// chroma gamma index at 1160 + 4k and the chroma black index at 1161 + 4k.
+constexpr size_t kToneSets = kRecordingBlock + 1160;
+// The aperture sets of the enhancement selections: for set k the horizontal low gain at
+// 1210 + 4k, the horizontal high gain at 1208 + 4k and the vertical gain at 1209 + 4k.
+constexpr size_t kApertureSets = kRecordingBlock + 1208;
+// The gains of the two colour differences.
+constexpr size_t kColourDifference1 = kRecordingBlock + 1193;
+constexpr size_t kColourDifference2 = kRecordingBlock + 1192;
+
+// Offsets in the frame-size record: the recorder's frame-size block follows the 48-byte head.
+constexpr size_t kFrameSizeBlock = 48;
+constexpr size_t kPatternWord = kFrameSizeBlock + 4;   // the recorder's size mode
+constexpr size_t kPatternValue = kFrameSizeBlock + 6;  // the recorder's frame rate
+constexpr size_t kPostTableParam = kFrameSizeBlock + 132;
+// The three gain settings' table selectors (16-bit at 134, 136, 138), each naming one of the
+// three 192-byte level tables at 162, 354 and 546.
+constexpr size_t kLevelTableSelectors = kFrameSizeBlock + 134;
+constexpr size_t kLevelTables[3] = {kFrameSizeBlock + 162, kFrameSizeBlock + 354, kFrameSizeBlock + 546};
+
+int8_t Signed(uint8_t byte) { return static_cast<int8_t>(byte); }
 }  // namespace
 
 int ViFcPlay::GetCurrentPreset() const { return play_.GetRecord().S16(kCurrentPreset); }
@@ -40,9 +61,29 @@ bool ViFcPlay::GetMatrixEntry(int preset, std::array<uint8_t, 24>& entry) const 
   for (size_t i = 0; i < entry.size(); ++i) entry[i] = play_.GetRecord().U8(at + i);
   return true;
 }
-std::array<int8_t, 3> ViFcPlay::GetLevelBytes(int) const { return {0, 0, 0}; }
-std::array<int8_t, 2> ViFcPlay::GetOffsetBytes(int) const { return {0, 0}; }
-std::array<int8_t, 3> ViFcPlay::GetColourBytes(int) const { return {0, 0, 0}; }
+
+std::array<int8_t, 3> ViFcPlay::GetLevelBytes(int t) const {
+  // The gamma settings 2, 4 and 0 are the recorder's selections 0, 1 and 2.
+  const int set = t == 2 ? 0 : t == 4 ? 1 : t == 0 ? 2 : -1;
+  if (set < 0) return {0, 0, 0};
+  const SectionRecord& r = play_.GetRecord();
+  const size_t at = kToneSets + 4 * static_cast<size_t>(set);
+  return {Signed(r.U8(at + 2)), Signed(r.U8(at)), Signed(r.U8(at + 1))};
+}
+
+std::array<int8_t, 2> ViFcPlay::GetOffsetBytes(int t) const {
+  if (t != 100) return {0, 0};
+  const SectionRecord& r = play_.GetRecord();
+  return {Signed(r.U8(kColourDifference1)), Signed(r.U8(kColourDifference2))};
+}
+
+std::array<int8_t, 3> ViFcPlay::GetColourBytes(int t) const {
+  // The enhancement settings 0, 2, 4 and 6 are the recorder's selections 0 to 3.
+  if (t != 0 && t != 2 && t != 4 && t != 6) return {0, 0, 0};
+  const SectionRecord& r = play_.GetRecord();
+  const size_t at = kApertureSets + 4 * static_cast<size_t>(t / 2);
+  return {Signed(r.U8(at + 2)), Signed(r.U8(at)), Signed(r.U8(at + 1))};
+}
 
 int ViFcFsz::GetFrameWidth() const { return fsz_.GetFrameWidth(); }
 int ViFcFsz::GetFrameHeight() const { return fsz_.GetFrameHeight(); }
@@ -50,7 +91,18 @@ int ViFcFsz::GetDispWidth() const { return fsz_.GetDispWidth(); }
 int ViFcFsz::GetDispHeight() const { return fsz_.GetDispHeight(); }
 int ViFcFsz::ToDispRows(int n) const { return fsz_.ToDispRows(n); }
 int ViFcFsz::ToSensorRows(int y) const { return fsz_.ToSensorRows(y); }
-std::array<uint8_t, 4> ViFcFsz::GetGainStepValues(int) const { return {0, 0, 0, 0}; }
+int ViFcFsz::GetPostTableParam() const { return fsz_.GetRecord().S16(kPostTableParam); }
+int ViFcFsz::GetPatternWord() const { return fsz_.GetRecord().U16(kPatternWord); }
+int ViFcFsz::GetPatternValue() const { return fsz_.GetRecord().U16(kPatternValue); }
+
+std::array<uint8_t, 4> ViFcFsz::GetGainStepValues(int step) const {
+  if (step != 0 && step != 6 && step != 12) return {0, 0, 0, 0};
+  const SectionRecord& r = fsz_.GetRecord();
+  // A selector beyond the three tables names the last.
+  const size_t selector = std::min<size_t>(r.U16(kLevelTableSelectors + 2 * static_cast<size_t>(step / 6)), 2);
+  const size_t at = kLevelTables[selector];
+  return {r.U8(at), r.U8(at + 1), r.U8(at + 2), r.U8(at + 3)};
+}
 
 int8_t ViMatrixCoefficient(uint8_t flags, uint8_t magnitude) {
   int v = magnitude / (1 << (flags & 3));

@@ -3,12 +3,12 @@
 // as their converters read them, and the Develix parameter block built from them.
 //
 // The recorded development settings come from the play section, which holds the recorder's
-// recording block behind its 48-byte section head: among them the current colour-matrix
-// preset and the eight presets' matrix entries. The level, offset and colour bytes, the
-// gain-step values, the post-table parameter and the filter-pattern word and value have no
-// known place in the Vi records: the views answer them as not recorded (zero bytes and
-// values), so the converters develop with black level 0, the plain post table and filter
-// pattern 1.
+// recording block behind its 48-byte section head: the current colour-matrix preset and the
+// eight presets' matrix entries, the tone sets of the gamma selections, the aperture sets of
+// the enhancement selections and the gains of the colour differences. The frame-size section
+// holds the recorder's frame-size block behind its head: the size mode and frame rate that
+// choose the filter pattern, the black offset the post table adds, and the level tables of the
+// three gain settings.
 
 #include <array>
 #include <cstdint>
@@ -42,8 +42,13 @@ class ViFcPlay final : public FcPlay {
   // The preset's 24-byte matrix entry (twelve flags and magnitude pairs, from 1240 of the
   // recording block); false for a preset outside the eight the record holds.
   bool GetMatrixEntry(int preset, std::array<uint8_t, 24>& entry) const;
+  // The tone set of the gamma setting t (0, 2 or 4): luminance gamma index, chroma gamma index
+  // and chroma black index; zeros for another t.
   std::array<int8_t, 3> GetLevelBytes(int t) const;
+  // The gains of the two colour differences for the chroma t = 100; zeros for another t.
   std::array<int8_t, 2> GetOffsetBytes(int t) const;
+  // The aperture set of the enhancement setting t (0, 2, 4 or 6): horizontal low gain,
+  // horizontal high gain and vertical gain; zeros for another t.
   std::array<int8_t, 3> GetColourBytes(int t) const;
 
  private:
@@ -62,11 +67,14 @@ class ViFcFsz final : public FcFsz {
   int ToSensorRows(int y) const override;
   bool GetVerticalStretch() const override { return false; }
 
-  int GetPostTableParam() const { return 0; }
-  int GetPatternWord() const { return 0; }
-  int GetPatternValue() const { return 0; }
-  // Four bytes of a gain step (0, 6, 12 dB); the first byte's low seven bits are its black
-  // level.
+  // The black offset the post table adds (signed 16-bit at 180).
+  int GetPostTableParam() const;
+  // The size mode (16-bit at 52) and the frame rate (16-bit at 54) that choose the filter
+  // pattern.
+  int GetPatternWord() const;
+  int GetPatternValue() const;
+  // The first four bytes of the level table that the gain step (0, 6, 12 dB) selects; the first
+  // byte's low seven bits are its black level. Zeros for another step.
   std::array<uint8_t, 4> GetGainStepValues(int step) const;
 
  private:

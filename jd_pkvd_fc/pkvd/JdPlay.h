@@ -66,7 +66,9 @@ class GnComPlay : public BasePlay {
   int16_t GetGamma() const override;
   int16_t GetKnee() const override;
   int16_t GetChroma() const override;
-  int32_t IsIISupported() const override { return (m_record.U16(1594) >> 11) & 1; }
+  // Bit 3 of the second flag word's low byte (byte 1595): the recording was made through an
+  // image intensifier, the flag whose shutter the download layer and the server report as -9999.
+  int32_t IsIISupported() const override { return (m_record.U8(1595) >> 3) & 1; }
   int64_t GetIIGate() const override;
   int64_t GetIIExposureInterval() const override;
   int16_t GetIIExposureCount() const override { return static_cast<int16_t>(m_record.U16(192)); }
@@ -193,7 +195,7 @@ class JdPlay : public GnComPlay {
   int16_t GainLower(int kind) const { return GetWBGainB(kind); }
   int16_t GainDb() const { return GetGain(); }
   int16_t ChromaLevel() const { return GetChroma(); }
-  bool Flag1594() const { return ((m_record.U16(1594) >> 3) & 1u) != 0; }
+  bool Flag1594() const { return IsIISupported() != 0; }
   int Bit5Clear1594() const { return HasESTMode() ? 1 : 0; }
   // The word at 194 as a 12-bit value with a 4-bit exponent; -1 unless Flag1594 is set.
   int64_t GetCoded194() const;

@@ -1,5 +1,7 @@
 #include "jd_pkvd_fc/pkvd/ViPlay.h"
 
+#include <algorithm>
+
 #include "jd_pkvd_fc/pkvd/BaseFsz.h"
 #include "jd_pkvd_fc/pkvd/FszSections.h"
 #include "jd_pkvd_fc/pkvd/PKVDFormat.h"
@@ -124,6 +126,16 @@ int16_t ViPlay::GetWhiteBalance() const {
     case 65: return 0;
     default: return -1;
   }
+}
+
+int16_t ViPlay::WBGain(int kind, size_t colour) const {
+  const size_t preset = kind == 4 ? 0 : (kind == 1 || kind == 3) ? static_cast<size_t>(kind) : 2;
+  const size_t at = kRecordingBlock + 966 + 26 * preset + 2 * colour;
+  const unsigned exponent = m_record.U8(at);
+  const uint64_t mantissa = m_record.U8(at + 6);
+  // Any mantissa shifted by more than 16 exceeds what the 16-bit result holds.
+  const uint64_t gain = exponent > 16 ? (mantissa != 0 ? UINT64_MAX : 0) : (mantissa << exponent) >> 1;
+  return static_cast<int16_t>(std::min<uint64_t>(gain, 32767));
 }
 
 int16_t ViPlay::GetGain() const {

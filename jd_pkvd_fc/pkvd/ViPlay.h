@@ -15,6 +15,8 @@ namespace jd_pkvd_fc {
 class ViPlay : public BasePlay {
  public:
   static constexpr size_t kRecordSize = 1680;
+  // The recorder's recording block follows the section's 48-byte common header.
+  static constexpr size_t kRecordingBlock = 48;
   ViPlay(std::span<const uint8_t> section, uint32_t layoutVersion = kBareLayoutVersion,
          std::string deviceType = {});
 
@@ -54,6 +56,14 @@ class ViPlay : public BasePlay {
   int16_t GetEnhance() const override;
   int16_t GetGamma() const override;
   int16_t GetChroma() const override { return m_record.U16(716) == 0 ? 100 : 0; }
+  // The recorded gains of a white-balance preset (1/128 units): kind 4 names the recorder's
+  // preset 0, kinds 1 and 3 its presets 1 and 3, any other kind its preset 2, each a 26-byte
+  // record of the recording block (kRecordingBlock + 966 + 26 p) with an exponent byte for red,
+  // green and blue at 0, 2 and 4 and a mantissa byte at 6, 8 and 10. A gain is half the mantissa
+  // shifted left by the exponent; one that does not fit 16 bits is held at 32767.
+  int16_t GetWBGainR(int kind) const override { return WBGain(kind, 0); }
+  int16_t GetWBGainG(int kind) const override { return WBGain(kind, 1); }
+  int16_t GetWBGainB(int kind) const override { return WBGain(kind, 2); }
 
   // Appended: the index into the frame-size object's shutter table (-1 when the code names
   // none).
@@ -74,6 +84,7 @@ class ViPlay : public BasePlay {
 
  private:
   std::string RangeList(bool recorded) const;
+  int16_t WBGain(int kind, size_t colour) const;
 };
 
 // ZR2 recordings: the shutter is always the frame-size object's table entry, selected by the

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   platform::window::installQtSupport();
+  // The toolkit's own texts (standard buttons, file dialogs) in the program's language.
+  platform::window::useToolkitLanguage(lkb::textLanguage());
   QApplication::setApplicationName(lkb::text(lkb::kTextTitle));
   lkb::LkbProgram program;
   int result = 0;

@@ -40,6 +40,14 @@ bool readRegistry(TPPRegistry& s, const RegistryMessage& show, const RegistryTex
     if (show) show(texts.unableToRead + reason(st));
     return false;
   }
+  int32_t skip = 0;
+  const reg::Status skipRead = readInt(key, "SkipFrames", skip);
+  if (skipRead == reg::kSuccess) {
+    s.SkipFrames = skip != 0 ? 1 : 0;
+  } else if (skipRead != reg::kFileNotFound) {
+    if (show) show(texts.unableToRead + reason(skipRead));
+    return false;
+  }
   return true;
 }
 
@@ -56,6 +64,7 @@ bool writeRegistry(const TPPRegistry& s, const RegistryMessage& show,
   if (st == reg::kSuccess) st = key.setDword("GSpeed", static_cast<uint32_t>(s.GSpeed));
   if (st == reg::kSuccess) st = key.setDword("LineClrIdx", static_cast<uint32_t>(s.LineClrIdx));
   if (st == reg::kSuccess) st = key.setDword("PointClrIdx", static_cast<uint32_t>(s.PointClrIdx));
+  if (st == reg::kSuccess) st = key.setDword("SkipFrames", s.SkipFrames != 0 ? 1u : 0u);
   if (st != reg::kSuccess) {
     if (show) show(texts.unableToWrite + reason(st));
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The program-wide settings kept in the machine part of the registry store under
-// "Software\Trevane\LKB\": the open dialog's folder and filter, the play speed and the two
-// colour box indexes. Reading never creates the key; the first write does.
+// "Software\Trevane\LKB\": the open dialog's folder and filter, the play speed, the two
+// colour box indexes and whether frames are skipped to keep the speed. Reading never creates the key; the first write does.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,9 @@ struct TPPRegistry {
   int32_t GSpeed = 0;
   int32_t LineClrIdx = 0;
   int32_t PointClrIdx = 0;
+  // "Skip Frame to Maintain Speed" (value SkipFrames, 1 on, 0 off), kept after the five values;
+  // a store without it (written before it was kept) reads as off without a message.
+  int32_t SkipFrames = 0;
 };
 
 // Opens `key` the way the program's registry class does: a key starting with "\" is taken

@@ -69,6 +69,13 @@ TEST_F(RegistryTest, WrittenValuesReadBackAndAMissingValueKeepsTheEarlierOnes) {
   EXPECT_EQ(read.PointClrIdx, 5);
   EXPECT_TRUE(messages.empty());
 
+  // A store written before the skip setting was kept reads as off, without a word.
+  ASSERT_EQ(key.deleteValue("SkipFrames"), reg::kSuccess);
+  TPPRegistry older;
+  EXPECT_TRUE(readRegistry(older, record()));
+  EXPECT_EQ(older.SkipFrames, 0);
+  EXPECT_TRUE(messages.empty());
+
   ASSERT_EQ(key.deleteValue("GSpeed"), reg::kSuccess);
   TPPRegistry partial;
   EXPECT_FALSE(readRegistry(partial, record()));

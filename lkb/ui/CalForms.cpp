@@ -11,6 +11,7 @@
 
 #include "lkb/ui/Texts.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
 
 namespace lkb {
 
@@ -19,6 +20,7 @@ TCalForm::TCalForm(Calibration& cal, const TMeasurePoint& first, const TMeasureP
     : QDialog(parent), model_(cal, first, second, localeNumberStyle()) {
   setObjectName("TCalForm");
   setWindowTitle(text(kTextCalibration));
+  platform::window::keepTitleWhole(*this);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* grid = new QGridLayout(this);
   distance_ = new QLineEdit(this);
@@ -76,6 +78,7 @@ TDirectCalValueForm::TDirectCalValueForm(const Calibration& cal, QWidget* parent
     : QDialog(parent) {
   setObjectName("TDirectCalValueForm");
   setWindowTitle(text(kTextDirectCalTitle));
+  platform::window::keepTitleWhole(*this);
   const DirectCalModel model(cal);
   value_ = new QDoubleSpinBox(this);
   value_->setObjectName("CalValEdit");

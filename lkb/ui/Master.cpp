@@ -29,6 +29,7 @@
 #include "lkb/ui/Texts.h"
 #include "lkb/ui/VideoForm.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
 
 namespace lkb {
 
@@ -173,12 +174,13 @@ void Tvidtoolbar::refresh() {
 TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
   setObjectName("TpreDialog");
   setWindowTitle(text(kTextPreferences));
+  platform::window::keepTitleWhole(*this);
   master.readSettings();
   LkbProgram& prog = master.program();
   auto* form = new QFormLayout(this);
+  // The open dialog's folder: shown, and taken as typed on OK when it names a folder.
   auto* folder = new QLineEdit(qstr(prog.registry.Defdir), this);
   folder->setObjectName("FolderEdit");
-  folder->setReadOnly(true);
   speed_ = new QSpinBox(this);
   speed_->setObjectName("SpeedEdit");
   speed_->setRange(-1000000, 1000000);
@@ -203,7 +205,15 @@ TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
     master.playback().setSkipFrames(on);
     if (!on) master.setPlaySpeed(master.program().registry.GSpeed);
   });
-  connect(ok, &QPushButton::clicked, this, [this, &master] {
+  connect(ok, &QPushButton::clicked, this, [this, &master, folder] {
+    const std::string typed = folder->text().trimmed().toStdString();
+    std::error_code ec;
+    if (!typed.empty() && !std::filesystem::is_directory(typed, ec)) {
+      pw::messageBox(text(kTextDoesNotExist).arg(qstr(typed)).toStdString(), "", pw::MB_OK, this);
+      folder->setFocus();
+      return;
+    }
+    master.program().registry.Defdir = typed;
     master.writeSettings();
     accept();
   });
@@ -215,6 +225,7 @@ TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
 TAboutform::TAboutform(QWidget* parent, const QString& webAddress) : QDialog(parent) {
   setObjectName("TAboutform");
   setWindowTitle(text(kTextAboutTitle));
+  platform::window::keepTitleWhole(*this);
   auto* col = new QVBoxLayout(this);
   const QStringList parts = QString(lkbVersion()).split('.');
   auto* version = new QLabel(
@@ -351,9 +362,12 @@ void TMaster::readSettings() {
       program_.registry,
       [this](const std::string& t) { pw::messageBox(t, "", pw::MB_OK | pw::MB_ICONERROR, this); },
       registryTexts());
+  program_.skipFrames = program_.registry.SkipFrames != 0;
+  playback_.setSkipFrames(program_.skipFrames);
 }
 
 void TMaster::writeSettings() {
+  program_.registry.SkipFrames = program_.skipFrames ? 1 : 0;
   writeRegistry(
       program_.registry,
       [this](const std::string& t) { pw::messageBox(t, "", pw::MB_OK | pw::MB_ICONERROR, this); },

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/dynlib/dynlib.h"
 #include "platform/profile/profile.h"
@@ -74,6 +75,78 @@ std::map<std::string, int32_t> ReadSystemMtus() {
     if (!mac.empty() && mtu > 0) found.emplace(mac, mtu);
   }
   return found;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(" \t\r") - a + 1);
+}
+
+// A whole decimal number, an optional minus sign before it.
+bool IsWholeNumber(const std::string& text) {
+  const std::string t = Trimmed(text);
+  const size_t start = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() == start || t.size() - start > 10) return false;
+  return t.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+}  // namespace
+
+int BackupFileDamage(std::string& path) {
+  if (!GetBackupFilePath(path)) return kDamageNone;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return kDamageNone;  // none yet
+  std::string line;
+  bool any = false;
+  size_t read = 0;
+  while (std::getline(in, line)) {
+    read += line.size() + 1;
+    if (read > kMaxBackupBytes) return kDamageLine;
+    const std::string t = Trimmed(line);
+    if (t.empty() || t[0] == ';') continue;
+    any = true;
+    const bool section = t.front() == '[' && t.back() == ']';
+    if ((!section && t.find('=') == std::string::npos) || t.find('\0') != std::string::npos) return kDamageLine;
+  }
+  if (!any) return kDamageNone;
+  const std::string entries = platform::profile::getString(path, "PROGRAM", "ENTRY", "", kMacTextBuffer);
+  if (!IsWholeNumber(entries) || std::atoi(entries.c_str()) < 1 || std::atoi(entries.c_str()) > kMaxBackupEntries)
+    return kDamageEntries;
+  const int count = std::atoi(entries.c_str());
+  for (int n = 1; n <= count; ++n) {
+    const std::string section = "NIC" + std::to_string(n);
+    for (const char* key : {"BCKUP_VAL", "BCKUP_MTU", "SYSTEM_MTU", "MTU"}) {
+      const std::string value = platform::profile::getString(path, section.c_str(), key, "\x01", kMacTextBuffer);
+      if (value != "\x01" && !IsWholeNumber(value)) return kDamageValue;
+    }
+  }
+  return kDamageNone;
+}
+
+std::map<std::string, int32_t> ReadSystemMtuRecord() {
+  std::map<std::string, int32_t> found;
+  reg::Key key;
+  if (reg::openKey(reg::Root::LocalMachine, kSystemMtuKey, reg::Access::Read, key) != reg::kSuccess) return found;
+  std::vector<std::string> names;
+  if (key.valueNames(names) != reg::kSuccess) return found;
+  for (const std::string& mac : names) {
+    uint32_t mtu = 0;
+    if (key.getDword(mac, mtu) == reg::kSuccess && mtu > 0 && mtu <= static_cast<uint32_t>(kMaxMtuOverride))
+      found.emplace(mac, static_cast<int32_t>(mtu));
+  }
+  return found;
+}
+
+bool WriteSystemMtuRecord(const BackupMap& backup) {
+  reg::Key key;
+  if (reg::createKey(reg::Root::LocalMachine, kSystemMtuKey, key) != reg::kSuccess) return false;
+  bool ok = true;
+  for (const auto& [mac, info] : backup)
+    if (info.systemMtu > 0) ok &= key.setDword(mac, static_cast<uint32_t>(info.systemMtu)) == reg::kSuccess;
+  return ok;
 }
 
 bool WriteNicList(const std::vector<std::string>& macs) {

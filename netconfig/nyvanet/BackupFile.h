@@ -19,6 +19,13 @@ inline constexpr int32_t kMaxMtuOverride = INT16_MAX;
 inline constexpr char kBackupFileName[] = "Portalis.ini";
 inline constexpr int kMaxBackupEntries = 256;        // sections read back at most
 inline constexpr std::size_t kMacTextBuffer = 64;
+// What BackupFileDamage finds: the string ids of the reasons.
+inline constexpr int kDamageNone = 0;
+inline constexpr int kDamageLine = 109;     // a line that is no ini line
+inline constexpr int kDamageEntries = 110;  // ENTRY missing, no number, or out of range
+inline constexpr int kDamageValue = 111;    // a value that is no number
+// The largest backup file read (far more than kMaxBackupEntries sections need).
+inline constexpr std::size_t kMaxBackupBytes = 1u << 20;
 
 class BackupInfo {
  public:
@@ -46,6 +53,16 @@ int32_t ReadMtuOverride(int16_t id);
 bool WriteBackupFile(const BackupMap& backup);
 // The "SYSTEM_MTU" of each MAC address in the backup file as it stands.
 std::map<std::string, int32_t> ReadSystemMtus();
+// Why the backup file as it stands cannot be taken (a line that is no ini line, no entry count,
+// a value that is no number); 0 when it can be, or when there is none. Its path in `path`.
+int BackupFileDamage(std::string& path);
+
+// The system's MTU of each tuned adapter is also kept in the registry store (values named by the
+// hardware address under kSystemMtuKey), so that a damaged or lost backup file still gives it.
+inline constexpr char kSystemMtuKey[] = "SOFTWARE\vey\Nyvanet\SystemMTU";
+std::map<std::string, int32_t> ReadSystemMtuRecord();
+bool WriteSystemMtuRecord(const BackupMap& backup);
+
 // Rewrites SOFTWARE\vey\NIC: NicCount and NicMAC1..n; earlier NicMAC values beyond n are removed.
 // False when the key cannot be created or written.
 bool WriteNicList(const std::vector<std::string>& macs);

@@ -44,7 +44,9 @@ CDlgNicSelect::CDlgNicSelect(QWidget* parent) : QDialog(parent) {
 
   list_ = new QTableWidget(0, 5);
   list_->setObjectName("id6000");
-  list_->setHorizontalHeaderLabels({"      Name", "   Address", "SubnetMask", "   Gateway", "MTU"});
+  QStringList titles;
+  for (int i = 0; i < 5; ++i) titles << Q(Text(kColumnTitles + i));
+  list_->setHorizontalHeaderLabels(titles);
   for (int i = 0; i < 5; ++i)
     list_->horizontalHeaderItem(i)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   const int widths[] = {250, 100, 100, 100, 60};

@@ -1,5 +1,6 @@
 #include "netconfig/nyvanet/NyvanetApp.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -124,14 +125,21 @@ bool CNyvanetApp::InitInstance(const DialogRunner& run) {
   }
 
   const bool vista = IsVistaOrLater();
+  // A backup file that cannot be taken is told before anything is chosen, and not used.
+  std::string backupPath;
+  const int damage = BackupFileDamage(backupPath);
+  if (damage != kDamageNone)
+    win::messageBox(Formatted(kBackupDamaged, backupPath, Text(damage)), Text(kCaption), win::MB_ICONWARNING);
   dlg.OnInitDialog();
   const int result = run ? run(dlg) : dlg.exec();
   if (unsupportedWindows || result != QDialog::Accepted) return false;
 
   BackupMap backup;
   std::vector<std::string> macs;
-  // The MTUs the system gave the adapters tuned by an earlier run, before this run's backup.
-  const std::map<std::string, int32_t> systemMtus = ReadSystemMtus();
+  // The MTUs the system gave the adapters tuned by an earlier run, before this run's backup:
+  // the backup's, else the record in the registry store.
+  std::map<std::string, int32_t> systemMtus = damage == kDamageNone ? ReadSystemMtus() : std::map<std::string, int32_t>{};
+  systemMtus.merge(ReadSystemMtuRecord());
   for (size_t i = 0; i < ids.size(); ++i) {
     const int16_t id = ids[i];
     const int16_t state = i < dlg.states.size() ? dlg.states[i] : -1;
@@ -153,7 +161,7 @@ bool CNyvanetApp::InitInstance(const DialogRunner& run) {
     // The board values hold 16 bits, so a larger override is refused rather than cut.
     int32_t mtu = -1;
     if (state != -1) {
-      mtu = ReadMtuOverride(id);
+      mtu = damage == kDamageNone ? ReadMtuOverride(id) : -1;
       if (mtu > kMaxMtuOverride) {
         win::messageBox(Formatted(kMtuOutOfRange, std::to_string(mtu), description), Text(kCaption),
                         win::MB_ICONINFORMATION);
@@ -185,7 +193,11 @@ bool CNyvanetApp::InitInstance(const DialogRunner& run) {
       if (state != -1) macs.emplace_back(mac);
     }
   }
+  // The damaged file is kept beside the new one, which is written whole.
+  std::error_code ec;
+  if (damage != kDamageNone) std::filesystem::rename(backupPath, backupPath + ".damaged", ec);
   WriteBackupFile(backup);
+  WriteSystemMtuRecord(backup);
   WriteNicList(macs);
   return false;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "netconfig/nyvanet/NyvanetApp.h"
+#include "netconfig/nyvanet/Strings.h"
 #include "platform/window/QtWindow.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   platform::window::installQtSupport();
+  // The toolkit's own texts (standard buttons, file dialogs) in the program's language.
+  platform::window::useToolkitLanguage(nyvanet::Language());
   nyvanet::CNyvanetApp app;
   app.InitInstance();
   platform::window::removeQtSupport();

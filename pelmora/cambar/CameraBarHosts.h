@@ -138,6 +138,8 @@ class IZeloBarFrame {
   virtual void SetLockNoticePending(bool pending) = 0;
   virtual void ShowStateMessage(const std::string& text) = 0;
   virtual void CloseStateMessage() = 0;
+  // A line in the main window's status bar that tells how a step ended.
+  virtual void ShowStatusText(const std::string& text) = 0;
   // The main window's title: the program's name, followed by the camera-lock notice when
   // showLock is set and a camera is locked by the PC.
   virtual void UpdateTitle(bool showLock) = 0;

@@ -66,6 +66,10 @@ void DevDocBarAdapter::RestartSequenceAll() {
   if (CZeloBar* bar = Bar()) bar->ReleaseActivityBarrier();
 }
 
+void DevDocBarAdapter::OnModeStepsChanged() {
+  if (CZeloBar* bar = Bar()) bar->UpdateStateDisplay();
+}
+
 int DevDocBarAdapter::CheckParamResult(const CDevCtlDoc& doc, int item, std::string& error) {
   error.clear();
   CZeloBar* bar = Bar();

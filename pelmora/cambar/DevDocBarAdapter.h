@@ -22,6 +22,7 @@ class DevDocBarAdapter : public IDevDocControlBar {
   void AppendNotice(const std::string& line) override;
   bool PopUpForNotice() override;
   void RestartSequenceAll() override;
+  void OnModeStepsChanged() override;
   int CheckParamResult(const CDevCtlDoc& doc, int item, std::string& error) override;
   int CanChangeItem(const CDevCtlDoc& doc, int item, std::string& message) override;
   int SelectDocSegment(CDevCtlDoc& doc, int segment, bool withProgress) override;

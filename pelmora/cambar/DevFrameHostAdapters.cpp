@@ -37,8 +37,6 @@ constexpr int kFhaLoopStepWaitRecEnd = 4;
 
 // Commands a frame posts after selecting its camera: they then serve that camera only.
 constexpr int kFhaCmdDownload = 32824;
-// How long a line the status bar shows for a command's end stays there.
-constexpr int kStatusTextMs = 15000;
 constexpr int kFhaCmdUsbSave = 33052;
 
 // The main frame's label of the black-balance state.
@@ -179,6 +177,8 @@ bool DevFrameBarAdapter::GetDownloadRange(int& beginBlock, int& beginFrame, int&
 
 bool DevFrameBarAdapter::IsContDownloadDlgOpen() { return bar_ && bar_->AutoDownloadDlg() != nullptr; }
 
+bool DevFrameBarAdapter::IsResyncAfterClose() { return bar_ && bar_->ResyncAfterClose(); }
+
 QWidget* DevFrameBarAdapter::ContDownloadDlg() {
   return bar_ ? dynamic_cast<QWidget*>(bar_->AutoDownloadDlg()) : nullptr;
 }
@@ -216,15 +216,8 @@ void DevFrameMainAdapter::CloseMessageWindow() {
   if (frame_) frame_->CloseMessageWindow();
 }
 
-// Shown once the command's menu has closed: a menu that closes clears the status bar's line.
 void DevFrameMainAdapter::ShowStatusText(const std::string& text) {
-  if (!frame_) return;
-  QMetaObject::invokeMethod(
-      frame_.data(),
-      [frame = frame_, line = QString::fromStdString(text)] {
-        if (frame) frame->statusBar()->showMessage(line, kStatusTextMs);
-      },
-      Qt::QueuedConnection);
+  if (frame_) frame_->ShowStatusText(text);
 }
 
 void DevFrameMainAdapter::PostCommand(int id) {

@@ -52,6 +52,7 @@ class DevFrameBarAdapter : public IDevFrameBar {
   void StartUsbSave() override;
   bool GetDownloadRange(int& beginBlock, int& beginFrame, int& endBlock, int& endFrame) override;
   bool IsContDownloadDlgOpen() override;
+  bool IsResyncAfterClose() override;
   QWidget* ContDownloadDlg() override;
   void OnBlackBalanceChanged(CDevCtlDoc* doc) override;
 

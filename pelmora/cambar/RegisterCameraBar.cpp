@@ -70,6 +70,9 @@ class MainFrameHost : public IZeloBarFrame {
   void CloseStateMessage() override {
     if (CMainFrame* f = GetMainFrame()) f->CloseMessageWindow();
   }
+  void ShowStatusText(const std::string& text) override {
+    if (CMainFrame* f = GetMainFrame()) f->ShowStatusText(text);
+  }
   void UpdateTitle(bool showLock) override {
     if (CMainFrame* f = GetMainFrame()) f->UpdateTitle(showLock);
   }

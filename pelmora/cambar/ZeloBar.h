@@ -256,6 +256,10 @@ class CZeloBar : public MultiCameraBar {
   int RegisterWkDoc(CDevCtlDoc* doc) { return RegisterIn(m_wkCameras, doc, nullptr, m_pV6Ctl.get()); }
   int RegisterVokaDoc(CDevCtlDoc* doc);
   int UnregisterCameraDoc(CDevCtlDoc* doc);
+  // A camera's recording ended: its step, and READY when it is back there already.
+  void NoteRecordingEnded(CDevCtlDoc& doc);
+  // The connected cameras READY from the start get their READY step.
+  void NoteReadyCameras();
   void GetJdDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_jdCameras, false, out); }
   void GetQvDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_qvCameras, false, out); }
   void GetWkDocs(std::vector<CDevCtlDoc*>& out) { CollectInListOrder(m_wkCameras, false, out); }
@@ -332,6 +336,11 @@ class CZeloBar : public MultiCameraBar {
   // ---- recording-end and synchronisation cycles ----
   bool ArmRecEndTracking(int expected);
   bool AllRecEnded();
+  // The loop's step text while it waits for the recordings' end: "Waiting Rec End..." and the
+  // cameras whose end has not come yet; ShowRecEndWait puts it into the loop's window while the
+  // loop waits there.
+  std::string RecEndWaitText();
+  void ShowRecEndWait();
   bool ArmSyncTracking(int expected);
   int StartJdSync();
   int AllSyncReported(bool& success, int& remaining);
@@ -1654,6 +1663,8 @@ class CZeloBar : public MultiCameraBar {
   // every generation before the camera's window marks it "Detached"; answers whether the
   // disconnection was such a loss (a download or the loop may end that camera's part on it).
   bool ReportCameraLost(CDevCtlDoc* doc);
+  // The VOKA Eye cameras whose download lost their connection are let go (end of a download).
+  void LetLostVokaCamerasGo();
   // A VOKA Eye camera keeps no connection between its exchanges: a command (`command`: "VIEW",
   // "ARM") whose exchange with the camera failed is how its loss shows. The camera is told as
   // lost with that reason and its connection closed, so that the other cameras go on without it;
@@ -1676,6 +1687,9 @@ class CZeloBar : public MultiCameraBar {
     std::string text;
   };
   std::map<const CDevCtlDoc*, CameraError> m_lastCameraErrors;
+  // VOKA Eye cameras whose connection was lost during a download: told in its summary, they are
+  // let go when it ends (their rows turn "Detached") without being told a second time.
+  std::set<const CDevCtlDoc*> m_vokaLostInDownload;
   void DropWaveform(CDevCtlDoc* doc);
   IWaveLink* MakeWaveform(std::vector<WaveBlockMemory> blocks);
   int m_acqPrepared = 0;

@@ -117,6 +117,7 @@ void CZeloBar::OnCameraModeChanged(CDevCtlDoc* document) {
   // The document takes its camera's new mode as the end of its pending mode request (a camera
   // back in READY after its recording); only then can every recording count as ended.
   document->NoteCommandEndEvent(1);
+  ShowRecEndWait();
   if (AllRecEnded()) {
     BeginBarWaitCursor();
     // An open Auto Download dialog takes the camera's new recordings and downloads them itself;

@@ -20,6 +20,7 @@ class AutoDlOwnerBar : public IContDownloadBar {
   void SetDownloadName(const std::string& name) override { bar_.SetDownloadName(name); }
   int StartPlannedDownload(const ContDownloadParam& plan) override { return bar_.StartPlannedDownload(plan); }
   int StartMultiDownload() override { return bar_.StartMultiDownload(); }
+  void RequestDownloadStop() override { bar_.RequestDownloadStop(); }
   void RenewSceneFileNames() override { bar_.RenameScenes(); }
   const std::vector<SceneParam>* SceneList() override { return &bar_.SceneList(); }
 
@@ -44,6 +45,7 @@ class AutoDlDialog : public IAutoDownloadDialog {
   }
   void EnableWithChildren(bool enable) override { dialog_.EnableWithChildren(enable); }
   void SetIdleAndUpdateSize() override { dialog_.SetIdleAndUpdateSize(); }
+  void CloseInterruptionQuestion() override { dialog_.CloseStopDialog(false); }
   bool IsSceneListEmpty() const override { return dialog_.IsListEmpty(); }
   void RefreshSceneList() override { dialog_.RefreshList(); }
   bool InterruptAfterScene() const override { return dialog_.InterruptAfterSceneRequested(); }

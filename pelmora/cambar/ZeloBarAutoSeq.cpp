@@ -165,7 +165,7 @@ CZeloBar::LRESULT CZeloBar::OnAutoSequence(WPARAM step, LPARAM) {
       break;
     case kSeqStepRecEnd:
       log(kSeqLogRecEnd, false, true);
-      text = LoadString(kSeqStringRecEnd);
+      text = RecEndWaitText();
       break;
     case kSeqStepDownload: {
       if (m_loopInterrupted) {
@@ -255,6 +255,23 @@ void CZeloBar::ConvertOneShotEntry(const CTumbleVoxParam& entry) {
 
 CZeloBar::LRESULT CZeloBar::OnLoopMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return message == kMsgRecordingsEnded ? OnRecordingsEnded(wParam, lParam) : OnAutoSequence(wParam, lParam);
+}
+
+std::string CZeloBar::RecEndWaitText() {
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  std::string waiting;
+  for (CDevCtlDoc* d : docs) {
+    const CCommandEndStatus& r = d->m_cmdEndWatch;
+    if (d->IsCameraConnected() && r.value1 != 0 && (r.value2 == 0 || r.value3 == 0))
+      waiting += (waiting.empty() ? "" : ", ") + d->GetDisplayName();
+  }
+  const std::string text = LoadString(kSeqStringRecEnd);
+  return waiting.empty() ? text : text + " ( " + waiting + " )";
+}
+
+void CZeloBar::ShowRecEndWait() {
+  if (m_loopStep == kSeqStepRecEnd && m_pAutoSeqDlg) m_pAutoSeqDlg->SetStepText(RecEndWaitText());
 }
 
 CZeloBar::LRESULT CZeloBar::OnRecordingsEnded(WPARAM, LPARAM) {

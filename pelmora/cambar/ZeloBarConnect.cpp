@@ -42,6 +42,7 @@ constexpr int kConnStrSyncFailedTitle = 95;
 constexpr int kConnStrStampFailedText = 96;
 constexpr int kConnStrStampFailedTitle = 97;
 constexpr int kConnStrSettingStamps = 99;
+constexpr int kConnStrResynced = 4461;
 constexpr int kConnStrMasterSlaveFailed = 146;
 constexpr int kConnStrRetry = 148;
 constexpr int kConnStrSyncInit = 150;
@@ -619,10 +620,16 @@ void CZeloBar::EndConnect(bool disconnect) {
   m_phasesRunning = 0;
   m_connecting = 0;
   if (m_connectionComplete) {
-    // The phases ran again on connected cameras.
+    // The phases ran again on connected cameras ("Syncing"): the user is told that they did,
+    // a failure has been told by its question.
     if (m_syncAfter) EnableMainWindow(true);
     m_syncAfter = 0;
-    if (m_hosts.frame) m_hosts.frame->CloseStateMessage();
+    if (m_hosts.frame) {
+      m_hosts.frame->CloseStateMessage();
+      if (!disconnect) m_hosts.frame->ShowStatusText(LoadString(kConnStrResynced));
+    }
+    Log(disconnect ? "CZeloBar: the cameras' synchronisation again was given up"
+                   : "CZeloBar: the cameras were synchronised again");
     return;
   }
   if (disconnect) DisconnectAll();
@@ -758,6 +765,7 @@ void CZeloBar::CompleteConnection() {
   }
   m_resyncOnly = 0;
   m_connectionComplete = 1;
+  m_vokaLostInDownload.clear();
   if (m_hosts.frame) m_hosts.frame->CloseStateMessage();
   // The reconnection after a confirmed camera configuration is done: later connections send the
   // program's settings again.
@@ -766,6 +774,7 @@ void CZeloBar::CompleteConnection() {
   if (ConnectCheckCameraConfiguration() != 1) SweepLiveStop();
   CheckVokaWhiteBalance();
   UpdateDocStates(nullptr);
+  NoteReadyCameras();
   UpdateStateDisplay();
   m_closeDoneMask = static_cast<uint8_t>((m_wkCameras.empty() || !IsWkConnected() ? 1 : 0) |
                                          (m_qvCameras.empty() || !IsQvConnected() ? 2 : 0) |

@@ -60,14 +60,14 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
         if (Opt().applicationLive) doc->SetParamShort(kParamLiveRefresh, doc->GetParamShort(kParamLiveRefresh));
         doc->SetSegmentUnsaved(1);
       }
-      doc->NoteModeStep(0x04);
+      NoteRecordingEnded(*doc);
       break;
     case kGenQv: {
       const bool notReady = CycleDocNotReady(*doc);
       if (frame) frame->SetNotReadyAfterRecording(notReady);
       doc->SetNotReadyAfterRecording(notReady);
       doc->SetSegmentUnsaved(notReady ? 0 : 1);
-      doc->NoteModeStep(0x04);
+      NoteRecordingEnded(*doc);
       break;
     }
     case kGenWk: {
@@ -76,7 +76,7 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
       doc->SetNotReadyAfterRecording(notReady);
       if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
       if (frame) frame->PostFrameMessage(kFrameModeChanged, static_cast<WPARAM>(node), 0);
-      doc->NoteModeStep(0x04);
+      NoteRecordingEnded(*doc);
       doc->SetSegmentUnsaved(1);
       break;
     }
@@ -87,12 +87,13 @@ void CZeloBar::OnRecordingEnded(int generation, int node) {
         frame->NoteRecordingEmpty();
         frame->RefreshCamera(0);
       }
-      doc->NoteModeStep(0x04);
+      NoteRecordingEnded(*doc);
       doc->SetSegmentUnsaved(notReady ? 0 : 1);
       break;
     }
   }
   doc->NoteCommandEndEvent(0);  // received, when expected
+  ShowRecEndWait();
   if (AllRecEnded()) {
     if (generation == kGenVoka && m_hosts.frame) m_hosts.frame->BeginWaitCursor();
     // As after a mode change: an open Auto Download dialog takes the recordings. The end steps

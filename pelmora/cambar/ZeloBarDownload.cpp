@@ -36,11 +36,6 @@ constexpr int kUsbInterrupted = 10;
 bool IsUnsetStart(double t) { return t == kRangeOpenStart; }
 bool IsUnsetEnd(double t) { return t == kRangeOpenEnd; }
 
-int32_t SnapSecondsToFrame(double seconds, int rate) {
-  const double frame = std::floor(seconds * rate + 0.5);
-  return static_cast<int32_t>(std::clamp(frame, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
-
 }  // namespace
 
 bool CZeloBar::IsCameraUnplanned(CDevCtlDoc* doc) {
@@ -220,8 +215,11 @@ void CZeloBar::SnapSaveRanges(ContDownloadParam& plan) {
     if (blocks.kind == SBILIST::kBurst) {
       int32_t recordedFirst = 0, recordedLast = 0;
       if (!blocks.GetFrameBounds(recordedFirst, recordedLast)) continue;
-      first = IsUnsetStart(start) ? recordedFirst : SnapSecondsToFrame(start, rate);
-      last = IsUnsetEnd(end) ? recordedLast : SnapSecondsToFrame(end, rate);
+      // A scene's times count from the recording's first frame (FrameToSceneTime); they go back
+      // to frames through the same block list, or a recording that does not begin at frame 0
+      // would be moved by its first frame's number.
+      first = IsUnsetStart(start) ? recordedFirst : SecondsToFrame(blocks, rate, start);
+      last = IsUnsetEnd(end) ? recordedLast : SecondsToFrame(blocks, rate, end);
       first = std::clamp(first, recordedFirst, recordedLast);
       last = std::clamp(last, recordedFirst, recordedLast);
     } else {

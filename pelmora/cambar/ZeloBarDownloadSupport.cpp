@@ -27,7 +27,6 @@ constexpr int kUsbStateInterrupted = 10;
 // What the step after a saved block asks for: move to another block, or the save has ended.
 constexpr platform::window::LPARAM kUsbNextBlock = 2;
 constexpr platform::window::LPARAM kUsbAllSaved = 8;
-constexpr int kStringPreservedDriveEnded = 282;
 // The download type of a camera that only writes recorded files.
 constexpr int kRecordedFileType = 5;
 
@@ -173,7 +172,7 @@ void CZeloBar::FinishUsbBlock(UINT message, CDevCtlDoc* doc, WPARAM wParam, int 
     const WPARAM next = (static_cast<WPARAM>(static_cast<uint16_t>(segment)) << 16) | static_cast<uint16_t>(node);
     if (m_window) m_window->post(message, next, kUsbNextBlock);
   } else {
-    if (single && windows && windows->HasSingle()) windows->SingleMessage(LoadString(kStringPreservedDriveEnded));
+    if (single && windows && windows->HasSingle()) windows->SingleMessage(kUsbSaveEndedText);
     if (m_window) m_window->post(message, wParam, kUsbAllSaved);
   }
   SetSceneUsbState(receivedNode, receivedSegment, extra, type);

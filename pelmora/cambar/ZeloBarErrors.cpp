@@ -45,6 +45,11 @@ constexpr int kSocketTimedOut = 10060;
 // A camera command of the VOKA Eye controller failed: the number is the telegram library's
 // result, one of its own kinds (telgar::SdkCodes) or, for any other value, the camera's refusal code.
 constexpr int kVokaErrorCommand = 4;
+// The controller's own error of a save whose recording does not fit into its folder's free
+// space (type 1, number 20): told as a full volume, not as a bare number.
+constexpr int kVokaErrorController = 1;
+constexpr int kVokaDiskSpace = 20;
+constexpr int kStringVolumeFull = 5981;
 // The reasons of a failed VOKA Eye command.
 constexpr int kStringCameraUnreachable = 5950;
 constexpr int kStringCameraWaitAbandoned = 5951;
@@ -118,6 +123,8 @@ int CZeloBar::VokaErrorNumber(int type, uint16_t highWord) {
 }
 
 std::string CZeloBar::FormatVokaErrorText(int type, int number) {
+  if (type == kVokaErrorController && number == kVokaDiskSpace)
+    return DrpErrorHead(type, number) + LoadString(kStringVolumeFull);
   if (type != kVokaErrorCommand) return FormatDrpErrorText(type, number);
   std::string reason;
   switch (number) {
@@ -154,9 +161,25 @@ CZeloBar::LRESULT CZeloBar::OnVokaDrpError(WPARAM wParam, LPARAM lParam) {
   const std::string text = FormatVokaErrorText(type, number);
   if (ICameraChildFrame* frame = FindVokaFrame(node))
     GuardFrameCall("OnVokaDrpError", [&] { frame->OnCameraError(node, type, number, text); });
-  KeepCameraError(FindVokaDoc(node), type, number, text);
-  RecordCameraError(FindVokaDoc(node), text, false);
+  CDevCtlDoc* doc = FindVokaDoc(node);
+  KeepCameraError(doc, type, number, text);
+  RecordCameraError(doc, text, false);
+  // A download that lost the camera's connection has told it: the camera is let go when the
+  // download ends, as a camera lost at VIEW or ARM is.
+  const bool lost = type == kVokaErrorCommand && (number == telgar::SdkCodes::kTcp || number == telgar::SdkCodes::kTimeout);
+  if (lost && doc != nullptr && IsDownloadError(doc)) m_vokaLostInDownload.insert(doc);
   return 0;
+}
+
+void CZeloBar::LetLostVokaCamerasGo() {
+  if (m_vokaLostInDownload.empty()) return;
+  bool connected = false;
+  for (const CDevCtlDoc* doc : m_vokaLostInDownload) connected = connected || (doc && const_cast<CDevCtlDoc*>(doc)->IsCameraConnected());
+  // Its Disconnected marks the rows; the loss itself was told with the download.
+  if (connected && m_pVokaCtl && !m_pVokaCtl->Disconnect()) {
+    Log("CZeloBar: the VOKA Eye camera's controller could not be closed");
+    m_vokaLostInDownload.clear();
+  }
 }
 
 void CZeloBar::TakeVokaCommandFailure(CDevCtlDoc* doc, const std::string& command) {
@@ -179,6 +202,11 @@ bool CZeloBar::LoopLogsCameraErrors() const {
 
 bool CZeloBar::ReportCameraLost(CDevCtlDoc* doc) {
   if (doc == nullptr || !m_connectionComplete || m_closingAll || doc->m_strState == kStateDetached) return false;
+  // Lost during a download whose summary told it.
+  if (m_vokaLostInDownload.erase(doc) != 0) {
+    m_lastCameraErrors.erase(doc);
+    return false;
+  }
   // The reason: the camera stopped answering (a read that timed out), else it closed its
   // connection; the camera's last error follows as it was reported.
   std::string reason = LoadString(kStringCameraClosedConnection);

@@ -2,6 +2,7 @@
 // handlers that pass events on to the camera's document and child frame.
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/DevDocHosts.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/DebugOutput.h"
 #include "ulvolib/image/BitmapUtil.h"
@@ -616,8 +618,22 @@ void CZeloBar::HandleJdEvent(const JdEvent& e) {
 
 void CZeloBar::OnCommandEnd(const JdEvent& e) {
   // Only failures arrive here: the control already completed its wait.
-  if (ICameraChildFrame* frame = FindJdFrame(e.node))
-    frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(e.node), e.a);
+  ICameraChildFrame* frame = FindJdFrame(e.node);
+  if (frame == nullptr) return;
+  frame->PostFrameMessage(kFrameParameterChanged, static_cast<WPARAM>(e.node), e.a);
+  // A save the control gave up before it began (no room on the volume, no folder) ends with its
+  // mode command failing and no word of a save: its scene ends here as failed, as one refused at
+  // its start, or the download would wait for it for ever.
+  CDevCtlDoc* doc = FindJdDoc(e.node);
+  const bool saving = doc != nullptr && IsPlanActive() &&
+                      std::any_of(m_downloadParam.scenes.begin(), m_downloadParam.scenes.end(), [doc](const SceneParam& s) {
+                        return s.document == doc && s.status == kSceneSaving;
+                      });
+  if (e.a == kZeloAx3ModeCode && saving && !frame->IsSaveUnderWay()) {
+    Log("CZeloBar: the save of " + doc->GetDisplayName() + " ended before it began (status " + std::to_string(e.b) + ")");
+    frame->MarkSaveStopped();
+    frame->PostFrameMessage(kFrameSceneEnded, 0, 0);
+  }
 }
 
 void CZeloBar::OnConnected(const JdEvent& e) {

@@ -55,6 +55,7 @@ inline constexpr UINT kFrameLiveRedraw = WM_APP + 0x1;
 inline constexpr UINT kFrameFrameChanged = WM_APP + 0x3;
 inline constexpr UINT kFrameParameterChanged = WM_APP + 0x4;
 inline constexpr UINT kFrameModeChanged = WM_APP + 0x5;
+inline constexpr UINT kFrameSceneEnded = WM_APP + 0xA;
 inline constexpr UINT kFrameFrameChanged2 = WM_APP + 0xC;
 inline constexpr UINT kFrameWarning = WM_APP + 0xE;
 inline constexpr UINT kFrameLockNotice = WM_APP + 0xF;

@@ -124,6 +124,8 @@ SceneParam* CZeloBar::FindNextSceneOfCamera(CDevCtlDoc* doc) {
 
 int CZeloBar::StartMultiDownload() {
   if (m_downloadParam.CountCheckedScenesAndMark() == 0) return 0;
+  // Every save range on the frames it names, so that the cameras save exactly those.
+  SnapSaveRanges(m_downloadParam);
   m_downloadStopRequest = 0;
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
   if (diskWatcher) diskWatcher(true);
@@ -471,6 +473,8 @@ void CZeloBar::BringDownloadedDocumentForward() {
 
 void CZeloBar::BeginPlanEnd() {
   if (diskWatcher) diskWatcher(false);
+  // Whatever the end tells, the question whether to interrupt this download is over.
+  if (m_pAutoDownloadDlg) m_pAutoDownloadDlg->CloseInterruptionQuestion();
   if (m_downloadParamSaved) {
     RenameScenes();
     m_downloadParamSaved = 0;
@@ -544,6 +548,7 @@ void CZeloBar::FinishMultiDownload(CDevCtlDoc* lastDoc) {
     }
   }
   ReleasePlanWindows();
+  LetLostVokaCamerasGo();
   if (m_autoSequence && m_window) m_window->post(kMsgAutoSequence, kMdlLoopStepCount, 0);
 }
 

@@ -38,6 +38,8 @@ class IAutoDownloadDialog {
   virtual void EnableWithChildren(bool enable) = 0;
   // The whole download has ended: the dialog takes edits and a new Download again.
   virtual void SetIdleAndUpdateSize() = 0;
+  // The download has ended (its end is being told): a question about interrupting it closes.
+  virtual void CloseInterruptionQuestion() {}
   // Whether the dialog's own scene list shows nothing, and its refill from the plan.
   virtual bool IsSceneListEmpty() const = 0;
   virtual void RefreshSceneList() = 0;

@@ -73,6 +73,8 @@ void MultiDlFrameLink::EnableContDownloadDlg(bool enable) {
   if (IAutoDownloadDialog* dialog = bar_.AutoDownloadDlg()) dialog->EnableWithChildren(enable);
 }
 
+bool MultiDlFrameLink::AnySceneSaving() { return !bar_.DownloadParam().HasNoSavingScene(); }
+
 bool MultiDlFrameLink::ContDownloadDlgHasScenes() { return bar_.AutoDownloadDlg() && bar_.CountCheckedScenes() > 0; }
 
 IDownloadProgressOwner* MultiDlFrameLink::DownloadListWindow() {

@@ -33,6 +33,7 @@ class MultiDlFrameLink : public IDevFrameSaveBar {
   int PlaceInPlan(CDevCtlDoc* doc) override;
   void EnableContDownloadDlg(bool enable) override;
   bool ContDownloadDlgHasScenes() override;
+  bool AnySceneSaving() override;
   IDownloadProgressOwner* DownloadListWindow() override;
   void DetachProgressWindow(CPkvdDloadDlg*) override {}
   void MarkListEntryFailed(CDevCtlDoc*) override {}

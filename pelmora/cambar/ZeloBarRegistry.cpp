@@ -363,7 +363,10 @@ int CZeloBar::UpdateStateDisplay() {
   int code = 0;
   bool allConnectedWait = true, unconnectedActive = false, anyConnected = false;
   for (CDevCtlDoc* d : docs) {
-    const uint8_t c = ActivityCode(*d);
+    uint8_t c = ActivityCode(*d);
+    // Whether a connected camera holds a recording is read now: its step noted it when the
+    // step came, which may be before its recording's blocks were read.
+    if (d->IsCameraConnected()) c = static_cast<uint8_t>((c & ~0x02u) | (d->IsMemoryEmpty() ? 0x02u : 0u));
     code |= c;
     if (d->IsCameraConnected()) {
       anyConnected = true;
@@ -387,6 +390,24 @@ void CZeloBar::ReleaseActivityBarrier() {
     d->m_nModeSteps = static_cast<uint16_t>((d->m_nModeSteps & 0xFF00) | code);
     d->m_bStepWaiting = 0;
   }
+  // The cameras are ready for the next recording together: the Recording Status says so.
+  UpdateStateDisplay();
+}
+
+void CZeloBar::NoteRecordingEnded(CDevCtlDoc& doc) {
+  doc.NoteModeStep(0x04);
+  // A camera already back in READY when its recording's end comes (its mode change came
+  // first) is noted READY now; the cameras pass the barrier together once each is.
+  if ((ActivityCode(doc) & 0xFC) == 0x04 && doc.IsStateReady()) doc.NoteModeStep(0x40);
+}
+
+void CZeloBar::NoteReadyCameras() {
+  // A connected camera READY from the start reports no mode change: its step is noted here,
+  // where it stayed idle (the Recording Status read UNCONNECTED for a READY JD camera).
+  std::vector<CDevCtlDoc*> docs;
+  AllRegisteredDocs(docs);
+  for (CDevCtlDoc* d : docs)
+    if (d->IsCameraConnected() && d->IsStateReady() && (ActivityCode(*d) & 0xFC) == 0x80) d->NoteModeStep(0x40);
 }
 
 bool CZeloBar::AnyDocUsable() {

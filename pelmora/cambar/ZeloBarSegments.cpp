@@ -163,6 +163,19 @@ void CZeloBar::RestoreSegments() {
       Log("CZeloBar::RestoreSegments: camera " + doc->GetDisplayName() + " did not go back to segment " +
           std::to_string(found->second));
   }
+  // A segment row stays only for a segment of the plan: the others may no longer say what the
+  // camera holds there.
+  if (IDevDocCameraList* list = CurrentDevDocHosts().cameraList) {
+    for (const auto& [doc, segment] : list->SegmentRows()) {
+      bool planned = false;
+      for (int i = 0; i < m_downloadParam.GetSceneCount() && !planned; ++i) {
+        const SceneParam& scene = m_downloadParam.GetScene(i);
+        planned = scene.document != nullptr && scene.document->m_nNode == doc->m_nNode &&
+                  scene.document->GetDocType() == doc->GetDocType() && scene.segment == segment;
+      }
+      if (!planned) list->RemoveDocumentRow(*doc, segment);
+    }
+  }
   if (m_hosts.frame) m_hosts.frame->EndWaitCursor();
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,7 +48,7 @@ constexpr int kUsbStrDriveInUse = 278, kUsbStrDriveMissing = 279, kUsbStrDriveSh
 constexpr int kUsbStrAccessing = 311, kUsbStrListLine = 312, kUsbStrShortLine = 313;
 constexpr int kUsbStrInUseTitle = 314, kUsbStrMissingTitle = 315, kUsbStrShortTitle = 316;
 constexpr int kUsbStrBurstRange = 896, kUsbStrWaveFailed = 986;
-constexpr int kUsbStrInterrupted = 272, kUsbStrEnded = 282;
+constexpr int kUsbStrInterrupted = 272;
 
 constexpr pw::WPARAM UsbSeqWParam(int node, int segment) {
   return (static_cast<pw::WPARAM>(static_cast<uint16_t>(segment)) << 16) | static_cast<uint16_t>(node);
@@ -63,6 +64,22 @@ std::vector<std::string> UsbFields(const std::string& text) {
 
 int64_t UsbNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
+// A camera window's busy state while its camera's drive is asked about (none without a window).
+class UsbQueryBusy {
+ public:
+  explicit UsbQueryBusy(ICameraChildFrame* frame) : frame_(frame) {
+    if (frame_) frame_->ShowQueryBusy(true);
+  }
+  ~UsbQueryBusy() {
+    if (frame_) frame_->ShowQueryBusy(false);
+  }
+  UsbQueryBusy(const UsbQueryBusy&) = delete;
+  UsbQueryBusy& operator=(const UsbQueryBusy&) = delete;
+
+ private:
+  ICameraChildFrame* frame_;
+};
+
 // The one-camera dialog's free-space figures from the camera's answer: the drive's free bytes,
 // then the frames that still fit.
 void SetUsbFreeTexts(USBSaveSingleDlg& dialog, const std::string& savable) {
@@ -71,7 +88,7 @@ void SetUsbFreeTexts(USBSaveSingleDlg& dialog, const std::string& savable) {
   if (fields.size() > 1) dialog.SetFreeFramesText(fields[1]);
 }
 
-// How a several-camera save ended, for the dialog's state line: string 282 with the cameras
+// How a several-camera save ended, for the dialog's state line: the end text with the cameras
 // saved, or, when any camera's block was not saved (stopped, interrupted, or never reached after
 // its camera failed), string 272 with those cameras only. Rows saved are unchecked by the dialog;
 // a row still checked at the end was not saved.
@@ -97,7 +114,7 @@ UsbSaveEnd UsbSaveEndOf(const ContDownloadParam& plan) {
   }
   UsbSaveEnd end;
   end.failed = !failed.empty();
-  end.text = LoadString(end.failed ? kUsbStrInterrupted : kUsbStrEnded) + "\n";
+  end.text = (end.failed ? LoadString(kUsbStrInterrupted) : std::string(kUsbSaveEndedText)) + "\n";
   for (const std::string& line : end.failed ? failed : saved) end.text += line;
   return end;
 }
@@ -169,7 +186,10 @@ void CZeloBar::StartUsbSave() {
     m_singleSceneDownload = 1;
     m_pPendingDoc = doc;
     if (frame) frame->ShowStateMessage(FormatBarText(LoadString(kUsbStrAccessing), {doc->GetDisplayName(), doc->GetCidText()}));
-    doc->UpdateDriveInfo();
+    {
+      const UsbQueryBusy busy(FrameOfDoc(doc));
+      doc->UpdateDriveInfo();
+    }
     if (frame) frame->CloseStateMessage();
     std::string text;
     const uint16_t code = CheckUsbDrive(doc, text);
@@ -223,7 +243,10 @@ void CZeloBar::StartUsbSave() {
       m_downloadParam.SetScenes(scenes);
       if (burst) pw::messageBox(LoadString(kUsbStrBurstRange), {}, pw::MB_OK, BoxOwner());
     }
-    // Every camera's drive, once per camera; the problems in one message.
+    // Every camera's drive, once per camera, while the active camera window shows it is busy;
+    // the problems in one message.
+    std::optional<UsbQueryBusy> busy;
+    busy.emplace(FrameOfDoc(dynamic_cast<CDevCtlDoc*>(GetActiveDocument())));
     struct FirstOfCamera {
       std::string savable;
     };
@@ -268,6 +291,7 @@ void CZeloBar::StartUsbSave() {
       }
       handled[key] = FirstOfCamera{scene.downloadableFramesText};
     }
+    busy.reset();
     if (!inUse.empty() || !missing.empty() || !shortLines.empty()) {
       std::string message;
       if (!inUse.empty()) message += LoadString(kUsbStrInUseTitle) + inUse + "\n";
@@ -294,6 +318,7 @@ void CZeloBar::StartUsbSaveSteps() {
   m_usbSaveStopRequest = 0;
   m_usbSaveFailed = 0;
   EnableUsbSaveDlg(false);
+  SnapSaveRanges(m_downloadParam);
   SaveCurrentSegments();
   m_usbWaveSaveResult = SaveWaveForPlan(m_downloadParam) ? 1 : 0;
   std::set<std::string> started;

@@ -33,6 +33,9 @@ class ICameraChildFrame {
   virtual void VokaSaveEnd() = 0;
   // Stops the frame's running download.
   virtual void StopDownload() = 0;
+  // While the bar asks the frame's camera something that takes a while (its USB drive): the
+  // frame shows it is busy (true) and is usable again (false).
+  virtual void ShowQueryBusy(bool busy) = 0;
   // Before a single camera's download of a recorded file that is converted afterwards: the
   // conversion's output and settings asked of the user (mode 1: the download converts while it
   // saves, 0: a plain download), with the room the download takes per folder and per drive; the
@@ -63,6 +66,8 @@ class ICameraChildFrame {
   // --- download: N1 ---
   // The scene could not start: the frame's next end of a scene comes without a camera report.
   virtual void MarkSaveStopped() {}
+  // The camera's save has announced its start (its progress window is open).
+  virtual bool IsSaveUnderWay() const { return false; }
   // --- end of download: N1 ---
 };
 

@@ -347,6 +347,8 @@ void CContDownloadDlg::showEvent(QShowEvent* event) {
 
 void CContDownloadDlg::SetIdle(bool idle) {
   idle_ = idle;
+  // An idle dialog runs no download: no question about interrupting one stays open.
+  if (idle && stopDialog_) CloseStopDialog(false);
   downloadButton_->setEnabled(idle);
   closeButton_->setEnabled(idle);
   cancelNowButton_->setEnabled(!idle);
@@ -438,6 +440,19 @@ void CContDownloadDlg::OnCheckClick(int row, int state) {
     SetAllChecked(state != 0);
   else
     SetRowChecked(row, state != 0);
+  // A row saved by this dialog and ticked again is offered a fresh name in its folder, as a
+  // download of one camera is: its file of the last download is there and open.
+  bool renamed = false;
+  for (int i = 0; state != 0 && i < plan_->GetSceneCount(); ++i) {
+    SceneParam& s = plan_->GetScene(i);
+    if ((row != 0 && i != row - 1) || s.checked == 0 || s.status != kSceneSaved) continue;
+    s.AssignNextFileName(wavePrefix_);
+    renamed = true;
+  }
+  if (renamed) {
+    plan_->ResolveDuplicateNames();
+    for (int i = 0; i < plan_->GetSceneCount(); ++i) ShowNameAndFolder(i);
+  }
   UpdateAutoConversionCheck();
   UpdateCompressionRatioField();
   UpdateTotalSize();

@@ -147,6 +147,8 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   void InterruptAllNow();
   void InterruptAllAfterScene();
   void ApplyInterruptRequests();
+  // The question answered "Interruption" or "Interruption soon": the answer holds at once.
+  void OnInterruptionChosen();
   void OnCancelButton();
   void OnCancelNow();
   void OnStartAtOnce();
@@ -160,8 +162,9 @@ class CContDownloadDlg : public QDialog, public IDownloadProgressOwner, public I
   int SceneIndexOf(const SceneParam* scene) const override;
   void ReportProgress(int kind, int sceneIndex, int percent, const std::string& remaining) override;
   // IDownloadStopOwner: the interruption question's answers.
-  void DisableDownloadControls() override { LockForInterruption(); }
-  void EnableCancel() override { EnableCancelButton(true); }
+  void DisableDownloadControls() override { OnInterruptionChosen(); }
+  // Cancel comes back only while the download it asks about runs.
+  void EnableCancel() override { EnableCancelButton(!idle_); }
   // SceneListOwner: the colours of the range and target cells.
   COLORREF WindowColour() const override;
   COLORREF SaveStartColour() const override;

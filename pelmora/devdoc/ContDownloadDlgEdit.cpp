@@ -134,6 +134,8 @@ void CContDownloadDlg::OnEditRange(int row, int) {
     request.end = s.saveRange.end;
     request.lower = s.recordedRange.start;
     request.upper = s.recordedRange.end;
+    // The row's own range is what the editor starts from.
+    request.fill = true;
     if (!times) {
       for (double* v : {&request.start, &request.end, &request.lower, &request.upper})
         if (!CdlIsOpenStart(*v) && !CdlIsOpenEnd(*v)) *v = SecondsToFrame(s.blocks, s.recordRate, *v);

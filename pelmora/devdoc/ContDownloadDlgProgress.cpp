@@ -115,15 +115,36 @@ void CContDownloadDlg::ApplyInterruptRequests() {
   if (interruptNow_) InterruptAllNow();
 }
 
+void CContDownloadDlg::OnInterruptionChosen() {
+  // The download the question asked about has ended meanwhile: nothing is left to stop or lock.
+  if (idle_ || !stopDialog_) return;
+  LockForInterruption();
+  // The answer holds from now on, not from the next report of a save: a save that reports
+  // nothing more before its end (or a camera that answers nothing) would let the scenes not yet
+  // begun start after it, and "soon" would wait for the next step of each save.
+  if (stopDialog_->choice == CContDownLoadStopDlg::kStopAfterScene) {
+    interruptAfterScene_ = true;
+    InterruptAllAfterScene();
+  } else if (stopDialog_->choice == CContDownLoadStopDlg::kStopNow) {
+    interruptNow_ = true;
+    InterruptAllNow();
+  }
+  if (bar_) bar_->RequestDownloadStop();
+}
+
 void CContDownloadDlg::OnCancelButton() {
-  if (ProgressWindowCount() == 0) return;
+  if (idle_ || ProgressWindowCount() == 0) return;
   stopDialog_.reset();
   stopDialog_ = std::make_unique<CContDownLoadStopDlg>(this, this);
   stopDialog_->adjustSize();
+  // Over the middle of this dialog, in front of it and with the focus.
   const QRect own = frameGeometry();
-  const QRect stop = stopDialog_->frameGeometry();
-  stopDialog_->move(stop.x() + (own.right() - stop.right()) / 2, stop.y() + (own.bottom() - stop.bottom()) / 2);
+  QRect stop = stopDialog_->frameGeometry();
+  stop.moveCenter(own.center());
+  stopDialog_->move(stop.topLeft());
   stopDialog_->show();
+  stopDialog_->raise();
+  stopDialog_->activateWindow();
   cancelButton_->setEnabled(false);
 }
 

@@ -46,7 +46,9 @@ bool IContDownloadFrame::IsDocumentOpen(const std::string& path, const std::stri
 
 bool IContDownloadFrame::EditRange(ContDownloadRangeRequest& request, QWidget* parent) {
   CFCRangeDlg dialog(request.start, request.end, request.lower, request.upper, request.fill, parent);
-  dialog.labelText = LoadString(660);
+  // Its own caption for the range it edits, and the recording's range beside it.
+  dialog.captionText = LoadString(660);  // "Save Range"
+  dialog.labelText = LoadString(708);    // "Recorded Range"
   if (!request.referenceRates.empty()) {
     dialog.useReferenceRates = true;
     dialog.referenceRates.assign(request.referenceRates.begin(), request.referenceRates.end());

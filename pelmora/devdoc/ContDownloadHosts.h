@@ -42,6 +42,8 @@ class IContDownloadBar {
   virtual int StartPlannedDownload(const ContDownloadParam& /*plan*/) { return 0; }
   // Starts the multi-camera download of the bar's own plan.
   virtual int StartMultiDownload() { return 0; }
+  // The user interrupted the running download: no scene starts any more.
+  virtual void RequestDownloadStop() {}
   // The bar's scene list after a camera change: each scene bound to a document gets its
   // prefix removed and a fresh file name (RenewSceneFileNames); then the list itself.
   virtual void RenewSceneFileNames() {}
@@ -52,7 +54,7 @@ class IContDownloadBar {
 struct ContDownloadRangeRequest {
   double start = 0.0, end = 0.0;        // the save range shown
   double lower = 0.0, upper = 0.0;      // the recorded range
-  bool fill = false;                    // row 0: a collective range is set
+  bool fill = false;                    // the fields start with the range (row 0: once one is set)
   bool rangesAsTimes = false;
   std::vector<int> referenceRates;      // row 0 in frames: distinct record rates in plan order
   int referenceRate = 0;                // in: the last chosen; out: the chosen

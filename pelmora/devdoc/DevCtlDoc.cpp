@@ -10,6 +10,7 @@
 
 #include "common/CameraModels.h"
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/LuvexChildFrame.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "pelmora/shell/StringTable.h"
@@ -25,8 +26,9 @@ CDevCtlDoc::CDevCtlDoc() {
   m_strSaveStatus = LoadString(kStringUnsaved);
   if (m_strSaveStatus.empty()) m_strSaveStatus = "Unsaved";
   if (IDevDocApp* app = CurrentDevDocHosts().app) SetSuperimposeFontSize(app->SuperimposeFontSize());
-  // Close on a camera document detaches every camera, so it is offered when Close All is.
-  OnCommand(kCommandFileClose, [this](int) { OnCloseAllCameras(); });
+  // Close on a camera document closes that camera's window only, as its close box does; it is
+  // offered when Close All is.
+  OnCommand(kCommandFileClose, [this](int) { OnCloseCameraWindow(); });
   OnUpdateCommand(kCommandFileClose, [](CCmdUI& ui) {
     CDocManager* manager = CDocManager::Get();
     if (manager == nullptr) return;
@@ -212,6 +214,13 @@ bool CDevCtlDoc::WaitDoneEvent(int timeoutMs) {
 // ---- step word ----
 
 void CDevCtlDoc::NoteModeStep(uint16_t request) {
+  const uint16_t before = m_nModeSteps;
+  NoteModeStepWord(request);
+  if (m_nModeSteps == before) return;
+  if (IDevDocControlBar* bar = CurrentDevDocHosts().controlBar) bar->OnModeStepsChanged();
+}
+
+void CDevCtlDoc::NoteModeStepWord(uint16_t request) {
   if (request == 0) {
     m_nModeSteps = 0;
     return;
@@ -381,18 +390,14 @@ bool CDevCtlDoc::IsMainFrameBusy() const {
   return frame != nullptr && frame->IsBusy();
 }
 
-void CDevCtlDoc::OnCloseAllCameras() {
-  DevDocHosts& hosts = CurrentDevDocHosts();
-  if (hosts.app == nullptr) return;
-  hosts.app->SetClosing(true);
-  if (hosts.mainFrame != nullptr && !hosts.mainFrame->ConfirmUnsavedClose()) {
-    // Cancelled: nothing closes, and the program is not closing either.
-    hosts.app->SetClosing(false);
+void CDevCtlDoc::OnCloseCameraWindow() {
+  // Through the window's own close, which a camera's frame prepares (its waits released), and
+  // which tells the user what became of the camera.
+  if (CLuvexChildFrame* frame = GetViewFrame()) {
+    frame->close();
     return;
   }
-  hosts.app->CloseAllCameras();
-  if (hosts.mainFrame != nullptr) hosts.mainFrame->EnableSystemClose();
-  hosts.app->SetClosing(false);
+  OnFileClose();
 }
 
 }  // namespace pelmora

@@ -192,6 +192,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SyncWaveView(const FramePos& pos);
 
   // ---- recording-sequence step word ----
+  // Applies a request to the step word; a change is told to the control bar (the Recording
+  // Status follows it).
   void NoteModeStep(uint16_t request);
   void MarkRecordingStarted() { NoteModeStep(0x08); }
   void MarkRecordingEnded() { NoteModeStep(0x04); }
@@ -263,8 +265,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SignalDoneEvent() { doneEvent_.store(true); }
   void ResetDoneEvent() { doneEvent_.store(false); }
   bool WaitDoneEvent(int timeoutMs);
-  // Command 57602: detach every camera after the unsaved-data confirmation.
-  void OnCloseAllCameras();
+  // Command 57602: closes this camera's window (the other cameras stay as they are).
+  void OnCloseCameraWindow();
 
   // ---- offline record texts ----
   bool GetOfflineRecText(int item, std::string& out);
@@ -593,11 +595,11 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   double GetCustomShutterStep() { return GetMinExposureMicros(); }
   int32_t GetRecordedFrameCount(bool whole) { return GetDownloadFrameCount(whole); }
   void RestartLive() { RestartLiveImage(); }
-  // Ends a wait for the camera's mode: the document event is set and the step wait cleared.
-  void SignalModeWait() {
-    SignalDoneEvent();
-    m_bStepWaiting = 0;
-  }
+  // Ends a wait for the camera's mode: the document event is set. The step word's barrier
+  // flag stays: a camera READY again after its recording waits there for the other cameras
+  // (cleared here, the cameras never passed it together and the Recording Status kept
+  // TRIGGERED).
+  void SignalModeWait() { SignalDoneEvent(); }
   int StartStopLive(bool on) { return SetLiveImage(on); }
   void ShowCustomAEAreaWindow() { ShowAEAreaDialog(); }
   bool ApplyImageOrientation() { return RefreshRotation(); }
@@ -1097,6 +1099,8 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   static uint32_t TickCount();
 
  private:
+  // The step word's state machine of NoteModeStep.
+  void NoteModeStepWord(uint16_t request);
   std::atomic<bool> doneEvent_{false};  // manual reset
   std::timed_mutex camLock_;
   std::atomic<std::thread::id> camLockOwner_{};

@@ -38,7 +38,7 @@ int SendItems(const Record& record, std::initializer_list<Step> steps) {
   int result = 1;
   for (const Step& step : steps) {
     std::string text;
-    if (!record.GetItem(step.item, text)) continue;
+    if (!record.GetItem(step.item, text) || !HoldsValue(text)) continue;
     if (step.send(text) == 0) result = 0;
   }
   return result;
@@ -190,38 +190,43 @@ int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
   if (app == nullptr) return 1;
   // A file that cannot be read applies nothing (the list still holds an older file's entries).
   if (!path.empty() && !app->LoadRecFile(path)) return 0;
-  // A setting the camera refuses is named; an empty text or the "---" of a setting the camera
-  // that saved the file lacks is nothing to set.
-  auto take = [this](const char* key, const std::string& text, int result) {
-    if (IsRefusedSetting(result, text)) m_recFileUnsetKeys.push_back(key);
-  };
   for (const CZeloParam& e : app->RecFileEntries()) {
     if (!IsOwnRecFileEntry(e)) continue;
-    take("ID", e.id, SetDeviceId(e.id));
-    take("FRAME_RATE_STR", e.frameRateText, SetRecordRateText(e.frameRateText));
-    take("FRAME_SIZE_STR", e.frameSizeText, SetFrameSizeText(e.frameSizeText));
-    take("ENHANCE", e.enhance, SetEnhanceText(e.enhance));
-    take("GAMMA", e.gamma, SetGammaText(e.gamma));
-    take("GAIN", e.gain, SetGainText(e.gain));
-    take("WB", e.wb, SetWhiteBalanceText(e.wb));
-    take("CHROMA", e.chroma, SetChromaText(e.chroma));
-    take("KNEE", e.knee, SetKneeText(e.knee));
-    take("COMMENT", e.comment, SetRecMessageText(e.comment));
-    take("SHUTTER_VAL", e.shutterValue, SetCustomShutterText(e.shutterValue));
-    take("SHUTTER", e.shutter, SetShutterText(e.shutter));
-    take("TRIGGER", e.trigger, SetTriggerPosText(e.trigger));
-    take("TRIGGER_VAL", std::to_string(e.triggerValue), SetTriggerValue(e.triggerValue));
-    take("REC_METHOD", e.recMethod, SetRecMethodAndBlocks(e.recMethod, e.recBlockCount));
-    if (!GetLowLightRateText().empty()) take("LOWLIGHT", e.lowLight, SetLowLightText(e.lowLight));
-    take("CURSEG", e.curSeg, SelectSegmentText(e.curSeg, false));
-    if (!e.estMode.empty()) take("ESTMODE", e.estMode, SetEstModeText(e.estMode));
-    take("LUT_SEL", e.lutSel, SetLutSelect(e.lutSel));
-    if (e.lutCustomMin != -1 && e.lutCustomMax != -1 && e.lutCustomGamma != -1) {
+    // Only what the file holds is set: a key it lacks, an empty value or the "---" of a setting
+    // the camera that saved it lacks leaves the camera's own setting as it is. A setting the
+    // camera refuses is named.
+    const auto take = [&](const char* key, const std::string& text, const std::function<int()>& set) {
+      if (!e.HoldsValue(key, text)) return;
+      if (set() == 0) m_recFileUnsetKeys.push_back(key);
+    };
+    take("ID", e.id, [&] { return SetDeviceId(e.id); });
+    take("FRAME_RATE_STR", e.frameRateText, [&] { return SetRecordRateText(e.frameRateText); });
+    take("FRAME_SIZE_STR", e.frameSizeText, [&] { return SetFrameSizeText(e.frameSizeText); });
+    take("ENHANCE", e.enhance, [&] { return SetEnhanceText(e.enhance); });
+    take("GAMMA", e.gamma, [&] { return SetGammaText(e.gamma); });
+    take("GAIN", e.gain, [&] { return SetGainText(e.gain); });
+    take("WB", e.wb, [&] { return SetWhiteBalanceText(e.wb); });
+    take("CHROMA", e.chroma, [&] { return SetChromaText(e.chroma); });
+    take("KNEE", e.knee, [&] { return SetKneeText(e.knee); });
+    take("COMMENT", e.comment, [&] { return SetRecMessageText(e.comment); });
+    take("SHUTTER_VAL", e.shutterValue, [&] { return SetCustomShutterText(e.shutterValue); });
+    take("SHUTTER", e.shutter, [&] { return SetShutterText(e.shutter); });
+    take("TRIGGER", e.trigger, [&] { return SetTriggerPosText(e.trigger); });
+    take("TRIGGER_VAL", std::to_string(e.triggerValue), [&] { return SetTriggerValue(e.triggerValue); });
+    // The method of a file of the older layout is its event-frame switch.
+    take(e.Holds("REC_METHOD") ? "REC_METHOD" : "EVTFRM_ENB", e.recMethod,
+         [&] { return SetRecMethodAndBlocks(e.recMethod, e.recBlockCount); });
+    if (!GetLowLightRateText().empty()) take("LOWLIGHT", e.lowLight, [&] { return SetLowLightText(e.lowLight); });
+    take("CURSEG", e.curSeg, [&] { return SelectSegmentText(e.curSeg, false); });
+    take("ESTMODE", e.estMode, [&] { return SetEstModeText(e.estMode); });
+    take("LUT_SEL", e.lutSel, [&] { return SetLutSelect(e.lutSel); });
+    if (e.Holds("LUT_CUSTOM_MIN") && e.Holds("LUT_CUSTOM_MAX") && e.Holds("LUT_CUSTOM_GAMMA") &&
+        e.lutCustomMin != -1 && e.lutCustomMax != -1 && e.lutCustomGamma != -1) {
       CCustomLutParam lut(1);
       lut.value1 = e.lutCustomMin;
       lut.value2 = e.lutCustomMax;
       lut.value3 = e.lutCustomGamma;
-      take("LUT_CUSTOM", "custom", SetCustomLut(lut));
+      if (SetCustomLut(lut) == 0) m_recFileUnsetKeys.push_back("LUT_CUSTOM");
     }
   }
   return m_recFileUnsetKeys.empty() ? 1 : kPartlySetRecFile;

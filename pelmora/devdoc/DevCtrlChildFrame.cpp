@@ -365,6 +365,13 @@ int CDevCtrlChildFrame::EnableCommandWindow(int busy, QWidget* window, bool wait
   return result;
 }
 
+void CDevCtrlChildFrame::ShowQueryBusy(bool busy) {
+  // Only a window this disabled is enabled again.
+  if (busy) m_queryBusyDisabled = isEnabled();
+  EnableCommandWindow(busy ? 1 : 0, m_queryBusyDisabled ? this : nullptr, true);
+  if (!busy) m_queryBusyDisabled = false;
+}
+
 // --- other operations ---
 
 void CDevCtrlChildFrame::RefreshCameraControls() {

@@ -18,6 +18,7 @@
 #include "pelmora/devdoc/CameraChildFrame.h"
 #include "pelmora/devdoc/DevCtrlChildFrameHosts.h"
 #include "pelmora/devdoc/DevCtrlDialogFactory.h"
+#include "pelmora/devdoc/DownloadProgressDlg.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "platform/window/MessageTarget.h"
 #include "platform/window/Messages.h"
@@ -62,7 +63,7 @@ void PackFrameMessage(const FrameMessageArgs& args, platform::window::WPARAM& wP
                       platform::window::LPARAM& lParam);
 
 // The control bar reaches the frame as an ICameraChildFrame.
-class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
+class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame, public IDownloadRequestReader {
  public:
   using UINT = platform::window::UINT;
   using WPARAM = platform::window::WPARAM;
@@ -104,9 +105,11 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   void VokaSaveProgress(int64_t done, int64_t size) override {}
   void VokaSaveEnd() override {}
   void StopDownload() override;
+  void ShowQueryBusy(bool busy) override;
   // A scene the control bar could not start: the end of a scene it sends next is a failure,
   // whatever progress an earlier save of this frame left behind.
   void MarkSaveStopped() override { m_bSaveEndDone = 1; }
+  bool IsSaveUnderWay() const override { return ProgressDlg() != nullptr; }
   void RefreshCamera(int all) override;
   void Activate() override;
   void Redraw() override;
@@ -121,6 +124,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   CDevCtlDoc* GetDevDoc() const;
 
   // --- overrides of the base frame ---
+  // Closes this camera's document and window only (DevCtrlChildFrameClose.cpp).
+  void closeEvent(QCloseEvent* event) override;
   bool CheckIdle(CCmdUI* ui) override;
   void OnMDIActivate(bool activate) override;
   void UpdatePlaybackBar(bool enable) override;
@@ -141,6 +146,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   virtual LRESULT OnSavingMsg(WPARAM wParam, LPARAM lParam);         // saves (B)
   virtual LRESULT OnSaveEndMsg(WPARAM wParam, LPARAM lParam);        // saves (B)
   virtual LRESULT OnDownloadStepMsg(WPARAM wParam, LPARAM lParam);   // saves (B)
+  // A request set on the save's progress window is read at once (WM_APP+0x10 posted).
+  void OnDownloadRequest() override;
   virtual LRESULT OnLiveImageMsg(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnParameterChangedMsg(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnCameraWarningMsg(WPARAM wParam, LPARAM lParam);  // warnings (B)
@@ -267,6 +274,8 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   void OnCustomTriggerButton();
   bool UpdateQuickSelectFor(int controlId, int recordingItem, int playbackItem, bool enable,
                             bool collective);
+  // Whether the quick selects show the camera's recording settings (else the recording in memory's).
+  static bool ShowsRecordingSettings(CDevCtlDoc& doc);
   void GetQuickSelectValues(std::string& current, std::vector<std::string>& list,
                             int recordingItem, int playbackItem, bool collective);
   int ApplyCollectiveValue(const std::string& text, int item, CDevCtlDoc* doc, QWidget* control,
@@ -335,6 +344,7 @@ class CDevCtrlChildFrame : public CLuvexChildFrame, public ICameraChildFrame {
   int32_t m_bControlsDisabled = 0;
   int32_t m_nSegmentCount = 1;
   int32_t m_nSegmentInfo = 0;
+  bool m_queryBusyDisabled = false;  // ShowQueryBusy disabled the window
   int32_t m_bParamRefreshIdle = 1;
   std::list<std::string> m_errorTexts;
   std::list<std::string> m_pendingList;

@@ -63,6 +63,9 @@ class IDevFrameBar {
   virtual bool GetDownloadRange(int& beginBlock, int& beginFrame, int& endBlock,
                                 int& endFrame) = 0;
   virtual bool IsContDownloadDlgOpen() = 0;
+  // The camera document that closed last asks for the synchronisation of the cameras left
+  // (the main frame's "Syncing").
+  virtual bool IsResyncAfterClose() = 0;
   virtual QWidget* ContDownloadDlg() = 0;
   // The document's black-balance state changed (its G_BB text): the bar hands it to its running
   // black-balance calculation. A bar without that dialog has nothing to do.

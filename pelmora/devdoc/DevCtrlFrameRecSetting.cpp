@@ -167,6 +167,7 @@ void CDevCtrlChildFrame::OnCompositeImage() {
   doc->SetCompositeFlagA(on ? 1 : 0);
   if (doc->IsStateReady()) ApplyRotation();
   doc->RestartLiveImage();
+  doc->RedrawAfterDisplayChange();
 }
 
 void CDevCtrlChildFrame::OnUpdateCompositeImage(CCmdUI* ui) {

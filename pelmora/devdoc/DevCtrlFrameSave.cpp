@@ -121,6 +121,7 @@ void CDevCtrlChildFrame::OpenPkvdProgressDlg() {
   IDevFrameSaveBar* bar = CurrentDevFrameSaveHosts().bar;
   SceneParam* scene = bar ? bar->FindDownloadEntry(GetDevDoc()) : nullptr;
   m_pProgressDlg = new CPkvdDloadDlg(scene, this);
+  ProgressDlg()->SetRequestReader(this);
 }
 
 void CDevCtrlChildFrame::OpenFcProgressDlg() {
@@ -128,6 +129,7 @@ void CDevCtrlChildFrame::OpenFcProgressDlg() {
   IDevFrameSaveBar* bar = CurrentDevFrameSaveHosts().bar;
   SceneParam* scene = bar ? bar->FindDownloadEntry(GetDevDoc()) : nullptr;
   m_pProgressDlg = new CFcDloadDlg(scene, this);
+  ProgressDlg()->SetRequestReader(this);
 }
 
 void CDevCtrlChildFrame::CloseProgressDlg() {
@@ -171,6 +173,9 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
     if (!loop && bar->IsDownloadRunning() && !bar->IsAutoDownloading() && bar->FindDownloadEntry(doc) != nullptr)
       bar->RequestDownloadStop();
   }
+  // A save the user had stopped at once ends as stopped, whatever the stop's own answer was: what
+  // it lacks is what the user did not want, not a failure to tell.
+  const bool stoppedAtOnce = ProgressDlg() != nullptr && ProgressDlg()->stopNowRequested != 0;
   CloseProgressDlg();
 
   // Success needs the last progress to equal the size announced when the save started. A save
@@ -182,7 +187,7 @@ CDevCtrlChildFrame::LRESULT CDevCtrlChildFrame::OnSaveEndMsg(WPARAM, LPARAM) {
   if (m_bDownloadAbort) {
     failed = true;
     failure = FormatText(LoadString(kSaveEndStringPartial).c_str(), name.c_str(), doc->GetSavePath().c_str());
-  } else if (m_bSaveEndDone) {
+  } else if (m_bSaveEndDone || (stoppedAtOnce && m_strSaveProgress != m_strSaveSize)) {
     failed = true;
     m_errorTexts.clear();
   } else if (!m_strSaveProgress.empty()) {
@@ -272,7 +277,8 @@ void CDevCtrlChildFrame::FinishSaveEnd(CDevCtlDoc* doc) {
   const bool anyPending = bar->AnyEntryPending();
   const bool cameraPending = bar->CameraHasPendingEntry(doc);
   if (!cameraPending && anyPending) bar->StartNextCamera();
-  const bool stopping = bar->IsStoppingAutoLoop() && !bar->ContDownloadDlgHasScenes();
+  // A stopped download ends with its last save: the scenes it left unbegun stay unstarted.
+  const bool stopping = bar->IsStoppingAutoLoop() && (!bar->ContDownloadDlgHasScenes() || !bar->AnySceneSaving());
   if (!anyPending || stopping) {
     bar->FinishDownload(doc);
   } else if (cameraPending) {
@@ -282,6 +288,8 @@ void CDevCtrlChildFrame::FinishSaveEnd(CDevCtlDoc* doc) {
 }
 
 // ---- stop requests of the progress dialog ----
+
+void CDevCtrlChildFrame::OnDownloadRequest() { PostFrameMessage(kMsgDownloadStep, 0, 0); }
 
 void CDevCtrlChildFrame::StopSaveStep() {
   CDevCtlDoc* doc = GetDevDoc();

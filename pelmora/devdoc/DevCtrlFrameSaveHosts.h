@@ -44,6 +44,8 @@ class IDevFrameSaveBar {
   // and camera id match).
   virtual void MarkEntryDone(CDevCtlDoc* doc) = 0;
   virtual bool AnyEntryPending() = 0;
+  // Whether a scene of the running plan is being saved now (started and not ended).
+  virtual bool AnySceneSaving() = 0;
   virtual bool CameraHasPendingEntry(CDevCtlDoc* doc) = 0;
   // Starts the save of the next camera of the plan.
   virtual void StartNextCamera() = 0;

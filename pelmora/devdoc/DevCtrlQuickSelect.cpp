@@ -172,7 +172,7 @@ void CDevCtrlChildFrame::UpdateQuickSelect(int controlId) {
   // 4. Current text and list by camera state.
   std::string current;
   const bool frameKind = row->kind == QuickSelectKind::FrameRate || row->kind == QuickSelectKind::FrameSize;
-  if (view) {
+  if (ShowsRecordingSettings(*doc)) {
     gotList = listOf(recItem, list);
     current = doc->GetItemText(recItem);
     if (row->kind == QuickSelectKind::LowLight) {
@@ -254,13 +254,20 @@ void CDevCtrlChildFrame::UpdateQuickSelect(int controlId) {
   if (auto* partnerCombo = qobject_cast<QComboBox*>(partner)) SelectComboText(partnerCombo, current);
 }
 
+// Outside VIEW the controls show the settings of the recording in the camera's memory; a camera
+// whose memory holds none shows the settings it will record with, as a change made elsewhere (the
+// camera grid) leaves them.
+bool CDevCtrlChildFrame::ShowsRecordingSettings(CDevCtlDoc& doc) {
+  return doc.IsStateView() || (doc.IsStateReady() && doc.IsMemoryEmpty());
+}
+
 void CDevCtrlChildFrame::GetQuickSelectValues(std::string& current, std::vector<std::string>& list, int recordingItem,
                                               int playbackItem, bool collective) {
   CDevCtlDoc* doc = GetDevDoc();
   list.clear();
   current.clear();
   if (!doc) return;
-  const bool view = doc->IsStateView();
+  const bool view = ShowsRecordingSettings(*doc);
   const bool armed = doc->IsStateArm() || doc->IsStateRec();
   const int listItem = view ? recordingItem : playbackItem;
   IDevFrameBar* bar = CurrentDevFrameHosts().bar;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/BlockList.h"
@@ -51,9 +52,6 @@ class IDevDocMainFrame {
   virtual void ShowSliderTimeTexts(const std::string& /*first*/, const std::string& /*last*/) {}
   virtual void ShowLiveStatistics(const std::vector<std::string>& texts) = 0;
   virtual bool IsOpenAfterDownload() const = 0;
-  // Unsaved-data confirmation before every camera closes; false when the user cancels.
-  virtual bool ConfirmUnsavedClose() = 0;
-  virtual void EnableSystemClose() = 0;
 };
 
 class IDevDocControlBar {
@@ -64,6 +62,8 @@ class IDevDocControlBar {
   virtual bool PopUpForNotice() = 0;
   // Restarts the recording sequence of all the bar's cameras together.
   virtual void RestartSequenceAll() = 0;
+  // A camera's recording step changed: the Recording Status shows the cameras' state anew.
+  virtual void OnModeStepsChanged() = 0;
   // The result of the last setting of a grid column or group: 1 when it succeeded, else 0 with
   // the error text.
   virtual int CheckParamResult(const CDevCtlDoc& doc, int item, std::string& error) = 0;
@@ -88,6 +88,8 @@ class IDevDocCameraList {
   virtual ~IDevDocCameraList() = default;
   virtual void RemoveSubRows(CDevCtlDoc& doc) = 0;
   virtual int CountSubRows(const CDevCtlDoc& doc) const = 0;
+  // The (document, segment) of every segment sub-row of a JD, QV or WK camera, in list order.
+  virtual std::vector<std::pair<CDevCtlDoc*, int>> SegmentRows() const = 0;
   // Removes the document's sub-row of a segment; true when one was removed.
   virtual bool RemoveDocumentRow(CDevCtlDoc& doc, int segment) = 0;
   // Adds a sub-row for a segment, taking the item; true when added.
@@ -115,7 +117,6 @@ class IDevDocApp {
   virtual bool NoticePopUp() const = 0;
   virtual void SetNoticePoppedUp() = 0;
   virtual bool IsOpenAfterDownload() const = 0;
-  virtual void SetClosing(bool closing) = 0;
   virtual void CloseAllCameras() = 0;
   // Opens a recorded file as a document (shown or hidden), turned and mirrored as given; null
   // when it cannot be opened.

@@ -3,6 +3,7 @@
 #include "pelmora/devdoc/DownloadProgressDlg.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -42,6 +43,8 @@ CPkvdDloadDlg::CPkvdDloadDlg(SceneParam* scene, QWidget* parent, TickFn tick)
     : QDialog(parent), scene_(scene), tick_(tick ? std::move(tick) : TickFn(SteadyTick)) {
   setObjectName("473");
   setWindowTitle("Saving...");
+  // A title bar without its close button (the close command greyed).
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("The image data is being downloaded. ", this), 0, 0, 1, 4);
   ident_ = Label(kIdentId, this);
@@ -171,6 +174,7 @@ void CPkvdDloadDlg::OnCancel() {
   allCancel_->setEnabled(false);
   cancel_->setEnabled(false);
   cancelRequested = 1;
+  TellReader();
 }
 
 void CPkvdDloadDlg::OnAllCancel() {
@@ -178,6 +182,8 @@ void CPkvdDloadDlg::OnAllCancel() {
   allCancelRequested = 1;
   OnCancel();
 }
+
+void CPkvdDloadDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void CPkvdDloadDlg::RefreshControls() {
   percent_->setText(QString::fromStdString(percentText));

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QCloseEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,6 +28,15 @@ class IDownloadProgressOwner {
   // The index of the scene's camera in the running download; -1 when it takes no part.
   virtual int SceneIndexOf(const SceneParam*) const { return -1; }
   virtual void ReportProgress(int kind, int sceneIndex, int percent, const std::string& remaining) {}
+};
+
+// The camera window that reads a progress window's requests (its Cancel and All Cancel, and the
+// stops the Auto Download dialog sets): told when one is set, so that it acts on the request at
+// once and not only at the save's next progress step (a save held by its camera takes none).
+class IDownloadRequestReader {
+ public:
+  virtual ~IDownloadRequestReader() = default;
+  virtual void OnDownloadRequest() = 0;
 };
 
 class CPkvdDloadDlg : public QDialog {
@@ -65,8 +75,15 @@ class CPkvdDloadDlg : public QDialog {
   void SetSizeText(const std::string& text) { SetTotalSize(text); }
   void AttachToList(IDownloadProgressOwner* list) { AttachToOwner(list); }
   void SetSecondProgress(const std::string& text) { SetConvertedSize(text); }
-  void RequestCancel() { cancelRequested = 1; }
-  void RequestStopNow() { stopNowRequested = 1; }
+  void SetRequestReader(IDownloadRequestReader* reader) { reader_ = reader; }
+  void RequestCancel() {
+    cancelRequested = 1;
+    TellReader();
+  }
+  void RequestStopNow() {
+    stopNowRequested = 1;
+    TellReader();
+  }
   void OnCancel();
   void OnAllCancel();
   void reject() override { OnCancel(); }
@@ -79,8 +96,14 @@ class CPkvdDloadDlg : public QDialog {
   std::string percentText, rangeText, doneText, identText, remainingText, totalText;
 
  protected:
+  // The title bar's close stays greyed: closing the window would neither cancel nor finish the
+  // save; the camera window ends it with the save.
+  void closeEvent(QCloseEvent* event) override;
   void OnInitDialog();
   void RefreshControls();
+  void TellReader() {
+    if (reader_) reader_->OnDownloadRequest();
+  }
   static uint64_t ParseCount(const std::string& text);
 
   uint32_t startTick_ = 0;
@@ -90,6 +113,7 @@ class CPkvdDloadDlg : public QDialog {
   int maximum_ = 100;
   int minimum_ = 0;
   IDownloadProgressOwner* owner_ = nullptr;
+  IDownloadRequestReader* reader_ = nullptr;
   int hideAllCancel_ = 0;
   SceneParam* scene_;
   std::string caption_;

@@ -94,13 +94,16 @@ void CContDownLoadWarningDlg::showEvent(QShowEvent* event) {
 CContDownLoadStopDlg::CContDownLoadStopDlg(QWidget* parent, IDownloadStopOwner* owner)
     : QDialog(parent), owner_(owner ? owner : &noOwner_) {
   setObjectName("403");
-  setWindowTitle("Download interruption");
+  const auto text = [](int control, const char* english) {
+    return QString::fromStdString(DialogText(kTemplateId, control, english));
+  };
+  setWindowTitle(text(0, "Download interruption"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Is download interrupted?", this));
+  layout->addWidget(new QLabel(text(kQuestionTextId, "Is download interrupted?"), this));
   auto* buttons = new QHBoxLayout;
-  auto* now = Button("Interruption", kInterruptId, this);
-  auto* soon = Button("Interruption soon", kInterruptSoonId, this);
-  auto* cancel = Button("Cancel", kIdCancel, this);
+  auto* now = Button(text(kInterruptId, "Interruption"), kInterruptId, this);
+  auto* soon = Button(text(kInterruptSoonId, "Interruption soon"), kInterruptSoonId, this);
+  auto* cancel = Button(text(kIdCancel, "Cancel"), kIdCancel, this);
   buttons->addWidget(now);
   buttons->addWidget(soon);
   buttons->addWidget(cancel);

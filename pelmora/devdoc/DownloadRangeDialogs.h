@@ -49,8 +49,11 @@ class IDownloadStopOwner {
 
 class CContDownLoadStopDlg : public QDialog {
  public:
+  static constexpr int kTemplateId = 403;
   static constexpr int kInterruptId = 1500;
   static constexpr int kInterruptSoonId = 1501;
+  // The question's text, a static without an id of its own.
+  static constexpr int kQuestionTextId = 65100;
   // "Interruption" stops after the scene each camera is saving; "Interruption soon" stops at once.
   enum Choice : int { kGoOn = 0, kStopAfterScene = 1, kStopNow = 2 };
 

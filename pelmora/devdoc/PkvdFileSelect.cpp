@@ -47,6 +47,7 @@ constexpr int kStringUncompressed = 30;
 constexpr int kStringFrameRate = 52;
 constexpr int kStringAlreadyOpen = 66;
 constexpr int kStringOverwrite = 75;
+constexpr int kStringNoFolder = 509;  // "Setting folder does not exist, and \n%s\n please set a right folder."
 constexpr int kStringCaption = 120;
 constexpr int kStringAutoConversion = 244;
 constexpr int kStringPleaseInput = 599;
@@ -467,6 +468,12 @@ bool CPkvdFileSelect::OnFileNameOK(const std::string& path) {
   const std::string title = dot == std::string::npos ? file : file.substr(0, dot);
   const std::string extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
   if (!IsUsableTitle(title)) return refuse(LoadString(kStringBadName), pw::MB_OK | pw::MB_ICONWARNING);
+  // A name typed with a folder that does not exist is told as such at once (the free space of
+  // its volume cannot be read, and the download could only fail).
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  std::error_code noFolder;
+  if (!fs::is_directory(folder.empty() ? std::string("/") : folder, noFolder))
+    return refuse(FormatText(LoadString(kStringNoFolder).c_str(), folder.c_str()), pw::MB_OK | pw::MB_ICONWARNING);
   // 2. Already open in the program.
   IPkvdSaveHost& h = Host();
   if (h.IsDocumentOpen(title, extension))

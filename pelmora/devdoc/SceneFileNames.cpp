@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The string id of the duplicate marker word.
+// The string id of the duplicate marker word. A file name does not change with the language of
+// the texts: the marker is the English table's "Dup" in every language.
 constexpr int kDuplicateMarkerId = 4303;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -155,7 +156,7 @@ bool FileExistsIn(const std::string& folder, const std::string& name, const std:
 }
 
 std::string MakeDuplicateName(const std::string& name) {
-  std::string marker = LoadString(kDuplicateMarkerId);
+  const std::string marker = LoadString(kDuplicateMarkerId, kLangEnglish);
   const size_t underscore = name.find('_');
   const std::string rest = underscore == std::string::npos ? name : name.substr(underscore + 1);
   std::string marked;

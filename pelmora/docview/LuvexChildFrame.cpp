@@ -266,7 +266,10 @@ void CLuvexChildFrame::ActivateFrame() {
     if (AppOptions* options = DocOptions()) SetFitMode(options->program.fitOnOff != 0, doc);
   }
   if (firstActivation_ && !isMaximized()) SetNormalGeometry();
-  if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+  // Shown in front and made the active window: the menus, the bars and the keys then go to the
+  // window in front. While the main window is disabled (a download opening its files) the
+  // activation waits until it is enabled again.
+  ActivateSubWindow(this);
   showMaximized();
   // The keyboard focus goes with it, so that the program's window, when it becomes active again
   // (after a dialog), keeps this window in front.

@@ -15,6 +15,7 @@
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/NumberUtil.h"
 #include "ulvolib/Utility/SplitStringEx.h"
+#include "ulvolib/Utility/WordList.h"
 
 namespace pelmora {
 
@@ -37,14 +38,6 @@ std::string Trim(const std::string& text) {
   if (b == std::string::npos) return {};
   const auto e = text.find_last_not_of(" \t\r\n");
   return text.substr(b, e - b + 1);
-}
-
-std::vector<long> Numbers(const std::string& text) {
-  std::vector<long> out;
-  std::istringstream in(text);
-  std::string token;
-  while (in >> token) out.push_back(std::strtol(token.c_str(), nullptr, 10));
-  return out;
 }
 
 bool StartsGroup(const std::string& line) {
@@ -279,11 +272,8 @@ const std::string& CLuvexDoc::SetColorModeCaption(const std::string& filter) {
 }
 
 std::string CLuvexDoc::DropFirstEntryIfEqual(const std::string& text, long number) {
-  std::istringstream in(text);
-  std::vector<std::string> fields;
-  std::string token;
-  while (in >> token) fields.push_back(token);
-  if (!fields.empty() && std::strtol(fields[0].c_str(), nullptr, 10) == number) fields.erase(fields.begin());
+  std::vector<std::string> fields = ulvo::cmdarg(text).words;
+  if (!fields.empty() && ulvo::LeadingNumber(fields[0]) == number) fields.erase(fields.begin());
   std::string out;
   for (const std::string& f : fields) out += f + " ";
   return Trim(out);
@@ -388,7 +378,7 @@ void CLuvexDoc::ApplyInformationLines(const std::vector<std::string>& lines) {
     blockList.lastRangeBlock = last;
     fileT0Offsets.clear();
     int16_t index = 0;
-    for (long v : Numbers(LookupValue(lines, "TriggerFrameList: "))) fileT0Offsets[index++] = static_cast<int32_t>(v);
+    for (int32_t v : ulvo::LeadingNumbers(LookupValue(lines, "TriggerFrameList: "))) fileT0Offsets[index++] = v;
   } else if (!range.empty()) {
     // 7.
     int start = 0, end = -1;
@@ -424,9 +414,9 @@ void CLuvexDoc::ApplyInformationLines(const std::vector<std::string>& lines) {
     }
     // 8. Event frames.
     std::set<long> frames;
-    for (long v : Numbers(LookupValue(lines, "EventFrameList:"))) frames.insert(v);
+    for (int32_t v : ulvo::LeadingNumbers(LookupValue(lines, "EventFrameList:"))) frames.insert(v);
     const long triggerFrame = blockList.GetTriggerFrame(0);
-    for (long v : Numbers(LookupValue(lines, "TriggerFrameList: "))) frames.insert(v + triggerFrame);
+    for (int32_t v : ulvo::LeadingNumbers(LookupValue(lines, "TriggerFrameList: "))) frames.insert(v + triggerFrame);
     std::string text;
     for (long f : frames) text += std::to_string(f) + " ";
     SetEventFramesText(DropFirstEntryIfEqual(Trim(text), start));
@@ -434,7 +424,7 @@ void CLuvexDoc::ApplyInformationLines(const std::vector<std::string>& lines) {
     // 9.
     fileT0Offsets.clear();
     int16_t index = 0;
-    for (long v : Numbers(LookupValue(lines, "TriggerFrameList: "))) fileT0Offsets[index++] = static_cast<int32_t>(v);
+    for (int32_t v : ulvo::LeadingNumbers(LookupValue(lines, "TriggerFrameList: "))) fileT0Offsets[index++] = v;
   } else {
     // 10.
     RefreshFileBlocks();

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "common/FrameTime.h"
 #include "pelmora/docview/DocManager.h"
@@ -11,18 +10,11 @@
 #include "pelmora/docview/src/DocServices.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/ControlBars.h"
+#include "ulvolib/Utility/WordList.h"
 
 namespace pelmora {
 
 namespace {
-
-std::vector<long> Numbers(const std::string& text) {
-  std::vector<long> out;
-  std::istringstream in(text);
-  std::string token;
-  while (in >> token) out.push_back(std::strtol(token.c_str(), nullptr, 10));
-  return out;
-}
 
 // A damaged information file may give marks and shifts anywhere in the 32-bit range: a moved
 // frame is held at its ends.
@@ -48,13 +40,12 @@ bool IsMarkedPositionInBlocks(const std::set<FramePos>& marks, const FramePos& p
 }
 
 bool CLuvexDoc::SetEventFramesText(const std::string& text) {
-  eventMarks.clear();
-  sourceEventMarks.clear();
-  for (long n : Numbers(text)) {
-    const FramePos pos{0, static_cast<int32_t>(n)};
-    eventMarks.insert(pos);
-    sourceEventMarks.insert(pos);
-  }
+  // The trimmed text's blank-separated words: a tab belongs to its word.
+  const auto first = text.find_first_not_of(" \t\r\n");
+  const std::string trimmed =
+      first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  ulvo::ParseFrameList(eventMarks, trimmed);
+  sourceEventMarks = eventMarks;
   if (eventMarks.empty()) return false;
   eventCursor = 0;
   return true;
@@ -202,8 +193,7 @@ void CLuvexDoc::RebuildMarkedFrames() {
       }
     }
   } else {
-    const std::string text = blockList.kind == SBILIST::kBurst ? GetBlockStartsText() : GetEventFramesText();
-    for (long n : Numbers(text)) marks.insert({0, static_cast<int32_t>(n)});
+    ulvo::ParseFrameList(marks, blockList.kind == SBILIST::kBurst ? GetBlockStartsText() : GetEventFramesText());
   }
   markedFrames = std::move(marks);
 }

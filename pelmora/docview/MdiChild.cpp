@@ -1,6 +1,8 @@
 #include "pelmora/docview/MdiChild.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPointer>
 
@@ -12,6 +14,10 @@ namespace pelmora {
 
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // The window's keys are its menu's (Ctrl+W: File > Close) and the main frame's (Ctrl+F4):
+  // the toolkit's own close key of a sub-window would make them ambiguous, and neither would run.
+  if (QMenu* menu = systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
 }
 
 CMDIChildWnd::~CMDIChildWnd() = default;
@@ -51,7 +57,13 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
 
 void CMDIChildWnd::ActivateFrame() {
   show();
-  if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+  ActivateSubWindow(this);
+}
+
+void CMDIChildWnd::MDIActivate() {
+  if (isHidden()) show();
+  if (isMinimized()) showNormal();
+  ActivateSubWindow(this);
 }
 
 namespace {

@@ -37,6 +37,9 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
   // The views' first update, then ActivateFrame.
   virtual void InitialUpdateFrame(CDocument* document, bool makeVisible);
   virtual void ActivateFrame();
+  // Brings the window forward as the active one as it stands (maximized, tiled or cascaded):
+  // a click on its row in the camera list or its entry in the Window menu.
+  void MDIActivate();
 
   CView* GetActiveView() const { return activeView_; }
   void SetActiveView(CView* view) { activeView_ = view; }

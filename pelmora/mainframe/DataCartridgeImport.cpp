@@ -85,6 +85,12 @@ DataCartridgeResult RunOpenDataCartridge(const DataCartridgeHosts& hosts) {
         }
       }
     }
+  } catch (const platform::com::DispatchException& e) {
+    // The server's own reason (a damaged cartridge, a scene it cannot read) as it gave it.
+    if (hosts.showMessage)
+      hosts.showMessage(e.description().empty() ? std::string("exception [") + e.what() + "] ICifToJdPkvd."
+                                                : e.description());
+    result = DataCartridgeResult::Failed;
   } catch (const std::exception& e) {
     if (hosts.showMessage) hosts.showMessage(std::string("exception [") + e.what() + "] ICifToJdPkvd.");
     result = DataCartridgeResult::Failed;

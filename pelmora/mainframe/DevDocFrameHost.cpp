@@ -79,18 +79,6 @@ void DevDocFrameAdapter::ShowLiveStatistics(const std::vector<std::string>& text
 
 bool DevDocFrameAdapter::IsOpenAfterDownload() const { return false; }
 
-bool DevDocFrameAdapter::ConfirmUnsavedClose() {
-  CDocManager* manager = CDocManager::Get();
-  auto* commands = manager ? dynamic_cast<CMainFrameCommands*>(manager->MainFrameCommands()) : nullptr;
-  // The frame's own question (the camera segments not yet downloaded, when images are
-  // protected), for this close of the cameras only; 0 lets the cameras close.
-  return commands == nullptr || commands->CheckUnsavedCameraDataForAction() == 0;
-}
-
-void DevDocFrameAdapter::EnableSystemClose() {
-  if (frame_) CMainFrame::EnableSystemClose(frame_.data(), true);
-}
-
 void ClearDevDocMainFrame() {
   DdfInstalled& state = DdfState();
   QObject::disconnect(state.frameClosing);

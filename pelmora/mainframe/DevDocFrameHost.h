@@ -33,8 +33,6 @@ class DevDocFrameAdapter : public IDevDocMainFrame {
   void ShowLiveStatistics(const std::vector<std::string>& texts) override;
   // The frame keeps no open-after-download switch of its own; the application's option decides.
   bool IsOpenAfterDownload() const override;
-  bool ConfirmUnsavedClose() override;
-  void EnableSystemClose() override;
 
  private:
   QPointer<CMainFrame> frame_;

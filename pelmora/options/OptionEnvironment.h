@@ -91,6 +91,7 @@ struct OptionSheetEnv {
   bool boardPresent = true;      // the conversion board was found
   bool gpuAvailable = true;      // conversion on the graphics card works
   bool connectFromList = false;  // the main frame connects from a stored parameter list
+  bool humanErrorEnable = false;  // the store's HumanErrorEnable, read at start
   // The run-time copy of CONNECT_PARAM_SET the connection indicators show (never null while a
   // sheet runs).
   int* workingConnectSwitch = nullptr;

@@ -172,6 +172,7 @@ void COptionPropertySheet::BuildPages() {
   }
   others = new COptionOthersPage(this);
   others->imgProtect = o.imgProtect;
+  others->humanErrorEnable = e.humanErrorEnable;
   others->commentAlarm = o.warnCommentEdit;
   others->shortcutKey = o.shortcutKey;
   others->measurement = o.measurement;

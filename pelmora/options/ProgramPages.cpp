@@ -250,7 +250,7 @@ COptionOthersPage::COptionOthersPage(QWidget* parent) : CCommonBasePage(kOthersT
 
 bool COptionOthersPage::OnInitDialog() {
   CCommonBasePage::OnInitDialog();
-  SetChecked(this, kCheckProtect, imgProtect != 0);
+  SetChecked(this, kCheckProtect, imgProtect != 0 || humanErrorEnable);
   SetChecked(this, kCheckComment, commentAlarm != 0);
   SetChecked(this, kCheckLowLight, lowLight != 0);
   SetChecked(this, kCheckShortcut, shortcutKey != 0);

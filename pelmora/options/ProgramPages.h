@@ -65,6 +65,9 @@ class COptionOthersPage : public CCommonBasePage {
   void OnCheck(int id);
 
   int imgProtect = 0;
+  // The store's HumanErrorEnable: the image-protection alarm shows checked as well (the alarm is
+  // on while either is set); IMG_PROTECT keeps its own value until the box is clicked.
+  bool humanErrorEnable = false;
   int commentAlarm = 0;
   int lowLight = 0;
   int shortcutKey = 0;

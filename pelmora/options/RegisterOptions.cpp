@@ -41,6 +41,7 @@ OptionSheetEnv EnvironmentOf(CQuorvelApp& app, CMainFrame& frame, std::unique_pt
   env.debugSwitch = o.debug.debug != 0;
   env.boardPresent = o.boardAvailable;
   env.gpuAvailable = app.gpuConversion != 0;
+  env.humanErrorEnable = app.humanErrorEnable;
   if (auto* versions = dynamic_cast<ComponentVersions*>(shellServices().versions.get())) {
     env.develixNewEnough = versions->develixNewEnough;
     env.serverNewEnough = versions->serverNewEnough;

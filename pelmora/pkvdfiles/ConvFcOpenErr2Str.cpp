@@ -10,6 +10,11 @@ namespace pelmora {
 
 namespace {
 
+// The server's codes of a file that holds no recording header.
+constexpr int kCodeTagError = 5;
+constexpr int kCodeTagNotFound = 6;
+constexpr int kCodeFormatError = 100;
+
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -35,6 +40,9 @@ std::string CConvFcOpenErr2Str::FormatText(const std::string& path, int code, co
   std::snprintf(head, sizeof head, ", FcErrNo:%03d, ", code);
   std::string out = path + head + text;
   if (osError != 0) out += ", OsErrNo:" + std::to_string(osError) + ", " + Trim(std::strerror(osError));
+  // A file without a recording header (a tag error, no tag, a format error): what it means.
+  if (code == kCodeTagError || code == kCodeTagNotFound || code == kCodeFormatError)
+    out += "\n" + PkvdText(kIdsNotRecordedFile);
   return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The texts of the conversion server's error codes for the message that names a file the
 // recorded-file document could not open: "<path>, FcErrNo:<code>, <text>" with the system's
-// message for the operating-system error when there is one.
+// message for the operating-system error when there is one, and for a file that holds no
+// recording header a line that says so.
 
 #include <map>
 #include <string>

@@ -69,6 +69,10 @@ constexpr Text kTexts[] = {
     {kIdsCrcDetected, "The CRC error detected in the PKVD file. : %s\n"},
     {kIdsDresMethodA, "The Pkvd file of DRES mode does not open out in Method A."},
     {kIdsTriggerTimeIllegal, "Trigger time is Illegal.\n\ntherefore, the frame counter display is made a frame. "},
+    {kIdsNotRecordedFile, "The file is not a recorded file (PKVD) of this system, or its header is damaged."},
+    {kIdsRecordingCutShort,
+     "The recorded file %s is cut short: it holds %ld of the %ld frames its header names (frames %ld to %ld); "
+     "the frames after them are missing."},
     {kIdsAwbCaption, "Auto White Balance"},
     {kIdsAwbQuestion, "Do you want to calculate the White Balance from the current frame ?"},
     {kIdsGainRange, "The invalid value is set up. The values which can be set up are 0.0-8.0."},

@@ -29,6 +29,11 @@ enum PkvdTextId : int {
   kIdsCrcDetected = 4630,        // "The CRC error detected in the PKVD file. : %s\n"
   kIdsDresMethodA = 4631,
   kIdsTriggerTimeIllegal = 4632,
+  // What a user reads beside the server's text of a file that is no recorded file.
+  kIdsNotRecordedFile = 5977,
+  // A recording whose file ends inside its frames: path, frames held, frames of its header,
+  // the first and the last frame held.
+  kIdsRecordingCutShort = 5976,
   // The recorded-file frame and its white-balance and time-zero windows.
   kIdsAwbCaption = 31,           // "Auto White Balance"
   kIdsAwbQuestion = 32,

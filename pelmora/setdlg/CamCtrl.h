@@ -171,6 +171,7 @@ class CCamCtrl : public CameraListBar, public IDevDocCameraList {
   // --- IDevDocCameraList ---
   void RemoveSubRows(CDevCtlDoc& doc) override;
   int CountSubRows(const CDevCtlDoc& doc) const override;
+  std::vector<std::pair<CDevCtlDoc*, int>> SegmentRows() const override;
   bool RemoveDocumentRow(CDevCtlDoc& doc, int segment) override;
   bool AddSubRow(CDevCtlDoc& doc, int segment, std::unique_ptr<CamListRowItem> item) override;
   std::unique_ptr<CamListRowItem> CopyDocumentItem(const CDevCtlDoc& doc) override;

@@ -277,6 +277,15 @@ void CCamCtrl::CollectSubRowItems(std::vector<CItemData>& out) const {
   }
 }
 
+std::vector<std::pair<CDevCtlDoc*, int>> CCamCtrl::SegmentRows() const {
+  std::vector<CItemData> items;
+  CollectSubRowItems(items);
+  std::vector<std::pair<CDevCtlDoc*, int>> rows;
+  for (const CItemData& item : items)
+    if (auto* doc = dynamic_cast<CDevCtlDoc*>(item.doc)) rows.emplace_back(doc, item.segment);
+  return rows;
+}
+
 bool CCamCtrl::GetSegmentRows(CLuvexDoc& doc, std::vector<std::pair<int, SBILIST>>& rows) const {
   std::vector<int> segments;
   GetSubRowNumbers(&doc, segments);

@@ -102,7 +102,8 @@ void RegisterCameraListBar() {
     CMainFrame* framePtr = &frame;
     hosts.mainFrameBusy = [framePtr] { return framePtr->IsBusy(); };
     hosts.activateFrame = [](CLuvexDoc& doc) {
-      if (auto* child = dynamic_cast<CMDIChildWnd*>(doc.GetViewFrame())) child->ActivateFrame();
+      // Forward as it stands: a tiled window stays tiled.
+      if (auto* child = dynamic_cast<CMDIChildWnd*>(doc.GetViewFrame())) child->MDIActivate();
     };
     hosts.changeSegment = [](CDevCtlDoc& doc, int segment) {
       if (doc.GetCurrentSegment() == segment) return true;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QApplication>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -189,8 +190,17 @@ void CWarningDisp::ShowLog() {
   EnsureInitialised();
   FitWidthToText();
   m_layout.Apply();
+  // A box or dialog waiting for an answer stays in front with the focus: the log comes up behind
+  // it (a camera lost while its download's end box is up showed the log over the box).
+  QWidget* waiting = QApplication::activeModalWidget();
+  if (waiting == this) waiting = nullptr;
+  setAttribute(Qt::WA_ShowWithoutActivating, waiting != nullptr);
   show();
   raise();
+  if (waiting != nullptr) {
+    waiting->raise();
+    waiting->activateWindow();
+  }
 }
 
 WindowRect CWarningDisp::GetPlacement() const {

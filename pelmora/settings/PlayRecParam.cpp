@@ -90,9 +90,9 @@ bool IsNoValueText(const std::string& text) {
   return first != std::string::npos && text.compare(first, last - first + 1, "---") == 0;
 }
 
-bool IsRefusedSetting(int result, const std::string& text) {
-  return result == 0 && !text.empty() && !IsNoValueText(text);
-}
+bool HoldsValue(const std::string& text) { return !text.empty() && !IsNoValueText(text); }
+
+bool IsRefusedSetting(int result, const std::string& text) { return result == 0 && HoldsValue(text); }
 
 CPlayParam::CPlayParam()
     : CItemParamFile("PLAY_PARAM",

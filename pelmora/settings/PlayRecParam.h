@@ -44,8 +44,11 @@ class CItemParamFile : public ulvo::CParamFile {
 // An item text that stands for a value the camera does not have ("---"): sending it sets nothing,
 // and that is no refusal.
 bool IsNoValueText(const std::string& text);
+// Whether a setting file's item text holds a value to set: an empty text (a key the file lacks
+// or wrote empty) or "---" holds none, and the camera keeps its own setting.
+bool HoldsValue(const std::string& text);
 // Whether a setter's result for a setting file's item text is the camera's refusal: a failed
-// set of a text that holds a value (an empty text or "---" sets nothing and refuses nothing).
+// set of a text that holds a value.
 bool IsRefusedSetting(int result, const std::string& text);
 
 class CPlayParam : public CItemParamFile {

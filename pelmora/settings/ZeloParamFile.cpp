@@ -67,10 +67,22 @@ void WriteRecord(Writer& w, const std::string& s, const CZeloParam& p) {
   w.Text(s, "SENSORGAIN", p.sensorGain.c_str());
 }
 
+// Every key a record reads; the keys of its section that are among them are the keys it holds.
+const char* const kReadKeys[] = {"NICKNAME", "IPADDRESS", "DEV_TYPE", "DRP_VERSION", "CID", "ID",
+                                 "FRAME_RATE_STR", "FRAME_SIZE_STR", "TRIGGER", "SHUTTER", "SHUTTER_VAL",
+                                 "COMMENT", "WB", "GAIN", "GAMMA", "ENHANCE", "CHROMA", "KNEE", "TRIGGER_VAL",
+                                 "EVTFRM_ENB", "LOWLIGHT", "CURSEG", "ESTMODE", "REC_METHOD", "REC_NUMBLK",
+                                 "LUT_SEL", "LUT_CUSTOM_MIN", "LUT_CUSTOM_MAX", "LUT_CUSTOM_GAMMA", "SENSORGAIN"};
+
 CZeloParam ReadRecord(const ulvo::RIniFile& ini, const std::string& section) {
   CZeloParam p;
   const char* s = section.c_str();
   const auto text = [&](const char* key) { return ini.GetString(s, key, ""); };
+  // A value no file line can hold tells a missing key from one written empty.
+  constexpr const char* kMissing = "\n";
+  p.fromFile = true;
+  for (const char* key : kReadKeys)
+    if (ini.GetString(s, key, kMissing) != kMissing) p.fileKeys.insert(key);
   p.nickname = text("NICKNAME");
   p.ipAddress = text("IPADDRESS");
   p.devType = text("DEV_TYPE");

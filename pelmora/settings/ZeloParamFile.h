@@ -2,8 +2,11 @@
 // The camera parameter file (".prm"): the recording parameters of several cameras. Section
 // PARAM holds CAMCOUNT, section "REC_PARAM<n>" the parameters of camera n (from 0).
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "pelmora/settings/PlayRecParam.h"
 
 namespace pelmora {
 
@@ -42,6 +45,15 @@ class CZeloParam {
   int lutCustomMax = -1;       // LUT_CUSTOM_MAX
   int lutCustomGamma = -1;     // LUT_CUSTOM_GAMMA
   std::string sensorGain;      // SENSORGAIN
+
+  // Whether the record holds the key's value: a record read from a file holds the keys its
+  // section has (a missing key reads as an empty text or a number's default, which is no value
+  // of the camera's); a record made in memory holds every key.
+  bool Holds(const char* key) const { return !fromFile || fileKeys.count(key) != 0; }
+  // Whether the key's text is a value to set: held, and neither empty nor "---".
+  bool HoldsValue(const char* key, const std::string& text) const { return Holds(key) && pelmora::HoldsValue(text); }
+  bool fromFile = false;
+  std::set<std::string> fileKeys;  // upper case, as the keys are written
 };
 
 class CZeloParamFile {

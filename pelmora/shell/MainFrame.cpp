@@ -116,6 +116,15 @@ bool CMainFrame::Create() {
   mdiArea_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(mdiArea_);
   LoadMenu(kMenuMainFrame);
+  // Ctrl+F4 closes the window in front, as its close box does, whatever its menu.
+  auto* closeWindow = new QAction(this);
+  closeWindow->setObjectName(QStringLiteral("keyCloseWindow"));
+  closeWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  closeWindow->setShortcutContext(Qt::WindowShortcut);
+  connect(closeWindow, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow* window = mdiArea_->currentSubWindow()) window->close();
+  });
+  addAction(closeWindow);
 
   if (!CreateStatusBar()) return false;
 
@@ -744,6 +753,13 @@ void CMainFrame::ShowMessage(const std::string& text, QWidget* parent) {
     ShowMessageWindow();
   }
   messageWindow_->SetMessageText(text);
+}
+
+void CMainFrame::ShowStatusText(const std::string& text) {
+  constexpr int kStatusTextMs = 15000;
+  QMetaObject::invokeMethod(
+      this, [this, line = QString::fromStdString(text)] { statusBar()->showMessage(line, kStatusTextMs); },
+      Qt::QueuedConnection);
 }
 
 void CMainFrame::ShowMessageWindow() {

@@ -224,6 +224,9 @@ class CMainFrame : public QMainWindow, public IDocumentFrame {
 
   void CreateMessageWindow(QWidget* parent);
   void ShowMessage(const std::string& text, QWidget* parent);
+  // A line in the status bar that tells how a command or step ended, shown once the events
+  // of the moment have run (a menu that closes clears the status bar's line) and kept a while.
+  void ShowStatusText(const std::string& text);
   // The message window with the text of a string id over a parent window (ShowMessage).
   void OpenMessageWindow(int stringId, QWidget* parent);
   void ShowMessageWindow();

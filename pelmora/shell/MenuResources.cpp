@@ -148,10 +148,13 @@ const std::vector<Accelerator> kMainAccelerators = {
     {"Ctrl+Shift+O", 32776}, {"Ctrl+Shift+C", 33122}, {"Ctrl+Shift+R", 32828},
 };
 
-// The keys of a document's window: the playback keys (only with the option SHORTCUTKEY, by
-// their rules) and, where the window has a picture of its own, the view tools and Property.
+// The keys of a document's window: Close of the window (the camera windows' File > Close key,
+// which closes the window in front whatever it is), the playback keys (only with the option
+// SHORTCUTKEY, by their rules) and, where the window has a picture of its own, the view tools
+// and Property.
 std::vector<Accelerator> DocumentAccelerators(bool viewTools) {
   std::vector<Accelerator> keys = kMainAccelerators;
+  keys.push_back({"Ctrl+W", 57602});
   const Accelerator playback[] = {{"Ctrl+Space", 1965},       {"Ctrl+Right", 1966},      {"Ctrl+Left", 1967},
                                   {"Ctrl+T", 1968},           {"Ctrl+Home", 1969},       {"Ctrl+End", 1970},
                                   {"Ctrl+Shift+Space", 33178}, {"Ctrl+Shift+End", 33180}, {"Ctrl+Shift+Home", 33181}};
@@ -169,11 +172,11 @@ std::vector<Accelerator> WaveformAccelerators() {
   return keys;
 }
 
-// A camera's window adds the camera keys: Close (of every camera), Detail Settings, and the
-// ARM and VIEW keys (with SHORTCUTKEY, by their rules).
+// A camera's window adds the camera keys: Detail Settings, and the ARM and VIEW keys (with
+// SHORTCUTKEY, by their rules).
 std::vector<Accelerator> CameraAccelerators() {
   std::vector<Accelerator> keys = DocumentAccelerators(true);
-  const Accelerator camera[] = {{"Ctrl+W", 57602}, {"Ctrl+D", 1090}, {"Ctrl+R", 1971}, {"Ctrl+I", 33186}};
+  const Accelerator camera[] = {{"Ctrl+D", 1090}, {"Ctrl+R", 1971}, {"Ctrl+I", 33186}};
   keys.insert(keys.end(), std::begin(camera), std::end(camera));
   return keys;
 }

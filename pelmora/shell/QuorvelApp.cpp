@@ -37,6 +37,7 @@ namespace pw = platform::window;
 // A request to open a file waits this long before the file opens.
 constexpr int kOpenDelayMs = 200;
 constexpr int kCategoryAutoSequence = 4312;
+constexpr int kUncompressedCodecString = 30;  // "(uncompress)"
 
 [[noreturn]] void OutOfMemory() { throw std::bad_alloc(); }
 
@@ -167,6 +168,9 @@ bool CQuorvelApp::InitInstance() {
   OptionsReadHooks hooks;
   hooks.programFolder = config_.programFolder;
   hooks.probeBoard = shellServices().probeBoard;
+  // The download conversion's default codec name is string 30, "uncompressed" in the language
+  // of the texts.
+  hooks.uncompressedCodecName = LoadString(kUncompressedCodecString);
   if (auto& autoConv = shellServices().autoConvParam) {
     hooks.loadAutoConvParam = [this, autoConv](AppOptions& o) {
       autoConvParamLoaded = autoConv->Load(o);
@@ -193,6 +197,12 @@ bool CQuorvelApp::InitInstance() {
 
   // 9. Language.
   SetCurrentLanguage(LanguageForOption(options.program.localizationUs, SystemLanguage()));
+  // The downloads take string 30 of this language for the uncompressed codec: the name of the
+  // other language (the options read before the language was chosen, or a file written by a
+  // session in the other language) is put in this one's.
+  if (std::string& codec = options.conversion.fcSave.codecName;
+      codec == LoadString(kUncompressedCodecString, kLangEnglish) || codec == LoadString(kUncompressedCodecString, kLangJapanese))
+    codec = LoadString(kUncompressedCodecString);
   // The toolkit's own texts (file dialogs, message box buttons) in the same language.
   InstallToolkitTranslation(*this, CurrentLanguage());
   // Every window of the program (document windows too) carries the program's icon.

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -12,6 +11,7 @@
 #include <mutex>
 
 #include "pelmora/shell/FormatText128.h"
+#include "platform/window/QtWindow.h"
 #include "pelmora/shell/src/StringTableParser.h"
 #include "ulvolib/Utility/StringTableText.h"
 
@@ -100,16 +100,18 @@ std::string TranslateText(const std::string& english, LangId lang) {
 }
 
 bool InstallToolkitTranslation(QCoreApplication& application, LangId lang) {
-  if (lang != kLangJapanese) return true;
-  application.installTranslator(new TextTableTranslator(lang, &application));
-  auto* translator = new QTranslator(&application);
-  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    std::fprintf(stderr, "Pelmora: the toolkit's Japanese texts (qtbase_ja) are not installed\n");
-    delete translator;
-    return false;
+  // The program's own texts through tr(), installed once for Japanese and taken out again for
+  // English (a test that speaks both in turn).
+  static TextTableTranslator* texts = nullptr;
+  if (lang == kLangJapanese && texts == nullptr) {
+    texts = new TextTableTranslator(lang, &application);
+    application.installTranslator(texts);
+  } else if (lang != kLangJapanese && texts != nullptr) {
+    application.removeTranslator(texts);
+    delete texts;
+    texts = nullptr;
   }
-  application.installTranslator(translator);
-  return true;
+  return platform::window::useToolkitLanguage(lang);
 }
 
 bool SetCurrentLanguage(LangId lang) {

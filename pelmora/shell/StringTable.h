@@ -29,8 +29,8 @@ LangId CurrentLanguage();
 // Installs the translations for the language into the application: the toolkit's own texts
 // (standard dialogs and buttons) and the program's English texts the code names as they stand
 // (section [texts], found through the toolkit's translation of its windows' texts); English
-// needs none. False when the toolkit's translation is missing (the toolkit then speaks
-// English).
+// takes them out again. False when the toolkit's translation is missing (the toolkit then
+// speaks English).
 bool InstallToolkitTranslation(QCoreApplication& application, LangId lang);
 // The translation of an English text of the program into the language; empty when the table
 // has none.

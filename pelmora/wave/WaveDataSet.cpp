@@ -187,10 +187,22 @@ void CWaveDataSet::EnsureGraphConfig(const GraphDefaults& defaults) {
 }
 
 int CWaveDataSet::LoadFromFile(const std::string& path) {
+  loadFailure_ = LoadFailure::kNone;
+  loadFailureDetail_.clear();
   std::unique_ptr<AIWio> addin = FindAddin(path);
-  if (!addin) return 0;
+  if (!addin) {
+    loadFailure_ = LoadFailure::kNoAddin;
+    return 0;
+  }
   addin::WioHandle h = addin->Open(path);
-  if (h == nullptr) return 0;
+  if (h == nullptr) {
+    loadFailure_ = LoadFailure::kRefused;
+    if (char* why = addin->GetStringProperty(nullptr, addin::kOpenFailureSection, addin::kOpenFailureKey)) {
+      loadFailureDetail_ = why;
+      AIFreeMem(why);
+    }
+    return 0;
+  }
   const int blockCount = addin->GetBlockCount(h);
   const int itemCount = addin->GetItemCount(h);
   if (blockCount > 0 && itemCount >= 0) {
@@ -222,6 +234,7 @@ int CWaveDataSet::LoadFromFile(const std::string& path) {
     }
     path_ = path;
   }
+  if (blocks_.empty()) loadFailure_ = LoadFailure::kNoBlock;
   return addin->Close(h);
 }
 

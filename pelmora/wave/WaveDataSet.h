@@ -68,6 +68,11 @@ class CWaveDataSet {
   void CreateFromBlocks(std::vector<WaveBlockMemory> blocks, const GraphDefaults& defaults);
   // Reads blocks, configurations and comment of a wave file; the add-in's close result, or 0.
   int LoadFromFile(const std::string& path);
+  // Why the last LoadFromFile gave no block: no add-in reads the file, the add-in refused it
+  // (with the reason it gives, when it gives one), or the file holds no block.
+  enum class LoadFailure { kNone, kNoAddin, kRefused, kNoBlock };
+  LoadFailure GetLoadFailure() const { return loadFailure_; }
+  const std::string& GetLoadFailureDetail() const { return loadFailureDetail_; }
   // Writes a new wave file (ranged: only the samples between start and end); the add-in's
   // result. The data set counts as saved only when it answered 1.
   int Write(const std::string& path, bool ranged = false, double start = 0.0, double end = 0.0);
@@ -131,6 +136,8 @@ class CWaveDataSet {
   std::vector<WaveBlockMemory> blocks_;
   std::vector<GraphConfig> configs_;
   std::string comment_;
+  LoadFailure loadFailure_ = LoadFailure::kNone;
+  std::string loadFailureDetail_;
   bool modified_ = false;
   bool commentModified_ = false;
   std::set<IWaveDataListener*> documents_;

@@ -4,6 +4,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "addin/common/WvadGraph.h"
@@ -20,12 +23,34 @@ namespace pelmora {
 
 namespace pw = platform::window;
 
-std::string CMWaveDoc::UnreadableFileText(const std::string& path) {
+std::string CMWaveDoc::UnreadableFileText(const std::string& path, const std::string& reason) {
   std::string heading = LoadString(kIdsCouldNotOpen);
   if (heading.empty()) heading = "Could not open file.";
   std::string label = LoadString(kIdsWaveFile);
   if (label.empty()) label = "\n Wave File : ";
-  return heading + label + path;
+  return heading + label + path + (reason.empty() ? std::string() : "\n" + reason);
+}
+
+std::string CMWaveDoc::UnreadableReason(const std::string& path, const CWaveDataSet& data) {
+  // What the file itself says first: one that cannot be read or holds nothing.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size == 0) return LoadString(kIdsWaveFileEmpty);
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+  } else {
+    return FormatText(LoadString(kIdsWaveFileUnreadable).c_str(), std::strerror(errno));
+  }
+  switch (data.GetLoadFailure()) {
+    case CWaveDataSet::LoadFailure::kNoAddin: return LoadString(kIdsNoWaveAddin);
+    case CWaveDataSet::LoadFailure::kRefused:
+      return data.GetLoadFailureDetail().empty()
+                 ? LoadString(kIdsNotWaveFile)
+                 : FormatText(LoadString(kIdsNotWaveFileBecause).c_str(), data.GetLoadFailureDetail().c_str());
+    case CWaveDataSet::LoadFailure::kNoBlock: return LoadString(kIdsNoWaveBlock);
+    case CWaveDataSet::LoadFailure::kNone: break;
+  }
+  return {};
 }
 
 WaveAddinFinder& CMWaveDoc::Finder() {
@@ -68,7 +93,7 @@ bool CMWaveDoc::OnOpenDocument(const std::string& path) {
   if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) {
     // A damaged file (cut short, not a waveform file) or one without a block: the user is told
     // and the error log gets the box; no window opens.
-    pw::messageBox(UnreadableFileText(path), "", pw::MB_OK | pw::MB_ICONWARNING);
+    pw::messageBox(UnreadableFileText(path, UnreadableReason(path, *data)), "", pw::MB_OK | pw::MB_ICONWARNING);
     return false;
   }
   data->EnsureGraphConfig(ApplicationGraphDefaults());

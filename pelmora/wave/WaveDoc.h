@@ -23,12 +23,20 @@ class CMWaveDoc : public CLuvexDoc, public IWaveDataListener, public IWaveViewDo
   static constexpr int kDocType = 13;
   // "The specified file does not exist.\n%s"
   static constexpr int kIdsFileNotExist = 674;
-  // "Could not open file." and "\n Wave File : ", followed by the path, for a file that the
-  // waveform file add-in cannot read or that holds no wave block.
+  // "Could not open file." and "\n Wave File : ", followed by the path and the reason, for a
+  // file that the waveform file add-in cannot read or that holds no wave block.
   static constexpr int kIdsCouldNotOpen = 4342;
   static constexpr int kIdsWaveFile = 903;
-  // That text of a waveform file that cannot be read.
-  static std::string UnreadableFileText(const std::string& path);
+  // That text of a waveform file that cannot be read, with the reason on the line after.
+  static std::string UnreadableFileText(const std::string& path, const std::string& reason);
+  // Why a data set read no block from the file, in the program's language.
+  static std::string UnreadableReason(const std::string& path, const CWaveDataSet& data);
+  static constexpr int kIdsNoWaveAddin = 5970;
+  static constexpr int kIdsWaveFileEmpty = 5971;
+  static constexpr int kIdsWaveFileUnreadable = 5972;
+  static constexpr int kIdsNotWaveFileBecause = 5973;
+  static constexpr int kIdsNotWaveFile = 5974;
+  static constexpr int kIdsNoWaveBlock = 5975;
 
   CMWaveDoc();
   ~CMWaveDoc() override;

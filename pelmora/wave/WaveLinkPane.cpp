@@ -36,9 +36,12 @@ CWaveLink::CWaveLink(CWaveDataSet* data) : data_(data) {}
 
 CWaveLink::~CWaveLink() = default;
 
-CWaveLink* CWaveLink::Open(const std::string& path, const WaveAddinFinder& finder) {
+CWaveLink* CWaveLink::Open(const std::string& path, const WaveAddinFinder& finder, std::string* why) {
   auto data = std::make_unique<CWaveDataSet>(finder);
-  if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) return nullptr;
+  if (data->LoadFromFile(path) == 0 || data->GetBlockCount() <= 0) {
+    if (why) *why = CMWaveDoc::UnreadableReason(path, *data);
+    return nullptr;
+  }
   data->EnsureGraphConfig(ApplicationGraphDefaults());
   JoinWaveDataSetToProgram(*data);
   return new CWaveLink(data.release());
@@ -252,10 +255,11 @@ void InstallWaveLinkServices(WaveAddinFinder finder) {
     if (!use) {
       if (const CWaveAddinHost* host = WaveAddinHost()) use = host->Finder();
     }
-    CWaveLink* link = CWaveLink::Open(path, use);
+    std::string why;
+    CWaveLink* link = CWaveLink::Open(path, use, &why);
     // A recording's waveform file that cannot be read is told as such a file opened on its own
     // is; the recording opens without it.
-    if (!link) platform::window::messageBox(CMWaveDoc::UnreadableFileText(path), "",
+    if (!link) platform::window::messageBox(CMWaveDoc::UnreadableFileText(path, why), "",
                                             platform::window::MB_OK | platform::window::MB_ICONWARNING);
     return link;
   };

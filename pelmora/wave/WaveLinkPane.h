@@ -25,8 +25,9 @@ class CWaveLink : public IWaveLink {
   // Takes the data set over; it goes when the last document detaches.
   explicit CWaveLink(CWaveDataSet* data);
   ~CWaveLink() override;
-  // Opens the file through its add-in; null when it does not open.
-  static CWaveLink* Open(const std::string& path, const WaveAddinFinder& finder);
+  // Opens the file through its add-in; null when it gives no block, with the reason in *why
+  // when given.
+  static CWaveLink* Open(const std::string& path, const WaveAddinFinder& finder, std::string* why = nullptr);
 
   std::string GetName() const override { return data_ ? data_->GetPath() : std::string(); }
   int Attach(CLuvexDoc* document) override;

@@ -1,10 +1,9 @@
 #include "pelmora/writers/AviConvertingDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "movie/Avi.h"
 #include "common/src/TextScan.h"
@@ -33,20 +32,6 @@ bool FitsStream(const detail::DibView& image, int width, int height) {
   return image.header.biWidth == width && image.Height() == height && image.header.biBitCount == 24;
 }
 
-// A file the movie library finished: "RIFF", its size, "AVI ", and exactly that many bytes after
-// the size field (its close cuts the file there once headers and index are written). The
-// library's close answers nothing, so a header or index it could not write shows only here.
-bool FinishedRiff(const std::string& path) {
-  std::error_code ec;
-  const uintmax_t length = std::filesystem::file_size(path, ec);
-  if (ec || length < 12) return false;
-  std::ifstream in(path, std::ios::binary);
-  uint8_t h[12] = {};
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-  const uint64_t size = h[4] | h[5] << 8 | h[6] << 16 | uint64_t{h[7]} << 24;
-  return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "AVI ", 4) == 0 && size + 8 == length;
-}
-
 }  // namespace
 
 // ---- shared ----
@@ -65,7 +50,7 @@ int CAviWriterBase::CloseOutput() {
     closed = m_avi2->Close();
     m_avi2.reset();
   } else if (m_file && m_keepOutput) {
-    closed = FinishedRiff(m_file->TempPath()) ? 1 : 0;
+    closed = movie::IsFinishedAviFile(m_file->TempPath()) ? 1 : 0;
   }
   return FinishFile(closed);
 }
@@ -90,12 +75,22 @@ bool CAviWriterBase::ReserveFile(const std::string& path) {
 int CAviWriterBase::WriteAvi2Frame(const void* bits, size_t size, std::string& errorText) {
   uint32_t coded = 0;
   uint64_t total = 0;
+  errno = 0;
   const bool added = m_avi2 && size <= UINT32_MAX && m_avi2->AddFrame(bits, static_cast<uint32_t>(size), coded, total);
+  m_writeError = added ? 0 : errno;
   return Avi2FrameAdded(added, total, errorText);
+}
+
+bool CAviWriterBase::StoppedByFullVolume(std::string& errorText) {
+  if (m_writeError != ENOSPC) return false;
+  StopByLimit(kIdsCauseDiskFull);
+  errorText.clear();
+  return true;
 }
 
 int CAviWriterBase::Avi2FrameAdded(bool added, uint64_t total, std::string& errorText) {
   if (!added) {
+    if (StoppedByFullVolume(errorText)) return 0;
     errorText = kCannotCreateFrame;
     return 0;
   }
@@ -113,7 +108,7 @@ int CAviWriterBase::MapMovieResult(int32_t result, std::string& errorText) {
   if (result == movie::kSizeLimitReached) {
     StopByLimit(kIdsCauseAviSize);  // the frame that reached the limit is in the file
     errorText.clear();
-  } else {
+  } else if (!StoppedByFullVolume(errorText)) {
     errorText = kCannotCreateFrame;
   }
   return 0;
@@ -256,8 +251,10 @@ int CAviConvertingDlg::WriteDib(int64_t index, const uint8_t* dib, size_t dibSiz
     errorText = kCannotCreateFrame;
     return 0;
   }
-  return MapMovieResult(m_video->Write(static_cast<int32_t>(index), image.bits, static_cast<int32_t>(image.bitsSize)),
-                        errorText);
+  errno = 0;
+  const int32_t result = m_video->Write(static_cast<int32_t>(index), image.bits, static_cast<int32_t>(image.bitsSize));
+  m_writeError = result == 0 ? 0 : errno;
+  return MapMovieResult(result, errorText);
 }
 
 void CAviConvertingDlg::AppendFormatInfo(std::string& text) {
@@ -367,10 +364,13 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
   // The chunk into the file; what it answered, for Write.
   void WriteOut() override {
     const Clock::time_point start = Clock::now();
+    // The system's reason is read on this thread, where the write failed.
+    errno = 0;
     if (m_writer.m_avi2)
       m_added = m_writer.m_avi2->AddCodedFrame(m_coded.data(), m_length, m_chunk, m_total);
     else
       m_result = m_writer.m_mjpeg->WriteCoded(static_cast<int32_t>(m_index), m_coded.data(), m_length);
+    m_error = (m_writer.m_avi2 ? m_added : m_result == 0) ? 0 : errno;
     m_writtenOut = true;
     m_spent += Clock::now() - start;
   }
@@ -378,6 +378,7 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
     if (!m_writtenOut) WriteOut();
     m_writtenOut = false;
     const Clock::time_point start = Clock::now();
+    m_writer.m_writeError = m_error;
     const int result = m_writer.m_avi2 ? m_writer.Avi2FrameAdded(m_added, m_total, errorText)
                                        : m_writer.MapMovieResult(m_result, errorText);
     m_spent += Clock::now() - start;
@@ -401,6 +402,7 @@ class CMjpegConvertingDlg::Coder : public FrameCoder {
   // What WriteOut left: whether it ran for the frame, and the output's answer.
   bool m_writtenOut = false;
   bool m_added = false;
+  int m_error = 0;  // errno of a write that failed
   uint32_t m_chunk = 0;
   uint64_t m_total = 0;
   int32_t m_result = 0;

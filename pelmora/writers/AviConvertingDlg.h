@@ -46,6 +46,9 @@ class CAviWriterBase : public CMyConvertingDlg {
   int Avi2FrameAdded(bool added, uint64_t total, std::string& errorText);
   // Maps a movie-library write result: 0 written; the 2 GiB limit stops the run.
   int MapMovieResult(int32_t result, std::string& errorText);
+  // A frame that could not be written because the volume is full (m_writeError, the system's
+  // error read where the write failed) stops the run with the disk-full report; true then.
+  bool StoppedByFullVolume(std::string& errorText);
   // Commits or removes the file.
   int FinishFile(int closeResult);
   // Lets the movie-library writer go (its file is closed).
@@ -57,6 +60,7 @@ class CAviWriterBase : public CMyConvertingDlg {
   int m_width = 0;  // the stream's frame size
   int m_height = 0;
   bool m_rowsAfterColorTable = false;
+  int m_writeError = 0;  // errno of the last frame write that failed
 };
 
 class CAviConvertingDlg : public CAviWriterBase {

@@ -781,10 +781,18 @@ int CMyConvertingDlg::FinishOutput(int result, bool opened, const std::exception
   // limit), the output is closed and what was written stays: a closed file is a valid, shorter
   // one. Only a run without frames to convert removes its output (before it gets here).
   m_keepOutput = opened;
+  errno = 0;
   const bool closed = CloseOutput() != 0;
+  const int closeError = errno;
   if (m_keepOutput && !closed) {
-    // The output could not be completed: what was written is gone, and the run failed.
-    m_host.ReportAbort(m_outputPath + " " + WriterText(kIdsCauseOutputNotClosed), kIdsConversionAborted);
+    // The output could not be completed: what was written is gone, and the run failed. A full
+    // volume is told as such; a run a limit stopped has told why already.
+    if (m_doc.IsStoppedByLimit() == 0) {
+      if (closeError == ENOSPC)
+        StopByLimit(kIdsCauseDiskFull);
+      else
+        m_host.ReportAbort(m_outputPath + " " + WriterText(kIdsCauseOutputNotClosed), kIdsConversionAborted);
+    }
     RemoveFrameFiles();
     m_keepOutput = false;
     m_complete = false;

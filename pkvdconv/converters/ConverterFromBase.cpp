@@ -1,5 +1,6 @@
 #include "pkvdconv/converters/ConverterFromBase.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "pkvdconv/DateTime.h"
 #include "pkvdconv/Dev2Pnam.h"
 #include "ulvolib/Utility/WordList.h"
+#include "ulvolib/image/ReplacingFile.h"
 
 namespace pkvdconv {
 
@@ -88,17 +90,22 @@ std::string ReadTextLines(const std::string& path) {
   return text;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
+std::string TextFileBytes(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (char c : text) {
     if (c == '\n') out.push_back('\r');
     out.push_back(c);
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(file.flush());
+  return out;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  const std::string out = TextFileBytes(text);
+  ulvo::ReplacingFile file(path);
+  if (file.Write(out.data(), out.size()) && file.Commit()) return true;
+  errno = file.Error();
+  return false;
 }
 
 bool ConverterFromBase::Open(const std::string& p) {

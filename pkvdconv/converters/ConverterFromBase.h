@@ -97,7 +97,10 @@ std::string ShortShutterText(int32_t shutter);
 const char* TriggerModeText(int32_t mode, bool withBurst);
 // The lines of a text file, each followed by "\n"; empty when it cannot be read.
 std::string ReadTextLines(const std::string& path);
-// Writes the text with CR LF line ends, replacing the file; false when it cannot.
+// The text with CR LF line ends.
+std::string TextFileBytes(const std::string& text);
+// Writes the text with CR LF line ends under a temporary name and renames it over the file when
+// whole; false (errno set, the file as it was) when it cannot.
 bool WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace pkvdconv

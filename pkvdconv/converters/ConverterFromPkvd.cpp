@@ -224,6 +224,7 @@ bool ConverterFromPkvd::OpenWithRetries(const std::string& p) {
   int32_t code = 0;
   std::string text;
   bool opened = false, crcOff = false;
+  std::string crcText;  // the server's text of the checksum failure
   const bool class1Asked = conversionClass == 1;
   bool fallbackUsed = false;
   for (const int32_t listed : classes) {
@@ -267,6 +268,7 @@ bool ConverterFromPkvd::OpenWithRetries(const std::string& p) {
           case kServerCrcError:
             crc = false;
             code = kErrPkvdOpen;
+            crcText = e.message;
             break;
           case kServerCantOpen:
             text = "Can't open " + p;
@@ -306,7 +308,13 @@ bool ConverterFromPkvd::OpenWithRetries(const std::string& p) {
     ErrorList().Set(code, 0, text);
     return false;
   }
-  if (crcOff) Trace("Warning: " + p + " was opened with the section checksum check off.");
+  if (crcOff) {
+    // The recording is damaged: it is converted as it is, and the error list keeps the failed
+    // check (code 100, sub code 4) for the caller's GetError, after CheckPKVD and after the job.
+    const std::string warning = p + " was opened with the section checksum check off.";
+    Trace("Warning: " + warning);
+    ErrorList().Set(kErrPkvdOpen, kServerCrcError, crcText.empty() ? warning : crcText + " " + warning);
+  }
   return true;
 }
 

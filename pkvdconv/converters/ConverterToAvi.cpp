@@ -1,5 +1,6 @@
 #include "pkvdconv/converters/ConverterToAvi.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -7,9 +8,12 @@
 #include "movie/AviStream.h"
 #include "pkvdconv/ConvErrInfo.h"
 #include "pkvdconv/ConvParam.h"
+#include "pkvdconv/Trace.h"
+#include "pkvdconv/converters/ConverterFromBase.h"
 #include "platform/gdi/Dib.h"
 #include "ulvolib/Utility/NumberUtil.h"
 #include "ulvolib/avi/AVI2.h"
+#include "ulvolib/image/ReplacingFile.h"
 
 namespace pkvdconv {
 
@@ -76,7 +80,32 @@ bool ConverterToAvi::Open(const std::string& p) {
   // The path and its extension first: the information text inside the file names the file
   // type as the one beside it does.
   ConverterToBase::Open(p);
-  return softMjpeg ? OpenMjpeg(p) : OpenCompressed(p);
+  // The writers write a file of a temporary name beside it, named by Finish when whole.
+  file_ = std::make_unique<ulvo::ReplacingFile>(p);
+  if (!file_->IsOpen() || !file_->Close()) {
+    RecordWriteError(file_->Error(), 0);
+    file_.reset();
+    return false;
+  }
+  return softMjpeg ? OpenMjpeg(file_->TempPath()) : OpenCompressed(file_->TempPath());
+}
+
+void ConverterToAvi::RecordWriteError(int error, int32_t detail) {
+  if (error != 0)
+    ErrorList().Set(kErrImageWrite, error, path + ": " + std::strerror(error));
+  else
+    ErrorList().Set(kErrImageWrite, detail, path);
+}
+
+void ConverterToAvi::BeginWrite() {
+  // The information file beside the AVI file is named with it, so that it never tells of a
+  // file that is not there (nor replaces the one of an earlier file under that name).
+  const std::string bytes = TextFileBytes(BuildInfoText());
+  info_ = std::make_unique<ulvo::ReplacingFile>(GetInfoFileName());
+  if (!info_->Write(bytes.data(), bytes.size())) {
+    Trace("ConverterToAvi: " + GetInfoFileName() + " cannot be written: " + std::strerror(info_->Error()));
+    info_.reset();
+  }
 }
 
 void ConverterToAvi::DeleteWriters() {
@@ -174,6 +203,7 @@ bool ConverterToAvi::OpenMjpeg(const std::string& p) {
 bool ConverterToAvi::WriteFrame(int32_t n, const uint8_t* dib, uint32_t size) {
   bool ok = false;
   int32_t detail = 0;
+  int error = 0;
   if (dib != nullptr && size >= gdi::kInfoHeaderSize) {
     gdi::BITMAPINFOHEADER header;
     std::memcpy(&header, dib, sizeof header);
@@ -183,6 +213,8 @@ bool ConverterToAvi::WriteFrame(int32_t n, const uint8_t* dib, uint32_t size) {
       const uint8_t* pixels = dib + offset;
       const uint32_t count = static_cast<uint32_t>(size - offset);
       currentOutput = n;
+      // The system's reason is read where the write failed.
+      errno = 0;
       try {
         if (avi2_) {
           ok = avi2_->AddFrame(pixels, count) != 0;
@@ -197,9 +229,10 @@ bool ConverterToAvi::WriteFrame(int32_t n, const uint8_t* dib, uint32_t size) {
         detail = e.code;
         ok = false;
       }
+      if (!ok) error = errno;
     }
   }
-  if (!ok) ErrorList().Set(kErrImageWrite, detail, path);
+  if (!ok) RecordWriteError(error, detail);
   return ok;
 }
 
@@ -211,15 +244,42 @@ int32_t ConverterToAvi::WriteMjpegFrame(int32_t n, const uint8_t* pixels) {
   return mjpeg_->WriteDib(n - firstOutput, pixels, nullptr);
 }
 
-bool ConverterToAvi::Close() {
+bool ConverterToAvi::CloseWriters() {
+  const bool container = avi2_ != nullptr;
+  bool closed = true;
   compressed_.reset();
   rawStream_.reset();
   mjpeg_ = nullptr;
   movie_.reset();
   if (avi2_) {
-    avi2_->Close();
+    closed = avi2_->Close() != 0;
     avi2_.reset();
   }
+  if (!container && file_) closed = movie::IsFinishedAviFile(file_->TempPath());
+  return closed;
+}
+
+bool ConverterToAvi::Close() {
+  CloseWriters();
+  file_.reset();
+  info_.reset();
+  return true;
+}
+
+bool ConverterToAvi::Finish() {
+  if (!file_) return Close();
+  errno = 0;
+  const bool closed = CloseWriters();
+  const int error = errno;
+  if (!closed || !file_->Commit()) {
+    RecordWriteError(closed ? file_->Error() : error != 0 ? error : EIO, 0);
+    Close();
+    return false;
+  }
+  file_.reset();
+  if (info_ && !info_->Commit())
+    Trace("ConverterToAvi: " + GetInfoFileName() + " cannot be written: " + std::strerror(info_->Error()));
+  info_.reset();
   return true;
 }
 

@@ -22,7 +22,13 @@ class ConverterToBase {
   virtual std::string GetInfoText();
   // Stores the path and its extension.
   virtual bool Open(const std::string& path);
+  // Closes the output. A destination written under a temporary name removes it: an output is
+  // named only by Finish.
   virtual bool Close() { return true; }
+  // Closes the output of a job that wrote every frame (or was stopped after some) and gives it
+  // its name; false, with the reason in the error list, when it cannot be finished whole
+  // (nothing is named then).
+  virtual bool Finish() { return Close(); }
   // Writes one packed bitmap of `size` bytes as output frame `frame`.
   virtual bool WriteFrame(int32_t frame, const uint8_t* dib, uint32_t size) = 0;
   // Takes BPC, CH_COUNT and IMAGE_TYPE and the parameter file's lines.

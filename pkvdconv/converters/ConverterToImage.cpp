@@ -84,11 +84,8 @@ bool ConverterToBmp::WriteImageFile(const std::string& file, const uint8_t* dib,
       ErrorList().Set(kErrImageWrite, 0, file + ": not a frame");
       return false;
     }
-    errno = 0;
-    if (gdi::writeBmpFile(file, picture) != gdi::BmpStatus::Ok) {
-      RecordSystemError(file);
-      return false;
-    }
+    const std::vector<uint8_t> bytes = gdi::encodeBmp(picture);
+    WriteWholeFile(file, bytes.data(), bytes.size());
     return true;
   }
   // Grey: the first byte of each pixel, rows padded to four bytes, in the frame's row order.

@@ -258,6 +258,40 @@ TEST_F(Exports, RecordedFileChecks) {
   EXPECT_EQ(result, 1);
 }
 
+TEST_F(Exports, ADamagedRecordingConvertsAndItsFailedCheckStaysInTheErrorList) {
+  // A recording whose checksum does not match is opened again with the check off: the check
+  // passes and the job converts it, as callers rely on, and GetError tells the failed check
+  // after the check and after the job's end.
+  test::RecordingSpec spec;
+  spec.badSectionCrc = true;
+  const std::string bad = test::WriteRecording(dir_.File("damaged.pkv"), spec);
+  Library lib;
+  uint8_t result = 9;
+  lib.CheckConvertedFileB(bad.c_str(), "", 11, &result);
+  EXPECT_EQ(result, 0);
+  int32_t code = -1, sub = -1;
+  std::string text = lib.Error(code, sub);
+  EXPECT_EQ(code, 100);
+  EXPECT_EQ(sub, 4);
+  EXPECT_NE(text.find("Section data CRC Error"), std::string::npos) << text;
+  EXPECT_NE(text.find(bad + " was opened with the section checksum check off."), std::string::npos) << text;
+
+  const std::string out = dir_.File("damaged.avi");
+  lib.TransferFormat2B(bad.c_str(), "", out.c_str(), 11, 12, Fcv("plain.fcv", "SOFT_MJPEG=0\n").c_str(), &result);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(lib.Wait(bad, 12), 1);
+  EXPECT_EQ(AviFile(out).Frames(), 10);
+  code = sub = -1;
+  EXPECT_EQ(lib.Error(code, sub), text);
+  EXPECT_EQ(code, 100);
+  EXPECT_EQ(sub, 4);
+
+  // A whole recording's check leaves the list empty.
+  lib.CheckConvertedFileB(recording_.c_str(), "", 11, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(lib.ErrorCode(), 0);
+}
+
 TEST_F(Exports, GetErrorInTwoCalls) {
   Library lib;
   uint8_t result = 9;

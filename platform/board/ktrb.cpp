@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/board/src/Convert.h"
-#include "platform/board/src/LogicFile.h"
+#include "platform/board/LogicFile.h"
 #include "platform/board/src/TestHooks.h"
 #include "platform/dynlib/dynlib.h"
 

@@ -93,14 +93,20 @@ class MessageBoxScript {
   void answer(int result);
   std::vector<MessageBoxRequest> calls() const;
   void clear();
+  // While set, the boxes are still recorded but shown as they are, to be answered in the box
+  // itself (a click, a key) like a user answers them; the script's answers wait meanwhile.
+  void showBoxes(bool show);
 
  private:
   friend int messageBox(const std::string&, const std::string&, UINT, void*);
   int take(const MessageBoxRequest& request);
+  // Records the request and answers true when the box is to be shown (showBoxes).
+  bool showing(const MessageBoxRequest& request);
 
   mutable std::mutex mutex_;
   std::deque<int> answers_;
   std::vector<MessageBoxRequest> calls_;
+  bool show_ = false;
   MessageBoxScript* previous_ = nullptr;
 };
 

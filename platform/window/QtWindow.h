@@ -18,6 +18,19 @@ void installQtSupport();
 // Undoes installQtSupport (same thread), before the QApplication goes away.
 void removeQtSupport();
 
+// What a title bar takes beside its text: the window's icon, up to three buttons and margins. A
+// window is made at least as wide as its title and this.
+inline constexpr int kTitleBarPixels = 104;
+// Makes the window at least as wide as its title needs in the title bar (unless its width is
+// fixed below that); call after the title is set.
+void keepTitleWhole(QWidget& window);
+
+// The toolkit's own texts (standard buttons, file dialogs, message boxes) in the program's
+// language: 1041 installs the toolkit's Japanese translation into the application, any other
+// language removes it again. Call after the QApplication exists, and again when the language
+// changes. False when the toolkit's Japanese texts are not installed (they then stay English).
+bool useToolkitLanguage(int language);
+
 // messageBox with an owner window.
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption = {},
                UINT style = MB_OK);

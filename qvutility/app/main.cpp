@@ -8,6 +8,7 @@
 
 #include "platform/com/activation.h"
 #include "platform/window/QtWindow.h"
+#include "qvutility/core/Texts.h"
 #include "qvutility/ui/App.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   platform::window::installQtSupport();
+  // The toolkit's own texts (standard buttons, file dialogs) in the program's language.
+  platform::window::useToolkitLanguage(qvutility::Language());
   // The V5 camera server is registered from beside the program when this machine has not
   // registered it (or its registered library is gone); registering writes its table paths.
   platform::com::ensureServerRegistered("ZeloV5.ZeloV5Ctrl", "ZeloV5.so");

@@ -56,6 +56,26 @@ bool ParseDottedAddress(const std::string& text, uint32_t& value) {
   return true;
 }
 
+bool ParseEnteredAddress(const std::string& text, uint32_t& value) {
+  value = 0;
+  uint32_t out = 0;
+  size_t at = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0) {
+      if (at >= text.size() || text[at] != '.') return false;
+      ++at;
+    }
+    const size_t start = at;
+    uint32_t n = 0;
+    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9') n = n * 10 + (text[at++] - '0');
+    if (at == start || n > 255) return false;
+    out = (out << 8) | n;
+  }
+  if (at != text.size()) return false;
+  value = out;
+  return true;
+}
+
 std::string DottedText(uint32_t v) {
   char text[20];
   std::snprintf(text, sizeof text, "%u.%u.%u.%u", v >> 24, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);

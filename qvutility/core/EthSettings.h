@@ -18,6 +18,9 @@ std::string EthConfigText(const std::string& ip, const std::string& mask, const 
 
 // Four parts in 0..255, the fourth reaching the end of the text; false (value 0) otherwise.
 bool ParseDottedAddress(const std::string& text, uint32_t& value);
+// An address typed by the user: exactly four parts of one to three decimal digits, each 0..255
+// (what an address control lets one enter); false (value 0) otherwise.
+bool ParseEnteredAddress(const std::string& text, uint32_t& value);
 std::string DottedText(uint32_t value);
 // One run of one bits from the top bit, followed only by zero bits (0 is not a mask).
 bool IsContiguousMask(uint32_t mask);

@@ -63,7 +63,7 @@ void CRFWriteMachine::EndDisplay(const std::string& text) {
 }
 
 bool CRFWriteMachine::Button() {
-  SetButton(finished_ ? Text(148) : "CANCEL", false);
+  SetButton(finished_ ? Text(148) : Text(403), false);
   cancel_ = true;
   return finished_;
 }
@@ -212,7 +212,7 @@ int CRFWriteMachine::StepPhase(int index) {
   const int phase = 4 + index;
   int next = phase;
   std::string action;
-  if (phase == kProgram) SetButton("CANCEL", false);
+  if (phase == kProgram) SetButton(Text(403), false);
   switch (step_) {
     case 0:
       if (phase == kDload) view_.PlayClip(151);
@@ -248,7 +248,7 @@ int CRFWriteMachine::StepPhase(int index) {
       action = Text(155);
       if (ReadMode() == p.next) next = p.nextState;
       TimedOut(next);
-      if (phase == kProgram) SetButton("CANCEL", true);
+      if (phase == kProgram) SetButton(Text(403), true);
       break;
   }
   view_.SetAction(action);

@@ -73,7 +73,10 @@ class QvJobs : public ::testing::Test {
     host = std::make_unique<CZeloV5Ctl>();
     window = std::make_unique<win::WindowTarget>([this](win::UINT m, win::WPARAM w, win::LPARAM l) {
       if (m == kConnected) ++connected;
-      if (m == kDisconnected) host->OnDisconnected();
+      if (m == kDisconnected) {
+        ++disconnected;
+        host->OnDisconnected();
+      }
       if (m == kCommandEnd) host->OnCommandEnd(w, l);
       if (host) host->FreeEventObject(m, l);
       return win::LRESULT{0};
@@ -146,6 +149,7 @@ class QvJobs : public ::testing::Test {
   std::unique_ptr<CZeloV5Ctl> host;
   std::unique_ptr<win::WindowTarget> window;
   int connected = 0;
+  int disconnected = 0;  // the disconnection messages the host has handled
   CQvSettings settings{QvTestEnv::Get().Folder("settings") + "/QVUtility.ini"};
   ScriptUi ui;
 };

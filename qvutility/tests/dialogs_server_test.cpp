@@ -344,6 +344,7 @@ TEST(QvCameraSelection, NamesOneCameraAndTheDuplicateWarning) {
   headRows.SetCandidates(heads, true);
   headRows.EnsureInitialised();
   ASSERT_EQ(headRows.List()->GetItemCount(), 2);
+  EXPECT_TRUE(headRows.NoCameraText()->isHidden());
   EXPECT_EQ(headRows.List()->GetItemText(0, 2), "10.0.0.8");
   EXPECT_EQ(headRows.List()->item(0, 0)->data(Qt::UserRole + 2).toInt(), 0);
   EXPECT_EQ(headRows.List()->item(1, 0)->data(Qt::UserRole + 2).toInt(), 1);
@@ -362,6 +363,13 @@ TEST(QvSettingDialog, ChecksTheInputAndListsTheChanges) {
       {"10.0.0.2", "255.255.255.255", "10.0.0.1", 0, Text(119)},
       {"10.0.0.2", "0.0.0.0", "10.0.0.1", 0, Text(124)},
       {"10.0.0.2", "255.255.255.0", "255.255.255.255", 0, Text(123)},
+      // A text that is no address is told as such, naming it, whatever field it is in.
+      {"127.0.0", "255.255.255.0", "10.0.0.1", 0, Format(212, "127.0.0")},
+      {"a.0.0.1", "255.255.255.0", "10.0.0.1", 0, Format(212, "a.0.0.1")},
+      {"10.0.0.2", "255.255.255.0x", "10.0.0.1", 0, Format(213, "255.255.255.0x")},
+      {"10.0.0.2", "255.255.255.0", "300.0.0.0", 0, Format(214, "300.0.0.0")},
+      {"10.0.0.2", "255.255.255.0", "10.0.0.1.5", 0, Format(214, "10.0.0.1.5")},
+      {"10.0.0.2", "255.255.255.0", "10.-1.0.1", 0, Format(214, "10.-1.0.1")},
       {"10.0.0.2", "255.255.255.0", "10.0.0.1", 0, Text(134)},
       {"10.0.0.2", "255.255.255.0", "10.0.0.1", 1, Format(129, "NTSC", "PAL") + "\n" + Text(130)},
       {"10.0.0.2", "255.255.255.0", "", 0, Format(128, "10.0.0.1", "0.0.0.0") + "\n" + Text(130)},
@@ -462,6 +470,34 @@ TEST_F(QvMainDialogJobs, AConfigurationModeJobFromTheMainDialog) {
   ASSERT_EQ(boxes.calls().size(), 1u);  // the confirmation of the reboot
   EXPECT_EQ(boxes.calls()[0].text, Text(202));
   EXPECT_TRUE(dlg.Button(1000)->isEnabled());
+}
+
+// With no camera running the search finds none: the selection says so in place of its empty
+// list, OK stays disabled, and Cancel ends the job.
+TEST_F(QvMainDialogJobs, NoCameraFoundIsToldInTheSelection) {
+  host.reset();
+  camera.reset();
+  auto options = OptionsFor(SettingsFile("none", "[Password]\nNeed=0\n"), 1);
+  CQvUtilityDlg dlg(options);
+  dlg.EnsureInitialised();
+  bool shown = false;
+  auto hooks = AnswerDialogs([&](QDialog& d) {
+    if (auto* s = dynamic_cast<CCameraSelect*>(&d)) {
+      shown = true;
+      EXPECT_EQ(s->List()->GetItemCount(), 0);
+      EXPECT_FALSE(s->NoCameraText()->isHidden());
+      EXPECT_EQ(s->NoCameraText()->text().toStdString(), Text(215));
+      EXPECT_FALSE(s->Ok()->isEnabled());
+      Shot(*s, "no_camera_found.png");
+      return static_cast<int>(win::IDCANCEL);
+    }
+    return static_cast<int>(win::IDCANCEL);
+  });
+  win::MessageBoxScript boxes;
+  dlg.StartJob(kJobCamcfgMode);
+  for (int i = 0; i < 600 && dlg.Busy(); ++i) Pump(50ms);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(dlg.Busy());
 }
 
 // Without the V5 server no node can connect and no Connected ever comes: the job ends at once

@@ -89,9 +89,13 @@ TEST_F(QvJobs, FactorySetOnTwoNodesWithTheFirstDisconnected) {
   // A second camera answers on a search port of its own; its node is added after the first.
   ASSERT_TRUE(ConnectSecond("qv1 "));
   ASSERT_EQ(WaitAllReady(*host), 0);
+  // Until the host has handled the disconnection's message too (a disconnection it meets while
+  // it waits for a command ends that wait).
+  const int before = disconnected;
   host->Disconnect(1);
-  for (int i = 0; i < 100 && host->IsConnected(1); ++i) Pump(50ms);
+  for (int i = 0; i < 100 && (host->IsConnected(1) || disconnected == before); ++i) Pump(50ms);
   ASSERT_FALSE(host->IsConnected(1));
+  ASSERT_GT(disconnected, before);
   win::MessageBoxScript boxes;
   JobContext c{*host, settings, ui};
   JobFactorySet(c);

@@ -15,10 +15,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/ui/UiHooks.h"
+#include "common/ui/testing/WindowCatalogue.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
 #include "qvutility/core/Texts.h"
 #include "qvutility/core/VokaWhiteBalance.h"
+#include "qvutility/ui/QvUtilityDlg.h"
 #include "qvutility/ui/VokaWBGainDlg.h"
 #include "qvutility/tests/QvTestEnv.h"
 #include "telgar/TelgarSettings.h"
@@ -133,6 +136,30 @@ TEST_F(QvVoka, AnImplausibleGainWarnsAndStillWrites) {
   QApplication::sendEvent(&dlg, &escape);
   EXPECT_EQ(dlg.result(), win::IDCANCEL);
   EXPECT_FALSE(fs::exists(out.file));
+}
+
+// "VOKA Eye initial setting" of the main dialog, in the window catalogue in both languages.
+TEST_F(QvVoka, TheInitialSettingWindowInTheWindowCatalogue) {
+  pelmora::uitest::InBothLanguages(SetLanguage, [&](pelmora::uitest::TextLanguage language) {
+    CQvUtilityDlg::Options options;
+    options.settingsPath = settings;
+    options.administrator = [] { return 1; };
+    CQvUtilityDlg main(options);
+    main.EnsureInitialised();
+    main.show();
+    int shown = 0;
+    pelmora::UiHooks hooks;
+    hooks.runModal = [&](QDialog& d) {
+      d.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+      pelmora::uitest::ExpectInCatalogue<CVokaWBGainDlg>("qvutility", d, language);
+      ++shown;
+      return win::IDCANCEL;
+    };
+    pelmora::ScopedUiHooks scoped(std::move(hooks));
+    QTest::mouseClick(main.Button(1016), Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+  });
 }
 
 TEST_F(QvVoka, ASilentCameraOrAnUnregisteredController) {

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -33,20 +34,26 @@ int Rank(const CTormavexJdtblParam2& r) { return r.IsQv() ? 0 : r.IsJd() ? 1 : 2
 
 CCameraSelect::CCameraSelect(const CQvSettings& settings, std::string tablePath, QWidget* parent)
     : CBaseDialog(129, parent), settings_(settings), tablePath_(std::move(tablePath)) {
-  setWindowTitle(QStringLiteral("Camera selection"));
+  setWindowTitle(QString::fromStdString(Text(400)));
   auto* grid = new QGridLayout(this);
   list_ = new pelmora::CToolTipListCtrl(this);
   list_->setObjectName(QStringLiteral("id1006"));
   grid->addWidget(list_, 0, 0, 1, 4);
-  selectAll_ = new QPushButton(QStringLiteral("Select All"), this);
+  // Shown in place of an empty list: the search found no camera.
+  noCamera_ = new QLabel(QString::fromStdString(Text(215)), this);
+  noCamera_->setObjectName(QStringLiteral("noCamera"));
+  noCamera_->setWordWrap(true);
+  noCamera_->hide();
+  grid->addWidget(noCamera_, 1, 0, 1, 4);
+  selectAll_ = new QPushButton(QString::fromStdString(Text(401)), this);
   selectAll_->setObjectName(QStringLiteral("id1023"));
-  clearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
+  clearAll_ = new QPushButton(QString::fromStdString(Text(402)), this);
   clearAll_->setObjectName(QStringLiteral("id1024"));
-  grid->addWidget(selectAll_, 1, 0);
-  grid->addWidget(clearAll_, 1, 1);
+  grid->addWidget(selectAll_, 2, 0);
+  grid->addWidget(clearAll_, 2, 1);
   ok_ = AddPushButton(1, QStringLiteral("OK"));
-  grid->addWidget(ok_, 1, 2);
-  grid->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 1, 3);
+  grid->addWidget(ok_, 2, 2);
+  grid->addWidget(AddPushButton(2, QString::fromStdString(Text(403))), 2, 3);
   connect(selectAll_, &QPushButton::clicked, this, [this] { SelectAll(true); });
   connect(clearAll_, &QPushButton::clicked, this, [this] { SelectAll(false); });
   list_->viewport()->installEventFilter(this);
@@ -184,6 +191,7 @@ void CCameraSelect::Fill() {
   list_->resizeColumnToContents(0);
   if (list_->columnWidth(0) < preset) list_->setColumnWidth(0, preset);
   if (!rows_.empty()) list_->SelectRow(0);
+  noCamera_->setVisible(rows_.empty());
   ok_->setFocus();
   initialising_ = wasInitialising;
   UpdateOk();
@@ -230,7 +238,7 @@ void CCameraSelect::OnOK() {
     for (size_t j = i + 1; j < kept.size(); ++j)
       if (kept[i].address == kept[j].address && kept[i].cid == kept[j].cid)
         lines += Format(107, kept[i].name.c_str(), kept[j].name.c_str());
-  if (!lines.empty() && Message(lines, win::MB_ICONWARNING | win::MB_OKCANCEL, "Warning") != win::IDOK) return;
+  if (!lines.empty() && Message(lines, win::MB_ICONWARNING | win::MB_OKCANCEL, Text(404)) != win::IDOK) return;
   result_ = std::move(kept);
   EndDialog(win::IDOK);
 }

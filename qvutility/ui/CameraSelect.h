@@ -12,6 +12,7 @@
 #include "qvutility/core/Settings.h"
 #include "qvutility/core/ZeloV5Ctl.h"
 
+class QLabel;
 class QPushButton;
 
 namespace pelmora {
@@ -42,6 +43,8 @@ class CCameraSelect : public pelmora::CBaseDialog {
   const std::vector<CTormavexJdtblParam2>& Rows() const { return rows_; }
   pelmora::CToolTipListCtrl* List() const { return list_; }
   QPushButton* Ok() const { return ok_; }
+  // The line under the list that tells that no camera answered the search.
+  QLabel* NoCameraText() const { return noCamera_; }
   // The name of a camera not in the table: its type code and the CID in four places, "0"-padded.
   static std::string DefaultName(const std::string& code, const std::string& cid);
 
@@ -66,6 +69,7 @@ class CCameraSelect : public pelmora::CBaseDialog {
   std::vector<CTormavexJdtblParam2> rows_;
   std::vector<CTormavexJdtblParam> result_;
   pelmora::CToolTipListCtrl* list_ = nullptr;
+  QLabel* noCamera_ = nullptr;
   QPushButton *ok_ = nullptr, *selectAll_ = nullptr, *clearAll_ = nullptr;
 };
 

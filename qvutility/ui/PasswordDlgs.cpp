@@ -38,16 +38,16 @@ void RestButton(QPushButton* button, const CPasswordBackoff& backoff) {
 
 CPasswordDlg::CPasswordDlg(const std::string& storedCode, int mode, QWidget* parent)
     : CBaseDialog(145, parent), code_(storedCode), mode_(mode) {
-  setWindowTitle(QStringLiteral("Password needed"));
+  setWindowTitle(QString::fromStdString(Text(405)));
   auto* grid = new QGridLayout(this);
-  auto* prompt = new QLabel(QStringLiteral("Please enter a password"), this);
+  auto* prompt = new QLabel(QString::fromStdString(Text(406)), this);
   prompt->setObjectName(QStringLiteral("prompt"));
   grid->addWidget(prompt, 0, 0, 1, 3);
   edit_ = PasswordEdit(this, 1016, static_cast<int>(kMaxEnteredPassword));
   grid->addWidget(edit_, 1, 0, 1, 3);
   ok_ = AddPushButton(1, QStringLiteral("OK"));
   grid->addWidget(ok_, 2, 1);
-  grid->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 2, 2);
+  grid->addWidget(AddPushButton(2, QString::fromStdString(Text(403))), 2, 2);
 }
 
 bool CPasswordDlg::OnInitDialog() {
@@ -99,20 +99,20 @@ void CPasswordDlg::keyPressEvent(QKeyEvent* event) {
 
 CPasswordChgDlg::CPasswordChgDlg(const std::string& storedCode, QWidget* parent)
     : CBaseDialog(146, parent), code_(storedCode) {
-  setWindowTitle(QStringLiteral("Password change"));
+  setWindowTitle(QString::fromStdString(Text(407)));
   auto* grid = new QGridLayout(this);
   present_ = PasswordEdit(this, 1017, static_cast<int>(kMaxNewPassword));
   new_ = PasswordEdit(this, 1018, static_cast<int>(kMaxNewPassword));
   repeat_ = PasswordEdit(this, 1019, static_cast<int>(kMaxNewPassword));
-  grid->addWidget(new QLabel(QStringLiteral("Present password"), this), 0, 0);
+  grid->addWidget(new QLabel(QString::fromStdString(Text(408)), this), 0, 0);
   grid->addWidget(present_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("New password"), this), 1, 0);
+  grid->addWidget(new QLabel(QString::fromStdString(Text(409)), this), 1, 0);
   grid->addWidget(new_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("New password again"), this), 2, 0);
+  grid->addWidget(new QLabel(QString::fromStdString(Text(410)), this), 2, 0);
   grid->addWidget(repeat_, 2, 1, 1, 2);
   ok_ = AddPushButton(1, QStringLiteral("OK"));
   grid->addWidget(ok_, 3, 1);
-  grid->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 3, 2);
+  grid->addWidget(AddPushButton(2, QString::fromStdString(Text(403))), 3, 2);
 }
 
 void CPasswordChgDlg::Refuse(QLineEdit* edit, int stringId, unsigned style) {

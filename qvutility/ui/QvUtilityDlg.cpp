@@ -30,16 +30,17 @@ namespace win = platform::window;
 
 namespace {
 
+// The buttons by control id and string id: "Video and IPAddress setting", "Factory Set", "Erase
+// DE-5 camera correction data", "Camera configuration mode setting", "Camera Reboot", "ORVIK3
+// firmware update", "ORVIK3 firmware update file selection", "Password Setting", "VOKA Eye
+// initial setting", "Exit".
 struct ButtonRow {
   int id;
-  const char* text;
+  int text;
 };
 const ButtonRow kButtons[] = {
-    {1000, "Video and IPAddress setting"}, {1003, "Factory Set"},
-    {1004, "Erase DE-5 camera correction data"}, {1005, "Camera configuration mode setting"},
-    {1007, "Camera Reboot"}, {1001, "ORVIK3 firmware update"},
-    {1002, "ORVIK3 firmware update file selection"}, {1015, "Password Setting"},
-    {1016, "VOKA Eye initial setting"}, {1014, "Exit"},
+    {1000, 411}, {1003, 412}, {1004, 413}, {1005, 414}, {1007, 415},
+    {1001, 416}, {1002, 417}, {1015, 418}, {1016, 419}, {1014, 420},
 };
 
 // The server events the dialog registers: event index and message.
@@ -73,7 +74,7 @@ CQvUtilityDlg::CQvUtilityDlg(Options options, QWidget* parent)
   for (const auto& [index, message] : kEvents) host_->SetEventMessage(index, static_cast<uint16_t>(message));
   auto* layout = new QVBoxLayout(this);
   for (const ButtonRow& b : kButtons) {
-    auto* button = new QPushButton(QString::fromLatin1(b.text), this);
+    auto* button = new QPushButton(QString::fromStdString(Text(b.text)), this);
     button->setObjectName(QStringLiteral("id%1").arg(b.id));
     button->setAutoDefault(false);
     layout->addWidget(button);
@@ -337,7 +338,7 @@ void CQvUtilityDlg::OnFirmwareFileSelection() {
   if (options_.chooseFirmwareFile) {
     path = options_.chooseFirmwareFile();
   } else {
-    path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("S Format File(*.s)"))
+    path = QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromStdString(Text(421)))
                .toStdString();
   }
   if (!path.empty()) {

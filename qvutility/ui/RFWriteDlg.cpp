@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "qvutility/core/Texts.h"
+
 namespace qvutility {
 
 namespace {
@@ -33,7 +35,7 @@ QString AnimationFrame(int clip, int frame) {
 
 CRFWriteDlg::CRFWriteDlg(CZeloV5Ctl& host, const std::vector<CSFormatDt>& records, int16_t node, QWidget* parent)
     : CBaseDialog(149, parent), machine_(std::make_unique<CRFWriteMachine>(host, records, node, *this)) {
-  setWindowTitle(QStringLiteral("ORVIK3 firmware update"));
+  setWindowTitle(QString::fromStdString(Text(416)));
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   auto* grid = new QGridLayout(this);
   animationLabel_ = Label(this, 1028);
@@ -51,7 +53,7 @@ CRFWriteDlg::CRFWriteDlg(CZeloV5Ctl& host, const std::vector<CSFormatDt>& record
   result_ = Label(this, 1031);
   result_->setWordWrap(true);
   result_->hide();
-  button_ = new QPushButton(QStringLiteral("CANCEL"), this);
+  button_ = new QPushButton(QString::fromStdString(Text(403)), this);
   button_->setObjectName(QStringLiteral("id1025"));
   grid->addWidget(animationLabel_, 0, 0, 1, 2);
   grid->addWidget(phaseTitle_, 1, 0, 1, 2);

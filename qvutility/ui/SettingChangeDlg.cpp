@@ -21,27 +21,27 @@ CSettingChangeDlg::CSettingChangeDlg(QWidget* parent)
         if (m == kEnableMessage) EnableInputs(w != 0);
         return win::LRESULT{0};
       }) {
-  setWindowTitle(QStringLiteral("Video Method & IP Address"));
+  setWindowTitle(QString::fromStdString(Text(422)));
   auto* grid = new QGridLayout(this);
-  const char* labels[3] = {"IP Address", "Subnet Mask", "Default Gateway"};
-  grid->addWidget(new QLabel(QStringLiteral("MAC Address"), this), 0, 0);
+  const int labels[3] = {104, 424, 425};  // IP Address, Subnet Mask, Default Gateway
+  grid->addWidget(new QLabel(QString::fromStdString(Text(426)), this), 0, 0);
   mac_ = new QLabel(QStringLiteral("??????"), this);
   mac_->setObjectName(QStringLiteral("id1013"));
   grid->addWidget(mac_, 0, 1);
   for (int i = 0; i < 3; ++i) {
-    grid->addWidget(new QLabel(QString::fromLatin1(labels[i]), this), i + 1, 0);
+    grid->addWidget(new QLabel(QString::fromStdString(Text(labels[i])), this), i + 1, 0);
     addresses_[i] = new QLineEdit(this);
     addresses_[i]->setObjectName(QStringLiteral("id%1").arg(1010 + i));
     addresses_[i]->setMaxLength(15);
     grid->addWidget(addresses_[i], i + 1, 1);
   }
-  grid->addWidget(new QLabel(QStringLiteral("Video Method"), this), 4, 0);
+  grid->addWidget(new QLabel(QString::fromStdString(Text(427)), this), 4, 0);
   video_ = new QComboBox(this);
   video_->setObjectName(QStringLiteral("id1009"));
   grid->addWidget(video_, 4, 1);
-  setting_ = AddPushButton(1, QStringLiteral("SETTING"));
+  setting_ = AddPushButton(1, QString::fromStdString(Text(428)));
   grid->addWidget(setting_, 5, 0);
-  grid->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 5, 1);
+  grid->addWidget(AddPushButton(2, QString::fromStdString(Text(403))), 5, 1);
   // Its few controls alone would leave the title cut in the title bar.
   setMinimumWidth(pelmora::TitleBarWidth(*this));
 }
@@ -72,7 +72,7 @@ bool ControlAddress(const QLineEdit* edit, uint32_t& value, bool& empty) {
     value = 0;
     return true;
   }
-  return ParseDottedAddress(text, value);
+  return ParseEnteredAddress(text, value);
 }
 
 }  // namespace
@@ -118,24 +118,31 @@ void CSettingChangeDlg::OnOK() {
   if (!setting_->isEnabled()) return;
   uint32_t ip = 0, mask = 0, gateway = 0;
   bool empty = false;
-  if (!ControlAddress(addresses_[0], ip, empty) || empty || (ip >> 24) < 1 || (ip >> 24) > 223) {
+  // A text that is no address is told as such, naming it; the checks of the values follow.
+  const auto notAnAddress = [this](int control, int text) {
+    Message(Format(text, ControlText(addresses_[control]).c_str()), win::MB_OK);
+    addresses_[control]->setFocus();
+  };
+  if (!ControlAddress(addresses_[0], ip, empty)) return notAnAddress(0, 212);
+  if (empty || (ip >> 24) < 1 || (ip >> 24) > 223) {
     Message(Text(125), win::MB_OK);
     addresses_[0]->setFocus();
     addresses_[0]->setCursorPosition(0);
     return;
   }
-  const bool maskOk = ControlAddress(addresses_[1], mask, empty);
-  if (maskOk && !empty && mask == 0xFFFFFFFFu) {
+  if (!ControlAddress(addresses_[1], mask, empty)) return notAnAddress(1, 213);
+  if (!empty && mask == 0xFFFFFFFFu) {
     Message(Text(119), win::MB_OK);
     addresses_[1]->setFocus();
     return;
   }
-  if (!maskOk || empty || !IsContiguousMask(mask)) {
+  if (empty || !IsContiguousMask(mask)) {
     Message(Text(124), win::MB_OK);
     addresses_[1]->setFocus();
     return;
   }
-  if (!ControlAddress(addresses_[2], gateway, empty) || gateway == 0xFFFFFFFFu) {
+  if (!ControlAddress(addresses_[2], gateway, empty)) return notAnAddress(2, 214);
+  if (gateway == 0xFFFFFFFFu) {
     Message(Text(123), win::MB_OK);
     addresses_[2]->setFocus();
     return;

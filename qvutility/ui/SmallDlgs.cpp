@@ -16,9 +16,9 @@ namespace win = platform::window;
 
 CCamcfgModeSetDlg::CCamcfgModeSetDlg(std::string mode, QWidget* parent)
     : CBaseDialog(166, parent), mode_(std::move(mode)) {
-  setWindowTitle(QStringLiteral("Camera configuration mode setting"));
+  setWindowTitle(QString::fromStdString(Text(414)));
   auto* layout = new QGridLayout(this);
-  auto* group = new QGroupBox(QStringLiteral("Camera configuration mode"), this);
+  auto* group = new QGroupBox(QString::fromStdString(Text(429)), this);
   auto* radios = new QVBoxLayout(group);
   auto_ = new QRadioButton(QStringLiteral("AUTO"), group);
   auto_->setObjectName(QStringLiteral("id1045"));
@@ -27,9 +27,9 @@ CCamcfgModeSetDlg::CCamcfgModeSetDlg(std::string mode, QWidget* parent)
   radios->addWidget(auto_);
   radios->addWidget(manual_);
   layout->addWidget(group, 0, 0, 1, 2);
-  setting_ = AddPushButton(1, QStringLiteral("SETTING"));
+  setting_ = AddPushButton(1, QString::fromStdString(Text(428)));
   layout->addWidget(setting_, 1, 0);
-  layout->addWidget(AddPushButton(2, QStringLiteral("CANCEL")), 1, 1);
+  layout->addWidget(AddPushButton(2, QString::fromStdString(Text(403))), 1, 1);
 }
 
 bool CCamcfgModeSetDlg::OnInitDialog() {
@@ -63,12 +63,12 @@ void CCamcfgModeSetDlg::OnOK() {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CBaseDialog(100, parent) {
-  setWindowTitle(QStringLiteral("About QVUtility"));
+  setWindowTitle(QString::fromStdString(Text(431)));
   auto* layout = new QVBoxLayout(this);
   version_ = new QLabel(QStringLiteral("QVUtility Version 1.0"), this);
   version_->setObjectName(QStringLiteral("id1050"));
   layout->addWidget(version_);
-  layout->addWidget(new QLabel(QStringLiteral("Camera maintenance utility of the TORMAVEX suite"), this));
+  layout->addWidget(new QLabel(QString::fromStdString(Text(433)), this));
   layout->addWidget(AddPushButton(1, QStringLiteral("OK")));
 }
 

@@ -13,13 +13,11 @@ namespace qvutility {
 
 CVokaWBGainDlg::CVokaWBGainDlg(std::unique_ptr<CVokaWBSetting> setting, QWidget* parent)
     : CBaseDialog(168, parent), setting_(std::move(setting)) {
-  setWindowTitle(QStringLiteral("VOKA Eye initial setting"));
+  setWindowTitle(QString::fromStdString(Text(419)));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Turn off the VOKA Eye once, and restart it.\nWhen the VOKA Eye starts, input IP "
-                                            "address, \nand click the VOKA Eye Initial Setting button."),
-                             this),
+  grid->addWidget(new QLabel(QString::fromStdString(Text(434)), this),
                   0, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("IP Address"), this), 1, 0);
+  grid->addWidget(new QLabel(QString::fromStdString(Text(104)), this), 1, 0);
   address_ = new QLineEdit(this);
   address_->setObjectName(QStringLiteral("id1047"));
   address_->setMaxLength(15);
@@ -27,8 +25,8 @@ CVokaWBGainDlg::CVokaWBGainDlg(std::unique_ptr<CVokaWBSetting> setting, QWidget*
   warning_ = new QLabel(this);
   warning_->setObjectName(QStringLiteral("id1048"));
   grid->addWidget(warning_, 2, 0, 1, 2);
-  grid->addWidget(AddPushButton(1, QStringLiteral("initial setup")), 3, 0);
-  grid->addWidget(AddPushButton(2, QStringLiteral("cancel")), 3, 1);
+  grid->addWidget(AddPushButton(1, QString::fromStdString(Text(435))), 3, 0);
+  grid->addWidget(AddPushButton(2, QString::fromStdString(Text(436))), 3, 1);
 }
 
 CVokaWBGainDlg::~CVokaWBGainDlg() = default;

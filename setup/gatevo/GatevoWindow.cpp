@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <vector>
 
+#include "platform/board/LogicFile.h"
+#include "platform/board/ktrb.h"
 #include "platform/window/MessageBox.h"
 #include "ulvolib/Utility/StringTableText.h"
 
@@ -38,6 +41,7 @@ enum Texts {
   kCheckingFile, kSettingsMissing, kCannotRun, kUpdateFile, kUpdateFileMissing, kUpdatePossible,
   kErrorCount, kAskStart, kRunning, kErasing, kFinished, kWriteError, kWriting, kVerifying, kAskAbort,
   kAborted, kMissingFile, kStoppedBeforeErase, kLayoutRefused, kSizeRefused, kCheckRefused, kStoppedAfterErase,
+  kNoUpdateLayout, kNoUpdateSize, kNoUpdateCheck,
   kWindowTitle = 1000, kStartText, kAbortText, kExitText, kGroupText, kUsage = 2000
 };
 
@@ -60,6 +64,19 @@ int BoardStateText(int32_t code) {
     case KTRB_ERR_FILE_CHECK: return kCheckRefused;
     case KTRB_ERR_ABORTED_WRITING: return kStoppedAfterErase;
     default: return 0;
+  }
+}
+
+// What a check of the update file before anything is written says of it: 0 when it is an update
+// file the board takes, else the text of why it is none.
+int UpdateFileRefusal(const std::string& path) {
+  std::vector<uint8_t> image;
+  switch (platform::board::ReadLogicFileAt(path.c_str(), image)) {
+    case KTRB_OK: return 0;
+    case KTRB_ERR_FILE_LAYOUT: return kNoUpdateLayout;
+    case KTRB_ERR_FILE_SIZE: return kNoUpdateSize;
+    case KTRB_ERR_FILE_CHECK: return kNoUpdateCheck;
+    default: return kUpdateFileMissing;
   }
 }
 
@@ -230,6 +247,11 @@ void CGatevoDlg::OnInitDialog() {
         Append(Text(kUpdateFileMissing));
         Append(kCrLf);
         ++errors_;
+      } else if (const int refusal = UpdateFileRefusal(path)) {
+        // A file that is no update file (random, empty, cut or damaged) is told before any update.
+        Append(Text(refusal));
+        Append(kCrLf);
+        ++errors_;
       }
     }
   }
@@ -271,11 +293,14 @@ void CGatevoDlg::OnStart() {
 
 void CGatevoDlg::RunUpdate() {
   AppendFromWorker(Text(kRunning) + kCrLf);
-  AppendFromWorker(Text(kErasing));
+  // The board checks the whole file before it erases: "erasing" is told only of a file it takes
+  // (the file may have changed since the start).
+  const bool erasing = UpdateFileRefusal(updateFile_) == 0;
+  if (erasing) AppendFromWorker(Text(kErasing));
   ticks_ = 0;
   stage_ = 1;
   const int32_t result = board_.writePLDFile(handle_, updateFile_.c_str());
-  AppendFromWorker(kCrLf);
+  if (erasing) AppendFromWorker(kCrLf);
   stage_ = 0;
   if (result == 0) {
     AppendFromWorker(Text(kFinished) + kCrLf);

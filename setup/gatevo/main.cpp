@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   platform::window::installQtSupport();
+  // The window speaks Japanese only, and so do its boxes' buttons.
+  platform::window::useToolkitLanguage(1041);
   int code = 0;
   {
     gatevo::CGatevoWindow window(platform::dynlib::programFolder());

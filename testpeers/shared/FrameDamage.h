@@ -1,9 +1,11 @@
 #pragma once
-// Frame data damaged on their way out of a stand-in camera, after the camera has taken their
-// checksum: the recording in the camera's memory stays as recorded, while the bytes a download
-// reads differ in a few places of its frame section, as over a link that flips bytes
-// (--damage-frames N).
+// Bytes of a download damaged on their way out of a stand-in camera, after the camera has taken
+// their checksum: the recording in the camera's memory stays as recorded, while the bytes a
+// download reads differ in a few places of its frame section (--damage-frames N) or of its head,
+// from the "PKVD" tag on (--damage-head N), as over a link that flips bytes. A download whose
+// announced size comes smaller than the recording (--damage-size N) is each stand-in's own.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +38,22 @@ inline std::vector<uint64_t> FrameDamagePositions(const uint8_t* file, size_t si
     for (uint64_t k = 0; k < n; ++k) positions.push_back(start + (2 * k + 1) * length / (2 * n));
     return positions;
   }
+  return positions;
+}
+
+// Positions of the first `count` bytes of the file (the tag first), no more than it holds.
+inline std::vector<uint64_t> HeadDamagePositions(size_t size, int count) {
+  std::vector<uint64_t> positions;
+  const uint64_t n = std::min<uint64_t>(size, static_cast<uint64_t>(std::clamp(count, 0, kMostDamagedBytes)));
+  for (uint64_t k = 0; k < n; ++k) positions.push_back(k);
+  return positions;
+}
+
+// The head's and the frames' positions of one download, in order.
+inline std::vector<uint64_t> LinkDamagePositions(const uint8_t* file, size_t size, int headBytes, int frameBytes) {
+  std::vector<uint64_t> positions = HeadDamagePositions(size, headBytes);
+  for (uint64_t p : FrameDamagePositions(file, size, frameBytes))
+    if (positions.empty() || p > positions.back()) positions.push_back(p);
   return positions;
 }
 

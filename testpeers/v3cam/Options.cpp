@@ -28,10 +28,11 @@ std::string HelpText() {
          "                        (default 1024,65536,65536)\n"
          "  --token-align N       token alignment (default 4)\n"
          "  --packets N           packets of a command list (default 16)\n"
-         "  --recording FILE      bytes served on the recorded-data pair (default: 1 MiB of a\n"
-         "                        synthetic pattern, of which a download serves the frames of\n"
-         "                        the play ranges set, ten bits a pixel)\n"
-         "  --synthetic-size N    bytes of the synthetic pattern (default 1048576)\n"
+         "  --recording FILE      bytes served on the recorded-data pair (default: a recorded\n"
+         "                        file of 1 MiB whose frames are a synthetic pattern, of which\n"
+         "                        a download serves as much as the frames of the play ranges\n"
+         "                        set, ten bits a pixel)\n"
+         "  --synthetic-size N    bytes of that recorded file (default 1048576, at least 512)\n"
          "  --jd-blocks N         serve a JD recording of N blocks (1 to 16) instead\n"
          "  --jd-frames N         frames per block of the JD recording (default 4)\n"
          "  --jd-mode normal|event|burst|multi\n"
@@ -86,6 +87,9 @@ std::string HelpText() {
          "  --close-recorded-at N close the recorded-data connection half-way through the\n"
          "                        answer that serves byte N of the recording (0: never)\n"
          "  --damage-frames N     flip N bytes of every download's frame data on the way\n"
+         "  --damage-head N       flip the first N bytes of every download (the \"PKVD\" tag\n"
+         "                        first) on the way\n"
+         "  --damage-size N       L_BDP_TTLSIZ arrives N bytes smaller than answered\n"
          "  --debug-chunk N       the debug console's output in notifications of at most N\n"
          "                        bytes (0: one per command)\n"
          "\n"
@@ -268,7 +272,8 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
   }
   if (option == "--recording") return setting() && value(options->recordingFile);
   if (option == "--synthetic-size")
-    return setting() && number(1ul << 30, n) && n > 0 && ((options->syntheticBytes = static_cast<std::size_t>(n)), true);
+    return setting() && number(1ul << 30, n) && n >= 512 &&
+           ((options->syntheticBytes = static_cast<std::size_t>(n)), true);
   if (option == "--jd-blocks")
     return setting() && number(16, n) && ((options->jdBlocks = static_cast<int>(n)), true);
   if (option == "--jd-frames")
@@ -323,6 +328,9 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
     return number(0xFFFFFFFFul, n) && ((faults.closeRecordedAt = n), true);
   if (option == "--damage-frames")
     return number(standin::kMostDamagedBytes, n) && ((faults.damageFrameBytes = static_cast<int>(n)), true);
+  if (option == "--damage-head")
+    return number(standin::kMostDamagedBytes, n) && ((faults.damageHeadBytes = static_cast<int>(n)), true);
+  if (option == "--damage-size") return number(0xFFFFFFFFul, n) && ((faults.damageSizeBytes = n), true);
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);
   error = "unknown option " + option;
   return false;

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 #include "jd_pkvd_fc/testing/JdRecordingBuilder.h"
 #include "testpeers/shared/FrameDamage.h"
 #include "testpeers/shared/LiveMark.h"
@@ -203,7 +204,10 @@ std::size_t JdBlockCount(const jd_pkvd_fc::testing::JdFixtureOptions& o) {
 
 std::vector<std::uint8_t> BuildJd(const Options& options, jd_pkvd_fc::testing::JdFixtureOptions& o) {
   std::vector<std::uint8_t> file = jd_pkvd_fc::testing::JdRecordingBuilder(o).Bytes();
-  if (options.jdRecordBytes != 0) AnnounceRecordBytes(file, options.jdRecordBytes);
+  if (options.jdRecordBytes != 0) {
+    AnnounceRecordBytes(file, options.jdRecordBytes);
+    jd_pkvd_fc::testing::ResealChecksums(file);  // the camera's file carries the checksums of what it holds
+  }
   return file;
 }
 
@@ -295,10 +299,19 @@ std::vector<std::uint8_t> TiffHeader(std::uint32_t width, std::uint32_t height) 
   return t;
 }
 
+// A recorded file of `size` bytes (at least its two header areas) whose one frame section holds
+// the synthetic pattern, the trailer right behind it.
 std::vector<std::uint8_t> SyntheticRecording(std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
-  return bytes;
+  constexpr std::size_t kHeadAndTrailer = 512;
+  const std::size_t frames = size > kHeadAndTrailer ? size - kHeadAndTrailer : 0;
+  std::vector<std::uint8_t> bytes(frames);
+  for (std::size_t k = 0; k < frames; ++k) {
+    const std::size_t i = k + kHeadAndTrailer / 2;  // the pattern of the byte's place in the file
+    bytes[k] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
+  }
+  jd_pkvd_fc::testing::PkvdFileBuilder file;
+  file.NoEndFill().Add("FRAM", 0, std::move(bytes));
+  return file.Build();
 }
 
 }  // namespace
@@ -343,6 +356,8 @@ bool V3Camera::Start() {
   }
   served_ = recording_.size();
   tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(recording_.size()));
+  // The camera's ID (its CID) is the serial number of its CPU board, the number it announces.
+  tt_.SetValue("G_CPUBSN", 0, std::to_string(options_.serial));
   if (options_.memoryMiB > 0) tt_.SetValue("G_MEMTOTAL", 0, std::to_string(options_.memoryMiB));
   if (options_.memorySegments > 0) tt_.SetValue("G_SEGCNT2", 0, std::to_string(options_.memorySegments));
   // The blocks the camera reports are those of the JD recording it serves, also after it
@@ -663,9 +678,9 @@ void V3Camera::ServeRequests(int pair, int socket) {
       const std::uint8_t* data = ServedRecording().data() + at;
       // Bytes damaged on the way go from a copy; the recording stays as recorded.
       std::vector<std::uint8_t> damaged;
-      if (const int flips = faults.damageFrameBytes; flips > 0 && n > 0) {
+      if (const int flips = faults.damageFrameBytes, head = faults.damageHeadBytes; (flips > 0 || head > 0) && n > 0) {
         const std::vector<std::uint64_t> positions =
-            standin::FrameDamagePositions(ServedRecording().data(), ServedRecording().size(), flips);
+            standin::LinkDamagePositions(ServedRecording().data(), ServedRecording().size(), head, flips);
         if (standin::PieceIsDamaged(at, n, positions)) {
           damaged.assign(data, data + n);
           standin::DamagePiece(damaged.data(), at, n, positions);
@@ -797,7 +812,17 @@ void V3Camera::ChooseSegmentRecording() {
 }
 
 const std::vector<std::uint8_t>* V3Camera::CutToPlayRanges() {
-  if (!options_.recordingFile.empty() || options_.jdBlocks <= 0 || !tt_.Loaded()) return nullptr;
+  if (!options_.recordingFile.empty() || !tt_.Loaded()) return nullptr;
+  if (options_.jdBlocks <= 0) {
+    // The synthetic pattern: a file only as large as the frames of the play ranges set.
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(recording_.size(), tt_.PlayRangeBytes()));
+    if (size == recording_.size()) return nullptr;
+    std::lock_guard guard(cutLock_);
+    for (const Cut& c : cuts_)
+      if (c.play.empty() && c.bytes->size() == size) return c.bytes.get();
+    cuts_.push_back({0, {}, std::make_unique<const std::vector<std::uint8_t>>(SyntheticRecording(size))});
+    return cuts_.back().bytes.get();
+  }
   Options recorded = options_;
   if (!segmentRecordings_.empty())
     recorded.jdFramesPerBlock += static_cast<int>(servedSegment_.load()) * options_.segmentFramesStep;
@@ -822,8 +847,7 @@ const std::vector<std::uint8_t>* V3Camera::CutToPlayRanges() {
 std::size_t V3Camera::ServedSize(const std::vector<std::uint8_t>* cut) const {
   if (cut) return cut->size();
   if (!segmentRecordings_.empty()) return segmentRecordings_[servedSegment_].size();
-  if (!options_.recordingFile.empty() || options_.jdBlocks > 0 || !tt_.Loaded()) return recording_.size();
-  return static_cast<std::size_t>(std::min<std::uint64_t>(recording_.size(), tt_.PlayRangeBytes()));
+  return recording_.size();
 }
 
 bool V3Camera::Intercept(const std::string& text) {
@@ -836,7 +860,9 @@ bool V3Camera::Intercept(const std::string& text) {
     const std::int64_t reported = faults.reportedTotal;
     const std::size_t size = ServedSize(cut);
     if (!downloading) served_ = size;
-    tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(reported >= 0 ? static_cast<std::uint64_t>(reported) : size));
+    // A size damaged on the way arrives smaller than the camera sent it.
+    const std::uint64_t sent = reported >= 0 ? static_cast<std::uint64_t>(reported) : size;
+    tt_.SetValue("L_BDP_TTLSIZ", 0, std::to_string(sent - std::min<std::uint64_t>(sent, faults.damageSizeBytes)));
     return true;
   }
   if (!set) return true;

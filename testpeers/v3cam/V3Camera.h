@@ -97,9 +97,13 @@ struct Faults {
   // The recorded-data answer that serves the byte at this offset is cut half-way and the
   // connection closes (0: never).
   std::atomic<std::uint64_t> closeRecordedAt{0};
-  // Every download's frame section reaches the control with this many of its bytes flipped,
-  // after the camera took its checksum (testpeers/shared/FrameDamage.h); 0: as recorded.
+  // Damage on the way (testpeers/shared/FrameDamage.h): every download's frame section, or its
+  // first bytes from the "PKVD" tag on, reaches the control with this many of its bytes flipped,
+  // after the camera took their checksum; the total size (L_BDP_TTLSIZ) reaches it that many
+  // bytes smaller than the camera answered it. 0: as sent.
   std::atomic<int> damageFrameBytes{0};
+  std::atomic<int> damageHeadBytes{0};
+  std::atomic<std::uint64_t> damageSizeBytes{0};
   // The debug console's output goes out in notifications of at most this many bytes, so that
   // a line may arrive in pieces (0: one notification per answer).
   std::atomic<std::size_t> debugChunk{0};
@@ -120,7 +124,8 @@ struct Options {
   std::uint8_t tokenAlign = 4;
   std::uint16_t numPackets = 16;
   std::string recordingFile;              // served on the recorded-data pair; empty: synthetic
-  std::size_t syntheticBytes = 1 << 20;   // size of the synthetic recording
+  // Size of the synthetic recording: a recorded file whose frame section holds a pattern.
+  std::size_t syntheticBytes = 1 << 20;
   // A JD recording of this many blocks (8064-packed frames of the device type) instead of the
   // synthetic pattern; 0: the pattern.
   int jdBlocks = 0;

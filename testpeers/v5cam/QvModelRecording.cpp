@@ -105,6 +105,8 @@ std::shared_ptr<v6cam::WkRecording> BuildQvModelRecording(const QvModelOptions& 
       const uint32_t last = static_cast<uint32_t>(o.frames - 1);
       p[0] = uint8_t(last >> 24), p[1] = uint8_t(last >> 16), p[2] = uint8_t(last >> 8), p[3] = uint8_t(last);
     }
+    // The camera's file carries the checksums of what it holds.
+    jd_pkvd_fc::testing::ResealChecksums(r->file);
   }
   return r;
 }

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "testpeers/shared/FrameDamage.h"
 #include "testpeers/v6cam/Packet.h"
@@ -82,9 +85,11 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     session.recording = tt.Download(data.lastOpenHead);  // the head's, cut to the blocks' save ranges
     session.size = session.recording ? session.recording->size() : 0;
     if (session.recording)
-      session.damage = standin::FrameDamagePositions(session.recording->data(), session.size, data.damageFrameBytes);
+      session.damage = standin::LinkDamagePositions(session.recording->data(), session.size, data.damageHeadBytes,
+                                                    data.damageFrameBytes);
     reply.bytes[4] = 'O';
-    PutBE64(reply.bytes.data() + 8, session.size + data.announceExtra);
+    const uint64_t fewer = std::min<uint64_t>(session.size, data.damageSizeBytes);
+    PutBE64(reply.bytes.data() + 8, session.size + data.announceExtra - fewer);
     if (data.closeAtOpen) reply.cutAt = kHeaderSize + 4;
     return true;
   }
@@ -97,6 +102,7 @@ bool V6Camera::AnswerData(Session& session, const std::vector<uint8_t>& request,
     session.answered = true;
     uint64_t n = chunk == 0 ? remaining : std::min<uint64_t>(chunk, remaining);
     if (n > 0) WaitWhileHeld(session, session.offset + n);
+    if (const int ms = data.pieceDelayMs; n > 0 && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     // A camera told to stop ends the download it serves: what remains comes without data.
     if (Stopped(session)) n = 0;
     if (n == 0) ++data.emptyReplies;

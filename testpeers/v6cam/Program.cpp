@@ -57,9 +57,13 @@ void PrintHelp(const v6cam::Profile& profile) {
       "  --record N          make a recording of N frames at start (REC makes one of 30)\n"
       "  --frame-size WxH    frame size of the recordings (default 64x48, 8 bits)\n"
       "  --chunk BYTES       data bytes a PKVD reply carries (default 65536; 0: all that remain)\n"
+      "  --piece-delay MS    wait MS milliseconds before each PKVD reply that carries data (a slow\n"
+      "                      link: a download that takes a while)\n"
       "  --refuse-open       refuse the recording-data OPEN (error code 7)\n"
       "  --close-after BYTES close the recording-data connection after that many data bytes\n"
       "  --damage-frames N   flip N bytes of every download's frame data on the way\n"
+      "  --damage-head N     flip the first N bytes of every download (the \"PKVD\" tag first)\n"
+      "  --damage-size N     the OPEN reply announces N bytes fewer than the recording holds\n"
       "\n"
       "Frame access (single frames of the recording in camera memory: MCLP, MCLI, MCLQ):\n"
       "  --record-wk N[,N...] record a WK-1 recording the server can develop, blocks of N frames\n"
@@ -142,8 +146,10 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   int record = 0, frameWidth = 64, frameHeight = 48, liveMode = 0, liveWidth = 64, liveHeight = 48,
       liveBits = 24;
   long chunk = 65536;
+  long pieceDelay = 0;
   long long closeAfter = -1;
-  long damageFrames = 0;
+  long damageFrames = 0, damageHead = 0;
+  long long damageSize = 0;
   bool refuseOpen = false, refuseLive = false, stillLive = false;
   standin::VanishClock vanish;
   std::string vanishAfter;
@@ -235,12 +241,18 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
       size(value("--frame-size"), frameWidth, frameHeight);
     } else if (a == "--chunk") {
       chunk = std::strtol(value("--chunk"), nullptr, 10);
+    } else if (a == "--piece-delay") {
+      pieceDelay = std::strtol(value("--piece-delay"), nullptr, 10);
     } else if (a == "--refuse-open") {
       refuseOpen = true;
     } else if (a == "--close-after") {
       closeAfter = std::strtoll(value("--close-after"), nullptr, 10);
     } else if (a == "--damage-frames") {
       damageFrames = std::strtol(value("--damage-frames"), nullptr, 10);
+    } else if (a == "--damage-head") {
+      damageHead = std::strtol(value("--damage-head"), nullptr, 10);
+    } else if (a == "--damage-size") {
+      damageSize = std::strtoll(value("--damage-size"), nullptr, 10);
     } else if (a == "--record-wk") {
       std::string list = value("--record-wk");
       for (size_t at = 0; at <= list.size();) {
@@ -337,9 +349,12 @@ int RunProgram(int argc, char** argv, const Profile& profile) {
   camera.faults.oversized = oversized;
   camera.faults.slowMs = slow;
   camera.data.chunkBytes = static_cast<uint32_t>(chunk < 0 ? 0 : chunk);
+  camera.data.pieceDelayMs = static_cast<int>(std::clamp(pieceDelay, 0L, 60000L));
   camera.data.refuseOpen = refuseOpen;
   camera.data.closeAfter = closeAfter;
   camera.data.damageFrameBytes = static_cast<int>(std::clamp<long>(damageFrames, 0, standin::kMostDamagedBytes));
+  camera.data.damageHeadBytes = static_cast<int>(std::clamp<long>(damageHead, 0, standin::kMostDamagedBytes));
+  camera.data.damageSizeBytes = static_cast<uint32_t>(std::clamp<long long>(damageSize, 0, UINT32_MAX));
   camera.data.mclRefuseCode = mclRefuse;
   camera.data.mclQueryRefuseCode = mclRefuseQuery;
   camera.data.mclEmpty = mclEmpty;

@@ -464,7 +464,11 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
     std::istringstream in(kFrameSizes[currentSize_]);
     std::string idx, rate, first, second, w, h, w2, h2;
     in >> idx >> rate >> first >> second >> w >> h >> w2 >> h2;
-    for (const std::string& p : {idx, std::string("0"), rate, second, w, h, w2, h2, std::string("0"),
+    // Field 8 is the bytes a recorded frame takes: those of the recording in memory, or those its
+    // frames take at the camera's frame size before it recorded.
+    const int64_t stored = frameBytes_ != 0 ? frameBytes_
+                                           : static_cast<int64_t>(frameWidth) * frameHeight * std::max(1, frameBits / 8);
+    for (const std::string& p : {idx, std::string("0"), rate, second, w, h, w2, h2, std::to_string(stored),
                                  std::string("0"), std::string("0"), std::string("0"), std::string("0"),
                                  std::string("0")})
       text(p);
@@ -579,6 +583,16 @@ void TtCamera::AnswerWithError(const std::string& name) {
   errorReplyName_ = name;
 }
 
+std::vector<TtCamera::SetRequest> TtCamera::Sets() const {
+  std::lock_guard guard(lock_);
+  return sets_;
+}
+
+void TtCamera::ClearSets() {
+  std::lock_guard guard(lock_);
+  sets_.clear();
+}
+
 int TtCamera::ErrorReplies() const {
   std::lock_guard guard(lock_);
   return errorReplies_;
@@ -605,6 +619,10 @@ std::string TtCamera::Answer(const std::string& command, bool refuse) {
   const char type = t[2].empty() ? ' ' : t[2][0];
   const int32_t seq = std::atoi(t[3].c_str());
   const std::vector<std::string> params(t.begin() + 7, t.end());
+  if (type == 'S' || type == 'X') {
+    if (sets_.size() >= kKeptSets) sets_.erase(sets_.begin());
+    sets_.push_back({SelectedHeadLocked(), row.name, params});
+  }
   if (relay) {
     std::vector<std::string> pieces;
     if (relay(row.name, type, params, pieces)) return Reply(row, type, seq, pieces);
@@ -747,9 +765,17 @@ int64_t TtCamera::UsbFreeBytesLocked() const {
   return std::max<int64_t>(0, usb_.capacityBytes - used);
 }
 
+std::shared_ptr<const std::vector<uint8_t>> TtCamera::HeadDataLocked(
+    const std::map<int, std::shared_ptr<const std::vector<uint8_t>>>& byHead,
+    const std::shared_ptr<const std::vector<uint8_t>>& camera) const {
+  const auto own = byHead.find(SelectedHeadLocked());
+  return own != byHead.end() ? own->second : camera;
+}
+
 int64_t TtCamera::BytesPerFrameLocked() const {
-  if (recording_ && recordedFrames > 0)
-    return std::max<int64_t>(1, (static_cast<int64_t>(recording_->size()) + recordedFrames - 1) / recordedFrames);
+  const std::shared_ptr<const std::vector<uint8_t>> recording = HeadDataLocked(headRecordings_, recording_);
+  if (recording && recordedFrames > 0)
+    return std::max<int64_t>(1, (static_cast<int64_t>(recording->size()) + recordedFrames - 1) / recordedFrames);
   return std::max<int64_t>(1, static_cast<int64_t>(frameWidth) * frameHeight * std::max(1, frameBits / 8));
 }
 
@@ -785,7 +811,9 @@ bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::ve
   else if (usb_.state == UsbDriveState::InUse || usbSaving_) reply = inUse;
   else if (!recording_ || recordedFrames <= 0) reply = {"2", Quoted("no recording")};
   else if (downloadFrames_ <= 0) reply = {"2", Quoted("no frames in the save range")};
-  else if (UsbFreeBytesLocked() < static_cast<int64_t>(download_->size())) reply = {"16", Quoted("the drive is full")};
+  // The head the command connection reaches saves its own recording.
+  const std::shared_ptr<const std::vector<uint8_t>> data = HeadDataLocked(headDownloads_, download_);
+  if (reply.empty() && UsbFreeBytesLocked() < static_cast<int64_t>(data->size())) reply = {"16", Quoted("the drive is full")};
   if (!reply.empty()) return true;
   // The save ranges of the recording go onto the drive under a name of the camera's own.
   std::string type4 = deviceType;
@@ -807,7 +835,7 @@ bool TtCamera::AnswerUsbLocked(const TtCommandRow& row, char type, const std::ve
   if (usbSaver_.joinable()) usbSaver_.join();  // the last save has ended: it only returns
   usbSaving_ = true;
   usbStop_ = false;
-  usbSaver_ = std::thread(&TtCamera::UsbSaveLoop, this, download_,
+  usbSaver_ = std::thread(&TtCamera::UsbSaveLoop, this, data,
                           (std::filesystem::path(usb_.folder) / name).string(), static_cast<int>(frames));
   reply = {"0", Quoted("OK")};
   return true;
@@ -849,8 +877,17 @@ void TtCamera::UsbSaveLoop(std::shared_ptr<const std::vector<uint8_t>> data, std
     guard.lock();
     SetDownloadFramesLocked(frames - saved, frames);
   }
-  if (stopped) SetDownloadFramesLocked(-1, frames);
-  else ++usbFinished_;
+  if (stopped) {
+    // A stopped save leaves no part of a recording on the drive: the file it was writing goes.
+    guard.unlock();
+    out.close();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    guard.lock();
+    SetDownloadFramesLocked(-1, frames);
+  } else {
+    ++usbFinished_;
+  }
   usbSaving_ = false;
   usbStop_ = false;
 }

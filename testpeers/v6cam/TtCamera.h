@@ -92,7 +92,9 @@ inline constexpr uint64_t kDriveInfoAttention = 0x800000;
 // L_MODE READY), L_SAVEFILE the name of the file being written. L_DLFREE answers the drive's
 // free bytes and the frames that still fit, or the camera's error 14 (the drive is in use) or
 // 15 (no drive detected), which the server reports as 114 and 115; L_DOWNLOAD is refused with
-// them, or with 16 when the recording does not fit.
+// them, or with 16 when the recording does not fit. A camera of several heads saves the
+// recording of the head the command connection reaches. A stopped save removes the file it was
+// writing: the drive holds whole recordings only.
 enum class UsbDriveState { Ready, InUse, NotDetected };
 struct UsbDrive {
   std::string folder;  // empty: no drive plugged in
@@ -179,6 +181,17 @@ class TtCamera {
   // for an inquiry and 405 for a set. An empty name answers them normally again.
   void AnswerWithError(const std::string& name);
   int ErrorReplies() const;  // error replies AnswerWithError has sent
+  // The sets the camera was sent (known commands, taken or refused), in the order they came:
+  // the head the command connection reached, the command and its values as they came (texts
+  // without their quotes), the last kKeptSets of them. ClearSets forgets them.
+  struct SetRequest {
+    int head = 0;
+    std::string name;
+    std::vector<std::string> values;
+  };
+  std::vector<SetRequest> Sets() const;
+  void ClearSets();
+  static constexpr size_t kKeptSets = 4096;
   // Stops the camera was told (L_MODE READY, L_STOP): a download open when one comes ends.
   int Stops() const { return stops_.load(); }
 
@@ -260,6 +273,10 @@ class TtCamera {
                        std::vector<std::string>& reply);
   int64_t UsbFreeBytesLocked() const;
   int64_t BytesPerFrameLocked() const;
+  // Of the head the command connection reaches: its own of a per-head map, else the camera's.
+  std::shared_ptr<const std::vector<uint8_t>> HeadDataLocked(
+      const std::map<int, std::shared_ptr<const std::vector<uint8_t>>>& byHead,
+      const std::shared_ptr<const std::vector<uint8_t>>& camera) const;
   void UsbSaveLoop(std::shared_ptr<const std::vector<uint8_t>> data, std::string path, int frames);
   void SetDownloadFramesLocked(long remaining, long total);
 
@@ -285,6 +302,7 @@ class TtCamera {
   std::string unanswered_;
   std::string held_;
   std::condition_variable heldWake_;
+  std::vector<SetRequest> sets_;
   std::string errorReplyName_;
   int errorReplies_ = 0;
   UsbDrive usb_;

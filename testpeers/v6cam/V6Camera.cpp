@@ -181,10 +181,17 @@ bool V6Camera::Start() {
   // The camera names itself by its ID (the CPU board's serial number) and reports its memory.
   if (tt.Value("G_CPUBSN") == "0") tt.SetValue("G_CPUBSN", {std::to_string(options_.cameraId)});
   if (tt.Value("G_MEMTOTAL") == "0") tt.SetValue("G_MEMTOTAL", {std::to_string(options_.memoryMiB)});
+  // The low-light switch is ON or OFF; a camera nobody has set up keeps it off.
+  if (tt.Value("G_LLSW") == "0") tt.SetValue("G_LLSW", {"OFF"});
   // Neither the keypad nor a PC holds the camera's lock.
   if (tt.Value("L_LOCK") == "0") tt.SetValue("L_LOCK", {"NONE"});
   if (options_.family == Family::V5 && !options_.headKinds.empty()) {
     const std::vector<HeadPort> heads = HeadLayout(options_.headKinds);
+    // Each head is a camera of its own number, its first port (the channel a chip selection
+    // names it by), for its next recording and for the one in memory.
+    for (const HeadPort& head : heads)
+      for (const char* number : {"R_CAMNO", "P_CAMNO"})
+        if (tt.Value(head.port, number) == "0") tt.SetValue(head.port, number, {std::to_string(head.port)});
     // A QV camera names the heads of the recording in its memory in P_CAMINFO: the head count,
     // then per head its number (its first port), kind, camera number, scene and the recording's
     // date (yymmdd) and time, as the blocks report the recording's time

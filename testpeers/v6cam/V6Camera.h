@@ -33,15 +33,20 @@ struct Faults {
 struct DataSwitches {
   std::atomic<uint32_t> chunkBytes{65536};  // data bytes a PKVD reply carries; 0: all that remain
   std::atomic<uint32_t> firstChunkBytes{0};  // the same for a download's first reply; 0: chunkBytes
+  std::atomic<int> pieceDelayMs{0};         // a pause before each PKVD reply that carries data (a slow link)
   std::atomic<bool> refuseOpen{false};      // OPEN is refused (with error code 7)
   std::atomic<int64_t> closeAfter{-1};      // the connection closes after that many data bytes
   std::atomic<bool> closeAtOpen{false};     // the connection closes half-way through the OPEN reply
   std::atomic<int> foreignOpenReplies{0};   // that many OPEN requests are answered with a CLOS reply
   std::atomic<uint32_t> announceExtra{0};   // OPEN announces that many bytes more than are served
   std::atomic<int64_t> damageAt{-1};        // the PKVD reply carrying this byte announces 16 less (once)
-  // Every download's frame section reaches the client with this many of its bytes flipped, after
-  // the camera took its checksum (testpeers/shared/FrameDamage.h); 0: as recorded.
+  // Damage on the way (testpeers/shared/FrameDamage.h): every download's frame section, or its
+  // first bytes from the "PKVD" tag on, reaches the client with this many of its bytes flipped,
+  // after the camera took their checksum; the OPEN reply reaches it announcing that many bytes
+  // fewer than the recording holds. 0: as sent.
   std::atomic<int> damageFrameBytes{0};
+  std::atomic<int> damageHeadBytes{0};
+  std::atomic<uint32_t> damageSizeBytes{0};
   // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
   // to -1, the camera is told to stop or the stand-in stops: a save held half-way, for a test to
   // act on while it runs.

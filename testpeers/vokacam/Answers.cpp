@@ -45,6 +45,10 @@ void Faults::Clear() {
   wrongBcc = false;
   shortBlock = -1;
   shortBlockCommand = -1;
+  damageFrameBytes = 0;
+  damageHeadBytes = 0;
+  damageSizeBytes = 0;
+  damageCommand = Codes::kRawFrame;
   faultAfter = 0;
 }
 
@@ -87,6 +91,22 @@ void VokaCamera::Record(const std::string& transport, const Telegram& t) {
   }
 }
 
+void VokaCamera::DamageOnTheWay(std::vector<uint8_t>& bytes) const {
+  constexpr size_t kHead = 10, kFoot = 2;  // start byte to length field; end byte and check byte
+  if (bytes.size() < kHead + kFoot) return;
+  const size_t length = bytes.size() - kHead - kFoot;
+  // Data bytes spread evenly over the data, each flipped once.
+  const size_t flips = std::min<size_t>(static_cast<size_t>(std::max(faults_.damageFrameBytes.load(), 0)), length);
+  for (size_t k = 0; k < flips; ++k) bytes[kHead + (2 * k + 1) * length / (2 * flips)] ^= 0xFF;
+  // The head from its kind byte on (the start byte flipped would leave no telegram at all).
+  const size_t head = std::min<size_t>(static_cast<size_t>(std::max(faults_.damageHeadBytes.load(), 0)), kHead - 1);
+  for (size_t k = 1; k <= head; ++k) bytes[k] ^= 0xFF;
+  if (const uint32_t fewer = faults_.damageSizeBytes.load(); fewer > 0) {
+    const uint32_t announced = static_cast<uint32_t>(length > fewer ? length - fewer : 0);
+    for (size_t i = 0; i < 4; ++i) bytes[6 + i] = static_cast<uint8_t>(announced >> (8 * i));
+  }
+}
+
 std::vector<uint8_t> VokaCamera::Answer(const Telegram& request) {
   if (faults_.silent.load()) return {};
   Telegram a;
@@ -121,6 +141,10 @@ std::vector<uint8_t> VokaCamera::Answer(const Telegram& request) {
   std::optional<uint32_t> announced;
   if (faults_.oversized.load()) announced = kMaxAnswerData + 1;
   std::vector<uint8_t> bytes = Encode(a, announced);
+  const int damaged = faults_.damageCommand.load();
+  if (a.kind == kAck && request.dir == 'R' && BlockSize(request.code) != 0 && faultDue &&
+      (damaged < 0 || damaged == request.code))
+    DamageOnTheWay(bytes);
   if (faults_.wrongEtx.load()) {
     bytes[bytes.size() - 2] = 0x04;
     ++bytes.back();  // the check byte stays right for the wrong ETX

@@ -83,8 +83,16 @@ struct Faults {
   std::atomic<bool> wrongBcc{false};
   std::atomic<int64_t> shortBlock{-1};        // block reads answer this many bytes ...
   std::atomic<int> shortBlockCommand{-1};     // ... or reads of that command code only
-  // The refusal and the short answer of one command code start after that many requests of
-  // the code were answered as usual (a failure half-way through a save, say).
+  // Damage on the way: the answers to reads of `damageCommand` (the raw frame records of a
+  // save; -1: every block read) reach the controller with this many data bytes flipped, this
+  // many bytes of the telegram's head flipped from its kind byte on, or a length field that
+  // announces this many bytes fewer, after the camera made its check byte.
+  std::atomic<int> damageFrameBytes{0};
+  std::atomic<int> damageHeadBytes{0};
+  std::atomic<uint32_t> damageSizeBytes{0};
+  std::atomic<int> damageCommand{Codes::kRawFrame};
+  // The refusal, the short answer and the damage of one command code start after that many
+  // requests of the code were answered as usual (a failure half-way through a save, say).
   std::atomic<int> faultAfter{0};
 
   void Clear();
@@ -142,6 +150,8 @@ class VokaCamera {
  private:
   struct Servers;
   void Record(const std::string& transport, const Telegram& t);
+  // Applies the damage switches to an answer's bytes.
+  void DamageOnTheWay(std::vector<uint8_t>& bytes) const;
   void ServeConnection(int fd);
   // Sends an answer the way the faults of delivery say; false when it was cut short.
   bool Deliver(int fd, const std::vector<uint8_t>& bytes, bool stream);

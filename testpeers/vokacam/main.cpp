@@ -53,7 +53,12 @@ void PrintHelp() {
       "  --wrong-bcc         answer with a wrong check byte\n"
       "  --short-block BYTES answer block reads with only BYTES bytes\n"
       "  --short-command C   only reads of command code C are answered short\n"
-      "  --fault-after N     --nak-command and --short-command start after N requests of their code\n"
+      "  --damage-frames N   flip N data bytes of every raw frame record's answer on the way\n"
+      "  --damage-head N     flip N bytes of the head of those answers, from the kind byte on\n"
+      "  --damage-size N     those answers announce N data bytes fewer than they carry\n"
+      "  --damage-command C  damage the answers to reads of command code C instead (-1: every block)\n"
+      "  --fault-after N     --nak-command, --short-command and the damage start after N requests\n"
+      "                      of their code\n"
       "  --clear             switch every fault off\n"
       "\n"
       "The camera (also accepted while running):\n"
@@ -138,6 +143,10 @@ bool Apply(const std::vector<std::string>& args, size_t& i, vokacam::Options* op
   if (a == "--short-block") return f.shortBlock = Number(value()), true;
   if (a == "--short-command") return f.shortBlockCommand = static_cast<int>(Number(value())), true;
   if (a == "--fault-after") return f.faultAfter = static_cast<int>(Number(value())), true;
+  if (a == "--damage-frames") return f.damageFrameBytes = static_cast<int>(Number(value())), true;
+  if (a == "--damage-head") return f.damageHeadBytes = static_cast<int>(Number(value())), true;
+  if (a == "--damage-size") return f.damageSizeBytes = static_cast<uint32_t>(Number(value())), true;
+  if (a == "--damage-command") return f.damageCommand = static_cast<int>(Number(value())), true;
   if (a == "--clear") return f.Clear(), true;
   vokacam::CameraModel& m = camera->model();
   if (a == "--status-delay") return m.switches().statusDelayMs = static_cast<int>(Number(value())), true;

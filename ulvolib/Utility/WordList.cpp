@@ -36,4 +36,12 @@ std::int32_t LeadingNumber(std::string_view word) {
   return static_cast<std::int32_t>(value);
 }
 
+std::vector<std::int32_t> LeadingNumbers(std::string_view text) {
+  const cmdarg args(text);
+  std::vector<std::int32_t> numbers;
+  numbers.reserve(args.words.size());
+  for (const std::string& word : args.words) numbers.push_back(LeadingNumber(word));
+  return numbers;
+}
+
 }  // namespace ulvo

@@ -26,14 +26,16 @@ class cmdarg {
 // none. Numbers beyond the 32-bit range saturate.
 std::int32_t LeadingNumber(std::string_view word);
 
+// The leading number of every word of a text, in text order.
+std::vector<std::int32_t> LeadingNumbers(std::string_view text);
+
 // Empties `positions`, then inserts (block 0, frame) for every word of `text`, frame being the
 // word's leading number; equal positions appear once. `Pos` is the frame position type
 // (block, frame), ordered block first.
 template <class Pos>
 void ParseFrameList(std::set<Pos>& positions, std::string_view text) {
   positions.clear();
-  const cmdarg args(text);
-  for (const std::string& word : args.words) positions.insert(Pos{0, LeadingNumber(word)});
+  for (std::int32_t frame : LeadingNumbers(text)) positions.insert(Pos{0, frame});
 }
 
 }  // namespace ulvo

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "telgar/SdkCodes.h"
 #include "telgar/TelgarSettings.h"
 #include "telgar/tests/TelgarTestEnv.h"
 #include "testpeers/vokacam/SavedFrames.h"
@@ -346,6 +347,59 @@ TEST_F(VokaCamData, TheSaveFolderMustExistAndBeAPlainFolderText) {
   EXPECT_EQ(Names(saves), (std::vector<std::string>{"a\\b", "q?"}));
 }
 
+// A frame record that comes damaged on the way, whatever the attempts (bytes of its data or of
+// its telegram's head flipped after the camera made the check byte, a length field announcing
+// less), or that the camera answers shorter than a record: the save stops there with that
+// frame's error, which says where the file is kept, and the head with the frames before it is
+// kept under the damaged name (a file cut inside its frames), never under the requested one.
+TEST_F(VokaCamData, AFrameDamagedOnTheWayEndsTheSaveKeptAsDamaged) {
+  data->saveBeg = 0;
+  data->saveEnd = 5;
+  constexpr int kFailing = 2;  // frames 0 and 1 are written
+  struct Case {
+    const char* what;
+    void (*arm)(vokacam::Faults&);
+    int result;
+  } cases[] = {
+      {"frame bytes", [](vokacam::Faults& f) { f.damageFrameBytes = 3; }, telgar::SdkCodes::kTelegram},
+      {"head", [](vokacam::Faults& f) { f.damageHeadBytes = 1; }, telgar::SdkCodes::kTelegram},
+      {"announced size", [](vokacam::Faults& f) { f.damageSizeBytes = 4096; }, telgar::SdkCodes::kTelegram},
+      {"short record",
+       [](vokacam::Faults& f) {
+         f.shortBlock = 1000;
+         f.shortBlockCommand = Codes::kRawFrame;
+       },
+       telgar::client::CV4Remote::kShortAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam.faults().Clear();
+    Empty(saves);
+    const std::string path = saves + "/damaged.pkv";
+    const int64_t planned = data->SaveStart(path);
+    ASSERT_GT(planned, 0);
+    for (int f = 0; f <= 5; ++f) data->SaveBlackFrame(f, f);
+    cam.ClearRequests();
+    cam.faults().faultAfter = kFailing;  // the raw records of frames 0 and 1 come whole
+    c.arm(cam.faults());
+    for (int f = 0; f < kFailing; ++f) data->SaveRawFrame(f, f);
+    try {
+      data->SaveRawFrame(kFailing, kFailing);
+      FAIL() << "frame read";
+    } catch (const VokaRemoteError& e) {
+      EXPECT_EQ(e.code, CV4CamData::kOpRawFrame);
+      EXPECT_EQ(e.osError, c.result);
+      EXPECT_EQ(e.message, "VokaIF comunication error. The save is kept as " + saves + "/damaged-damaged.pkv ");
+    }
+    EXPECT_EQ(data->FinishSave(), 0u);
+    EXPECT_EQ(Names(saves), std::vector<std::string>{"damaged-damaged.pkv"});
+    // The head (its frames start at 2816) and two whole frames of the six planned.
+    EXPECT_EQ(fs::file_size(saves + "/damaged-damaged.pkv"), 2816 + kFailing * kSavedFrameBytes);
+    EXPECT_FALSE(data->HasBlackStore());
+  }
+  cam.faults().Clear();
+}
+
 TEST_F(VokaCamData, AFailureHalfWayLeavesNoFile) {
   data->saveBeg = 0;
   data->saveEnd = 5;
@@ -361,13 +415,6 @@ TEST_F(VokaCamData, AFailureHalfWayLeavesNoFile) {
          c.faults().faultAfter = 1 + 3;  // the first frame's record at the start, then frames 0 to 2
        },
        3, 0},
-      {"short raw answer",
-       [](vokacam::VokaCamera& c) {
-         c.faults().shortBlock = 1000;
-         c.faults().shortBlockCommand = Codes::kRawFrame;
-         c.faults().faultAfter = 1 + 1;
-       },
-       1, telgar::client::CV4Remote::kShortAnswer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

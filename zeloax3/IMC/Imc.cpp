@@ -485,7 +485,8 @@ void CImc::OpenFile(CMsgObject* message) {
   const auto available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
   if (available < static_cast<std::uint64_t>(totalSize_)) {
     Post("IMC", kEvOpenFailed, IntData(kReasonDiskFull));
-    target->ReportError(name, ulvoException(kImcSource, __LINE__, kImcDiskFull, 39,
+    // The system's number for a full volume (39, the other platform's, is another error here).
+    target->ReportError(name, ulvoException(kImcSource, __LINE__, kImcDiskFull, ENOSPC,
                                             std::string(sizeText) + "not enough empty disk space."),
                         true);
     return;
@@ -754,11 +755,18 @@ void CImc::CloseFile(CMsgObject* message) {
                   bytesWritten_, totalSize_);
     ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, 0, text), true);
   }
-  const bool damaged = file_ >= 0 && complete && check_.Finish() == jd_pkvd_fc::PkvdStreamCheck::Verdict::kDamaged;
+  // A save that wrote every byte announced is whole only when those bytes are the whole
+  // recording: its check values match, and no more came than announced.
+  using Verdict = jd_pkvd_fc::PkvdStreamCheck::Verdict;
+  const bool written = file_ >= 0 && complete && (bytesWritten_ > 0 || totalSize_ > 0);
+  const Verdict verdict = written ? check_.Finish() : Verdict::kIntact;
+  const bool more = written && verdict == Verdict::kIntact && bytesWritten_ > totalSize_;
+  const bool damaged = verdict != Verdict::kIntact || more;
   if (damaged)
     ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, EBADMSG,
-                              "PKVD " + check_.DamagedPart() + " CRC Error. The download is kept as " +
-                                  ulvo::DamagedPathOf(path_) + " "),
+                              (more ? check_.OverrunFinding(static_cast<std::uint64_t>(totalSize_))
+                                    : check_.Finding(verdict)) +
+                                  " The download is kept as " + ulvo::DamagedPathOf(path_) + " "),
                 true);
   CloseOutput(complete, damaged);
   DropRequests();

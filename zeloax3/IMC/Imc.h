@@ -10,10 +10,11 @@
 // A file save checks the free space of the folder before anything is created, writes under a
 // temporary name in the same folder and gives the file its name only once every byte of the
 // recording has been written; a save that ends short (camera closed, write failure, disconnect)
-// leaves no file behind; one that came whole but does not match its own checksums (frame bytes
-// damaged on the way) is reported and kept as "<name>-damaged.pkv". Block requests the transport still holds when the ring is emptied are
-// kept until they come back or the channel goes, so the transport never writes into freed
-// memory. While a file save transfers, the transport's receiving thread takes each block as it
+// leaves no file behind; one that brought every byte announced but not a whole recording that
+// matches its own check values (its tag, checksums, length or trailer damaged on the way, a
+// total that came smaller or larger than the file) is reported and kept as "<name>-damaged.pkv".
+// Block requests the transport still holds when the ring is emptied are kept until they come
+// back or the channel goes, so the transport never writes into freed memory. While a file save transfers, the transport's receiving thread takes each block as it
 // arrives (BlockArrived): it sends the requests of the free buffers, writes the block into the
 // file and reports it to the API channel, so that no block waits for this channel's thread,
 // which keeps the start, the blocks that come back empty, the end and the failures. A conversion
@@ -26,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,14 @@ class CImc : public CVeyTTThread {
   ZeloBdpParam* ArrivedBlock(CMsgObject* message);
   // Adds a block's bytes to the bytes read and logs the sum.
   void CountBlock(const ZeloBdpParam& block);
+  // A counted block of a conversion save: its bytes up to the total go through the recording's
+  // check values, and a head that is not a recording's or does not match its checksum fails the
+  // conversion at once (thrown).
+  void CheckFcBlock(const ZeloBdpParam& block);
+  // Once every byte is read: whether they are the whole recording, matching its check values,
+  // as announced; otherwise the conversion came damaged (reported) and its files are kept under
+  // the output's damaged name when it ends.
+  bool FcStreamWhole();
   bool AllBytesRead() const { return bytesRead_ >= totalSize_; }
   std::int64_t TotalSize() const { return totalSize_; }
   // Puts stream bytes into the converter's header buffer; true once the header is complete.
@@ -232,8 +242,13 @@ class CImc : public CVeyTTThread {
   void EndConversionBefore(bool reply);
   // Asks the API channel to abort the camera's transfer (a conversion that cannot go on).
   void AbortTransfer();
+  // " What the conversion wrote is kept under the name <stem>-damaged ".
+  std::string FcKeptText() const;
 
  private:
+  // The converter deleted, the buffers freed, a damaged conversion's files kept as such; with
+  // `reply` 1075 to the API channel.
+  void EndConverter(bool reply);
   // A request with a buffer of its own (file saves) or none (memory saves).
   struct OwnedRequest : ZeloBdpParam {
     std::unique_ptr<std::uint8_t[]> storage;
@@ -293,7 +308,7 @@ class CImc : public CVeyTTThread {
   std::int64_t totalSize_ = 0;
   std::int64_t bytesRead_ = 0;
   std::int64_t bytesWritten_ = 0;  // of a file save: what the file holds
-  jd_pkvd_fc::PkvdStreamCheck check_;  // of a file save: the checksums of what the file holds
+  jd_pkvd_fc::PkvdStreamCheck check_;  // the check values of what a file or conversion save took
   std::mutex ringLock_;
   mutable std::mutex bufferListLock_;
   // Held while a save's block is taken (its write included) and while a file save's transfer
@@ -315,6 +330,8 @@ class CImc : public CVeyTTThread {
   std::unique_ptr<CFcDlConverter> converter_;
   std::vector<std::uint8_t> headPrefix_;  // first bytes until the header's size is known
   std::vector<std::uint8_t> frameBytes_;  // stream bytes behind the header of the same block
+  bool fcDamaged_ = false;                 // the recording came damaged
+  std::set<std::string> fcFolderBefore_;   // the output folder's names of the output before it
 };
 
 }  // namespace zeloax3

@@ -3,6 +3,7 @@
 // stream, the answers to the API channel and the end.
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "fcdl/ConversionOutputs.h"
 #include "fcdl/HeaderBytes.h"
 #include "zeloax3/API/Api.h"
 #include "zeloax3/FcDL/FcHeaderFile.h"
@@ -49,6 +51,9 @@ void CImc::OpenFcSave(CMsgObject* message) {
   if (totalSize_ < 0) totalSize_ = 0;
   bytesRead_ = 0;
   memorySave_ = false;
+  check_ = {};
+  fcDamaged_ = false;
+  fcFolderBefore_ = fcdl::ConversionOutputNames(fcParams_.outputFolder, fcParams_.outputName);
   headPrefix_.clear();
   frameBytes_.clear();
   AllocateRequests();
@@ -110,6 +115,34 @@ ZeloBdpParam* CImc::ArrivedBlock(CMsgObject* message) {
 void CImc::CountBlock(const ZeloBdpParam& block) {
   bytesRead_ += block.received;
   LogReadBytes();
+}
+
+void CImc::CheckFcBlock(const ZeloBdpParam& block) {
+  using Verdict = jd_pkvd_fc::PkvdStreamCheck::Verdict;
+  if (fcDamaged_ || bytesRead_ - block.received >= totalSize_) return;
+  check_.Feed(block.buffer, block.received);
+  const Verdict verdict = check_.Current();
+  if (verdict != Verdict::kDamaged && verdict != Verdict::kNotRecordedFile) return;
+  fcDamaged_ = true;
+  throw ulvoException(kImcSource, __LINE__, kImcOsError, EBADMSG, check_.Finding(verdict) + FcKeptText());
+}
+
+std::string CImc::FcKeptText() const {
+  return " What the conversion wrote is kept under the name " +
+         fcdl::DamagedOutputName(fcParams_.outputName, fcParams_.outputName) + " ";
+}
+
+bool CImc::FcStreamWhole() {
+  using Verdict = jd_pkvd_fc::PkvdStreamCheck::Verdict;
+  if (fcDamaged_) return false;
+  const Verdict verdict = check_.Finish();
+  const bool more = verdict == Verdict::kIntact && bytesRead_ > totalSize_;
+  if (verdict == Verdict::kIntact && !more) return true;
+  fcDamaged_ = true;
+  const std::string found =
+      more ? check_.OverrunFinding(static_cast<std::uint64_t>(totalSize_)) : check_.Finding(verdict);
+  ReportError(ulvoException(kImcSource, __LINE__, kImcOsError, EBADMSG, found + FcKeptText()), true);
+  return false;
 }
 
 bool CImc::GatherHeader(const std::uint8_t* data, std::size_t length) {
@@ -211,14 +244,24 @@ void CImc::EndConversion(bool reply, bool endTransfer) {
     try {
       converter_->EndOutput();
     } catch (...) {
-      DeleteConverter();
-      DropRequests();
-      if (reply) PostFcClosed(0);
+      EndConverter(reply);
       throw;
     }
   }
+  EndConverter(reply);
+}
+
+void CImc::EndConverter(bool reply) {
+  const bool converted = converter_ != nullptr;
   DeleteConverter();
   DropRequests();
+  // What a conversion of a recording that came damaged wrote is kept for the user to judge,
+  // never under the names of a good one.
+  if (converted && fcDamaged_) {
+    const int kept = fcdl::KeepOutputsAsDamaged(fcParams_.outputFolder, fcParams_.outputName, fcFolderBefore_);
+    node_->WriteActLog("IMC: the recording came damaged: " + std::to_string(kept) +
+                       " file(s) of the conversion kept as damaged");
+  }
   if (reply) PostFcClosed(0);
 }
 

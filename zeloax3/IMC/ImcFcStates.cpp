@@ -84,6 +84,7 @@ std::int32_t StFcRdHead::Filter(std::int32_t event, CMsgObject* message) {
   if (block->received != 0) {
     imc.CountBlock(*block);
     try {
+      imc.CheckFcBlock(*block);
       complete = imc.GatherHeader(block->buffer, block->received);
     } catch (...) {
       imc.ReturnBlock(block);
@@ -121,6 +122,7 @@ void StFcFrames::EnterAction(CMsgObject*) {
   if (!rest.empty() && transfer_.framesReceived < transfer_.totalFrames && Assemble(rest.data(), rest.size()))
     imc.PostFcProgress(transfer_.framesReceived, transfer_.outputBytes);
   if (imc.AllBytesRead()) {
+    imc.FcStreamWhole();
     converter.WriteInfoText();
     imc.Post("IMC", kFcEvClose);
   }
@@ -148,12 +150,14 @@ std::int32_t StFcFrames::Filter(std::int32_t event, CMsgObject* message) {
   }
   imc.CountBlock(*block);
   try {
+    imc.CheckFcBlock(*block);
     if (block->received != 0 && transfer_.framesReceived < transfer_.totalFrames &&
         Assemble(block->buffer, block->received))
       imc.PostFcProgress(transfer_.framesReceived, transfer_.outputBytes);
     if (imc.AllBytesRead()) {
       imc.ReleaseBuffer(block);
       block = nullptr;
+      imc.FcStreamWhole();
       imc.Converter()->WriteInfoText();
       return kFcEvClose;
     }

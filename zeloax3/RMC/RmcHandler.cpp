@@ -438,7 +438,15 @@ std::uint32_t CRmcHandler::Run() {
     }
     const std::uint32_t result = waitSet.Wait(false, wait);
     if (result == ulvo::WAIT_OBJECT_0) {
-      DrainQueue();
+      // The messages queued when the round began; what they post waits for the next round. A
+      // batch that found no free line posts its retry while the lines it waits for are out, so
+      // a drain that took those too never ended, and neither the time-out check that ends the
+      // unanswered lines nor the stop request came round again.
+      DrainQueue(queue.Count());
+      if (ulvo::WaitForSingleObject(stopEvent.handle, 0) == ulvo::WAIT_OBJECT_0) {
+        stopFlag = true;
+        break;
+      }
     } else if (result == ulvo::WAIT_OBJECT_0 + 1) {
       stopFlag = true;
       break;

@@ -63,9 +63,9 @@ void CVeyTTHandler::Dispatch(std::int32_t event, CMsgObject* message) {
   currentName_.store(current_->name);
 }
 
-void CVeyTTHandler::DrainQueue() {
+void CVeyTTHandler::DrainQueue(std::size_t most) {
   CMsgObject message;
-  while (queue.Count() != 0) {
+  for (std::size_t taken = 0; taken < most && queue.Count() != 0; ++taken) {
     if (!queue.Pop(message)) break;
     Dispatch(TranslateMessage(message), &message);
     std::function<void(const CMsgObject&)> watcher;
@@ -75,6 +75,14 @@ void CVeyTTHandler::DrainQueue() {
     }
     if (watcher) watcher(message);
   }
+}
+
+void CVeyTTHandler::DispatchQueued() {
+  if (current_ == nullptr) {
+    current_ = InitialState();
+    currentName_.store(current_->name);
+  }
+  DrainQueue();
 }
 
 void CVeyTTHandler::Watch(std::function<void(const CMsgObject&)> watcher) {

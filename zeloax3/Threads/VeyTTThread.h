@@ -92,6 +92,11 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
   // The name of the state the loop is in; readable from any thread.
   const char* CurrentStateName() const { return currentName_.load(); }
 
+  // Dispatches what the queue holds on the caller's thread as the loop does, for a channel of a
+  // node that is built and never started (its thread never runs); the first call begins in the
+  // loop's initial state.
+  void DispatchQueued();
+
   std::map<std::int32_t, std::int32_t> translation;
   ulvo::CMessageQueue queue;
   ulvo::CWaitObjects waitSet;  // 0: the queue's event, 1: the stop event, then a channel's own
@@ -119,8 +124,9 @@ class CVeyTTHandler : public ulvo::MyThreadHandler {
   // A handle the channel added to the wait set (index 2 and up) was signalled.
   virtual void OnHandle(std::uint32_t index) {}
 
-  // Takes every queued message, also those posted meanwhile, and dispatches it.
-  void DrainQueue();
+  // Takes every queued message, also those posted meanwhile, and dispatches it; with `most`,
+  // no more than that many.
+  void DrainQueue(std::size_t most = SIZE_MAX);
   // One event to the current state; the state it answers becomes current.
   void Dispatch(std::int32_t event, CMsgObject* message);
   // Runs a loop step; whatever it throws goes to the channel's error path and the loop goes on.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "zeloax3/RMC/Rmc.h"
@@ -99,6 +100,7 @@ class CameraChannels : public ::testing::Test {
     rig.reset();
     TestEnv::DeleteValue(kRmcKey, "Timeout");
     TestEnv::DeleteValue(kRmcKey, "QueueingMax");
+    TestEnv::DeleteValue(kRmcKey, "SendBufCount");
     TestEnv::DeleteValue(kDatapKey, "PacketSendTime");
   }
 
@@ -275,6 +277,50 @@ TEST_F(CameraChannels, ASecondInquiryAllReportsTheItemsThatFailedAndNamesTheLast
   ASSERT_TRUE(rig->WaitError(406, 2s, &failed));
   EXPECT_EQ(failed.message, "[InqAll] command timeout occured Zelo Propaty ID = 1008");
   EXPECT_TRUE(rig->WaitState("RMC", "Ready"));
+}
+
+// A packet channel that connects and takes every line, and never sends one: a link that is
+// stuck, holding the records of the command channel's send ring.
+class StuckDatap : public CChannelStub {
+ public:
+  explicit StuckDatap(CZeloThreadManager* owner) : CChannelStub("DATAP", owner, {"DATAP", "RMC"}) {}
+
+ protected:
+  void OnMessage(CMsgObject& message) override {
+    if (message.id == 1001) Post("RMC", 1002, IntData(16));
+    if (message.id == 1003) Post("RMC", 1004);
+  }
+};
+
+TEST_F(CameraChannels, AnInquiryAllWaitingForAFreeLineKeepsItsTimeOutAndItsStop) {
+  // The send ring (four records) is spent on lines the link never sends: the next batch of the
+  // inquiry-all waits for a free record, retrying. The retries kept the channel from its
+  // time-out check and from a stop request: the unanswered lines were never reported, and the
+  // node could not be stopped (Disconnect and the control's release hung).
+  TestEnv::SetDword(kRmcKey, "SendBufCount", 1);
+  rig->host.channels = [](const std::string& name, CZeloThreadManager* node) -> std::unique_ptr<CVeyTTThread> {
+    if (name == "API") return std::make_unique<RecordingApi>(node);
+    if (name == "DATAP") return std::make_unique<StuckDatap>(node);
+    return nullptr;
+  };
+  ASSERT_TRUE(rig->Start());
+  ASSERT_TRUE(rig->node->Request("CONNECT"));
+  ASSERT_TRUE(rig->WaitState("RMC", "Ready"));
+  const auto overdue = [&] {
+    int n = 0;
+    for (const ulvoException& e : rig->node->RecentErrors()) n += e.code == 404;
+    return n;
+  };
+  const int before = overdue();
+  const ZeloFuncParamL again(4009, 0, kStatusNew, -1);
+  ASSERT_TRUE(rig->node->Request("INQALL", &again));
+  // The pass's lines that went out are reported overdue by the time-out while the batch waits.
+  const auto reported = std::chrono::steady_clock::now() + 10s;
+  while (overdue() == before && std::chrono::steady_clock::now() < reported) std::this_thread::sleep_for(5ms);
+  EXPECT_GT(overdue(), before);
+  // And a stop ends the channel.
+  auto stopped = std::async(std::launch::async, [&] { rig->node->StopThreads(); });
+  ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready);
 }
 
 TEST_F(CameraChannels, ALostLinkAnswersTheWaitingRequestBeforeDisconnected) {

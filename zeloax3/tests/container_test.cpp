@@ -256,19 +256,18 @@ TEST_F(ZeloAx3Container, ConnectCommandsAndDisconnect) {
   Put("Select", Variant(int16_t{0}));
 
   // Disconnect: every node reports, the node manager is gone. While it waits the container's
-  // events run (a timer here); a Connect from inside them is refused.
+  // events run (a timer here; the wait's pumping itself is the wait objects' own test, and a
+  // wait whose nodes had all answered before it began runs none); a Connect from inside them is
+  // refused: no node manager is made again and no second Connect(0) reaches the log.
   int ticks = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     if (++ticks == 1) Call("Connect", {Variant(int16_t{0})});
   });
   timer.start(0);
-  const auto disconnectBegin = std::chrono::steady_clock::now();
   EXPECT_TRUE(Call("Disconnect").boolVal());
   timer.stop();
-  // A wait that lasted several pump slices ran the events (a quick one need not).
-  if (std::chrono::steady_clock::now() - disconnectBegin > 100ms) EXPECT_GT(ticks, 0);
-  EXPECT_EQ(control_->NodeManager(), nullptr);
+  EXPECT_EQ(control_->NodeManager(), nullptr) << ticks << " ticks ran during the wait";
   ASSERT_TRUE(WaitEach(DISPID_Disconnected, kAllNodes));
   EXPECT_EQ(Get("ConnectionRegSize").i4(), 0);
   EXPECT_EQ(Get("Select").i2(), -1);
@@ -277,6 +276,8 @@ TEST_F(ZeloAx3Container, ConnectCommandsAndDisconnect) {
 
   // The control-interface log holds the trace lines of the connection's lifetime.
   const std::string log = AxIfLog();
+  const size_t firstConnect = log.find("Z3C:Connect(0)");
+  EXPECT_EQ(log.find("Z3C:Connect(0)", firstConnect + 1), std::string::npos) << "a Connect ran inside Disconnect";
   for (const char* line :
        {"Z3C:Connect(0)", "Z3C:Connect(1)", "Z3C:SetIcmpMaxRetry(5)", "Z3C:View()", "Z3C:Rec()",
         "Z3C:InqAll()", "FireConnected(1, 0)", "FireConnected(4, 2)", "FireCommandEnd(3, 1028, 0)",

@@ -426,37 +426,73 @@ TEST_F(ZeloAx3Download, WriteFailureLeavesNoFile) {
   EXPECT_EQ(ReadBytes(path), served);
 }
 
-// Frame bytes flipped on their way from the camera (after it took the frame section's
-// checksum): the save runs to its end, the failure is told once with the damaged section and
-// where the file is kept, and the file is kept under the damaged name, not under its own.
-TEST_F(ZeloAx3Download, FramesDamagedOnTheWayAreReportedAndKeptBesideTheName) {
-  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+// Damage on the way, as the stand-in's switches make it: frame bytes or the first bytes (the
+// "PKVD" tag first) flipped after the camera took their checksums, a total size (L_BDP_TTLSIZ)
+// that arrives as one block's worth (the blocks, asked for until the camera ends, bring the
+// whole file: more than announced). The save runs to its end, the failure is told once with what
+// was found and where the file is kept, and the file is kept under the damaged name, not under
+// its own.
+TEST_F(ZeloAx3Download, DamageOnTheWayIsReportedAndKeptBesideTheName) {
+  constexpr uint32_t kBlock = 4096;
+  ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = kBlock; });
   const std::vector<uint8_t> served = camera_.camera->Recording();
-  camera_.camera->faults.damageFrameBytes = 2;
+  ASSERT_GT(served.size(), 4 * kBlock);
+  const struct {
+    const char* name;
+    int frames, head;
+    uint64_t fewer;
+    std::string told;
+    size_t kept, flipped;
+  } cases[] = {
+      {"frames", 2, 0, 0, "PKVD FRAM CRC Error.", served.size(), 2},
+      {"tag", 0, 1, 0, "PKVD Headder TAG error.", served.size(), 1},
+      {"head", 0, 48, 0, "PKVD Headder TAG error.", served.size(), 48},
+      {"size of one block", 0, 0, served.size() - kBlock,
+       "PKVD transfer of 4096 bytes brought " + std::to_string(served.size()) + ".", served.size(), 0},
+  };
   const std::string path = folder_ + "/damaged.pkv";
-  ASSERT_TRUE(Save(path));
-  ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
-  camera_.camera->faults.damageFrameBytes = 0;
   const std::string kept = folder_ + "/damaged-damaged.pkv";
-  std::vector<std::string> told;
-  for (const Event& e : sink_->Of(DISPID_DrpError))
-    for (const Variant& a : e.args)
-      if (a.vt() == VT_BSTR) told.push_back(a.bstr());
-  ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-  EXPECT_NE(told[0].find("PKVD FRAM CRC Error. The download is kept as " + kept), std::string::npos) << told[0];
-  EXPECT_TRUE(WaitEvent(DISPID_DrpError, ErrorCode(201)));
-  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"damaged-damaged.pkv"});
-  const std::vector<uint8_t> bytes = ReadBytes(kept);
-  ASSERT_EQ(bytes.size(), served.size());
-  EXPECT_NE(bytes, served);
-  EXPECT_THROW(jd_pkvd_fc::JdIPKVD(kept, true), ulvoException);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(kept);
+    sink_->Clear();
+    v3cam::Faults& faults = camera_.camera->faults;
+    faults.damageFrameBytes = c.frames;
+    faults.damageHeadBytes = c.head;
+    faults.damageSizeBytes = c.fewer;
+    if (c.fewer != 0) {  // the total as it arrives now
+      ASSERT_TRUE(Call("InqAll").boolVal());
+      ASSERT_TRUE(WaitEvent(DISPID_InqAllEnd));
+    }
+    ASSERT_TRUE(Save(path));
+    ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
+    faults.damageFrameBytes = 0;
+    faults.damageHeadBytes = 0;
+    faults.damageSizeBytes = 0;
+    std::vector<std::string> told;
+    for (const Event& e : sink_->Of(DISPID_DrpError))
+      for (const Variant& a : e.args)
+        if (a.vt() == VT_BSTR) told.push_back(a.bstr());
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("The download is kept as " + kept), std::string::npos) << told[0];
+    EXPECT_TRUE(WaitEvent(DISPID_DrpError, ErrorCode(201)));
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"damaged-damaged.pkv"});
+    const std::vector<uint8_t> bytes = ReadBytes(kept);
+    ASSERT_EQ(bytes.size(), c.kept);
+    size_t differ = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) differ += bytes[i] != served[i];
+    EXPECT_EQ(differ, c.flipped);
+  }
 
   // The next download is whole and takes its name.
   sink_->Clear();
+  ASSERT_TRUE(Call("InqAll").boolVal());
+  ASSERT_TRUE(WaitEvent(DISPID_InqAllEnd));
   ASSERT_TRUE(Save(path));
   ASSERT_TRUE(WaitEvent(DISPID_SaveEnd));
   EXPECT_TRUE(sink_->Of(DISPID_DrpError).empty());
-  EXPECT_EQ(ReadBytes(path), served);
+  EXPECT_TRUE(ReadBytes(path) == served);
 }
 
 // A one-block recording of another camera type downloads as the file the camera serves; the

@@ -66,6 +66,7 @@ struct ConverterLog {
   std::vector<Frame> frames;
   int prepared = 0, begun = 0, texts = 0, ended = 0;
   int failDrawingAt = -1;  // the frame whose superimposition fails (reported to the handler)
+  bool files = false;      // each converted frame leaves a file "<name>_<frame>.rec" of the output
 };
 
 // Converts nothing: keeps every record it is handed. Selects every `passRate`-th frame of the
@@ -86,6 +87,9 @@ class RecordingConverter final : public CFcDlConverter {
   uint64_t ConvertFrame(int32_t block, int32_t frame, const uint8_t* record, bool first, bool mark) override {
     std::lock_guard guard(log_->lock);
     log_->frames.push_back({block, frame, first, mark, std::vector<uint8_t>(record, record + RecordSize())});
+    if (log_->files)
+      std::ofstream(log_->params.outputFolder + "/" + log_->params.outputName + "_" + std::to_string(frame) + ".rec")
+          << frame;
     if (frame == log_->failDrawingAt && onError_)
       onError_(ulvo::ulvoException("fcdl/SiRInf", 1, 0, 0, "superimposition of the frame failed"));
     return 100;
@@ -498,6 +502,60 @@ TEST_F(ZeloAx3FcSave, FailuresEndWithFcEnd) {
     EXPECT_GE(log->frames.size(), c.minFrames) << c.name;
     EXPECT_LE(log->frames.size(), c.maxFrames) << c.name;
   }
+}
+
+// A conversion save whose recording comes damaged on the way (the stand-in's switches): frame
+// bytes or the "PKVD" tag flipped after the camera took their checksums, a total size that
+// arrives smaller than the file (the conversion then reads only as far). The conversion ends with
+// one DrpError telling what was found, and the files it wrote are kept under the output's damaged
+// name; a file of the output's name from before stays as it was.
+TEST_F(ZeloAx3FcSave, DamageOnTheWayKeepsTheConversionAsDamaged) {
+  const struct {
+    const char* name;
+    int frames, head;
+    uint64_t fewer;
+    const char* told;
+    bool written;  // frames were converted before the damage was known
+  } cases[] = {
+      {"frames", 2, 0, 0, "PKVD FRAM CRC Error.", true},
+      {"tag", 0, 1, 0, "PKVD Headder TAG error.", false},
+      {"size", 0, 0, 4096, "PKVD file ended at ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto log = UseRecordingConverter();
+    log->files = true;
+    ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
+    v3cam::Faults& faults = camera_.camera->faults;
+    faults.damageFrameBytes = c.frames;
+    faults.damageHeadBytes = c.head;
+    faults.damageSizeBytes = c.fewer;
+    if (c.fewer != 0) {  // the total as it arrives now
+      sink_->Clear();
+      ASSERT_TRUE(Call("InqAll").boolVal());
+      ASSERT_TRUE(WaitEvent(DISPID_InqAllEnd));
+    }
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ + "/damaged.txt") << "before";
+    ASSERT_TRUE(FcSave("damaged"));
+    ASSERT_TRUE(WaitEvent(DISPID_FcEnd));
+    std::vector<std::string> told;
+    for (const Event& e : sink_->Of(DISPID_DrpError))
+      if (e.args.size() > 3) told.push_back(e.args[3].bstr());
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("What the conversion wrote is kept under the name damaged-damaged"), std::string::npos)
+        << told[0];
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(folder_))
+      if (e.path().filename() != "damaged.txt") kept.push_back(e.path().filename());
+    EXPECT_EQ(!kept.empty(), c.written) << ::testing::PrintToString(kept);
+    for (const std::string& name : kept) EXPECT_EQ(name.rfind("damaged-damaged", 0), 0u) << name;
+    std::ifstream before(folder_ + "/damaged.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "before");
+  }
+  Close();
 }
 
 // Every model group against the recorded-file converters themselves: each output type of a

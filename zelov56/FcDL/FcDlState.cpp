@@ -219,10 +219,14 @@ int32_t StFcRdHead::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
       return kFcStay;
     }
     if (c.announced == 0) return 5;
+    imc.FeedFcCheck(c.data, c.count);
     IImcConverter& conv = *imc.converter;
     const size_t used = conv.AddHeader(c.data, c.count);
     if (!conv.HeaderComplete()) {
-      if (!imc.RequestNextData()) return 5;  // the recording ended inside its header
+      if (!imc.RequestNextData()) {
+        imc.FcEndedEarly();  // the recording ended inside its header
+        return 5;
+      }
       return kFcStay;
     }
     // The end of the header and the first frames in one reply: the frames wait for FcFrames.
@@ -265,9 +269,10 @@ void StFcFrames::OnEnter(CImc& imc, CMsgObject&) {
     imc.PostFcProgress(record.processed, record.bytesWritten);
   if (record.Done()) {
     conv.Finish();
-    imc.fcCompleted = true;
+    imc.fcCompleted = imc.FcStreamWhole();
     imc.PostSelf(5);
   } else if (!requested) {
+    imc.FcEndedEarly();
     imc.PostSelf(5, kImcEmptyReply);  // the recording holds no more data
   }
 }
@@ -291,18 +296,25 @@ int32_t StFcFrames::OnEvent(CImc& imc, int32_t event, CMsgObject& m) {
     ulvo::DebugOutput("StFcFrames::on_event rcv_len = 0 ! \n");
     return 5;
   }
+  try {
+    imc.FeedFcCheck(c.data, c.count);
+  } catch (...) {
+    imc.ReleaseBuffer(&r);
+    throw;
+  }
   // The next data travel while these frames are converted.
   const bool requested = RequestMore(imc, c.count + (record.feed ? record.feed->Pending() : 0));
   const int32_t written = record.strategy->ConvertPacket(&imc, record, &r, c.data, c.count);
   if (written > 0 || record.Done()) imc.PostFcProgress(record.processed, record.bytesWritten);
   if (record.Done()) {
     imc.converter->Finish();
-    imc.fcCompleted = true;
+    imc.fcCompleted = imc.FcStreamWhole();
     return 5;
   }
   // The request made before these frames is under way; else ask for the rest of a reply
   // continued in the next read, or for the next reply while bytes remain.
   if (requested || imc.RequestNextData()) return kFcStay;
+  imc.FcEndedEarly();
   return 5;  // the recording ended before its last frame
 }
 

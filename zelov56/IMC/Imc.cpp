@@ -73,8 +73,10 @@ void ImcActFcConnectToIdle(CxState* s, void* d) {
 
 ImcOSException::ImcOSException(int line, const std::string& text)
     : ulvoException(kSource, line, 201, errno, text + "os error occurred.") {}
+// The system's own number for a full volume, so that its text reads "no space left" (the
+// number the servers of the other platform give, 39, is another error here).
 ImcDiskSpaceException::ImcDiskSpaceException(int line, const std::string& text)
-    : ulvoException(kSource, line, 202, 39, text + "not enough empty disk space.") {}
+    : ulvoException(kSource, line, 202, ENOSPC, text + "not enough empty disk space.") {}
 ImcFindNotSaveDir::ImcFindNotSaveDir(int line, const std::string& text)
     : ulvoException(kSource, line, 204, errno, text + "Not Found Save Directry") {}
 
@@ -643,13 +645,19 @@ void CImc::OnStreamedData(ZeloBdpParam& r) {
 }
 
 void CImc::EndCompleteStream() {
-  if (stream.check.Finish() != jd_pkvd_fc::PkvdStreamCheck::Verdict::kDamaged) {
+  using Verdict = jd_pkvd_fc::PkvdStreamCheck::Verdict;
+  const Verdict verdict = stream.check.Finish();
+  // The last reply may carry more than the announcement left: then the announcement is not the
+  // file's, whatever the bytes.
+  const bool more = verdict == Verdict::kIntact && stream.received > stream.total;
+  if (verdict == Verdict::kIntact && !more) {
     PostSelf(5, 0);
     return;
   }
   failStatus = kImcDamagedData;
-  const std::string text = "PKVD " + stream.check.DamagedPart() + " CRC Error. The download is kept as " +
-                           ulvo::DamagedPathOf(fileName) + " ";
+  const std::string text = (more ? stream.check.OverrunFinding(static_cast<uint64_t>(stream.total))
+                                 : stream.check.Finding(verdict)) +
+                           " The download is kept as " + ulvo::DamagedPathOf(fileName) + " ";
   Report(ulvoException(kSource, __LINE__, 201, EBADMSG, text));
   PostSelf(5, kImcDamagedData);
 }

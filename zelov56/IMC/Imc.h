@@ -46,7 +46,7 @@ class ImcFindNotSaveDir : public ulvoException {
 enum ImcStatus : int32_t {
   kImcOk = 0,
   kImcDamagedReply = 10,  // a reply whose lengths disagree (the status of an illegal format)
-  kImcDamagedData = 11,   // the whole recording came, but it does not match its own checksums
+  kImcDamagedData = 11,   // every announced byte came, but not a whole recording matching its own check values
   kImcSetupFailed = 12,
   kImcUserStop = 16,
   kImcEmptyReply = 17,
@@ -176,8 +176,9 @@ class CImc : public CImcBase {
   void StopStream();
   // The stream's progress (Saving) or its end.
   void OnStreamedData(ZeloBdpParam& record);
-  // A stream that brought every byte: a recording whose checksums do not match is this save's
-  // failure (kImcDamagedData, reported), and its file is kept under the damaged name.
+  // A stream that brought every announced byte: a recording that is not whole (its tag, its
+  // length, its trailer) or whose checksums do not match is this save's failure
+  // (kImcDamagedData, reported), and its file is kept under the damaged name.
   void EndCompleteStream();
   void PostSaveProgress(int64_t received);
   // Buffer mode: one reply chunk handed to the container.
@@ -225,6 +226,18 @@ class CImc : public CImcBase {
   void PostFcWarning(const ulvoException& warning);
   // The converter's writer closed, once per download.
   void CloseConverter();
+  // Every data reply of an FcSave goes through `fcCheck` as it arrives: a head that is not a
+  // recording's, or does not match its checksum, ends the conversion at once (reported, thrown).
+  void FeedFcCheck(const uint8_t* data, size_t size);
+  // After the last frame: whether the recording's sections came whole and matching their
+  // checksums in a download announced as large as the file; otherwise the conversion failed
+  // (kImcDamagedData, reported) and its outputs are kept under the damaged name.
+  bool FcStreamWhole();
+  // The data ended before the last frame: when the download announced less than the file's
+  // header says it holds, the announcement came damaged (reported as FcStreamWhole does).
+  void FcEndedEarly();
+  // " What the conversion wrote is kept under the name <stem>-damaged ".
+  std::string FcKeptText() const;
   // The end of an FcSave that did not pass through its own close (the connection was lost):
   // writer closed, converter dropped, FcEnd with the value, slots freed.
   void EndFcSave(int32_t value);
@@ -331,6 +344,8 @@ class CImc : public CImcBase {
   bool fcEndReported = false;        // the API thread has ended this job (or been told it ended)
   bool fcNoConverter = false;        // no converter serves the camera's model and head
   bool fcCompleted = false;          // every frame was converted and the output finished
+  bool fcDamaged = false;            // the recording came damaged: its outputs are kept so named
+  jd_pkvd_fc::PkvdStreamCheck fcCheck;
   // Replies other than OPEN that answered the OPEN of a download with conversion, and how many
   // are taken before the camera counts as refusing.
   int fcForeignReplies = 0;

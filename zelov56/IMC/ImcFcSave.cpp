@@ -1,16 +1,17 @@
 // The download with conversion (FcSave) of the recording-data channel: the recording header and
 // then the frames go to a converter as they arrive.
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "fcdl/ConversionOutputs.h"
 #include "zelov56/API/ZeloResp.h"
 #include "zelov56/FcDL/FcDstFile.h"
 #include "zelov56/IMC/Imc.h"
@@ -20,31 +21,9 @@ namespace zelov56 {
 
 namespace {
 
-// The output name without its extension ("run.avi" gives "run").
-std::string OutputStem(const std::string& name) {
-  std::string stem = name;
-  if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
-  return stem;
-}
-
-// The names in `folder` that a conversion to the output name `output` writes: the name itself
-// (an AVI file), its stem with an extension (the AVI, the header file) or followed by '_' (the
-// frames of a sequence, the information text).
-std::set<std::string> OutputNames(const std::string& folder, const std::string& output) {
-  std::set<std::string> names;
-  const std::string stem = OutputStem(output);
-  if (stem.empty()) return names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return names;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name == output || (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-                           (name[stem.size()] == '.' || name[stem.size()] == '_')))
-      names.insert(name);
-  }
-  ::closedir(dir);
-  return names;
-}
+using fcdl::ConversionOutputNames;
+using fcdl::DamagedOutputName;
+using fcdl::OutputStem;
 
 std::string FolderPath(const std::string& folder) {
   return !folder.empty() && folder.back() != '/' ? folder + '/' : folder;
@@ -94,8 +73,10 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   // checks it too; the channel does not rely on that, since it writes the header file itself.
   CheckOutputName(fcParams.saveName);
   fcCompleted = false;
+  fcDamaged = false;
+  fcCheck = {};
   fcForeignReplies = 0;
-  fcFolderBefore = OutputNames(FolderPath(fcParams.savePath), fcParams.saveName);
+  fcFolderBefore = ConversionOutputNames(fcParams.savePath, fcParams.saveName);
   {
     std::lock_guard guard(counterLock);
     totalSize = bytesReceived = 0;
@@ -235,15 +216,63 @@ void CImc::CloseConverter() {
   }
 }
 
+std::string CImc::FcKeptText() const {
+  return " What the conversion wrote is kept under the name " + DamagedOutputName(fcParams.saveName, fcParams.saveName) +
+         " ";
+}
+
+void CImc::FeedFcCheck(const uint8_t* data, size_t size) {
+  using Verdict = jd_pkvd_fc::PkvdStreamCheck::Verdict;
+  fcCheck.Feed(data, size);
+  const Verdict verdict = fcCheck.Current();
+  if (verdict != Verdict::kDamaged && verdict != Verdict::kNotRecordedFile) return;
+  fcDamaged = true;
+  failStatus = kImcDamagedData;
+  errno = EBADMSG;
+  throw ImcOSException(__LINE__, fcCheck.Finding(verdict) + FcKeptText());
+}
+
+bool CImc::FcStreamWhole() {
+  using Verdict = jd_pkvd_fc::PkvdStreamCheck::Verdict;
+  int64_t announced = 0;
+  {
+    std::lock_guard guard(counterLock);
+    announced = totalSize;
+  }
+  const Verdict verdict = fcCheck.FinishSections(static_cast<uint64_t>(std::max<int64_t>(announced, 0)));
+  if (verdict == Verdict::kIntact) return true;
+  fcDamaged = true;
+  failStatus = kImcDamagedData;
+  errno = EBADMSG;
+  Report(ImcOSException(__LINE__, fcCheck.Finding(verdict, static_cast<uint64_t>(announced)) + FcKeptText()));
+  return false;
+}
+
+void CImc::FcEndedEarly() {
+  int64_t announced = 0;
+  {
+    std::lock_guard guard(counterLock);
+    announced = totalSize;
+  }
+  if (fcDamaged || announced <= 0 || static_cast<uint64_t>(announced) >= fcCheck.FileEnd()) return;
+  FcStreamWhole();
+}
+
 void CImc::DiscardFcOutputs() {
   if (fcCompleted) return;
+  // A conversion of a recording that came damaged is kept for the user to judge, never under
+  // the names of a good one; any other that did not complete leaves nothing.
   const std::string folder = FolderPath(fcParams.savePath);
-  int removed = 0;
-  for (const std::string& name : OutputNames(folder, fcParams.saveName))
-    if (!fcFolderBefore.count(name) && ::unlink((folder + name).c_str()) == 0) ++removed;
-  if (removed > 0) {
+  int removed = 0, kept = 0;
+  if (fcDamaged)
+    kept = fcdl::KeepOutputsAsDamaged(folder, fcParams.saveName, fcFolderBefore);
+  else
+    for (const std::string& name : ConversionOutputNames(folder, fcParams.saveName))
+      if (!fcFolderBefore.count(name)) removed += ::unlink((folder + name).c_str()) == 0;
+  if (removed > 0 || kept > 0) {
     char text[160];
-    std::snprintf(text, sizeof text, "IMC: the conversion did not complete: %d file(s) of it removed", removed);
+    std::snprintf(text, sizeof text,
+                  "IMC: the conversion did not complete: %d file(s) of it removed, %d kept as damaged", removed, kept);
     node->WriteActivityLog(text);
   }
 }

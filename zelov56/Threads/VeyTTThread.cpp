@@ -12,7 +12,14 @@ CVeyTTStateBase::CVeyTTStateBase(const char* threadName, CThreadManager* manager
     : CxState(stateName), threadName(threadName), manager(manager) {}
 
 void CVeyTTStateBase::OnEnter(void*) {
-  if (manager) manager->WriteActivityLog(LogPrefix());
+  if (!manager) return;
+  // The state is its thread's current one from here on: what its entry sends out (a command's
+  // result, which the API thread reports at once) meets a reader of the thread's state, such as
+  // the API's check that the live channel is live before a live stop, with this state, not the
+  // one the thread is leaving.
+  if (threadName)
+    if (CVeyTTThread* thread = manager->TryFind(threadName)) thread->handler->currentName.store(name);
+  manager->WriteActivityLog(LogPrefix());
 }
 
 std::string CVeyTTStateBase::LogPrefix() const {

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -407,7 +408,7 @@ TEST_F(ZeloDownload, TooLittleFreeSpaceEndsTheSaveBeforeItStarts) {
   size_t mark = 0;
   ASSERT_GE(SaveAndWait(folder + "/full.pkv", mark), 0);
   EXPECT_EQ(SaveStatuses(mark), std::vector<int>{20});
-  EXPECT_TRUE(Has(Since(mark), "DrpError(2,39)"));
+  EXPECT_TRUE(Has(Since(mark), "DrpError(2," + std::to_string(ENOSPC) + ")"));
   EXPECT_TRUE(Files().empty());
 }
 
@@ -431,35 +432,74 @@ TEST_F(ZeloDownload, AWriteThatFailsEndsTheSaveWithoutAFile) {
   EXPECT_TRUE(Files().empty());
 }
 
-// Frame bytes flipped on their way from the camera (after it took the frame section's
-// checksum): every byte came, so the save ends as usual, but it is told as failed once
+// Damage on the way of a download, as the stand-in's switches make it: bytes of the frames or
+// of the head (the "PKVD" tag first) flipped after the camera took their checksums, an OPEN reply
+// that announces less than the recording holds: one reply's worth (the download ends after it,
+// the file cut inside its frames), or all but the trailer's end (the last reply then brings the
+// whole file, more than announced). Every byte announced comes, and still none of these is a
+// whole recording as announced.
+constexpr uint32_t kReplyBytes = 65536;  // the stand-in's data replies
+
+struct LinkDamage {
+  const char* name;
+  int frames = 0, head = 0;
+  bool oneReply = false;  // the OPEN reply announces kReplyBytes
+  uint32_t fewer = 0;     // ... or this many bytes less than the recording
+  size_t flipped = 0;     // bytes of the kept file that differ from the recording's
+  bool refused = false;   // a reader with checking on refuses the kept file
+};
+const LinkDamage kLinkDamage[] = {
+    {"frames", 3, 0, false, 0, 3, true},
+    {"tag", 0, 1, false, 0, 1, true},
+    {"head", 0, 48, false, 0, 48, true},
+    {"size of one reply", 0, 0, true, 0, 0, false},
+    {"size without the trailer's end", 0, 0, false, 100, 0, false},
+};
+
+void Arm(v6cam::V6Camera& camera, const LinkDamage& d, size_t recording) {
+  camera.data.damageFrameBytes = d.frames;
+  camera.data.damageHeadBytes = d.head;
+  camera.data.damageSizeBytes = d.oneReply ? static_cast<uint32_t>(recording - kReplyBytes) : d.fewer;
+}
+
+// What a damaged download keeps under the damaged name: the bytes as they came.
+void ExpectKeptAsCame(const std::string& kept, const std::vector<uint8_t>& served, const LinkDamage& d) {
+  const std::vector<uint8_t> bytes = ReadAll(kept);
+  ASSERT_GT(served.size(), kReplyBytes);
+  ASSERT_EQ(bytes.size(), d.oneReply ? kReplyBytes : served.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) differ += bytes[i] != served[i];
+  EXPECT_EQ(differ, d.flipped);
+  if (d.refused) EXPECT_THROW(jd_pkvd_fc::JdIPKVD(kept, true), ulvoException);
+}
+
+// Every byte announced came, so the save ends as usual, but it is told as failed once
 // (EBADMSG), and the file is kept under the damaged name, beside a file already under its own
-// name, which keeps its bytes. Checking refuses the damaged file when it is read.
-TEST_F(ZeloDownload, FramesDamagedOnTheWayAreTheSavesFailureAndKeptBesideItsName) {
+// name, which keeps its bytes.
+TEST_F(ZeloDownload, DamageOnTheWayIsTheSavesFailureAndKeptBesideItsName) {
   const std::vector<uint8_t> served = Record(30);
   const std::string path = folder + "/scene.pkv";
-  { std::ofstream(path) << "an earlier recording"; }
-  camera->data.damageFrameBytes = 3;
-  size_t mark = 0;
-  ASSERT_GE(SaveAndWait(path, mark), 0);
-  camera->data.damageFrameBytes = 0;
-  EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
-  EXPECT_EQ(ErrorsBeforeEnd(mark), std::vector<std::string>{"DrpError(2,74)"}) << ::testing::PrintToString(Since(mark));
-  EXPECT_TRUE(Has(Since(mark), "Saving(" + std::to_string(served.size()) + ")"));
-  std::vector<std::string> files = Files();
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"scene-damaged.pkv", "scene.pkv"}));
-  const std::vector<uint8_t> earlier = ReadAll(path);
-  EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "an earlier recording");
-  const std::vector<uint8_t> kept = ReadAll(folder + "/scene-damaged.pkv");
-  ASSERT_EQ(kept.size(), served.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != served[i];
-  EXPECT_EQ(differ, 3u);
-  EXPECT_THROW(jd_pkvd_fc::JdIPKVD(folder + "/scene-damaged.pkv", true), ulvoException);
+  for (const LinkDamage& d : kLinkDamage) {
+    SCOPED_TRACE(d.name);
+    fs::remove(folder + "/scene-damaged.pkv");
+    { std::ofstream(path) << "an earlier recording"; }
+    Arm(*camera, d, served.size());
+    size_t mark = 0;
+    ASSERT_GE(SaveAndWait(path, mark), 0);
+    Arm(*camera, {}, served.size());
+    EXPECT_EQ(SaveStatuses(mark), std::vector<int>{0});
+    EXPECT_EQ(ErrorsBeforeEnd(mark), std::vector<std::string>{"DrpError(2,74)"}) << ::testing::PrintToString(Since(mark));
+    std::vector<std::string> files = Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"scene-damaged.pkv", "scene.pkv"}));
+    const std::vector<uint8_t> earlier = ReadAll(path);
+    EXPECT_TRUE(std::string(earlier.begin(), earlier.end()) == "an earlier recording");
+    ExpectKeptAsCame(folder + "/scene-damaged.pkv", served, d);
+  }
   EXPECT_TRUE(jd_pkvd_fc::JdIPKVD(folder + "/scene-damaged.pkv", false).IsOpen());
 
   // The next download is whole and takes the name.
+  size_t mark = 0;
   ASSERT_GE(SaveAndWait(path, mark), 0);
   EXPECT_TRUE(ErrorsBeforeEnd(mark).empty());
   EXPECT_TRUE(ReadAll(path) == served);
@@ -545,25 +585,26 @@ TEST_F(ZeloV5Download, BuffersOfNoCapacityAndTooLittleSpaceEndTheSave) {
   const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-full");
   ASSERT_GE(SaveAndWait(folder + "/full.pkv", mark), 0);
   EXPECT_TRUE(Has(mark, "CommandEnd(5004,20,"));
-  EXPECT_TRUE(Has(mark, "DrpError(2,39)"));
+  EXPECT_TRUE(Has(mark, "DrpError(2," + std::to_string(ENOSPC) + ")"));
   EXPECT_FALSE(fs::exists(folder + "/full.pkv"));
 }
 
-TEST_F(ZeloV5Download, FramesDamagedOnTheWayAreTheSavesFailure) {
+TEST_F(ZeloV5Download, DamageOnTheWayIsTheSavesFailure) {
   camera->tt.Record(30);
   const std::vector<uint8_t> served = *camera->tt.Recording();
-  camera->data.damageFrameBytes = 1;
   const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-damaged");
-  size_t mark = 0;
-  ASSERT_GE(SaveAndWait(folder + "/qv.pkv", mark), 0);
-  camera->data.damageFrameBytes = 0;
-  EXPECT_TRUE(Has(mark, "CommandEnd(5004,0,"));
-  EXPECT_TRUE(Has(mark, "DrpError(2,74)"));
-  EXPECT_FALSE(fs::exists(folder + "/qv.pkv"));
-  const std::vector<uint8_t> kept = ReadAll(folder + "/qv-damaged.pkv");
-  ASSERT_EQ(kept.size(), served.size());
-  EXPECT_NE(kept, served);
-  EXPECT_THROW(jd_pkvd_fc::JdIPKVD(folder + "/qv-damaged.pkv", true), ulvoException);
+  for (const LinkDamage& d : kLinkDamage) {
+    SCOPED_TRACE(d.name);
+    fs::remove(folder + "/qv-damaged.pkv");
+    Arm(*camera, d, served.size());
+    size_t mark = 0;
+    ASSERT_GE(SaveAndWait(folder + "/qv.pkv", mark), 0);
+    Arm(*camera, {}, served.size());
+    EXPECT_TRUE(Has(mark, "CommandEnd(5004,0,"));
+    EXPECT_TRUE(Has(mark, "DrpError(2,74)"));
+    EXPECT_FALSE(fs::exists(folder + "/qv.pkv"));
+    ExpectKeptAsCame(folder + "/qv-damaged.pkv", served, d);
+  }
 }
 
 // One block of `frames` frames numbered from 0.
@@ -724,7 +765,7 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
   CDrpParameter& head1 = *node->GetNode(0);
   for (int head : {1, 2}) {
     EXPECT_EQ(node->HeadStore(head)->Text(3060), "ON") << head;
-    EXPECT_EQ(node->HeadStore(head)->Text(3073), "2/1 P1V1 0 0 240102 03:04:05/2 B1S4 0 0 240102 03:04:05") << head;
+    EXPECT_EQ(node->HeadStore(head)->Text(3073), "2/1 P1V1 1 0 240102 03:04:05/2 B1S4 2 0 240102 03:04:05") << head;
   }
   const std::string folder = testing::ZeloTestEnv::Get().Folder("v5-fcsave");
 

@@ -1305,6 +1305,52 @@ TEST_F(ZeloFcSaveFaults, AConnectionLostBeforeTheOpenReplyEnds) {
   EXPECT_TRUE(Has(Since(mark), "FcStart(2)")) << ::testing::PrintToString(Since(mark));
 }
 
+// A download with conversion whose recording comes damaged on the way (the stand-in's switches,
+// as for a download into a file: frame bytes or the "PKVD" tag flipped, an OPEN reply that
+// announces two frames' worth): the conversion ends failed (DrpError(2,74) once), and what it
+// wrote is kept under the output's damaged name, beside a file of the output's own name from
+// before, which stays.
+TEST_F(ZeloFcSave, DamageOnTheWayFailsTheConversionAndKeepsWhatItWroteAsDamaged) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {5, 4};
+  camera->tt.RecordWk(o);
+  const auto served = camera->tt.WkRecordingData();
+  camera->data.chunkBytes = 1000;
+  ASSERT_EQ(control->put_FcFileType(2), S_OK);  // a TIFF sequence
+  const struct {
+    const char* name;
+    int frames, head;
+    uint64_t announced;  // 0: the recording's size
+    bool written;        // frames were converted before the damage was known
+  } cases[] = {
+      {"frames", 3, 0, 0, true},
+      {"tag", 0, 1, 0, false},
+      {"size", 0, 0, served->headerBytes + 2 * served->frameBytes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = testing::ZeloTestEnv::Get().Folder(std::string("fcsave-damaged-") + c.name);
+    std::ofstream(folder + "/run_00000000.tif") << "before";
+    camera->data.damageFrameBytes = c.frames;
+    camera->data.damageHeadBytes = c.head;
+    camera->data.damageSizeBytes = c.announced ? static_cast<uint32_t>(served->file.size() - c.announced) : 0;
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "run"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    camera->data.damageFrameBytes = 0;
+    camera->data.damageHeadBytes = 0;
+    camera->data.damageSizeBytes = 0;
+    const auto events = Since(mark);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "DrpError(2,74)"), 1) << ::testing::PrintToString(events);
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename() != "run_00000000.tif") kept.push_back(e.path().filename());
+    EXPECT_EQ(ReadAll(folder + "/run_00000000.tif"), "before");
+    EXPECT_EQ(!kept.empty(), c.written) << ::testing::PrintToString(kept);
+    for (const std::string& name : kept) EXPECT_EQ(name.rfind("run-damaged", 0), 0u) << name;
+  }
+}
+
 // A recording whose header directory announces a section beyond the header.
 std::vector<uint8_t> BrokenHeaderRecording(const std::string&, int frames, int width, int height, int,
                                            const v6cam::RecordedBy&) {

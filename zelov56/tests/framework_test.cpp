@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "ulvolib/Utility/RingBuffer.h"
@@ -61,6 +63,46 @@ TEST(ZeloFramework, StateMachineRedirectsAndLeavesUnhandledEventsAlone) {
   EXPECT_EQ(h.a.HandleEvent(4, nullptr), &h.b);  // a redirect without an entry keeps B
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"enter A", "unhandled 7", "exit A",
                                                      "enter C", "exit A", "enter B"}));
+}
+
+// A state of a registered thread that notes, as its entry runs, the thread's state as the other
+// threads of the node read it.
+class WitnessState : public CVeyTTStateBase {
+ public:
+  WitnessState(const char* name, CThreadManager* manager, std::string& seen)
+      : CVeyTTStateBase("T", manager, name), seen(seen) {}
+  void OnEnter(void* data) override {
+    CVeyTTStateBase::OnEnter(data);
+    seen = manager->StateName("T");
+  }
+  std::string& seen;
+};
+
+class WitnessHandler : public CVeyTTHandler {
+ public:
+  WitnessHandler(CThreadManager* manager, std::string& seen) : CVeyTTHandler("T", manager), live("Live", manager, seen) {
+    idle.SetTransition(1, &live);
+  }
+  int32_t EventOf(const CMsgObject& m) override { return m.id; }
+  WitnessState live;
+};
+
+struct WitnessThread : CVeyTTThread {
+  using CVeyTTThread::CVeyTTThread;
+  void ConnectChannels() override {}
+};
+
+// What a state's entry sends out may be acted on at once by another thread that reads this
+// thread's state (the live channel's start result, after which the API thread takes a live stop
+// only from a live channel): the state is the thread's current one before its entry runs.
+TEST(ZeloFramework, AStateIsTheThreadsCurrentOneWhileItsEntryRuns) {
+  CThreadManager manager;
+  std::string seen;
+  WitnessHandler handler(&manager, seen);
+  manager.directory["T"] = std::make_unique<WitnessThread>(&handler, "T", &manager);
+  EXPECT_EQ(handler.idle.HandleEvent(1, nullptr), &handler.live);
+  EXPECT_EQ(seen, "Live");
+  manager.directory.clear();
 }
 
 TEST(ZeloFramework, QueueServesPriorityThenPostingOrderAndUrgentOvertakes) {

@@ -149,6 +149,10 @@ TEST_F(ZeloV5Camera, EachDefaultHeadReportsARateASizeAndTheMode) {
   for (int16_t head : {int16_t{1}, int16_t{2}}) {
     SCOPED_TRACE(head);
     ASSERT_EQ(control->put_CamHeadNo(head), S_OK);
+    // An inquire-all before the server's first poll has listed the camera's heads covers none
+    // of them; the server inquires each head itself once that poll has listed it.
+    for (int i = 0; i < 250 && std::atoi(Get(2502).c_str()) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GT(std::atoi(Get(2502).c_str()), 0);
     EXPECT_FALSE(Get(2503).empty());
     EXPECT_EQ(Get(1502), "READY");

@@ -116,7 +116,13 @@ void SceneReader::fill(int i, SceneInfo& info) {
   const bool v2 = dynamic_cast<const V2sObject*>(s) != nullptr;
   info.frameRate = image ? Host16(*image, v2 ? 2 : 6) : 0;
   info.firstFrame = HostS32(*rec, 176);
-  info.lastFrame = HostS32(*rec, 180);
+  info.lastFrame = info.recordedLastFrame = HostS32(*rec, 180);
+  // A scene whose image file ends before its last frame is listed with the frames it holds
+  // (one that holds none keeps its range: its conversion tells where the file ends).
+  if (const auto* vi = dynamic_cast<const ViObject*>(s)) {
+    const auto missing = dm.FirstMissingViFrame(i, *vi, info.firstFrame, info.lastFrame);
+    if (missing && missing->fileEnds && missing->frame > info.firstFrame) info.lastFrame = missing->frame - 1;
+  }
   info.recordingValue = HostS32(*rec, 472);
   size_t end = 216;
   while (end < rec->size() && (*rec)[end] != 0) ++end;

@@ -25,7 +25,8 @@ struct SceneInfo {
   std::string cameraValue;
   int32_t sceneNumber = 0;
   int32_t firstFrame = 0;
-  int32_t lastFrame = 0;
+  int32_t lastFrame = 0;  // of a scene cut short, the last frame its image file holds whole
+  int32_t recordedLastFrame = 0;  // the last frame its recording block names
   int32_t frameRate = 0;
   int32_t recordingValue = 0;
   std::string title;

@@ -206,8 +206,9 @@ TEST_F(Converting, CancelFailuresAndSpace) {
       {"no room", {[](const std::string&, uint64_t& free) { free = 8000; return true; }, nullptr, nullptr}, 16,
        LoadText(125)},
       {"frame beyond the stored ones", {}, 18, LoadText(116) + " " + FormatText(129, "00001", 17L)},
-      // Frames 10 to 16 of 1000 bytes: 2500 bytes short, the file holds 10 to 13 whole.
-      {"cartridge cut short", {}, 16, LoadText(116) + " " + FormatText(128, "00001", 14L), 2500},
+      // Frames 10 to 16 of 1000 bytes: 2500 bytes short after the scene was listed, the file
+      // holds 10 to 13 whole.
+      {"cartridge cut short after listing", {}, 16, LoadText(116) + " " + FormatText(129, "00001", 14L), 2500},
   };
   for (Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -216,8 +217,8 @@ TEST_F(Converting, CancelFailuresAndSpace) {
     fx::TempFolder other("cif2pkvd-conv");
     SceneReader r;
     const std::string image = fx::WriteCartridge(other.path(), {{"vi  ", fx::ViScene(s)}});
-    if (k.cutBytes) std::filesystem::resize_file(image, std::filesystem::file_size(image) - k.cutBytes);
     ASSERT_EQ(r.Load(&image), 0);
+    if (k.cutBytes) std::filesystem::resize_file(image, std::filesystem::file_size(image) - k.cutBytes);
     CSceneConverter conv(r);
     conv.SetHooks(k.hooks);
     try {

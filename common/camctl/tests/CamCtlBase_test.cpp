@@ -28,7 +28,7 @@ constexpr uint32_t kLimitMs = 400;
 }  // namespace
 
 TEST(CamCtlWait, CasesOfOneCommand) {
-  const std::string timeout = "CommandEnd TimeOut [400]ms, ParameterID[1502]";
+  const std::string timeout = "CommandEnd TimeOut [400]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)";
   const std::vector<WaitCase> cases = {
       {"one node completes", 1, {1}, {{1, kCodeMode, 0, 0}}, true, "", 0, 2000},
       {"status 3 is success", 1, {1}, {{1, kCodeMode, 3, 0}}, true, "", 0, 2000},
@@ -93,7 +93,7 @@ TEST(CamCtlWait, LateCompletionIsIgnoredAndTheNextCommandRunsAtOnce) {
   ctl.script = {{1, kCodeMode, 0, 250}};
   EXPECT_FALSE(ctl.ArmAndWait(1));
   ASSERT_EQ(owner.reports.size(), 1u);
-  EXPECT_EQ(owner.reports[0].second, "CommandEnd TimeOut [100]ms, ParameterID[1502]");
+  EXPECT_EQ(owner.reports[0].second, "CommandEnd TimeOut [100]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
   // The late completion arrives while nothing waits for it.
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
   owner.target.dispatchPending();
@@ -140,7 +140,7 @@ TEST(CamCtlWait, CompletionTakenWhileAHandlerHeldTheWaitPastItsLimitCounts) {
   ctl.script = {{1, kHoldCode, 0, 0}};
   EXPECT_FALSE(ctl.ViewAndWait(1));
   ASSERT_EQ(owner.reports.size(), 1u);
-  EXPECT_EQ(owner.reports[0].second, "CommandEnd TimeOut [100]ms, ParameterID[1502]");
+  EXPECT_EQ(owner.reports[0].second, "CommandEnd TimeOut [100]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
 }
 
 TEST(CamCtlWait, CommandsThatCannotStartOrFailReleaseThePendingSlot) {
@@ -190,6 +190,24 @@ TEST(CamCtlWait, CancelAndDisconnectionEndTheWaitWithoutText) {
   ctl.connected[1] = true;
   ctl.script = {{1, kCodeMode, 0, 0}};
   EXPECT_TRUE(ctl.ViewAndWait(1));
+}
+
+// A command's time-out names the command its awaited code stands for, after the text as it is;
+// a parameter's id names none.
+TEST(CamCtlTexts, ACommandsTimeOutNamesTheCommand) {
+  struct Case {
+    int code;
+    bool v3Control;
+    const char* text;
+  } cases[] = {
+      {5006, false, "CommandEnd TimeOut [29997]ms, ParameterID[5006] (Stop: READY)"},
+      {5004, false, "CommandEnd TimeOut [100]ms, ParameterID[5004] (Save)"},
+      {1028, true, "CommandEnd TimeOut [100]ms, ParameterID[1028] (mode command: VIEW, ARM, REC, PLAY, LOOP, READY or SAVE)"},
+      {1028, false, "CommandEnd TimeOut [100]ms, ParameterID[1028]"},
+      {2020, false, "CommandEnd TimeOut [100]ms, ParameterID[2020]"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pelmora::CamCtlCommandTimeOutText(c.code == 5006 ? 29997 : 100, c.code, c.v3Control), c.text);
 }
 
 TEST(CamCtlTexts, TimeOutTextsComeFromTheInstalledTableAndFallBackToEnglish) {

@@ -266,8 +266,8 @@ TEST_F(DraloTest, InqAllWaitsWithItsOwnTimeOutAndPutsTheCommandTimeOutBack) {
   start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ctl.ViewAndWait(1));
   EXPECT_LT(MsSince(start), 390);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"CommandEnd TimeOut [400]ms, ParameterID[5001]",
-                                                 "CommandEnd TimeOut [100]ms, ParameterID[1502]"}));
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"CommandEnd TimeOut [400]ms, ParameterID[5001] (InqAll)",
+                                                 "CommandEnd TimeOut [100]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)"}));
 }
 
 TEST_F(DraloTest, SetsWaitForTheAttentionTheirParameterBrings) {

@@ -191,7 +191,7 @@ TEST_F(ZeloCtlWaits, TimeOutIsReportedAndDisconnectedCancels) {
   EXPECT_LT(elapsed, 1300ms);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].first, 2);
-  EXPECT_EQ(reports[0].second, "CommandEnd TimeOut [700]ms, ParameterID[1028]");
+  EXPECT_EQ(reports[0].second, "CommandEnd TimeOut [700]ms, ParameterID[1028] (mode command: VIEW, ARM, REC, PLAY, LOOP, READY or SAVE)");
   EXPECT_EQ(ctl->PendingCode(), 0);
 
   // The bar's Disconnected handler on the response thread: node state 3, then the cancel.

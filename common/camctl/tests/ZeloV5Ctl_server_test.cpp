@@ -162,7 +162,7 @@ TEST_F(V5ControllerTest, UnansweredCommandReportsItsTextToTheOwner) {
   EXPECT_FALSE(ctl->ArmAndWait(1));
   ASSERT_EQ(bar->waitErrors.size(), 1u);
   EXPECT_EQ(bar->waitErrors[0].first, 1);
-  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [300]ms, ParameterID[1502]");
+  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [300]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
   EXPECT_EQ(ctl->PendingCode(), 0);
 }
 

@@ -236,7 +236,7 @@ TEST_F(V6ControllerTest, RefusedAndUnansweredCommandsFail) {
   EXPECT_LT(MsSince(start), 5000);
   ASSERT_EQ(bar->waitErrors.size(), 1u);
   EXPECT_EQ(bar->waitErrors[0].first, 1);
-  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [500]ms, ParameterID[1502]");
+  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [500]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
   EXPECT_EQ(ctl->PendingCode(), 0);
 }
 
@@ -351,7 +351,7 @@ TEST_F(V6ControllerOnTheQtLoopTest, WaitsCompleteAndTimeOutWhileTheQtLoopRuns) {
   ctl->SetCommandTimeout(300);
   EXPECT_FALSE(ctl->StopAndWait(1));
   ASSERT_EQ(bar->waitErrors.size(), 1u);
-  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [300]ms, ParameterID[1502]");
+  EXPECT_EQ(bar->waitErrors[0].second, "CommandEnd TimeOut [300]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
 }
 
 TEST_F(V6ControllerOnTheQtLoopTest, ASavesWaitEndsAsTheSaveStartsNotWhenItsQuietSliceEnds) {

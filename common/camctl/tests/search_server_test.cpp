@@ -175,6 +175,7 @@ TEST(CameraSearch, CraftedRepliesOneDatagramAtATime) {
       {"the V5 tag to the V5 search", {Reply({.tag = "ADRR", .device = "qv5"})}, {7}, true},
       {"duplicate camera: the first stays", {good, Reply({.commandPort = 999})}, {7}},
       {"same CID, other device type", {good, Reply({.device = "wk1 "})}, {7, 7}},
+      {"same type and CID, another camera's address", {good, Reply({.address = 0x7F000009})}, {7, 7}},
       {"a record across two datagrams", {Bytes(good.begin(), good.begin() + 20),
                                          Bytes(good.begin() + 20, good.end())}, {}},
   };

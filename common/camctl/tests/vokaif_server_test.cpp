@@ -189,7 +189,7 @@ TEST_F(VokaifController, AwaitedCommandsEndByCommandEnd) {
   ctl->SetCommandTimeout(200);
   EXPECT_FALSE(ctl->StopAndWait(1));
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "CommandEnd TimeOut [200]ms, ParameterID[1502]");
+  EXPECT_EQ(reports[0], "CommandEnd TimeOut [200]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
 }
 
 TEST_F(VokaifController, ParameterChangeTable) {

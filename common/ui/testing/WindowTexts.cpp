@@ -24,9 +24,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <numeric>
 
 #include <gtest/gtest.h>
+
+#include "platform/window/QtWindow.h"
 
 namespace pelmora::uitest {
 
@@ -38,7 +42,11 @@ namespace fs = std::filesystem;
 // the units both languages write alike.
 const std::set<QString>& SharedWords() {
   static const std::set<QString> words = {"Pelmora", "quorvel", "vey", "Version", "ver", "sec", "msec", "usec", "fps", "Bytes", "bit", "Bit",
-                                          "Gbit", "Qt", "pkv", "ZIve"};
+                                          "Gbit", "Qt", "pkv", "ZIve",
+                                          // the suite's programs and libraries
+                                          "QVUtility", "Difalo", "Convoya", "Nyvanet", "Portalis", "Gatevo", "Reelscope",
+                                          "QVAPCmdEdit", "CifToJdPkvd", "Tabrise", "Quillon", "ZeloAx3", "ZeloV5", "ZeloV6",
+                                          "FindKelv", "Sliveron", "PkvdConv", "Develix", "ZuvaRudav", "Zuvarudav"};
   return words;
 }
 
@@ -87,6 +95,95 @@ bool HasEnglishWord(QString text) {
   return false;
 }
 
+// A table text as a control shows it: escapes read, mnemonic markers ("&N", "(&N)") dropped and
+// blanks at either end left out.
+QString TableTextShown(const std::string& raw) {
+  QString text;
+  const QString in = QString::fromStdString(raw);
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == '\\' && i + 1 < in.size()) {
+      const QChar next = in[++i];
+      text += next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next;
+      continue;
+    }
+    text += in[i];
+  }
+  static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Za-z0-9]\\)"));
+  text.remove(mnemonic);
+  return Shown(text).trimmed();
+}
+
+using TableSections = std::map<std::string, std::map<std::string, std::string>>;
+
+// One string table file: "[section]" lines, then "<key>=<text>" lines; '#' starts a comment.
+TableSections ReadTable(const fs::path& path) {
+  TableSections sections;
+  std::ifstream in(path);
+  std::string line, section;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    sections[section][line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return sections;
+}
+
+// Whether a table text can stand as a control's whole text (not a format or a lone sign).
+bool IsLabelText(const QString& text) {
+  static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}"));
+  return !text.contains('%') && letters.match(text).hasMatch();
+}
+
+// The English texts of every string table of the suite whose Japanese table has a text of its
+// own for them (resources/strings/<table>_1033.txt against <table>_1041.txt, and the Japanese
+// tables' "[texts]" lines, which give the Japanese of an English text the code names).
+struct EnglishForms {
+  std::map<QString, QString> japaneseOf;
+  std::string error;
+};
+
+const EnglishForms& TablesEnglishForms() {
+  static const EnglishForms forms = [] {
+    EnglishForms out;
+    const char* source = std::getenv("TORMAVEX_SOURCE_DIR");
+    const fs::path folder = source ? fs::path(source) / "resources" / "strings" : fs::path();
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error)) {
+      out.error = "the string tables were not found (TORMAVEX_SOURCE_DIR names the sources)";
+      return out;
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() < 9 || name.compare(name.size() - 9, 9, "_1041.txt") != 0) continue;
+      const TableSections japanese = ReadTable(entry.path());
+      const TableSections english = ReadTable(folder / (name.substr(0, name.size() - 9) + "_1033.txt"));
+      const auto add = [&out](const std::string& en, const std::string& ja) {
+        const QString shownEnglish = TableTextShown(en), shownJapanese = TableTextShown(ja);
+        if (shownEnglish != shownJapanese && IsLabelText(shownEnglish) && HasJapanese(shownJapanese))
+          out.japaneseOf.emplace(shownEnglish, shownJapanese);
+      };
+      for (const auto& [section, lines] : japanese) {
+        if (section == "texts") {
+          for (const auto& [en, ja] : lines) add(en, ja);
+          continue;
+        }
+        const auto englishSection = english.find(section);
+        if (englishSection == english.end()) continue;
+        for (const auto& [key, ja] : lines)
+          if (const auto it = englishSection->second.find(key); it != englishSection->second.end()) add(it->second, ja);
+      }
+    }
+    return out;
+  }();
+  return forms;
+}
+
 bool IsBareNumber(const QString& text) {
   static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
   return number.match(text).hasMatch();
@@ -110,8 +207,7 @@ bool InsideDataControl(const QWidget& w, const QWidget& window) {
   return false;
 }
 
-// What a title bar takes beside its text: the window's icon, up to three buttons and margins.
-constexpr int kTitleBarButtonsPx = 104;
+using platform::window::kTitleBarPixels;
 
 class Checker {
  public:
@@ -119,12 +215,14 @@ class Checker {
       : window_(window), language_(language), options_(options) {}
 
   std::vector<std::string> Run() {
+    if (language_ == TextLanguage::kJapanese && !TablesEnglishForms().error.empty())
+      findings_.push_back(TablesEnglishForms().error);
     // A title bar shows a '&' as it stands.
     const QString title = window_.windowTitle().section(QStringLiteral(" - ["), 0, 0);
     Text(window_, title, "title", false);
     // A title bar shows the title beside the window's icon and its buttons.
     if (window_.isWindow() && !title.isEmpty())
-      Cut(window_, title, QFontMetrics(window_.font()).horizontalAdvance(title) + kTitleBarButtonsPx, window_.width());
+      Cut(window_, title, QFontMetrics(window_.font()).horizontalAdvance(title) + kTitleBarPixels, window_.width());
     for (QWidget* w : window_.findChildren<QWidget*>()) {
       if (!w->isVisibleTo(&window_) || w->isWindow() || InsideDataControl(*w, window_)) continue;
       if (auto* label = qobject_cast<QLabel*>(w)) Label(*label);
@@ -132,6 +230,7 @@ class Checker {
       else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(*group);
       else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(*tabs);
       else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(*header);
+      else if (auto* text = qobject_cast<QPlainTextEdit*>(w); text && text->isReadOnly()) ShownText(*text);
     }
     return findings_;
   }
@@ -145,10 +244,17 @@ class Checker {
   void Text(const QWidget& w, const QString& text, const char* what, bool value) {
     if (text.trimmed().isEmpty()) return;
     if (!value && IsBareNumber(text)) Add(w, QStringLiteral("%1 \"%2\" is a bare number").arg(what, text));
+    // Data the user gave or chose (a unit, a name) is shown as it stands in either language.
+    if (options_.dataControls.count(w.objectName().toStdString())) return;
     if (language_ == TextLanguage::kEnglish && HasJapanese(text))
       Add(w, QStringLiteral("%1 \"%2\" is Japanese").arg(what, text));
     if (language_ == TextLanguage::kJapanese && HasEnglishWord(text))
       Add(w, QStringLiteral("%1 \"%2\" is English").arg(what, text));
+    if (language_ == TextLanguage::kJapanese) {
+      const auto& forms = TablesEnglishForms().japaneseOf;
+      if (const auto it = forms.find(Shown(text).trimmed()); it != forms.end())
+        Add(w, QStringLiteral("%1 \"%2\" is the English form of \"%3\"").arg(what, text, it->second));
+    }
   }
 
   bool IsValue(const QWidget& w) const { return options_.valueControls.count(w.objectName().toStdString()) > 0; }
@@ -176,7 +282,8 @@ class Checker {
     for (const QString& line : lines) {
       qsizetype end = line.size();
       while (end > 0 && line[end - 1].isSpace()) --end;
-      widest = std::max(widest, metrics.horizontalAdvance(line.left(end)));
+      // Tabs stand for the room to the next tab stop, as the label draws them.
+      widest = std::max(widest, metrics.size(Qt::TextExpandTabs, line.left(end)).width());
     }
     Cut(label, text, widest, room.width() + 1);
     Cut(label, text, static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.height(), room.height() + 2);
@@ -211,6 +318,23 @@ class Checker {
       return;  // the icon tells; the text is a tool tip
     }
     Cut(button, text, width, room + 1);
+  }
+
+  // A read-only text shown in a text box that does not scroll (a notice's message): each line
+  // whole in the width, every line in the height, as the box lays out its tabs.
+  void ShownText(const QPlainTextEdit& edit) {
+    const QString text = edit.toPlainText();
+    if (text.trimmed().isEmpty()) return;
+    const QFontMetrics metrics(edit.font());
+    const int tabStop = qRound(edit.tabStopDistance());
+    const QRect room = edit.viewport()->contentsRect();
+    const QStringList lines = text.split('\n');
+    if (edit.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && edit.lineWrapMode() == QPlainTextEdit::NoWrap) {
+      for (const QString& line : lines)
+        Cut(edit, line.trimmed(), metrics.size(Qt::TextExpandTabs, line, tabStop).width(), room.width() + 1);
+    }
+    if (edit.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+      Cut(edit, text.section('\n', -1).trimmed(), static_cast<int>(lines.size()) * metrics.lineSpacing(), room.height() + 2);
   }
 
   void Group(const QGroupBox& group) {
@@ -261,11 +385,8 @@ std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language
   return Checker(window, language, options).Run();
 }
 
-void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string& name) {
-  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
-  if (!out) return;
-  const fs::path folder = fs::path(out) / (language == TextLanguage::kJapanese ? "ja" : "en");
-  fs::create_directories(folder);
+void SaveWindowPicture(QWidget& window, const std::filesystem::path& path) {
+  fs::create_directories(path.parent_path());
   QApplication::processEvents();
   // The window with its title above it, as the title bar shows it.
   const QPixmap content = window.grab();
@@ -279,7 +400,13 @@ void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string
   painter.drawText(QRect(6, 0, content.width() - 12, bar), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
   painter.drawPixmap(0, bar, content);
   painter.end();
-  picture.save(QString::fromStdString((folder / (name + ".png")).string()));
+  picture.save(QString::fromStdString(path.string()));
+}
+
+void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string& name) {
+  const char* out = std::getenv("TORMAVEX_TEST_OUTPUT");
+  if (!out) return;
+  SaveWindowPicture(window, fs::path(out) / (language == TextLanguage::kJapanese ? "ja" : "en") / (name + ".png"));
 }
 
 void ExpectWindowWhole(QWidget& window, TextLanguage language, const std::string& name,

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,10 +19,16 @@ enum class TextLanguage { kEnglish, kJapanese };
 struct WindowCheckOptions {
   // Object names ("id1234") of controls whose text is a value, not a label (a count, a size).
   std::set<std::string> valueControls;
+  // Object names of controls that show data the user gave or chose (a unit, a camera's name):
+  // shown as it stands in either language.
+  std::set<std::string> dataControls;
 };
 
 // The findings of one window (and its visible children), one line each naming the control.
 std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options = {});
+
+// Saves a picture of the window, its title above it, at `path` (folders made).
+void SaveWindowPicture(QWidget& window, const std::filesystem::path& path);
 
 // Keeps a picture of the window under the test output folder as <en|ja>/<name>.png.
 void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string& name);

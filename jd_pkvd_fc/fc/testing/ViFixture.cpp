@@ -28,6 +28,8 @@ ViRecording::ViRecording(const ViOptions& given) : options(given) {
       .BE16(118, 0)
       .BE16(120, static_cast<uint16_t>(o.width / 4))
       .BE16(122, static_cast<uint16_t>(o.height));
+  for (const auto& [at, byte] : o.playBytes) play.U8(at, byte);
+  for (const auto& [at, byte] : o.fszBytes) fsz.U8(at, byte);
   RecordBuilder fpn(80 + size_t(o.width) * o.height);
   fpn.CommonHeader("FPNP", static_cast<uint32_t>(80 + o.width * o.height), "FPN4")
       .BE16(62, static_cast<uint16_t>(o.width))

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
@@ -21,6 +22,9 @@ struct ViOptions {
   // default the pen camera's coefficients.
   int16_t matrixPreset = 0;
   std::array<int8_t, 12> coefficients = {-63, 51, 25, 12, 63, -21, -21, 63, 20, -1, 63, -48};
+  // Further bytes of the play and frame-size records (offsets from the record's start, the
+  // 48-byte head included), written last.
+  std::vector<std::pair<size_t, uint8_t>> playBytes, fszBytes;
 };
 
 class ViRecording {

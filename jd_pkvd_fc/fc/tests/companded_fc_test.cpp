@@ -100,6 +100,87 @@ TEST(ViParameterBlock, HeaderCoefficientsAndDefaults) {
   }
 }
 
+// The recording's own tables reach the library's block and the processor converter: the
+// white-balance presets (26-byte records of an exponent and a mantissa byte a colour, half the
+// mantissa shifted by the exponent), the tone sets of the gamma selections, the aperture sets of
+// the enhancement selections, the gains of the colour differences and the level tables the gain
+// settings select; the frame-size block's size mode and black offset set the filter pattern and
+// the post table.
+TEST(ViParameterBlock, RecordedTablesReachTheBlockAndTheConverter) {
+  RegistryScope registry(false);
+  constexpr size_t kRec = 48;  // the recording block behind the play section's head
+  ViOptions o;
+  auto play = [&](size_t at, int byte) { o.playBytes.emplace_back(kRec + at, static_cast<uint8_t>(byte)); };
+  auto fsz = [&](size_t at, int byte) { o.fszBytes.emplace_back(48 + at, static_cast<uint8_t>(byte)); };
+  // Presets 0 to 3 of the recorder as (exponent, mantissa) for red, green and blue.
+  const int presets[4][3][2] = {{{2, 128}, {1, 128}, {0, 128}},   // 256, 128, 64
+                                {{2, 150}, {1, 128}, {0, 180}},   // 300, 128, 90
+                                {{1, 200}, {1, 128}, {2, 75}},    // 200, 128, 150
+                                {{0, 201}, {1, 128}, {20, 1}}};   // 100, 128, held at 32767
+  for (size_t p = 0; p < 4; ++p)
+    for (size_t c = 0; c < 3; ++c) {
+      play(966 + 26 * p + 2 * c, presets[p][c][0]);
+      play(966 + 26 * p + 2 * c + 6, presets[p][c][1]);
+    }
+  // Tone set 0 (gamma setting 2) and 2 (gamma setting 0): chroma gamma, chroma black, luminance.
+  for (auto [at, byte] : {std::pair{1160, 3}, {1161, 4}, {1162, 5}, {1168, 0xFF}, {1169, 2}, {1170, 7}}) play(at, byte);
+  // Aperture set 3 (enhancement 6): high gain, vertical gain, low gain.
+  for (auto [at, byte] : {std::pair{1220, 0x10}, {1221, 0xFD}, {1222, 0x20}}) play(at, byte);
+  play(1193, 40);
+  play(1192, 0xC0);
+  // Gain settings 0 dB and 12 dB select level table 2 (12 dB by a selector beyond the three),
+  // 6 dB table 0.
+  fsz(135, 2);
+  fsz(139, 7);
+  for (auto [at, byte] : {std::pair{546, 0x93}, {547, 0x10}, {548, 0x20}, {549, 0x30}, {162, 0x05}, {163, 0x01}}) fsz(at, byte);
+  fsz(5, 2);     // size mode 2
+  fsz(133, 16);  // the black offset of the post table
+  ViRecording rec(o);
+  FcRecording file(rec.path);
+  auto fc = Make(file, 1);
+  const auto& vi = dynamic_cast<ViFc&>(*fc);
+  const auto& viPlay = dynamic_cast<const ViFcPlay&>(*vi.play);
+  const auto& viFsz = dynamic_cast<const ViFcFsz&>(*vi.fsz);
+
+  const std::array<uint8_t, 512> block = BuildViDspBlock(viPlay, viFsz);
+  auto i32 = [&](size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, block.data() + at, 4);
+    return v;
+  };
+  auto u16 = [&](size_t at) { return block[at] | (block[at + 1] << 8); };
+  // Presets 4, 1, 2, 3 of the block are the recorder's presets 0 to 3.
+  const int gains[4][3] = {{256, 128, 64}, {300, 128, 90}, {200, 128, 150}, {100, 128, 32767}};
+  for (size_t k = 0; k < 4; ++k)
+    for (size_t c = 0; c < 3; ++c) EXPECT_EQ(i32(176 + 16 * k + 4 * c), gains[k][c] * 512) << k << "," << c;
+  const int8_t levels[3][3] = {{7, -1, 2}, {5, 3, 4}, {0, 0, 0}};  // gamma settings 0, 2, 4
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(static_cast<int8_t>(block[128 + 16 * i + k]), levels[i][k]) << i;
+  EXPECT_EQ(i32(240), 0);
+  EXPECT_EQ(i32(256), 40 * 1024);
+  EXPECT_EQ(i32(260), -64 * 1024);
+  EXPECT_EQ(i32(272 + 48), 0x20 * 2048);
+  EXPECT_EQ(i32(276 + 48), 0x10 * 2048);
+  EXPECT_EQ(i32(280 + 48), -3 * 2048);
+  const int steps[3][4] = {{0x13, 0xFF10, 0xFF20, 0xFF30}, {0x05, 0xFF01, 0xFF00, 0xFF00}, {0x13, 0xFF10, 0xFF20, 0xFF30}};
+  for (size_t s = 0; s < 3; ++s)
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(u16(80 + 16 * s + 2 * k), steps[s][k]) << s << "," << k;
+
+  // The processor converter starts from the recorded presets (in the recorder's order 4, 1, 2, 3
+  // of the presets it keeps) and the frame-size block's pattern and offset.
+  const struct {
+    size_t preset;
+    double r, g, b;
+  } expected[] = {{4, 2.0, 1.0, 0.5}, {1, 300 / 128.0, 1.0, 90 / 128.0}, {2, 200 / 128.0, 1.0, 150 / 128.0}, {0, 200 / 128.0, 1.0, 150 / 128.0}};
+  for (const auto& e : expected) {
+    EXPECT_DOUBLE_EQ(vi.wbPreset[e.preset].GetR(), e.r) << e.preset;
+    EXPECT_DOUBLE_EQ(vi.wbPreset[e.preset].GetG(), e.g) << e.preset;
+    EXPECT_DOUBLE_EQ(vi.wbPreset[e.preset].GetB(), e.b) << e.preset;
+  }
+  EXPECT_EQ(vi.FilterPattern(), 2);
+  EXPECT_EQ(vi.post.Get(0), 16);
+}
+
 // A flat frame develops into a uniform picture; rows stretched by 1.6 (pen, ZR2) or doubled
 // (vi); the library converters of the same recordings develop too.
 TEST(CompandedFcTest, PenCameraFlatFieldAndGeometry) {

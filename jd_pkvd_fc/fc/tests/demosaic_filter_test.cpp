@@ -159,6 +159,27 @@ TEST(Demosaic, TablesFromCoefficients) {
   EXPECT_EQ(bayer.GetKernel(kGreen, 3, 1, 1), 0);
 }
 
+TEST(Demosaic, PhasesOfAnySizeActAsTheirParity) {
+  // A tuning file's offsets reach the phases as they stand; row and column numbers are added
+  // to them, which must not leave the int range.
+  Frame frame(4, 4, 0);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) frame.at(i, j) = static_cast<int16_t>(100 * i + 7 * j);
+  BayerFC small, large;
+  ASSERT_TRUE(small.Init(frame.image(), 4, 4, 1, true));
+  ASSERT_TRUE(large.Init(frame.image(), 4, 4, 1, true));
+  small.SetPhase(1, 1);
+  large.SetPhase(-2147483647, 2147483647);
+  EXPECT_EQ(large.GetColumnPhase(), 1);
+  EXPECT_EQ(large.GetRowPhase(), 1);
+  Planes a(2, 2), b(2, 2);
+  ASSERT_TRUE(small.Demosaic(a.data.data(), 1, 1, 2, 2));
+  ASSERT_TRUE(large.Demosaic(b.data.data(), 1, 1, 2, 2));
+  EXPECT_EQ(a.data, b.data);
+  large.SetRowPhase(-2147483647 - 1);
+  EXPECT_EQ(large.GetRowPhase(), 0);
+}
+
 TEST(Demosaic, RectangleOutsideTheFrameIsRefused) {
   Frame frame(4, 4, 1);
   BayerFC bayer;

@@ -238,6 +238,24 @@ TEST_F(TuningFile, ProgramFolderComesFirst) {
   EXPECT_EQ(p.yGain, 70);
 }
 
+TEST_F(TuningFile, SensorOffsetsAreKeptAsThePhaseTheyName) {
+  // Only the parity of an offset names a place in the colour-filter pattern; a row or column
+  // number added to one of any size stays inside the int range.
+  struct Case {
+    const char* x;
+    const char* y;
+    int32_t phaseX, phaseY;
+  };
+  for (const Case c : {Case{"0", "2147483647", 0, 1}, Case{"-2147483648", "-1", 0, 1}, Case{"3", "4", 1, 0},
+                       Case{"1", "0", 1, 0}}) {
+    write(root_ / "program" / "JdFcParam.jdr5", std::string("[Sensor]\nOffs.X=") + c.x + "\nOffs.Y=" + c.y + "\n");
+    F2JdFcParams p;
+    ASSERT_TRUE(p.LoadFromFolders("jdr5", folders()));
+    EXPECT_EQ(p.sensorOffsetX, c.phaseX) << c.x;
+    EXPECT_EQ(p.sensorOffsetY, c.phaseY) << c.y;
+  }
+}
+
 TEST_F(TuningFile, MissingFileGivesDefaults) {
   F2JdFcParams p;
   EXPECT_FALSE(p.LoadFromFolders("qva0", folders()));

@@ -1,11 +1,14 @@
 #include "jd_pkvd_fc/pkvd/testing/PkvdFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "jd_pkvd_fc/pkvd/ByteOrder.h"
 #include "jd_pkvd_fc/pkvd/Crc32Mpeg2.h"
+#include "jd_pkvd_fc/pkvd/PKVDFormat.h"
 
 namespace jd_pkvd_fc::testing {
 namespace {
@@ -155,6 +158,24 @@ std::vector<uint8_t> PkvdFileBuilder::Build() const {
   const std::vector<uint8_t> trailer(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(H));
   file.insert(file.end(), trailer.begin(), trailer.end());
   return file;
+}
+
+void ResealChecksums(std::vector<uint8_t>& file) {
+  if (file.size() < kFixedHeaderSize) return;
+  const PKVDHeadder header = ParseFixedHeader(file.data());
+  const bool be = header.IsBigEndian();
+  const uint64_t H = header.m_HeadLength, n = header.m_nSections;
+  if (H < HeaderAreaUsed(n) || H > file.size()) return;
+  uint64_t running = H;
+  for (uint64_t i = 0; i < n; ++i) {
+    uint8_t* entry = file.data() + kFixedHeaderSize + kSectionEntrySize * i;
+    const uint64_t start = running + Load32(entry + 4, be), length = Load32(entry + 8, be);
+    running = start + length;
+    if (Load32(entry + 12, be) == 0 || running > file.size()) continue;
+    Store32(entry + 12, Crc32Mpeg2(file.data() + start, static_cast<size_t>(length)), be);
+  }
+  if (header.m_CRC != 0) Store32(file.data() + 4, Crc32Mpeg2(file.data() + 8, static_cast<size_t>(H - 8)), be);
+  if (file.size() >= 2 * H) std::copy(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(H), file.end() - static_cast<std::ptrdiff_t>(H));
 }
 
 std::string PkvdFileBuilder::WriteTo(const std::string& path) const {

@@ -86,6 +86,11 @@ class PkvdFileBuilder {
   bool m_endFill = true;
 };
 
+// After bytes of a built file's sections were changed in place: every section checksum that is
+// not 0 and the header checksum taken again, and the trailer (the last H bytes) made the header
+// area's copy again, so that the file is whole as a camera would send it.
+void ResealChecksums(std::vector<uint8_t>& file);
+
 // CRC-32/MPEG-2 register (not reversed), bit by bit: the reference for checksum tests.
 uint32_t ReferenceCrcRegister(std::span<const uint8_t> bytes);
 

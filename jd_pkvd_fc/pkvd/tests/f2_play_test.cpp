@@ -113,7 +113,7 @@ TEST(F2Play, FamilyDifferencesFromTheJdLayout) {
   EXPECT_EQ(j.play->GetShutterNumerator(), -2);
   EXPECT_EQ(j.play->GetShutterSpeed(), 10000);  // JD code 4
   RecordBuilder ii = F2Record();
-  ii.BE16(1594, 0x0800);
+  ii.BE16(1594, 0x0008);
   EXPECT_EQ(OpenF2(dir, ii, "qva0").play->GetShutterSpeed(), -9999);
   // Operations the F2 record does not answer keep the defaults.
   EXPECT_FALSE(q.play->GetAEMode());

@@ -261,7 +261,7 @@ TEST(JdPlay, ImageSettingsPresetsAndShutter) {
   };
   const std::vector<Shutter> shutters = {
       {0, 0, 0, 0}, {1, 0, 1000, -2}, {8, 0, 200000, -2}, {9, 0, -1, -11},
-      {-9999, 0, -9999, -11}, {2, 0x0800, -9999, -11}};
+      {-9999, 0, -9999, -11}, {2, 0x0008, -9999, -11}, {2, 0x0800, 2000, -2}};  // 0x0800: byte 1594
   for (const Shutter& s : shutters) {
     RecordBuilder r = JdRecord();
     r.BE16(1590, static_cast<uint16_t>(s.code)).BE16(1594, s.flags2);
@@ -275,7 +275,7 @@ TEST(JdPlay, ImageSettingsPresetsAndShutter) {
 TEST(JdPlay, ImageIntensifierConditions) {
   TempDir dir;
   RecordBuilder r = JdRecord();
-  r.BE16(1594, 0x0800).BE32(188, 0x1C).BE16(192, 4).BE16(194, (25 << 4) | 6);
+  r.BE16(1594, 0x0008).BE32(188, 0x1C).BE16(192, 4).BE16(194, (25 << 4) | 6);
   r.BE16(196, 1).BE16(198, 2).BE16(200, 3).BE16(1630, 9).BE16(1640, (5 << 4) | 3);
   r.BE16(1642, 12).BE16(1644, 55);
   const Opened o = OpenJd(dir, r, Gen());
@@ -294,13 +294,19 @@ TEST(JdPlay, ImageIntensifierConditions) {
   EXPECT_EQ(p.GetShutterSpeed(), -9999);
 
   RecordBuilder coded = JdRecord();
-  coded.BE16(1594, 0x0800).BE16(1630, 2).BE16(1642, 3);
+  coded.BE16(1594, 0x0008).BE16(1630, 2).BE16(1642, 3);
   const Opened c = OpenJd(dir, coded, Gen());
   EXPECT_EQ(c.play->GetIIGate(), 1000);
   EXPECT_EQ(c.play->GetIIGain(), 30);
-  const Opened none = OpenJd(dir, JdRecord(), Gen());
-  EXPECT_EQ(none.play->GetIIGate(), -1);
-  EXPECT_EQ(none.play->GetIIExposureInterval(), -1);
+  // Bit 3 of the word's high byte (1594) is not the intensifier's flag.
+  RecordBuilder highByte = JdRecord();
+  highByte.BE16(1594, 0x0800).BE16(194, (25 << 4) | 6);
+  for (const RecordBuilder& without : {JdRecord(), highByte}) {
+    const Opened none = OpenJd(dir, without, Gen());
+    EXPECT_EQ(none.play->IsIISupported(), 0);
+    EXPECT_EQ(none.play->GetIIGate(), -1);
+    EXPECT_EQ(none.play->GetIIExposureInterval(), -1);
+  }
 }
 
 TEST(JdPlay, StoredTimeTextsAndLists) {

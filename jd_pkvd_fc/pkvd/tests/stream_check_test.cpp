@@ -61,8 +61,8 @@ TEST(PkvdStreamCheck, AWholeFileIsIntactInAnyPieces) {
   }
 }
 
-// A byte flipped where a checksum covers it is found, by its part; outside (a section without
-// checksum, the gap, the trailer) it is not.
+// A byte flipped where a check value covers it is found, by its part; outside (a section
+// without checksum, the gap) it is not. The trailer is the header area's copy.
 TEST(PkvdStreamCheck, AFlippedByteIsFoundWhereAChecksumCoversIt) {
   const Recording r = Build();
   const struct {
@@ -77,7 +77,9 @@ TEST(PkvdStreamCheck, AFlippedByteIsFoundWhereAChecksumCoversIt) {
       {"last frame byte", r.frames + 2999, Verdict::kDamaged, "FRAM"},
       {"section without checksum", r.note + 1, Verdict::kIntact, ""},
       {"gap before the frames", r.frames - 1, Verdict::kIntact, ""},
-      {"trailer", r.trailer + 100, Verdict::kIntact, ""},
+      {"trailer's table", r.trailer + 100, Verdict::kDamaged, "trailer"},
+      {"trailer's tag", r.trailer, Verdict::kDamaged, "trailer"},
+      {"end fill", r.trailer - 1, Verdict::kIntact, ""},
   };
   for (const auto& c : cases) {
     for (size_t piece : {size_t{0}, size_t{100}}) {
@@ -97,14 +99,53 @@ TEST(PkvdStreamCheck, AFlippedByteIsFoundWhereAChecksumCoversIt) {
 
 TEST(PkvdStreamCheck, OtherBytesAndShortStreams) {
   const Recording r = Build();
-  // Not a recorded file at all: nothing to check.
+  // Not a recorded file at all (or its tag damaged): nothing to check.
   EXPECT_EQ(Fed(std::vector<uint8_t>(1000, 0x41), 10).Finish(), Verdict::kNotRecordedFile);
   EXPECT_EQ(PkvdStreamCheck().Finish(), Verdict::kNotRecordedFile);
-  // Ends inside the header area or inside a checked section: incomplete; after the last
-  // checked section (the trailer missing): intact.
-  EXPECT_EQ(Fed(r.bytes, 33, 100).Finish(), Verdict::kIncomplete);
-  EXPECT_EQ(Fed(r.bytes, 33, r.frames + 100).Finish(), Verdict::kIncomplete);
-  EXPECT_EQ(Fed(r.bytes, 33, r.frames + 3000).Finish(), Verdict::kIntact);
+  std::vector<uint8_t> tag = r.bytes;
+  tag[1] ^= 0x20;
+  EXPECT_EQ(Fed(tag, 64).Finish(), Verdict::kNotRecordedFile);
+  EXPECT_EQ(Fed(tag, 64).Finding(Verdict::kNotRecordedFile), "PKVD Headder TAG error.");
+  // A file that ends before its own end is incomplete wherever it stops; one byte more than the
+  // file holds is damaged.
+  const uint64_t sections = r.frames + 3000;
+  const struct {
+    const char* name;
+    uint64_t end;
+    Verdict verdict;
+  } ends[] = {
+      {"inside the header area", 100, Verdict::kIncomplete},
+      {"inside a checked section", r.frames + 100, Verdict::kIncomplete},
+      {"after the last section", sections, Verdict::kIncomplete},
+      {"inside the end fill", sections + 10, Verdict::kIncomplete},
+      {"where a file without end fill would end", sections + 256, Verdict::kIncomplete},
+      {"inside the trailer", r.bytes.size() - 1, Verdict::kIncomplete},
+      {"whole", r.bytes.size(), Verdict::kIntact},
+  };
+  for (const auto& e : ends) {
+    const PkvdStreamCheck check = Fed(r.bytes, 33, e.end);
+    EXPECT_EQ(check.Finish(), e.verdict) << e.name;
+  }
+  EXPECT_EQ(Fed(r.bytes, 33, r.frames + 100).Finding(Verdict::kIncomplete),
+            "PKVD file ended at " + std::to_string(r.frames + 100) + " of " + std::to_string(r.bytes.size()) +
+                " bytes.");
+  std::vector<uint8_t> longer = r.bytes;
+  longer.push_back(0);
+  const PkvdStreamCheck more = Fed(longer, 500);
+  EXPECT_EQ(more.Finish(), Verdict::kDamaged);
+  EXPECT_EQ(more.DamagedPart(), "length");
+  // A trailer written without a checksum, and a file whose trailer follows its last section
+  // at once, are whole.
+  std::vector<uint8_t> plain = r.bytes;
+  std::fill(plain.begin() + static_cast<std::ptrdiff_t>(r.trailer) + 4,
+            plain.begin() + static_cast<std::ptrdiff_t>(r.trailer) + 8, 0);
+  EXPECT_EQ(Fed(plain, 100).Finish(), Verdict::kIntact);
+  PkvdFileBuilder noFill;
+  noFill.NoEndFill().Add("GENP", 0x50000, std::vector<uint8_t>(200, 0x21));
+  noFill.Add("FRAM", 0x50000, std::vector<uint8_t>(3001, 0x42));
+  const std::vector<uint8_t> direct = noFill.Build();
+  EXPECT_EQ(Fed(direct, 64).Finish(), Verdict::kIntact);
+  EXPECT_EQ(Fed(direct, 64, direct.size() - 1).Finish(), Verdict::kIncomplete);
   // A header length that cannot hold its own table, or beyond any real one: damaged.
   for (uint32_t h : {uint32_t{64}, PkvdStreamCheck::kMostHeaderBytes + 256}) {
     std::vector<uint8_t> bytes = r.bytes;
@@ -116,6 +157,29 @@ TEST(PkvdStreamCheck, OtherBytesAndShortStreams) {
     EXPECT_EQ(check.Finish(), Verdict::kDamaged) << h;
     EXPECT_EQ(check.DamagedPart(), "header");
   }
+}
+
+// A stream that stops after the sections (a conversion reads no trailer) is judged by the size
+// its download announced: the file's own length, with or without the end fill.
+TEST(PkvdStreamCheck, SectionsOfAFileOfTheAnnouncedSize) {
+  const Recording r = Build();
+  const uint64_t sections = r.frames + 3000, size = r.bytes.size();
+  const struct {
+    uint64_t fed, announced;
+    Verdict verdict;
+  } cases[] = {
+      {sections, size, Verdict::kIntact},
+      {sections, sections + 256, Verdict::kIntact},
+      {size, size, Verdict::kIntact},
+      {sections, size - 256, Verdict::kIncomplete},
+      {sections, size + 1, Verdict::kDamaged},
+      {sections - 1, size, Verdict::kIncomplete},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Fed(r.bytes, 700, c.fed).FinishSections(c.announced), c.verdict) << c.fed << " " << c.announced;
+  std::vector<uint8_t> frames = r.bytes;
+  frames[r.frames + 5] ^= 0x10;
+  EXPECT_EQ(Fed(frames, 700, sections).FinishSections(size), Verdict::kDamaged);
 }
 
 }  // namespace

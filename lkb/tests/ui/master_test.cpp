@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -109,6 +110,44 @@ TEST_F(MasterTest, SettingsMadeByPreferencesAreReadAtTheNextStart) {
   TMaster master(next);
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
   EXPECT_EQ(next.registry.GSpeed, 120);
+}
+
+// "Skip Frame to Maintain Speed" and a folder typed into Preferences, clicked and typed as a user
+// does, are what the next start reads; a typed folder that does not exist is refused.
+TEST_F(MasterTest, SkipFramesAndATypedFolderAreKeptAcrossARestart) {
+  const fs::path shots = folder.path() / "shots";
+  fs::create_directories(shots);
+  {
+    TMaster master(program);
+    TpreDialog prefs(master);
+    boxes.clear();  // the first start's: no settings yet
+    prefs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prefs));
+    QTest::mouseClick(prefs.skip(), Qt::LeftButton, {}, QPoint(5, prefs.skip()->height() / 2));
+    EXPECT_TRUE(master.program().skipFrames);
+    auto* edit = prefs.findChild<QLineEdit*>("FolderEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString((folder.path() / "nowhere").string()));
+    QTest::mouseClick(prefs.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, text(kTextDoesNotExist).arg(QString::fromStdString((folder.path() / "nowhere").string())).toStdString());
+    EXPECT_TRUE(prefs.isVisible()) << "the dialog stays for a folder that exists";
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(shots.string()));
+    QTest::mouseClick(prefs.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    EXPECT_FALSE(prefs.isVisible());
+  }
+  boxes.clear();
+  LkbProgram next;
+  testing::isolate(next, folder.path());
+  TMaster master(next);
+  EXPECT_TRUE(boxes.calls().empty());
+  EXPECT_TRUE(next.skipFrames);
+  EXPECT_EQ(next.registry.Defdir, shots.string());
+  TpreDialog prefs(master);
+  EXPECT_TRUE(prefs.skip()->isChecked());
+  EXPECT_EQ(prefs.findChild<QLineEdit*>("FolderEdit")->text().toStdString(), shots.string());
 }
 
 TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {

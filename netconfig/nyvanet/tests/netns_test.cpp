@@ -10,7 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include "netconfig/portalis/BoardTable.h"
 #include "platform/registry/registry.h"
 #include "platform/services/RunTool.h"
+#include "platform/testing/PrivateNamespaces.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
@@ -44,34 +44,11 @@ std::string& NamespaceRefusal() {
   return refusal;
 }
 
-bool WriteProcFile(const char* path, const std::string& text) {
-  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  return ok;
-}
-
-// A network namespace of its own, as the administrator or (without that right) inside a user
-// namespace where this user is the administrator, with a mount namespace whose /sys shows the
-// new network namespace's adapters. Called while the program has one thread.
+// A network namespace of its own with a mount namespace whose /sys shows the new network
+// namespace's adapters. Called while the program has one thread.
 void EnterNetworkNamespace() {
-  if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0) {
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0) {
-      NamespaceRefusal() = std::string("no network namespace: ") + std::strerror(errno);
-      return;
-    }
-    if (!WriteProcFile("/proc/self/setgroups", "deny") ||
-        !WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-      NamespaceRefusal() = "the user namespace's maps cannot be written";
-      return;
-    }
-  }
-  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0)
+  NamespaceRefusal() = platform::testing::EnterPrivateNamespaces(CLONE_NEWNET | CLONE_NEWNS);
+  if (NamespaceRefusal().empty() && ::mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0)
     NamespaceRefusal() = std::string("the namespace's /sys cannot be mounted: ") + std::strerror(errno);
 }
 
@@ -194,6 +171,27 @@ TEST_F(NyvanetInNamespace, TickedAdapterIsTunedAndUntickedGetsItsMtuBack) {
   EXPECT_EQ(Value("MTU"), -1);
   EXPECT_NE(ReadText(Backup()).find("MAC_ADDRESS=" + mac + "\nBCKUP_VAL=1\nBCKUP_MTU=1496\nSYSTEM_MTU=1400\n"),
             std::string::npos);
+}
+
+// A backup file damaged between two runs (bytes that are no ini lines) is told before the
+// dialog and not used, and kept beside the new one; unticking still gives the adapter the MTU
+// the system had given it (1400, kept in the registry store too), not the Ethernet default.
+TEST_F(NyvanetInNamespace, ADamagedBackupIsToldAndUntickingStillGivesTheSystemMtuBack) {
+  ASSERT_EQ(SystemMtu("cam0"), 1400);
+  EXPECT_FALSE(RunTogglingCam0());
+  ASSERT_EQ(SystemMtu("cam0"), 1496);
+  std::string noise(2048, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131 + 7) % 251);
+  { std::ofstream(Backup(), std::ios::binary | std::ios::trunc) << noise; }
+  boxes.clear();
+  EXPECT_TRUE(RunTogglingCam0()) << "cam0 shows tuned: its registry values say so";
+  ASSERT_FALSE(boxes.calls().empty());
+  EXPECT_EQ(boxes.calls()[0].text.rfind("The backup file " + Backup().string() + " is damaged: ", 0), 0u)
+      << boxes.calls()[0].text;
+  EXPECT_EQ(SystemMtu("cam0"), 1400);
+  EXPECT_EQ(Value("MTU"), -1);
+  EXPECT_EQ(ReadText(Backup().string() + ".damaged"), noise);
+  EXPECT_NE(ReadText(Backup()).find("SYSTEM_MTU=1400\n"), std::string::npos) << ReadText(Backup());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/ui/testing/WindowCatalogue.h"
 #include "netconfig/nyvanet/BackupFile.h"
 #include "netconfig/nyvanet/DlgNicSelect.h"
 #include "netconfig/nyvanet/InterfaceMtu.h"
@@ -164,6 +165,22 @@ TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
   EXPECT_EQ(NetFixture::Number("eth1", "MTU"), -1);
   EXPECT_EQ(NetFixture::Number("eth1", "TcpAckFrequency"), -1);
   EXPECT_EQ(NicValue("NicCount"), 0);
+}
+
+// The adapter selection as the program opens it, in the window catalogue in both languages.
+TEST_F(Nyvanet, TheAdapterSelectionInTheWindowCatalogue) {
+  Load();
+  pelmora::uitest::InBothLanguages(SetLanguage, [&](pelmora::uitest::TextLanguage language) {
+    CNyvanetApp app;
+    int shownDialogs = 0;
+    app.InitInstance([&](CDlgNicSelect& dlg) {
+      dlg.show();
+      pelmora::uitest::ExpectInCatalogue<CDlgNicSelect>("netconfig", dlg, language);
+      ++shownDialogs;
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(shownDialogs, 1);
+  });
 }
 
 TEST_F(Nyvanet, MtuOverrideFromTheBackupFile) {

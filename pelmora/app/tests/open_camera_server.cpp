@@ -282,6 +282,19 @@ TEST_F(OpenCameraOnStandIns, BothCamerasAreFoundChosenOpenedByTemplateAndConnect
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->Document(), wk);
   EXPECT_TRUE(opened->Widget()->isVisible());
+  // It stands at the windows' area's top right corner, over no camera's picture in the middle,
+  // and stays usable (its close box too) while the main window is disabled.
+  QWidget* area = frame->MdiArea();
+  const QRect placed = opened->Widget()->frameGeometry();
+  EXPECT_FALSE(placed.contains(area->mapToGlobal(area->rect().center()))) << "over the middle of the pictures";
+  EXPECT_LE(std::abs(placed.right() - area->mapToGlobal(area->rect().topRight()).x()), 20) << "not at the right";
+  frame->setEnabled(false);
+  EXPECT_TRUE(OpenCamPumpUntil([&] { return opened->Widget()->isEnabled(); })) << "disabled with the main window";
+  opened->Widget()->close();
+  EXPECT_FALSE(opened->Widget()->isVisible()) << "its close box does not close it";
+  frame->setEnabled(true);
+  bar->openSensorGainWindow(*wk);
+  EXPECT_TRUE(opened->Widget()->isVisible());
   bar->openSensorGainWindow(*qv);
   EXPECT_EQ(frame->SensorGainWindow(), opened);
   EXPECT_EQ(opened->Document(), wk);

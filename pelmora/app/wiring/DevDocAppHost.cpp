@@ -102,10 +102,6 @@ bool DevDocAppAdapter::IsOpenAfterDownload() const {
   return o && o->zelo.dloadedOpen != 0;
 }
 
-void DevDocAppAdapter::SetClosing(bool closing) {
-  if (CDocManager* manager = CDocManager::Get()) manager->closingAll = closing ? 1 : 0;
-}
-
 void DevDocAppAdapter::CloseAllCameras() {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),

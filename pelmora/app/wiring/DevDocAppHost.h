@@ -31,7 +31,6 @@ class DevDocAppAdapter : public IDevDocApp {
   bool NoticePopUp() const override;
   void SetNoticePoppedUp() override;
   bool IsOpenAfterDownload() const override;
-  void SetClosing(bool closing) override;
   // Closes every camera document once the current command has returned (the command may come
   // from one of them).
   void CloseAllCameras() override;

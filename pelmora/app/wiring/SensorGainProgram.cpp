@@ -1,5 +1,7 @@
 #include "pelmora/app/wiring/SensorGainProgram.h"
 
+#include <QMdiArea>
+
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "pelmora/setdlg/SetBBSensorGainLink.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -17,9 +20,13 @@ namespace {
 
 class CSensorGainWindow final : public ISensorGainWindow {
  public:
+  // The window stays usable, its close box too, while the main window is disabled as the
+  // cameras work; it first shows at the top right corner of the windows' area, over no
+  // camera's picture, and then where the user puts it.
   CSensorGainWindow(CMainFrame& frame, CDevCtlDoc* doc, AppOptions& options)
-      : dialog_(doc, options, BlackBalanceOf(frame), &frame), link_(dialog_) {
+      : frame_(frame), dialog_(doc, options, BlackBalanceOf(frame), &frame), link_(dialog_) {
     dialog_.CreateModeless();
+    platform::window::keepEnabledUnderDisabledOwner(&dialog_);
   }
 
   void SetDocument(CLuvexDoc* doc) override { dialog_.SetDocument(dynamic_cast<CDevCtlDoc*>(doc)); }
@@ -31,7 +38,10 @@ class CSensorGainWindow final : public ISensorGainWindow {
   static bool Serves(const CLuvexDoc* doc) {
     return doc != nullptr && (doc->GetDocType() == 0 || doc->GetDocType() == 5);
   }
-  void ShowInFront() override { dialog_.ShowInFront(); }
+  void ShowInFront() override {
+    if (!placed_) PlaceAtTheAreasCorner();
+    dialog_.ShowInFront();
+  }
   void Refresh() override { dialog_.Refresh(); }
   bool EnableItem(int id, bool enable) override {
     QWidget* control = dialog_.findChild<QWidget*>(QStringLiteral("id%1").arg(id));
@@ -49,8 +59,20 @@ class CSensorGainWindow final : public ISensorGainWindow {
     };
   }
 
+  void PlaceAtTheAreasCorner() {
+    placed_ = true;
+    QWidget* area = frame_.MdiArea();
+    if (area == nullptr) return;
+    constexpr int kMarginPx = 8;
+    dialog_.adjustSize();
+    const QPoint corner = area->mapToGlobal(area->rect().topRight());
+    dialog_.move(corner.x() - dialog_.frameGeometry().width() - kMarginPx, corner.y() + kMarginPx);
+  }
+
+  CMainFrame& frame_;
   CSetBBSensorGainDlg dialog_;
   SetBBSensorGainLink link_;
+  bool placed_ = false;
 };
 
 AppOptions& RunningOrOwnOptions() {

@@ -95,7 +95,7 @@ void WaveformCameraRoad::Connect() {
     dialog->OnAdd();
     dialog->OnOK();
   });
-  ASSERT_TRUE(ClickMenuItem(kRegistration));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kRegistration));
   ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   qvutility::CVokaWBSetting setting((folder_ / "QVUtility.ini").string());
   const qvutility::CVokaWBSetting::Outcome initial = setting.Run(camera_->Address());
@@ -108,7 +108,7 @@ void WaveformCameraRoad::Connect() {
       dialog->OnOK();
   });
   selection.start(20);
-  ASSERT_TRUE(ClickMenuItem(kOpenCamera));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenCamera));
   ASSERT_TRUE(WaitFor([&] {
     for (CLuvexDoc* d : Manager().AllDocuments())
       if (auto* voka = dynamic_cast<CV4Doc*>(d); voka && voka->IsCameraConnected() && voka->IsStateReady()) doc_ = voka;
@@ -143,10 +143,7 @@ void WaveformCameraRoad::ChooseInputs() {
     });
     QTest::keyClick(chooser, Qt::Key_Return);
   });
-  auto* adConfig = Control<QAbstractButton>(&Frame(), kAdConfig);
-  ASSERT_NE(adConfig, nullptr) << "no A/D config button in the camera list";
-  ASSERT_TRUE(WaitFor([&] { return adConfig->isEnabled(); }, 10s));
-  QTest::mouseClick(adConfig, Qt::LeftButton);
+  ASSERT_TRUE(ClickButtonOnceEnabled(&Frame(), kAdConfig, "the camera list's A/D config button", 10s));
   ASSERT_TRUE(WaitFor([&] { return configured && QApplication::activeModalWidget() == nullptr; }))
       << BoxTexts(boxes_.calls());
   EXPECT_TRUE(modelChosen);
@@ -180,7 +177,7 @@ void WaveformCameraRoad::Download(const std::string& name) {
     }, 10s)) << dialog->GetPathName();
     QTest::keyClick(edit, Qt::Key_Return);
   });
-  ASSERT_TRUE(ClickMenuItem(kDownload));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDownload));
   ASSERT_TRUE(WaitFor([&] {
     return fs::exists(saved) && fs::exists(Wave()) && doc_->IsStateReady() && QApplication::activeModalWidget() == nullptr;
   }, kCameraLimit)) << BoxTexts(boxes_.calls()) << " in " << out_;

@@ -13,7 +13,7 @@
 namespace pelmora::road {
 namespace {
 
-constexpr int kOpenCameraCommand = 32823;
+constexpr int kOpenHeadsCommand = 32823;
 constexpr auto kHeadsConnectLimit = std::chrono::seconds(90);
 constexpr auto kDisconnectLimit = std::chrono::seconds(20);
 
@@ -35,7 +35,7 @@ void De5Heads::Start() {
 
 void De5Heads::Open() {
   QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(2);
-  ASSERT_TRUE(ClickMenuItem(kOpenCameraCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenHeadsCommand));
   ASSERT_TRUE(WaitFor([&] {
     heads = CameraDocs();
     if (heads.size() != 2) return false;

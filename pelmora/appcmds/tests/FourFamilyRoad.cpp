@@ -49,9 +49,9 @@ constexpr int kLiveWidth = 160, kLiveHeight = 120;
 // (its preview position gives no decimation); its live pair carries a whole picture in one token.
 constexpr int kJdLiveSide = 1024;
 constexpr uint32_t kJdLiveToken = uint32_t{kJdLiveSide} * kJdLiveSide * 2;
-// Two looks at a live window this far apart show different pictures (the JD camera's pictures
-// come about once a second).
-constexpr auto kLiveLookApart = std::chrono::milliseconds(2500);
+// A live window shows another picture within this bound (the JD camera's pictures come about
+// once a second).
+constexpr auto kLiveLookApart = std::chrono::seconds(20);
 
 std::string AddressText(uint32_t address) {
   in_addr a{};
@@ -236,7 +236,7 @@ void FourFamilyRoad::OpenAllCameras() {
   });
   poll->start();
   timingReportDue = true;
-  ASSERT_TRUE(ClickMenuItem(ff::kOpenCameraItem));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(ff::kOpenCameraItem));
   const bool opened = WaitFor([&] {
     jdDoc = wkDoc = vokaDoc = qvHeads[0] = qvHeads[1] = nullptr;
     for (CDevCtlDoc* doc : CameraDocs()) {
@@ -269,7 +269,7 @@ void FourFamilyRoad::Activate(CDevCtlDoc* doc) {
 
 void FourFamilyRoad::TileWindows() {
   ProgramInFront();
-  ASSERT_TRUE(ClickMenuItem(kCommandTile));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kCommandTile));
   QApplication::processEvents();
 }
 
@@ -291,10 +291,9 @@ QImage FourFamilyRoad::WindowPicture(CDevCtlDoc* doc) {
 void FourFamilyRoad::ViewArmAndTrigger(bool checkLive) {
   CZeloBar* bar = Bar();
   ASSERT_NE(bar, nullptr);
-  ProgramInFront();
   Step("VIEW");
   timingReportDue = true;
-  ASSERT_TRUE(ClickMenuItem(ff::kViewArmItem));
+  ASSERT_TRUE(ClickCommand(ff::kViewArmItem, "VIEW of the open cameras")) << States();
   ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kFamilyStepLimit))
       << States() << BoxTexts();
   timingReportDue = false;
@@ -309,10 +308,18 @@ void FourFamilyRoad::ViewArmAndTrigger(bool checkLive) {
              std::to_string(qv->live.images.load()) + ", WK " + std::to_string(wk->live.images.load()) + " pictures";
     };
     const std::string sentBefore = sent();
-    WaitFor([] { return false; }, ff::kLiveLookApart);
+    // Until every window shows another picture than the first, within the bound.
+    std::map<CDevCtlDoc*, QImage> seconds;
+    WaitFor([&] {
+      for (CDevCtlDoc* doc : Docs()) {
+        seconds[doc] = WindowPicture(doc);
+        if (seconds[doc] == first[doc]) return false;
+      }
+      return true;
+    }, ff::kLiveLookApart);
     const std::string sentAfter = sent();
     for (CDevCtlDoc* doc : Docs()) {
-      const QImage second = WindowPicture(doc);
+      const QImage& second = seconds[doc];
       const std::string name = doc->GetDisplayName();
       std::string file = name;
       std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
@@ -328,15 +335,13 @@ void FourFamilyRoad::ViewArmAndTrigger(bool checkLive) {
     }
     ScreenshotOfProgram("four_families_live.png");
   }
-  ProgramInFront();
   Step("ARM");
-  ASSERT_TRUE(ClickMenuItem(ff::kViewArmItem));
+  ASSERT_TRUE(ClickCommand(ff::kViewArmItem, "ARM once every camera is in VIEW")) << States();
   ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1) && Frame().isEnabled(); }, kFamilyStepLimit))
       << States() << BoxTexts();
   ExpectBoxes("ARM");
-  ProgramInFront();
   Step("the trigger");
-  ASSERT_TRUE(ClickMenuItem(ff::kTriggerItem));
+  ASSERT_TRUE(ClickCommand(ff::kTriggerItem, "the trigger once every camera is in ARM")) << States();
   // A camera that went records nothing; every other one is READY with its recording.
   ASSERT_TRUE(WaitFor([&] {
     for (CDevCtlDoc* doc : Docs())

@@ -43,11 +43,8 @@ std::string AddressText(std::uint32_t address) {
 
 CZeloBar* JdBar() { return dynamic_cast<CZeloBar*>(Frame().ZeloBar()); }
 
-bool ClickBarButton(int id) {
-  QWidget* button = Frame().findChild<QWidget*>(QStringLiteral("id%1").arg(id));
-  if (!button || !button->isEnabled() || !button->isVisible()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
-  return true;
+::testing::AssertionResult ClickBarButton(int id, const std::string& awaited) {
+  return ClickButtonOnceEnabled(&Frame(), id, awaited);
 }
 
 void ChooseWithKeys(QWidget* dialog, int id, const std::string& text) {
@@ -128,7 +125,7 @@ void JdCameraRoad::Register(const std::string& nickname, const std::string& mode
     ASSERT_TRUE(ClickButton(dialog, 1));
     answered = true;
   });
-  ASSERT_TRUE(ClickMenuItem(kRegistrationCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kRegistrationCommand));
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
   EXPECT_EQ(boxes.calls().front().text.rfind("No Camera Registration.", 0), 0u) << BoxTexts(boxes);
@@ -159,7 +156,7 @@ CZeloDoc* JdCameraRoad::OpenCamera() {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   });
   poll->start();
-  EXPECT_TRUE(ClickMenuItem(kOpenCameraCommand));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kOpenCameraCommand));
   CZeloDoc* doc = nullptr;
   EXPECT_TRUE(WaitFor([&] {
     return !unexpected.empty() || ((doc = JdDoc()) && doc->IsCameraConnected() && doc->m_bCameraAttached != 0);
@@ -175,16 +172,16 @@ CZeloDoc* JdCameraRoad::OpenCamera() {
 void JdCameraRoad::View(CZeloDoc& doc) {
   const int liveBefore = camera->liveRequests.load();
   // The first press does it.
-  ASSERT_TRUE(ClickBarButton(kViewArmButton));
+  ASSERT_TRUE(ClickBarButton(kViewArmButton, "VIEW of the opened camera"));
   ASSERT_TRUE(WaitFor([&] { return doc.IsStateView(); }, kCameraWait)) << doc.m_strState << BoxTexts(boxes);
   ASSERT_TRUE(WaitFor([&] { return camera->liveRequests.load() > liveBefore + 2 && LiveImageShown(doc); },
                       kCameraWait));
 }
 
 void JdCameraRoad::ArmAndTrigger(CZeloDoc& doc) {
-  ASSERT_TRUE(WaitFor([] { return ClickBarButton(kViewArmButton); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(ClickBarButton(kViewArmButton, "ARM once the camera is in VIEW"));
   ASSERT_TRUE(WaitFor([&] { return doc.IsStateArm(); }, kCameraWait)) << doc.m_strState << BoxTexts(boxes);
-  ASSERT_TRUE(WaitFor([] { return ClickBarButton(kTriggerButton); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(ClickBarButton(kTriggerButton, "the trigger once the camera is in ARM"));
   ASSERT_TRUE(WaitFor([&] { return doc.IsStateReady() && !doc.IsMemoryEmpty(); }, kCameraWait))
       << doc.m_strState << BoxTexts(boxes);
 }
@@ -200,7 +197,7 @@ CPkvdDoc* JdCameraRoad::Download(CZeloDoc& doc, const std::string& nickname) {
     offered = (fs::path(dialog->directory().absolutePath().toStdString()) / name->text().toStdString()).string();
     QTest::keyClick(name, Qt::Key_Return);
   });
-  EXPECT_TRUE(ClickMenuItem(kDownloadCommand));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kDownloadCommand));
   EXPECT_TRUE(WaitFor([&] { return !offered.empty(); }, std::chrono::seconds(30))) << BoxTexts(boxes);
   EXPECT_EQ(fs::path(offered), fs::path(App().options.dataFolder) / (nickname + ".pkv"));
   EXPECT_TRUE(WaitFor([&] { return fs::exists(offered) && doc.IsStateReady() && !JdBar()->IsPlanActive(); },
@@ -230,7 +227,7 @@ void JdCameraRoad::ConvertAndCheck(CPkvdDoc& recording) {
       if (Manager().DocumentOf(w) == &recording) Frame().MdiArea()->setActiveSubWindow(w);
     App().options.conversion.defConvType = type;
     AnswerConversionJobWindow();
-    ASSERT_TRUE(ClickMenuItem(kConvertCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kConvertCommand));
     ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   }
   const std::vector<fs::path> avis = FilesWith(out, ".avi");

@@ -34,8 +34,9 @@ inline constexpr auto kConnectionWait = std::chrono::seconds(150);
 inline constexpr int kViewArmButton = 1042, kTriggerButton = 1044;
 
 CZeloBar* JdBar();
-// Clicks a button of the playback tool bar with the mouse; false when it is missing or greyed.
-bool ClickBarButton(int id);
+// Clicks a button of the playback tool bar with the mouse once it is shown and enabled
+// (ClickButtonOnceEnabled; `awaited` says what enables it).
+::testing::AssertionResult ClickBarButton(int id, const std::string& awaited = kAwaitedRule);
 // Selects the item of a dialog's combo box with the arrow keys, as a user who tabbed to it.
 void ChooseWithKeys(QWidget* dialog, int id, const std::string& text);
 // The document's picture is the camera's live image: a bitmap whose pixels are not all one

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,66 @@ inline void ProgramInFront() {
     Frame().activateWindow();
     (void)QTest::qWaitForWindowActive(&Frame());
   }
+}
+
+// How long a click waits for its command or button to be enabled, unless the test says.
+inline constexpr std::chrono::milliseconds kEnableLimit = std::chrono::seconds(60);
+// What a click waits for, unless the test says.
+inline constexpr const char* kAwaitedRule = "the command's rule to enable it";
+
+// Clicks the menu item of a command with the mouse (as ClickMenuItem) once the command's rule
+// enables it: a user waits for a greyed item (a camera finishing its mode change, a document
+// still opening) rather than clicking it. `awaited` says what the test waits for; the failure
+// names the item, what was awaited, the bound and what the item was (missing from the menu, or
+// greyed) when the bound ran out.
+inline ::testing::AssertionResult ClickMenuItemOnceEnabled(int id, const std::string& awaited = kAwaitedRule,
+                                                           std::chrono::milliseconds limit = kEnableLimit) {
+  QElapsedTimer waiting;
+  waiting.start();
+  for (;;) {
+    const auto left = std::chrono::milliseconds(std::max<qint64>(0, limit.count() - waiting.elapsed()));
+    const bool enabled = WaitFor([id] { return MenuItem(id) != nullptr && Manager().IsCommandEnabled(id); }, left);
+    if (enabled) {
+      // The rule runs again as the menu shows: the state may have changed in between.
+      if (ClickMenuItem(id)) return ::testing::AssertionSuccess();
+    }
+    if (waiting.elapsed() > limit.count()) {
+      QAction* item = MenuItem(id);
+      return ::testing::AssertionFailure()
+             << "menu item id" << id << (item ? " \"" + item->text().toStdString() + "\"" : std::string())
+             << (item ? " still greyed" : " not in the menu") << " after " << limit.count() << " ms waiting for "
+             << awaited;
+    }
+  }
+}
+
+// The program's window brought in front (after a dialog the first click on the menu bar would
+// only activate it) and a command's menu item clicked once its rule enables it.
+inline ::testing::AssertionResult ClickCommand(int id, const std::string& awaited = kAwaitedRule,
+                                               std::chrono::milliseconds limit = kEnableLimit) {
+  ProgramInFront();
+  return ClickMenuItemOnceEnabled(id, awaited, limit);
+}
+
+// Clicks the button (or other control) of a window that carries a control id with the mouse
+// once it is shown and enabled, waiting at most `limit`; the failure names the control, what
+// was awaited and the bound.
+inline ::testing::AssertionResult ClickButtonOnceEnabled(QWidget* window, int id, const std::string& awaited,
+                                                         std::chrono::milliseconds limit = kEnableLimit) {
+  const QString name = QStringLiteral("id%1").arg(id);
+  const QPointer<QWidget> owner(window);
+  QPointer<QWidget> button;
+  const bool ready = WaitFor([&] {
+    if (!owner) return false;
+    button = owner->findChild<QWidget*>(name);
+    return button && button->isVisible() && button->isEnabled();
+  }, limit);
+  if (!ready)
+    return ::testing::AssertionFailure()
+           << "control id" << id << (!owner ? " (its window is gone)" : !button ? " not found" : button->isVisible() ? " still greyed" : " still hidden")
+           << " after " << limit.count() << " ms waiting for " << awaited;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return ::testing::AssertionSuccess();
 }
 
 // The texts of the message boxes a script recorded, each in brackets.

@@ -23,15 +23,7 @@ constexpr auto kRecordStepLimit = std::chrono::seconds(30);
 
 }  // namespace
 
-bool ClickInFront(int id) {
-  if (QApplication::activeWindow() != &Frame()) {
-    Frame().activateWindow();
-    // Offscreen, a window of the program may keep the focus; the click goes to the menu bar all
-    // the same.
-    (void)QTest::qWaitForWindowActive(&Frame());
-  }
-  return ClickMenuItem(id);
-}
+::testing::AssertionResult ClickInFront(int id, const std::string& awaited) { return ClickCommand(id, awaited); }
 
 void ActivateWindowOf(CDevCtlDoc* doc) {
   for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
@@ -112,7 +104,7 @@ QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
   const size_t heads = QvHeadCount();
   const int rows = static_cast<int>(2 + heads);
   QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(rows, &listed);
-  EXPECT_TRUE(ClickMenuItem(kOpenCameraItem));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kOpenCameraItem));
   return poll;
 }
 
@@ -143,12 +135,12 @@ void ThreeCameraRoad::RecordAllFrom(CDevCtlDoc* front) {
   ASSERT_NE(bar, nullptr);
   ActivateWindowOf(front);
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front && Frame().isEnabled(); }, kRecordStepLimit));
-  ASSERT_TRUE(ClickInFront(kRecordViewArmItem));
+  ASSERT_TRUE(ClickInFront(kRecordViewArmItem, "VIEW of the open cameras")) << States();
   ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kRecordStepLimit))
       << States();
-  ASSERT_TRUE(ClickInFront(kRecordViewArmItem));
+  ASSERT_TRUE(ClickInFront(kRecordViewArmItem, "ARM once every camera is in VIEW")) << States();
   ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kRecordStepLimit)) << States();
-  ASSERT_TRUE(ClickInFront(kRecordTriggerItem));
+  ASSERT_TRUE(ClickInFront(kRecordTriggerItem, "the trigger once every camera is in ARM")) << States();
   ASSERT_TRUE(WaitFor([&] {
     for (CDevCtlDoc* doc : CameraDocs())
       if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;

@@ -30,9 +30,9 @@ std::vector<CDevCtlDoc*> CameraDocs();
 std::string CameraStates();
 CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates);
 
-// The program's window in front and a command clicked in its menu (after a dialog the first
-// click on the menu bar would only activate the window).
-bool ClickInFront(int id);
+// The program's window in front and a command clicked in its menu once its rule enables it
+// (ClickMenuItemOnceEnabled; `awaited` says what enables it).
+::testing::AssertionResult ClickInFront(int id, const std::string& awaited = kAwaitedRule);
 // The document's window made the active one, as a click on it does.
 void ActivateWindowOf(CDevCtlDoc* doc);
 

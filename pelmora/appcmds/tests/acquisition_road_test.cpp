@@ -35,7 +35,7 @@ TEST(AcquisitionRoad, WaveformsRecordedWithTheCameraAreShownSavedBesideTheRecord
     chosen = {wave.string()};
     return true;
   };
-  ASSERT_TRUE(ClickMenuItem(kFileOpen));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kFileOpen));
   CMWaveDoc* read = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (read = dynamic_cast<CMWaveDoc*>(Manager().ActiveDocument())) != nullptr; }, 20s));
   Manager().runOpenFileDialog = nullptr;

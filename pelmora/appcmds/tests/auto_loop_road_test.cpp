@@ -156,7 +156,7 @@ class AutoLoopRoad : public ::testing::Test {
       EXPECT_TRUE(ClickButton(select, 1));
     });
     poll->start();
-    ASSERT_TRUE(ClickMenuItem(kLoopOpenCamera));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kLoopOpenCamera));
     ASSERT_TRUE(WaitFor([&] {
       docs.clear();
       for (CDevCtlDoc* d : CameraDocs())
@@ -187,11 +187,16 @@ class AutoLoopRoad : public ::testing::Test {
   }
 
   // A file of the cycle carries the camera's name, after "(Dup)" where another scene of the
-  // cycle has the name already (a second head of one camera).
+  // cycle has the name already, and the camera number of a camera that has one ("-C05": each
+  // head of a camera of several heads is the camera of its own number).
   static bool IsFileOf(std::string_view camera, CDevCtlDoc& doc) {
     constexpr std::string_view kDuplicate = "(Dup)";
     while (camera.substr(0, kDuplicate.size()) == kDuplicate) camera.remove_prefix(kDuplicate.size());
-    return camera.substr(0, doc.GetNicknameText().size()) == doc.GetNicknameText();
+    if (camera.substr(0, doc.GetNicknameText().size()) != doc.GetNicknameText()) return false;
+    const std::string_view rest = camera.substr(doc.GetNicknameText().size());
+    const int number = std::atoi(doc.GetCameraNumberText().c_str());
+    if (rest.substr(0, 2) != "-C") return number <= 0;
+    return std::atoi(std::string(rest.substr(2, 2)).c_str()) == number;
   }
   // The files of the camera.
   static size_t FilesOf(const std::map<std::string, fs::path>& files, CDevCtlDoc& doc) {
@@ -204,7 +209,8 @@ class AutoLoopRoad : public ::testing::Test {
   // A file of the loop opens in the program with its recording, every frame of which shows the
   // mark of the camera's frame it was recorded as; the QV and WK files hold the frames their
   // stand-ins recorded, byte for byte (each cycle records the same frames; each of the DE-5's
-  // heads records its own, the file after "(Dup)" the next head's).
+  // heads records its own, the file of its camera number; a file after "(Dup)" the next
+  // camera's of the same name).
   void ExpectWhole(const std::string& camera, const fs::path& file) {
     SCOPED_TRACE(file.filename().string());
     std::optional<uint32_t> recorder;
@@ -265,8 +271,19 @@ TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
   EXPECT_EQ(window->CountLabel(), "Number of times");
   EXPECT_EQ(window->CountText(), "1/3");
   Screenshot(*window, "auto_loop_window.png");
-  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && reader.Count(kCompleted) > 0; }, kLoopLimit);
+  // What the loop's window said on the way; while it waits for the recordings' end it names the
+  // camera it waits for (the VOKA Eye, whose recording ends last).
+  std::set<std::string> steps;
+  const bool ended = WaitFor([&] {
+    if (auto* shown = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg())) steps.insert(shown->StepText());
+    return !bar->IsAutoSequence() && reader.Count(kCompleted) > 0;
+  }, kLoopLimit);
   ASSERT_TRUE(ended) << States() << reader.All();
+  std::string said, vokaName;
+  for (const std::string& step : steps) said += " [" + step + "]";
+  for (CDevCtlDoc* d : docs)
+    if (d->IsVokaCamera()) vokaName = d->GetDisplayName();
+  EXPECT_EQ(steps.count("Waiting Rec End... ( " + vokaName + " )"), 1u) << said;
   EXPECT_EQ(reader.texts, std::vector<std::string>{"modal: " + kCompleted}) << reader.All();
 
   ASSERT_EQ(docs.size(), 4u);
@@ -274,15 +291,12 @@ TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
   ASSERT_EQ(cycles.size(), static_cast<size_t>(kCycles));
   for (const auto& [stamp, files] : cycles) {
     SCOPED_TRACE("cycle " + stamp);
-    // A file of every camera and of each head of the DE-5 (whose heads share the camera's name).
+    // A file of every camera and of each head of the DE-5 (whose heads share the camera's name
+    // and have their own camera numbers).
     std::string names;
     for (const auto& [camera, file] : files) names += " " + file.filename().string();
     EXPECT_EQ(files.size(), docs.size()) << names;
-    for (CDevCtlDoc* d : docs) {
-      const auto heads = std::count_if(docs.begin(), docs.end(),
-                                       [&](CDevCtlDoc* o) { return o->GetNicknameText() == d->GetNicknameText(); });
-      EXPECT_EQ(FilesOf(files, *d), static_cast<size_t>(heads)) << d->GetDisplayName() << ":" << names;
-    }
+    for (CDevCtlDoc* d : docs) EXPECT_EQ(FilesOf(files, *d), 1u) << d->GetDisplayName() << ":" << names;
     for (const auto& [camera, file] : files) ExpectWhole(camera, file);
   }
 }
@@ -324,12 +338,8 @@ TEST_F(AutoLoopRoad, ACameraLostInACycleIsToldAndTheOthersGoOnToTheEnd) {
   for (const auto& [stamp, files] : cycles) {
     SCOPED_TRACE("cycle " + stamp);
     EXPECT_EQ(FilesOf(files, *lost), cycle++ == 0 ? 1u : 0u);
-    for (CDevCtlDoc* d : docs) {
-      if (d == lost) continue;
-      const auto heads = std::count_if(docs.begin(), docs.end(),
-                                       [&](CDevCtlDoc* o) { return o->GetNicknameText() == d->GetNicknameText(); });
-      EXPECT_EQ(FilesOf(files, *d), static_cast<size_t>(heads)) << d->GetDisplayName();
-    }
+    for (CDevCtlDoc* d : docs)
+      if (d != lost) EXPECT_EQ(FilesOf(files, *d), 1u) << d->GetDisplayName();
     for (const auto& [camera, file] : files) ExpectWhole(camera, file);
   }
   EXPECT_TRUE(Frame().isEnabled());

@@ -64,9 +64,6 @@ TEST_F(CameraConfigRoad, TheDialogListsEachHeadOfTheCamera) {
   CDevCtlDoc* head = de5.heads.front();
   Frame().MdiArea()->setActiveSubWindow(head->GetViewFrame());
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == head; }, kConfigDialogLimit));
-  ASSERT_TRUE(WaitFor([] {
-    return MenuItem(kCameraConfigurationCommand) && MenuItem(kCameraConfigurationCommand)->isEnabled();
-  }, kConfigDialogLimit)) << "Camera Configuration Setting stays disabled";
 
   HeadRows configured, connected;
   bool answered = false;
@@ -78,7 +75,8 @@ TEST_F(CameraConfigRoad, TheDialogListsEachHeadOfTheCamera) {
     ASSERT_TRUE(ClickButton(&dialog, CamCfgSetDlg::kIdNo));
     answered = true;
   });
-  ASSERT_TRUE(ClickMenuItem(kCameraConfigurationCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kCameraConfigurationCommand, "Camera Configuration Setting with the head in front",
+                                       kConfigDialogLimit));
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kConfigDialogLimit));
 
   const std::string name = head->GetNicknameText();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pelmora/appcmds/tests/De5HeadsRoad.h"
+#include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/camdocs/camgrid/DlgDispSet.h"
 #include "pelmora/camdocs/camgrid/MultiCameraTabList.h"
@@ -19,12 +20,14 @@
 #include "pelmora/setdlg/FrameSettingDlg.h"
 #include "pelmora/setdlg/RadioBtnDlg.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora::road {
 namespace {
 
-constexpr int kDetailCommand = 1090, kViewArmCommand = 1042;
+constexpr int kDetailCommand = 1090, kViewArmCommand = 1042, kStopCommand = 1036;
 constexpr int kPickerOk = 1;
 constexpr int kBarShutterCombo = 1365, kBarRateCombo = 1362, kBarSizeCombo = 1363;
 constexpr int kRatePriorityRadio = 1002, kSizePriorityRadio = 1003;
@@ -37,6 +40,41 @@ T* ShownWindow() {
   return nullptr;
 }
 
+// Detail Setting: the grid window of the connected cameras.
+CMultiCameraTabList* OpenGrid() {
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kDetailCommand, "Detail Setting once the cameras are open", kStepLimit));
+  CDlgDispSet* window = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (window = ShownWindow<CDlgDispSet>()) != nullptr; }, kStepLimit)) << "no grid";
+  return window ? window->Grid() : nullptr;
+}
+
+// A click on the tab of a page.
+void ShowPage(CMultiCameraTabList& grid, int page) {
+  QTabBar* tabs = grid.Tabs();
+  const int tab = grid.GetTabOfPage(page);
+  ASSERT_GE(tab, 0) << page;
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+  ASSERT_TRUE(WaitFor([&] { return grid.GetPageOfTab(grid.CurrentTab()) == page; }, kStepLimit)) << page;
+}
+
+// The text of a head's row under a column caption ("no such cell" when there is none).
+std::string Cell(CMultiCameraTabList& grid, CDevCtlDoc* head, const std::string& caption) {
+  CToolTipListCtrl* list = grid.Grid();
+  for (int row = 0; row < list->rowCount(); ++row) {
+    if (grid.GetRowDocument(row) != head) continue;
+    for (int column = 0; column < list->columnCount(); ++column)
+      if (grid.GetGridHeaderText(column) == caption) return list->GetItemText(row, column);
+  }
+  return "no such cell";
+}
+
+// The column of a caption (-1 without one).
+int Column(CMultiCameraTabList& grid, const std::string& caption) {
+  for (int column = 0; column < grid.Grid()->columnCount(); ++column)
+    if (grid.GetGridHeaderText(column) == caption) return column;
+  return -1;
+}
+
 class CameraGridRoad : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(de5.Start()); }
@@ -44,43 +82,6 @@ class CameraGridRoad : public ::testing::Test {
     if (CDlgDispSet* window = ShownWindow<CDlgDispSet>()) window->close();
     Manager().OnCloseAll();
     de5.End();
-  }
-
-  // Detail Setting: the grid window of the connected cameras.
-  CMultiCameraTabList* OpenGrid() {
-    EXPECT_TRUE(WaitFor([] { return MenuItem(kDetailCommand) && MenuItem(kDetailCommand)->isEnabled(); }, kStepLimit))
-        << "Detail Setting stays disabled";
-    EXPECT_TRUE(ClickMenuItem(kDetailCommand));
-    CDlgDispSet* window = nullptr;
-    EXPECT_TRUE(WaitFor([&] { return (window = ShownWindow<CDlgDispSet>()) != nullptr; }, kStepLimit)) << "no grid";
-    return window ? window->Grid() : nullptr;
-  }
-
-  // A click on the tab of a page.
-  static void ShowPage(CMultiCameraTabList& grid, int page) {
-    QTabBar* tabs = grid.Tabs();
-    const int tab = grid.GetTabOfPage(page);
-    ASSERT_GE(tab, 0) << page;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    ASSERT_TRUE(WaitFor([&] { return grid.GetPageOfTab(grid.CurrentTab()) == page; }, kStepLimit)) << page;
-  }
-
-  // The text of a head's row under a column caption ("no such cell" when there is none).
-  static std::string Cell(CMultiCameraTabList& grid, CDevCtlDoc* head, const std::string& caption) {
-    CToolTipListCtrl* list = grid.Grid();
-    for (int row = 0; row < list->rowCount(); ++row) {
-      if (grid.GetRowDocument(row) != head) continue;
-      for (int column = 0; column < list->columnCount(); ++column)
-        if (grid.GetGridHeaderText(column) == caption) return list->GetItemText(row, column);
-    }
-    return "no such cell";
-  }
-
-  // The column of a caption (-1 without one).
-  static int Column(CMultiCameraTabList& grid, const std::string& caption) {
-    for (int column = 0; column < grid.Grid()->columnCount(); ++column)
-      if (grid.GetGridHeaderText(column) == caption) return column;
-    return -1;
   }
 
   // A double click on a cell, as a user opens its setting.
@@ -99,7 +100,7 @@ class CameraGridRoad : public ::testing::Test {
     CDevCtlDoc* head = de5.heads.front();
     Frame().MdiArea()->setActiveSubWindow(head->GetViewFrame());
     EXPECT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == head; }, kStepLimit));
-    EXPECT_TRUE(ClickMenuItem(kViewArmCommand));
+    EXPECT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand, "VIEW with the head in front", kStepLimit));
     auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
     EXPECT_TRUE(bar && WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit));
     return head;
@@ -246,22 +247,34 @@ TEST_F(CameraGridRoad, ACollectiveShutterChosenInTheGridReachesTheBar) {
 }
 
 // A frame rate chosen for all cameras in the frame-setting dialog of the grid's collective row:
-// the camera list bar of the head in front shows it, as the grid does.
+// the camera list bar of the head in front shows it at once, as the grid does, with the heads in
+// VIEW, and again after Stop with the heads READY holding no recording (not only once they next
+// go into VIEW).
 TEST_F(CameraGridRoad, ACollectiveFrameRateChosenInTheGridReachesTheBar) {
   CDevCtlDoc* head = nullptr;
   CMultiCameraTabList* grid = nullptr;
   ASSERT_NO_FATAL_FAILURE(RecordingPageWithHeadInFront(head, grid));
-  const std::string before = Cell(*grid, head, "Frame Rate");
-  ASSERT_EQ(BarText(kBarRateCombo), before);
-  const std::string chosen = ChooseInFrameDialog(*grid, "Frame Rate", [&](CFrameSettingDlg& dialog) {
-    auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(CFrameSettingDlg::kIdRate));
-    EXPECT_NE(rates, nullptr);
-    // A standard rate other than the one the cameras had.
-    return rates ? WalkTo(*rates, [&](const std::string& text) { return IsOtherListedValue(text, before); })
-                 : std::string();
-  });
-  ASSERT_FALSE(HasFatalFailure());
-  ExpectChosenEverywhere(*grid, "Frame Rate", kBarRateCombo, chosen);
+  for (const char* state : {"VIEW", "READY"}) {
+    SCOPED_TRACE(state);
+    if (std::string(state) == "READY") {
+      ASSERT_TRUE(ClickMenuItemOnceEnabled(kStopCommand, "Stop with the heads in VIEW", kStepLimit));
+      auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+      ASSERT_TRUE(bar && WaitFor([&] { return bar->AllDocsInState("READY", -1) && Frame().isEnabled(); }, kStepLimit));
+      ASSERT_TRUE(head->IsMemoryEmpty());
+    }
+    const std::string before = Cell(*grid, head, "Frame Rate");
+    ASSERT_EQ(BarText(kBarRateCombo), before);
+    const std::string chosen = ChooseInFrameDialog(*grid, "Frame Rate", [&](CFrameSettingDlg& dialog) {
+      auto* rates = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(CFrameSettingDlg::kIdRate));
+      EXPECT_NE(rates, nullptr);
+      // A standard rate other than the one the cameras had.
+      return rates ? WalkTo(*rates, [&](const std::string& text) { return IsOtherListedValue(text, before); })
+                   : std::string();
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectChosenEverywhere(*grid, "Frame Rate", kBarRateCombo, chosen);
+    EXPECT_TRUE(head->IsState(state));
+  }
 }
 
 // A frame size chosen for all cameras in the frame-setting dialog of the grid's collective row,
@@ -287,6 +300,34 @@ TEST_F(CameraGridRoad, ACollectiveFrameSizeChosenInTheGridReachesTheBar) {
   });
   ASSERT_FALSE(HasFatalFailure());
   ExpectChosenEverywhere(*grid, "Frame Size", kBarSizeCombo, chosen);
+}
+
+// The grid of a JD camera, through the same program: the Configuration tab shows the CID the
+// camera is registered with and answers with, and its memory as every camera's is shown.
+class JdCameraGridRoad : public JdCameraRoad {
+ protected:
+  JdCameraGridRoad() { options.memoryMiB = 4096; }
+  void TearDown() override {
+    if (CDlgDispSet* window = ShownWindow<CDlgDispSet>()) window->close();
+    App().options.option.oneConnectSettingDlg = tabSetting;
+    JdCameraRoad::TearDown();
+  }
+  std::string tabSetting = App().options.option.oneConnectSettingDlg;
+};
+
+TEST_F(JdCameraGridRoad, TheConfigurationTabShowsTheRegisteredCidAndTheMemory) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  // One camera's Detail Setting opens the grid with the option of the tabbed setting window.
+  App().options.option.oneConnectSettingDlg = "TAB";
+  CMultiCameraTabList* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowPage(*grid, kGridPageConnect));
+  EXPECT_EQ(Cell(*grid, doc, "CID"), "1");
+  EXPECT_EQ(Cell(*grid, doc, "Memory"), "4.2 GB");
+  ScreenshotOfProgram("camera_grid_jd_configuration.png");
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
 }  // namespace

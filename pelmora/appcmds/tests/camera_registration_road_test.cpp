@@ -25,7 +25,7 @@ TEST(CameraRegistrationRoad, MenuItemRunsTheDialogOverTheProgramsCameraTable) {
     dialog->OnOK();
     answered = true;
   });
-  ASSERT_TRUE(ClickMenuItem(32828));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32828));
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
   std::stringstream written;
   written << std::ifstream(table).rdbuf();

@@ -111,7 +111,7 @@ TEST_F(CameraWindowsRoad, EachCameraWindowIsShownInTheMainAreaWithItsLivePicture
   // VIEW of the WK camera's window puts every camera into VIEW.
   area->setActiveSubWindow(wkDoc->GetViewFrame());
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
-  ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
   ASSERT_TRUE(WaitFor([&] {
     for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
       if (!doc->IsStateView()) return false;
@@ -168,7 +168,7 @@ TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCamera
     ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front; }, kStepLimit));
     for (int command : {kRelativeTimeCommand, kFrameNumbersCommand}) {
       const bool seconds = command == kRelativeTimeCommand;
-      ASSERT_TRUE(ClickMenuItem(command)) << command;
+      ASSERT_TRUE(ClickMenuItemOnceEnabled(command)) << command;
       EXPECT_TRUE(WaitFor([&] { return BarReading(seconds) == DocReading(*front, seconds); }, kStepLimit));
       EXPECT_EQ(BarReading(seconds), DocReading(*front, seconds)) << command;
     }
@@ -176,7 +176,7 @@ TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCamera
 
   // In VIEW the QV window, brought to the front, leaves the slider off: a change of time display
   // rewrites the unit of the edits and nothing else of the bar.
-  ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
   ASSERT_TRUE(WaitFor([&] { return qvDoc->IsStateView(); }, kStepLimit)) << States();
   for (CDevCtlDoc* front : {wkDoc, qvDoc}) {
     area->setActiveSubWindow(front->GetViewFrame());
@@ -201,7 +201,7 @@ TEST_F(CameraWindowsRoad, AChangeOfTimeDisplayRewritesThePlaybackBarForTheCamera
   for (int command : {kRelativeTimeCommand, kFrameNumbersCommand}) {
     SCOPED_TRACE(command);
     const bool seconds = command == kRelativeTimeCommand && held;
-    ASSERT_TRUE(ClickMenuItem(command));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(command));
     EXPECT_TRUE(WaitFor([&] { return bar->DocNumber() == (seconds ? qvDoc->GetFrameRate() : 0); }, kStepLimit))
         << bar->DocNumber();
     EXPECT_EQ(controls(), activated);
@@ -223,9 +223,7 @@ TEST_F(CameraWindowsRoad, TheSettingWindowsOfACameraWindowOpenOverTheProgram) {
   area->setActiveSubWindow(qvDoc->GetViewFrame());
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc; }, kStepLimit));
   Manager().UpdateCommandElements(&Frame());
-  ASSERT_TRUE(WaitFor([] { return MenuItem(kCustomAoiCommand) && MenuItem(kCustomAoiCommand)->isEnabled(); }, kStepLimit))
-      << "Custom AOI stays disabled";
-  ASSERT_TRUE(ClickMenuItem(kCustomAoiCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kCustomAoiCommand, "Custom AOI with the camera's window in front", kStepLimit));
   CCustomAEAreaSetDlg* aoi = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (aoi = ShownWindow<CCustomAEAreaSetDlg>()) != nullptr; }, kStepLimit))
       << "no Custom AOI window";
@@ -235,9 +233,7 @@ TEST_F(CameraWindowsRoad, TheSettingWindowsOfACameraWindowOpenOverTheProgram) {
   ASSERT_TRUE(ClickButton(aoi, 2));  // Cancel
   ASSERT_TRUE(WaitFor([] { return ShownWindow<CCustomAEAreaSetDlg>() == nullptr; }, kStepLimit));
 
-  ASSERT_TRUE(WaitFor([] { return MenuItem(kDetailCommand) && MenuItem(kDetailCommand)->isEnabled(); }, kStepLimit))
-      << "Detail Setting stays disabled";
-  ASSERT_TRUE(ClickMenuItem(kDetailCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDetailCommand, "Detail Setting with the camera's window in front", kStepLimit));
   CDlgDispSet* grid = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (grid = ShownWindow<CDlgDispSet>()) != nullptr; }, kStepLimit))
       << "no camera grid";

@@ -12,6 +12,7 @@
 #include "cif2pkvd/convert/Texts.h"
 #include "pelmora/appcmds/tests/CartridgeRoad.h"
 #include "pelmora/docview/LuvexDoc.h"
+#include "pelmora/docview/LuvexView.h"
 #include "pelmora/settings/AppOptions.h"
 #include "platform/window/MessageBox.h"
 
@@ -92,11 +93,11 @@ TEST(CartridgeImportRoad, AGreySceneImportsAndDevelopsAsGreyBars) {
   Manager().OnCloseAll();
 }
 
-// The image file ends inside the first scene's frames, before the second scene: the list
-// keeps that scene out of sight and names it, the arrow keys pass over it, and importing the
-// first scene ends in one message that names the frame the file ends before; nothing is
-// written or opened and the main window stays usable.
-TEST(CartridgeImportRoad, ACartridgeCutShortIsToldOnceWithWhatIsMissing) {
+// The image file ends inside the first scene's frames, before the second scene: the list shows
+// the first scene with the frames the file holds (0 to 5 of 0 to 9) and keeps the second out of
+// sight, naming it; the arrow keys pass over it. Importing the first scene makes a recording of
+// those six frames, which opens whole: the program tells nothing of a file cut short.
+TEST(CartridgeImportRoad, ACartridgeCutShortIsListedAndImportedWithTheFramesItHolds) {
   const fs::path folder = FreshFolder("cut_cartridge");
   fs::create_directories(folder / "tape");
   const fx::Bytes first = fx::ViScene(GreyBars(0, 9));
@@ -118,6 +119,8 @@ TEST(CartridgeImportRoad, ACartridgeCutShortIsToldOnceWithWhatIsMissing) {
     ASSERT_EQ(list->rowCount(), 2);
     for (int row = 0; row < list->rowCount(); ++row)
       if (!list->isRowHidden(row)) EXPECT_FALSE(list->item(row, 1)->text().isEmpty()) << "an empty row, " << row;
+    EXPECT_EQ(list->item(0, 5)->text().toStdString(), "0000000");
+    EXPECT_EQ(list->item(0, 6)->text().toStdString(), "0000005") << "the last frame the file holds";
     EXPECT_TRUE(list->isRowHidden(1)) << "the second scene is not in the file";
     EXPECT_TRUE(message->text().contains(QString::fromStdString(cif2pkvd::FormatText(127, std::string("00002")))))
         << message->text().toStdString();
@@ -129,16 +132,18 @@ TEST(CartridgeImportRoad, ACartridgeCutShortIsToldOnceWithWhatIsMissing) {
     listed = true;
     QTest::mouseClick(scenes->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
   }));
-  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && QApplication::activeModalWidget() == nullptr; }));
-  QApplication::processEvents();
+  CLuvexDoc* doc = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    doc = Manager().ActiveDocument();
+    return doc && doc->GetPathName() == recorded && doc->GetFrameBitmapShared();
+  }));
   EXPECT_TRUE(listed);
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  const std::string told = boxes.calls().front().text;
-  const std::string missing = cif2pkvd::LoadText(116) + " " + cif2pkvd::FormatText(128, std::string("00001"), 6L);
-  EXPECT_NE(told.find(missing), std::string::npos) << told;
-  EXPECT_EQ(Manager().ActiveDocument(), nullptr);
-  EXPECT_FALSE(fs::exists(recorded));
+  EXPECT_EQ(doc->GetFirstPos().frame, 0);
+  EXPECT_EQ(doc->GetLastPos().frame, 5);
+  ASSERT_EQ(boxes.calls().size(), 1u) << "nothing but the end of the import is told";
+  EXPECT_EQ(boxes.calls().front().text, LoadString(78));
   EXPECT_TRUE(Frame().isEnabled());
+  Manager().OnCloseAll();
 }
 
 }  // namespace

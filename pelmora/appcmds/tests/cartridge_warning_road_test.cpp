@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
+#include "cif2pkvd/convert/Texts.h"
 #include "pelmora/appcmds/tests/CartridgeRoad.h"
+#include "pelmora/docview/LuvexDoc.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StringTable.h"
@@ -74,21 +76,19 @@ TEST(CartridgeRoad, OpenDataCartridgeImportsTheChosenSceneAndOpensIt) {
 }
 
 // A chosen file that holds no cartridge: the import server refuses it, the user is told its
-// reason once, and nothing opens; the main window stays usable.
+// reason once, in its own words, and nothing opens; the main window stays usable.
 TEST(CartridgeRoad, AFileThatIsNoCartridgeIsRefusedWithTheServersReason) {
   const fs::path folder = FreshFolder("no_cartridge");
   const std::string notCartridge = (folder / "imge.dat").string();
   std::ofstream(notCartridge) << "no cartridge here";
   platform::window::MessageBoxScript boxes;
   WhenModal([&](QWidget* open) { AnswerFileDialog(open, notCartridge); });
-  ASSERT_TRUE(ClickMenuItem(kOpenDataCartridge));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenDataCartridge));
   ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); }));
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no recorded file is asked for";
-  const std::string told = boxes.calls().front().text;
-  EXPECT_EQ(told.rfind("exception [", 0), 0u) << told;
-  EXPECT_NE(told.find("\"" + notCartridge + "\" is not the right image file."), std::string::npos) << told;
-  EXPECT_EQ(told.substr(told.size() - 15), "] ICifToJdPkvd.") << told;
+  // The server's reason as it is, not wrapped as an exception of the program's.
+  EXPECT_EQ(boxes.calls().front().text, cif2pkvd::FormatText(115, notCartridge));
   EXPECT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(Manager().ActiveDocument(), nullptr);
   EXPECT_TRUE(Frame().isEnabled());
@@ -103,10 +103,10 @@ TEST(WarningDisplayRoad, TheCommandShowsAndHidesTheWarningLog) {
   ASSERT_NE(log, nullptr) << "the bar made its warning log at start";
   AppOptions& options = App().options;
   ASSERT_FALSE(log->isVisible()) << "left closed by the options";
-  ASSERT_TRUE(ClickMenuItem(kWarningDisplay));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kWarningDisplay));
   ASSERT_TRUE(WaitFor([&] { return log->isVisible(); }));
   EXPECT_EQ(options.option.warningDispEnable, 1);
-  ASSERT_TRUE(ClickMenuItem(kWarningDisplay));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kWarningDisplay));
   ASSERT_TRUE(WaitFor([&] { return !log->isVisible(); }));
   EXPECT_EQ(options.option.warningDispEnable, 0);
   Manager().OnCloseAll();

@@ -103,7 +103,7 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
   // the four windows, each connected and READY.
   void OpenCameras() {
     QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(4);
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraMenuItem));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenCameraMenuItem));
     ASSERT_TRUE(WaitFor([&] {
       heads.clear();
       for (CDevCtlDoc* doc : CameraDocs())

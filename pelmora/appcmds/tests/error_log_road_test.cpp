@@ -75,7 +75,7 @@ TEST(ErrorLogRoad, AFailedCameraConnectionIsWrittenToTheErrorLog) {
       dialog->OnOK();
   });
   selection.start(20);
-  ASSERT_TRUE(ClickMenuItem(kOpenCamera));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenCamera));
   // The user is told in an error box, and the log holds a line of it.
   const bool told = WaitFor([&] {
     for (const auto& box : boxes.calls())

@@ -223,7 +223,7 @@ class FourFamilies : public FourFamilyRoad {
       EXPECT_TRUE(ClickButton(select, 1));
     });
     poll->start();
-    EXPECT_TRUE(ClickMenuItem(32823));
+    EXPECT_TRUE(ClickMenuItemOnceEnabled(32823));
     bool shown = false, begun = false;
     Step("the automatic loop");
     // The loop begins with the connection, which reports the cameras' exposure timings: as a
@@ -290,26 +290,25 @@ class FourFamilies : public FourFamilyRoad {
     constexpr int kViewArmItem = 1042, kTriggerItem = 1044;
     ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
     Activate(jdDoc);
-    const auto othersIn = [this](const char* state) {
+    const auto othersIn = [this](const char* state, bool withVoka = false) {
       for (CDevCtlDoc* doc : Docs())
-        if (doc != vokaDoc && doc->GetStateString() != state) return false;
+        if ((withVoka || doc != vokaDoc) && doc->GetStateString() != state) return false;
       return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
     };
     if (command == "VIEW") voka.Stop();
     const size_t logFrom = ErrorLog().size();
     Step("VIEW");
-    ProgramInFront();
     timingReportDue = true;
-    ASSERT_TRUE(ClickMenuItem(kViewArmItem));
-    ASSERT_TRUE(WaitFor([&] { return othersIn("VIEW"); }, kFamilyStepLimit)) << States() << BoxTexts();
+    ASSERT_TRUE(ClickCommand(kViewArmItem, "VIEW of the open cameras")) << States();
+    // The camera goes after VIEW: every camera has finished it, the VOKA Eye camera too.
+    ASSERT_TRUE(WaitFor([&] { return othersIn("VIEW", command == "ARM"); }, kFamilyStepLimit)) << States() << BoxTexts();
     timingReportDue = false;
     ExpectTimingReports(1, "VIEW");
     if (command == "ARM") {
       ExpectBoxes("VIEW");
       voka.Stop();
       Step("ARM");
-      ProgramInFront();
-      ASSERT_TRUE(ClickMenuItem(kViewArmItem)) << "ARM is greyed" << States();
+      ASSERT_TRUE(ClickCommand(kViewArmItem, "ARM once every camera is in VIEW")) << States();
       ASSERT_TRUE(WaitFor([&] { return othersIn("ARM"); }, kFamilyStepLimit)) << States() << BoxTexts();
     }
     ExpectToldOfLoss(vokaDoc, logFrom, std::chrono::seconds(45), command);
@@ -318,14 +317,12 @@ class FourFamilies : public FourFamilyRoad {
     boxes.clear();
     if (command == "VIEW") {
       Step("ARM without the VOKA Eye camera");
-      ProgramInFront();
-      ASSERT_TRUE(ClickMenuItem(kViewArmItem)) << "ARM is greyed" << States();
+      ASSERT_TRUE(ClickCommand(kViewArmItem, "ARM once the cameras left are in VIEW")) << States();
       ASSERT_TRUE(WaitFor([&] { return othersIn("ARM"); }, kFamilyStepLimit)) << States() << BoxTexts();
       ExpectBoxes("ARM");
     }
     Step("the trigger without the VOKA Eye camera");
-    ProgramInFront();
-    ASSERT_TRUE(ClickMenuItem(kTriggerItem));
+    ASSERT_TRUE(ClickCommand(kTriggerItem, "the trigger once the cameras left are in ARM")) << States();
     EXPECT_TRUE(WaitFor([&] {
       for (CDevCtlDoc* doc : Docs())
         if (doc != vokaDoc && (!doc->IsStateReady() || doc->IsMemoryEmpty())) return false;
@@ -365,7 +362,7 @@ class FourFamilies : public FourFamilyRoad {
       closed = true;
     }, kFamilyStepLimit);
     ProgramInFront();
-    EXPECT_TRUE(ClickMenuItem(kDownloadItem));
+    EXPECT_TRUE(ClickMenuItemOnceEnabled(kDownloadItem));
     EXPECT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(240)))
         << (started ? "the dialog did not close" : "the dialog did not start") << States() << BoxTexts();
     ExpectBoxes("collective download " + round);
@@ -415,8 +412,8 @@ class FourFamilies : public FourFamilyRoad {
       answered = true;
     }, std::chrono::seconds(20));
     ProgramInFront();
-    if (!ClickMenuItem(kDownloadItem)) {
-      ADD_FAILURE() << name << ": Camera > Download... is greyed";
+    if (const auto clicked = ClickMenuItemOnceEnabled(kDownloadItem, "Camera > Download..."); !clicked) {
+      ADD_FAILURE() << name << ": " << clicked.message();
       return false;
     }
     if (!WaitFor([&] { return answered; }, std::chrono::seconds(25))) {
@@ -603,7 +600,7 @@ TEST_F(FourFamilies, ACameraLostWhileDownloadingOneByOneIsToldAndTheNextDownload
     edit->setText("lost");
     QTest::keyClick(edit, Qt::Key_Return);
   }, kFamilyStepLimit);
-  ASSERT_TRUE(ClickMenuItem(kDownloadItem));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDownloadItem));
   ASSERT_TRUE(WaitFor([&] { return wk->data.heldReplies.load() > 0; }, kFamilyStepLimit)) << "the download did not start" << BoxTexts();
   wk->Stop();
   ExpectToldOfLoss(wkDoc, logFrom, std::chrono::seconds(40), "downloading");
@@ -670,11 +667,13 @@ TEST_F(FourFamilies, ACameraLostDuringACollectiveDownloadIsToldAndTheOthersAreWh
     ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kClose));
     closed = true;
   }, kFamilyStepLimit);
-  EXPECT_TRUE(ClickMenuItem(kDownloadItem));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kDownloadItem));
   const bool ended = WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(300));
   vokaKiller.join();
   ASSERT_TRUE(ended) << States() << BoxTexts();
   ExpectUsable("collective");
+  // The camera the download lost is let go: its row reads "Detached", as after a loss at VIEW.
+  EXPECT_TRUE(WaitFor([&] { return vokaDoc->GetStateString() == "Detached"; }, kFamilyStepLimit)) << States();
   // Every other camera's file is whole.
   std::map<CDevCtlDoc*, int> cameras;
   for (const fs::path& file : RecordedFiles(DownloadFolder())) {

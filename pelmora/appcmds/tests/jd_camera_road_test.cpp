@@ -137,7 +137,7 @@ TEST_F(JdCameraRoad, RegisteredCameraOpensShowsLiveRecordsDownloadsAndConverts) 
     ChooseNextWithKeys(w, kDetailShutter);
     ASSERT_TRUE(ClickButton(w, kDetailClose));
   });
-  ASSERT_TRUE(ClickMenuItem(kDetailCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDetailCommand));
   ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   EXPECT_EQ(doc->GetRecRateText(), "2000");
   EXPECT_NE(doc->GetParamLong(jdid::kRecShutter), shutterBefore);
@@ -197,7 +197,7 @@ TEST_F(JdCameraRoad, ConnectedCameraHasTheLensLinkAndFollowsTheProgramsSettings)
     estShown = est && est->isVisible();
     ASSERT_TRUE(ClickButton(w, kDetailClose));
   });
-  ASSERT_TRUE(ClickMenuItem(kDetailCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDetailCommand));
   ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
   App().estOption = false;
   EXPECT_TRUE(estShown);
@@ -255,7 +255,7 @@ TEST_F(JdRecordedCameraRoad, ADownloadDamagedOnTheWayIsToldOnceAndKeptBesideItsN
     QTest::keyClick(name, Qt::Key_Return);
     answered = true;
   });
-  ASSERT_TRUE(ClickMenuItem(kDownloadCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDownloadCommand));
   const fs::path file = fs::path(App().options.dataFolder) / "jd1.pkv";
   const fs::path kept = fs::path(App().options.dataFolder) / "jd1-damaged.pkv";
   ASSERT_TRUE(WaitFor([&] { return answered && !boxes.calls().empty() && doc->IsStateReady() && !JdBar()->IsPlanActive(); },

@@ -76,7 +76,7 @@ class JdWithOtherCamerasRoad : public JdCameraRoad {
     });
     poll->start();
     answering = poll;
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraMenuItem));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenCameraMenuItem));
     ASSERT_TRUE(WaitFor([&] {
       for (CDevCtlDoc* doc : docs())
         if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
@@ -94,7 +94,7 @@ class JdWithOtherCamerasRoad : public JdCameraRoad {
     ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == jd; }, std::chrono::seconds(30)));
     for (const std::string mode : {"VIEW", "ARM"}) {
       SCOPED_TRACE(mode);
-      ASSERT_TRUE(WaitFor([] { return ClickBarButton(kViewArmButton); }, std::chrono::seconds(10)));
+      ASSERT_TRUE(ClickBarButton(kViewArmButton, mode + " of every camera"));
       ASSERT_TRUE(WaitFor([&] {
         for (CDevCtlDoc* doc : docs)
           if (doc->m_strState != mode) return false;

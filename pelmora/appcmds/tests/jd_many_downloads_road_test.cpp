@@ -47,7 +47,7 @@ fs::path DownloadAs(CZeloDoc& doc, const std::string& name, platform::window::Me
     QTest::keyClick(edit, Qt::Key_Return);
   });
   BringForward(doc);
-  EXPECT_TRUE(ClickMenuItem(32824));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(32824));
   EXPECT_TRUE(WaitFor([&] { return !chosen.empty(); }, std::chrono::seconds(30))) << BoxTexts(boxes);
   EXPECT_TRUE(WaitFor([&] { return fs::exists(chosen) && doc.IsStateReady() && !JdBar()->IsPlanActive(); },
                       kCameraWait))

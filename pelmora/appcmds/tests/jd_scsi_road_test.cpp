@@ -43,7 +43,7 @@ class JdScsiCameraRoad : public JdCameraRoad {
 
 TEST_F(JdScsiCameraRoad, CameraOverFcAlShowsLiveRecordsAndDownloads) {
   ASSERT_TRUE(App().options.jdGuiCompat) << "the options file asks for the JD-compatible menus";
-  ASSERT_TRUE(ClickMenuItem(kFcAlCommand)) << "no FC-AL item in the JD-compatible menus";
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kFcAlCommand)) << "no FC-AL item in the JD-compatible menus";
   ASSERT_TRUE(WaitFor([] { return App().options.option.connectJdType == 1; }, std::chrono::seconds(5)));
   Register("jd1", "T4", "1");
   CZeloDoc* doc = OpenCamera();

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/camparam/Conversions.h"
 #include "pelmora/devdoc/ContDownloadDlg.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "pelmora/setdlg/CamCtrl.h"
@@ -65,7 +68,7 @@ TEST_F(JdSegmentsRoad, BothSegmentsDownloadCollectivelyAndTheSegmentRowKeepsTheW
   ASSERT_NE(doc, nullptr);
   View(*doc);
   ArmAndTrigger(*doc);
-  ASSERT_TRUE(ClickMenuItem(kSegmentScanCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kSegmentScanCommand));
   ASSERT_TRUE(WaitFor([&] { return SegmentRow(*doc, 2) >= 0 && doc->GetCurrentSegment() == 1; }, kCameraWait))
       << BoxTexts(boxes);
 
@@ -76,19 +79,35 @@ TEST_F(JdSegmentsRoad, BothSegmentsDownloadCollectivelyAndTheSegmentRowKeepsTheW
     auto* dialog = dynamic_cast<CContDownloadDlg*>(w);
     ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
     ASSERT_EQ(dialog->Plan().GetSceneCount(), 2) << "a row for each segment";
+    // A file a row: VWF_ and the camera's name with its segment.
+    for (const SceneParam& scene : dialog->Plan().scenes)
+      EXPECT_EQ(fs::path(scene.filePath).filename().string(), "VWF_jd1-M00" + std::to_string(scene.segment) + ".pkv");
+    // The total size: both segments' frames (of the size the camera reports, 10 bits a pixel)
+    // and the room each T4 recorded file reserves.
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(doc->GetPlayFrameSizeText().c_str(), "%dx%d", &width, &height), 2);
+    const int64_t frameBytes = int64_t{width} * height * 10 / 8;
+    const int64_t bytes = (kJdFrames + kJdFrames + kSegmentFramesStep) * frameBytes +
+                          2 * int64_t{DownloadOverheadBytes("jdt4", false)} * (App().options.pkvSaveMode ? 2 : 1);
+    char total[32];
+    std::snprintf(total, sizeof total, "%.1lf", static_cast<double>(bytes) / 1048576.0 - 0.05);
+    EXPECT_EQ(dialog->TotalSizeText(), total) << doc->GetPlayFrameSizeText();
     ASSERT_TRUE(ClickButton(dialog, CContDownloadDlg::kDownload));
     ASSERT_TRUE(WaitFor([&] {
       return dialog->IsIdle() && dialog->isEnabled() && ButtonEnabled(*dialog, CContDownloadDlg::kDownload) &&
              ButtonEnabled(*dialog, CContDownloadDlg::kClose);
     }, kDownloadLimit)) << BoxTexts(boxes);
     Screenshot(*dialog, "jd_segments_downloaded.png");
-    for (const SceneParam& scene : dialog->Plan().scenes) EXPECT_EQ(scene.status, kSceneSaved) << scene.fileName;
+    for (const SceneParam& scene : dialog->Plan().scenes) {
+      EXPECT_EQ(scene.status, kSceneSaved) << scene.fileName;
+      EXPECT_TRUE(fs::exists(scene.filePath)) << scene.filePath;
+    }
     // Escape closes the dialog once the download has ended.
     QTest::keyClick(dialog, Qt::Key_Escape);
     closed = WaitFor([&] { return !dialog->isVisible(); }, std::chrono::seconds(10));
     if (!closed) dialog->done(QDialog::Rejected);
   });
-  ASSERT_TRUE(ClickMenuItem(kDownloadCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDownloadCommand));
   ASSERT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kDownloadLimit * 2))
       << BoxTexts(boxes);
   EXPECT_TRUE(WaitFor([] { return Frame().isEnabled(); }, std::chrono::seconds(10)));

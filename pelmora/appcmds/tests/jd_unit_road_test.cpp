@@ -60,7 +60,7 @@ TEST_P(JdUnitRoad, UnitIsRegisteredItsPortsOpenedAndTheyGoToView) {
     EXPECT_TRUE(ClickButton(select, 1));
   });
   poll->start();
-  ASSERT_TRUE(ClickMenuItem(kUnitOpenCamera));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kUnitOpenCamera));
   const bool opened = WaitFor([&] {
     const std::vector<CZeloDoc*> docs = UnitDocs();
     if (docs.size() != 2) return false;
@@ -72,7 +72,7 @@ TEST_P(JdUnitRoad, UnitIsRegisteredItsPortsOpenedAndTheyGoToView) {
   EXPECT_EQ(rows, (std::vector<std::string>{"zr1/1", "zr1/2"}));
   ASSERT_TRUE(opened) << States() << BoxTexts(boxes);
 
-  ASSERT_TRUE(WaitFor([] { return ClickBarButton(kViewArmButton); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(ClickBarButton(kViewArmButton, "VIEW of the unit's cameras"));
   ASSERT_TRUE(WaitFor([&] {
     for (CZeloDoc* doc : UnitDocs())
       if (!doc->IsStateView()) return false;

@@ -48,7 +48,7 @@ TEST_F(JdWindowRoad, TheLivePictureFollowsTheCameraAlsoAfterTile) {
     return WaitFor([&] { return Picture(*view) != before; }, std::chrono::seconds(10));
   };
   EXPECT_TRUE(changes()) << "the live picture stands still";
-  ASSERT_TRUE(ClickMenuItem(kTileCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kTileCommand));
   EXPECT_TRUE(WaitFor([&] { return ColoursIn(Picture(*view), view->viewport()->rect()) > 8; },
                       std::chrono::seconds(10)))
       << "the window is blank after Window > Tile";

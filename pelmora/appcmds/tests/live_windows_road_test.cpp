@@ -70,8 +70,8 @@ class LiveWindowsRoad : public ThreeCameraRoad {
   // Window > Tile, then VIEW / ARM of the window in front: every camera in VIEW, the windows
   // side by side.
   void TileAndView() {
-    ASSERT_TRUE(ClickMenuItem(kTileCommand));
-    ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kTileCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] {
       for (CDevCtlDoc* doc : Windows())
         if (!doc->IsStateView()) return false;
@@ -136,16 +136,19 @@ TEST_F(LiveWindowsRoad, ACameraListRowBringsItsWindowAndTheSelectsShowItsSetting
   // Round the rows in READY, then in VIEW, each row clicked with another camera's window in
   // front.
   for (int round = 0; round < 2; ++round) {
-    if (round == 0) ASSERT_TRUE(ClickMenuItem(kTileCommand));
+    if (round == 0) ASSERT_TRUE(ClickMenuItemOnceEnabled(kTileCommand));
     else ASSERT_NO_FATAL_FAILURE(TileAndView());
     for (CDevCtlDoc* doc : Windows()) {
       SCOPED_TRACE(doc->GetDisplayName());
+      const QRect tiled = doc->GetViewFrame()->geometry();
       ASSERT_NO_FATAL_FAILURE(ClickRowOf(doc));
       ASSERT_TRUE(WaitFor([&] { return area->activeSubWindow() == doc->GetViewFrame() && Frame().isEnabled(); },
                           kStepLimit))
           << "in front: " << (Frame().GetActiveDoc() ? Frame().GetActiveDoc()->GetTitle() : "none");
       EXPECT_TRUE(doc->GetViewFrame()->isVisible());
-      EXPECT_TRUE(doc->GetViewFrame()->geometry().contains(area->viewport()->rect().center()));
+      // Forward as it stands: the tiled window stays in its tile (the click maximized it).
+      EXPECT_FALSE(doc->GetViewFrame()->isMaximized());
+      EXPECT_EQ(doc->GetViewFrame()->geometry(), tiled);
       for (const SettingSelect& select : kSettingSelects) {
         auto* combo = Frame().findChild<QComboBox*>(QStringLiteral("id%1").arg(select.control));
         ASSERT_NE(combo, nullptr) << select.control;

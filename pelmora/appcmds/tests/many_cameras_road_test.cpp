@@ -236,7 +236,7 @@ TEST_F(ManyCamerasRoad, OpenCameraWithOneRegisteredCameraSearchesAndChoosesItWit
     select->reject();
   });
   watch.start(10);
-  ASSERT_TRUE(ClickMenuItem(32823));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32823));
   const bool opened = WaitFor([&] {
     vokaDoc = CameraDocOf({kTmplV4});
     return vokaDoc && vokaDoc->IsCameraConnected() && vokaDoc->IsStateReady() && Frame().isEnabled();
@@ -554,9 +554,13 @@ TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
   EXPECT_NE(kept.find("was stopped before its end"), std::string::npos) << kept;
   EXPECT_NE(kept.find(file.string()), std::string::npos) << kept;
   boxes.clear();
-  // What is on the drive is a recording of its own, not a broken file.
+  // What is on the drive opens as the frames that came down; its header still names the whole
+  // recording, so the open tells the file cut short.
   auto* opened = dynamic_cast<CLuvexDoc*>(Manager().OpenDocument(file.string()));
   ASSERT_NE(opened, nullptr) << BoxTexts();
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts();
+  EXPECT_NE(boxes.calls()[0].text.find(file.string() + " is cut short"), std::string::npos) << BoxTexts();
+  boxes.clear();
   ASSERT_GE(opened->GetBlockList().GetCount(), 1);
   const SBIITEM& left = opened->GetBlockList().GetBlock(0);
   EXPECT_GE(left.recStart, recorded.recStart);

@@ -81,16 +81,6 @@ std::vector<CDevCtlDoc*> CameraDocs(int templateIndex) {
   return docs;
 }
 
-// Clicks a menu item of the program's window, brought to the front first (after a dialog the
-// first click on the menu bar would only activate it).
-bool ClickCommand(int id) {
-  if (QApplication::activeWindow() != &Frame()) {
-    Frame().activateWindow();
-    QTest::qWaitForWindowActive(&Frame());
-  }
-  return ClickMenuItem(id);
-}
-
 // The label of the play tool bar's VIEW / ARM button as shown: the step it takes next.
 std::string ViewArmLabel() {
   for (auto* button : Frame().findChildren<QAbstractButton*>(QStringLiteral("id%1").arg(kViewArmCommand)))
@@ -160,7 +150,9 @@ void RegisterCamera(const std::string& type, const std::string& nickname, const 
 // The "Attach the camera" selection, when it shows (one registered camera that answers is taken
 // without it), is answered OK with the mouse once it lists the cameras.
 void AnswerCameraSelection() {
-  auto* poll = new QTimer();
+  // Owned by the program's window: a poll that found no selection within its minute ends with
+  // the program at the latest.
+  auto* poll = new QTimer(&Frame());
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, [poll] {
     auto* select = dynamic_cast<CCameraSelect*>(QApplication::activeModalWidget());
@@ -335,9 +327,7 @@ class QvWkRoad : public ::testing::Test {
       EXPECT_TRUE(ClickButton(w, kDetailClose));
     });
     // The item is enabled once the program has taken the camera's settings after connecting.
-    ASSERT_TRUE(WaitFor([] { return MenuItem(kDetailCommand) && MenuItem(kDetailCommand)->isEnabled(); }, kStepLimit))
-        << (MenuItem(kDetailCommand) ? "Detail Setting stays disabled" : "no Detail Setting item");
-    ASSERT_TRUE(ClickCommand(kDetailCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kDetailCommand, "Detail Setting once the camera's settings are taken", kStepLimit));
     ASSERT_TRUE(WaitFor([&] { return !chosen.empty() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(chosen, before);
     EXPECT_TRUE(WaitFor([&] { return camera->tt.Value("R_GAIN") == chosen; }, kStepLimit))
@@ -527,9 +517,7 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
       shown = true;
       EXPECT_TRUE(ClickButton(w, CamCfgSetDlg::kIdNo));
     });
-    ASSERT_TRUE(WaitFor([command] { return MenuItem(command) && MenuItem(command)->isEnabled(); }, kStepLimit))
-        << command;
-    ASSERT_TRUE(ClickCommand(command));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(command, "the camera configuration with the heads open", kStepLimit));
     ASSERT_TRUE(WaitFor([&] { return shown && QApplication::activeModalWidget() == nullptr; }, kStepLimit)) << command;
     for (CDevCtlDoc* head : CameraDocs(kTmplQV5)) EXPECT_TRUE(head->IsCameraConnected()) << head->GetDisplayName();
     NoBoxes("camera configuration");

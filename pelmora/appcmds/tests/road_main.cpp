@@ -34,6 +34,9 @@ LangId RoadLanguage() {
 
 namespace {
 
+// The pause after a JD camera's live display went off, in the runs' options file.
+constexpr int kRoadLiveOffDelayMs = 300;
+
 // The suite's libraries the program registers from its folder on a fresh machine; the run's
 // registry store gets them as an installed machine has them.
 constexpr const char* kServers[] = {"JD_PKVD_FC.so", "Reelscope.so", "Sliveron.so", "ZeloAx3.so", "ZeloV6.so",
@@ -139,15 +142,18 @@ int main(int argc, char** argv) {
 
   if (!pelmora::road::InstallProgramFolder(ProgramRoot() / "prog")) return EXIT_FAILURE;
   // The language of the run and, with TORMAVEX_ROAD_JD_LAYOUT=1, the JD-compatible user
-  // interface, as a user chooses them in the options file.
+  // interface, as a user chooses them in the options file. The pause after a JD camera's live
+  // display went off (LIVEOFFDELAY, 4 s unless set) lets a camera's stream settle; the stand-in's
+  // stream stops at once, so the runs set a short one, as a user may.
   const char* jdLayout = std::getenv("TORMAVEX_ROAD_JD_LAYOUT");
   const bool japanese = pelmora::road::RoadLanguage() == pelmora::kLangJapanese;
   const bool jdCompatible = jdLayout && std::string(jdLayout) == "1";
-  if (japanese || jdCompatible) {
+  {
     std::ofstream options((ProgramRoot() / "prog" / "Pelmora.ini").string());
     options << "[PROGRAM]\n";
     if (japanese) options << "LocalizationUS=2\n";
     if (jdCompatible) options << "JD_GUI_COMPATI=1\n";
+    options << "[ZELO]\nLIVEOFFDELAY=" << pelmora::road::kRoadLiveOffDelayMs << "\n";
   }
   // The program as main() builds it, run from that folder.
   pelmora::ProgramPeers peers;

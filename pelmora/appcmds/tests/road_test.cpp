@@ -17,6 +17,7 @@
 
 #include "common/ui/PropertyDlg.h"
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
+#include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/appcmds/SpiCustomDlg.h"
 #include "pelmora/appcmds/tests/ConversionSteps.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -75,7 +76,7 @@ class RoadTest : public ::testing::Test {
       chosen = {path};
       return true;
     };
-    EXPECT_TRUE(ClickMenuItem(57601));
+    EXPECT_TRUE(ClickMenuItemOnceEnabled(57601));
     EXPECT_TRUE(WaitFor([&] { return ActiveDoc() && ActiveDoc()->GetFullPath() == path; }));
     return ActiveDoc();
   }
@@ -139,7 +140,7 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
 
   // AVI through File > Convert Image Format...: the save dialog takes the type and a typed name.
   AnswerAviSaveDialog(out, "clip");
-  ASSERT_TRUE(ClickMenuItem(32953));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32953));
   const fs::path avi = out / "clip.avi";
   ASSERT_TRUE(fs::exists(avi));
   ExpectAvi(avi, kFrames, kWidth, kHeight);
@@ -151,7 +152,7 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
       << " active " << Frame().MdiArea()->activeSubWindow() << " windows " << Frame().MdiArea()->subWindowList().size()
       << " appactive " << QApplication::activeWindow() << " modal " << QApplication::activeModalWidget();
   EXPECT_EQ(Frame().CurrentMenuId(), 124);
-  EXPECT_TRUE(ClickMenuItem(57602));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(57602));
   ASSERT_TRUE(WaitFor([&] { return ActiveDoc() == doc; }));
 
   // JPEG (Ctrl+V), TIFF and BMP (Camera > Convert Image Format...) through the job window.
@@ -168,7 +169,7 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
     if (o.byKey)
       KeyToView(Qt::Key_V);
     else
-      ASSERT_TRUE(ClickMenuItem(32827));
+      ASSERT_TRUE(ClickMenuItemOnceEnabled(32827));
     EXPECT_EQ(jobs, 1);
     EXPECT_EQ(FilesWith(out, o.extension).size(), static_cast<size_t>(kFrames));
     // Back to the recording for the next output.
@@ -246,7 +247,10 @@ TEST_F(RoadTest, ACutRecordingOpensWithTheFramesItHoldsAndItsInformationSaysSo) 
     EXPECT_NE(information.find(std::string("Frames: ") + expected), std::string::npos) << information;
   }
   SetCurrentLanguage(language);
-  EXPECT_TRUE(boxes.calls().empty());
+  // The open told it once, with the frames the file holds.
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, FormatText(PkvdText(kIdsRecordingCutShort).c_str(), path.c_str(), 6L, 10L, 0L, 5L));
+  EXPECT_TRUE(platform::window::isFailureNotice(boxes.calls()[0].style));
 }
 // A recording whose frames do not match their checksums opens into its window; its frames are
 // checked while it shows, and then the user is told once, in front of that window, the error
@@ -301,7 +305,7 @@ TEST_F(RoadTest, WithTheDocumentConversionConvertImageFormatAsksForTheRecordings
         << dialog->GetPathName();
     QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
   });
-  ASSERT_TRUE(ClickMenuItem(32827));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32827));
   EXPECT_EQ(FilesWith(out, ".jpg").size(), 6u);
   EXPECT_TRUE(boxes.calls().empty());
 }
@@ -310,20 +314,20 @@ TEST_F(RoadTest, SuperimposeSettingsReachTheOpenRecordingAtOnce) {
   const std::string path = testkit::WriteJdRecording((folder / "texts.pkv").string(), {});
   auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
   ASSERT_NE(doc, nullptr);
-  ASSERT_TRUE(ClickMenuItem(32902));  // Superimpose > None
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32902));  // Superimpose > None
   EXPECT_EQ(doc->GetSuperimposeType(), 0);
   const auto plain = doc->GetFrameBitmapShared();
-  ASSERT_TRUE(ClickMenuItem(32904));  // Superimpose > All
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32904));  // Superimpose > All
   EXPECT_EQ(doc->GetSuperimposeType(), 2);
   const auto texts = doc->GetFrameBitmapShared();
   ASSERT_TRUE(plain && texts);
   const auto& a = plain->dib();
   const auto& b = texts->dib();
   EXPECT_FALSE(std::equal(a.bits(), a.bits() + a.sizeImage(), b.bits())) << "the texts are drawn at once";
-  ASSERT_TRUE(ClickMenuItem(32908));  // Frame Number > Relative Time(sec)
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32908));  // Frame Number > Relative Time(sec)
   EXPECT_EQ(doc->GetFrameDisplayType(), 1);
   EXPECT_EQ(doc->SuperimposeTexts().frameLabel, "Time");
-  ASSERT_TRUE(ClickMenuItem(32906));  // Comment Display switches the recording's own switch
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32906));  // Comment Display switches the recording's own switch
   EXPECT_EQ(doc->GetCommentDisplay(), App().options.conversion.siRecComment);
   Screenshot(*doc->GetLuvexView()->GetWidget(), "road_superimposed_texts.png");
 
@@ -337,7 +341,7 @@ TEST_F(RoadTest, SuperimposeSettingsReachTheOpenRecordingAtOnce) {
     EXPECT_EQ(App().options.conversion.spi.GetValue(8), 0);
     ASSERT_TRUE(ClickButton(dialog, 1));
   });
-  ASSERT_TRUE(ClickMenuItem(32905));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32905));
   EXPECT_EQ(App().options.conversion.siType, 3);
   EXPECT_EQ(doc->GetSuperimposeType(), 3);
   EXPECT_EQ(App().options.conversion.spi.GetValue(8), 0);
@@ -357,7 +361,7 @@ TEST_F(RoadTest, WithCloseAfterConversionOnlyAConvertedRecordingCloses) {
     ASSERT_NE(doc, nullptr);
     int jobs = 0;
     AnswerJobWindow(jobs);
-    ASSERT_TRUE(ClickMenuItem(32827));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(32827));
     EXPECT_EQ(jobs, 1);
     QApplication::processEvents();
     std::vector<CLuvexDoc*> open;
@@ -372,13 +376,13 @@ TEST_F(RoadTest, RecordingStatusWindowFollowsItsViewCommand) {
   CStateDispDlg* window = Frame().StateDisplay();
   ASSERT_NE(window, nullptr);
   App().options.statusWindow.enable = 0;
-  ASSERT_TRUE(ClickMenuItem(33200));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(33200));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(App().options.statusWindow.enable, 1);
   window->SetState(0x18);
   EXPECT_EQ(window->Text(), "WAITING TRIGGER");
   Screenshot(*window, "road_recording_status.png");
-  ASSERT_TRUE(ClickMenuItem(33200));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(33200));
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(App().options.statusWindow.enable, 0);
 }

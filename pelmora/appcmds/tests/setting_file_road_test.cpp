@@ -103,8 +103,7 @@ class SettingFileCommands : public ::testing::Test {
       Frame().activateWindow();
       (void)QTest::qWaitForWindowActive(&Frame());
     }
-    ASSERT_TRUE(WaitFor([item] { return MenuItem(item) && MenuItem(item)->isEnabled(); }, kStepLimit)) << item;
-    ASSERT_TRUE(ClickMenuItem(item)) << item;
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(item, "the File menu's command in the head's window", kStepLimit));
   }
 
   std::string BoxTexts() const {
@@ -146,7 +145,7 @@ class SettingFileRoad : public SettingFileCommands {
 
   void OpenBothHeads() {
     QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(2);
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenCameraItem));
     ASSERT_TRUE(WaitFor([&] {
       const std::vector<CDevCtlDoc*> heads = Heads();
       if (heads.size() != 2) return false;
@@ -185,6 +184,62 @@ class SettingFileRoad : public SettingFileCommands {
 
   // The frame rate and size the camera records with, for all its heads.
   std::pair<std::string, std::string> RateAndSize() const { return camera->tt.FrameRateAndSize(); }
+
+  // The camera's own settings a head's files do not carry, which a load must leave alone.
+  std::map<std::string, std::string> CameraWideValues() const {
+    std::map<std::string, std::string> values;
+    for (const char* name : {"G_LLSW", "G_LOWLIGHT", "G_DEVID", "G_SEGCNT"}) values[name] = camera->tt.Value(name);
+    return values;
+  }
+
+  // The sets the camera was sent since the last ClearSets, as "head:COMMAND=values" (the
+  // choice of the head a command reaches left out).
+  std::multiset<std::string> SetsSent() const {
+    std::multiset<std::string> sent;
+    for (const v6cam::TtCamera::SetRequest& set : camera->tt.Sets()) {
+      if (set.name == "L_CHP_CMD") continue;
+      std::string text = std::to_string(set.head) + ":" + set.name + "=";
+      for (size_t i = 0; i < set.values.size(); ++i) text += (i ? " " : "") + set.values[i];
+      sent.insert(text);
+    }
+    return sent;
+  }
+  // The sets of SetsSent that do not set the head `head` to a value the file holds: each
+  // command is the camera's for one key of the file and carries that key's value; the frame size
+  // entry (R_CFSZ) is one of the camera's list, chosen for the file's rate and size, and a
+  // custom shutter value selects the custom shutter first.
+  static std::string SetsNotFromFile(const std::multiset<std::string>& sent, int head, const std::string& path,
+                                     const char* section) {
+    static const std::map<std::string, std::string> kKeyOf = {
+        {"R_SHUTTER", "SHUTTER"}, {"R_SH_CUSTOM", "SHUTTER_VAL"}, {"R_KNEE", "KNEE"}, {"R_TSEL", "TRIGGER"},
+        {"R_TRG_VAL", "TRIGGER_VAL"}, {"R_RECMETHOD", "REC_METHOD"}, {"R_MTBLK", "REC_NUMBLK"}, {"R_GAIN", "GAIN"},
+        {"R_GAM", "GAMMA"}, {"R_ENH", "ENHANCE"}, {"R_CHROMA", "CHROMA"}, {"R_WB", "WB"}, {"R_RMSG", "COMMENT"},
+        {"R_ESTMODE", "ESTMODE"}, {"R_LUTSEL", "LUT_SEL"}, {"G_DEVID", "ID"}};
+    auto fileValue = [&](const std::string& key) {
+      return platform::profile::getString(path, section, key.c_str(), "<not in the file>", 4096);
+    };
+    std::string wrong;
+    for (const std::string& set : sent) {
+      const size_t colon = set.find(':'), equals = set.find('=');
+      const std::string name = set.substr(colon + 1, equals - colon - 1), value = set.substr(equals + 1);
+      bool fromFile = std::atoi(set.c_str()) == head;
+      if (name == "R_CFSZ") {
+        fromFile = fromFile && fileValue("FRAME_RATE_STR") != "<not in the file>";
+      } else if (name == "R_SHUTTER" && value == "CUSTOM") {
+        fromFile = fromFile && fileValue("SHUTTER_VAL") != "<not in the file>";
+      } else {
+        const auto key = kKeyOf.find(name);
+        fromFile = fromFile && key != kKeyOf.end() && fileValue(key->second) == value;
+      }
+      if (!fromFile) wrong += " [" + set + "]";
+    }
+    return wrong;
+  }
+  static std::string Listed(const std::multiset<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) list += " [" + text + "]";
+    return list;
+  }
 };
 
 // Each pair of commands of a head's File menu, in each head's window: the file the first writes
@@ -248,6 +303,8 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
         ASSERT_TRUE(platform::profile::writeString(path, pair.section, k, value));
       // The load starts where the file was saved and lists it.
       ShownDialog dialog;
+      const std::map<std::string, std::string> cameraBefore = CameraWideValues();
+      camera->tt.ClearSets();
       ASSERT_NO_FATAL_FAILURE(RunWithFile(head, pair.load, file, &dialog));
       EXPECT_EQ(fs::path(dialog.folder), folder);
       EXPECT_TRUE(dialog.listed);
@@ -267,11 +324,61 @@ TEST_F(SettingFileRoad, ASettingFileSavedAndLoadedBackChangesOnlyWhatTheFileChan
       const std::string told = "Recording settings of " + name + " set to '" + head.GetDisplayName() + "'.";
       EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
           << Frame().statusBar()->currentMessage().toStdString();
-      // The other head's own settings were not touched.
+      // The other head's own settings were not touched, nor the camera's own.
       EXPECT_EQ(CameraValues(other), otherBefore) << "head " << other << ":" << Changes(otherBefore, CameraValues(other));
+      EXPECT_EQ(CameraWideValues(), cameraBefore) << Changes(cameraBefore, CameraWideValues());
+      // What the camera was sent is the file's values for the head: its shutter among them,
+      // and nothing the file does not hold.
+      const std::multiset<std::string> sent = SetsSent();
+      EXPECT_EQ(sent.count(std::to_string(own) + ":R_SHUTTER=" + change.shutter), 1u) << Listed(sent);
+      EXPECT_EQ(SetsNotFromFile(sent, own, path, pair.section), "") << Listed(sent);
       EXPECT_EQ(BoxTexts(), "");
       boxes.clear();
     }
+  }
+}
+
+// A setting file that holds some keys only (the others deleted in a text editor): its load sets
+// what it holds and leaves every other setting of the camera as the camera has it; the camera is
+// sent nothing else, and the status bar says the file was set.
+TEST_F(SettingFileRoad, ASettingFileWithoutSomeKeysLeavesThoseSettingsAsTheyWere) {
+  const struct {
+    int save, load;
+    const char *name, *section;
+  } files[] = {{kSaveSettingItem, kLoadSettingItem, "half.prm", "REC_PARAM0"},
+               {kSaveRecItem, kLoadRecItem, "half.rec", "REC_PARAM"}};
+  CDevCtlDoc& head = *Heads().back();
+  const int own = std::atoi(head.GetHeadPortText().c_str());
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const fs::path file = folder / f.name;
+    const std::string path = file.string();
+    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, f.save, file));
+    // Everything but the camera's name and the shutter taken out; the shutter changed.
+    const std::string shutter = camera->tt.Value(own, "R_SHUTTER") == "4000" ? "2000" : "4000";
+    for (const std::string& line : platform::profile::getSection(path, f.section, 65536)) {
+      const std::string key = line.substr(0, line.find('='));
+      if (key != "NICKNAME" && key != "IPADDRESS" && key != "CID" && key != "DEV_TYPE")
+        ASSERT_TRUE(platform::profile::writeString(path, f.section, key.c_str(), nullptr)) << key;
+    }
+    ASSERT_TRUE(platform::profile::writeString(path, f.section, "SHUTTER", shutter.c_str()));
+    KeepSample(file, f.name);
+    std::map<std::string, std::string> expected = CameraValues(own);
+    expected["R_SHUTTER"] = shutter;
+    const std::map<std::string, std::string> cameraBefore = CameraWideValues();
+    const std::pair<std::string, std::string> rateAndSize = RateAndSize();
+    camera->tt.ClearSets();
+    ASSERT_NO_FATAL_FAILURE(RunWithFile(head, f.load, file));
+    const std::string told = "Recording settings of " + std::string(f.name) + " set to '" + head.GetDisplayName() + "'.";
+    EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
+        << Frame().statusBar()->currentMessage().toStdString() << BoxTexts();
+    EXPECT_EQ(CameraValues(own), expected) << Changes(expected, CameraValues(own));
+    EXPECT_EQ(CameraWideValues(), cameraBefore) << Changes(cameraBefore, CameraWideValues());
+    EXPECT_EQ(RateAndSize(), rateAndSize);
+    EXPECT_EQ(SetsSent(), std::multiset<std::string>{std::to_string(own) + ":R_SHUTTER=" + shutter})
+        << Listed(SetsSent());
+    EXPECT_EQ(BoxTexts(), "");
+    boxes.clear();
   }
 }
 
@@ -287,7 +394,7 @@ class WkSettingFileRoad : public SettingFileCommands {
     PointServerAt("SOFTWARE\\vey\\ZELO_V5", silent.Port());
     std::ofstream(ProgramRoot() / "prog" / "TORMAVEX.tbl") << "wk,127.0.0.1,wk1," << kWkCid << "\n";
     QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(1);
-    ASSERT_TRUE(ClickMenuItem(kOpenCameraItem));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kOpenCameraItem));
     ASSERT_TRUE(WaitFor([&] {
       const std::vector<CDevCtlDoc*> docs = CameraWindows(false);
       wk = docs.size() == 1 ? docs.front() : nullptr;

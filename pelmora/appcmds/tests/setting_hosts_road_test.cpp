@@ -1,7 +1,9 @@
 // What the camera setting dialogs and the control bar take from the program as BuildPelmora
 // assembles it: the application's display flags, the main frame's wait lock and range display,
 // and the application's connection-made mark.
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -39,6 +41,45 @@ TEST(SettingHostsInTheProgram, DialogsReadTheApplicationsDisplayFlags) {
       EXPECT_EQ(flag.read(), value);
     }
   }
+}
+
+// The MISC tab's image-protection alarm shows what is in force: checked by IMG_PROTECT or by
+// the store's HumanErrorEnable (read at start), and Cancel changes neither.
+TEST(SettingHostsInTheProgram, MiscTabShowsTheImageProtectionInForce) {
+  constexpr int kOptionButton = 1217, kProtectAlarm = 1973;
+  const bool storedSwitch = App().humanErrorEnable;
+  const int storedOption = App().options.option.imgProtect;
+  const struct {
+    bool humanError;
+    int option;
+    bool checked;
+  } cases[] = {{false, 0, false}, {true, 0, true}, {false, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "HumanErrorEnable " << c.humanError << ", IMG_PROTECT " << c.option);
+    App().humanErrorEnable = c.humanError;
+    App().options.option.imgProtect = c.option;
+    bool answered = false;
+    WhenModal([&](QWidget* w) {
+      auto* alarm = w->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(kProtectAlarm));
+      ASSERT_NE(alarm, nullptr) << w->metaObject()->className();
+      auto* tabs = w->findChild<QTabWidget*>();
+      ASSERT_NE(tabs, nullptr);
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(alarm))
+          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+      EXPECT_TRUE(alarm->isVisible());
+      EXPECT_EQ(alarm->isChecked(), c.checked);
+      EXPECT_TRUE(ClickButton(w, 2));
+      answered = true;
+    });
+    QWidget* option = Frame().findChild<QWidget*>(QStringLiteral("id%1").arg(kOptionButton));
+    ASSERT_TRUE(option && option->isVisible());
+    QTest::mouseClick(option, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(App().options.option.imgProtect, c.option);
+  }
+  App().humanErrorEnable = storedSwitch;
+  App().options.option.imgProtect = storedOption;
 }
 
 TEST(SettingHostsInTheProgram, WaitLockHoldsTheMainFramesWaitCursor) {

@@ -110,7 +110,7 @@ std::string CurrentFrameText() {
 
 // View > Sync Display: the sync display opens in front, with every ticked document a pane.
 CThumbnailDoc* OpenSyncDisplayFromMenu(size_t members) {
-  EXPECT_TRUE(ClickMenuItem(kSyncDisplayCommand));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kSyncDisplayCommand));
   CThumbnailDoc* sync = nullptr;
   EXPECT_TRUE(WaitFor([&] {
     sync = SyncInFront();
@@ -139,7 +139,7 @@ class SyncDisplayRoad : public ::testing::Test {
       chosen = {path};
       return true;
     };
-    EXPECT_TRUE(ClickMenuItem(57601));
+    EXPECT_TRUE(ClickMenuItemOnceEnabled(57601));
     EXPECT_TRUE(WaitFor([&] {
       return Manager().ActiveDocument() && Manager().ActiveDocument()->GetFullPath() == path;
     }));
@@ -236,11 +236,11 @@ class SyncCameraRoad : public SyncDisplayRoad {
   void Record() {
     auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("VIEW", -1) && Frame().isEnabled(); }, kStepLimit));
-    ASSERT_TRUE(ClickMenuItem(kViewArmCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
     ASSERT_TRUE(WaitFor([&] { return bar->AllDocsInState("ARM", -1); }, kStepLimit));
-    ASSERT_TRUE(ClickMenuItem(kTriggerCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kTriggerCommand));
     ASSERT_TRUE(WaitFor([&] {
       for (CDevCtlDoc* doc : heads)
         if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;
@@ -293,7 +293,7 @@ TEST_F(SyncCameraRoad, TwoHeadsStepAndPlayInEveryPane) {
     EXPECT_TRUE(WaitFor([&] { return qv->tt.Value(head, "P_CURFN") == shown; }, kStepLimit))
         << "head " << head << " shows " << qv->tt.Value(head, "P_CURFN") << ", the display " << shown;
 
-  ASSERT_TRUE(ClickMenuItem(kSyncDisplayCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kSyncDisplayCommand));
   ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
   for (const auto& call : boxes.calls()) ADD_FAILURE() << "a box: " << call.text;
 }
@@ -329,7 +329,7 @@ TEST_F(SyncCameraRoad, AHeadThatDoesNotShowTheFrameIsToldInTheErrorLog) {
     EXPECT_NE(written.find(line), std::string::npos) << line << "\nin:\n" << written;
   }
 
-  ASSERT_TRUE(ClickMenuItem(kSyncDisplayCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kSyncDisplayCommand));
   ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
 }
 

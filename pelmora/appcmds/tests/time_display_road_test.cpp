@@ -39,16 +39,6 @@ constexpr uint64_t kModeAttention = 0x1;
 
 CToolBarjd* Bar() { return dynamic_cast<CToolBarjd*>(Frame().ToolBar()); }
 
-// A menu item clicked with the program's window in front (after a dialog the first click on the
-// menu bar would only activate it).
-bool ClickCommand(int id) {
-  if (QApplication::activeWindow() != &Frame()) {
-    Frame().activateWindow();
-    QTest::qWaitForWindowActive(&Frame());
-  }
-  return ClickMenuItem(id);
-}
-
 // The document's window brought to the front, as a click on it brings it.
 void BringToFront(CLuvexDoc& doc) {
   Frame().MdiArea()->setActiveSubWindow(doc.GetViewFrame());
@@ -120,7 +110,7 @@ void SwitchKeepsTheBar(CDevCtlDoc& front) {
   for (int command : {kRelativeTimeCommand, kFrameNumbersCommand}) {
     SCOPED_TRACE(command == kRelativeTimeCommand ? "Relative Time" : "Frame");
     const bool seconds = command == kRelativeTimeCommand && held;
-    ASSERT_TRUE(ClickCommand(command)) << "the item is missing or greyed";
+    ASSERT_TRUE(ClickCommand(command));
     EXPECT_TRUE(WaitFor([&] { return UnitLabels(*bar) == LabelsOf(seconds); }, kStepLimit)) << UnitLabels(*bar);
     EXPECT_EQ(bar->DocNumber(), seconds ? front.GetFrameRate() : 0);
     EXPECT_EQ(BarControls(*bar), controls);
@@ -285,7 +275,7 @@ class CameraStatesTimeDisplayRoad : public ThreeCameraRoad {
 
   // Every camera in `mode` after the View/ARM command of the window in front.
   void ViewArmTo(const std::string& mode) {
-    ASSERT_TRUE(WaitFor([] { return ClickCommand(CToolBarjd::IDC_VIEW_ARM); }, kStepLimit)) << "View/ARM stays greyed";
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(CToolBarjd::IDC_VIEW_ARM, "View/ARM to " + mode, kStepLimit));
     ASSERT_TRUE(WaitFor([&] {
       for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
         if (doc->m_strState != mode) return false;
@@ -311,7 +301,7 @@ TEST_F(CameraStatesTimeDisplayRoad, ArmedRecordingAndPlayingCameraWindowsKeepThe
   }
 
   // The trigger records; Play plays the recording in the QV camera.
-  ASSERT_TRUE(WaitFor([] { return ClickCommand(kTriggerCommand); }, kStepLimit)) << "Trigger stays greyed";
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kTriggerCommand, "the trigger once the cameras are in ARM", kStepLimit));
   ASSERT_TRUE(WaitFor([&] {
     for (CDevCtlDoc* doc : {qvDoc, wkDoc})
       if (!doc->IsStateReady() || doc->IsMemoryEmpty()) return false;

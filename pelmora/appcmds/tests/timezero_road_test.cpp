@@ -41,14 +41,14 @@ void OpenLinkedRecording(const fs::path& folder, bool originalPlay, CPkvdDoc*& d
 // Opens the T=0 window of a command through its menu item, clicks the window's current-block
 // button as a user does and closes the window again through the menu item.
 void ClickCurrentBlockButton(int command, int kind) {
-  ASSERT_TRUE(ClickMenuItem(command));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(command));
   ASSERT_TRUE(WaitFor([kind] { return TimeZero().IsWindowShown(kind); }, std::chrono::seconds(10)));
   auto* button = Control<QPushButton>(TimeZero().Window(kind)->Widget(), 1532);
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
   QApplication::processEvents();
-  ASSERT_TRUE(ClickMenuItem(command));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(command));
   EXPECT_TRUE(WaitFor([kind] { return !TimeZero().IsWindowShown(kind); }, std::chrono::seconds(10)));
 }
 
@@ -132,7 +132,7 @@ TEST(TimeZeroRoad, TheAllFilesButtonFollowsTheRecordingsOpenedAndClosed) {
   EXPECT_TRUE(WaitFor([window] { return IsControlEnabled(window, kAllFiles); }, std::chrono::seconds(10)));
   ASSERT_TRUE(WaitFor([b] { return Manager().ActiveDocument() == b; }, std::chrono::seconds(10)));
   constexpr int kFileClose = 57602;
-  ASSERT_TRUE(ClickMenuItem(kFileClose));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kFileClose));
   EXPECT_TRUE(WaitFor([window] { return !IsControlEnabled(window, kAllFiles); }, std::chrono::seconds(10)));
 
   TimeZero().ToggleTimeZeroWindow(kTimeZeroSetting);

@@ -15,12 +15,14 @@
 #include <set>
 #include <vector>
 
+#include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/appcmds/tests/UsbSaveSteps.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
 #include "pelmora/devdoc/USBSaveSingleDlg.h"
+#include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "testpeers/v6cam/V6Camera.h"
 
 namespace pelmora::road {
@@ -29,9 +31,6 @@ namespace usb_heads {
 constexpr int kUsbSaveCommand = 33052;
 constexpr int kRecordedFrames = 30;
 constexpr int kNameColumn = 0, kTypeColumn = 1, kCameraColumn = 2, kSegmentColumn = 3, kFileColumn = 8, kStateColumn = 9;
-// The camera number each head keeps with its recording (P_CAMNO), apart from the download unit
-// (1) the heads of one camera share.
-const char* const kRecordedCameraNumbers[] = {"7", "9"};
 constexpr auto kLimit = std::chrono::seconds(60);
 constexpr int kFastFrames = 5, kFastStepMs = 20;
 
@@ -55,7 +54,6 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
     fs::create_directories(qvDrive);
     qv->tt.Record(kRecordedFrames);
     ASSERT_EQ(qv->tt.attentionHeads.size(), 2u);
-    for (size_t n = 0; n < 2; ++n) qv->tt.SetValue(qv->tt.attentionHeads[n], "P_CAMNO", {kRecordedCameraNumbers[n]});
     qv->tt.SetUsbDrive({qvDrive.string(), v6cam::UsbDrive{}.capacityBytes, v6cam::UsbDriveState::Ready, kFastFrames,
                         kFastStepMs});
     ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
@@ -68,14 +66,28 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
     boxes.clear();
   }
 
-  // The files on the drive, each compared with the stand-in's recording.
-  std::set<std::string> WholeFilesOnDrive() {
-    std::set<std::string> whole;
-    for (const auto& entry : fs::directory_iterator(qvDrive)) {
-      EXPECT_TRUE(Bytes(entry.path()) == *qv->tt.Recording()) << entry.path().filename() << " is not the recording";
-      whole.insert(entry.path().filename().string());
-    }
-    return whole;
+  // The stand-in's number of a head's window (its first port).
+  static int HeadNumber(CDevCtlDoc& head) { return std::atoi(head.GetHeadPortText().c_str()); }
+
+  // A file on the drive is the recording of head `head`: byte for byte what that head recorded,
+  // and opened in the program every frame shows its number and that head's recorder cells.
+  void ExpectHeadsRecording(const std::string& file, int head) {
+    SCOPED_TRACE(file + " of head " + std::to_string(head));
+    const fs::path path = qvDrive / file;
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_TRUE(Bytes(path) == *qv->tt.Download(head)) << "not the recording of head " << head;
+    auto* opened = dynamic_cast<CPkvdDoc*>(Manager().OpenDocument(path.string()));
+    ASSERT_NE(opened, nullptr) << BoxTexts();
+    ExpectEveryFrameMarked(*opened, 0, 0, qv->tt.Recorder(head));
+    opened->OnCloseDocument();
+    QApplication::processEvents();
+  }
+
+  // The names of the files on the drive.
+  std::set<std::string> FilesOnDrive() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(qvDrive)) names.insert(entry.path().filename().string());
+    return names;
   }
 
   // Camera > USB Save... with the several-camera dialog answered by `inDialog` once it opens;
@@ -88,8 +100,7 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
       closed = true;
     });
     Frame().activateWindow();
-    ASSERT_TRUE(WaitFor([] { return MenuItem(kUsbSaveCommand) && MenuItem(kUsbSaveCommand)->isEnabled(); }, kLimit));
-    ASSERT_TRUE(ClickMenuItem(kUsbSaveCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kUsbSaveCommand, "USB Save... with the heads open", kLimit));
     ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; },
                         kLimit * 3));
     ASSERT_TRUE(closed);
@@ -120,8 +131,9 @@ class UsbSaveHeadsRoad : public ThreeCameraRoad {
 };
 
 // Camera > USB Save... saves the first head and then the second: two files on the drive, each
-// the camera's recording, and each head's row names its own file once both are saved. Each row
-// shows its head and the camera number of its recording; the dialog's end names the heads saved.
+// the recording of the head whose row names it (frames and recorder), once both are saved. Each
+// row shows its head and the camera number of its recording; the dialog's end names the heads
+// saved.
 TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
   std::vector<std::string> rowFiles;
   std::string endText;
@@ -133,15 +145,15 @@ TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_EQ(dialog.windowHandle()->transientParent(), Frame().windowHandle());
     // Each head's row: the head's title (the camera's registered name and the head), the head's
-    // own document text, the camera number of that head's recording (not the download unit the
-    // heads share), the segment.
+    // own document text, the camera number of that head's recording (each head is the camera of
+    // its own number, heads 1 and 5), the segment.
     EXPECT_NE(list->GetItemText(1, kNameColumn), list->GetItemText(2, kNameColumn));
     for (int row : {1, 2}) {
       CDevCtlDoc& head = *qvHeadDocs[static_cast<size_t>(row - 1)];
       EXPECT_EQ(list->GetItemText(row, kNameColumn), head.GetDisplayName()) << row;
       EXPECT_EQ(head.GetDisplayName().rfind("qv1 CAMERA ", 0), 0u) << head.GetDisplayName();
       EXPECT_EQ(list->GetItemText(row, kTypeColumn), head.GetDocumentNameText()) << row;
-      EXPECT_EQ(list->GetItemText(row, kCameraColumn), kRecordedCameraNumbers[row - 1]) << row;
+      EXPECT_EQ(list->GetItemText(row, kCameraColumn), std::to_string(HeadNumber(head))) << row;
       EXPECT_EQ(list->GetItemText(row, kSegmentColumn), "1") << row;
     }
     ASSERT_NO_FATAL_FAILURE(SaveBothRows(dialog, "Saved"));
@@ -150,10 +162,12 @@ TEST_F(UsbSaveHeadsRoad, CameraMenuSavesEveryHeadIntoAFileOfItsOwn) {
     Screenshot(dialog, "usb_save_heads_saved.png");
   }));
   EXPECT_EQ(qv->tt.UsbSavesFinished(), 2) << "a head was marked saved that the camera never saved";
-  EXPECT_EQ(WholeFilesOnDrive(), (std::set<std::string>{"qv5_001.pkv", "qv5_002.pkv"}));
+  EXPECT_EQ(FilesOnDrive(), (std::set<std::string>{"qv5_001.pkv", "qv5_002.pkv"}));
   EXPECT_EQ(std::set<std::string>(rowFiles.begin(), rowFiles.end()),
             (std::set<std::string>{"qv5_001.pkv", "qv5_002.pkv"}));
-  EXPECT_EQ(endText, "The preserved drive ended preservation ahead. \n" + CameraLine(*qvHeadDocs[0]) +
+  ASSERT_EQ(rowFiles.size(), 2u);
+  for (size_t row = 0; row < 2; ++row) ExpectHeadsRecording(rowFiles[row], HeadNumber(*qvHeadDocs[row]));
+  EXPECT_EQ(endText, "USB Save has ended: the range is saved on the drive. \n" + CameraLine(*qvHeadDocs[0]) +
                          CameraLine(*qvHeadDocs[1]));
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
   EXPECT_EQ(ErrorLog(), logBefore);
@@ -174,7 +188,8 @@ TEST_F(UsbSaveHeadsRoad, AHeadTheDriveHasNoRoomLeftForEndsTheSaveAsInterrupted) 
     Screenshot(dialog, "usb_save_heads_second_short.png");
   }));
   EXPECT_EQ(qv->tt.UsbSavesFinished(), 1);
-  EXPECT_EQ(WholeFilesOnDrive(), std::set<std::string>{"qv5_001.pkv"});
+  EXPECT_EQ(FilesOnDrive(), std::set<std::string>{"qv5_001.pkv"});
+  ExpectHeadsRecording("qv5_001.pkv", HeadNumber(*qvHeadDocs[0]));
   EXPECT_EQ(endText, "USB Save was interrupted. \n" + CameraLine(*qvHeadDocs[1]));
   // The drive check's own box, and nothing else.
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts();
@@ -189,7 +204,7 @@ TEST_F(UsbSaveHeadsRoad, AHeadTheDriveHasNoRoomLeftForEndsTheSaveAsInterrupted) 
 }
 
 // The second head's context menu saves that head alone: the dialog offers the whole recording
-// (the camera has no download range set), and Save writes one file, the camera's recording.
+// (the camera has no download range set), and Save writes one file, that head's recording.
 TEST_F(UsbSaveHeadsRoad, ContextMenuSavesTheSecondHeadAlone) {
   CDevCtlDoc* head = qvHeadDocs.back();
   bool closed = false;
@@ -214,7 +229,8 @@ TEST_F(UsbSaveHeadsRoad, ContextMenuSavesTheSecondHeadAlone) {
   ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; },
                       kLimit * 3));
   ASSERT_TRUE(closed);
-  EXPECT_EQ(WholeFilesOnDrive(), std::set<std::string>{"qv5_001.pkv"});
+  EXPECT_EQ(FilesOnDrive(), std::set<std::string>{"qv5_001.pkv"});
+  ExpectHeadsRecording("qv5_001.pkv", HeadNumber(*head));
   EXPECT_TRUE(boxes.calls().empty()) << "no box comes in the way of a save that goes well: " << BoxTexts();
   EXPECT_TRUE(Frame().isEnabled());
 }

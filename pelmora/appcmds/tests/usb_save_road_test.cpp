@@ -79,9 +79,7 @@ class UsbSaveRoad : public ThreeCameraRoad {
       if (Manager().DocumentOf(window) == wkDoc) Frame().MdiArea()->setActiveSubWindow(window);
     Frame().activateWindow();
     (void)QTest::qWaitForWindowActive(&Frame());
-    ASSERT_TRUE(WaitFor([] { return MenuItem(kUsbSaveCommand) && MenuItem(kUsbSaveCommand)->isEnabled(); }, kConnectedLimit))
-        << "USB Save... stays disabled" << States();
-    ASSERT_TRUE(ClickMenuItem(kUsbSaveCommand));
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(kUsbSaveCommand, "USB Save... with the cameras open", kConnectedLimit)) << States();
   }
 
   std::string NoBoxes(const char* step) {
@@ -95,8 +93,9 @@ class UsbSaveRoad : public ThreeCameraRoad {
 
 // Camera > USB Save... with a QV and a WK camera connected: the several-camera dialog lists both
 // (the VOKA Eye saves to no drive); Save starts both saves, Cancel interrupts them ("Interrupt"),
-// a second Save saves both to the end ("Saved", the whole progress), and each drive holds the
-// camera's recording byte for byte beside the part the interrupted save left.
+// and the cameras leave nothing of the interrupted saves on their drives; a second Save saves both
+// to the end ("Saved", the whole progress), and each drive holds the camera's recording byte for
+// byte, alone.
 TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsTheSaves) {
   // Both saves wait at a frame, so Cancel comes while they surely run.
   qv->tt.HoldUsbSave(kHeldFrame);
@@ -124,6 +123,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
     EXPECT_FALSE(qv->tt.UsbSaving());
     EXPECT_FALSE(wk->tt.UsbSaving());
+    EXPECT_TRUE(fs::is_empty(qvDrive)) << "a part of the interrupted save is left on the drive";
+    EXPECT_TRUE(fs::is_empty(wkDrive)) << "a part of the interrupted save is left on the drive";
 
     qv->tt.HoldUsbSave(-1);
     wk->tt.HoldUsbSave(-1);
@@ -133,8 +134,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
     EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
     EXPECT_EQ(dialog.Progress()->maximum(), 200);
-    EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_002.pkv");
-    EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_002.pkv");
+    EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_001.pkv");
+    EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_001.pkv");
     Screenshot(dialog, "usb_save_cameras_saved.png");
     EXPECT_TRUE(ClickButton(&dialog, USBSaveDlg::kCloseId));
     closed = true;
@@ -146,8 +147,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
   for (auto [camera, drive, name] : {std::tuple{qv.get(), qvDrive, "qv5"}, std::tuple{wk.get(), wkDrive, "wk1"}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(camera->tt.UsbSavesFinished(), 1);
-    EXPECT_TRUE(Bytes(drive / (std::string(name) + "_002.pkv")) == *camera->tt.Recording());
-    EXPECT_LT(fs::file_size(drive / (std::string(name) + "_001.pkv")), camera->tt.Recording()->size());
+    EXPECT_TRUE(Bytes(drive / (std::string(name) + "_001.pkv")) == *camera->tt.Recording());
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive), fs::directory_iterator()), 1);
   }
   EXPECT_TRUE(Frame().isEnabled());
 }
@@ -155,7 +156,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
 // A camera's context menu in the camera list saves that camera alone in the one-camera dialog.
 // A drive the camera does not detect gives its message and a dialog that cannot save; with the
 // drive there, the dialog shows the file and the frames remaining while the camera saves, Cancel
-// interrupts it ("USB Save was interrupted. "), and a second Save runs to the end.
+// interrupts it ("USB Save was interrupted. ") and leaves nothing of it on the drive, and a
+// second Save runs to the end.
 TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   v6cam::UsbDrive drive = wk->tt.GetUsbDrive();
   drive.state = v6cam::UsbDriveState::NotDetected;
@@ -207,14 +209,15 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
       return !wk->tt.UsbSaving() && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
     }, kSaveLimit)) << stateLine() << BoxTexts();
     EXPECT_EQ(stateLine(), "USB Save was interrupted. ");
+    EXPECT_TRUE(fs::is_empty(wkDrive)) << "a part of the interrupted save is left on the drive";
 
     wk->tt.HoldUsbSave(-1);
     ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
     ASSERT_TRUE(WaitFor([&] {
       return wk->tt.UsbSavesFinished() == 1 && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
     }, kSaveLimit)) << stateLine() << BoxTexts();
-    EXPECT_EQ(stateLine(), "The preserved drive ended preservation ahead. ");
-    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_002.pkv");
+    EXPECT_EQ(stateLine(), "USB Save has ended: the range is saved on the drive. ");
+    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_001.pkv");
     Screenshot(dialog, "usb_save_one_camera_saved.png");
     EXPECT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kCloseId));
     closed = true;
@@ -223,8 +226,8 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
   ASSERT_TRUE(closed) << "the dialog's answer stopped on a failure";
   EXPECT_EQ(NoBoxes("USB save of one camera"), "");
-  EXPECT_TRUE(Bytes(wkDrive / "wk1_002.pkv") == *wk->tt.Recording());
-  EXPECT_LT(fs::file_size(wkDrive / "wk1_001.pkv"), wk->tt.Recording()->size());
+  EXPECT_TRUE(Bytes(wkDrive / "wk1_001.pkv") == *wk->tt.Recording());
+  EXPECT_EQ(std::distance(fs::directory_iterator(wkDrive), fs::directory_iterator()), 1);
   // The QV camera took no part.
   EXPECT_TRUE(fs::is_empty(qvDrive));
   EXPECT_TRUE(Frame().isEnabled());

@@ -130,7 +130,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
     dialog->OnOK();
     registered = true;
   });
-  ASSERT_TRUE(ClickMenuItem(32828));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32828));
   ASSERT_TRUE(WaitFor([&] { return registered && QApplication::activeModalWidget() == nullptr; }));
   {
     std::stringstream written;
@@ -155,7 +155,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
       dialog->OnOK();
   });
   selection.start(20);
-  ASSERT_TRUE(ClickMenuItem(32823));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32823));
   CV4Doc* doc = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     for (CLuvexDoc* d : Manager().AllDocuments()) {
@@ -189,7 +189,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
     Manager().UpdateCommandElements(&Frame());
     return MenuItem(kDetailSetting) && MenuItem(kDetailSetting)->isEnabled();
   }, 10s)) << (MenuItem(kDetailSetting) ? "greyed" : "not in the menu");
-  ASSERT_TRUE(ClickMenuItem(kDetailSetting));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kDetailSetting));
   ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
   EXPECT_TRUE(detailed);
   // 1234.5 us: 0 s, 1 ms, 234 us, 5 x 100 ns in the camera's four delay words.
@@ -240,7 +240,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
     }, 10s)) << dialog->GetPathName();
     QTest::keyClick(edit, Qt::Key_Return);
   });
-  ASSERT_TRUE(ClickMenuItem(32824));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32824));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(saved); }, kCameraLimit)) << Texts(boxes.calls());
   // The save has ended when the camera is READY again and the file no longer grows.
   uintmax_t size = 0;
@@ -275,7 +275,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
     if (Manager().DocumentOf(w) == recording) Frame().MdiArea()->setActiveSubWindow(w);
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == recording; }, 10s));
   AnswerAviSaveDialog(out, "voka");
-  ASSERT_TRUE(ClickMenuItem(32953));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32953));
   const fs::path avi = out / "voka.avi";
   ASSERT_TRUE(WaitFor([&] { return fs::exists(avi) && QApplication::activeModalWidget() == nullptr; }));
   const int frames = last - first + 1;
@@ -284,7 +284,7 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
 
   App().options.conversion.defConvType = 2;
   AnswerJobWindow();
-  ASSERT_TRUE(ClickMenuItem(32827));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32827));
   ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
   const std::vector<fs::path> tiffs = FilesWith(out, ".tif");
   EXPECT_EQ(tiffs.size(), static_cast<size_t>(frames));

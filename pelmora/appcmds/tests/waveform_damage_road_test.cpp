@@ -4,6 +4,7 @@
 // beside it is damaged opens without it, the waveform file told the same way.
 #include <fstream>
 #include <random>
+#include <tuple>
 #include <sstream>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -37,7 +38,7 @@ void OpenThroughFileMenu(const std::string& path) {
     chosen = {path};
     return true;
   };
-  EXPECT_TRUE(ClickMenuItem(kOpenFileCommand));
+  EXPECT_TRUE(ClickMenuItemOnceEnabled(kOpenFileCommand));
 }
 
 TEST(WaveformDamageRoad, ADamagedWaveformFileIsToldOnceLoggedAndOpensNoWindow) {
@@ -48,14 +49,20 @@ TEST(WaveformDamageRoad, ADamagedWaveformFileIsToldOnceLoggedAndOpensNoWindow) {
   std::string noise(4096, '\0');
   std::mt19937 random(144);
   for (char& c : noise) c = static_cast<char>(random());
+  // Each box gives the reason on the line after the path: the program's own words, and for a
+  // file the add-in refused, the add-in's reason within them.
+  const std::string refused = LoadString(CMWaveDoc::kIdsNotWaveFileBecause);
+  const std::string refusedHead = refused.substr(0, refused.find("%s"));
   const struct {
     const char* name;
     std::string bytes;
+    std::string reasonStart;
   } cases[] = {
-      {"empty", {}},
-      {"random", noise},
-      {"truncated", whole.substr(0, whole.size() / 2)},
-      {"no block", std::string(32, '\0')},  // a file header that counts no block and no item
+      {"empty", {}, LoadString(CMWaveDoc::kIdsWaveFileEmpty)},
+      {"random", noise, refusedHead},
+      {"truncated", whole.substr(0, whole.size() / 2), refusedHead},
+      // a file header that counts no block and no item
+      {"no block", std::string(32, '\0'), LoadString(CMWaveDoc::kIdsNoWaveBlock)},
   };
   const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
   for (const auto& c : cases) {
@@ -71,10 +78,16 @@ TEST(WaveformDamageRoad, ADamagedWaveformFileIsToldOnceLoggedAndOpensNoWindow) {
     ASSERT_EQ(boxes.calls().size(), 1u);
     const platform::window::MessageBoxRequest box = boxes.calls().front();
     EXPECT_EQ(box.text.rfind(LoadString(CMWaveDoc::kIdsCouldNotOpen), 0), 0u) << box.text;
-    EXPECT_NE(box.text.find(LoadString(CMWaveDoc::kIdsWaveFile) + path), std::string::npos) << box.text;
+    const std::string named = LoadString(CMWaveDoc::kIdsWaveFile) + path + "\n";
+    const size_t at = box.text.find(named);
+    ASSERT_NE(at, std::string::npos) << box.text;
+    const std::string reason = box.text.substr(at + named.size());
+    EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << reason;
+    if (c.reasonStart == refusedHead) EXPECT_GT(reason.size(), refused.size()) << "the add-in's reason: " << reason;
     EXPECT_TRUE(platform::window::isFailureNotice(box.style));
     const std::string added = BytesOfFile(log).substr(logged.size());
     EXPECT_NE(added.find(path), std::string::npos) << "the error log got: " << added;
+    EXPECT_NE(added.find(reason), std::string::npos) << "the error log got: " << added;
     EXPECT_FALSE(AnyWaveDocument());
     EXPECT_TRUE(Frame().isEnabled());
   }
@@ -93,8 +106,11 @@ TEST(WaveformDamageRoad, ARecordingWhoseWaveformFileIsDamagedOpensAndTheFileIsTo
   ASSERT_TRUE(WriteWaveformSample(good));
   const std::string whole = BytesOfFile(good);
   const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
-  for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"empty", {}},
-                                    std::pair<const char*, std::string>{"truncated", whole.substr(0, whole.size() / 2)}}) {
+  const std::string refused = LoadString(CMWaveDoc::kIdsNotWaveFileBecause);
+  for (const auto& [name, bytes, reason] :
+       {std::tuple<const char*, std::string, std::string>{"empty", {}, LoadString(CMWaveDoc::kIdsWaveFileEmpty)},
+        std::tuple<const char*, std::string, std::string>{"truncated", whole.substr(0, whole.size() / 2),
+                                                          refused.substr(0, refused.find("%s"))}}) {
     SCOPED_TRACE(name);
     const std::string recording =
         testkit::WriteJdRecording((folder / (std::string(name) + ".pkv")).string(), {.blocks = {{0, 4}}});
@@ -111,7 +127,7 @@ TEST(WaveformDamageRoad, ARecordingWhoseWaveformFileIsDamagedOpensAndTheFileIsTo
     Manager().runOpenFileDialog = nullptr;
     ASSERT_EQ(boxes.calls().size(), 1u);
     const platform::window::MessageBoxRequest box = boxes.calls().front();
-    EXPECT_EQ(box.text, CMWaveDoc::UnreadableFileText(wave));
+    EXPECT_EQ(box.text.rfind(CMWaveDoc::UnreadableFileText(wave, reason), 0), 0u) << box.text;
     EXPECT_TRUE(platform::window::isFailureNotice(box.style));
     const std::string added = BytesOfFile(log).substr(logged.size());
     EXPECT_NE(added.find(wave), std::string::npos) << "the error log got: " << added;

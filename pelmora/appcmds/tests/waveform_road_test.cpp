@@ -1,5 +1,6 @@
 // A waveform file driven through the menus as a user drives it: File > Open shows it in a
 // waveform window of its own, File > Property tells about it and File > Close closes it.
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
@@ -26,7 +27,7 @@ TEST(WaveformRoad, AWaveformFileOpensShowsItsPropertyAndClosesThroughTheMenus) {
     chosen = {path};
     return true;
   };
-  ASSERT_TRUE(ClickMenuItem(kFileOpen));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kFileOpen));
   CMWaveDoc* wave = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (wave = dynamic_cast<CMWaveDoc*>(Manager().ActiveDocument())) != nullptr; },
                       std::chrono::seconds(20)));
@@ -54,10 +55,10 @@ TEST(WaveformRoad, AWaveformFileOpensShowsItsPropertyAndClosesThroughTheMenus) {
     told = true;
     property->close();
   });
-  ASSERT_TRUE(ClickMenuItem(kProperty));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kProperty));
   EXPECT_TRUE(WaitFor([&told] { return told; }, std::chrono::seconds(20)));
 
-  ASSERT_TRUE(ClickMenuItem(kFileClose));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kFileClose));
   EXPECT_TRUE(WaitFor([] { return Manager().ActiveDocument() == nullptr; }, std::chrono::seconds(20)));
   for (const auto& box : boxes.calls()) ADD_FAILURE() << "box: " << box.text;
 }

@@ -91,8 +91,7 @@ class WindowsWithCameras : public ThreeCameraRoad {
 // record page's exposure timing, opened by a double-click on the QV camera's cell.
 TEST_F(WindowsWithCameras, TheCameraGridAndItsExposureTimingPicker) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
-  ASSERT_TRUE(WaitFor([] { return MenuItem(kWalkDetailCommand) && MenuItem(kWalkDetailCommand)->isEnabled(); }, kWalkStepLimit));
-  ASSERT_TRUE(ClickWalkItem(kWalkDetailCommand));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kWalkDetailCommand, "Detail Setting with the cameras open", kWalkStepLimit));
   CDlgDispSet* window = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (window = ShownWalkWindow<CDlgDispSet>()) != nullptr; }, kWalkStepLimit));
   auto* grid = window->findChild<CMultiCameraTabList*>();

@@ -67,7 +67,7 @@ class WindowsTest : public ::testing::Test {
       chosen = {path};
       return true;
     };
-    EXPECT_TRUE(ClickMenuItem(57601));
+    EXPECT_TRUE(ClickMenuItemOnceEnabled(57601));
     EXPECT_TRUE(WaitFor([&] { return Manager().ActiveDocument() != nullptr; }));
     Manager().runOpenFileDialog = nullptr;
     return Manager().ActiveDocument();
@@ -96,7 +96,7 @@ TEST_F(WindowsTest, TheWindowMenuAndTheItemListBringWindowsForward) {
     chosen = {second};
     return true;
   };
-  ASSERT_TRUE(ClickMenuItem(57601));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(57601));
   ASSERT_TRUE(WaitFor([&] { return Manager().ActiveDocument() != nullptr && Manager().ActiveDocument() != first; }));
   Manager().runOpenFileDialog = nullptr;
   CLuvexDoc* last = Manager().ActiveDocument();
@@ -132,12 +132,12 @@ TEST_F(WindowsTest, PropertyAndAbout) {
     ExpectWhole(*w, "property");
     ASSERT_TRUE(ClickButton(w, 1));
   });
-  ASSERT_TRUE(ClickMenuItem(32786));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32786));
   WhenModal([](QWidget* w) {
     ExpectWhole(*w, "about");
     ASSERT_TRUE(ClickButton(w, 1));
   });
-  ASSERT_TRUE(ClickMenuItem(57664));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(57664));
 }
 
 TEST_F(WindowsTest, FormatConversionWithItsTypeAndRangeDialogs) {
@@ -164,7 +164,7 @@ TEST_F(WindowsTest, FormatConversionWithItsTypeAndRangeDialogs) {
     }
     ASSERT_TRUE(ClickButton(dialog, 2));
   });
-  ASSERT_TRUE(ClickMenuItem(32827));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32827));
   ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
 }
 
@@ -178,7 +178,7 @@ TEST_F(WindowsTest, SaveAsConversionAndOpenFileDialogs) {
     ExpectWhole(*dialog, "save_as_conversion");
     dialog->reject();
   });
-  ASSERT_TRUE(ClickMenuItem(32953));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32953));
   // The open dialog names each filter once and starts in the user's data folder.
   WhenModal([this](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -191,7 +191,7 @@ TEST_F(WindowsTest, SaveAsConversionAndOpenFileDialogs) {
     EXPECT_NE(start, "/");
     dialog->reject();
   });
-  ASSERT_TRUE(ClickMenuItem(57601));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(57601));
 }
 
 // A waveform file's window: its graph bar and tabs.
@@ -202,7 +202,7 @@ TEST_F(WindowsTest, AWaveformWindow) {
     chosen = {path};
     return true;
   };
-  ASSERT_TRUE(ClickMenuItem(57601));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(57601));
   ASSERT_TRUE(WaitFor([] { return Manager().ActiveDocument() != nullptr; }));
   ExpectProgramWhole("waveform_window");
 }
@@ -219,7 +219,7 @@ TEST_F(WindowsTest, Options) {
     }
     w->close();
   });
-  ASSERT_TRUE(ClickMenuItem(32776));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32776));
 }
 
 // The same walk in a program that speaks Japanese.

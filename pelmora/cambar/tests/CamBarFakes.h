@@ -104,6 +104,7 @@ class FakeFrame : public pelmora::ICameraChildFrame {
     if (onStopDownload) onStopDownload();
   }
   std::function<void()> onStopDownload;  // what the camera's stop does meanwhile (its wait)
+  void ShowQueryBusy(bool busy) override { calls.push_back(std::string("ShowQueryBusy(") + (busy ? "1" : "0") + ")"); }
   int AskAutoConvertSettings(int mode, bool secondJob, const std::map<std::string, int64_t>& folders,
                              const std::map<std::string, int64_t>&) override {
     calls.push_back("AskAutoConvertSettings(" + std::to_string(mode) + "," + std::to_string(secondJob) + "," +
@@ -269,6 +270,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   bool IsLockNoticePending() const override { return lockNotice; }
   void SetLockNoticePending(bool p) override { lockNotice = p; }
   void ShowStateMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowStatusText(const std::string& text) override { statusTexts.push_back(text); }
   void CloseStateMessage() override { messages.emplace_back("<closed>"); }
   void UpdateTitle(bool showLock) override { titles.push_back(showLock); }
   void EnableCameraControls(bool enable, bool all) override { controlsEnabled = enable; }
@@ -288,6 +290,7 @@ class FakeMainFrame : public pelmora::IZeloBarFrame {
   CDevCtlDoc* selected = nullptr;
   FramePos currentFrame{-1, -1};
   std::vector<std::string> messages;
+  std::vector<std::string> statusTexts;
   std::vector<bool> titles;  // the lock-suffix flag of every title set
   int stateCode = -1;
 };

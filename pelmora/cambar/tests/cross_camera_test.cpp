@@ -23,6 +23,11 @@ namespace pw = platform::window;
 
 // A bar over fakes with documents of the checks registered on it.
 struct CrossFixture : BarFixture {
+  // The documents leave the bar before they end, as a closing camera document does: the bar's
+  // queued timers still run while the fixture ends.
+  ~CrossFixture() {
+    for (const auto& doc : own) bar->UnregisterCameraDoc(doc.get());
+  }
   CrossCameraDoc& Doc(int type, uint16_t node, const std::string& devType, const std::string& name) {
     own.push_back(std::make_unique<CrossCameraDoc>(type, node, devType, name));
     bar->RegisterCameraDoc(own.back().get());

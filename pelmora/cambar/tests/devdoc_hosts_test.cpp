@@ -108,6 +108,7 @@ class DdhBarFrame : public pelmora::IZeloBarFrame {
   bool IsLockNoticePending() const override { return false; }
   void SetLockNoticePending(bool) override {}
   void ShowStateMessage(const std::string&) override {}
+  void ShowStatusText(const std::string&) override {}
   void CloseStateMessage() override {}
   void UpdateTitle(bool) override {}
   void EnableCameraControls(bool, bool) override {}
@@ -301,40 +302,25 @@ TEST_F(DocumentHostsInTheProgram, TheBarsSettingRefusalsReachTheDocumentsChecks)
   bar->CloseAcqDevices();
 }
 
-// File Close of a camera with an unsaved recording while images are protected: the frame's
-// question lists the camera first. A cancel keeps every camera and leaves the program not
-// closing; an OK closes the cameras once the command has returned, and covers that close only:
-// the next exit, Close All or detach asks about what is unsaved then.
-TEST_F(DocumentHostsInTheProgram, ClosingTheCamerasAsksTheUnsavedDataQuestionFirst) {
+// File Close of one camera closes that camera's document only: with images protected and its
+// recording unsaved nothing asks (the recording stays in the camera, which stays connected),
+// no other camera closes, and the closed camera leaves the bar.
+TEST_F(DocumentHostsInTheProgram, FileCloseOfOneCameraAsksNothingAndClosesNoOtherCamera) {
   appOptions.option.imgProtect = 1;
   CrossCameraDoc doc(kDocTypeJd, 1, "jdk4", "JD-A");
+  CrossCameraDoc other(kDocTypeJd, 2, "jdk4", "JD-B");
   ASSERT_EQ(bar->RegisterCameraDoc(&doc), 0);
+  ASSERT_EQ(bar->RegisterCameraDoc(&other), 0);
   doc.SetSegmentUnsaved(1);
   int closes = 0;
   manager->closeCameraDocuments = [&closes] { ++closes; };
-
-  boxes.answer(pw::IDCANCEL);
-  doc.OnCloseAllCameras();
+  ASSERT_TRUE(doc.OnCmdMsg(pelmora::CLuvexDoc::kCommandFileClose, nullptr));
   PumpFor(20);
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_NE(boxes.calls()[0].text.find("JD-A,"), std::string::npos) << boxes.calls()[0].text;
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
   EXPECT_EQ(closes, 0);
-  EXPECT_EQ(manager->closingAll, 0) << "a cancelled close leaves the program not closing";
-
-  boxes.clear();
-  boxes.answer(pw::IDOK);
-  doc.OnCloseAllCameras();
-  EXPECT_EQ(closes, 0) << "not inside the command";
-  EXPECT_TRUE(PumpUntil([&closes] { return closes == 1; }));
-  EXPECT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(manager->closingAll, 0);
-  EXPECT_FALSE(mainFrame->closeCheckAcknowledged);
-  auto* commands = dynamic_cast<pelmora::CMainFrameCommands*>(manager->MainFrameCommands());
-  ASSERT_NE(commands, nullptr);
-  boxes.answer(pw::IDCANCEL);
-  EXPECT_EQ(commands->CheckUnsavedCameraData(), 1) << "the next question is asked";
-  EXPECT_EQ(boxes.calls().size(), 2u);
-  bar->UnregisterCameraDoc(&doc);
+  EXPECT_EQ(bar->FindJdDoc(1), nullptr) << "the closed camera is still the bar's";
+  EXPECT_EQ(bar->FindJdDoc(2), &other);
+  bar->UnregisterCameraDoc(&other);
 }
 
 // Close All asks the same question first: a cancel closes nothing, an OK closes the cameras.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/common/WaveFileTable.h"
+#include "pelmora/cambar/BarTextFormat.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -171,7 +172,7 @@ TEST(CambarDownloadSupport, SingleCameraSaveEndsWithItsMessage) {
   f.bar->FinishUsbBlock(kUsbStep, &doc, (3 << 16) | 4, 7);
   ASSERT_TRUE(PumpUntil([&] { return !posts.seen.empty(); }));
   EXPECT_EQ(posts.seen[0], (Posted{kUsbStep, (3 << 16) | 4, 8}));
-  EXPECT_EQ(windows.messages, (std::vector<std::string>{pelmora::LoadString(282)}));
+  EXPECT_EQ(windows.messages, (std::vector<std::string>{cb::kUsbSaveEndedText}));
 }
 
 TEST(CambarDownloadSupport, UsbSaveFinishedPassesOverStoppedCameras) {

@@ -181,6 +181,8 @@ TEST(CambarErrors, VokaCommandFailuresReadSignedWithTheirReason) {
       // An error of the system may be negative too; the other types keep their 16 bits.
       {2, 0xFFFF, -1, "ErrorType:0x02 ErrorNo:-1 " + SystemText(-1)},
       {1, 0xFFFF, 65535, "ErrorType:0x01 ErrorNo:65535 "},
+      // The controller's save that does not fit into its folder's volume: told as a full volume.
+      {1, 20, 20, "ErrorType:0x01 ErrorNo:20 " + LoadString(5981)},
       {3, 7, 7, "ErrorType:0x03 ErrorNo:7 "},
   };
   for (const Case& c : cases) {

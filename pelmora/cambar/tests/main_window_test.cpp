@@ -62,6 +62,7 @@ TEST(ZeloBarMainWindow, SegmentRowsDocumentRedrawAndForwarding) {
   struct CameraList : IDevDocCameraList {
     void RemoveSubRows(CDevCtlDoc&) override {}
     int CountSubRows(const CDevCtlDoc&) const override { return 0; }
+    std::vector<std::pair<CDevCtlDoc*, int>> SegmentRows() const override { return {}; }
     bool RemoveDocumentRow(CDevCtlDoc& doc, int segment) override {
       removed.emplace_back(&doc, segment);
       return true;

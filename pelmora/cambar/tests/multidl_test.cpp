@@ -8,6 +8,7 @@
 
 #include "pelmora/cambar/ZeloBarMultiDlLink.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
+#include "pelmora/devdoc/BlockFrameRanges.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {
@@ -84,7 +85,7 @@ struct DlFixture : BarFixture {
     const bool anyPending = link.AnyEntryPending();
     const bool cameraPending = link.CameraHasPendingEntry(&doc);
     if (!cameraPending && anyPending) link.StartNextCamera();
-    const bool stopping = link.IsStoppingAutoLoop() && !link.ContDownloadDlgHasScenes();
+    const bool stopping = link.IsStoppingAutoLoop() && (!link.ContDownloadDlgHasScenes() || !link.AnySceneSaving());
     if (!anyPending || stopping) {
       link.FinishDownload(&doc);
     } else if (cameraPending) {
@@ -180,6 +181,28 @@ TEST(CambarMultiDl, CamerasStartUpToTheCountAndTheirScenesOneAfterTheOther) {
     EXPECT_FALSE(f.bar->AreControlsLocked());
     EXPECT_EQ(f.bar->CountScenesWithStatus(pelmora::kSceneSaved), 3);
   }
+}
+
+// A save range between frames (times typed in the dialog) is put on the frames it names before
+// the cameras are asked to save, its marks cleared: times from the recording's first frame (20),
+// each on its nearest frame.
+TEST(CambarMultiDl, TheSaveRangesAreSnappedToFramesBeforeTheDownloadStarts) {
+  DlFixture f;
+  DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  a.Answer("GetRecRateText", std::string("100"));
+  a.Answer("GetPlayRecRateText", std::string("100"));
+  f.Plan(a, 1);
+  SceneParam& scene = f.bar->DownloadParam().scenes.front();
+  scene.blocks = pelmora::SBILIST(pelmora::SBILIST::kBurst, "1/0 240115103000 000 000 20..219", 1);
+  scene.saveRange = {0.5049, 1.0071};
+  scene.startMark = 1;
+  ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+  const SceneParam& started = f.bar->DownloadParam().scenes.front();
+  EXPECT_DOUBLE_EQ(started.saveRange.start, pelmora::FrameToSceneTime(started.blocks, 100, 100, 70));
+  EXPECT_DOUBLE_EQ(started.saveRange.end, pelmora::FrameToSceneTime(started.blocks, 100, 100, 121));
+  EXPECT_EQ(started.startMark, 0);
+  PumpFor(5);
+  f.EndScene(a);
 }
 
 TEST(CambarMultiDl, TheEndHandsTheDownloadBackToTheProgram) {

@@ -89,6 +89,7 @@ class MdsBarFrame : public pelmora::IZeloBarFrame {
   bool IsLockNoticePending() const override { return false; }
   void SetLockNoticePending(bool) override {}
   void ShowStateMessage(const std::string&) override {}
+  void ShowStatusText(const std::string&) override {}
   void CloseStateMessage() override {}
   void UpdateTitle(bool) override {}
   void EnableCameraControls(bool, bool) override {}

@@ -13,6 +13,7 @@
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/devdoc/BlockFrameRanges.h"
 #include "pelmora/devdoc/SceneParam.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {
@@ -133,7 +134,9 @@ TEST(ZeloBarPlan, AnUnsetSaveRangeSnapsToTheRecordedFrames) {
   EXPECT_DOUBLE_EQ(s.saveRange.start, FrameToSceneTime(scene.blocks, 100, 100, first));
   EXPECT_DOUBLE_EQ(s.saveRange.end, FrameToSceneTime(scene.blocks, 100, 100, last));
   EXPECT_EQ(s.startMark, 0);
-  EXPECT_DOUBLE_EQ(plan.GetScene(1).saveRange.start, FrameToSceneTime(scene.blocks, 100, 100, 50));
+  // 0.5 s from the recording's first frame (20) is frame 70, and stays where it was.
+  EXPECT_DOUBLE_EQ(plan.GetScene(1).saveRange.start, FrameToSceneTime(scene.blocks, 100, 100, 70));
+  EXPECT_NEAR(plan.GetScene(1).saveRange.start, 0.5, 1e-9);
   EXPECT_DOUBLE_EQ(plan.GetScene(1).saveRange.end, s.saveRange.end);
 }
 

@@ -3,6 +3,7 @@
 // all registered documents.
 #include <gtest/gtest.h>
 
+#include "pelmora/cambar/DevDocBarAdapter.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/shell/StringTable.h"
@@ -247,6 +248,52 @@ TEST(ZeloBarRegistry, ActivityBarrierAndStateDisplay) {
   c.m_nModeSteps = 0x40;
   EXPECT_EQ(f.bar->UpdateStateDisplay(), 0xC1);
   EXPECT_EQ(f.frame.stateCode, 0xC1);
+}
+
+// The Recording Status follows the cameras: a camera READY from the start of its connection
+// (no mode change) counts as READY, whether a camera holds a recording is read when the state
+// is shown, and cameras whose READY came before their recording's end pass the barrier
+// together once each is back, the display then VALID where it stayed TRIGGERED.
+TEST(ZeloBarRegistry, RecordingStatusFollowsTheCamerasStepByStep) {
+  BarFixture f;
+  // The documents reach the bar as in the program.
+  pelmora::DevDocBarAdapter link(*f.bar);
+  pelmora::DevDocHosts& hosts = pelmora::CurrentDevDocHosts();
+  pelmora::IDevDocControlBar* const saved = hosts.controlBar;
+  hosts.controlBar = &link;
+  struct Restore {
+    pelmora::IDevDocControlBar* saved;
+    ~Restore() { pelmora::CurrentDevDocHosts().controlBar = saved; }
+  } restore{saved};
+  FakeBarDoc& qv = f.Add(kDocTypeQv, 1);
+  FakeBarDoc& jd = f.Add(kDocTypeJd, 1);
+  for (FakeBarDoc* d : {&qv, &jd}) {
+    d->m_nModeSteps = 0x80;
+    d->m_strState = "READY";
+    d->SetMemoryEmpty(true);
+  }
+  f.bar->NoteReadyCameras();
+  EXPECT_EQ(qv.m_nModeSteps & 0xFC, 0x40);
+  EXPECT_EQ(jd.m_nModeSteps & 0xFC, 0x40);
+  EXPECT_EQ(f.bar->UpdateStateDisplay() & 0xFE, 0x42);  // NO IMAGE
+  qv.SetMemoryEmpty(false);
+  jd.SetMemoryEmpty(false);
+  EXPECT_EQ(f.bar->UpdateStateDisplay(), 0x40);  // VALID: read now, not when READY was noted
+  // Both record; the QV camera's READY comes before its recording's end, the JD camera's after.
+  for (FakeBarDoc* d : {&qv, &jd}) d->m_nModeSteps = 0x08;
+  jd.m_strState = "REC";
+  f.bar->NoteRecordingEnded(qv);
+  EXPECT_EQ(qv.m_bStepWaiting, 1) << "READY already: waits for the others";
+  f.bar->NoteRecordingEnded(jd);
+  EXPECT_EQ(jd.m_bStepWaiting, 0);
+  EXPECT_EQ(f.frame.stateCode, 0x04);  // TRIGGERED while a camera is not back
+  jd.m_strState = "READY";
+  jd.NoteModeStep(0x40);
+  for (FakeBarDoc* d : {&qv, &jd}) {
+    EXPECT_EQ(d->m_nModeSteps & 0xFC, 0x40) << d->m_nNode;
+    EXPECT_EQ(d->m_bStepWaiting, 0);
+  }
+  EXPECT_EQ(f.frame.stateCode, 0x40);  // VALID
 }
 
 TEST(ZeloBarRegistry, UsableCamerasImageIntensifiersAndCameraUnits) {

@@ -3,6 +3,8 @@
 // of the plan's cameras.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pelmora/cambar/tests/CamBarFakes.h"
 #include "platform/window/MessageBox.h"
 
@@ -141,6 +143,44 @@ TEST(CambarSegments, SegmentsComeBackAsTheCamerasShowedThem) {
   EXPECT_EQ(zero.asked, std::vector<int>{0});
   EXPECT_EQ(below.asked, std::vector<int>{-1});
   EXPECT_TRUE(noSeries.asked.empty());
+}
+
+// At the end of a multi-camera download the camera list keeps a segment's row only for a
+// segment the plan held, of the same camera (node and kind); with an empty plan no row stays.
+TEST(CambarSegments, RestoredSegmentsLeaveOnlyThePlansSegmentRows) {
+  struct CameraList : pelmora::IDevDocCameraList {
+    void RemoveSubRows(pelmora::CDevCtlDoc&) override {}
+    int CountSubRows(const pelmora::CDevCtlDoc&) const override { return 0; }
+    std::vector<std::pair<pelmora::CDevCtlDoc*, int>> SegmentRows() const override { return rows; }
+    bool RemoveDocumentRow(pelmora::CDevCtlDoc& doc, int segment) override {
+      rows.erase(std::find(rows.begin(), rows.end(), std::pair<pelmora::CDevCtlDoc*, int>{&doc, segment}));
+      return true;
+    }
+    bool AddSubRow(pelmora::CDevCtlDoc&, int, std::unique_ptr<pelmora::CamListRowItem>) override { return false; }
+    std::unique_ptr<pelmora::CamListRowItem> CopyDocumentItem(const pelmora::CDevCtlDoc&) override { return nullptr; }
+    void RenewDocumentItem(pelmora::CDevCtlDoc&) override {}
+    void UpdateDocumentState(pelmora::CDevCtlDoc&) override {}
+    std::vector<std::pair<pelmora::CDevCtlDoc*, int>> rows;
+  } list;
+  for (bool emptyPlan : {false, true}) {
+    SCOPED_TRACE(emptyPlan);
+    BarFixture f;
+    f.options.chgSegDelayMs = 0;
+    SegPlan plan(f);
+    SegDoc& jd = plan.Doc(cb::kDocTypeJd, 5, "jdt4", "1", 1);
+    SegDoc& qv = plan.Doc(cb::kDocTypeQv, 5, "qv51", "2", 1);  // the same node, another kind
+    if (!emptyPlan) {
+      plan.Scene(jd, 1);
+      plan.Scene(jd, 2);
+    }
+    list.rows = {{&jd, 2}, {&jd, 3}, {&qv, 2}};
+    pelmora::CurrentDevDocHosts().cameraList = &list;
+    f.bar->RestoreSegments();
+    pelmora::CurrentDevDocHosts().cameraList = nullptr;
+    using Rows = std::vector<std::pair<pelmora::CDevCtlDoc*, int>>;
+    const Rows kept = emptyPlan ? Rows{} : Rows{{&jd, 2}};
+    EXPECT_EQ(list.rows, kept);
+  }
 }
 
 TEST(CambarSegments, ChangeSegmentRetriesAndAsksNothingWhenAlreadyThere) {

@@ -309,7 +309,7 @@ TEST(UsbSave, EveryCameraSavesItsBlocksAndGoesBackToItsSegment) {
   u.f.bar->StartUsbSave();
   EXPECT_TRUE(boxes.calls().empty());
   // The dialog says the save ended, naming each camera once.
-  EXPECT_EQ(endText, "The preserved drive ended preservation ahead. \n" + UsbCameraLine(qv) + UsbCameraLine(wk));
+  EXPECT_EQ(endText, "USB Save has ended: the range is saved on the drive. \n" + UsbCameraLine(qv) + UsbCameraLine(wk));
   EXPECT_TRUE(u.f.log.empty()) << u.f.log.front();
   // Segment, range, drive check, start, progress, block saved; then the next block of the same
   // camera, or the end (8). The last block's report of a finished save ends the whole save: the

@@ -105,7 +105,9 @@ void CDlgDispSet::PlaceFromSettings() {
     h = ini.GetInt(kRectSection, "Height", -1);
   }
   const QRect area = WorkArea();
-  if (area.contains(QPoint(x, y)) && area.contains(QPoint(x + w, y + h)) && w > 0 && h > 0) {
+  // (The far corner is added in 64 bits: the file's width and height may be any numbers.)
+  const long long right = static_cast<long long>(x) + w, bottom = static_cast<long long>(y) + h;
+  if (w > 0 && h > 0 && area.contains(QPoint(x, y)) && right <= area.right() && bottom <= area.bottom()) {
     setGeometry(x, y, w, h);
     return;
   }

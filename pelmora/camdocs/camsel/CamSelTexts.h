@@ -22,6 +22,7 @@ inline constexpr int kStrName = 16;
 inline constexpr int kStrType = 17;
 inline constexpr int kStrIpAddress = 18;
 inline constexpr int kStrInvalidName = 25;
+inline constexpr int kStrNotAnAddress = 4462;
 inline constexpr int kStrCidId = 65;
 inline constexpr int kStrSameCid = 104;
 inline constexpr int kStrSameAddress = 105;

@@ -86,6 +86,19 @@ bool CCameraAddDlg::IsDottedNumbers(const std::string& text) {
   return parts == 4;
 }
 
+bool CCameraAddDlg::IsAcceptableAddress(const std::string& text) {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) return true;
+  if (!IsDottedNumbers(text)) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = text.find('.', start);
+    const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (part.size() > 3 || AddDlgNumber(part) > 255) return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
+}
+
 CCameraAddDlg::CCameraAddDlg(QWidget* parent, CamSelSettings settings)
     : CBaseDialog(kTemplateId, parent), settings_(std::move(settings)) {
   setWindowTitle(QStringLiteral("Camera Registration"));
@@ -278,6 +291,13 @@ bool CCameraAddDlg::ValidateInput(int changedRow) {
   }
   if (!ulvo::IsValidBaseName(nickname_)) {
     win::messageBox(LoadString(kStrInvalidName), {}, win::MB_OK, static_cast<QWidget*>(this));
+    return false;
+  }
+  // An address the camera cannot have (999.300.1.2) is refused with the reason, where it was
+  // saved into the camera table without a word.
+  if (!IsAcceptableAddress(ipAddress_)) {
+    win::messageBox(CamSelFormat(LoadString(kStrNotAnAddress), {ipAddress_}), {}, win::MB_OK | win::MB_ICONWARNING,
+                    static_cast<QWidget*>(this));
     return false;
   }
   return CheckDuplicates(changedRow);

@@ -48,6 +48,9 @@ class CCameraAddDlg : public CBaseDialog {
   static bool NormalizeIpText(std::string& text);
   // Four dot-separated parts of digits only, of any value.
   static bool IsDottedNumbers(const std::string& text);
+  // A text of digits and dots only is an address: four numbers of 0 to 255. Any other text is
+  // taken as a host name and accepted here.
+  static bool IsAcceptableAddress(const std::string& text);
 
   bool OnInitDialog() override;
   void OnOK() override;

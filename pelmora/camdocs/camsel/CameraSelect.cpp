@@ -16,6 +16,7 @@
 #include "pelmora/camdocs/camsel/CamSelIcons.h"
 #include "pelmora/camdocs/camsel/CamSelTexts.h"
 #include "pelmora/probes/Icmp.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -216,6 +217,10 @@ void CCameraSelect::OnListCameras() {
         return CompareRows(merged[a], merged[b]);
       },
       0);
+  // Every column as wide as its texts ("qv5 0001" with its box and icon was cut to "qv5 0...").
+  const QAbstractItemView* view = list_;
+  for (int column = 0; column < list_->columnCount(); ++column)
+    list_->setColumnWidth(column, std::max(list_->columnWidth(column), view->sizeHintForColumn(column)));
   list_->setEnabled(true);
   UpdateOkButton();
   if (QPushButton* ok = Button(1)) ok->setFocus();
@@ -239,6 +244,9 @@ void CCameraSelect::OnListCameras() {
   }
   shown_ = true;
   setWindowOpacity(1.0);
+  // The search is over: its "search a camera." window goes, so that nothing stands half
+  // hidden behind the selection.
+  if (auto* frame = qobject_cast<CMainFrame*>(parentWidget())) frame->HideMessageWindow();
 }
 
 void CCameraSelect::UpdateOkButton() {
@@ -299,8 +307,13 @@ std::string CCameraSelect::DuplicateWarningText() const {
       const Checked& b = rows[j];
       std::string message;
       if (settings_.connectJdType == 0) {
-        if (a.ip == b.ip && a.cid == b.cid && a.camera == b.camera)
+        if (a.ip == b.ip && a.cid == b.cid && a.camera == b.camera) {
           message = CamSelFormat(LoadString(kStrAddressAndCidOverlap), {a.name, b.name});
+        } else if (a.type == b.type && a.cid == b.cid && a.camera == b.camera) {
+          // Two cameras of one type and CID at two addresses are taken for one camera: named
+          // with their addresses, since their names are the same.
+          message = CamSelFormat(LoadString(kStrCidOverlaps), {a.name + " (" + a.ip + ")", b.name + " (" + b.ip + ")"});
+        }
       } else if (a.cid == b.cid && a.camera == b.camera) {
         message = CamSelFormat(LoadString(kStrCidOverlaps), {a.name, b.name});
       }

@@ -229,6 +229,8 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int GetRotation() override;
   int32_t GetRecFrameValue() override;                              // GetFrameSizeNumber
   int32_t GetPlayFrameValue() override;                             // GetPlayFrameSizeNumber
+  // Bytes of one frame of the recording in memory as a recorded file holds it (10-bit pixels).
+  int32_t GetPlayFrameBytes() override;
   std::string GetFlipText() override;
   int SetFlipText(const std::string& text) override;
   std::string ExposureTimingLabel(const std::string& value);

@@ -10,6 +10,7 @@
 #include "pelmora/camdocs/jd/JdParamIds.h"
 #include "pelmora/camdocs/jd/JdTextUtil.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
+#include "pelmora/camparam/PartitionText.h"
 #include "pelmora/devdoc/DevDocHosts.h"
 
 namespace pelmora {
@@ -118,9 +119,7 @@ std::string CZeloDoc::GetDeviceVersionText() {
 
 std::string CZeloDoc::GetMemorySizeText() {
   if (!IsCameraConnected()) return "---";
-  const int64_t m = MemoryMegabytes(GetMemoryTotal());
-  if (m < 1000) return Format("%ld MB", static_cast<long>(m));
-  return Format("%3.1lf GB", static_cast<double>(m) / 1000.0);
+  return FormatMemorySizeText(GetMemoryTotal());
 }
 
 std::string CZeloDoc::GetMemoryPartitionText() {

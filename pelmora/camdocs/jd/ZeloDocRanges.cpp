@@ -1,6 +1,7 @@
 // The play range of the JD camera, the block list and range list kept in step with it, the
 // block control, recorded frame counts and the byte sizes of a play range or a download.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "common/BlockList.h"
@@ -332,6 +333,11 @@ int32_t CZeloDoc::GetDownloadFrameCount(bool whole) {
   FramePos start{0, 0}, end{0, 0};
   if (!ReadPlayRange(start, end)) return 0;
   return std::max(0, end.frame - start.frame + 1);
+}
+
+int32_t CZeloDoc::GetPlayFrameBytes() {
+  if (!IsCameraConnected()) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(JdFrameBytes(GetPlayFrameSizeText()), INT32_MAX));
 }
 
 int64_t CZeloDoc::GetPlayDownloadBytes() {

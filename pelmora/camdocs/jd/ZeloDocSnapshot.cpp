@@ -147,8 +147,9 @@ int CZeloDoc::LoadRecParam(const std::string& path) {
   set.unsetKeys.clear();
   for (const Step& step : steps) {
     std::string text;
-    if (set.GetItem(step.item, text) && IsRefusedSetting(step.send(text), text))
-      set.unsetKeys.push_back(set.KeyName(step.item));
+    // What the file does not hold leaves the camera's setting as it is.
+    if (!set.GetItem(step.item, text) || !HoldsValue(text)) continue;
+    if (step.send(text) == 0) set.unsetKeys.push_back(set.KeyName(step.item));
   }
   return set.unsetKeys.empty() ? 1 : -2;
 }
@@ -168,24 +169,29 @@ int CZeloDoc::ApplyRecFileEntry(const std::string& path) {
   if (!path.empty() && !app->LoadRecFile(path)) return 0;
   for (const CZeloParam& e : app->RecFileEntries()) {
     if (!IsOwnRecFileEntry(e)) continue;
-    SetDeviceId(e.id);
-    SetRecordRateText(e.frameRateText);
-    SetFrameSizeText(e.frameSizeText);
-    SetEnhanceText(e.enhance);
-    SetGammaText(e.gamma);
-    SetGainText(e.gain);
-    SetWhiteBalanceText(e.wb);
-    SetChromaText(e.chroma);
-    SetKneeText(e.knee);
-    SetRecMessageText(e.comment);
-    SetShutterText(e.shutterValue);
-    SetShutterText(e.shutter);
-    SetTriggerPosText(e.trigger);
-    SetTriggerValue(e.triggerValue);
-    SetRecMethodAndBlocks(e.recMethod, e.recBlockCount);
-    if (!GetLowLightRateText().empty()) SetLowLightText(e.lowLight);
-    if ((m_nOptionFlags & kJdFeatureSegments) != 0) SelectSegmentText(e.curSeg, false);
-    if ((m_nOptionFlags & kJdFeatureEst) != 0) SetEstModeText(e.estMode);
+    // Only what the file holds is set; the camera keeps the rest.
+    const auto take = [&e](const char* key, const std::string& text, const std::function<void()>& set) {
+      if (e.HoldsValue(key, text)) set();
+    };
+    take("ID", e.id, [&] { SetDeviceId(e.id); });
+    take("FRAME_RATE_STR", e.frameRateText, [&] { SetRecordRateText(e.frameRateText); });
+    take("FRAME_SIZE_STR", e.frameSizeText, [&] { SetFrameSizeText(e.frameSizeText); });
+    take("ENHANCE", e.enhance, [&] { SetEnhanceText(e.enhance); });
+    take("GAMMA", e.gamma, [&] { SetGammaText(e.gamma); });
+    take("GAIN", e.gain, [&] { SetGainText(e.gain); });
+    take("WB", e.wb, [&] { SetWhiteBalanceText(e.wb); });
+    take("CHROMA", e.chroma, [&] { SetChromaText(e.chroma); });
+    take("KNEE", e.knee, [&] { SetKneeText(e.knee); });
+    take("COMMENT", e.comment, [&] { SetRecMessageText(e.comment); });
+    take("SHUTTER_VAL", e.shutterValue, [&] { SetShutterText(e.shutterValue); });
+    take("SHUTTER", e.shutter, [&] { SetShutterText(e.shutter); });
+    take("TRIGGER", e.trigger, [&] { SetTriggerPosText(e.trigger); });
+    take("TRIGGER_VAL", std::to_string(e.triggerValue), [&] { SetTriggerValue(e.triggerValue); });
+    take(e.Holds("REC_METHOD") ? "REC_METHOD" : "EVTFRM_ENB", e.recMethod,
+         [&] { SetRecMethodAndBlocks(e.recMethod, e.recBlockCount); });
+    if (!GetLowLightRateText().empty()) take("LOWLIGHT", e.lowLight, [&] { SetLowLightText(e.lowLight); });
+    if ((m_nOptionFlags & kJdFeatureSegments) != 0) take("CURSEG", e.curSeg, [&] { SelectSegmentText(e.curSeg, false); });
+    if ((m_nOptionFlags & kJdFeatureEst) != 0) take("ESTMODE", e.estMode, [&] { SetEstModeText(e.estMode); });
   }
   return 1;
 }

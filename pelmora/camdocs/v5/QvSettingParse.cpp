@@ -12,7 +12,6 @@ using namespace v5text;
 
 namespace {
 constexpr int32_t kNanosecondUnitQv = 1000000000;
-constexpr int64_t kMegabytesPerGigabyteQv = 1000;
 constexpr int64_t kMinPartitionMegabytesQv = 256;
 constexpr int64_t kMaxPartitionDivisorQv = 128;
 
@@ -37,12 +36,6 @@ std::string QvMacAddressText(const std::string& ethcfg) {
 std::string QvVersionWord(const std::string& devver, int index) {
   const std::vector<std::string> words = Words(devver);
   return words.size() == 2 && (index == 0 || index == 1) ? words[static_cast<size_t>(index)] : devver;
-}
-
-std::string QvMemorySizeText(int64_t total) {
-  const int64_t megabytes = MemoryTotalMegabytes(total);
-  if (megabytes < kMegabytesPerGigabyteQv) return Printf("%lld MB", static_cast<long long>(megabytes));
-  return Printf("%3.1lf GB", static_cast<double>(megabytes / 100) / 10.0);
 }
 
 std::string QvBatteryText(const std::string& text) {

@@ -1,6 +1,6 @@
 #pragma once
 // Readers of the QV camera's identity and setting texts as the document shows them: network
-// address, version words, memory size, battery state, custom shutter amounts, trigger offsets,
+// address, version words, battery state, custom shutter amounts, trigger offsets,
 // shutter and memory-partition choices. No Qt, no camera: the texts come as the camera sent
 // them and nothing in them is trusted.
 
@@ -15,8 +15,6 @@ namespace pelmora {
 std::string QvMacAddressText(const std::string& ethcfg);
 // Word 0 (version) or 1 (sub-version) of a two-word G_DEVVER; any other text whole.
 std::string QvVersionWord(const std::string& devver, int index);
-// G_MEMTOTAL (units of 1048576 bytes) as "%ld MB" below 1000 MB, else "%3.1lf GB" in tenths.
-std::string QvMemorySizeText(int64_t total);
 // The second word of G_BATCSTS; empty with fewer than two words.
 std::string QvBatteryText(const std::string& text);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pelmora/camdocs/v5/QvSettingParse.h"
+#include "pelmora/camparam/PartitionText.h"
 #include "pelmora/camdocs/v5/SettingIds.h"
 #include "pelmora/camdocs/v5/SettingTextUtil.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -66,7 +67,7 @@ std::string CZeloV5Doc::GetDeviceSubVersionText() {
 // The camera counts its memory in units of 1048576 bytes; the text in units of 1000000.
 std::string CZeloV5Doc::GetMemorySizeText() {
   if (!IsCameraConnected()) return "---";
-  return QvMemorySizeText(GetMemoryTotal());
+  return FormatMemorySizeText(GetMemoryTotal());
 }
 
 // The first word of G_ETHCFG two characters at a time, joined by "-".

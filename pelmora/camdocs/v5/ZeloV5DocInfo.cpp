@@ -190,8 +190,9 @@ int CZeloV5Doc::ApplyRecParam(const std::string& fileName) {
   record.unsetKeys.clear();
   for (const Step& step : kSteps) {
     std::string text;
-    if (record.GetItem(step.item, text) && IsRefusedSetting(step.apply(*this, text), text))
-      record.unsetKeys.push_back(record.KeyName(step.item));
+    // What the file does not hold leaves the camera's setting as it is.
+    if (!record.GetItem(step.item, text) || !HoldsValue(text)) continue;
+    if (step.apply(*this, text) == 0) record.unsetKeys.push_back(record.KeyName(step.item));
   }
   return record.unsetKeys.empty() ? 1 : kPartlySetRecParam;
 }

@@ -8,6 +8,7 @@
 #include "pelmora/camdocs/voka/VokaLiveBlock.h"
 #include "pelmora/camdocs/voka/VokaTexts.h"
 #include "pelmora/devdoc/CameraChildFrame.h"
+#include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
 
 namespace pelmora {

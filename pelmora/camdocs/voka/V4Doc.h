@@ -217,7 +217,9 @@ class CV4Doc : public CDevCtlDoc,
 
   // ---- live image ----
   int ShowLiveImage();
+  // The live picture built again and redrawn while the camera is in ARM or REC (0 otherwise).
   int RefreshLiveImage();
+  void RedrawAfterDisplayChange() override { RefreshLiveImage(); }
   std::vector<uint8_t>& LiveBlock() { return m_liveBlock; }
 
   // ---- lists, menu, property ----

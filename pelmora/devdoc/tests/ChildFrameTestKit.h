@@ -179,6 +179,8 @@ class RecordingFrameBar : public IDevFrameBar {
   void StartUsbSave() override {}
   bool GetDownloadRange(int&, int&, int&, int&) override { return false; }
   bool IsContDownloadDlgOpen() override { return false; }
+  bool IsResyncAfterClose() override { return resyncAfterClose; }
+  bool resyncAfterClose = false;
   QWidget* ContDownloadDlg() override { return nullptr; }
   void OnBlackBalanceChanged(CDevCtlDoc*) override { events.push_back("OnBlackBalanceChanged"); }
 };

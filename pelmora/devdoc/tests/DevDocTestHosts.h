@@ -54,12 +54,11 @@ class RecordingHosts : public IDevDocMainFrame,
   void ShowLiveStatistics(const std::vector<std::string>&) override {}
   bool openAfterDownload = false;
   bool IsOpenAfterDownload() const override { return openAfterDownload; }
-  bool ConfirmUnsavedClose() override { return true; }
-  void EnableSystemClose() override {}
   // control bar
   void AppendNotice(const std::string& line) override { events.push_back("notice:" + line); }
   bool PopUpForNotice() override { return false; }
   void RestartSequenceAll() override { events.push_back("restart"); }
+  void OnModeStepsChanged() override {}
   int CheckParamResult(const CDevCtlDoc&, int, std::string& error) override {
     error = "refused";
     return 0;
@@ -84,6 +83,7 @@ class RecordingHosts : public IDevDocMainFrame,
   // camera list
   void RemoveSubRows(CDevCtlDoc&) override { events.push_back("removeRows"); }
   int CountSubRows(const CDevCtlDoc&) const override { return 0; }
+  std::vector<std::pair<CDevCtlDoc*, int>> SegmentRows() const override { return {}; }
   std::set<int> listedRows;  // segments whose row the list holds: removing one of them succeeds
   bool RemoveDocumentRow(CDevCtlDoc&, int segment) override {
     events.push_back("removeRow:" + std::to_string(segment));
@@ -116,7 +116,6 @@ class RecordingHosts : public IDevDocMainFrame,
   bool LiveStatistics() const override { return false; }
   bool NoticePopUp() const override { return false; }
   void SetNoticePoppedUp() override {}
-  void SetClosing(bool) override {}
   void CloseAllCameras() override {}
   // The recorded file a download opens: what was asked, answered with `recordedFile`.
   CLuvexDoc* recordedFile = nullptr;

@@ -574,3 +574,60 @@ TEST(ChildFrameCommands, TheWaveformViewFollowsTheCameraDocument) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// A camera document that closes as a template closes it: its window loses its view.
+class ClosingDoc : public FrameTestDoc {
+ public:
+  CMDIChildWnd* frame = nullptr;
+  CView* view = nullptr;
+  void OnCloseDocument() override {
+    if (frame && view) frame->ForgetView(view);
+  }
+};
+
+// A camera window closed by its close box closes its document and tells the user in the status
+// bar; a JD or QV camera's window then asks the main frame for Syncing when the bar wants the
+// cameras left synchronised again, a WK camera's never, and none when the bar does not.
+TEST(ChildFrameCommands, AClosedCameraWindowTellsTheUserAndAsksForSyncingWhenTheBarWantsIt) {
+  struct Case {
+    int type;
+    bool resync;
+    bool posted;
+  } cases[] = {{6, true, true}, {1, true, true}, {5, true, false}, {6, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.resync ? " resync" : ""));
+    AppOptions options;
+    CDocManager manager;
+    manager.SetOptions(&options);
+    manager.MakeCurrent();
+    testing::RecordingFrameBar bar;
+    testing::RecordingFrameMain main;
+    CurrentDevFrameHosts() = DevFrameHosts{&bar, &main, DevFrameParamBars{}};
+    bar.resyncAfterClose = c.resync;
+    ClosingDoc doc;
+    doc.m_nDocType = c.type;
+    doc.m_tableEntry.name = "cam7";
+    testing::FrameTestView view;
+    doc.AddView(&view);
+    auto frame = std::make_unique<testing::TestChildFrame>();
+    frame->SetActiveView(&view);
+    doc.frame = frame.get();
+    doc.view = &view;
+    frame->close();
+    EXPECT_EQ(frame->GetDevDoc(), nullptr);
+    const auto& events = main.events;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("status:", 0) == 0 && e.find("cam7") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "post:32945"), c.posted ? 1 : 0);
+    frame.reset();
+    doc.RemoveView(&view);
+    CurrentDevFrameHosts() = DevFrameHosts{};
+  }
+}
+
+}  // namespace
+}  // namespace pelmora

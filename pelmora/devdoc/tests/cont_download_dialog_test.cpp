@@ -2,13 +2,19 @@
 // plan in its scene list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 
 #include "common/RangeCheckValues.h"
 #include "common/ui/ColorRef.h"
 #include "pelmora/camparam/DeviceTypeLimit.h"
+#include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/devdoc/tests/cont_download_fixture.h"
 #include "pelmora/shell/StringTable.h"
 
@@ -185,6 +191,8 @@ TEST(ContDownloadDialog, RangeEdits) {
   f.frame.rangeAnswer->end = 200;
   d.OnEditRange(1, 7);
   EXPECT_DOUBLE_EQ(f.frame.rangeAsked.upper, 999);
+  // The editor starts from the row's own range.
+  EXPECT_TRUE(f.frame.rangeAsked.fill);
   EXPECT_NEAR(f.plan.GetScene(0).saveRange.start, 0.1, 1e-9);
   EXPECT_NEAR(f.plan.GetScene(0).saveRange.end, 0.2, 1e-9);
   EXPECT_EQ(f.plan.GetScene(0).startMark, 0);
@@ -207,6 +215,53 @@ TEST(ContDownloadDialog, RangeEdits) {
   const double before = f.plan.GetScene(0).saveRange.end;
   d.OnEditRange(1, 8);
   EXPECT_DOUBLE_EQ(f.plan.GetScene(0).saveRange.end, before);
+}
+
+// The program's range editor of a row: titled for what it edits, the recording's range beside it
+// and the row's range in its fields.
+TEST(ContDownloadDialog, TheRangeEditorShowsTheRowsRangeUnderItsOwnTitle) {
+  IContDownloadFrame program;
+  ContDownloadRangeRequest request;
+  request.start = 100;
+  request.end = 200;
+  request.lower = 0;
+  request.upper = 999;
+  request.fill = true;
+  std::string title, label, begin, end;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<CFCRangeDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    title = editor->windowTitle().toStdString();
+    label = editor->findChild<QLabel*>("id1439")->text().toStdString();
+    begin = editor->findChild<QLineEdit*>("id1385")->text().toStdString();
+    end = editor->findChild<QLineEdit*>("id1386")->text().toStdString();
+    editor->reject();
+  });
+  EXPECT_FALSE(program.EditRange(request, nullptr));
+  EXPECT_EQ(title, "Save Range");
+  EXPECT_EQ(label, "Recorded Range");
+  EXPECT_FALSE(begin.empty());
+  EXPECT_FALSE(end.empty());
+}
+
+// A row this dialog saved, ticked again: it is offered a fresh name in its folder (its file of
+// the last download is there, and open), which the next Download takes; an unsaved row keeps its
+// name.
+TEST(ContDownloadDialog, ASavedRowTickedAgainIsOfferedAFreshName) {
+  CdlFixture f;
+  CContDownloadDlg& d = f.Open();
+  SceneParam& saved = f.plan.GetScene(0);
+  std::ofstream(saved.filePath) << "written by the last download";
+  saved.status = kSceneSaved;
+  d.OnCheckClick(1, 0);
+  d.OnCheckClick(3, 0);
+  const std::string written = saved.filePath, unsaved = f.plan.GetScene(2).fileName;
+  d.OnCheckClick(1, 1);
+  d.OnCheckClick(3, 1);
+  EXPECT_NE(saved.filePath, written);
+  EXPECT_FALSE(std::filesystem::exists(saved.filePath)) << saved.filePath;
+  EXPECT_EQ(f.Cell(1, 10), saved.fileName);
+  EXPECT_EQ(f.plan.GetScene(2).fileName, unsaved);
 }
 
 TEST(ContDownloadDialog, TypeAndFolderEdits) {

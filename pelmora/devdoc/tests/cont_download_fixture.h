@@ -67,6 +67,7 @@ class CdlTestBar : public IContDownloadBar {
     return startResult;
   }
   void RenewSceneFileNames() override { calls.push_back("renew"); }
+  void RequestDownloadStop() override { calls.push_back("stop"); }
   const std::vector<SceneParam>* SceneList() override { return &sceneList; }
 
   bool addins = false, acqInUse = false, waveform = false, saveResult = true;

@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QTreeWidget>
+#include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -399,6 +401,67 @@ TEST(ContDownloadRun, StopQuestionChoicesAndTheLastScene) {
     d.OnDownloadProgress({ContDownloadReport::kSaved, 0, 0, ""});
     EXPECT_EQ(d.StopDialog(), nullptr);
     EXPECT_FALSE(f.Enabled(CContDownloadDlg::kCancel));
+  }
+}
+
+// A running download with one registered progress window and its interruption question up.
+struct AskedDownload {
+  AskedDownload() : dialog(f.Open()), window(&f.plan.GetScene(0)) {
+    dialog.ResetProgress();
+    dialog.SetIdle(false);
+    window.AttachToOwner(&dialog);
+    dialog.OnCancelButton();
+  }
+  CdlFixture f;
+  CContDownloadDlg& dialog;
+  CPkvdDloadDlg window;
+  int Stops() const { return static_cast<int>(std::count(f.bar.calls.begin(), f.bar.calls.end(), "stop")); }
+  void ExpectIdleAndUsable() {
+    EXPECT_EQ(dialog.StopDialog(), nullptr);
+    EXPECT_TRUE(f.Enabled(CContDownloadDlg::kDownload));
+    EXPECT_TRUE(f.Enabled(CContDownloadDlg::kClose));
+    EXPECT_FALSE(f.Enabled(CContDownloadDlg::kCancel));
+    EXPECT_TRUE(dialog.IsSystemCloseEnabled());
+  }
+};
+
+// The answer holds at once, without waiting for the next report of a save (a held or silent
+// camera reports nothing): every registered window gets its request and the bar starts no
+// further scene. The question is closed when the download ends, and a question answered after
+// that end stops and locks nothing.
+TEST(ContDownloadRun, TheAnswerHoldsAtOnceAndTheQuestionEndsWithItsDownload) {
+  struct Case {
+    const char* button;
+    int cancelRequested, stopNowRequested;
+  };
+  for (const Case& c : {Case{"1500", 1, 0}, Case{"1501", 0, 1}}) {
+    SCOPED_TRACE(c.button);
+    AskedDownload asked;
+    ASSERT_NE(asked.dialog.StopDialog(), nullptr);
+    asked.dialog.StopDialog()->findChild<QPushButton*>(c.button)->click();
+    EXPECT_EQ(asked.window.cancelRequested, c.cancelRequested);
+    EXPECT_EQ(asked.window.stopNowRequested, c.stopNowRequested);
+    EXPECT_EQ(asked.Stops(), 1);
+  }
+  {
+    // The download ends with the question open: the question goes and nothing stays locked.
+    AskedDownload asked;
+    QPointer<CContDownLoadStopDlg> question = asked.dialog.StopDialog();
+    ASSERT_TRUE(question && question->isVisible());
+    asked.dialog.SetIdleAndUpdateSize();
+    EXPECT_TRUE(question.isNull() || !question->isVisible());
+    asked.ExpectIdleAndUsable();
+  }
+  {
+    // A question answered once its download has ended: nothing is stopped or greyed.
+    AskedDownload asked;
+    CContDownLoadStopDlg late(&asked.dialog, &asked.dialog);
+    asked.dialog.SetIdle(true);
+    late.OnInterruption();
+    late.OnCancel();
+    EXPECT_EQ(asked.window.cancelRequested, 0);
+    EXPECT_EQ(asked.Stops(), 0);
+    asked.ExpectIdleAndUsable();
   }
 }
 

@@ -123,6 +123,8 @@ TEST(PkvdFileSelect, RefusedNames) {
        "The preservation beginning frame and the preservation end frame are illegal"},
       {"range after the block", "CamA.pkv", "2000", "3000", 0,
        "The preservation beginning frame and the preservation end frame are illegal"},
+      // Told as such at once, its folder whole: nothing about the disk space is asked.
+      {"folder that does not exist", "no such folder/deep/CamA.pkv", "100", "200", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,7 +143,10 @@ TEST(PkvdFileSelect, RefusedNames) {
     pw::MessageBoxScript boxes;
     EXPECT_TRUE(f.dialog->OnFileNameOK(f.Path(c.name)));
     ASSERT_EQ(boxes.calls().size(), 1u);
-    EXPECT_EQ(boxes.calls()[0].text, c.message);
+    const std::string missing = f.Path(c.name).substr(0, f.Path(c.name).rfind('/'));
+    EXPECT_EQ(boxes.calls()[0].text, c.message.empty() ? "Setting folder does not exist, and \n" + missing +
+                                                              "\n please set a right folder."
+                                                        : c.message);
   }
 
   // A start block after the end block is refused before any size is looked at.

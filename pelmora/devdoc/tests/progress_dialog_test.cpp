@@ -106,6 +106,17 @@ TEST(DownloadProgress, CancelRequests) {
   EXPECT_FALSE(ButtonOf(all, "2")->isEnabled());
   EXPECT_FALSE(ButtonOf(all, "3")->isEnabled());
 
+  // The title bar's close is greyed: closing the window asks for nothing and leaves it open.
+  CPkvdDloadDlg shown(nullptr);
+  shown.CreateModeless(0, 100, "", "");
+  shown.show();
+  EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(shown.close());
+  EXPECT_TRUE(shown.isVisible());
+  EXPECT_EQ(shown.cancelRequested, 0);
+  EXPECT_EQ(shown.allCancelRequested, 0);
+  EXPECT_TRUE(ButtonOf(shown, "2")->isEnabled());
+
   CPkvdDloadDlg hidden(nullptr);
   hidden.SetHideAllCancel(1);
   hidden.CreateModeless(0, 100, "", "");

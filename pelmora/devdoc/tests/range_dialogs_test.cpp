@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "pelmora/devdoc/DownloadRangeDialogs.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -96,6 +98,36 @@ TEST(DownloadRangeDialogs, InterruptionAnswers) {
   alone.OnInterruptionSoon();
   EXPECT_EQ(alone.choice, CContDownLoadStopDlg::kStopNow);
   alone.reject();  // Escape
+}
+
+// The question speaks the session's language: its caption, text and buttons come from the
+// string table.
+TEST(DownloadRangeDialogs, InterruptionQuestionInTheSessionsLanguage) {
+  struct Case {
+    LangId lang;
+    const char *caption, *text, *now, *soon, *cancel;
+  };
+  const Case cases[] = {
+      {kLangEnglish, "Download interruption", "Is download interrupted?", "Interruption", "Interruption soon", "Cancel"},
+      {kLangJapanese, "ダウンロードの中断", "ダウンロードを中断しますか?", "中断", "すぐに中断", "キャンセル"},
+  };
+  const LangId before = CurrentLanguage();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetCurrentLanguage(c.lang));
+    CContDownLoadStopDlg dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption);
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_EQ(labels, QStringList{QString::fromUtf8(c.text)});
+    EXPECT_EQ(dialog.findChild<QPushButton*>("1500")->text().toStdString(), c.now);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("1501")->text().toStdString(), c.soon);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("2")->text().toStdString(), c.cancel);
+    if (c.lang == kLangJapanese) {
+      dialog.show();
+      SaveScreenshot(dialog, "download_interruption_japanese.png");
+    }
+  }
+  SetCurrentLanguage(before);
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST(CompositeImage, OnWithTheMissingFileChosenAgainOnceItIsBack) {
   EXPECT_TRUE(w.doc->IsCompositeShown()) << "a picture chosen and loaded turns the image on";
 }
 
-TEST(CompositeImage, OnWithItsFileAndOffNeverAsk) {
+// Each switch, on and off, also has the camera's picture drawn again with or without it.
+TEST(CompositeImage, OnWithItsFileAndOffNeverAskAndEachRedraws) {
   TempFolder folder;
   const std::string picture = folder.path() + "picture.bmp";
   std::ofstream(picture) << "x";
@@ -179,6 +180,7 @@ TEST(CompositeImage, OnWithItsFileAndOffNeverAsk) {
     Window::Pump();
     EXPECT_FALSE(cancel.seen);
     EXPECT_TRUE(w.doc->IsCompositeShown());
+    EXPECT_EQ(w.doc->redraws, 1);
   }
   w.doc->SetCompositeText(folder.path() + "gone.bmp");
   ModalCanceller cancel;
@@ -186,6 +188,7 @@ TEST(CompositeImage, OnWithItsFileAndOffNeverAsk) {
   Window::Pump();
   EXPECT_FALSE(cancel.seen);
   EXPECT_FALSE(w.doc->IsCompositeShown());
+  EXPECT_EQ(w.doc->redraws, 2);
 }
 
 TEST(CompositeImage, UpdateRuleFollowsTheSwitchAndTheConnection) {

@@ -226,24 +226,34 @@ TEST(DevCtlDocRecords, RecordingFileEntryOfThisCameraIsApplied) {
   hosts.recEntries = {other, own};
   EXPECT_EQ(doc.ApplyRecFileEntry("/rec/cams.rec"), 1);
   EXPECT_EQ(hosts.events.front(), "load:/rec/cams.rec");
-  const std::vector<std::string> expected = {
-      "SetDeviceId()",           "SetRecordRateText()",     "SetFrameSizeText()",
-      "SetEnhanceText()",        "SetGammaText()",          "SetGainText(HIGH)",
-      "SetWhiteBalanceText()",   "SetChromaText()",         "SetKneeText()",
-      "SetRecMessageText()",     "SetCustomShutterText(5us)", "SetShutterText(CUSTOM)",
-      "SetTriggerPosText()",     "SetTriggerValue(40)",     "SetRecMethodAndBlocks(NORMAL/1)",
-      "SelectSegmentText()",     "SetLutSelect()"};
-  EXPECT_EQ(doc.sent, expected);  // no low-light rate reported, no EST mode, no LUT values
+  // Only the settings the entry holds, in their order: an empty text sets nothing; no low-light
+  // rate reported, no LUT values.
+  const std::vector<std::string> expected = {"SetGainText(HIGH)", "SetCustomShutterText(5us)",
+                                             "SetShutterText(CUSTOM)", "SetTriggerValue(40)",
+                                             "SetRecMethodAndBlocks(NORMAL/1)"};
+  EXPECT_EQ(doc.sent, expected);
 
   EXPECT_TRUE(doc.m_recFileUnsetKeys.empty());
 
-  // A setting the camera refuses makes the load partial and is named; an empty text is none.
+  // A setting the camera refuses makes the load partial and is named.
   doc.sent.clear();
   doc.refuse = {"SetShutterText", "SetGainText", "SetChromaText"};
   EXPECT_EQ(doc.ApplyRecFileEntry("/rec/cams.rec"), CDevCtlDoc::kPartlySetRecFile);
   EXPECT_EQ(doc.m_recFileUnsetKeys, (std::vector<std::string>{"GAIN", "SHUTTER"}));
   EXPECT_EQ(doc.sent, expected);  // every setting is still tried
   doc.refuse.clear();
+
+  // An entry read from a file holds the keys the file has only: a number the file lacks (read as
+  // 0), the block count it was given by default and the LUT values read as 0 are not sent.
+  doc.sent.clear();
+  doc.refuse.clear();
+  CZeloParam read = own;
+  read.fromFile = true;
+  read.fileKeys = {"NICKNAME", "IPADDRESS", "CID", "GAIN", "SHUTTER"};
+  read.lutCustomMin = read.lutCustomMax = read.lutCustomGamma = 0;
+  hosts.recEntries = {read};
+  EXPECT_EQ(doc.ApplyRecFileEntry("/rec/cams.rec"), 1);
+  EXPECT_EQ(doc.sent, (std::vector<std::string>{"SetGainText(HIGH)", "SetShutterText(CUSTOM)"}));
 
   // A file that cannot be read applies nothing, not the entries of the file loaded before.
   doc.sent.clear();

@@ -38,7 +38,7 @@ class FakeSaveBar : public IDevFrameSaveBar {
   std::vector<std::string> warnings;
   SceneParam* scene = nullptr;
   bool running = true, multi = false, autoDownloading = false, stopping = false;
-  bool anyPending = false, cameraPending = false, dlgHasScenes = false, hidden = false;
+  bool anyPending = false, cameraPending = false, dlgHasScenes = false, anySaving = false, hidden = false;
   int planCameras = 1, place = 1;
   IDownloadProgressOwner* listWindow = nullptr;
 
@@ -67,6 +67,7 @@ class FakeSaveBar : public IDevFrameSaveBar {
   int PlaceInPlan(CDevCtlDoc*) override { return place; }
   void EnableContDownloadDlg(bool enable) override { events.push_back(enable ? "contOn" : "contOff"); }
   bool ContDownloadDlgHasScenes() override { return dlgHasScenes; }
+  bool AnySceneSaving() override { return anySaving; }
   IDownloadProgressOwner* DownloadListWindow() override { return listWindow; }
   void DetachProgressWindow(CPkvdDloadDlg*) override {}
   void MarkListEntryFailed(CDevCtlDoc*) override { events.push_back("listFailed"); }
@@ -160,6 +161,8 @@ class FakeFrameBar : public IDevFrameBar {
   void StartUsbSave() override {}
   bool GetDownloadRange(int&, int&, int&, int&) override { return false; }
   bool IsContDownloadDlgOpen() override { return false; }
+  bool IsResyncAfterClose() override { return resyncAfterClose; }
+  bool resyncAfterClose = false;
   QWidget* ContDownloadDlg() override { return nullptr; }
 };
 
@@ -205,6 +208,8 @@ class SaveFakeDoc : public FakeCamDoc {
     ++readyCalls;
     return 1;
   }
+  int redraws = 0;  // RedrawAfterDisplayChange calls
+  void RedrawAfterDisplayChange() override { ++redraws; }
 };
 
 // One camera window on the stand-ins above: frame, camera view and document.

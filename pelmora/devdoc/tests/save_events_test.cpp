@@ -47,12 +47,17 @@ TEST(SaveEvents, TheLastProgressMustEqualTheAnnouncedSize) {
     bool saved;
     int result;
     const char* error;  // start of the error shown, empty for none
+    bool stoppedAtOnce = false;  // the user's "Interruption soon" reached the progress window
   } cases[] = {
       {"whole", {"500", "1000"}, false, false, true, 5, ""},
       {"one byte short", {"999"}, false, false, false, 6, "Download of the camera of \"cam1\" failed."},
       {"no progress", {}, false, false, false, 6, "cam1 Download failed"},
       {"not started", {"1000"}, true, false, false, 6, ""},
       {"loop being stopped", {}, false, true, false, 4, "cam1 Download failed"},
+      // Stopped by the user at once: cut short as asked, no failure to tell, whatever the stop
+      // itself answered; one that came whole before the stop took effect is saved.
+      {"stopped at once", {"600"}, false, true, false, 4, "", true},
+      {"whole before the stop", {"1000"}, false, true, true, 5, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +77,7 @@ TEST(SaveEvents, TheLastProgressMustEqualTheAnnouncedSize) {
       w.frame->OnSaving(1, p);
       w.frame->OnSavingMsg(1, 0);
     }
+    if (c.stoppedAtOnce) w.frame->ProgressDlg()->stopNowRequested = 1;
     w.frame->OnSaveEnd(1);
     w.frame->OnSaveEndMsg(0, 0);
 
@@ -80,7 +86,7 @@ TEST(SaveEvents, TheLastProgressMustEqualTheAnnouncedSize) {
     EXPECT_TRUE(w.bar.Has("result:" + std::to_string(c.result)));
     const std::string error = w.bar.Find("error:");
     EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
-    if (c.saveEndDone) {
+    if (c.saveEndDone || (c.stoppedAtOnce && !c.saved)) {
       EXPECT_TRUE(w.frame->m_errorTexts.empty());
     }
     if (std::string(c.name) == "one byte short") {
@@ -333,19 +339,25 @@ TEST(SaveEvents, TheDownloadedRecordingOpensAsTheCameraShowsIt) {
 
 TEST(SaveEvents, TheEndHandsOverToTheNextCamera) {
   struct Case {
-    bool anyPending, cameraPending, stopping;
+    bool anyPending, cameraPending, stopping, dialogHasScenes, anySaving;
     bool finish, next, nextEntryOfCamera;
   } cases[] = {
-      {false, false, false, true, false, false},
-      {true, true, false, false, false, true},
-      {true, false, false, false, true, false},
-      {true, true, true, true, false, false},
+      {false, false, false, false, false, true, false, false},
+      {true, true, false, false, false, false, false, true},
+      {true, false, false, false, false, false, true, false},
+      {true, true, true, false, false, true, false, false},
+      // Stopped with scenes left unbegun in the Download dialog: the run ends with the last save
+      // that was under way, not before.
+      {true, false, true, true, true, false, true, false},
+      {true, false, true, true, false, true, true, false},
   };
   for (const Case& c : cases) {
     Window w;
     w.bar.anyPending = c.anyPending;
     w.bar.cameraPending = c.cameraPending;
     w.bar.stopping = c.stopping;
+    w.bar.dlgHasScenes = c.dialogHasScenes;
+    w.bar.anySaving = c.anySaving;
     RunSave(w, "10", {"10"});
     EXPECT_TRUE(w.bar.Has("done"));
     EXPECT_EQ(w.bar.Has("finish"), c.finish);

@@ -8,6 +8,7 @@
 
 #include "pelmora/devdoc/SceneFileNames.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
+#include "pelmora/shell/StringTable.h"
 
 namespace pelmora {
 namespace {
@@ -164,7 +165,12 @@ TEST(SceneFileNames, DuplicateMarks) {
       {"CamA.pkv", "(Dup)CamA.pkv"},
       {"P_(DupCamA.pkv", "P_(Dup)(DupCamA.pkv"},
   };
-  for (const auto& [name, marked] : cases) EXPECT_EQ(MakeDuplicateName(name), marked) << name;
+  // A file name does not change with the language of the texts.
+  for (const LangId language : {kLangEnglish, kLangJapanese}) {
+    SetCurrentLanguage(language);
+    for (const auto& [name, marked] : cases) EXPECT_EQ(MakeDuplicateName(name), marked) << name << " " << language;
+  }
+  SetCurrentLanguage(kLangEnglish);
 }
 
 TEST(SceneFileNames, NumberedNames) {

@@ -133,6 +133,14 @@ TEST_F(InfoTest, EventMarksAndShifts) {
 
   EXPECT_TRUE(doc.SetEventFramesText("5 12"));
   EXPECT_EQ(doc.GetEventFramesText(), " 0 5 12");
+  // Only blanks separate the frames: a tab belongs to its word, whose leading number counts; a
+  // number beyond 32 bits is held at the largest frame.
+  EXPECT_TRUE(doc.SetEventFramesText(" 5\t9  12 4294967301 "));
+  EXPECT_EQ(doc.GetEventMarksText(), "5 12 2147483647 ");
+  EXPECT_EQ(doc.GetSourceEventMarksText(), "5 12 2147483647 ");
+  doc.ApplyInformationLines(Lines({"Blocks : 1", "EventFrameList: 100\t150 300", "TriggerFrameList: 0",
+                                   "Conversion Range : 0 -> 500"}));
+  EXPECT_EQ(doc.GetEventMarksText(), "100 300 ");
   for (const char* blank : {"", "   "}) {
     EXPECT_FALSE(doc.SetEventFramesText(blank));
     EXPECT_EQ(doc.GetEventMarksText(), "");

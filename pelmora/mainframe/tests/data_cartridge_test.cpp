@@ -146,9 +146,9 @@ TEST_F(DataCartridgeTest, AMissingServerEndsQuietlyAndAServerErrorIsTold) {
   cursor = enabled = 0;
   EXPECT_EQ(RunOpenDataCartridge(h), DataCartridgeResult::Failed);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("exception [", 0), 0u) << messages[0];
+  EXPECT_EQ(messages[0].find("exception"), std::string::npos) << messages[0];
   EXPECT_NE(messages[0].find("cartridge unreadable"), std::string::npos) << messages[0];
-  EXPECT_EQ(messages[0].substr(messages[0].size() - 15), "] ICifToJdPkvd.");
+  EXPECT_EQ(messages[0].find("ICifToJdPkvd"), std::string::npos) << messages[0];
   EXPECT_TRUE(opened.empty());
   ExpectCleanEnd();
 }

@@ -169,6 +169,7 @@ bool CPkvdDoc::OnOpenDocument(const std::string& path) {
     UpdateSuperimposeContent(GetCurrentPos(), false, false);
     WarnIfNoFrameTimes();
     WarnIfNoTimeStamps();
+    WarnIfCutShort(path);
     memoryMark_ = MemoryInUse() - memoryMark_;
     ulvo::DebugOutput("file[%s]---->MemoryUsage[%lld]\n", path.c_str(), static_cast<long long>(memoryMark_));
   } else if (!errorText.empty()) {
@@ -447,6 +448,19 @@ void CPkvdDoc::WarnIfNoFrameTimes() {
   } catch (...) {
     // Without the values there is nothing to warn about.
   }
+}
+
+void CPkvdDoc::WarnIfCutShort(const std::string& path) {
+  // A file that ends inside its frames opens with the whole frames it holds: the user learns
+  // which those are and that the others are missing.
+  const long frames = client_->GetNumFrames();
+  const long inHeader = client_->GetFramesInHeader();
+  if (inHeader <= frames) return;
+  // The range the document opened with: the frames the file holds.
+  const FramePos first = GetRangeStart(), last = GetRangeEnd();
+  Show(FormatText(PkvdText(kIdsRecordingCutShort).c_str(), path.c_str(), frames, inHeader, static_cast<long>(first.frame),
+                  static_cast<long>(last.frame)),
+       pw::MB_OK | pw::MB_ICONWARNING);
 }
 
 void CPkvdDoc::WarnIfNoTimeStamps() {

@@ -97,6 +97,8 @@ class CPkvdDoc : public CAviDoc, public PkvdFcClientOwner {
   void ShowWarningText(const std::string& text);
   void WarnIfNoFrameTimes();
   void WarnIfNoTimeStamps();
+  // Tells a recording whose file is cut short inside its frames.
+  void WarnIfCutShort(const std::string& path);
 
   // ===== display road =====
   void LoadFrame(const FramePos& pos) override;

@@ -62,6 +62,7 @@ class CommentScrollTestBar : public pelmora::IDevDocControlBar {
   void AppendNotice(const std::string&) override {}
   bool PopUpForNotice() override { return false; }
   void RestartSequenceAll() override {}
+  void OnModeStepsChanged() override {}
   int CheckParamResult(const pelmora::CDevCtlDoc& doc, int, std::string& error) override {
     error = "Refused by " + doc.m_tableEntry.name;
     return 0;

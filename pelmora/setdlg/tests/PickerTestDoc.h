@@ -112,6 +112,7 @@ class ParamResultBar : public pelmora::IDevDocControlBar {
   void AppendNotice(const std::string&) override {}
   bool PopUpForNotice() override { return false; }
   void RestartSequenceAll() override {}
+  void OnModeStepsChanged() override {}
   int CheckParamResult(const pelmora::CDevCtlDoc& doc, int, std::string& error) override {
     const auto it = errors.find(&doc);
     if (it == errors.end()) return 1;

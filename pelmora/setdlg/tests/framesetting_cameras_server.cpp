@@ -32,8 +32,7 @@ class FrameDialogsOnQvCamera : public camdocs_test::QvOnV5CameraBase<> {
     Connect(true);
     // What the control bar does once a camera is connected: one inquiry of everything, which
     // also reads the frame-size table (its count, then each entry).
-    ctl->SetInqAllTimeout(kFrameInqAllTimeoutMs);
-    ASSERT_TRUE(ctl->InqAllAndWait(1));
+    InquireAll(kFrameInqAllTimeoutMs);
   }
   void TearDown() override {
     QvOnV5CameraBase::TearDown();

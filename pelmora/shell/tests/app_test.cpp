@@ -145,6 +145,28 @@ TEST_F(AppTest, TheLanguageOptionChoosesTheTexts) {
   SetCurrentLanguage(kLangEnglish);
 }
 
+// The download conversion's codec name defaults to string 30 in the language the program
+// speaks, which the downloads take for "uncompressed"; the form of the other language (an
+// options file written in the other language) names the same codec.
+TEST_F(AppTest, TheDefaultCodecNameOfTheDownloadConversionIsStringThirtyOfTheProgramsLanguage) {
+  struct Case {
+    const char* options;
+    LangId language;
+  } cases[] = {{"[PROGRAM]\nLocalizationUS=2\n", kLangJapanese},
+               {"[PROGRAM]\nLocalizationUS=1\n", kLangEnglish},
+               {"[PROGRAM]\nLocalizationUS=2\n[CONVERSION]\nFCSAVE_COMPSTR=(uncompress)\n", kLangJapanese},
+               {"[PROGRAM]\nLocalizationUS=1\n[CONVERSION]\nFCSAVE_COMPSTR=全フレーム(未圧縮)\n", kLangEnglish}};
+  for (const auto& c : cases) {
+    app_->options = AppOptions{};
+    WriteOptions(c.options);
+    ASSERT_TRUE(app_->InitInstance()) << c.options;
+    EXPECT_EQ(app_->options.conversion.fcSave.codecName, LoadString(30, c.language)) << c.options;
+    EXPECT_EQ(LoadString(30), LoadString(30, c.language)) << c.options;
+    EXPECT_EQ(app_->ExitInstance(), 0);
+  }
+  SetCurrentLanguage(kLangEnglish);
+}
+
 // Start-up hands the string table to the camera controllers' texts and the options' DEBUG
 // switch to the camera property texts; applying changed options passes the switch on again.
 TEST_F(AppTest, StartUpInstallsTheControllerTextsAndFollowsTheDebugOption) {

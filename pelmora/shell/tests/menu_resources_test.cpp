@@ -404,6 +404,14 @@ TEST(CameraMenus, KeysShownAreTheKeysOfTheTables) {
       }
     }
   }
+  // Every window's Ctrl+W is its File > Close, once (a key twice in one table is ambiguous and
+  // runs neither); the main window has none.
+  for (int menu : {kMenuJdCamera, kMenuQvCamera, kMenuVokaCamera, kMenuRecording, kMenuSyncDisplay, kMenuWaveform}) {
+    const auto& table = AcceleratorTable(menu);
+    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const Accelerator& key) { return std::string(key.keys) == "Ctrl+W"; }), 1)
+        << menu;
+  }
+  for (const Accelerator& key : AcceleratorTable(kMenuMainFrame)) EXPECT_NE(std::string(key.keys), "Ctrl+W");
   // The camera keys of the camera windows.
   for (int menu : {kMenuJdCamera, kMenuQvCamera, kMenuVokaCamera}) {
     std::map<std::string, int> keys;

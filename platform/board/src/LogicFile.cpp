@@ -1,4 +1,4 @@
-#include "platform/board/src/LogicFile.h"
+#include "platform/board/LogicFile.h"
 
 #include <sys/stat.h>
 

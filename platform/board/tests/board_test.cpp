@@ -11,7 +11,7 @@
 
 #include "platform/board/ktrb.h"
 #include "platform/board/src/Convert.h"
-#include "platform/board/src/LogicFile.h"
+#include "platform/board/LogicFile.h"
 #include "platform/board/tests/BoardTestSupport.h"
 #include "platform/dynlib/dynlib.h"
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -49,6 +50,11 @@ class FileStream final : public IAVIStream {
 
   // Samples in the stream (chunks, or bytes / sample size).
   uint32_t Length() const;
+  // A stream's positions are 32-bit signed numbers: the stream as its readers see it starts at
+  // the header's start, or at the last position when the header names one beyond it, and holds
+  // the samples whose positions fit, so that its start plus its length is a position too.
+  uint32_t Start() const;
+  uint32_t Reachable() const;
   void FinishIndex();
 
   AviFileImpl* file_;
@@ -127,6 +133,14 @@ uint32_t FileStream::Length() const {
   return static_cast<uint32_t>(std::min<uint64_t>(totalBytes_ / info_.dwSampleSize, 0xFFFFFFFFu));
 }
 
+uint32_t FileStream::Start() const {
+  return std::min<uint32_t>(info_.dwStart, static_cast<uint32_t>(INT32_MAX));
+}
+
+uint32_t FileStream::Reachable() const {
+  return std::min<uint32_t>(Length(), static_cast<uint32_t>(INT32_MAX) - Start());
+}
+
 void FileStream::FinishIndex() {
   firstSample_.clear();
   totalBytes_ = 0;
@@ -142,7 +156,8 @@ void FileStream::FinishIndex() {
 HRESULT FileStream::Info(AVISTREAMINFO* info) {
   if (info == nullptr) return AVIERR_BADPARAM;
   *info = info_;
-  info->dwLength = Length();
+  info->dwStart = Start();
+  info->dwLength = Reachable();
   if (info->dwSuggestedBufferSize < maxChunk_) info->dwSuggestedBufferSize = maxChunk_;
   return AVIERR_OK;
 }
@@ -183,8 +198,8 @@ HRESULT FileStream::Read(int32_t start, int32_t samples, void* buffer, int32_t b
                          int32_t* bytes, int32_t* samplesRead) {
   if (bytes) *bytes = 0;
   if (samplesRead) *samplesRead = 0;
-  const int64_t rel = static_cast<int64_t>(start) - info_.dwStart;
-  const uint32_t length = Length();
+  const int64_t rel = static_cast<int64_t>(start) - Start();
+  const uint32_t length = Reachable();
   if (rel < 0 || rel >= length) return AVIERR_NODATA;
   uint64_t offset = 0, size = 0;
   int32_t count = 1;
@@ -290,9 +305,9 @@ HRESULT FileStream::WriteData(FOURCC ckid, const void* data, int32_t size) {
 }
 
 bool FileStream::IsKeyFrame(int32_t pos) {
-  const int64_t rel = static_cast<int64_t>(pos) - info_.dwStart;
-  if (info_.dwSampleSize != 0) return rel >= 0 && rel < Length();
-  if (rel < 0 || rel >= static_cast<int64_t>(index_.size())) return false;
+  const int64_t rel = static_cast<int64_t>(pos) - Start();
+  if (rel < 0 || rel >= Reachable()) return false;
+  if (info_.dwSampleSize != 0) return true;
   return (index_[static_cast<size_t>(rel)].flags & AVIIF_KEYFRAME) != 0;
 }
 

@@ -2,6 +2,7 @@
 // AVIFile stand-in. All of them work through the stream interface only.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -73,8 +74,8 @@ class FrameGetter final : public IGetFrame {
   }
 
   const uint8_t* GetFrame(int32_t pos) override {
-    if (pos < AVIStreamStart(stream_) || pos >= AVIStreamStart(stream_) + AVIStreamLength(stream_))
-      return nullptr;
+    const int64_t first = AVIStreamStart(stream_);
+    if (pos < first || pos >= first + AVIStreamLength(stream_)) return nullptr;
     uint8_t* bits = dib_.data() + headerBytes_;
     if (hic_ == nullptr) {
       return ReadSample(pos) && Decode(pos, bits) ? dib_.data() : nullptr;
@@ -261,8 +262,8 @@ class EditableStream final : public IAVIStream {
     int32_t at = 0;
     const Segment* s = Find(start, &at);
     if (s == nullptr) return AVIERR_NODATA;
-    const int32_t left = s->start + s->length - at;
-    if (samples > left) samples = left;
+    const int64_t left = static_cast<int64_t>(s->start) + s->length - at;
+    if (samples > left) samples = static_cast<int32_t>(left);
     return s->source->Read(at, samples, buffer, bufferSize, bytes, samplesRead);
   }
   HRESULT Write(int32_t, int32_t, const void*, int32_t, uint32_t, int32_t*, int32_t*) override {
@@ -323,7 +324,7 @@ class EditableStream final : public IAVIStream {
         continue;
       }
       if (!merged.empty() && merged.back().source == s.source &&
-          merged.back().start + merged.back().length == s.start) {
+          static_cast<int64_t>(merged.back().start) + merged.back().length == s.start) {
         merged.back().length += s.length;
         AVIStreamRelease(s.source);
       } else {
@@ -450,29 +451,32 @@ HRESULT EditStreamPaste(PAVISTREAM stream, int32_t* pos, int32_t* length, PAVIST
   std::vector<Segment> insert;
   if (EditableStream* s = AsEditable(source)) {
     const int32_t n = s->Length();
+    if (sourceStart < 0 || sourceStart > n) return AVIERR_BADPARAM;
     if (sourceLength < 0 || sourceLength > n - sourceStart) sourceLength = n - sourceStart;
-    if (sourceStart < 0 || sourceLength < 0) return AVIERR_BADPARAM;
     insert = s->Range(sourceStart, sourceLength);
   } else {
     AVISTREAMINFO info;
     if (source->Info(&info) != AVIERR_OK) return AVIERR_BADHANDLE;
-    const int32_t first = static_cast<int32_t>(info.dwStart);
-    const int32_t n = static_cast<int32_t>(info.dwLength);
-    if (sourceStart < first || sourceStart > first + n) return AVIERR_BADPARAM;
-    if (sourceLength < 0 || sourceLength > first + n - sourceStart)
-      sourceLength = first + n - sourceStart;
+    // (A stream's start and end are positions: both fit an int32.)
+    const int64_t first = info.dwStart;
+    const int64_t end = first + info.dwLength;
+    if (first > INT32_MAX || end > INT32_MAX) return AVIERR_BADFORMAT;
+    if (sourceStart < first || sourceStart > end) return AVIERR_BADPARAM;
+    if (sourceLength < 0 || sourceLength > end - sourceStart) sourceLength = static_cast<int32_t>(end - sourceStart);
     insert = {{source, sourceStart, sourceLength}};
   }
+  int64_t inserted = 0;
+  for (const Segment& s : insert) inserted += s.length;
+  // The stream's positions must stay 32-bit numbers.
+  if (total + inserted > INT32_MAX) return AVIERR_BADPARAM;
   if (e->segments_.empty() && e->info_.fccType == 0) source->Info(&e->info_);
   std::vector<Segment> segs = e->Range(0, *pos);
-  int32_t inserted = 0;
-  for (const Segment& s : insert) inserted += s.length;
   segs.insert(segs.end(), insert.begin(), insert.end());
   const std::vector<Segment> tail = e->Range(*pos, total - *pos);
   segs.insert(segs.end(), tail.begin(), tail.end());
   e->SetSegments(segs);
   ++e->info_.dwEditCount;
-  if (length != nullptr) *length = inserted;
+  if (length != nullptr) *length = static_cast<int32_t>(inserted);
   return AVIERR_OK;
 }
 

@@ -403,6 +403,64 @@ TEST(AviFile, TheLargestTopDownHeightGivesNoNegativeFrame) {
   AVIFileRelease(file);
 }
 
+TEST(AviFile, AStreamStartNearTheLastPositionKeepsItsEndAPosition) {
+  // Positions are 32-bit signed numbers and callers add a stream's length to its start: a
+  // header's start near or beyond the last position leaves the samples whose positions fit.
+  vfw_test::TempDir dir;
+  const std::string path = dir.File("four.avi");
+  WriteVideo(path, 8, 4, 4, 0);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  struct Case {
+    uint32_t start;
+    int32_t expectedStart, expectedLength;
+  };
+  for (const Case c : {Case{0x7FFFFFFEu, INT32_MAX - 1, 1}, Case{0x7FFFFFFFu, INT32_MAX, 0},
+                       Case{0xFFFFFFFFu, INT32_MAX, 0}, Case{0x7FFFFFF0u, INT32_MAX - 15, 4}}) {
+    SCOPED_TRACE(c.start);
+    std::vector<uint8_t> moved = bytes;
+    for (size_t p = 0; p + 8 <= moved.size(); ++p)
+      if (GetLE32(moved.data() + p) == kFccStrh) PutLE32(moved.data() + p + 8 + 28, c.start);  // dwStart
+    const std::string late = dir.File("late.avi");
+    std::ofstream(late, std::ios::binary).write(reinterpret_cast<const char*>(moved.data()), moved.size());
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpen(&file, late, OF_READ), AVIERR_OK);
+    PAVISTREAM s = nullptr;
+    ASSERT_EQ(AVIFileGetStream(file, &s, 0, 0), AVIERR_OK);
+    const int32_t start = AVIStreamStart(s), length = AVIStreamLength(s);
+    EXPECT_EQ(start, c.expectedStart);
+    EXPECT_EQ(length, c.expectedLength);
+    // The first sample is frame 0 and the end reads nothing, directly, through a frame getter
+    // and through an editable stream (which counts from 0).
+    int32_t got = 0, count = 0;
+    EXPECT_EQ(AVIStreamRead(s, start, 1, nullptr, 0, &got, &count), length > 0 ? AVIERR_OK : AVIERR_NODATA);
+    EXPECT_EQ(AVIStreamRead(s, start + length, 1, nullptr, 0, &got, &count), AVIERR_NODATA);
+    PGETFRAME g = AVIStreamGetFrameOpen(s);
+    ASSERT_NE(g, nullptr);
+    if (length > 0) {
+      const uint8_t* dib = AVIStreamGetFrame(g, start);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_EQ(0, std::memcmp(dib + 40, Frame(8, 4, 0).data(), 96));
+    }
+    EXPECT_EQ(AVIStreamGetFrame(g, start + length), nullptr);
+    AVIStreamGetFrameClose(g);
+    PAVISTREAM edit = nullptr;
+    ASSERT_EQ(CreateEditableStream(&edit, s), AVIERR_OK);
+    int32_t at = 0, pasted = -1;
+    ASSERT_EQ(EditStreamPaste(edit, &at, &pasted, s, start, -1), AVIERR_OK);
+    EXPECT_EQ(pasted, length);
+    EXPECT_EQ(AVIStreamLength(edit), 2 * length);
+    for (int32_t p = 0; p < 2 * length; ++p) {
+      EXPECT_EQ(AVIStreamRead(edit, p, 1, nullptr, 0, &got, &count), AVIERR_OK) << p;
+      EXPECT_EQ(count, 1);
+    }
+    EXPECT_EQ(AVIStreamRead(edit, 2 * length, 1, nullptr, 0, &got, &count), AVIERR_NODATA);
+    AVIStreamRelease(edit);
+    AVIStreamRelease(s);
+    EXPECT_EQ(AVIFileRelease(file), 0u);
+  }
+}
+
 TEST(AviFile, DamagedAndForeignFilesFailOrReadWhatIsThere) {
   vfw_test::TempDir dir;
   PAVIFILE file = nullptr;

@@ -73,7 +73,8 @@ int messageBox(const std::string& text, const std::string& caption, UINT style, 
   if (seen) seen(request);
   {
     std::lock_guard lock(globalMutex());
-    if (MessageBoxScript* script = activeScript()) return script->take(request);
+    MessageBoxScript* script = activeScript();
+    if (script != nullptr && !script->showing(request)) return script->take(request);
     show = presenter();
   }
   if (!show) {
@@ -94,6 +95,18 @@ MessageBoxScript::MessageBoxScript() {
 MessageBoxScript::~MessageBoxScript() {
   std::lock_guard lock(globalMutex());
   if (activeScript() == this) activeScript() = previous_;
+}
+
+void MessageBoxScript::showBoxes(bool show) {
+  std::lock_guard lock(mutex_);
+  show_ = show;
+}
+
+bool MessageBoxScript::showing(const MessageBoxRequest& request) {
+  std::lock_guard lock(mutex_);
+  if (!show_) return false;
+  calls_.push_back(request);
+  return true;
 }
 
 void MessageBoxScript::answer(int result) {

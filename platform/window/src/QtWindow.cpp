@@ -6,16 +6,20 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <thread>
 
 #include "platform/window/MessageTarget.h"
@@ -67,6 +71,19 @@ void FitLabelToLongestLine(QMessageBox& box) {
   label->setMinimumWidth(std::min(needed, std::max(room, 0)));
 }
 
+// A box whose caption is wider than its text and buttons showed the caption cut in its title
+// bar: the text is given the room the caption needs.
+// Only a text narrower than that is widened: the box takes the label's minimum as its width, so
+// a minimum below a longer text's width cut that text at the box's edge.
+void FitBoxToCaption(QMessageBox& box) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr) return;
+  const int needed = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarPixels - kBoxFramePixels;
+  const int text =
+      QFontMetrics(label->font()).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, label->text()).width();
+  if (text < needed && label->minimumWidth() < needed) label->setMinimumWidth(needed);
+}
+
 int showOnUiThread(const MessageBoxRequest& request, QWidget* owner) {
   QMessageBox box(owner);
   // Texts are shown as they are, never interpreted as markup.
@@ -97,6 +114,13 @@ int showOnUiThread(const MessageBoxRequest& request, QWidget* owner) {
   if (request.style & (MB_TOPMOST | MB_SYSTEMMODAL))
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   FitLabelToLongestLine(box);
+  FitBoxToCaption(box);
+  // In front of its owner with the focus once shown, also when a window that had the focus went
+  // away just before (a question closed as the box opens hands the focus back late).
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
   int chosen = box.exec();
   return resultFor(static_cast<QMessageBox::StandardButton>(chosen));
 }
@@ -170,6 +194,35 @@ class KeepEnabledFilter : public QObject {
 };
 
 }  // namespace
+
+void keepTitleWhole(QWidget& window) {
+  const int needed = QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) + kTitleBarPixels;
+  if (window.minimumWidth() < needed && window.maximumWidth() >= needed) window.setMinimumWidth(needed);
+}
+
+bool useToolkitLanguage(int language) {
+  static QTranslator* installed = nullptr;
+  auto* app = QCoreApplication::instance();
+  if (app == nullptr) return false;
+  if (language != 1041) {
+    if (installed) {
+      app->removeTranslator(installed);
+      delete installed;
+      installed = nullptr;
+    }
+    return true;
+  }
+  if (installed) return true;
+  auto* translator = new QTranslator(app);
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    std::fprintf(stderr, "the toolkit's Japanese texts (qtbase_ja) are not installed\n");
+    delete translator;
+    return false;
+  }
+  app->installTranslator(translator);
+  installed = translator;
+  return true;
+}
 
 void keepEnabledUnderDisabledOwner(QWidget* window) {
   if (window == nullptr) return;

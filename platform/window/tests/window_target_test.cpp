@@ -170,6 +170,28 @@ TEST_F(WindowTargetTest, ATextOfTabbedColumnsIsShownWithItsLongestLineWhole) {
   EXPECT_GE(shown, needed);
 }
 
+// A one-line text wider than its caption is shown whole (on its line, or wrapped): a box sized to
+// its caption cut it at its edge.
+TEST_F(WindowTargetTest, ATextWiderThanItsCaptionIsShownWhole) {
+  const std::string text =
+      "The IP address \"999.300.1.2\" is not an address: it is four numbers from 0 to 255 separated by dots "
+      "(192.168.0.10, say).";
+  bool whole = false;
+  std::string seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    whole = width <= label->width() || (label->wordWrap() && label->height() >= label->heightForWidth(label->width()));
+    seen = std::to_string(width) + " wide in " + std::to_string(label->width()) + (label->wordWrap() ? ", wrapped" : "");
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(messageBox(nullptr, text, "Pelmora", MB_OK | MB_ICONWARNING), IDOK);
+  EXPECT_TRUE(whole) << seen;
+}
+
 namespace {
 
 // A locale whose numbers use a decimal comma, compiled into a private folder of this test run;

@@ -171,9 +171,10 @@ std::vector<uint8_t> BoardLogic(CGatevoDlg& dlg) {
   return contents;
 }
 
-// An update file that is not what it should be is refused before the board is erased: the log
-// tells the library's code and the true reason the board was left as it was, and the board keeps
-// its logic.
+// An update file that is not what it should be is told when the window starts (a random, empty
+// or cut file is no update file; the start stays disabled), and one that turned bad after the
+// start is refused before the board is erased: the log tells the library's code and the true
+// reason the board was left as it was, never "erasing", and the board keeps its logic.
 TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
   win::MessageBoxScript boxes;
   const std::string good = board_test::logicFileText(kImage);
@@ -183,28 +184,51 @@ TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
   const std::vector<uint8_t> noise = board_test::logicImage(4096, 9);
   const std::string tooLarge = board_test::logicFileText(board_test::logicImage((1u << 20) + 1, 4));
   constexpr const char* kMissing = "";  // the file goes after the window found it
+  const char* const kLayout = "更新ファイルではありません（1行目、バイトの行またはEND行の形式が正しくありません）。";
   const struct {
     const char* what;
     std::string file;
     int code;
     const char* reason;
+    const char* atStart;  // what the start says of the file
   } cases[] = {
       {"random bytes", std::string(noise.begin(), noise.end()), KTRB_ERR_FILE_LAYOUT,
-       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。"},
+       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。", kLayout},
+      {"empty", "", KTRB_ERR_FILE_LAYOUT,
+       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。", kLayout},
       {"cut short", good.substr(0, good.size() * 2 / 3), KTRB_ERR_FILE_LAYOUT,
-       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。"},
+       "更新ファイルの形式が正しくないため（1行目、バイトの行またはEND行）、ボードは書き換えていません。", kLayout},
       {"a digit changed", damaged, KTRB_ERR_FILE_CHECK,
-       "更新ファイルのチェック値が内容と合わない（ファイルが壊れている）ため、ボードは書き換えていません。"},
+       "更新ファイルのチェック値が内容と合わない（ファイルが壊れている）ため、ボードは書き換えていません。",
+       "更新ファイルではありません（チェック値が内容と合いません。ファイルが壊れています）。"},
       {"more logic than the board holds", tooLarge, KTRB_ERR_FILE_SIZE,
-       "更新ファイルのバイト数が内容と合わないか、ボードに収まらないため、ボードは書き換えていません。"},
-      {"gone", kMissing, KTRB_ERR_FILE, "更新ファイルが見つからないか読み込めないため、ボードは書き換えていません。"},
+       "更新ファイルのバイト数が内容と合わないか、ボードに収まらないため、ボードは書き換えていません。",
+       "更新ファイルではありません（バイト数が内容と合わないか、ボードに収まりません）。"},
+      {"gone", kMissing, KTRB_ERR_FILE, "更新ファイルが見つからないか読み込めないため、ボードは書き換えていません。",
+       "更新ファイルが見つかりません。"},
   };
   for (const auto& c : cases) {
+    // At the start: told, and no update can be started.
+    {
+      ProgramFolder folder;
+      setup_test::WriteFile(folder.folder.path() / "logic.pld", c.file);
+      if (c.file.empty() && c.code == KTRB_ERR_FILE) fs::remove(folder.folder.path() / "logic.pld");
+      CGatevoWindow window(folder.path());
+      CGatevoDlg& dlg = *window.Dialog();
+      const std::string log = dlg.LogText();
+      EXPECT_NE(log.find(std::string(c.atStart) + "\r\n1個のエラーが発生しました。"), std::string::npos) << c.what << log;
+      EXPECT_EQ(log.find("更新が可能です。"), std::string::npos) << c.what;
+      EXPECT_FALSE(dlg.Button(1111)->isEnabled()) << c.what;
+    }
+    // The file turns bad after the start.
     ProgramFolder folder;
-    setup_test::WriteFile(folder.folder.path() / "logic.pld", c.file);
     CGatevoWindow window(folder.path());
     CGatevoDlg& dlg = *window.Dialog();
-    if (c.file.empty()) fs::remove(folder.folder.path() / "logic.pld");
+    ASSERT_TRUE(dlg.Button(1111)->isEnabled()) << c.what;
+    if (c.code == KTRB_ERR_FILE)
+      fs::remove(folder.folder.path() / "logic.pld");
+    else
+      setup_test::WriteFile(folder.folder.path() / "logic.pld", c.file);
     const std::vector<uint8_t> before = BoardLogic(dlg);
     ASSERT_FALSE(before.empty()) << c.what;
     const size_t start = dlg.LogText().size();
@@ -212,7 +236,7 @@ TEST(GatevoUpdate, DamagedShortAndRandomFilesLeaveTheBoardAsItWas) {
     dlg.OnCommand(1111);
     dlg.JoinWorker();
     ProcessUntil([&] { return dlg.Button(1111)->isEnabled(); });
-    EXPECT_EQ(dlg.LogText().substr(start), "更新を実行中...\r\n消去中:\r\n書込中にエラーが発生しました[CODE:" +
+    EXPECT_EQ(dlg.LogText().substr(start), "更新を実行中...\r\n書込中にエラーが発生しました[CODE:" +
                                                std::to_string(c.code) + "]。\r\n" + c.reason + "\r\n")
         << c.what;
     EXPECT_EQ(BoardLogic(dlg), before) << c.what;

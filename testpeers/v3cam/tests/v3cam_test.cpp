@@ -297,7 +297,8 @@ TEST(V3CamPlayRange, AnswersTheBlockASetNamed) {
 // frame's number in the cells along the top, bars stepping from frame to frame over a ramp,
 // within the recording's ten bits a sample.
 TEST(V3CamJdRecording, FramesShowTheMarkOfTheirNumber) {
-  for (const auto& [width, height] : {std::pair{64, 48}, std::pair{320, 256}}) {
+  for (const auto& size : {std::pair{64, 48}, std::pair{320, 256}}) {
+    const int width = size.first, height = size.second;
     SCOPED_TRACE(width);
     for (const int frame : {0, 5, 19}) {
       const auto at = [&](int f) { return [=](int x, int y) { return int{JdRecordedSample(f, x, y, width, height)}; }; };

@@ -769,7 +769,8 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   EXPECT_NE(tt.Answer(free, false).find("\"" + std::to_string((1 << 30) - bytes) + " "), std::string::npos);
 
   // A save held at frame 5 (four at a time: the hold is not passed over). A stop there ends it
-  // at -1 with the second file five frames long; let go, the third save runs to its end.
+  // at -1 and takes the unfinished second file off the drive; let go, the next save writes that
+  // name again and runs to its end.
   const auto untilHeld = [&] {
     while (!tt.UsbSaveHeld() && std::chrono::steady_clock::now() < limit)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -790,16 +791,17 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   EXPECT_FALSE(tt.UsbSaveHeld());
   EXPECT_EQ(tt.Value("L_DLFRM"), "-1 30");
   EXPECT_EQ(tt.UsbSavesFinished(), 1);
-  EXPECT_EQ(fs::file_size(folder / "wk3_002.pkv"), static_cast<uintmax_t>(bytes * 5 / 30));
+  EXPECT_FALSE(fs::exists(folder / "wk3_002.pkv"));
 
   ASSERT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD"), "0 \"OK\"\r");
+  EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_002.pkv");
   ASSERT_TRUE(untilHeld());
   EXPECT_EQ(tt.Value("L_DLFRM"), "25 30");
   tt.HoldUsbSave(-1);
   ASSERT_TRUE(untilEnded());
   EXPECT_EQ(tt.Value("L_DLFRM"), "0 30");
   EXPECT_EQ(tt.UsbSavesFinished(), 2);
-  EXPECT_EQ(fs::file_size(folder / "wk3_003.pkv"), static_cast<uintmax_t>(bytes));
+  EXPECT_EQ(fs::file_size(folder / "wk3_002.pkv"), static_cast<uintmax_t>(bytes));
   fs::remove_all(folder);
 }
 

@@ -59,6 +59,35 @@ TEST(SceneReader, ListsEveryRecord) {
   EXPECT_FALSE(c.reader.SelectScene(1));
 }
 
+// A scene whose image file ends inside its frames is listed with the frames the file holds
+// whole; one that holds none of them keeps the range its recording names (its conversion tells
+// where the file ends).
+TEST(SceneReader, ACutSceneIsListedWithTheFramesItHolds) {
+  fx::ViSpec scene;
+  scene.first = scene.rangeA = 10;
+  scene.last = scene.rangeB = 16;
+  scene.x1 = 10;
+  scene.y1 = 25;  // frames of 40 x 25 bytes
+  const uintmax_t frameBytes = 40 * 25;
+  struct Case {
+    uintmax_t cut;
+    int32_t last;
+  } cases[] = {{0, 16}, {frameBytes / 2, 15}, {2 * frameBytes + 10, 13}, {7 * frameBytes, 16}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cut);
+    fx::TempFolder folder("cif2pkvd-reader-cut");
+    const std::string image = fx::WriteCartridge(folder.path(), {{"vi  ", fx::ViScene(scene)}});
+    std::filesystem::resize_file(image, std::filesystem::file_size(image) - k.cut);
+    SceneReader reader;
+    ASSERT_EQ(reader.Load(&image), 0);
+    const SceneInfo* info = reader.GetSceneInfo(0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->firstFrame, 10);
+    EXPECT_EQ(info->lastFrame, k.last);
+    EXPECT_EQ(info->recordedLastFrame, 16);
+  }
+}
+
 TEST(SceneReader, VersionPaths) {
   struct Case {
     const char* image;

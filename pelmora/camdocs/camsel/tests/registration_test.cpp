@@ -118,12 +118,17 @@ TEST_F(CamSelRegistration, InputChecksAndDuplicateMessages) {
        CamSelFormat(LoadString(kStrSameName), {"alpha"}), "192.168.0.50", "12"},
       {"file-name characters", "ZR-5", "cam.1", "192.168.0.51", "51", win::IDOK, false, LoadString(kStrInvalidName), "", ""},
       {"vacant field", "ZR-5", "", "192.168.0.52", "52", win::IDOK, false, LoadString(kStrVacantField), "", ""},
-      // An address that is not four numbers is stored as typed (the control also takes a host
-      // name); four numbers are written as their values.
+      // A text with letters is stored as typed (the control also takes a host name); four
+      // numbers are written as their values. Digits and dots that are not four numbers of 0 to
+      // 255 are no address: refused with the reason.
       {"no address", "ZR-5", "epsilon", "abc", "53", win::IDOK, true, "", "abc", "53"},
       {"letters in four parts", "ZR-5", "zeta", "a.b.c.d", "54", win::IDOK, true, "", "a.b.c.d", "54"},
-      {"a part missing", "voka", "eta", "192.168.0.", "0", win::IDOK, true, "", "192.168.0.", "0"},
-      {"a part over 255", "ZR-5", "theta", "192.168.0.256", "56", win::IDOK, true, "", "192.168.0.256", "56"},
+      {"a part missing", "voka", "eta", "192.168.0.", "0", win::IDOK, false,
+       CamSelFormat(LoadString(kStrNotAnAddress), {"192.168.0."}), "", ""},
+      {"a part over 255", "ZR-5", "theta", "192.168.0.256", "56", win::IDOK, false,
+       CamSelFormat(LoadString(kStrNotAnAddress), {"192.168.0.256"}), "", ""},
+      {"every part over 255", "ZR-5", "iota", "999.300.1.2", "57", win::IDOK, false,
+       CamSelFormat(LoadString(kStrNotAnAddress), {"999.300.1.2"}), "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

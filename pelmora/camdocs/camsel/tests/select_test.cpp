@@ -177,6 +177,14 @@ TEST_F(CamSelAttach, DuplicateWarningByConnectionTypeAndCancelKeepsTheChecks) {
     d->List()->SetCheck(5, false);
     EXPECT_EQ(d->DuplicateWarningText(), CamSelFormat(LoadString(kStrCidOverlaps), {"c", "a"}));
   }
+  {
+    // Two found cameras of one type and CID at two addresses would be taken for one: named with
+    // their addresses, as they have one name.
+    settings.connectJdType = 0;
+    auto d = Open("", {FoundQv("qv8 ", 30, "10.0.0.6"), FoundQv("qv8 ", 30, "10.0.0.7")});
+    EXPECT_EQ(d->DuplicateWarningText(),
+              CamSelFormat(LoadString(kStrCidOverlaps), {"qv8 0030 (10.0.0.6)", "qv8 0030 (10.0.0.7)"}));
+  }
 }
 
 TEST_F(CamSelAttach, OneClickAnywhereOnARowTogglesItsBoxOnce) {

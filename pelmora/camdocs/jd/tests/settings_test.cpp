@@ -137,7 +137,7 @@ TEST_F(JdFixture, MemoryTextsAndSegmentCounts) {
     int segments;
     const char* size;
     const char* partition;
-  } rows[] = {{4096, 4, "4.3 GB", "1.0GBx4"}, {512, 2, "536 MB", "268MBx2"}, {16384, 1, "17.2 GB", "17GBx1"}};
+  } rows[] = {{4096, 4, "4.2 GB", "1.0GBx4"}, {512, 2, "536 MB", "268MBx2"}, {16384, 1, "17.1 GB", "17GBx1"}};
   for (const auto& row : rows) {
     camera->numbers[jdid::kMemoryTotal] = row.total;
     camera->numbers[jdid::kSegmentCount] = row.segments;

@@ -95,6 +95,17 @@ class QvOnV5CameraBase : public ::testing::Test {
     })) << doc->m_strState;
   }
 
+  // What the control bar does once a camera is connected: one inquiry of everything, which also
+  // reads the frame-size table. One that comes before the server's first poll of the camera has
+  // listed the heads covers none of them (on a loaded machine): their values follow with the
+  // server's own inquiry after that poll, and are awaited here.
+  void InquireAll(uint32_t timeoutMs) {
+    ctl->SetInqAllTimeout(timeoutMs);
+    ASSERT_TRUE(ctl->InqAllAndWait(1));
+    ASSERT_TRUE(QvPumpUntil([this] { return !doc->GetRecRateText().empty() && !doc->GetFrameSizeText().empty(); }))
+        << "the head's rate and size never came";
+  }
+
   // The device type the camera stand-in reports.
   virtual std::string DeviceType() const { return "qv5 "; }
   // Fills in what the test's document is, before the bar registers it.

@@ -24,8 +24,7 @@ class QvFrameSizeOnV5Camera : public camdocs_test::QvOnV5CameraBase<> {
   void SetUp() override {
     Connect(true);
     // The inquiry the control bar makes on connecting fills the camera's frame-size table.
-    ctl->SetInqAllTimeout(kFrameSizeInqAllTimeoutMs);
-    ASSERT_TRUE(ctl->InqAllAndWait(1));
+    InquireAll(kFrameSizeInqAllTimeoutMs);
   }
   void PrepareDocument(CZeloV5Doc& d) override {
     d.m_tableEntry.devType = "qv5 ";

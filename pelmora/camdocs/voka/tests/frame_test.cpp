@@ -66,6 +66,7 @@ class PostRecorder : public ICameraChildFrame {
   void VokaSaveProgress(int64_t, int64_t) override {}
   void VokaSaveEnd() override {}
   void StopDownload() override {}
+  void ShowQueryBusy(bool) override {}
   int AskAutoConvertSettings(int, bool, const std::map<std::string, int64_t>&,
                              const std::map<std::string, int64_t>&) override {
     return 0;

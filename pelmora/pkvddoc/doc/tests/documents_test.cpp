@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/docview/ToolBarjd.h"
@@ -196,7 +197,9 @@ TEST_F(DocumentsTest, CorruptFileTellsWhyItDidNotOpen) {
   EXPECT_EQ(M().OpenDocument(path), nullptr);
   ASSERT_EQ(boxes.calls().size(), 1u);
   const std::string text = boxes.calls()[0].text;
-  EXPECT_EQ(text, "Could not open file in Method B(B1).\n" + path + ", FcErrNo:006, PKVD tag not found");
+  // The server's code and text, and what they mean for the user.
+  EXPECT_EQ(text, "Could not open file in Method B(B1).\n" + path + ", FcErrNo:006, PKVD tag not found\n" +
+                      PkvdText(kIdsNotRecordedFile));
   SaveBoxPicture(text, "corrupt-file-open-error.png");
   std::vector<CLuvexDoc*> docs;
   M().GetDocumentsOfType(kTmplPkvd, docs);

@@ -1,0 +1,217 @@
+// Convoya with bad outputs and bad recordings, through the real batch library and Conversion
+// Start clicked: the test program runs in a mount namespace it makes before anything else, so
+// that a job's output folder can be a volume that fills (a small tmpfs) or one mounted
+// read-only. A batch of six jobs (one good, a full volume, a read-only and a missing output
+// folder, a damaged and a cut recording) ends with a box and a run-log line that count what
+// converted and name each job that did not with its reason; no output is left under its final
+// name unless whole. Without the right to make a namespace the tests are skipped.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convoya/ConvoyaDlg.h"
+#include "convoya/tests/ConvoyaTestKit.h"
+#include "convoya/Strings.h"
+#include "pelmora/pkvdfiles/testing/RecordingMaker.h"
+#include "platform/com/activation.h"
+#include "platform/testing/PrivateNamespaces.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
+#include "ulvolib/avi/AVI2.h"
+
+namespace convoya {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pw = platform::window;
+using testkit::BinDir;
+using testkit::ReadAll;
+using testkit::WaitUntil;
+
+constexpr int kRunTimeoutMs = 120000;
+
+// Why the namespace could not be made; empty when the program runs in one of its own.
+std::string& NamespaceRefusal() {
+  static std::string refusal;
+  return refusal;
+}
+
+
+
+
+// Every file a folder holds, hidden ones included.
+std::vector<std::string> FilesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+class ConvoyaVolumes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!NamespaceRefusal().empty()) GTEST_SKIP() << NamespaceRefusal();
+    char tmpl[] = "/tmp/tvx-convoya-volumes-XXXXXX";
+    root_ = ::mkdtemp(tmpl);
+    for (const char* sub : {"program", "jobs", "out", "full", "readonly", "registry"})
+      fs::create_directories(root_ + "/" + sub);
+    ::chmod((root_ + "/jobs").c_str(), 0700);
+    ::setenv("TORMAVEX_CONVOYA_CLOCK", "20240102030405", 1);
+    ::setenv("TORMAVEX_REGISTRY_DIR", (root_ + "/registry").c_str(), 1);
+    // A volume that holds the AVI file's headers and one frame, and one no file can be made on.
+    ASSERT_EQ(::mount("tmpfs", (root_ + "/full").c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tmpfs", (root_ + "/readonly").c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
+    for (const char* server : {"JD_PKVD_FC.so", "Reelscope.so"})
+      ASSERT_EQ(platform::com::registerServerLibrary(fs::canonical(BinDir() + "/" + server).string()),
+                platform::com::S_OK);
+  }
+  void TearDown() override {
+    if (root_.empty()) return;
+    ::umount2((root_ + "/full").c_str(), MNT_DETACH);
+    ::umount2((root_ + "/readonly").c_str(), MNT_DETACH);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+    ::unsetenv("TORMAVEX_REGISTRY_DIR");
+  }
+  // A job of a recording into an AVI file.
+  std::string Job(const std::string& name, const std::string& source, const std::string& destination) {
+    const std::string fcv = root_ + "/" + name + ".fcv";
+    std::ofstream(fcv) << "[CONV_PARAM]\nFILE_TYPE=avi\nBPC=8\nCH_COUNT=3\n";
+    CConvoyaData job;
+    job.source = source;
+    job.destination = destination;
+    job.sourceType = 11;
+    job.destinationType = 12;
+    job.fcvPath = fcv;
+    const std::string path = root_ + "/jobs/Convoya_" + name + ".ini";
+    EXPECT_TRUE(job.Write(path));
+    return path;
+  }
+  std::string root_;
+};
+
+TEST_F(ConvoyaVolumes, ABatchOfBadOutputsAndRecordingsEndsWithWhatItDidAndLeavesNoCutFile) {
+  SetLanguage(kLanguageEnglish);
+  pelmora::testkit::JdRecordingSpec recording;
+  recording.blocks = {{0, 9}};
+  const std::string good = pelmora::testkit::WriteJdRecording(root_ + "/good.pkv", recording);
+  // A recording whose file ends inside its frames (they make most of it).
+  const std::string cut = pelmora::testkit::WriteJdRecording(root_ + "/cut.pkv", recording);
+  fs::resize_file(cut, fs::file_size(cut) * 6 / 10);
+  // A file of random bytes under a recording's name.
+  std::string noise(65536, '\0');
+  std::mt19937 random(155);
+  for (char& c : noise) c = static_cast<char>(random());
+  const std::string damaged = root_ + "/damaged.pkv";
+  std::ofstream(damaged, std::ios::binary) << noise;
+
+  Job("1good", good, root_ + "/out/good.avi");
+  Job("2full", good, root_ + "/full/full.avi");
+  Job("3readonly", good, root_ + "/readonly/ro.avi");
+  Job("4missing", good, root_ + "/nowhere/missing.avi");
+  Job("5damaged", damaged, root_ + "/out/damaged.avi");
+  Job("6cut", cut, root_ + "/out/cut.avi");
+
+  pw::MessageBoxScript boxes;
+  CConvoyaDlg dlg(root_ + "/program");
+  dlg.SetLibraryPath(BinDir() + "/PkvdConv.so");
+  ASSERT_TRUE(dlg.QueueFolder(root_ + "/jobs", true));
+  dlg.OnInitDialog();
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_EQ(dlg.grid()->GetItemCount(), 6);
+  QTest::mouseClick(dlg.startButton(), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return dlg.running; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !dlg.running && !dlg.busy; }, kRunTimeoutMs));
+
+  // The good job's file is whole.
+  ulvo::AVI2 avi(root_ + "/out/good.avi", 1);
+  ASSERT_NE(avi.Parse(), 0);
+  EXPECT_EQ(avi.GetFrameCount(0), 10);
+  EXPECT_TRUE(fs::exists(root_ + "/out/good_avi.txt"));
+  // No output of a failed job under its name, no temporary file left behind.
+  EXPECT_EQ(FilesOf(root_ + "/full"), std::vector<std::string>{});
+  EXPECT_EQ(FilesOf(root_ + "/readonly"), std::vector<std::string>{});
+  for (const std::string& name : FilesOf(root_ + "/out"))
+    EXPECT_TRUE(name == "good.avi" || name == "good_avi.txt" || name == "cut.avi" || name == "cut_avi.txt") << name;
+
+  const std::vector<CConvoyaDlg::JobOutcome>& outcomes = dlg.RunOutcomes();
+  ASSERT_EQ(outcomes.size(), 6u);
+  const struct {
+    const char* caption;
+    bool converted;
+    std::string reason;  // a part of the reason
+  } expected[] = {
+      {"1:good.pkv To good.avi", true, ""},
+      {"2:good.pkv To full.avi", false, std::strerror(ENOSPC)},
+      {"3:good.pkv To ro.avi", false, std::strerror(EROFS)},
+      {"4:good.pkv To missing.avi", false, "Save directory error: " + root_ + "/nowhere/missing.avi"},
+      {"5:damaged.pkv To damaged.avi", false, "Pkvd open error"},
+      {"6:cut.pkv To cut.avi", false, "Pkvd file size error: " + root_ + "/cut.pkv"},
+  };
+  int converted = 0;
+  std::string named = Text(135);
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    SCOPED_TRACE(expected[i].caption);
+    EXPECT_EQ(outcomes[i].caption, expected[i].caption);
+    EXPECT_EQ(outcomes[i].converted, expected[i].converted) << outcomes[i].reason;
+    EXPECT_NE(outcomes[i].reason.find(expected[i].reason), std::string::npos) << outcomes[i].reason;
+    converted += outcomes[i].converted ? 1 : 0;
+    if (!outcomes[i].converted) named += "\n" + Format(136, outcomes[i].caption.c_str(), outcomes[i].reason.c_str());
+  }
+  // The end box: the Part's text, then what the run did; each failure named with its reason.
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, Text(119) + "\n" + Format(134, converted, 6) + "\n" + named);
+  EXPECT_NE(boxes.calls()[0].style & pw::MB_ICONEXCLAMATION, 0u);
+  // The error column shows the library's whole text of a failure (and is as wide as it).
+  const int column = dlg.grid()->columnWidth(kColError);
+  EXPECT_GE(column, dlg.grid()->fontMetrics().horizontalAdvance(
+                        QString::fromStdString(dlg.grid()->GetItemText(1, kColError))));
+  EXPECT_NE(dlg.grid()->GetItemText(1, kColError).find(std::strerror(ENOSPC)), std::string::npos);
+  // The run log: a reason on the line of every failed job, and what the run did at its end.
+  const std::string log = ReadAll(root_ + "/program/log/20240102030405.log");
+  EXPECT_NE(log.find("full.avi],[12],[" + root_ + "/2full.fcv],[" + outcomes[1].reason + "]\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\n20240102030405," + Text(119) + "," + Format(134, converted, 6) + " " + Text(135)),
+            std::string::npos)
+      << log;
+  // The failed jobs' files went to error/.
+  EXPECT_TRUE(fs::exists(root_ + "/jobs/complete/Convoya_1good.ini"));
+  for (const char* name : {"2full", "3readonly", "4missing", "5damaged", "6cut"})
+    EXPECT_TRUE(fs::exists(root_ + "/jobs/error/Convoya_" + std::string(name) + ".ini")) << name;
+  dlg.grab().save(QString::fromStdString(std::string(std::getenv("TORMAVEX_TEST_OUTPUT") ? std::getenv("TORMAVEX_TEST_OUTPUT") : "/tmp") +
+                                         "/batch_of_bad_jobs.png"));
+  SetLanguage(0);
+}
+
+}  // namespace
+}  // namespace convoya
+
+int main(int argc, char** argv) {
+  convoya::NamespaceRefusal() = platform::testing::EnterPrivateNamespaces(CLONE_NEWNS);  // before the first thread
+  QApplication app(argc, argv);
+  platform::window::installQtSupport();
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  platform::window::removeQtSupport();
+  return result;
+}
