@@ -155,7 +155,9 @@ TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
   ASSERT_EQ(platform::registry::createKey(platform::registry::Root::LocalMachine,
                                           "Software\\Trevane\\LKB", key),
             platform::registry::kSuccess);
-  ASSERT_TRUE(writeRegistry(TPPRegistry{"/data", 2, 100, 1, 3}, {}));
+  // The stored folder must exist: OK refuses a folder that does not.
+  const std::string stored_folder = folder.path().string();
+  ASSERT_TRUE(writeRegistry(TPPRegistry{stored_folder, 2, 100, 1, 3}, {}));
   TMaster master(program);
   EXPECT_EQ(master.playTimer()->interval(), 10);
   {
@@ -176,7 +178,7 @@ TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
   }
   ASSERT_TRUE(readRegistry(stored, {}));
   EXPECT_EQ(stored.GSpeed, 500);
-  EXPECT_EQ(stored.Defdir, "/data");
+  EXPECT_EQ(stored.Defdir, stored_folder);
 
   // Skipping: clearing the box plays every frame again at once, and the first tick after
   // "Play" measures from the start of play, not from the last time the bar played.
