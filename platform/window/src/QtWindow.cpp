@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextDocument>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -60,12 +62,24 @@ constexpr int kBoxFramePixels = 120;
 // A text of columns laid out with tabs is measured by the box without the tabs' widths, so its
 // longest line came out cut at the box's edge: the label is made as wide as that line with its
 // tabs expanded, as far as the screen allows (beyond that the box wraps as before).
+// The box's label lays its text out as a document, whose tab stops are wider than the font's own:
+// a line that begins with a tab measured with the font alone came out cut by the difference.
+int LaidOutWidth(const QLabel& label) {
+  QTextDocument layout;
+  layout.setDefaultFont(label.font());
+  layout.setDocumentMargin(0);
+  layout.setPlainText(label.text());
+  const int asDocument = static_cast<int>(std::ceil(layout.idealWidth()));
+  const int asFont = QFontMetrics(label.font())
+                         .boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, label.text())
+                         .width();
+  return std::max(asDocument, asFont);
+}
+
 void FitLabelToLongestLine(QMessageBox& box) {
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (label == nullptr || !label->text().contains(QLatin1Char('\t'))) return;
-  const QFontMetrics metrics(label->font());
-  const int needed =
-      metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, label->text()).width() + 2;
+  const int needed = LaidOutWidth(*label) + 2;
   const QScreen* screen = box.screen();
   const int room = screen != nullptr ? screen->availableGeometry().width() - kBoxFramePixels : needed;
   label->setMinimumWidth(std::min(needed, std::max(room, 0)));
@@ -79,8 +93,7 @@ void FitBoxToCaption(QMessageBox& box) {
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (label == nullptr) return;
   const int needed = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarPixels - kBoxFramePixels;
-  const int text =
-      QFontMetrics(label->font()).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, label->text()).width();
+  const int text = LaidOutWidth(*label);
   if (text < needed && label->minimumWidth() < needed) label->setMinimumWidth(needed);
 }
 

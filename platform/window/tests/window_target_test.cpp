@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <atomic>
@@ -166,6 +167,30 @@ TEST_F(WindowTargetTest, ATextOfTabbedColumnsIsShownWithItsLongestLineWhole) {
     box->button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(messageBox(nullptr, text, "Pelmora", MB_OK | MB_ICONWARNING), IDOK);
+  ASSERT_GT(needed, 0);
+  EXPECT_GE(shown, needed);
+}
+
+// A download's failure names its reason on a line that begins with a tab; the label lays tabs
+// out at its document's tab stops, wider than the font's own, and that line came out cut.
+TEST_F(WindowTargetTest, ALineThatBeginsWithATabIsShownWhole) {
+  const std::string text =
+      "Download failed.\n\tErrorType:0x02 ErrorNo:28 No space left on device \n\twk3 0001 Download failed";
+  int needed = 0, shown = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    QTextDocument layout;
+    layout.setDefaultFont(label->font());
+    layout.setDocumentMargin(0);
+    layout.setPlainText(label->text());
+    needed = static_cast<int>(layout.idealWidth());
+    shown = label->contentsRect().width();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(messageBox(nullptr, text, "Download failed.", MB_OK | MB_ICONERROR), IDOK);
   ASSERT_GT(needed, 0);
   EXPECT_GE(shown, needed);
 }
