@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <memory>
 #include <numeric>
 
@@ -57,14 +60,34 @@ fs::path CatalogueFolder(const std::string& program) {
   return fs::path(out).parent_path() / "windows" / program;
 }
 
+namespace {
+
+// The list of the windows this test program opened, one line a window: its picture and what its
+// check found. One list a program and language, begun afresh by each run of the test program.
+void ListOpened(const fs::path& folder, const std::string& picture, TextLanguage language,
+                const std::vector<std::string>& findings) {
+  if (folder.empty()) return;
+  static std::set<std::string> begun;
+  const std::string self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+  const fs::path list = folder / ("opened-" + self + (language == TextLanguage::kJapanese ? "-ja" : "-en") + ".txt");
+  const bool fresh = begun.insert(list.string()).second;
+  std::ofstream out(list, fresh ? std::ios::trunc : std::ios::app);
+  out << picture << ".png\t" << (findings.empty() ? "whole" : std::to_string(findings.size()) + " findings") << "\n";
+  for (const std::string& finding : findings) out << "\t" << finding << "\n";
+}
+
+}  // namespace
+
 void ExpectCatalogued(QWidget& window, const std::type_info& declared, const std::string& program,
                       TextLanguage language, const std::string& variant, const WindowCheckOptions& options) {
   const std::string name = ClassNameOf(declared);
   // The entry names the class the user meets, not a base of it or a window beside it.
   EXPECT_EQ(ClassNameOf(typeid(window)), name) << "the catalogue's " << program << " entry " << name << " opened another class";
   const std::string picture = name + (variant.empty() ? "" : "-" + variant) + (language == TextLanguage::kJapanese ? "-ja" : "-en");
-  if (const fs::path folder = CatalogueFolder(program); !folder.empty()) SaveWindowPicture(window, folder / (picture + ".png"));
+  const fs::path folder = CatalogueFolder(program);
+  if (!folder.empty()) SaveWindowPicture(window, folder / (picture + ".png"));
   const std::vector<std::string> findings = CheckWindowTexts(window, language, options);
+  ListOpened(folder, picture, language, findings);
   const std::string lines = std::accumulate(findings.begin(), findings.end(), std::string(),
                                             [](std::string all, const std::string& line) { return all + "\n  " + line; });
   EXPECT_TRUE(findings.empty()) << program << "/" << picture << ":" << lines;

@@ -2,7 +2,8 @@
 // The catalogue of the suite's windows: every window and dialog class of every program, each
 // opened the way a user opens it (or directly where it needs a camera), checked in English and
 // in Japanese (WindowTexts.h) and kept as a picture, <test output>/../windows/<program>/
-// <class>[-<variant>]-<en|ja>.png. The catalogue test of the sources (common/ui/tests/
+// <class>[-<variant>]-<en|ja>.png, each listed with its findings in opened-<test program>-<en|ja>.txt
+// beside the pictures. The catalogue test of the sources (common/ui/tests/
 // window_catalogue_test.cpp) finds every call of ExpectInCatalogue<Class>("<program>", ...) and
 // fails naming each dialog class of the tree that no call names.
 

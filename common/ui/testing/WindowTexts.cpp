@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 // Words that are the same in both languages: names of the suite, its cameras and formats, and
 // the units both languages write alike.
 const std::set<QString>& SharedWords() {
-  static const std::set<QString> words = {"Pelmora", "quorvel", "vey", "Version", "ver", "sec", "msec", "usec", "fps", "Bytes", "bit", "Bit",
+  static const std::set<QString> words = {"Pelmora", "quorvel", "vey", "Version", "ver", "sec", "msec", "usec", "fps", "pps", "Bytes", "bit", "Bit",
                                           "Gbit", "Qt", "pkv", "ZIve",
                                           // the suite's programs and libraries
                                           "QVUtility", "Difalo", "Convoya", "Nyvanet", "Portalis", "Gatevo", "Reelscope",
