@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "pelmora/shell/StringTable.h"
 
@@ -39,24 +42,24 @@ constexpr Column kColumns[CContDownLoadWarningDlg::kColumnCount] = {
 CContDownLoadWarningDlg::CContDownLoadWarningDlg(QWidget* parent, bool rangesAsTimes)
     : QDialog(parent), rangesAsTimes_(rangesAsTimes) {
   setObjectName("401");
-  setWindowTitle("The range of recording and the range of download are different.");
+  setWindowTitle(tr("The range of recording and the range of download are different."));
   list_ = new QTreeWidget(this);
   list_->setObjectName(QString::number(kListId));
   list_->setRootIsDecorated(false);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
   list_->setStyleSheet("QTreeView::item { border: 1px solid #d0d0d0; }");  // grid lines
   auto* ok = Button("OK", kIdOk, this);
-  auto* cancel = Button("Cancel", kIdCancel, this);
+  auto* cancel = Button(tr("Cancel"), kIdCancel, this);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
-  layout->addWidget(new QLabel("[OK]", this));
-  layout->addWidget(new QLabel("If OK is clicked, the part where the range of recording and the range of download come in "
-                               "succession when OK is clicked is downloaded.",
+  layout->addWidget(new QLabel(tr("[OK]"), this));
+  layout->addWidget(new QLabel(tr("If OK is clicked, the part where the range of recording and the range of download come in "
+                                  "succession when OK is clicked is downloaded."),
                                this));
-  layout->addWidget(new QLabel("[Cancel]", this));
-  layout->addWidget(new QLabel("When the cancellation is clicked, it doesn't download it.", this));
+  layout->addWidget(new QLabel(QStringLiteral("[%1]").arg(tr("Cancel")), this));
+  layout->addWidget(new QLabel(tr("When the cancellation is clicked, it doesn't download it."), this));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -73,8 +76,11 @@ void CContDownLoadWarningDlg::OnInitDialog() {
   for (const Column& column : kColumns) headers << Text(rangesAsTimes_ ? column.timeText : column.frameText);
   list_->setColumnCount(kColumnCount);
   list_->setHeaderLabels(headers);
+  // A column is at least as wide as its title, in either language.
+  const QFontMetrics metrics(list_->header()->font());
+  const int margin = 2 * list_->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list_->header()) + 4;
   for (int c = 0; c < kColumnCount; ++c) {
-    list_->setColumnWidth(c, kColumns[c].width);
+    list_->setColumnWidth(c, std::max(kColumns[c].width, metrics.horizontalAdvance(headers[c].trimmed()) + margin));
     list_->headerItem()->setTextAlignment(c, kColumns[c].right ? Qt::AlignRight : Qt::AlignLeft);
   }
   for (const std::vector<std::string>& row : rows_) {

@@ -122,7 +122,7 @@ void CPkvdFileSelect::BuildPanel() {
   auto* panel = WithId(new QWidget(this), kTemplateId);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 4, 0, 0);
-  auto label = [panel](const char* text, int id) { return WithId(new QLabel(QString::fromUtf8(text), panel), id); };
+  auto label = [panel](const char* text, int id) { return WithId(new QLabel(tr(text), panel), id); };
   free_ = label("---", kAvailable);
   size_ = label("---", kDownloaded);
   fit_ = label("---", kFitFrames);
@@ -135,8 +135,8 @@ void CPkvdFileSelect::BuildPanel() {
   endEdit_ = WithId(new QLineEdit(panel), kEndFrameEdit);
   startSpin_ = WithId(new UpDown(-1, panel), kStartSpin);
   endSpin_ = WithId(new UpDown(-1, panel), kEndSpin);
-  autoBox_ = WithId(new QCheckBox(QStringLiteral("Auto Format Conversion"), panel), kAutoConversion);
-  waveAll_ = WithId(new QPushButton(QStringLiteral("Save A/D All..."), panel), kSaveWaveAll);
+  autoBox_ = WithId(new QCheckBox(tr("Auto Format Conversion"), panel), kAutoConversion);
+  waveAll_ = WithId(new QPushButton(tr("Save A/D All..."), panel), kSaveWaveAll);
   waveAll_->hide();
 
   int row = 0;
@@ -236,7 +236,7 @@ void CPkvdFileSelect::OnInitDialog() {
   // 1. The range edits, as times or frames.
   startEdit_->setText(Q(RangeText(range.startFrame, range.startTime, true)));
   endEdit_->setText(Q(RangeText(range.endFrame, range.endTime, false)));
-  for (int id : {1498, 1499}) SetControlText(this, id, options.rangesAsTimes ? "sec" : "Frame");
+  for (int id : {1498, 1499}) SetControlText(this, id, options.rangesAsTimes ? "sec" : tr("Frame").toStdString());
   for (UpDown* spin : {startSpin_, endSpin_}) {
     spin->setVisible(!options.rangesAsTimes);
     spin->setEnabled(!options.rangesAsTimes);

@@ -49,7 +49,7 @@ void WarningDispReplaceAll(std::string& text, const std::string& from, const std
 }  // namespace
 
 CWarningDisp::CWarningDisp(QWidget* parent) : CBaseDialog(kTemplateId, parent) {
-  setWindowTitle(QStringLiteral("Warning"));
+  setWindowTitle(tr("Warning"));
   setSizeGripEnabled(true);
   // An open log never keeps the program running once the main window has closed.
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -59,11 +59,12 @@ CWarningDisp::CWarningDisp(QWidget* parent) : CBaseDialog(kTemplateId, parent) {
   m_edit->setReadOnly(true);
   m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_edit->setGeometry(7, 7, 278, 166);
-  QPushButton* clear = AddPushButton(kIdClear, QStringLiteral("Clear"));
+  QPushButton* clear = AddPushButton(kIdClear, tr("Clear"));
   clear->setGeometry(7, 181, 60, 24);
-  QPushButton* copy = AddPushButton(kIdCopy, QStringLiteral("Copy To Clipboard"));
-  copy->setGeometry(72, 181, 116, 24);
-  QPushButton* close = AddPushButton(kIdClose, QStringLiteral("Close"));
+  QPushButton* copy = AddPushButton(kIdCopy, tr("Copy To Clipboard"));
+  // As wide as its text in the user's language (the Japanese is wider), short of "Close".
+  copy->setGeometry(72, 181, std::clamp(copy->sizeHint().width(), 116, 140), 24);
+  QPushButton* close = AddPushButton(kIdClose, tr("Close"));
   close->setGeometry(215, 181, 70, 24);
   connect(clear, &QPushButton::clicked, this, [this] { OnClear(); });
   connect(copy, &QPushButton::clicked, this, [this] { OnCopyToClipboard(); });

@@ -8,10 +8,12 @@
 
 namespace pelmora::road {
 
+uitest::TextLanguage RoadTextLanguage() {
+  return RoadLanguage() == kLangJapanese ? uitest::TextLanguage::kJapanese : uitest::TextLanguage::kEnglish;
+}
+
 void ExpectWhole(QWidget& window, const std::string& name, const WindowCheckOptions& options) {
-  const uitest::TextLanguage language =
-      RoadLanguage() == kLangJapanese ? uitest::TextLanguage::kJapanese : uitest::TextLanguage::kEnglish;
-  uitest::ExpectWindowWhole(window, language, name, options);
+  uitest::ExpectWindowWhole(window, RoadTextLanguage(), name, options);
 }
 
 void ExpectWalkInJapanese(const std::string& filter, int limitMs) {

@@ -12,6 +12,9 @@ namespace pelmora::road {
 
 using uitest::WindowCheckOptions;
 
+// The run's language as the window check names it.
+uitest::TextLanguage RoadTextLanguage();
+
 // The window checked in the run's language, its picture kept as `name` and every finding a
 // test failure.
 void ExpectWhole(QWidget& window, const std::string& name, const WindowCheckOptions& options = {});

@@ -13,6 +13,10 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/WaveformSample.h"
 #include "pelmora/appcmds/tests/WindowCheck.h"
+#include "common/ui/testing/WindowCatalogue.h"
+#include "pelmora/camdocs/camsel/CameraAddDlg.h"
+#include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/setdlg/WarningDisp.h"
 #include "pelmora/convdlg/ConvFileSave.h"
 #include "pelmora/convdlg/FCRangeDlg.h"
 #include "pelmora/convdlg/FcTypeDlg.h"
@@ -145,7 +149,7 @@ TEST_F(WindowsTest, FormatConversionWithItsTypeAndRangeDialogs) {
   WhenModal([](QWidget* w) {
     auto* dialog = qobject_cast<CFormatConvDlg*>(w);
     ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
-    ExpectWhole(*dialog, "format_conversion");
+    uitest::ExpectInCatalogue<CFormatConvDlg>("pelmora", *dialog, RoadTextLanguage());
     // The output type of the job row (the one-page wizard) and its range, each opened by a
     // double-click on its cell.
     for (const auto& [column, name] : {std::pair{5, "conversion_type"}, std::pair{3, "conversion_range"}}) {
@@ -175,7 +179,7 @@ TEST_F(WindowsTest, SaveAsConversionAndOpenFileDialogs) {
     ASSERT_NE(dialog, nullptr) << w->windowTitle().toStdString();
     dialog->SelectFilterForType(1);
     dialog->OnTypeChange();
-    ExpectWhole(*dialog, "save_as_conversion");
+    uitest::ExpectInCatalogue<CConvFileSave>("pelmora", *dialog, RoadTextLanguage());
     dialog->reject();
   });
   ASSERT_TRUE(ClickMenuItemOnceEnabled(32953));
@@ -183,7 +187,7 @@ TEST_F(WindowsTest, SaveAsConversionAndOpenFileDialogs) {
   WhenModal([this](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-    ExpectWhole(*dialog, "open_file");
+    uitest::ExpectInCatalogue<QFileDialog>("pelmora", *dialog, RoadTextLanguage(), "open");
     for (const QString& filter : dialog->nameFilters())
       EXPECT_EQ(dialog->nameFilters().count(filter), 1) << filter.toStdString();
     const std::string start = dialog->directory().absolutePath().toStdString();
@@ -220,6 +224,41 @@ TEST_F(WindowsTest, Options) {
     w->close();
   });
   ASSERT_TRUE(ClickMenuItemOnceEnabled(32776));
+}
+
+// Camera > Camera Registration and Open Camera's "Attach the camera", as the menu opens them.
+TEST_F(WindowsTest, CameraRegistrationAndAttachTheCamera) {
+  bool registration = false;
+  WhenModal([&registration](QWidget* w) {
+    ASSERT_NE(dynamic_cast<CCameraAddDlg*>(w), nullptr) << w->metaObject()->className();
+    uitest::ExpectInCatalogue<CCameraAddDlg>("pelmora", *w, RoadTextLanguage());
+    registration = true;
+    ASSERT_TRUE(ClickButton(w, 2));
+  });
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32828));
+  ASSERT_TRUE(WaitFor([&] { return registration && QApplication::activeModalWidget() == nullptr; }));
+  bool attach = false;
+  WhenModalOf<CCameraSelect>([&attach](CCameraSelect& dialog) {
+    // The list shows once it is complete.
+    WaitFor([&] { return dialog.windowOpacity() > 0.5; }, std::chrono::seconds(20));
+    uitest::ExpectInCatalogue<CCameraSelect>("pelmora", dialog, RoadTextLanguage());
+    attach = true;
+    ASSERT_TRUE(ClickButton(&dialog, 2));
+  }, std::chrono::seconds(60));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(32823));
+  EXPECT_TRUE(WaitFor([&] { return attach && QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(60)));
+}
+
+// The warning log of the camera setting dialogs, with a warning in it.
+TEST_F(WindowsTest, TheWarningWindow) {
+  CWarningDisp window(&Frame());
+  ASSERT_TRUE(window.CreateModeless());
+  window.AddWarning("CamA: 12 warnings");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The log's lines are the cameras' own texts.
+  uitest::ExpectInCatalogue<CWarningDisp>("pelmora", window, RoadTextLanguage(), {}, {.dataControls = {"id1163"}});
+  window.close();
 }
 
 // The same walk in a program that speaks Japanese.

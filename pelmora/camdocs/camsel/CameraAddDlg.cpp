@@ -101,7 +101,7 @@ bool CCameraAddDlg::IsAcceptableAddress(const std::string& text) {
 
 CCameraAddDlg::CCameraAddDlg(QWidget* parent, CamSelSettings settings)
     : CBaseDialog(kTemplateId, parent), settings_(std::move(settings)) {
-  setWindowTitle(QStringLiteral("Camera Registration"));
+  setWindowTitle(tr("Camera Registration"));
   cameraTypes_ = CameraTypes(settings_.wk1FuncEnable);
   list_ = new CToolTipListCtrl(this);
   list_->setObjectName(AddDlgId(kListId));
@@ -121,21 +121,21 @@ CCameraAddDlg::CCameraAddDlg(QWidget* parent, CamSelSettings settings)
   auto* side = new QGridLayout;
   int line = 0;
   auto field = [&](const char* label, QWidget* control) {
-    side->addWidget(new QLabel(QString::fromLatin1(label), this), line, 0);
+    side->addWidget(new QLabel(tr(label), this), line, 0);
     side->addWidget(control, line++, 1);
   };
   field("Nickname", nicknameEdit_);
   field("IP Address", ipEdit_);
   field("Camera Type", types_);
-  QPushButton* help = AddPushButton(kHelpId, QStringLiteral("Help"));
+  QPushButton* help = AddPushButton(kHelpId, tr("Help"));
   help->hide();
   field("CID/ID", cidEdit_);
-  QPushButton* add = AddPushButton(kAddId, QStringLiteral("Add"));
-  QPushButton* remove = AddPushButton(kDeleteId, QStringLiteral("Delete"));
-  QPushButton* change = AddPushButton(kChangeId, QStringLiteral("Change"));
+  QPushButton* add = AddPushButton(kAddId, tr("Add"));
+  QPushButton* remove = AddPushButton(kDeleteId, tr("Delete"));
+  QPushButton* change = AddPushButton(kChangeId, tr("Change"));
   QPushButton* ok = AddPushButton(1, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = AddPushButton(2, QStringLiteral("Cancel"));
+  QPushButton* cancel = AddPushButton(2, tr("Cancel"));
   for (QPushButton* b : {add, remove, change, ok, cancel}) side->addWidget(b, line++, 0, 1, 2);
   side->setRowStretch(line, 1);
   layout->addLayout(side);

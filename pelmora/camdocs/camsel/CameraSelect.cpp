@@ -77,7 +77,7 @@ void CCamSelList::mousePressEvent(QMouseEvent* event) {
 
 CCameraSelect::CCameraSelect(QWidget* parent, CamSelSettings settings)
     : CBaseDialog(kTemplateId, parent), settings_(std::move(settings)) {
-  setWindowTitle(QStringLiteral("Attach the camera"));
+  setWindowTitle(tr("Attach the camera"));
   const platform::com::HRESULT hr = finder_.createDispatch(kDiscoveryProgId);
   if (platform::com::failed(hr)) {
     const platform::com::OleException error(hr);
@@ -85,10 +85,10 @@ CCameraSelect::CCameraSelect(QWidget* parent, CamSelSettings settings)
   }
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
-  QPushButton* all = AddPushButton(kSelectAllId, QStringLiteral("Select All"));
-  QPushButton* none = AddPushButton(kClearAllId, QStringLiteral("Clear All"));
+  QPushButton* all = AddPushButton(kSelectAllId, tr("Select All"));
+  QPushButton* none = AddPushButton(kClearAllId, tr("Clear All"));
   QPushButton* ok = AddPushButton(1, QStringLiteral("OK"));
-  QPushButton* cancel = AddPushButton(2, QStringLiteral("Cancel"));
+  QPushButton* cancel = AddPushButton(2, tr("Cancel"));
   ok->setDefault(true);
   buttons->addWidget(all);
   buttons->addWidget(none);
