@@ -85,13 +85,29 @@ std::string Trimmed(const std::string& text) {
   return text.substr(a, text.find_last_not_of(" \t\r") - a + 1);
 }
 
-// A whole decimal number, an optional minus sign before it.
+// The length of the decimal number at the start of a trimmed text (a sign, then 1 to 10
+// digits); 0 when it does not begin with one.
+size_t LeadingNumber(const std::string& t) {
+  const size_t start = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  size_t end = start;
+  while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
+  return end == start || end - start > 10 ? 0 : end;
+}
+
+// A whole decimal number, as the program writes its values.
 bool IsWholeNumber(const std::string& text) {
   const std::string t = Trimmed(text);
-  const size_t start = !t.empty() && t[0] == '-' ? 1 : 0;
-  if (t.size() == start || t.size() - start > 10) return false;
-  return t.find_first_not_of("0123456789", start) == std::string::npos;
+  const size_t n = LeadingNumber(t);
+  return n != 0 && n == t.size();
 }
+
+// The user's own MTU override: empty (no override), or text that begins with the number taken.
+bool IsMtuOverride(const std::string& text) {
+  const std::string t = Trimmed(text);
+  return t.empty() || LeadingNumber(t) != 0;
+}
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -101,26 +117,33 @@ int BackupFileDamage(std::string& path) {
   if (!in) return kDamageNone;  // none yet
   std::string line;
   bool any = false;
+  bool first = true;
   size_t read = 0;
   while (std::getline(in, line)) {
     read += line.size() + 1;
     if (read > kMaxBackupBytes) return kDamageLine;
+    // An editor's byte-order mark before the first line is no part of it (the reader skips it).
+    if (first && line.rfind(kUtf8Bom, 0) == 0) line.erase(0, sizeof kUtf8Bom - 1);
+    first = false;
     const std::string t = Trimmed(line);
     if (t.empty() || t[0] == ';') continue;
     any = true;
-    const bool section = t.front() == '[' && t.back() == ']';
+    // A section name in brackets (what follows the bracket is not read), or a key and its value.
+    const bool section = t.front() == '[' && t.find(']') != std::string::npos;
     if ((!section && t.find('=') == std::string::npos) || t.find('\0') != std::string::npos) return kDamageLine;
   }
   if (!any) return kDamageNone;
   const std::string entries = platform::profile::getString(path, "PROGRAM", "ENTRY", "", kMacTextBuffer);
-  if (!IsWholeNumber(entries) || std::atoi(entries.c_str()) < 1 || std::atoi(entries.c_str()) > kMaxBackupEntries)
+  if (!IsWholeNumber(entries) || std::atoi(entries.c_str()) < 0 || std::atoi(entries.c_str()) > kMaxBackupEntries)
     return kDamageEntries;
   const int count = std::atoi(entries.c_str());
   for (int n = 1; n <= count; ++n) {
     const std::string section = "NIC" + std::to_string(n);
     for (const char* key : {"BCKUP_VAL", "BCKUP_MTU", "SYSTEM_MTU", "MTU"}) {
       const std::string value = platform::profile::getString(path, section.c_str(), key, "\x01", kMacTextBuffer);
-      if (value != "\x01" && !IsWholeNumber(value)) return kDamageValue;
+      if (value == "\x01") continue;
+      // The program writes its values whole; the user's override is read by its leading number.
+      if (std::strcmp(key, "MTU") == 0 ? !IsMtuOverride(value) : !IsWholeNumber(value)) return kDamageValue;
     }
   }
   return kDamageNone;

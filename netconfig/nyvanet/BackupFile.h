@@ -59,7 +59,7 @@ int BackupFileDamage(std::string& path);
 
 // The system's MTU of each tuned adapter is also kept in the registry store (values named by the
 // hardware address under kSystemMtuKey), so that a damaged or lost backup file still gives it.
-inline constexpr char kSystemMtuKey[] = "SOFTWARE\vey\Nyvanet\SystemMTU";
+inline constexpr char kSystemMtuKey[] = "SOFTWARE\\vey\\Nyvanet\\SystemMTU";
 std::map<std::string, int32_t> ReadSystemMtuRecord();
 bool WriteSystemMtuRecord(const BackupMap& backup);
 

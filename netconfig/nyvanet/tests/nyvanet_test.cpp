@@ -144,6 +144,15 @@ TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
       "[PROGRAM]\nENTRY=2\n[NIC1]\nMAC_ADDRESS=00-1B-21-0A-0B-0C\nBCKUP_VAL=1\nBCKUP_MTU=1496\n"
       "[NIC2]\nMAC_ADDRESS=00-1B-21-0A-0B-0D\nBCKUP_VAL=-1\nBCKUP_MTU=-1\nSYSTEM_MTU=1400\n";
   EXPECT_EQ(ReadText(BackupPath()), golden);
+  // The system's MTU is also kept under SOFTWARE\vey\Nyvanet\SystemMTU, a value per address.
+  {
+    reg::Key k;
+    uint32_t mtu = 0;
+    ASSERT_EQ(reg::openKey(reg::Root::LocalMachine, "SOFTWARE\\vey\\Nyvanet\\SystemMTU", reg::Access::Read, k),
+              reg::kSuccess);
+    ASSERT_EQ(k.getDword("00-1B-21-0A-0B-0D", mtu), reg::kSuccess);
+    EXPECT_EQ(mtu, 1400u);
+  }
   fs::copy_file(BackupPath(), OutputFolder() / "Portalis.ini", fs::copy_options::overwrite_existing);
   std::ofstream(OutputFolder() / "NicList.txt")
       << "NicCount=" << NicValue("NicCount") << "\nNicMAC1=" << NicText("NicMAC1") << "\n";
@@ -156,8 +165,10 @@ TEST_F(Nyvanet, TickAndUntickWriteValuesBackupAndList) {
             std::string::npos);
   EXPECT_TRUE(boxes.calls().empty());
 
-  // Unticked at last, eth1 gets the system's MTU back from the backup, and loses its values.
+  // Unticked at last, with the backup file lost meanwhile, eth1 gets the system's MTU back from
+  // the registry store's record, and loses its values.
   fs::remove(net.folder() / "ip-calls");
+  fs::remove(BackupPath());
   Load();
   Run({false, false, false});
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
@@ -206,6 +217,68 @@ TEST_F(Nyvanet, MtuOverrideFromTheBackupFile) {
                                 << "\n[NIC1]\nMTU=9000\n[NIC2]\nMTU=\n[NIC3]\nMTU=7000\n[NIC4]\nMTU=6000\n";
     EXPECT_EQ(ReadMtuOverride(c.id), c.mtu) << "ENTRY=" << c.entry << " id " << c.id;
   }
+}
+
+// The backup file is told damaged when the program cannot take it, and taken as the profile
+// reader reads it otherwise: an empty override (no override), a note after an override's number,
+// an editor's line ends, byte-order mark, blanks, letter case and comments are no damage.
+TEST_F(Nyvanet, ADamagedBackupFileIsToldAndAGoodOneTaken) {
+  const std::string written =
+      "[PROGRAM]\nENTRY=1\n[NIC1]\nMAC_ADDRESS=00-1B-21-0A-0B-0C\nBCKUP_VAL=1\nBCKUP_MTU=1496\nSYSTEM_MTU=1400\n";
+  std::string noise(512, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131 + 7) % 251);
+  const struct {
+    const char* name;
+    std::string text;
+    int damage;
+  } cases[] = {
+      {"as the program writes it", written, kDamageNone},
+      {"an empty override", "[PROGRAM]\nENTRY=2\n[NIC1]\nMTU=9000\n[NIC2]\nMTU=\n", kDamageNone},
+      {"a note after an override", "[PROGRAM]\nENTRY=1\n[NIC1]\nMTU=9000 jumbo frames\n", kDamageNone},
+      {"edited by hand",
+       "\xEF\xBB\xBF[Program]\r\n; tuned for the camera network\r\n entry = 1 \r\n\r\n[nic1] ; first board\r\nmtu=+9000\r\n",
+       kDamageNone},
+      {"nothing recorded", "[PROGRAM]\nENTRY=0\n", kDamageNone},
+      {"empty", "", kDamageNone},
+      {"comments only", "; nothing yet\n\n", kDamageNone},
+      {"random bytes", noise, kDamageLine},
+      {"cut inside a key", written.substr(0, written.size() - 10), kDamageLine},
+      {"cut inside a section name", "[PROGRAM]\nENTRY=1\n[NIC", kDamageLine},
+      {"cut after a key's '='", written.substr(0, written.find("BCKUP_MTU=") + 10), kDamageValue},
+      {"no entry count", "[NIC1]\nMTU=9000\n", kDamageEntries},
+      {"an entry count that is no number", "[PROGRAM]\nENTRY=two\n[NIC1]\nMTU=9000\n", kDamageEntries},
+      {"a negative entry count", "[PROGRAM]\nENTRY=-1\n", kDamageEntries},
+      {"an override that is no number", "[PROGRAM]\nENTRY=1\n[NIC1]\nMTU=jumbo\n", kDamageValue},
+      {"an override of a sign alone", "[PROGRAM]\nENTRY=1\n[NIC1]\nMTU=-\n", kDamageValue},
+      {"a backed-up value not whole", "[PROGRAM]\nENTRY=1\n[NIC1]\nBCKUP_VAL=1x\n", kDamageValue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(BackupPath(), std::ios::binary | std::ios::trunc) << c.text; }
+    std::string path;
+    EXPECT_EQ(BackupFileDamage(path), c.damage);
+    EXPECT_EQ(path, BackupPath().string());
+  }
+
+  // Through the program: a good file's override is taken without a word ...
+  std::ofstream(BackupPath(), std::ios::trunc) << "[PROGRAM]\nENTRY=2\n[NIC1]\nMTU=9000\n[NIC2]\nMTU=\n";
+  Load();
+  Run({true, true, false});
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
+  EXPECT_EQ(NetFixture::Number("eth0", "MTU"), 9000);
+  EXPECT_EQ(NetFixture::Number("eth1", "MTU"), 1496);
+  // ... and a damaged one is told before the dialog, not used, and kept beside the new one.
+  { std::ofstream(BackupPath(), std::ios::binary | std::ios::trunc) << "[PROGRAM]\nENTRY=1\n[NIC1]\nMTU=jumbo\n"; }
+  boxes.clear();
+  Load();
+  Run({true, true, false});
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  std::string told = Text(kBackupDamaged);
+  told.replace(told.find("%s"), 2, BackupPath().string());
+  told.replace(told.find("%s"), 2, Text(kDamageValue));
+  EXPECT_EQ(boxes.calls()[0].text, told);
+  EXPECT_EQ(NetFixture::Number("eth0", "MTU"), 1496);
+  EXPECT_EQ(ReadText(BackupPath().string() + ".damaged"), "[PROGRAM]\nENTRY=1\n[NIC1]\nMTU=jumbo\n");
 }
 
 // An override that a board's 16-bit MTU cannot hold is refused with a message and the board gets
