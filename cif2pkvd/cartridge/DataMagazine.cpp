@@ -359,6 +359,27 @@ int DataMagazine::ReadV2sFrame(int i, int32_t frame, V2sObject& s) {
   return rc;
 }
 
+std::optional<DataMagazine::MissingFrame> DataMagazine::FirstMissingV2sFrame(int i, V2sObject& s, int32_t first,
+                                                                           int32_t last) {
+  if (last < first) return std::nullopt;
+  auto* v3 = dynamic_cast<V3Object*>(&s);
+  if (ensureV2s(i, s, true) != 0 || s.Invalid()) return MissingFrame{first, false};
+  // An index the file does not hold whole places no frame.
+  if (v3 && !v3->GetFrameIndexTable() && ReadV3FrameIndexTable(i, *v3) != 0) return MissingFrame{first, true};
+  if (!v3 && (!s.GetFrameIndexBlock(0) || !s.GetFrameIndexBlock(1))) return MissingFrame{first, true};
+  const int64_t area = FrameAreaPosition(i, s);
+  if (area < 0) return MissingFrame{first, false};
+  const int64_t room = area < int64_t(m_length) ? int64_t(m_length) - area : 0;
+  // A scene whose frames together fit the file holds them all: their places lie within their sum.
+  if (const int64_t all = s.GetFramesBytes(first, last); all >= 0 && all <= room) return std::nullopt;
+  FrameSpot spot;
+  for (int64_t n = first; n <= last; ++n) {
+    if (!s.LocateFrame(n, spot) || spot.offset < 0 || spot.size < 0) return MissingFrame{static_cast<int32_t>(n), false};
+    if (spot.offset > room || spot.size > room - spot.offset) return MissingFrame{static_cast<int32_t>(n), true};
+  }
+  return std::nullopt;
+}
+
 // ---- kinds vi, vizr and ebra ----
 
 int DataMagazine::ReadViHeader(int i, ViObject& s) {

@@ -91,6 +91,10 @@ class DataMagazine {
     bool fileEnds = false;
   };
   std::optional<MissingFrame> FirstMissingViFrame(int i, const ViObject& s, int32_t first, int32_t last) const;
+  // The same for kinds '2' and '3', whose frames lie where their frame index puts them (the
+  // frame index table of kind '3' is read when it is not yet): a frame the index does not place,
+  // or one the file ends before (`fileEnds`), in frame order.
+  std::optional<MissingFrame> FirstMissingV2sFrame(int i, V2sObject& s, int32_t first, int32_t last);
 
   // Position of the first frame of the scene (after its last block); -1 when it cannot be had.
   int64_t FrameAreaPosition(int i, const SceneObject& s) const;

@@ -119,10 +119,12 @@ void SceneReader::fill(int i, SceneInfo& info) {
   info.lastFrame = info.recordedLastFrame = HostS32(*rec, 180);
   // A scene whose image file ends before its last frame is listed with the frames it holds
   // (one that holds none keeps its range: its conversion tells where the file ends).
-  if (const auto* vi = dynamic_cast<const ViObject*>(s)) {
-    const auto missing = dm.FirstMissingViFrame(i, *vi, info.firstFrame, info.lastFrame);
-    if (missing && missing->fileEnds && missing->frame > info.firstFrame) info.lastFrame = missing->frame - 1;
-  }
+  std::optional<DataMagazine::MissingFrame> missing;
+  if (const auto* vi = dynamic_cast<const ViObject*>(s))
+    missing = dm.FirstMissingViFrame(i, *vi, info.firstFrame, info.lastFrame);
+  else if (auto* v2 = dynamic_cast<V2sObject*>(dm.GetScene(i)))
+    missing = dm.FirstMissingV2sFrame(i, *v2, info.firstFrame, info.lastFrame);
+  if (missing && missing->fileEnds && missing->frame > info.firstFrame) info.lastFrame = missing->frame - 1;
   info.recordingValue = HostS32(*rec, 472);
   size_t end = 216;
   while (end < rec->size() && (*rec)[end] != 0) ++end;

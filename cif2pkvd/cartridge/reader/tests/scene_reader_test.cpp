@@ -88,6 +88,39 @@ TEST(SceneReader, ACutSceneIsListedWithTheFramesItHolds) {
   }
 }
 
+// Kinds '2' and '3' likewise, where each frame lies where the frame index puts it: kind '2'
+// stores the frames of the first frame's parity first (10, 12, 14, 16, then 11, 13, 15), kind '3'
+// (uncompressed) in frame order; the list ends before the first frame, in frame order, that the
+// file does not hold whole.
+TEST(SceneReader, ACutSceneOfKindsTwoAndThreeIsListedWithTheFramesItHolds) {
+  const int64_t frameBytes = 64;
+  struct Case {
+    char kind;
+    int64_t cut;
+    int32_t last;
+  } cases[] = {
+      {'2', 0, 16}, {'2', frameBytes / 2, 14}, {'2', 2 * frameBytes, 12}, {'2', 3 * frameBytes + 10, 10},
+      {'2', 7 * frameBytes, 16}, {'3', 0, 16}, {'3', frameBytes / 2, 15}, {'3', 2 * frameBytes + 10, 13},
+      {'3', 7 * frameBytes, 16},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(1, k.kind) + " cut " + std::to_string(k.cut));
+    fx::V2sSpec scene{.kind = k.kind, .first = 10, .last = 16, .rangeA = 10, .rangeB = 16,
+                      .frameBytes = uint32_t(frameBytes)};
+    fx::TempFolder folder("cif2pkvd-reader-cut");
+    const std::string image = fx::WriteCartridge(folder.path(), {{k.kind == '3' ? "v3  " : "v2s ", fx::V2sScene(scene)}});
+    std::filesystem::resize_file(image, std::filesystem::file_size(image) - uintmax_t(k.cut));
+    SceneReader reader;
+    ASSERT_EQ(reader.Load(&image), 0);
+    const SceneInfo* info = reader.GetSceneInfo(0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->error, 0);
+    EXPECT_EQ(info->firstFrame, 10);
+    EXPECT_EQ(info->lastFrame, k.last);
+    EXPECT_EQ(info->recordedLastFrame, 16);
+  }
+}
+
 TEST(SceneReader, VersionPaths) {
   struct Case {
     const char* image;
