@@ -1,7 +1,8 @@
 #pragma once
 // The program-wide settings kept in the machine part of the registry store under
 // "Software\Trevane\LKB\": the open dialog's folder and filter, the play speed, the two
-// colour box indexes and whether frames are skipped to keep the speed. Reading never creates the key; the first write does.
+// colour box indexes and whether frames are skipped to keep the speed. Reading never creates the
+// key; the first write does.
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,8 @@ struct TPPRegistry {
   int32_t LineClrIdx = 0;
   int32_t PointClrIdx = 0;
   // "Skip Frame to Maintain Speed" (value SkipFrames, 1 on, 0 off), kept after the five values;
-  // a store without it (written before it was kept) reads as off without a message.
+  // a store without it (written before it was kept) keeps the value in effect (off at the
+  // start) without a message.
   int32_t SkipFrames = 0;
 };
 
@@ -40,12 +42,13 @@ struct RegistryTexts {
   std::string unableToWrite = "Unable to write to registry.\r";
 };
 
-// Reads the five values in order. A missing key shows "Cannot read keySoftware\Trevane\LKB\"
+// Reads the five values in order, then SkipFrames (a missing one keeps the value in effect,
+// without a message). A missing key shows "Cannot read keySoftware\Trevane\LKB\"
 // and reads nothing; a failing value shows "Unable to read to registry.\r" and its reason, the
 // values read before it staying in effect. False on either failure.
 bool readRegistry(TPPRegistry& settings, const RegistryMessage& show,
                   const RegistryTexts& texts = {});
-// Writes the five values in order, making the key when it is missing; a failing write shows
+// Writes the five values in order and SkipFrames, making the key when it is missing; a failing write shows
 // "Unable to write to registry.\r" and its reason. A key that can be neither opened nor made
 // is not reported. False when nothing or not all could be written.
 bool writeRegistry(const TPPRegistry& settings, const RegistryMessage& show,

@@ -178,7 +178,9 @@ TpreDialog::TpreDialog(TMaster& master) : QDialog(&master) {
   master.readSettings();
   LkbProgram& prog = master.program();
   auto* form = new QFormLayout(this);
-  // The open dialog's folder: shown, and taken as typed on OK when it names a folder.
+  // The open dialog's folder: shown, and taken on OK as typed when it names a folder that exists
+  // or is left empty (the default: no folder of its own); a folder that does not exist is
+  // refused with a message and the dialog stays.
   auto* folder = new QLineEdit(qstr(prog.registry.Defdir), this);
   folder->setObjectName("FolderEdit");
   speed_ = new QSpinBox(this);

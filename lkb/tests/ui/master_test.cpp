@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/ui/testing/WindowCatalogue.h"
 #include "lkb/tests/ui/Fixtures.h"
 #include "lkb/core/PPRegistry.h"
 #include "lkb/ui/Master.h"
@@ -132,7 +134,7 @@ TEST_F(MasterTest, SkipFramesAndATypedFolderAreKeptAcrossARestart) {
     QTest::mouseClick(prefs.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, text(kTextDoesNotExist).arg(QString::fromStdString((folder.path() / "nowhere").string())).toStdString());
-    EXPECT_TRUE(prefs.isVisible()) << "the dialog stays for a folder that exists";
+    EXPECT_TRUE(prefs.isVisible()) << "the dialog stays for a folder that does not exist";
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromStdString(shots.string()));
     QTest::mouseClick(prefs.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
@@ -148,6 +150,66 @@ TEST_F(MasterTest, SkipFramesAndATypedFolderAreKeptAcrossARestart) {
   TpreDialog prefs(master);
   EXPECT_TRUE(prefs.skip()->isChecked());
   EXPECT_EQ(prefs.findChild<QLineEdit*>("FolderEdit")->text().toStdString(), shots.string());
+}
+
+// The folder's default is none: the first start shows an empty field, which OK takes without a
+// word; a folder typed in is where the open dialog starts, and a folder cleared by the user is
+// none again.
+TEST_F(MasterTest, ThePreferencesFolderIsEmptyByDefaultAndAClearedOneIsNoneAgain) {
+  auto openDialogFolder = [](TMaster& master) {
+    QString shown;
+    pelmora::uitest::OnNextModal([&](QWidget& w) {
+      if (auto* files = qobject_cast<QFileDialog*>(&w)) shown = files->directory().absolutePath();
+      static_cast<QDialog&>(w).reject();
+    });
+    master.openDialog();
+    return shown;
+  };
+  auto typeAndOk = [](TpreDialog& prefs, const QString& typed) {
+    auto* edit = prefs.findChild<QLineEdit*>("FolderEdit");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::mouseClick(prefs.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+  };
+  TMaster master(program);
+  {
+    TpreDialog prefs(master);
+    boxes.clear();  // the first start's and the dialog's reading: no settings yet
+    prefs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prefs));
+    EXPECT_EQ(prefs.findChild<QLineEdit*>("FolderEdit")->text(), "");
+    QTest::mouseClick(prefs.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    EXPECT_FALSE(prefs.isVisible());
+  }
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
+  TPPRegistry stored;
+  stored.Defdir = "unread";
+  ASSERT_TRUE(readRegistry(stored, {}));
+  EXPECT_EQ(stored.Defdir, "");
+
+  // A folder typed in, then cleared again.
+  {
+    TpreDialog prefs(master);
+    prefs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prefs));
+    typeAndOk(prefs, QString::fromStdString(media.string()));
+    EXPECT_FALSE(prefs.isVisible());
+  }
+  EXPECT_EQ(openDialogFolder(master), QString::fromStdString(media.string()));
+  {
+    TpreDialog prefs(master);
+    prefs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prefs));
+    EXPECT_EQ(prefs.findChild<QLineEdit*>("FolderEdit")->text().toStdString(), media.string());
+    typeAndOk(prefs, "");
+    EXPECT_FALSE(prefs.isVisible());
+  }
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls()[0].text;
+  ASSERT_TRUE(readRegistry(stored, {}));
+  EXPECT_EQ(stored.Defdir, "");
+  EXPECT_EQ(master.program().registry.Defdir, "");
 }
 
 TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
