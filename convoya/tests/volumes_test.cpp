@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -151,49 +152,74 @@ TEST_F(ConvoyaVolumes, ABatchOfBadOutputsAndRecordingsEndsWithWhatItDidAndLeaves
   // No output of a failed job under its name, no temporary file left behind.
   EXPECT_EQ(FilesOf(root_ + "/full"), std::vector<std::string>{});
   EXPECT_EQ(FilesOf(root_ + "/readonly"), std::vector<std::string>{});
-  for (const std::string& name : FilesOf(root_ + "/out"))
-    EXPECT_TRUE(name == "good.avi" || name == "good_avi.txt" || name == "cut.avi" || name == "cut_avi.txt") << name;
+  EXPECT_EQ(FilesOf(root_ + "/nowhere"), std::vector<std::string>{});
+  std::vector<std::string> outputs = FilesOf(root_ + "/out");
+  std::sort(outputs.begin(), outputs.end());
+  EXPECT_EQ(outputs, (std::vector<std::string>{"good.avi", "good_avi.txt"}));
 
-  const std::vector<CConvoyaDlg::JobOutcome>& outcomes = dlg.RunOutcomes();
-  ASSERT_EQ(outcomes.size(), 6u);
+  // Each failure is told once, by the library's code, message, system error number and detail:
+  // the full volume as no space left (ENOSPC), the read-only one as such (EROFS).
+  const std::string full = root_ + "/full/full.avi", readonly = root_ + "/readonly/ro.avi";
   const struct {
     const char* caption;
-    bool converted;
-    std::string reason;  // a part of the reason
+    std::string cell;    // the error column: the library's text
+    std::string reason;  // the box and the run log
   } expected[] = {
-      {"1:good.pkv To good.avi", true, ""},
-      {"2:good.pkv To full.avi", false, std::strerror(ENOSPC)},
-      {"3:good.pkv To ro.avi", false, std::strerror(EROFS)},
-      {"4:good.pkv To missing.avi", false, "Save directory error: " + root_ + "/nowhere/missing.avi"},
-      {"5:damaged.pkv To damaged.avi", false, "Pkvd open error"},
-      {"6:cut.pkv To cut.avi", false, "Pkvd file size error: " + root_ + "/cut.pkv"},
+      {"1:good.pkv To good.avi", "", ""},
+      {"2:good.pkv To full.avi", "202,Image file write error," + std::to_string(ENOSPC) + "," + full + ": " + std::strerror(ENOSPC) + ",",
+       "Image file write error: " + full + ": " + std::strerror(ENOSPC)},
+      {"3:good.pkv To ro.avi", "202,Image file write error," + std::to_string(EROFS) + "," + readonly + ": " + std::strerror(EROFS) + ",",
+       "Image file write error: " + readonly + ": " + std::strerror(EROFS)},
+      {"4:good.pkv To missing.avi", "201,Save directory error,0," + root_ + "/nowhere/missing.avi,",
+       "Save directory error: " + root_ + "/nowhere/missing.avi"},
+      {"5:damaged.pkv To damaged.avi", "100,Pkvd open error,0,Can't open " + damaged + " ,",
+       "Pkvd open error: Can't open " + damaged},
+      {"6:cut.pkv To cut.avi",
+       "104,Pkvd file size error,0," + cut + ": " + std::to_string(fs::file_size(good)) + " bytes stated, " +
+           std::to_string(fs::file_size(cut)) + " on disk,",
+       "Pkvd file size error: " + cut + ": " + std::to_string(fs::file_size(good)) + " bytes stated, " +
+           std::to_string(fs::file_size(cut)) + " on disk"},
   };
-  int converted = 0;
+  const std::vector<CConvoyaDlg::JobOutcome>& outcomes = dlg.RunOutcomes();
+  ASSERT_EQ(outcomes.size(), 6u);
   std::string named = Text(135);
   for (size_t i = 0; i < outcomes.size(); ++i) {
     SCOPED_TRACE(expected[i].caption);
+    const bool converted = expected[i].reason.empty();
     EXPECT_EQ(outcomes[i].caption, expected[i].caption);
-    EXPECT_EQ(outcomes[i].converted, expected[i].converted) << outcomes[i].reason;
-    EXPECT_NE(outcomes[i].reason.find(expected[i].reason), std::string::npos) << outcomes[i].reason;
-    converted += outcomes[i].converted ? 1 : 0;
-    if (!outcomes[i].converted) named += "\n" + Format(136, outcomes[i].caption.c_str(), outcomes[i].reason.c_str());
+    EXPECT_EQ(outcomes[i].converted, converted) << outcomes[i].reason;
+    EXPECT_EQ(outcomes[i].reason, expected[i].reason);
+    EXPECT_EQ(dlg.grid()->GetItemText(static_cast<int>(i), kColError), expected[i].cell);
+    EXPECT_EQ(dlg.grid()->GetItemText(static_cast<int>(i), kColStatus), Text(converted ? 117 : 114));
+    if (!converted) named += "\n" + Format(136, expected[i].caption, expected[i].reason.c_str());
   }
-  // The end box: the Part's text, then what the run did; each failure named with its reason.
+  // The end box: "Convert finished", then what the run did; each failure named with its reason.
   ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, Text(119) + "\n" + Format(134, converted, 6) + "\n" + named);
+  EXPECT_EQ(boxes.calls()[0].text, Text(119) + "\n" + Format(134, 1, 6) + "\n" + named);
   EXPECT_NE(boxes.calls()[0].style & pw::MB_ICONEXCLAMATION, 0u);
-  // The error column shows the library's whole text of a failure (and is as wide as it).
+  // The error column is as wide as the longest text of a failure, so each is read whole.
   const int column = dlg.grid()->columnWidth(kColError);
-  EXPECT_GE(column, dlg.grid()->fontMetrics().horizontalAdvance(
-                        QString::fromStdString(dlg.grid()->GetItemText(1, kColError))));
-  EXPECT_NE(dlg.grid()->GetItemText(1, kColError).find(std::strerror(ENOSPC)), std::string::npos);
-  // The run log: a reason on the line of every failed job, and what the run did at its end.
+  for (int row = 1; row < 6; ++row)
+    EXPECT_GE(column, dlg.grid()->fontMetrics().horizontalAdvance(
+                          QString::fromStdString(dlg.grid()->GetItemText(row, kColError))))
+        << row;
+  // The run log: every job's line with its status and reason, and what the run did at its end.
   const std::string log = ReadAll(root_ + "/program/log/20240102030405.log");
-  EXPECT_NE(log.find("full.avi],[12],[" + root_ + "/2full.fcv],[" + outcomes[1].reason + "]\n"), std::string::npos)
-      << log;
-  EXPECT_NE(log.find("\n20240102030405," + Text(119) + "," + Format(134, converted, 6) + " " + Text(135)),
-            std::string::npos)
-      << log;
+  const char* names[] = {"1good", "2full", "3readonly", "4missing", "5damaged", "6cut"};
+  const std::string sources[] = {good, good, good, good, damaged, cut};
+  const std::string destinations[] = {root_ + "/out/good.avi", full, readonly, root_ + "/nowhere/missing.avi",
+                                      root_ + "/out/damaged.avi", root_ + "/out/cut.avi"};
+  std::string lines;
+  std::string summary = Format(134, 1, 6) + " " + Text(135);
+  for (size_t i = 0; i < 6; ++i) {
+    const bool converted = expected[i].reason.empty();
+    lines += "20240102030405," + Text(converted ? 117 : 114) + ",---,---,[" + root_ + "/jobs/Convoya_" + names[i] +
+             ".ini],[" + sources[i] + "],[11] -> [" + destinations[i] + "],[12],[" + root_ + "/" + names[i] +
+             ".fcv],[" + expected[i].reason + "]\n";
+    if (!converted) summary += " " + std::string(expected[i].caption) + ": " + expected[i].reason;
+  }
+  EXPECT_NE(log.find(lines), std::string::npos) << log;
+  EXPECT_NE(log.find("\n20240102030405," + Text(119) + "," + summary + "\n"), std::string::npos) << log;
   // The failed jobs' files went to error/.
   EXPECT_TRUE(fs::exists(root_ + "/jobs/complete/Convoya_1good.ini"));
   for (const char* name : {"2full", "3readonly", "4missing", "5damaged", "6cut"})
