@@ -16,8 +16,9 @@ inline std::string FormatBarText(const std::string& format, const std::vector<Ba
   return ulvo::FormatTableText(format, args);
 }
 
-// The USB save dialogs' state line once every block asked for is on the drive. (The table's
-// "ended preservation ahead" says that a save stopped early, which a whole save did not.)
-inline constexpr char kUsbSaveEndedText[] = "USB Save has ended: the range is saved on the drive. ";
+// The string of the USB save dialogs' state line once every block asked for is on the drive:
+// "USB Save has ended: the range is saved on the drive. " (string 282, "ended preservation
+// ahead", says that a save stopped early, which a whole save did not).
+inline constexpr int kUsbSaveEndedString = 5956;
 
 }  // namespace pelmora::cambar

@@ -172,7 +172,7 @@ void CZeloBar::FinishUsbBlock(UINT message, CDevCtlDoc* doc, WPARAM wParam, int 
     const WPARAM next = (static_cast<WPARAM>(static_cast<uint16_t>(segment)) << 16) | static_cast<uint16_t>(node);
     if (m_window) m_window->post(message, next, kUsbNextBlock);
   } else {
-    if (single && windows && windows->HasSingle()) windows->SingleMessage(kUsbSaveEndedText);
+    if (single && windows && windows->HasSingle()) windows->SingleMessage(LoadString(kUsbSaveEndedString));
     if (m_window) m_window->post(message, wParam, kUsbAllSaved);
   }
   SetSceneUsbState(receivedNode, receivedSegment, extra, type);

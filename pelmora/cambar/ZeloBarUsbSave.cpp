@@ -114,7 +114,7 @@ UsbSaveEnd UsbSaveEndOf(const ContDownloadParam& plan) {
   }
   UsbSaveEnd end;
   end.failed = !failed.empty();
-  end.text = (end.failed ? LoadString(kUsbStrInterrupted) : std::string(kUsbSaveEndedText)) + "\n";
+  end.text = (end.failed ? LoadString(kUsbStrInterrupted) : LoadString(kUsbSaveEndedString)) + "\n";
   for (const std::string& line : end.failed ? failed : saved) end.text += line;
   return end;
 }

@@ -172,7 +172,12 @@ TEST(CambarDownloadSupport, SingleCameraSaveEndsWithItsMessage) {
   f.bar->FinishUsbBlock(kUsbStep, &doc, (3 << 16) | 4, 7);
   ASSERT_TRUE(PumpUntil([&] { return !posts.seen.empty(); }));
   EXPECT_EQ(posts.seen[0], (Posted{kUsbStep, (3 << 16) | 4, 8}));
-  EXPECT_EQ(windows.messages, (std::vector<std::string>{cb::kUsbSaveEndedText}));
+  EXPECT_EQ(windows.messages, (std::vector<std::string>{pelmora::LoadString(cb::kUsbSaveEndedString)}));
+  // The line is the string table's, in both languages.
+  EXPECT_EQ(pelmora::LoadString(cb::kUsbSaveEndedString, pelmora::kLangEnglish),
+            "USB Save has ended: the range is saved on the drive. ");
+  EXPECT_EQ(pelmora::LoadString(cb::kUsbSaveEndedString, pelmora::kLangJapanese),
+            "USB 保存が終了しました。範囲はドライブに保存されています。");
 }
 
 TEST(CambarDownloadSupport, UsbSaveFinishedPassesOverStoppedCameras) {
