@@ -171,6 +171,10 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // The base camera delivers no stale live images after a switch.
   bool NeedsLiveThinning() override { return false; }
   void DiscardLiveFrames(int, int) override {}
+  bool IsTickMaster() override { return m_bTickMaster != 0; }
+  // Set while the sync display's live refresh switches this camera's live image on.
+  void SetSyncRefreshing(bool refreshing) override { m_bSyncRefreshing = refreshing; }
+  bool IsSyncRefreshing() const { return m_bSyncRefreshing; }
 
   // ---- image display ----
   // The document's two display flags: its image is shown in its own camera view (the first) or
@@ -863,6 +867,7 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   int32_t m_nTimeUnit = 0;
   int32_t m_bSyncOn = 0;
   int32_t m_bTickMaster = 1;  // the camera drives playback (not the computer)
+  bool m_bSyncRefreshing = false;  // the sync display's live refresh is switching its live image
   int32_t m_nRecPlayRate = 30;
   int32_t m_downloadStartCount = 0;
   int32_t m_downloadEndCount = 0;

@@ -265,8 +265,10 @@ class CLuvexDoc : public CReticleCustomDoc {
   virtual bool IsIdle() const { return !IsPlayActive(); }
   virtual int HasNoImageData() const { return 0; }
   virtual std::string GetBaseName() const { return baseName; }
-  // The name that tells this document from the others (a camera's names its head): the title.
-  virtual std::string GetDisplayName() const { return GetTitle(); }
+  // The name that tells this document from the others: its file's name without the extension
+  // (a camera's names its head); the title for a document without a file. The title itself
+  // also carries the orientation marks.
+  virtual std::string GetDisplayName() const { return fileTitle.empty() ? GetTitle() : fileTitle; }
   virtual std::string GetBlockTimeText(int block) const;
   virtual std::string GetBlockTimeTextLong(int block) const;
   virtual std::string GetCurrentBlockTimeTextLong() const;

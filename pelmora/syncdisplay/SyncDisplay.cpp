@@ -5,6 +5,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "pelmora/docview/DocManager.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
@@ -64,6 +68,57 @@ class ProgramErrorLog : public ISyncErrorLog {
   }
 };
 
+// The windows of the main window's area as they lay before the sync display opened: each
+// maximised or at its own place and size, and the one in front.
+class WindowLayout {
+ public:
+  explicit WindowLayout(QMdiArea* area) {
+    if (!area) return;
+    active_ = area->activeSubWindow();
+    for (QMdiSubWindow* window : area->subWindowList()) {
+      windows_.push_back(Window{window, window->isMaximized(), window->isMinimized(),
+                                window->isMaximized() || window->isMinimized() ? window->normalGeometry()
+                                                                               : window->geometry()});
+    }
+  }
+  // Puts the windows still open back; the window brought up is `front` (the one in front
+  // before, when null or gone).
+  void Restore(QMdiSubWindow* front) const {
+    for (const Window& w : windows_) {
+      if (!w.window || w.window == front) continue;
+      Put(w);
+    }
+    QMdiSubWindow* target = front ? front : active_.data();
+    for (const Window& w : windows_) {
+      if (w.window && w.window == target) Put(w);
+    }
+    if (target) ActivateSubWindow(target);
+  }
+
+ private:
+  struct Window {
+    QPointer<QMdiSubWindow> window;
+    bool maximized = false;
+    bool minimized = false;
+    QRect normal;
+  };
+  static void Put(const Window& w) {
+    if (w.maximized) {
+      w.window->showMaximized();
+      return;
+    }
+    if (w.minimized) {
+      w.window->showMinimized();
+      return;
+    }
+    if (w.window->isMaximized() || w.window->isMinimized()) w.window->showNormal();
+    if (w.normal.isValid()) w.window->setGeometry(w.normal);
+  }
+
+  QPointer<QMdiSubWindow> active_;
+  std::vector<Window> windows_;
+};
+
 }  // namespace
 
 DocKind ThumbnailKind(CDocManager& manager) { return ThumbnailKind(manager, std::make_shared<ProgramErrorLog>()); }
@@ -96,6 +151,7 @@ CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const
   CLuvexDoc* active = manager.ActiveDocument();
   QMdiSubWindow* activeWindow = active ? active->GetViewFrame() : nullptr;
   const QSize activeSize = activeWindow ? activeWindow->size() : QSize();
+  auto layout = std::make_shared<WindowLayout>(manager.MdiArea());
   auto* doc = dynamic_cast<CThumbnailDoc*>(docTemplate->OpenDocumentFile(std::string(), true));
   if (!doc) return nullptr;
   CLuvexChildFrame* frame = doc->GetViewFrame();
@@ -110,6 +166,10 @@ CThumbnailDoc* OpenSyncDisplay(CDocManager& manager, const SyncGrid& grid, const
     area = pg::RECT{0, 0, client.width(), client.height()};
     break;
   }
+  // The members' windows come back as they lay when the sync display ends.
+  doc->restoreLayout = [layout](CLuvexDoc* front) {
+    layout->Restore(front ? front->GetViewFrame() : nullptr);
+  };
   doc->SetGrid(grid.columns, grid.rows);
   doc->SetArea(area);
   doc->busy.store(false);
@@ -142,8 +202,12 @@ bool EndSyncDisplay(CDocManager& manager) {
   bool restoreAlive = false;
   for (CLuvexDoc* member : doc->Members()) restoreAlive = restoreAlive || member == restore;
   doc->RestoreMemberPositions(restoreAlive ? restore : nullptr);
+  const std::function<void(CLuvexDoc*)> restoreLayout = doc->restoreLayout;
   doc->OnCloseDocument();
-  if (restoreAlive && manager.MdiArea()) {
+  if (!manager.MdiArea()) return true;
+  if (restoreLayout) {
+    restoreLayout(restoreAlive ? restore : nullptr);
+  } else if (restoreAlive) {
     if (QMdiSubWindow* window = restore->GetViewFrame()) ActivateSubWindow(window);
   }
   return true;

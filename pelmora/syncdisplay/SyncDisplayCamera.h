@@ -27,6 +27,10 @@ class ISyncDisplayCamera {
   virtual bool NeedsLiveThinning() = 0;
   // Waits for and drops `count` live images, each awaited up to `timeoutMs`.
   virtual void DiscardLiveFrames(int timeoutMs, int count) = 0;
+  // The camera plays its recording itself (its tick-master flag), not the computer.
+  virtual bool IsTickMaster() = 0;
+  // Marks the camera while the sync display's live refresh switches its live image on.
+  virtual void SetSyncRefreshing(bool refreshing) = 0;
 };
 
 // Where the sync display writes what went wrong while it moved its members (the program's

@@ -6,6 +6,9 @@
 #include <exception>
 
 #include "pelmora/docview/DocManager.h"
+#include "pelmora/docview/src/DocServices.h"
+#include "pelmora/shell/ControlBars.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/docview/LuvexView.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/syncdisplay/ThumbnailDoc.h"
@@ -36,7 +39,33 @@ CThumbnailChildFrame::CThumbnailChildFrame(QWidget* parent) : CLuvexChildFrame(p
   RegisterThumbnailCommands();
 }
 
-CThumbnailChildFrame::~CThumbnailChildFrame() { StopRefreshTimer(); }
+CThumbnailChildFrame::~CThumbnailChildFrame() {
+  StopRefreshTimer();
+  ReleaseMainBars();
+}
+
+void CThumbnailChildFrame::HoldMainBars() {
+  CDocManager* manager = CDocManager::Get();
+  CMainFrame* main = manager ? MainFrameOf(*manager) : nullptr;
+  if (!main) return;
+  // The camera list bar with its command buttons and the multi-camera control bar act on
+  // single cameras and documents, which the members of a running sync display are not.
+  for (QWidget* bar : {static_cast<QWidget*>(main->CamCtrl()), static_cast<QWidget*>(main->ZeloBar())}) {
+    if (!bar) continue;
+    const bool known = std::any_of(heldBars_.begin(), heldBars_.end(), [bar](const HeldBar& h) { return h.bar == bar; });
+    if (known) continue;
+    heldBars_.push_back(HeldBar{bar, bar->isEnabled()});
+    bar->setEnabled(false);
+  }
+}
+
+void CThumbnailChildFrame::ReleaseMainBars() {
+  // Each bar gets back the state it had, so a lock another part of the program holds stays.
+  for (const HeldBar& held : heldBars_) {
+    if (held.bar) held.bar->setEnabled(held.wasEnabled);
+  }
+  heldBars_.clear();
+}
 
 int CThumbnailChildFrame::ShowPlayedFrame(const FramePos& pos, CLuvexDoc* document) {
   auto* doc = dynamic_cast<CThumbnailDoc*>(document);
@@ -113,6 +142,8 @@ FramePos CThumbnailChildFrame::ShowFrameAt(CLuvexDoc* document, const FramePos& 
 void CThumbnailChildFrame::OnMDIActivate(bool activate) {
   CLuvexChildFrame::OnMDIActivate(activate);
   CThumbnailDoc* doc = GetThumbnailDoc();
+  if (activate) HoldMainBars();
+  else ReleaseMainBars();
   if (activate) {
     if (CLuvexView* view = GetLuvexView()) {
       view->displayMode = CPosInView::kDisplayNormal;
@@ -166,7 +197,14 @@ bool CThumbnailChildFrame::RefreshCameraMembers() {
       for (CLuvexDoc* member : doc->CameraMembers()) {
         ISyncDisplayCamera* camera = CThumbnailDoc::CameraOf(member);
         if (!camera || !camera->IsCameraConnected() || camera->GetStateString() == "READY") continue;
-        camera->SetPkvdLive(true, true);
+        camera->SetSyncRefreshing(true);
+        try {
+          camera->SetPkvdLive(true, true);
+        } catch (...) {
+          camera->SetSyncRefreshing(false);
+          throw;
+        }
+        camera->SetSyncRefreshing(false);
         if (doc->stopRequested.load()) break;
         if (options && camera->NeedsLiveThinning())
           camera->DiscardLiveFrames(options->zelo.qv5LiveThrowTime, options->zelo.qv5LiveThrowFrame);

@@ -4,7 +4,10 @@
 // or one that is "READY"), hands seeks to the document, and keeps the live images of camera
 // members fresh with a one-shot timer while the window is the active one.
 
+#include <QPointer>
 #include <QTimer>
+
+#include <vector>
 
 #include "pelmora/docview/LuvexChildFrame.h"
 
@@ -47,6 +50,10 @@ class CThumbnailChildFrame : public CLuvexChildFrame {
   bool IsRefreshTimerRunning() const { return refreshTimer_.isActive(); }
   // One refresh of the camera members' live images; false when it ended early.
   bool RefreshCameraMembers();
+  // While the window is active the main window's camera list bar and multi-camera control bar
+  // are disabled; they get their states back when it is deactivated or goes.
+  void HoldMainBars();
+  void ReleaseMainBars();
 
   CThumbnailDoc* GetThumbnailDoc() const;
 
@@ -54,6 +61,11 @@ class CThumbnailChildFrame : public CLuvexChildFrame {
   void RegisterThumbnailCommands();
 
   QTimer refreshTimer_;
+  struct HeldBar {
+    QPointer<QWidget> bar;
+    bool wasEnabled = true;
+  };
+  std::vector<HeldBar> heldBars_;
 };
 
 }  // namespace pelmora

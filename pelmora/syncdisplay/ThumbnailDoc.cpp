@@ -150,7 +150,12 @@ void CThumbnailDoc::Setup(CLuvexDoc* active, const std::vector<CLuvexDoc*>& docu
     for (int c = 0; c < columns_ && next < documents.size(); ++c) {
       CLuvexDoc* d = documents[next++];
       if (!d) continue;
-      if (d->IsPlayActive()) d->Stop();
+      // A member whose playback another source drives (its tick-master flag clear) stops and
+      // loops no more; one playing by its own tick plays on.
+      if (d->IsPlayActive() && !IsTickMaster(d)) {
+        d->Stop();
+        d->SetLoopPlaying(false);
+      }
       Member m;
       m.doc = d;
       m.alive = d->aliveToken();
@@ -196,6 +201,11 @@ void CThumbnailDoc::Setup(CLuvexDoc* active, const std::vector<CLuvexDoc*>& docu
   } else {
     SetCurrentPos(GetCurrentPos());
   }
+}
+
+bool CThumbnailDoc::IsTickMaster(CLuvexDoc* doc) {
+  if (ISyncDisplayCamera* camera = CameraOf(doc)) return camera->IsTickMaster();
+  return doc->frameDriven.load() != 0;
 }
 
 bool CThumbnailDoc::IsCameraMemberReady(CLuvexDoc* doc) const {
@@ -306,7 +316,8 @@ void CThumbnailDoc::RefreshRange() {
     frame->SetSliderSubRange(GetRangeStart().block, GetRangeStart().frame);
     frame->SetSliderPos(GetCurrentPos().block, GetCurrentPos().frame);
   }
-  ClearWaveTime();
+  // The waveforms' zeros moved with the frames: their cursors go to the shown position again.
+  SetWaveTime(FrameToTime(GetCurrentPos().frame, GetRecordRate()));
 }
 
 // --- moving ---
@@ -386,7 +397,9 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
       CLuvexDoc* d = m.doc;
       const int16_t block = static_cast<int16_t>(pos.block + m.blockOffset);
       const int rate = d->GetFrameRate();
-      int32_t frame = d->TimeToFrame(timeMs, rate);
+      // The sync display's own conversion: the time is one of the sync block, counted from the
+      // member block's start, whatever the member's own block list counts its frames from.
+      int32_t frame = TimeToFrame(timeMs, rate);
       FramePos used{block, frame};
       d->BeginFrameAccess(used, timeMs);
       bool outOfRange = false;
@@ -399,14 +412,16 @@ bool CThumbnailDoc::ShowAtTime(const FramePos& pos, double timeMs) {
           } else {
             int32_t start = item->recStart;
             int32_t end = item->recEnd;
-            if (d->GetBlockList().kind == SBILIST::kBurst && block != 0) {
-              frame += start;
-              end -= start;
-              start = 0;
-              used.block = 0;
+            if (d->GetBlockList().kind == SBILIST::kBurst) {
+              // A burst's blocks are timed from their own first frame (as the merged block list
+              // has them), every block, the first too: the frame is the block's own.
+              const int32_t first = start;
+              inRange = timeMs >= FrameToTime(0, rate) && timeMs <= FrameToTime(end - first, rate);
+              frame += first;
+            } else {
+              inRange = timeMs >= FrameToTime(start, rate) && timeMs <= FrameToTime(end, rate);
             }
             used.frame = frame;
-            inRange = timeMs >= d->FrameToTime(start, rate) && timeMs <= d->FrameToTime(end, rate);
             outOfRange = !inRange;
           }
         }

@@ -109,6 +109,9 @@ class CThumbnailDoc : public CLuvexDoc {
   std::vector<CLuvexDoc*> CameraMembers() const;
   // The camera side of a member (null for a member that is no camera document).
   static ISyncDisplayCamera* CameraOf(CLuvexDoc* member);
+  // Whether the member's playback follows its own tick (a camera: the camera plays), so that
+  // the sync display leaves it playing.
+  static bool IsTickMaster(CLuvexDoc* member);
   int GetColumns() const { return columns_; }
   int GetRows() const { return rows_; }
   int GetRecordRate() const { return recordRate_.load(); }
@@ -123,6 +126,9 @@ class CThumbnailDoc : public CLuvexDoc {
   CLuvexDoc* memberToRestore = nullptr;
   // The wave colour of the n-th member with waveform data (the application's colours).
   std::function<platform::gdi::COLORREF(int index)> waveColour;
+  // Puts the main window's windows back as they lay before the sync display opened, the
+  // member's window (or the one in front before, for none) in front.
+  std::function<void(CLuvexDoc* front)> restoreLayout;
   // The position requests that arrived during a move are asked again through this.
   std::function<void(const FramePos&)> askPosition;
 

@@ -140,6 +140,36 @@ void AnnounceRecordBytes(std::vector<std::uint8_t>& file, std::uint32_t bytes) {
 
 namespace {
 
+// The frames of block i of the options' recording.
+int BlockFrames(const Options& options, int i) {
+  if (i < static_cast<int>(options.jdBlockFrames.size())) return std::max(1, options.jdBlockFrames[i]);
+  return std::max(1, options.jdFramesPerBlock);
+}
+
+int TotalFrames(const Options& options) {
+  int total = 0;
+  for (int i = 0; i < std::max(1, options.jdBlocks); ++i) total += BlockFrames(options, i);
+  return total;
+}
+
+// The blocks of a recording of several blocks, each of its own length (relative: each block's
+// frames counted from its own trigger, half of them before it).
+std::vector<jd_pkvd_fc::testing::JdFixtureBlock> BlocksOf(const Options& options, bool relative) {
+  const int blocks = std::max(1, options.jdBlocks);
+  std::vector<jd_pkvd_fc::testing::JdFixtureBlock> list = jd_pkvd_fc::testing::EvenBlocks(blocks, 1, relative);
+  int32_t next = 0;
+  for (int i = 0; i < blocks; ++i) {
+    const int frames = BlockFrames(options, i);
+    auto& b = list[i];
+    b.firstRecorded = relative ? -frames / 2 : next;
+    b.lastRecorded = b.firstRecorded + frames - 1;
+    b.firstTransferred = b.firstRecorded;
+    b.lastTransferred = b.lastRecorded;
+    next += frames;
+  }
+  return list;
+}
+
 // The recording's description: its device type's group, frame size, mode and blocks.
 jd_pkvd_fc::testing::JdFixtureOptions JdRecordingOptions(const Options& options) {
   namespace jt = jd_pkvd_fc::testing;
@@ -157,7 +187,7 @@ jd_pkvd_fc::testing::JdFixtureOptions JdRecordingOptions(const Options& options)
     case JdMode::kEvent:
       o.mode = jt::JdRecordingMode::Event;
       // The recording's one block and two event marks inside it.
-      o.blocks = jt::EvenBlocks(1, blocks * frames, false);
+      o.blocks = jt::EvenBlocks(1, TotalFrames(options), false);
       for (int mark = 1; mark <= 2; ++mark) {
         jt::JdFixtureBlock b = o.blocks[0];
         b.firstRecorded = b.lastRecorded = b.firstTransferred = b.lastTransferred = mark * frames / 2;
@@ -166,16 +196,16 @@ jd_pkvd_fc::testing::JdFixtureOptions JdRecordingOptions(const Options& options)
       break;
     case JdMode::kBurst:
       o.mode = jt::JdRecordingMode::Burst;
-      o.blocks = jt::EvenBlocks(blocks, frames, true);
+      o.blocks = BlocksOf(options, true);
       break;
     case JdMode::kMultiTrigger:
       o.mode = jt::JdRecordingMode::MultiTrigger;
-      o.blocks = jt::EvenBlocks(blocks, frames, false);
+      o.blocks = BlocksOf(options, false);
       break;
     default:
       // One block with its trigger's date and time.
       o.mode = jt::JdRecordingMode::Normal;
-      o.blocks = jt::EvenBlocks(1, blocks * frames, false);
+      o.blocks = jt::EvenBlocks(1, TotalFrames(options), false);
       break;
   }
   return o;
@@ -217,9 +247,7 @@ std::vector<std::uint8_t> BuildJd(const Options& options, jd_pkvd_fc::testing::J
 // device type's group. Frame f of the recording holds a ramp shifted by f.
 std::vector<std::uint8_t> JdRecording(const Options& options) {
   jd_pkvd_fc::testing::JdFixtureOptions o = JdRecordingOptions(options);
-  const int blocks = std::max(1, options.jdBlocks);
-  const int frames = std::max(1, options.jdFramesPerBlock);
-  for (int f = 0; f < blocks * frames; ++f) o.frames.push_back(JdFrameSamples(o, f));
+  for (int f = 0; f < TotalFrames(options); ++f) o.frames.push_back(JdFrameSamples(o, f));
   return BuildJd(options, o);
 }
 

@@ -130,6 +130,9 @@ struct Options {
   // synthetic pattern; 0: the pattern.
   int jdBlocks = 0;
   int jdFramesPerBlock = 4;
+  // The frames of each block of a burst or multi-trigger recording, where its blocks differ in
+  // length (empty: jdFramesPerBlock each; entries beyond jdBlocks are not used).
+  std::vector<int> jdBlockFrames;
   // The recording mode (kAuto: normal for one block, multi-trigger for several) and the frame
   // size in pixels (a multiple of 32 pixels; 1 KiB to 1 MP frames).
   JdMode jdMode = JdMode::kAuto;

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,32 @@ std::string WriteStandInRecording(const fs::path& path, int width, int height, i
   return path.string();
 }
 
+// A JD burst recording whose blocks hold `blockFrames` frames each, as the JD stand-in records
+// it (the recording's frames carry their marks counted over all blocks).
+std::string WriteStandInBurst(const fs::path& path, int width, int height, const std::vector<int>& blockFrames) {
+  v3cam::Options options;
+  options.jdWidth = width;
+  options.jdHeight = height;
+  options.jdMode = v3cam::JdMode::kBurst;
+  options.jdBlocks = static_cast<int>(blockFrames.size());
+  options.jdBlockFrames = blockFrames;
+  const std::vector<std::uint8_t> bytes = v3cam::JdRecording(options);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+// How the main window's windows lie: maximised or not, and where.
+struct WindowPlace {
+  bool maximized = false;
+  QRect geometry;
+  bool operator==(const WindowPlace&) const = default;
+};
+WindowPlace PlaceOf(const CLuvexDoc* doc) {
+  QMdiSubWindow* window = doc->GetViewFrame();
+  if (!window) return {};
+  return WindowPlace{window->isMaximized(), window->isMaximized() ? window->normalGeometry() : window->geometry()};
+}
+
 // Clicks a button of the playback bar once it can be clicked.
 bool ClickBarButton(int id) {
   return WaitFor([id] {
@@ -165,10 +192,20 @@ TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
   ASSERT_TRUE(a && b);
   ASSERT_EQ(CameraList()->RowCount(), 2);
 
+  // The panes are labelled with the recordings' names, not their windows' titles.
+  EXPECT_EQ(a->GetDisplayName(), "ramp");
+  EXPECT_EQ(b->GetDisplayName(), "wide");
+  QApplication::processEvents();
+  const WindowPlace placeA = PlaceOf(a), placeB = PlaceOf(b);
+  ASSERT_TRUE(CameraList()->isEnabled() && Frame().ZeloBar()->isEnabled());
+
   CThumbnailDoc* sync = OpenSyncDisplayFromMenu(2);
   ASSERT_NE(sync, nullptr);
   EXPECT_EQ(CameraList()->RowCount(), 2) << "the sync display took a row of the camera list";
   EXPECT_EQ(CameraList()->CheckedCount(), 2);
+  // The camera list bar and the multi-camera control bar rest while it is in front.
+  EXPECT_FALSE(CameraList()->isEnabled());
+  EXPECT_FALSE(Frame().ZeloBar()->isEnabled());
   const int rate = sync->GetRecordRate();
   ASSERT_GT(rate, 0);
 
@@ -205,11 +242,82 @@ TEST_F(SyncDisplayRoad, TwoRecordingsStepAndPlayInEveryPane) {
   // too, rather than opening a second one.
   Frame().MdiArea()->setActiveSubWindow(a->GetViewFrame());
   ASSERT_TRUE(WaitFor([&] { return Manager().ActiveDocument() == a; }, kStepLimit));
+  EXPECT_TRUE(CameraList()->isEnabled());
+  EXPECT_TRUE(Frame().ZeloBar()->isEnabled());
   // Ctrl+Y, as a user ends it.
   TypeKey(Qt::Key_Y);
   ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
   EXPECT_EQ(CameraList()->RowCount(), 2);
+  QApplication::processEvents();
+  // The recordings' windows lie as they did before.
+  EXPECT_EQ(PlaceOf(a), placeA) << "maximised " << PlaceOf(a).maximized;
+  EXPECT_EQ(PlaceOf(b), placeB) << "maximised " << PlaceOf(b).maximized;
+  EXPECT_TRUE(CameraList()->isEnabled());
+  EXPECT_TRUE(Frame().ZeloBar()->isEnabled());
   ASSERT_NE(OpenSyncDisplayFromMenu(2), nullptr);
+  EXPECT_TRUE(boxes.calls().empty());
+}
+
+// A burst recording whose second block is twice as long as its first beside a plain one: at
+// every Step Forward, through the first block and into the second, each pane shows the frame of
+// the display's time in its recording's block (the burst's blocks each timed from their own
+// start), or the placeholder where the recording has no frame then; the pixels of every pane
+// change with each Step while it has frames.
+TEST_F(SyncDisplayRoad, ABurstOfUnequalBlocksBesideAPlainRecordingStepsInEveryPane) {
+  const std::string burst = WriteStandInBurst(folder / "burst.pkv", 128, 96, {4, 8});
+  const std::string plain = WriteStandInRecording(folder / "plain.pkv", 128, 96, 6);
+  CLuvexDoc* b = OpenThroughMenu(burst);
+  CLuvexDoc* p = OpenThroughMenu(plain);
+  ASSERT_TRUE(b && p);
+  ASSERT_EQ(b->GetBlockList().kind, SBILIST::kBurst);
+  CThumbnailDoc* sync = OpenSyncDisplayFromMenu(2);
+  ASSERT_NE(sync, nullptr);
+  ASSERT_EQ(sync->GetBlockList().GetCount(), 2);
+
+  // What each pane shows at each of the display's positions: the recorded frame's mark, or -1
+  // for the placeholder. Block 0: the burst's 4 frames (marks 0..3) and the plain recording's 6;
+  // block 1: the burst's 8 frames (marks 4..11), the plain recording has none.
+  struct Step {
+    FramePos at;
+    int burstMark, plainMark;
+  };
+  std::vector<Step> steps;
+  for (int f = 0; f < 6; ++f) steps.push_back({FramePos{0, f}, f < 4 ? f : -1, f});
+  for (int f = 0; f < 8; ++f) steps.push_back({FramePos{1, f}, 4 + f, -1});
+
+  // Each pane's placeholder as first seen (the labels differ): later ones must be the same.
+  std::map<const CLuvexDoc*, std::vector<platform::gdi::COLORREF>> placeholders;
+  std::pair<std::vector<platform::gdi::COLORREF>, std::vector<platform::gdi::COLORREF>> last;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    if (i > 0) {
+      ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD)) << "step " << i;
+      ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos() == step.at && !sync->busy.load(); }, kStepLimit))
+          << "step " << i << " stands at " << sync->GetCurrentPos().block << "/" << sync->GetCurrentPos().frame;
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(sync->GetCurrentPos(), step.at) << "step " << i;
+    const auto now = std::pair{Pixels(*sync, b), Pixels(*sync, p)};
+    const auto expectPane = [&](CLuvexDoc* member, int mark, const std::vector<platform::gdi::COLORREF>& pixels,
+                                const std::vector<platform::gdi::COLORREF>& before, const char* name) {
+      if (mark < 0) {
+        auto [seen, first] = placeholders.emplace(member, pixels);
+        if (!first) EXPECT_EQ(pixels, seen->second) << name << " shows no placeholder at step " << i;
+        else if (i > 0) EXPECT_NE(pixels, before) << name << " kept its last picture at step " << i;
+        return;
+      }
+      EXPECT_EQ(PaneMark(*sync, *member), static_cast<uint32_t>(mark)) << name << " at step " << i;
+      if (i > 0) EXPECT_NE(pixels, before) << name << "'s pane stayed as it was at step " << i;
+      if (placeholders.count(member)) EXPECT_NE(pixels, placeholders[member]) << name << " at step " << i;
+    };
+    expectPane(b, step.burstMark, now.first, last.first, "the burst");
+    expectPane(p, step.plainMark, now.second, last.second, "the plain recording");
+    last = now;
+    if (i == 9) Screenshot(Frame(), "road_sync_display_burst.png");
+  }
+
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kSyncDisplayCommand));
+  ASSERT_TRUE(WaitFor([] { return OpenSyncDisplays() == 0 && Frame().isEnabled(); }, kStepLimit));
   EXPECT_TRUE(boxes.calls().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "pelmora/docview/DocTemplate.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/ToolBarjd.h"
+#include "pelmora/docview/WaveLink.h"
 #include "pelmora/framecmds/MainFrameCommands.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/syncdisplay/SyncDisplay.h"
@@ -51,17 +52,37 @@ class CameraBlockDoc : public BlockDoc, public ISyncDisplayCamera {
   }
   int SetPkvdLive(bool on, bool) override {
     (on ? liveOn : liveOff)++;
+    if (on && refreshing) ++liveOnWhileRefreshing;
     if (onLive) onLive();
     return 1;
   }
   bool NeedsLiveThinning() override { return thinning; }
   void DiscardLiveFrames(int, int count) override { discarded += count; }
+  bool IsTickMaster() override { return tickMaster; }
+  void SetSyncRefreshing(bool on) override { refreshing = on; }
 
   std::string state = "VIEW";
   bool showsFrames = true;  // false: the camera does not move (it answers 0)
   std::function<void()> onLive;
   bool thinning = false;
-  int liveOn = 0, liveOff = 0, discarded = 0;
+  bool tickMaster = true;
+  bool refreshing = false;
+  int liveOn = 0, liveOff = 0, discarded = 0, liveOnWhileRefreshing = 0;
+};
+
+// A waveform link that notes where its time cursor was put.
+class CursorLink : public IWaveLink {
+ public:
+  std::string GetName() const override { return "cursor.vwf"; }
+  int Attach(CLuvexDoc*) override { return ++users; }
+  int Detach(CLuvexDoc*) override { return --users; }
+  void SetTime(double ms) override { times.push_back(ms); }
+  void SetTimeOriginSample(std::int32_t) override {}
+  void Reset() override { ++resets; }
+  int ApplyGraphSetting(const GraphConfig&) override { return 0; }
+  int users = 0;
+  int resets = 0;
+  std::vector<double> times;
 };
 
 class SyncDisplayTest : public ::testing::Test {
@@ -272,6 +293,67 @@ TEST_F(SyncDisplayTest, APlayedFrameOfBlockZeroShowsThePositionAndItsTime) {
   EXPECT_EQ(frame->redraws, 2);
 }
 
+// Opening the sync display stops a member whose playback another source drives (its
+// tick-master flag clear) and clears its loop flag; a member playing by its own tick plays on.
+// A camera's flag is the camera's own.
+TEST_F(SyncDisplayTest, OpeningStopsOnlyMembersThatDoNotPlayByTheirOwnTick) {
+  BlockDoc* driven = OpenDoc("driven.pkv", 1000, 0, 99);
+  BlockDoc* ticking = OpenDoc("ticking.pkv", 1000, 0, 99);
+  CameraBlockDoc* camera = OpenCameraDoc();
+  ASSERT_NE(camera, nullptr);
+  camera->state = "READY";
+  // The window in front is one the sync display stops anyway (a window that goes behind may
+  // stop its own playback).
+  Activate(driven);
+  driven->frameDriven.store(0);
+  for (CLuvexDoc* doc : std::vector<CLuvexDoc*>{driven, ticking, camera}) doc->SetLoopPlaying(true);
+  ASSERT_TRUE(driven->IsPlayActive() && ticking->IsPlayActive() && camera->IsPlayActive());
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{3, 1}, {driven, ticking, camera});
+  ASSERT_NE(sync, nullptr);
+  EXPECT_FALSE(driven->IsPlayActive());
+  EXPECT_EQ(driven->playRequested.load(), 0);
+  EXPECT_TRUE(ticking->IsPlayActive());
+  for (CLuvexDoc* doc : std::vector<CLuvexDoc*>{ticking, camera}) doc->SetLoopPlaying(false);
+  ASSERT_TRUE(EndSyncDisplay(*world_->manager));
+  // A camera played by the computer (its flag clear) is stopped too.
+  camera->tickMaster = false;
+  Activate(driven);
+  camera->SetLoopPlaying(true);
+  ASSERT_NE(OpenSyncDisplay(*world_->manager, SyncGrid{3, 1}, {driven, ticking, camera}), nullptr);
+  EXPECT_FALSE(camera->IsPlayActive());
+}
+
+// A T=0 change moves the members' block lists: the sync display merges them again and puts the
+// waveforms' cursors at the position it shows, rather than taking them away.
+TEST_F(SyncDisplayTest, ATimeZeroChangePutsTheWaveformCursorsAtTheShownPosition) {
+  BlockDoc* wave = OpenDoc("wave.pkv", 1000, 0, 99);
+  BlockDoc* plain = OpenDoc("plain.pkv", 1000, 0, 99);
+  CursorLink link;
+  wave->CLuvexDoc::waveLink = &link;
+  CThumbnailDoc* sync = OpenSyncDisplay(*world_->manager, SyncGrid{2, 1}, {wave, plain});
+  ASSERT_NE(sync, nullptr);
+  ASSERT_TRUE(sync->HasWaveData());
+  ASSERT_EQ(sync->Seek({0, 40}), 1);
+  link.times.clear();
+  link.resets = 0;
+  sync->RefreshRange();
+  EXPECT_EQ(link.resets, 0);
+  ASSERT_EQ(link.times.size(), 1u);
+  EXPECT_DOUBLE_EQ(link.times[0], sync->FrameToTime(sync->GetCurrentPos().frame, sync->GetRecordRate()));
+  ASSERT_TRUE(EndSyncDisplay(*world_->manager));
+  QApplication::processEvents();
+  wave->CLuvexDoc::waveLink = nullptr;
+}
+
+// Each pane is labelled with its document's name and base name: a recording's label carries
+// the file's name, not the window title with its orientation marks.
+TEST_F(SyncDisplayTest, APaneIsLabelledWithTheFileNameNotTheWindowTitle) {
+  BlockDoc* doc = OpenDoc("head5.pkv", 1000, 0, 99);
+  doc->UpdateTitle();
+  ASSERT_NE(doc->GetTitle().find("] - ["), std::string::npos) << doc->GetTitle();
+  EXPECT_EQ(doc->GetDisplayName(), "head5");
+}
+
 TEST_F(SyncDisplayTest, RequestsDuringAMoveAreAskedAgainAndTheLastOneWins) {
   BlockDoc* a = OpenDoc("a.pkv", 1000, 0, 999);
   BlockDoc* b = OpenDoc("b.pkv", 1000, 0, 999);
@@ -367,6 +449,9 @@ TEST_F(SyncDisplayTest, CameraMembersMustBeReadyBeforePlaying) {
   EXPECT_EQ(camera->liveOn, 1);
   EXPECT_EQ(camera->liveOff, 1);
   EXPECT_EQ(camera->discarded, 2);
+  // The camera carries the refreshing mark while its live image is switched on, and only then.
+  EXPECT_EQ(camera->liveOnWhileRefreshing, 1);
+  EXPECT_FALSE(camera->refreshing);
   camera->state = "READY";
   // A camera that is READY shows its recording: the refresh leaves it alone.
   EXPECT_TRUE(frame->RefreshCameraMembers());
