@@ -91,6 +91,9 @@ class DifaloRun : public ::testing::Test {
     dlg->EnsureInitialised();
   }
   void TearDown() override {
+    // A download the cameras still run when the test ends (one started after a failure asked
+    // for the disconnection) stops with the test: its events would reach the next test.
+    cameraClock.reset();
     dlg.reset();
     DifaloTestEnv::DeleteValue("SOFTWARE\\vey\\Quorvel", "INSTALLDIR");
   }
@@ -185,13 +188,13 @@ class DifaloRun : public ::testing::Test {
     const std::string total = "1048576";
     dlg->Inbox().SetExpectedSize(total);
     Post(WM_DIAG_SAVE_START, static_cast<win::WPARAM>(node));
-    QTimer::singleShot(60, [this, node, total] {
+    QTimer::singleShot(60, cameraClock.get(), [this, node, total] {
       const std::string sent = shortDownload ? "524288" : total;
       dlg->Inbox().SetTransferredSize(sent);
       Post(WM_DIAG_SAVING, static_cast<win::WPARAM>(node));
       if (saves == 1 && !screenshotTaken) {
         screenshotTaken = true;
-        QTimer::singleShot(0, [this] { Screenshot("main_dialog_run.png"); });
+        QTimer::singleShot(0, cameraClock.get(), [this] { Screenshot("main_dialog_run.png"); });
       }
       if (loseCameraInDownload)  // the link goes down: no SaveEnd, the node is disconnected
         Post(WM_DIAG_CONNECTION, static_cast<win::WPARAM>(node) << 16 | kConnectionDisconnected, 3);
@@ -252,6 +255,8 @@ class DifaloRun : public ::testing::Test {
   std::unique_ptr<CDifaloApp> app;
   com::ComPtr<ScriptedControl> control;
   std::unique_ptr<CDifaloDlg> dlg;
+  // The context of the cameras' delayed events: they go with the test.
+  std::unique_ptr<QObject> cameraClock = std::make_unique<QObject>();
   win::MessageBoxScript boxes;
   ScriptCamera cams[3];
   std::map<int, int> views, arms, recs;
