@@ -10,7 +10,6 @@
 
 #include "common/CameraModels.h"
 #include "pelmora/docview/DocManager.h"
-#include "pelmora/docview/LuvexChildFrame.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageTarget.h"
 #include "pelmora/shell/StringTable.h"
@@ -26,9 +25,9 @@ CDevCtlDoc::CDevCtlDoc() {
   m_strSaveStatus = LoadString(kStringUnsaved);
   if (m_strSaveStatus.empty()) m_strSaveStatus = "Unsaved";
   if (IDevDocApp* app = CurrentDevDocHosts().app) SetSuperimposeFontSize(app->SuperimposeFontSize());
-  // Close on a camera document closes that camera's window only, as its close box does; it is
-  // offered when Close All is.
-  OnCommand(kCommandFileClose, [this](int) { OnCloseCameraWindow(); });
+  // File > Close (Ctrl+W) on a camera document detaches every camera, as its status tip says;
+  // the close box and Ctrl+F4 close this camera's window only. It is offered when Close All is.
+  OnCommand(kCommandFileClose, [this](int) { OnFileCloseCameras(); });
   OnUpdateCommand(kCommandFileClose, [](CCmdUI& ui) {
     CDocManager* manager = CDocManager::Get();
     if (manager == nullptr) return;
@@ -390,11 +389,10 @@ bool CDevCtlDoc::IsMainFrameBusy() const {
   return frame != nullptr && frame->IsBusy();
 }
 
-void CDevCtlDoc::OnCloseCameraWindow() {
-  // Through the window's own close, which a camera's frame prepares (its waits released), and
-  // which tells the user what became of the camera.
-  if (CLuvexChildFrame* frame = GetViewFrame()) {
-    frame->close();
+void CDevCtlDoc::OnFileCloseCameras() {
+  // The application closes the cameras after this command, which comes from one of them.
+  if (IDevDocApp* app = CurrentDevDocHosts().app) {
+    app->DetachEveryCamera();
     return;
   }
   OnFileClose();

@@ -269,8 +269,9 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   void SignalDoneEvent() { doneEvent_.store(true); }
   void ResetDoneEvent() { doneEvent_.store(false); }
   bool WaitDoneEvent(int timeoutMs);
-  // Command 57602: closes this camera's window (the other cameras stay as they are).
-  void OnCloseCameraWindow();
+  // Command 57602: every camera is detached through the application (which asks about unsaved
+  // recordings first); without an application only this document closes.
+  void OnFileCloseCameras();
 
   // ---- offline record texts ----
   bool GetOfflineRecText(int item, std::string& out);

@@ -1,4 +1,5 @@
-// CDevCtrlChildFrame: the close of one camera's window (its close box, Ctrl+F4, File > Close).
+// CDevCtrlChildFrame: the close of one camera's window (its close box, Ctrl+F4; File > Close
+// detaches every camera instead).
 // Only this camera's document and window go; the camera stays connected and the other cameras
 // stay as they are. The user is told in the status bar; a JD or QV camera's window asks the
 // main frame for "Syncing" when the bar wants the cameras left synchronised again.

@@ -118,6 +118,10 @@ class IDevDocApp {
   virtual void SetNoticePoppedUp() = 0;
   virtual bool IsOpenAfterDownload() const = 0;
   virtual void CloseAllCameras() = 0;
+  // A camera document's File > Close, once the current command has returned: the unsaved-data
+  // question first (Cancel keeps every camera), then every camera is detached and its window
+  // closed, and the status bar says so. Other documents stay open.
+  virtual void DetachEveryCamera() = 0;
   // Opens a recorded file as a document (shown or hidden), turned and mirrored as given; null
   // when it cannot be opened.
   virtual CLuvexDoc* OpenRecordedFile(const std::string& path, bool show, const RecordingOrientation& orientation) = 0;

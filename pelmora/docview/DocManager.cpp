@@ -486,6 +486,27 @@ void CDocManager::OnCloseAll() {
   closingAll = 0;
 }
 
+bool CDocManager::DetachEveryCamera() {
+  closingAll = 1;
+  if (checkUnsavedCameraData && checkUnsavedCameraData()) {
+    // Nothing closes: the cameras go on as before, their alarms and warnings with them.
+    closingAll = 0;
+    return false;
+  }
+  if (markCamerasClosing) markCamerasClosing();
+  if (closeCamerasForCloseAll) {
+    closeCamerasForCloseAll();
+  } else {
+    CloseCameraDocuments();
+  }
+  if (frame_) {
+    frame_->SetSystemCloseEnabled(true);
+    frame_->ForgetCloseCheck();
+  }
+  closingAll = 0;
+  return true;
+}
+
 void CDocManager::CloseCameraDocuments() {
   if (closeCameraDocuments) {
     closeCameraDocuments();

@@ -141,6 +141,10 @@ class CDocManager : public QObject, public CCmdTarget, public IDocumentOpener {
   // --- commands ---
   void OnFileOpen();
   void OnCloseAll();
+  // A camera document's File > Close: every camera goes (the multi-camera bar disconnects them
+  // and their documents close), the other documents stay. The unsaved-data question is asked
+  // first; false when the user cancelled it (nothing closed).
+  bool DetachEveryCamera();
   // The camera documents' close: the `closeCameraDocuments` hook when set, otherwise the
   // documents of the camera templates (JD, V5, QV5, QV8, QV2, V4, WK-1 in this order).
   void CloseCameraDocuments();

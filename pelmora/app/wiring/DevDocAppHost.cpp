@@ -11,6 +11,7 @@
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/StringTable.h"
 #include "pelmora/app/wiring/DocumentOpen.h"
 #include "pelmora/app/wiring/OpenCameraProgram.h"
 
@@ -33,6 +34,8 @@ const AppOptions* DdaOptions() {
   const CQuorvelApp* app = CQuorvelApp::Get();
   return app ? &app->options : nullptr;
 }
+
+constexpr int kStrEveryCameraDetached = 4463;
 
 // The camera document templates, closed when no other close of the cameras is set.
 constexpr int kDdaCameraTemplates[] = {kTmplZelo, kTmplZeloV5, kTmplQV5, kTmplQV8, kTmplQV2, kTmplV4, kTmplWK1};
@@ -127,6 +130,17 @@ void DevDocAppAdapter::CloseAllCameras() {
       Qt::QueuedConnection);
 }
 
+void DevDocAppAdapter::DetachEveryCamera() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [frame = frame_] {
+        CDocManager* manager = CDocManager::Get();
+        if (manager == nullptr || !manager->DetachEveryCamera()) return;
+        if (frame) frame->ShowStatusText(LoadString(kStrEveryCameraDetached));
+      },
+      Qt::QueuedConnection);
+}
+
 CLuvexDoc* DevDocAppAdapter::OpenRecordedFile(const std::string& path, bool show,
                                               const RecordingOrientation& orientation) {
   COpenCameraProgram* program = CurrentOpenCamera();
@@ -179,7 +193,7 @@ void ClearDevDocApp() {
 void InstallDevDocApp(CMainFrame& frame) {
   ClearDevDocApp();
   DdaInstalled& state = DdaState();
-  state.adapter = std::make_unique<DevDocAppAdapter>();
+  state.adapter = std::make_unique<DevDocAppAdapter>(&frame);
   state.frameClosing = QObject::connect(&frame, &CMainFrame::frameClosing, [] { ClearDevDocApp(); });
   state.frameGone = QObject::connect(&frame, &QObject::destroyed, [] { ClearDevDocApp(); });
   CurrentDevDocHosts().app = state.adapter.get();

@@ -4,6 +4,8 @@
 // recording-parameter file the documents apply. Installed when the main frame is made and taken
 // out when it closes or goes.
 
+#include <QPointer>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ class CMainFrame;
 // Every read goes to the running application; without one the documents' own defaults answer.
 class DevDocAppAdapter : public IDevDocApp {
  public:
+  // `frame`: the main window whose status bar tells what a close did (none: nothing is told).
+  explicit DevDocAppAdapter(CMainFrame* frame = nullptr) : frame_(frame) {}
   std::string OptionsFilePath() const override;
   std::string CameraTablePath() const override;
   std::string LowLightJdText() const override;
@@ -34,6 +38,8 @@ class DevDocAppAdapter : public IDevDocApp {
   // Closes every camera document once the current command has returned (the command may come
   // from one of them).
   void CloseAllCameras() override;
+  // Queued as CloseAllCameras; the application's DetachEveryCamera, then the status bar's text.
+  void DetachEveryCamera() override;
   CLuvexDoc* OpenRecordedFile(const std::string& path, bool show, const RecordingOrientation& orientation) override;
   bool LoadRecFile(const std::string& path) override;
   std::vector<CZeloParam> RecFileEntries() const override;
@@ -41,6 +47,7 @@ class DevDocAppAdapter : public IDevDocApp {
   FcOptionSource ConversionDefaults() const override;
 
  private:
+  QPointer<CMainFrame> frame_;
   CZeloParamFile recFile_;
 };
 

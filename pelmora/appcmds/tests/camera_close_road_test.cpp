@@ -1,14 +1,19 @@
 // Cameras of all four families in the program as main() builds it, driven as a user drives
 // them, at the edges of the road: a downloaded file's window in front closed by Ctrl+W and by
-// File > Close (only that file goes), one camera's window closed by File > Close, Ctrl+W and
-// Ctrl+F4 (only that window goes, the other cameras still record), Camera > Syncing, a camera
+// File > Close (only that file goes), one camera's window closed by its close box and Ctrl+F4
+// (only that window goes, the other cameras still record), Ctrl+W and File > Close in a camera's
+// window with recordings unsaved (the question; Cancel keeps every camera, OK detaches them
+// all and the status bar says so), Camera > Syncing, a camera
 // lost, started again and opened with the others by File > Open Camera, a camera started after
 // the first connection opened beside them, and a camera that repeats another's type and CID
 // offered in the camera selection with a warning.
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <algorithm>
 #include <functional>
@@ -37,7 +42,10 @@ constexpr int kFileCloseItem = 57602, kDownloadItem = 32824, kOpenCameraItem = 3
 // An item of a recorded file's File menu that a camera window's menu lacks.
 constexpr int kFileConvertItem = 32953;
 constexpr int kDownloadCollectiveRadio = 1438;
-constexpr int kStrWindowClosed = 4460, kStrResynced = 4461, kStrSettingStamps = 99;
+constexpr int kStrWindowClosed = 4460, kStrResynced = 4461, kStrSettingStamps = 99, kStrEveryCameraDetached = 4463;
+constexpr int kStrUnsavedData = 59398, kStrSegmentHeader = 59399;
+// Options, MISC: the alarm that protects recordings not yet saved.
+constexpr int kProtectAlarmCheck = 1973;
 constexpr int kStrCidOverlaps = 888;
 constexpr uint16_t kQvCid = 5;
 
@@ -79,6 +87,33 @@ class WindowsAmongCameras : public FourFamilyRoad {
     EXPECT_TRUE(connected) << step << ": not " << count << " cameras connected and READY" << States() << BoxTexts();
   }
   static std::string StatusLine() { return Frame().statusBar()->currentMessage().toStdString(); }
+  static QMdiSubWindow* WindowOf(CLuvexDoc* doc) {
+    for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList())
+      if (Manager().DocumentOf(window) == doc) return window;
+    return nullptr;
+  }
+  // A click with the mouse on the close box of a document's window (its title bar's close
+  // button, where the style draws it).
+  static void ClickCloseBox(CLuvexDoc* doc) {
+    QMdiSubWindow* window = WindowOf(doc);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->isMaximized()) << "the window has no title bar of its own";
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window->windowFlags();
+    option.titleBarState = static_cast<int>(window->windowState());
+    option.state |= QStyle::State_Active;
+    option.titleBarState |= QStyle::State_Active;
+    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int height = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
+    option.rect = QRect(border, border, window->width() - 2 * border, height);
+    const QRect box = window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window);
+    ASSERT_TRUE(box.isValid()) << "the window shows no close box";
+    QTest::mouseMove(window, box.center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, box.center());
+    QApplication::processEvents();
+  }
 
   // Camera > Download with "Collective ( List )": Download saves every camera's file, each of
   // which opens in a window; Close closes the dialog. The files the download opened.
@@ -212,10 +247,10 @@ TEST_F(WindowsAmongCameras, CtrlWAndFileCloseWithADownloadedFileInFrontCloseOnly
   }
 }
 
-// One camera's window closed at a time, as a user closes a window: File > Close in the WK
-// camera's, Ctrl+W in the second QV head's and Ctrl+F4 in the VOKA Eye's. Each closes that
-// window only, and the status bar says what became of its camera; the other cameras stay
-// connected and READY, and record from the JD camera's window afterwards.
+// One camera's window closed at a time, as a user closes a window: the close box of the WK
+// camera's, Ctrl+F4 in the second QV head's and in the VOKA Eye's. Each closes that window only,
+// and the status bar says what became of its camera; the other cameras stay connected and
+// READY, and record from the JD camera's window afterwards.
 TEST_F(WindowsAmongCameras, ClosingOneCameraWindowLeavesTheOtherCamerasRecording) {
   ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
   ASSERT_NO_FATAL_FAILURE(TileWindows());
@@ -224,25 +259,106 @@ TEST_F(WindowsAmongCameras, ClosingOneCameraWindowLeavesTheOtherCamerasRecording
     const char* how;
   };
   size_t left = 5;
-  for (const Closing& c : {Closing{&wkDoc, "File > Close"}, Closing{&qvHeads[1], "Ctrl+W"}, Closing{&vokaDoc, "Ctrl+F4"}}) {
+  for (const Closing& c : {Closing{&wkDoc, "the close box"}, Closing{&qvHeads[1], "Ctrl+F4"}, Closing{&vokaDoc, "Ctrl+F4"}}) {
     CDevCtlDoc* doc = *c.doc;
     const std::string name = doc->GetDisplayName();
-    Step(std::string(c.how) + " in the window of " + name);
+    Step(std::string(c.how) + " of the window of " + name);
     Activate(doc);
-    if (std::string(c.how) == "File > Close") ASSERT_TRUE(ClickCommand(kFileCloseItem));
-    else TypeKey(std::string(c.how) == "Ctrl+W" ? Qt::Key_W : Qt::Key_F4);
+    if (std::string(c.how) == "Ctrl+F4") TypeKey(Qt::Key_F4);
+    else ASSERT_NO_FATAL_FAILURE(ClickCloseBox(doc));
     *c.doc = nullptr;
     --left;
-    ExpectCamerasConnected(left, std::string(c.how) + " in " + name);
+    ExpectCamerasConnected(left, std::string(c.how) + " of " + name);
     const std::string told = FormatText(LoadString(kStrWindowClosed).c_str(), name.c_str());
     EXPECT_TRUE(WaitFor([&] { return StatusLine() == told; }, kFamilyStepLimit))
         << c.how << ": the status bar says [" << StatusLine() << "]";
-    ExpectBoxes(std::string(c.how) + " in " + name);
+    ExpectBoxes(std::string(c.how) + " of " + name);
   }
   ScreenshotOfProgram("camera_windows_one_closed.png");
   Activate(jdDoc);
   ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
   for (CDevCtlDoc* doc : Docs()) EXPECT_FALSE(doc->IsMemoryEmpty()) << doc->GetDisplayName() << " recorded nothing";
+}
+
+// With recordings protected (Options, MISC, turned on by a click) and every camera holding a
+// recording not yet saved, Ctrl+W in the WK camera's window asks whether to detach the cameras,
+// naming each camera with its unsaved segment; Cancel keeps every camera connected in its
+// window. File > Close in the JD camera's window asks again; OK detaches every camera and closes
+// their windows, and the status bar says so. Each box is answered with a click in it.
+class DetachingEveryCamera : public WindowsAmongCameras {
+ protected:
+  void TearDown() override {
+    boxes.showBoxes(false);
+    App().options.option.imgProtect = 0;
+    App().imageProtect = App().humanErrorEnable ? 1 : 0;
+    WindowsAmongCameras::TearDown();
+  }
+
+  // Runs `command` and answers the question it brings with the button `answer`; the question's
+  // text, empty when none came.
+  std::string AnswerQuestion(const std::function<void()>& command, QMessageBox::StandardButton answer,
+                             const std::function<bool()>& done) {
+    std::string asked;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || !asked.empty()) return;
+      asked = box->text().toStdString();
+      Screenshot(*box, answer == QMessageBox::Ok ? "camera_windows_detach_ok.png" : "camera_windows_detach_cancel.png");
+      QAbstractButton* button = box->button(answer);
+      EXPECT_NE(button, nullptr) << "the question has no such button: " << asked;
+      if (button) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    reader.start(50);
+    command();
+    EXPECT_TRUE(WaitFor([&] { return !asked.empty() && QApplication::activeModalWidget() == nullptr && done(); },
+                        kFamilyStepLimit))
+        << "asked [" << asked << "]" << States() << BoxTexts();
+    reader.stop();
+    return asked;
+  }
+};
+
+TEST_F(DetachingEveryCamera, CtrlWAndFileCloseInACameraWindowAskThenDetachEveryCamera) {
+  AllowWindow<QMessageBox>();
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  // Turned on once the cameras hold their recordings (before, each recording's end would remind
+  // the user to download it).
+  ASSERT_NO_FATAL_FAILURE(ChooseOptionRadio(kProtectAlarmCheck));
+  ASSERT_EQ(App().imageProtect, 1) << "the protection alarm did not take";
+  ExpectCamerasConnected(5, "the protection turned on");
+  std::vector<std::string> unsaved;
+  for (CDevCtlDoc* doc : Docs()) {
+    ASSERT_FALSE(doc->GetUnsavedSegmentsText().empty()) << doc->GetDisplayName() << " holds nothing unsaved";
+    unsaved.push_back(doc->GetDisplayName() + "," + doc->GetUnsavedSegmentsText());
+  }
+  boxes.showBoxes(true);
+
+  Step("Ctrl+W in the WK camera's window, Cancel");
+  Activate(wkDoc);
+  ASSERT_TRUE(WaitFor([] { return Manager().IsCommandEnabled(kFileCloseItem); }, kFamilyStepLimit));
+  std::string asked = AnswerQuestion([] { TypeKey(Qt::Key_W); }, QMessageBox::Cancel, [] { return true; });
+  const std::string head = LoadString(kStrUnsavedData).substr(0, LoadString(kStrUnsavedData).find('\n'));
+  EXPECT_NE(asked.find(head), std::string::npos) << asked;
+  EXPECT_NE(asked.find(LoadString(kStrSegmentHeader)), std::string::npos) << asked;
+  for (const std::string& line : unsaved) EXPECT_NE(asked.find(line), std::string::npos) << line << " not in: " << asked;
+  ExpectCamerasConnected(5, "Cancel of the question");
+  ExpectBoxes("Ctrl+W, Cancel", {head});
+  EXPECT_NE(StatusLine(), LoadString(kStrEveryCameraDetached));
+
+  Step("File > Close in the JD camera's window, OK");
+  Activate(jdDoc);
+  asked = AnswerQuestion([] { EXPECT_TRUE(ClickCommand(kFileCloseItem)); }, QMessageBox::Ok, [this] {
+    return CameraDocs().empty() && !Bar()->IsCameraConnected() && Frame().isEnabled();
+  });
+  EXPECT_NE(asked.find(head), std::string::npos) << asked;
+  jdDoc = wkDoc = vokaDoc = qvHeads[0] = qvHeads[1] = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return StatusLine() == LoadString(kStrEveryCameraDetached); }, kFamilyStepLimit))
+      << "the status bar says [" << StatusLine() << "]";
+  ExpectBoxes("File > Close, OK", {head});
+  ScreenshotOfProgram("camera_windows_every_camera_detached.png");
 }
 
 // Camera > Syncing (with a JD camera among the connected cameras, all READY) runs the

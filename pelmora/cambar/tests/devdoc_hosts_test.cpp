@@ -2,8 +2,8 @@
 // frame's multi-camera bar, the main frame's and the application's made when the frame is
 // created. Around an offscreen main frame: the output kind of the bar's plan scene reaches a JD
 // document's download on a scripted V3 control, the bar's setting refusals reach the documents'
-// grid and item checks, and File Close of a camera and Close All ask the frame's unsaved-data
-// question first.
+// grid and item checks, and File Close of a camera (which detaches every camera) and Close All
+// ask the frame's unsaved-data question first.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,6 +37,7 @@
 #include "pelmora/shell/ControlBars.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/ShellServices.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace cambar_test {
@@ -302,10 +303,10 @@ TEST_F(DocumentHostsInTheProgram, TheBarsSettingRefusalsReachTheDocumentsChecks)
   bar->CloseAcqDevices();
 }
 
-// File Close of one camera closes that camera's document only: with images protected and its
-// recording unsaved nothing asks (the recording stays in the camera, which stays connected),
-// no other camera closes, and the closed camera leaves the bar.
-TEST_F(DocumentHostsInTheProgram, FileCloseOfOneCameraAsksNothingAndClosesNoOtherCamera) {
+// File Close of a camera detaches every camera, after the unsaved-data question naming each
+// camera with its unsaved segments: Cancel closes nothing and leaves no close under way (the
+// cameras' warnings and alarms go on), OK closes the cameras and the status bar says so.
+TEST_F(DocumentHostsInTheProgram, FileCloseOfACameraAsksFirstThenDetachesEveryCamera) {
   appOptions.option.imgProtect = 1;
   CrossCameraDoc doc(kDocTypeJd, 1, "jdk4", "JD-A");
   CrossCameraDoc other(kDocTypeJd, 2, "jdk4", "JD-B");
@@ -314,12 +315,34 @@ TEST_F(DocumentHostsInTheProgram, FileCloseOfOneCameraAsksNothingAndClosesNoOthe
   doc.SetSegmentUnsaved(1);
   int closes = 0;
   manager->closeCameraDocuments = [&closes] { ++closes; };
+  boxes.answer(pw::IDCANCEL);
   ASSERT_TRUE(doc.OnCmdMsg(pelmora::CLuvexDoc::kCommandFileClose, nullptr));
   PumpFor(20);
-  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_NE(boxes.calls()[0].text.find("JD-A,"), std::string::npos) << boxes.calls()[0].text;
+  EXPECT_EQ(boxes.calls()[0].text.find("JD-B"), std::string::npos) << boxes.calls()[0].text;
   EXPECT_EQ(closes, 0);
-  EXPECT_EQ(bar->FindJdDoc(1), nullptr) << "the closed camera is still the bar's";
+  EXPECT_EQ(manager->closingAll, 0);
+  EXPECT_EQ(bar->FindJdDoc(1), &doc);
   EXPECT_EQ(bar->FindJdDoc(2), &other);
+  const std::string told = pelmora::LoadString(4463);
+  EXPECT_NE(mainFrame->statusBar()->currentMessage().toStdString(), told);
+
+  boxes.answer(pw::IDOK);
+  ASSERT_TRUE(other.OnCmdMsg(pelmora::CLuvexDoc::kCommandFileClose, nullptr));
+  PumpFor(20);
+  EXPECT_EQ(boxes.calls().size(), 2u);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(manager->closingAll, 0);
+  EXPECT_TRUE(PumpUntil([&] { return mainFrame->statusBar()->currentMessage().toStdString() == told; }))
+      << mainFrame->statusBar()->currentMessage().toStdString();
+  // The OK covered that close only: the next close asks again.
+  boxes.answer(pw::IDCANCEL);
+  ASSERT_TRUE(doc.OnCmdMsg(pelmora::CLuvexDoc::kCommandFileClose, nullptr));
+  PumpFor(20);
+  EXPECT_EQ(boxes.calls().size(), 3u);
+  EXPECT_EQ(closes, 1);
+  bar->UnregisterCameraDoc(&doc);
   bar->UnregisterCameraDoc(&other);
 }
 

@@ -117,6 +117,8 @@ class RecordingHosts : public IDevDocMainFrame,
   bool NoticePopUp() const override { return false; }
   void SetNoticePoppedUp() override {}
   void CloseAllCameras() override {}
+  int detachEveryCamera = 0;
+  void DetachEveryCamera() override { ++detachEveryCamera; }
   // The recorded file a download opens: what was asked, answered with `recordedFile`.
   CLuvexDoc* recordedFile = nullptr;
   std::vector<std::string> recordedOpens;  // "<path> <angle> <TB|-><LR|->"

@@ -358,6 +358,34 @@ TEST(CameraMenus, ContextSubMenusHoldTheirItemsAtTheirPositions) {
                                                   "32786 プロパティ(&P)...", "32962 I.I.プロパティ(&I)..."}));
 }
 
+// File > Close of a camera's window (and Close of its context menu) says in the status bar what
+// it does to the cameras, in either language.
+TEST(CameraMenus, CloseSaysInItsStatusTipThatEveryCameraIsDetached) {
+  const struct {
+    LangId lang;
+    const char* tip;
+  } languages[] = {
+      {kLangEnglish, "Close the active File.In the case of a camera, all the connected cameras are detached."},
+      {kLangJapanese, "アクティブなファイルを閉じます。カメラの場合は、接続しているすべてのカメラを切断します。"},
+  };
+  const auto tipOfClose = [](const QMenu& menu) {
+    for (QAction* action : menu.actions())
+      if (action->data().toInt() == 57602) return action->statusTip().toStdString();
+    return std::string("(no Close)");
+  };
+  for (const auto& l : languages) {
+    for (int menu : {kMenuJdCamera, kMenuQvCamera, kMenuVokaCamera}) {
+      const Built built = Build(menu, l.lang);
+      ASSERT_FALSE(built.popups.empty()) << menu;
+      EXPECT_EQ(tipOfClose(*built.popups[0]), l.tip) << "menu " << menu << ", language " << l.lang;
+    }
+    const Built context = Build(kMenuDocumentContext, l.lang);
+    for (int index : {kContextJdCamera, kContextQvCamera, kContextVokaCamera, kContextDe5Camera})
+      EXPECT_EQ(tipOfClose(*context.popups.at(static_cast<size_t>(index))), l.tip)
+          << "context menu " << index << ", language " << l.lang;
+  }
+}
+
 // Every popup and command of these menus has a text of its own in the Japanese table (none
 // falls back to the English one).
 TEST(CameraMenus, EveryEntryIsInTheJapaneseTable) {
