@@ -180,6 +180,16 @@ bool TtCamera::Load(const std::string& folder) {
   commands["G_DEVTYP"].reply = {{false, deviceType_}};
   commands["P_SEGCNTSTS"].reply = {{true, Number(static_cast<int>(blocks_.size()))}};
   commands["P_SEGCNT"].reply = {{true, Number(static_cast<int>(blocks_.size()))}};
+  // The image intensifier's status record: 50 comma-separated figures over the reply's two
+  // texts (fields 0 to 24 and 25 to 49), the operating figures among them at their places.
+  if (auto ii = commands.find("L_IISTATUS2"); ii != commands.end() && ii->second.reply.size() >= 2) {
+    std::vector<std::string> fields(50, "0");
+    for (const auto& [index, value] : IiStatusFigures()) fields[index] = value;
+    std::string first, second;
+    for (size_t i = 0; i < fields.size(); ++i) (i < 25 ? first : second) += (i % 25 ? "," : "") + fields[i];
+    ii->second.reply[0] = {false, first};
+    ii->second.reply[1] = {false, second};
+  }
   std::lock_guard guard(lock_);
   commands_ = std::move(commands);
   return true;

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace v3cam {
@@ -49,6 +50,13 @@ class TtCamera {
   };
 
   explicit TtCamera(std::string deviceType = "jdt4");
+
+  // The image intensifier's operating figures in its status record (L_IISTATUS2), by field:
+  // the warning and protection levels, the state, the auto shutdown, the hours of use since
+  // the operation began and in all, and the count of protection operations.
+  static std::vector<std::pair<int, std::string>> IiStatusFigures() {
+    return {{19, "80"}, {20, "95"}, {38, "READY"}, {46, "ON"}, {47, "12"}, {48, "3456"}, {49, "2"}};
+  }
 
   // Reads ttcmd.csv and ttprm.csv of the folder; false (with Error()) when it cannot.
   bool Load(const std::string& folder);

@@ -1,22 +1,30 @@
 // The image-intensifier tool bar of a JD camera window with the V3 stand-in, used with the mouse
 // as a user uses it while a recorded file's window is open beside the camera's.
 #include <QAbstractButton>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/setdlg/IIPropertyDlg.h"
 #include "pelmora/setdlg/IIToolBar.h"
+#include "pelmora/shell/StringTable.h"
+#include "testpeers/v3cam/TtCamera.h"
 
 namespace pelmora::road {
 namespace {
 
 constexpr int kOpenCameraItem = 32823;
+constexpr int kIIPropertyItem = 32962;
 constexpr auto kBarWait = std::chrono::seconds(10);
 constexpr auto kCameraGoneWait = std::chrono::seconds(60);
 
@@ -86,6 +94,40 @@ TEST_F(JdCameraRoad, TheImageIntensifierBarActsOnTheCameraWindowInFront) {
   EXPECT_EQ(area->activeSubWindow(), cameraWindow)
       << "in front: " << (area->activeSubWindow() ? area->activeSubWindow()->windowTitle().toStdString() : "none");
   EXPECT_EQ(Frame().GetActiveDoc(), doc);
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// Camera > I.I.Property... asks the camera for its image intensifier's status and lists its seven
+// operating figures, each under its name, with the value the camera reported; OK closes it.
+TEST_F(JdCameraRoad, IIPropertyListsTheIntensifiersOperatingFigures) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  const auto inquiries = [&] {
+    const std::vector<std::string> lines = camera->ReceivedCommands();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return IsCommandLine(l, "L_IISTATUS2"); });
+  };
+  const auto before = inquiries();
+  std::vector<std::pair<std::string, std::string>> shown;
+  bool answered = false;
+  WhenModalOf<CIIPropertyDlg>([&](CIIPropertyDlg& dialog) {
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("id%1").arg(CIIPropertyDlg::kIdList));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      shown.emplace_back(list->topLevelItem(i)->text(0).toStdString(), list->topLevelItem(i)->text(1).toStdString());
+    Screenshot(dialog, "jd_ii_property.png");
+    answered = ClickButton(&dialog, 1);
+  });
+  ASSERT_TRUE(ClickCommand(kIIPropertyItem, "the JD camera connected with its image intensifier"));
+  ASSERT_TRUE(WaitFor([&] { return answered; }, kBarWait)) << "no I.I.Property list closed by OK";
+  EXPECT_GT(inquiries(), before) << "the camera was not asked for its status";
+  // Label string and field of each row, in the list's order.
+  const std::pair<int, int> rows[] = {{816, 38}, {817, 47}, {818, 48}, {819, 49}, {820, 46}, {821, 19}, {822, 20}};
+  std::map<int, std::string> figures;
+  for (const auto& [field, value] : v3cam::TtCamera::IiStatusFigures()) figures[field] = value;
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const auto& [label, field] : rows) expected.emplace_back(LoadString(label), figures[field]);
+  EXPECT_EQ(shown, expected);
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 
