@@ -392,8 +392,17 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   PutBE16(h + 26, 456);
   if (!qv) PutBE16(h + 28, 700);
   uint8_t* v = h + (qv ? 28 : 32);
-  PutBE16(v + 16, 0xFFFF);
-  PutBE16(v + 18, 0xFFFF);
+  // The picture's place on the sensor: the frame's width and height, its first pixel, the scale
+  // (16.16, one sensor pixel to a picture pixel) and the optical centre in picture pixels, which
+  // the program marks when its reticule is on.
+  PutBE16(v, static_cast<uint16_t>(width));
+  PutBE16(v + 2, static_cast<uint16_t>(height));
+  PutBE16(v + 4, 0);
+  PutBE16(v + 6, 0);
+  PutBE32(v + 8, 0x10000);
+  PutBE32(v + 12, 0x10000);
+  PutBE16(v + 16, static_cast<uint16_t>(width / 2));
+  PutBE16(v + 18, static_cast<uint16_t>(height / 2));
   v[21] = shown.state;
   v[22] = shown.recorded ? 1 : 0;
   PutBE32(v + 24, static_cast<uint32_t>(headerPart.size()));

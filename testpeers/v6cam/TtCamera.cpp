@@ -138,6 +138,9 @@ bool TtCamera::Load(const std::string& folder) {
   placeholder("P_SHUTTER", kDefaultShutter);
   placeholder("G_BB", kDefaultBlackBalance);
   placeholder("R_TSEL", kDefaultTriggerPosition);
+  // The video output's magnification is one of the camera's own choices (the live picture's
+  // label box shows it).
+  placeholder("G_VMAG", "x1");
   // The recording's rotation and that of the recording in memory: an angle and a mirroring.
   for (const char* name : {"R_ROTATION", "P_ROTATION"}) {
     if (auto it = rows_.find(name); it != rows_.end() && it->second.values.size() == 1 && it->second.values[0] == "0") {

@@ -22,6 +22,7 @@
 #include "pelmora/docview/FrameSlider.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/ReticleView.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/setdlg/CustomAEAreaSetDlg.h"
 #include "pelmora/shell/ControlBars.h"
@@ -38,6 +39,8 @@ constexpr int kRelativeTimeCommand = 32920;
 // auto exposure (Control > AOI > Custom).
 constexpr int kDetailCommand = 1090;
 constexpr int kCustomAoiCommand = 32993;
+// Control > Reticule: the camera-alignment mark over the live picture.
+constexpr int kReticuleCommand = 32978;
 
 // The one visible top-level window of a kind, or null.
 template <class T>
@@ -241,6 +244,61 @@ TEST_F(CameraWindowsRoad, TheSettingWindowsOfACameraWindowOpenOverTheProgram) {
   EXPECT_TRUE(grid->isWindow());
   grid->close();
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+}
+
+// Control > Reticule in a QV camera's window draws the camera-alignment mark, a crosshair whose
+// lines cross the picture at the optical centre the camera reports; unticked, it goes again.
+TEST_F(CameraWindowsRoad, ReticuleDrawsTheAlignmentCrosshairOverTheQvLivePicture) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  qv->live.mark = false;  // still pictures: what changes is the mark
+  QMdiArea* area = Frame().MdiArea();
+  area->setActiveSubWindow(qvDoc->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc; }, kStepLimit));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] { return qvDoc->IsStateView(); }, kStepLimit)) << qvDoc->m_strState;
+  auto* view = dynamic_cast<CReticleView*>(qvDoc->GetLuvexView());
+  ASSERT_NE(view, nullptr);
+  QWidget* widget = view->GetWidget();
+  const auto grab = [&] {
+    const int before = qv->live.images;
+    WaitFor([&] { return qv->live.images > before + 2; }, kStepLimit);
+    QApplication::processEvents();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage plain = grab();
+  ASSERT_TRUE(ClickCommand(kReticuleCommand, "the QV camera connected"));
+  // The rows and columns that changed along most of the picture: the crosshair's lines.
+  std::vector<int> rows, columns;
+  const auto lines = [&](const QImage& marked) {
+    rows.clear();
+    columns.clear();
+    if (marked.size() != plain.size()) return false;
+    std::vector<int> perRow(marked.height()), perColumn(marked.width());
+    for (int y = 0; y < marked.height(); ++y)
+      for (int x = 0; x < marked.width(); ++x)
+        if (marked.pixel(x, y) != plain.pixel(x, y)) ++perRow[y], ++perColumn[x];
+    for (int y = 0; y < marked.height(); ++y)
+      if (perRow[y] > marked.width() / 3) rows.push_back(y);
+    for (int x = 0; x < marked.width(); ++x)
+      if (perColumn[x] > marked.height() / 3) columns.push_back(x);
+    return !rows.empty() && !columns.empty();
+  };
+  QImage marked;
+  EXPECT_TRUE(WaitFor([&] { return lines(marked = grab()); }, kStepLimit))
+      << "no crosshair: " << rows.size() << " rows and " << columns.size() << " columns changed";
+  Screenshot(*widget, "qv_reticule.png");
+  EXPECT_TRUE(qvDoc->GetViewFrame() && MenuItem(kReticuleCommand)->isChecked());
+  if (!rows.empty() && !columns.empty()) {
+    const POINT crossing{columns[columns.size() / 2], rows[rows.size() / 2]};
+    const DPOINT at = view->ClientToDocument(crossing);
+    const DPOINT image = view->DocumentToImage(at.x, at.y);
+    const int width = qv->live.width, height = qv->live.height;
+    EXPECT_NEAR(image.x, width / 2, 1.5) << "crosshair at client " << crossing.x << "," << crossing.y;
+    EXPECT_NEAR(image.y, height / 2, 1.5) << "crosshair at client " << crossing.x << "," << crossing.y;
+  }
+  ASSERT_TRUE(ClickCommand(kReticuleCommand, "the QV camera connected"));
+  EXPECT_TRUE(WaitFor([&] { return !lines(grab()); }, kStepLimit)) << "the crosshair stays after Reticule is unticked";
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
 }
 
 }  // namespace
