@@ -220,6 +220,7 @@ int32_t CVokaHndl::StArmBusy::OnMessage(int32_t id, void* data) {
 }
 
 void CVokaHndl::StArm::OnEnter(void* data) {
+  armedSeen_ = (Data().status & Status::kArmed) != 0;
   CVokaState::OnEnter(data);
   if (!(Data().status & Status::kMemory)) Remote().SetDisplayOutput(false);
 }
@@ -228,11 +229,22 @@ int32_t CVokaHndl::StArm::OnMessage(int32_t id, void* data) {
   const int32_t key = CVokaState::OnMessage(id, data);
   const uint16_t status = Data().status;
   switch (key) {
-    case Msg::kTick:
+    case Msg::kTick: {
       if (status & Status::kRecording) return Key::kRecording;
+      if (status & Status::kArmed) armedSeen_ = true;
       if (status & (Status::kView | Status::kArmed)) return key;
       Check(Data().AfterRecording(), Op::kAfterRecording);
+      // A recording shorter than a status poll (a slow link, a short recording) is never seen
+      // in the recording bit: the camera goes from armed straight to holding a recording. It
+      // is told as every recording is, so that the client takes over its frames and ranges.
+      if (armedSeen_ && (status & Status::kMemory)) {
+        ulvo::DebugOutput("<---- Fire_RecStarted (recorded between two polls)\n");
+        Owner().Fire_RecStarted();
+        ulvo::DebugOutput("<---- Fire_RecEnd\n");
+        Owner().Fire_RecEnded();
+      }
       return Key::kToReady;
+    }
     case Msg::kRec:
     case Msg::kStop:
       Check(Remote().Trigger(), Op::kRec);

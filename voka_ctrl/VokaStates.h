@@ -69,6 +69,11 @@ class CVokaHndl::StArm final : public CVokaState {
   explicit StArm(CVokaHndl& h) : CVokaState(h, "ARM", Mode::kArm, {1, 1022, 7, 4, 11, 8, 1005}) {}
   void OnEnter(void* data) override;
   int32_t OnMessage(int32_t id, void* data) override;
+
+ private:
+  // The camera has shown its armed bit since the entry: when it then stands neither armed nor
+  // recording with a recording in its memory, it recorded between two status polls.
+  bool armedSeen_ = false;
 };
 
 class CVokaHndl::StRec final : public CVokaState {

@@ -277,6 +277,48 @@ TEST(VokaifCamera, ConnectViewLiveArmRecordAndDisconnectWithTwoSinksInAdviseOrde
   EXPECT_EQ(unadvise(c.object.get(), DIID__IVokaifEvents, cookieFirst), S_OK);
 }
 
+// Over a slow link a short recording begins and ends between two status polls: the camera goes
+// from armed straight to holding a recording. It is told as every recording is, RecStarted and
+// RecEnded before READY, with the recording taken over by then; an Arm in READY that never
+// armed the camera, with that recording still in memory, tells none.
+TEST(VokaifCamera, ARecordingBetweenTwoPollsIsToldWithItsFrames) {
+  Controller c;
+  c.Connect();
+  EXPECT_EQ(c.Get(3501), "1");  // nothing recorded yet
+  size_t from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_View), S_OK);
+  ASSERT_TRUE(c.ReachMode("VIEW", from));
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Arm), S_OK);
+  ASSERT_TRUE(c.ReachMode("ARM", from));
+
+  // Every answer comes well after the recording it follows has ended.
+  c.cam.model().switches().recordMs = 5;
+  c.cam.faults().delayMs = 60;
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Rec), S_OK);
+  const int started = c.Wait(IsEvent(DISPID_RecStarted), from);
+  ASSERT_GE(started, 0) << "the recording was not told";
+  const int ended = c.Wait(IsEvent(DISPID_RecEnded), static_cast<size_t>(started));
+  ASSERT_GE(ended, 0);
+  const int ready = c.Wait(IsMode("READY"), static_cast<size_t>(ended));
+  ASSERT_GE(ready, 0);
+  EXPECT_EQ(c.sink->Find(IsMode("REC"), from), -1) << "the recording bit was seen after all";
+  EXPECT_EQ(c.sink->Find(IsMode("READY"), from), ready);
+  EXPECT_EQ(c.Get(3501), "0");
+  const std::string whole = c.Get(3998);
+  EXPECT_EQ(c.Get(3047), "0 " + whole);
+  EXPECT_EQ(c.Get(3012), "0 " + whole);
+
+  c.cam.faults().delayMs = 0;
+  from = c.sink->Count();
+  ASSERT_EQ(c.Do(DISPID_Arm), S_OK);
+  ASSERT_TRUE(c.ReachMode("ARM", from));
+  ASSERT_TRUE(c.ReachMode("READY", from));
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_RecStarted), from), -1);
+  EXPECT_EQ(c.sink->Find(IsEvent(DISPID_RecEnded), from), -1);
+}
+
 TEST(VokaifCamera, ASilentCameraLeavesTheControllerIdle) {
   Controller c;
   c.cam.faults().silent = true;
