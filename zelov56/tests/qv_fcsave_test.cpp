@@ -1,7 +1,8 @@
 // FcSave of the V5 server against the QV camera stand-in: a DE-5 recording with a time-stamp
 // block after each image is converted while it downloads exactly as the same recording
 // converted in memory by the QV download converter; the header file holds the bytes the
-// camera sent; a lost connection ends the save with FcEnd.
+// camera sent; a recording damaged on the way fails the save and is kept as damaged; a lost
+// connection ends the save with FcEnd.
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,55 @@ TEST_F(ZeloQvFcSave, ADe5HeadNoConverterServesAnswersAnErrorStatus) {
   const auto events = log.Events();
   EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "FcEnd()"), 2)
       << ::testing::PrintToString(events);
+}
+
+// A QV recording damaged on the way (the stand-in's switches: frame bytes or the "PKVD" tag
+// flipped, an OPEN reply that announces two frames' worth): the conversion ends failed
+// (DrpError(2,74) once), what it wrote (the header file too) is kept under the output's damaged
+// name, and a file of the output's own name from before stays.
+TEST_F(ZeloQvFcSave, DamageOnTheWayFailsTheConversionAndKeepsWhatItWroteAsDamaged) {
+  v5cam::QvModelOptions o = v5cam::QvModelPreset("QV5_P1V1");
+  o.frames = 9;
+  const auto served = v5cam::BuildQvModelRecording(o);
+  Record(served);
+  camera->data.chunkBytes = 1000;
+  ASSERT_EQ(control->put_FcType(2), S_OK);
+  ASSERT_EQ(control->put_FcFileType(2), S_OK);  // a TIFF sequence
+  const struct {
+    const char* name;
+    int frames, head;
+    uint64_t announced;  // 0: the recording's size
+    bool written;        // files were written before the damage was known
+  } cases[] = {
+      {"frames", 3, 0, 0, true},
+      {"tag", 0, 1, 0, false},
+      {"size", 0, 0, served->headerBytes + 2 * served->frameBytes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = testing::ZeloTestEnv::Get().Folder(std::string("qv-fcsave-damaged-") + c.name);
+    std::ofstream(folder + "/run_00000000.tif") << "before";
+    camera->data.damageFrameBytes = c.frames;
+    camera->data.damageHeadBytes = c.head;
+    camera->data.damageSizeBytes = c.announced ? static_cast<uint32_t>(served->file.size() - c.announced) : 0;
+    const size_t mark = log.Size();
+    ASSERT_EQ(control->FcSave(folder + "/", "run"), S_OK);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0) << ::testing::PrintToString(log.Events());
+    camera->data.damageFrameBytes = 0;
+    camera->data.damageHeadBytes = 0;
+    camera->data.damageSizeBytes = 0;
+    const auto events = log.Events();
+    EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "DrpError(2,74)"), 1)
+        << ::testing::PrintToString(std::vector<std::string>(events.begin() + static_cast<long>(mark), events.end()));
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename() != "run_00000000.tif") kept.push_back(e.path().filename());
+    EXPECT_EQ(QvSaveReadAll(folder + "/run_00000000.tif"), "before");
+    EXPECT_EQ(!kept.empty(), c.written) << ::testing::PrintToString(kept);
+    for (const std::string& name : kept) EXPECT_EQ(name.rfind("run-damaged", 0), 0u) << name;
+    // The header file the channel writes itself goes with the rest.
+    EXPECT_EQ(fs::exists(folder + "/run-damaged.pkh"), c.written);
+  }
 }
 
 TEST_F(ZeloQvFcSave, ALostConnectionEndsTheSave) {
