@@ -95,16 +95,20 @@ class CConvoyaDlg : public QDialog {
   void OnInterrupt();
   void OnRunEnd(platform::window::WPARAM how);
 
-  // What a run did with one job: the row's caption, whether it converted, and why not.
+  // What a run did with one job: the row's caption, whether it converted, and why not; for a
+  // job that converted a recording whose check failed (the library converts it as it is), the
+  // library's text of the failed check.
   struct JobOutcome {
     std::string caption;
     bool converted = false;
     bool interrupted = false;
     std::string reason;
+    std::string failedCheck;
   };
   // The jobs of the current (or last) run in the order they ran.
   const std::vector<JobOutcome>& RunOutcomes() const { return outcomes_; }
-  // "n of m jobs converted." and, for each job that was not, its caption and reason.
+  // "n of m jobs converted." and, for each job that was not, its caption and reason; then each
+  // converted job whose recording failed its check, with the library's text.
   std::string RunSummary() const;
 
   // ---- queue, watch and drops ----
@@ -174,7 +178,7 @@ class CConvoyaDlg : public QDialog {
   // A run log of one line (no line end), written at once.
   void WriteSingleLogLine(const std::string& line);
   // The library's text of its last failure and its code (0 when it recorded none).
-  std::string JobError(CPkvdConv& library, int32_t& code);
+  std::string JobError(CPkvdConv& library, int32_t& code, int32_t* subCode = nullptr);
   // A reason of the program's own for a failure the library recorded nothing of.
   std::string OwnReason(uint8_t code) const;
   // The error cell's text in full view: the column as wide as its longest text.

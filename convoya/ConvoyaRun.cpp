@@ -73,6 +73,10 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 // The longest error text taken from the library.
 constexpr int32_t kMaxErrorText = 64 * 1024;
+// What the library keeps in its error list when a recording failed its checksum check and it
+// converted the recording as it is, with the check off: the open error with this sub code.
+constexpr int32_t kLibraryOpenError = 100;
+constexpr int32_t kLibraryCheckOff = 4;
 
 // The library's "<code>,<message>,<sub code>,<detail>," as "<message>: <detail>" (the text as it
 // is when it has not that form).
@@ -185,14 +189,16 @@ void CConvoyaDlg::OnJobStep() {
   }
 }
 
-std::string CConvoyaDlg::JobError(CPkvdConv& library, int32_t& code) {
+std::string CConvoyaDlg::JobError(CPkvdConv& library, int32_t& code, int32_t* subCode) {
   code = 0;
+  if (subCode) *subCode = 0;
   if (!library.IsReady()) return {};
   const int32_t size = library.GetError(nullptr, nullptr, nullptr, 0);
   if (size <= 0 || size > kMaxErrorText) return {};
   std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
   int32_t sub = 0;
   library.GetError(&code, &sub, text.data(), size);
+  if (subCode) *subCode = sub;
   return text.data();
 }
 
@@ -237,13 +243,22 @@ void CConvoyaDlg::ShowErrorText(int row, const std::string& text) {
 }
 
 std::string CConvoyaDlg::RunSummary() const {
-  int converted = 0;
-  for (const JobOutcome& o : outcomes_) converted += o.converted ? 1 : 0;
+  int converted = 0, failedChecks = 0;
+  for (const JobOutcome& o : outcomes_) {
+    converted += o.converted ? 1 : 0;
+    failedChecks += o.converted && !o.failedCheck.empty() ? 1 : 0;
+  }
   std::string text = Format(134, converted, static_cast<int>(outcomes_.size()));
-  if (converted == static_cast<int>(outcomes_.size())) return text;
-  text += "\n" + Text(135);
-  for (const JobOutcome& o : outcomes_)
-    if (!o.converted) text += "\n" + Format(136, o.caption.c_str(), o.reason.c_str());
+  if (converted != static_cast<int>(outcomes_.size())) {
+    text += "\n" + Text(135);
+    for (const JobOutcome& o : outcomes_)
+      if (!o.converted) text += "\n" + Format(136, o.caption.c_str(), o.reason.c_str());
+  }
+  if (failedChecks > 0) {
+    text += "\n" + Text(155);
+    for (const JobOutcome& o : outcomes_)
+      if (o.converted && !o.failedCheck.empty()) text += "\n" + Format(136, o.caption.c_str(), o.failedCheck.c_str());
+  }
   return text;
 }
 
@@ -274,6 +289,15 @@ bool CConvoyaDlg::RunJob(int index) {
   outcome.converted = ok;
   if (ok) {
     FinishJob(job, jobFile);
+    // Converted, yet the library may have opened the recording with its check off because the
+    // check failed: the job stays converted and says so in its row, its log line and the end.
+    int32_t libraryCode = 0, librarySub = 0;
+    const std::string text = JobError(library, libraryCode, &librarySub);
+    if (libraryCode == kLibraryOpenError && librarySub == kLibraryCheckOff) {
+      outcome.failedCheck = PlainLibraryText(text);
+      outcome.reason = Format(154, outcome.failedCheck.c_str());
+      ShowErrorText(index, outcome.reason);
+    }
   } else {
     FailJob(code, job, jobFile);
     outcome.interrupted = job.state == kStateInterrupted;
@@ -426,11 +450,11 @@ void CConvoyaDlg::OnRunEnd(pw::WPARAM how) {
   runLog.Close();
   if (how == 0) {
     closeRequested = false;
-    const bool allConverted =
-        std::all_of(outcomes_.begin(), outcomes_.end(), [](const JobOutcome& o) { return o.converted; });
+    const bool allClean = std::all_of(outcomes_.begin(), outcomes_.end(),
+                                          [](const JobOutcome& o) { return o.converted && o.failedCheck.empty(); });
     if (!options.watch)
       pw::messageBox(this, Text(119) + "\n" + summary, AppTitle(),
-                     pw::MB_OK | (allConverted ? pw::MB_ICONINFORMATION : pw::MB_ICONEXCLAMATION));
+                     pw::MB_OK | (allClean ? pw::MB_ICONINFORMATION : pw::MB_ICONEXCLAMATION));
   }
   interruptRequested = stopAfterCurrent = false;
   acceptDrops = true;
