@@ -608,6 +608,8 @@ class CZeloBar : public MultiCameraBar {
   int m_connectWaiting = 0;
   std::unique_ptr<QWidget> m_pCancelDlg;
   int m_syncAfter = 0;
+  // The master/slave step greyed the main window for the phases now running.
+  int m_mainDisabledForSync = 0;
   std::vector<CZeloV6Device> m_wkFoundDevices;
   // A connection's passes are running (Connect until its end), and its synchronising phases;
   // progress and phase messages outside them change nothing.

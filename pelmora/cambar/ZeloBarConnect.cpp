@@ -506,6 +506,7 @@ int CZeloBar::SetMasterSlave(bool sendSettings) {
   (void)sendSettings;
   m_resyncAfterClose = 0;
   EnableMainWindow(false);
+  m_mainDisabledForSync = 1;
   if (IsJdConnected()) {
     const int retries = std::max(0, Opt().sinkRetry);
     bool ok = false;
@@ -619,11 +620,16 @@ CZeloBar::LRESULT CZeloBar::OnSyncPhase(WPARAM generation, LPARAM skip) {
 void CZeloBar::EndConnect(bool disconnect) {
   m_phasesRunning = 0;
   m_connecting = 0;
+  // The master/slave step greys the main window; whatever ends the phases (their end, or the
+  // user's answer to a failed step, even one asked by the master/slave step itself before its
+  // caller could note what it wanted) gives it back.
+  const bool giveBack = m_syncAfter != 0 || m_mainDisabledForSync != 0;
+  m_syncAfter = 0;
+  m_mainDisabledForSync = 0;
   if (m_connectionComplete) {
     // The phases ran again on connected cameras ("Syncing"): the user is told that they did,
     // a failure has been told by its question.
-    if (m_syncAfter) EnableMainWindow(true);
-    m_syncAfter = 0;
+    if (giveBack) EnableMainWindow(true);
     if (m_hosts.frame) {
       m_hosts.frame->CloseStateMessage();
       if (!disconnect) m_hosts.frame->ShowStatusText(LoadString(kConnStrResynced));

@@ -51,6 +51,9 @@ std::string HelpText() {
          "  --still-live          live pictures without the moving mark (the picture's number\n"
          "                        in cells along the top and a bar stepping across): all the\n"
          "                        same\n"
+         "  --hub-wiring TEXT     cabled to a sync hub: the wiring the camera reports\n"
+         "                        (G_KHUB_INFO), e.g. M.0002/F.C for a hub it masters on\n"
+         "                        its port F (default: no hub)\n"
          "  --ttdb FOLDER         the tt tables ttcmd.csv and ttprm.csv the commands are\n"
          "                        answered from (default: ttdb/v3 beside the program; without\n"
          "                        them the command pair echoes what it receives)\n"
@@ -331,6 +334,15 @@ bool ApplyOption(const std::vector<std::string>& words, std::size_t& index, Opti
   if (option == "--damage-head")
     return number(standin::kMostDamagedBytes, n) && ((faults.damageHeadBytes = static_cast<int>(n)), true);
   if (option == "--damage-size") return number(0xFFFFFFFFul, n) && ((faults.damageSizeBytes = n), true);
+  if (option == "--hub-wiring") {
+    if (!setting() || !value(text)) return false;
+    if (text.empty() || text.size() > 64 || text.find_first_of("\" \t\r\n") != std::string::npos) {
+      error = "--hub-wiring: a wiring text of 1 to 64 characters without blanks or quotes";
+      return false;
+    }
+    options->hubWiring = text;
+    return true;
+  }
   if (option == "--ttdb") return setting() && value(options->ttdbFolder);
   error = "unknown option " + option;
   return false;

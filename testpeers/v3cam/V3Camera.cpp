@@ -388,6 +388,7 @@ bool V3Camera::Start() {
   tt_.SetValue("G_CPUBSN", 0, std::to_string(options_.serial));
   if (options_.memoryMiB > 0) tt_.SetValue("G_MEMTOTAL", 0, std::to_string(options_.memoryMiB));
   if (options_.memorySegments > 0) tt_.SetValue("G_SEGCNT2", 0, std::to_string(options_.memorySegments));
+  if (!options_.hubWiring.empty()) tt_.SetValue("G_KHUB_INFO", 0, options_.hubWiring);
   // The blocks the camera reports are those of the JD recording it serves, also after it
   // records again.
   if (options_.recordingFile.empty() && options_.jdBlocks > 0) {

@@ -154,6 +154,10 @@ struct Options {
   // many more frames a block than the segment before it, reported and downloaded while that
   // segment is the current one (0: every segment holds the same recording).
   int segmentFramesStep = 0;
+  // The camera's sync-hub wiring as it reports it (G_KHUB_INFO), for a camera cabled to a
+  // synchronisation hub: "M.<hub>/<port>.<state>..." for the hub it masters, ";S.<hub>/..." for
+  // the one it follows, a port's state "C" connected (empty: no hub, as the tables give it).
+  std::string hubWiring;
   // The folder of ttcmd.csv and ttprm.csv: tt commands are answered from them. Empty: the
   // command pair echoes every packet it receives.
   std::string ttdbFolder;

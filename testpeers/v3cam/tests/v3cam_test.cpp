@@ -148,7 +148,8 @@ TEST(V3CamOptions, FaultsFromWords) {
   // The JD recording's settings; frames must be whole groups of 32 pixels.
   const std::vector<std::string> jd = {"--jd-mode", "burst", "--jd-size", "1024x1024", "--jd-frames", "3",
                                        "--jd-record-bytes", "2000000", "--close-recorded-at", "5000",
-                                       "--memory", "32768", "--segments", "4", "--segment-frames", "10"};
+                                       "--memory", "32768", "--segments", "4", "--segment-frames", "10",
+                                       "--hub-wiring", "M.0002/F.C"};
   for (i = 0; i < jd.size(); ++i) ASSERT_TRUE(ApplyOption(jd, i, &options, faults, error)) << error;
   EXPECT_EQ(options.jdMode, JdMode::kBurst);
   EXPECT_EQ(options.jdWidth, 1024);
@@ -159,11 +160,13 @@ TEST(V3CamOptions, FaultsFromWords) {
   EXPECT_EQ(options.memoryMiB, 32768u);
   EXPECT_EQ(options.memorySegments, 4);
   EXPECT_EQ(options.segmentFramesStep, 10);
+  EXPECT_EQ(options.hubWiring, "M.0002/F.C");
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"--jd-size", "33x3"},
                                               std::vector<std::string>{"--jd-mode", "loop"},
                                               std::vector<std::string>{"--jd-frames", "0"},
                                               std::vector<std::string>{"--segments", "0"},
-                                              std::vector<std::string>{"--segments", "129"}}) {
+                                              std::vector<std::string>{"--segments", "129"},
+                                              std::vector<std::string>{"--hub-wiring", "M.0002 F.C"}}) {
     i = 0;
     EXPECT_FALSE(ApplyOption(bad, i, &options, faults, error)) << bad[1];
   }
