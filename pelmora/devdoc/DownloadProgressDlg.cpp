@@ -18,9 +18,15 @@
 #include "pelmora/convdlg/FileSizeChk.h"
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 namespace {
+
+// A text of template 473 in the user's language.
+QString TemplateText(int control, const char* english) {
+  return QString::fromStdString(DialogText(CPkvdDloadDlg::kTemplateId, control, english));
+}
 
 QLabel* Label(int id, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -42,11 +48,11 @@ uint32_t SteadyTick() {
 CPkvdDloadDlg::CPkvdDloadDlg(SceneParam* scene, QWidget* parent, TickFn tick)
     : QDialog(parent), scene_(scene), tick_(tick ? std::move(tick) : TickFn(SteadyTick)) {
   setObjectName("473");
-  setWindowTitle("Saving...");
+  setWindowTitle(TemplateText(0, "Saving..."));
   // A title bar without its close button (the close command greyed).
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel("The image data is being downloaded. ", this), 0, 0, 1, 4);
+  layout->addWidget(new QLabel(TemplateText(kDownloadingTextId, "The image data is being downloaded. "), this), 0, 0, 1, 4);
   ident_ = Label(kIdentId, this);
   ident_->hide();
   range_ = Label(kRangeId, this);
@@ -71,9 +77,9 @@ CPkvdDloadDlg::CPkvdDloadDlg(SceneParam* scene, QWidget* parent, TickFn tick)
   overwrite_ = Label(kOverwriteId, this);
   overwrite_->setText(QString::fromStdString(LoadString(kOverwriteId)));
   layout->addWidget(overwrite_, 6, 0, 1, 2);
-  cancel_ = new QPushButton("Cancel", this);
-  cancel_->setObjectName("2");
-  allCancel_ = new QPushButton("All Cancel", this);
+  cancel_ = new QPushButton(TemplateText(kCancelId, "Cancel"), this);
+  cancel_->setObjectName(QString::number(kCancelId));
+  allCancel_ = new QPushButton(TemplateText(kAllCancelId, "All Cancel"), this);
   allCancel_->setObjectName(QString::number(kAllCancelId));
   layout->addWidget(cancel_, 6, 2);
   layout->addWidget(allCancel_, 6, 3);
@@ -99,6 +105,8 @@ void CPkvdDloadDlg::OnInitDialog() {
   allCancelRequested = 0;
   cancelRequested = 0;
   if (!caption_.empty()) setWindowTitle(QString::fromStdString(caption_));
+  // The title names the camera: the window is wide enough to show it whole.
+  platform::window::keepTitleWhole(*this);
   if (!identText.empty()) ident_->setText(QString::fromStdString(identText));
   converted_->clear();
   allCancel_->setVisible(hideAllCancel_ == 0);

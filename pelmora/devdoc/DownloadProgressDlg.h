@@ -50,7 +50,10 @@ class CPkvdDloadDlg : public QDialog {
   static constexpr int kTotalId = 1007;
   static constexpr int kConvertedId = 1006;
   static constexpr int kOverwriteId = 2147;
+  static constexpr int kCancelId = 2;
   static constexpr int kAllCancelId = 3;
+  static constexpr int kDownloadingTextId = 65100;  // the fixed line over the amounts
+  static constexpr int kTemplateId = 473;
   // How long the progress must have run before a remaining time is estimated.
   static constexpr uint32_t kEstimateAfterMs = 1000;
 

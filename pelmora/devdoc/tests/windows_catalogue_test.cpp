@@ -1,15 +1,18 @@
 // The download's windows of a camera in the window catalogue (common/ui/testing/WindowCatalogue.h),
 // each in English and in Japanese, opened directly over a recording camera: the save dialog of
 // one camera's recording with its range panel, the range warning of a collective download with
-// a camera's row, and the interruption question.
+// a camera's row, the interruption question, and the progress window of one camera's save (a
+// plain download and one that converts while it downloads).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 
 #include "common/ui/testing/WindowCatalogue.h"
+#include "pelmora/devdoc/DownloadProgressDlg.h"
 #include "pelmora/devdoc/DownloadRangeDialogs.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
+#include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 #include "pelmora/shell/StringTable.h"
@@ -88,6 +91,30 @@ TEST(DownloadWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       ExpectInCatalogue<CContDownLoadStopDlg>("pelmora", dialog, language);
+    }
+    {
+      // Half of a camera's save done, its title and identification line as its camera window
+      // makes them; the amounts, the percentage, the remaining time and the camera's names are
+      // values.
+      SceneParam scene;
+      const uitest::WindowCheckOptions values{.valueControls = {"1185", "1001", "1003", "1005", "1006", "1007", "1186"}};
+      uint32_t now = 0;
+      const auto tick = [&now] { return now; };
+      CPkvdDloadDlg plain(&scene, nullptr, tick);
+      CFcDloadDlg converting(&scene, nullptr, tick);
+      for (CPkvdDloadDlg* dialog : {static_cast<CPkvdDloadDlg*>(&plain), static_cast<CPkvdDloadDlg*>(&converting)}) {
+        dialog->SetMultiCamera(true);
+        dialog->CreateModeless(0, 100, FormatText(LoadString(4078).c_str(), "CAM1 (0001)"),
+                               FormatText(LoadString(23).c_str(), "0001", "CAM1"));
+        dialog->SetTotalSize("104857600");
+        now = 4000;
+        dialog->UpdateProgress("52428800");
+        dialog->SetSecondProgress("26214400");
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+      }
+      ExpectInCatalogue<CPkvdDloadDlg>("pelmora", plain, language, {}, values);
+      ExpectInCatalogue<CFcDloadDlg>("pelmora", converting, language, {}, values);
     }
   });
 }
