@@ -78,13 +78,17 @@ class DownloadCancelRoad : public FourFamilyRoad {
   struct Rows {
     std::map<const CDevCtlDoc*, int> status;
     std::map<const CDevCtlDoc*, std::string> path;
+    std::map<const CDevCtlDoc*, std::string> shown;  // the row's state as its list cell reads
   };
+  static constexpr int kStateColumn = 12;
   static Rows RowsOf(CContDownloadDlg& dialog) {
     Rows rows;
-    for (const SceneParam& scene : dialog.Plan().scenes) {
+    for (int i = 0; i < dialog.Plan().GetSceneCount(); ++i) {
+      const SceneParam& scene = dialog.Plan().GetScene(i);
       if (!scene.document) continue;
       rows.status[scene.document] = scene.status;
       rows.path[scene.document] = scene.filePath;
+      rows.shown[scene.document] = dialog.List()->GetItemText(i + 1, kStateColumn);
     }
     return rows;
   }
@@ -179,8 +183,9 @@ class DownloadCancelRoad : public FourFamilyRoad {
       // Each head of the DE-5 shows its own camera number, its head's.
       for (int i = 0; i < dialog.Plan().GetSceneCount(); ++i)
         for (CDevCtlDoc* head : qvHeads)
-          if (dialog.Plan().GetScene(i).document == head)
+          if (dialog.Plan().GetScene(i).document == head) {
             EXPECT_EQ(dialog.List()->GetItemText(i + 1, 2), head->GetHeadNumberLabel()) << head->GetDisplayName();
+          }
       ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kDownload)) << "Download is greyed";
       // Escape while the download runs closes nothing.
       QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -298,17 +303,19 @@ TEST_P(CancelAnswer, StopsWhatTheAnswerSaysAndLeavesTheDialogUsable) {
   }
   if (answer == Answer::kInterruptionSoon) {
     EXPECT_LT(stoppedAfterMs, std::chrono::milliseconds(kStopLimit).count());
+    // The rows that were saving read "Save Cancel".
     for (CDevCtlDoc* doc : {firstHead, wkDoc, vokaDoc}) {
       SCOPED_TRACE(doc->GetDisplayName());
-      EXPECT_NE(rows.status.at(doc), kSceneSaved);
-      EXPECT_NE(rows.status.at(doc), kSceneSaving);
+      EXPECT_EQ(rows.status.at(doc), kSceneCancelled);
+      EXPECT_EQ(rows.shown.at(doc), "Save Cancel");
     }
     // What a stopped save kept is the part that came down, never the whole recording.
     for (CDevCtlDoc* doc : {firstHead, wkDoc}) {
       std::error_code none;
       const auto whole = (doc == wkDoc ? wk : qv)->tt.Download(std::atoi(doc->GetHeadNumberLabel().c_str()));
-      if (fs::exists(rows.path.at(doc)) && whole)
+      if (fs::exists(rows.path.at(doc)) && whole) {
         EXPECT_LT(fs::file_size(rows.path.at(doc), none), whole->size()) << doc->GetDisplayName();
+      }
     }
     const SBIITEM& recorded = vokaDoc->GetBlockList().GetBlock(0);
     EXPECT_LT(VokaFrames(vokaFrom), static_cast<size_t>(recorded.recEnd - recorded.recStart + 1));
@@ -425,9 +432,10 @@ TEST_P(FrozenCamera, IsToldInItsTimeAndNeitherTheQuestionNorTheBoxLocksTheDialog
     }
     const Rows rows = RowsOf(dialog);
     EXPECT_NE(rows.status.at(wkDoc), kSceneSaved);
-    if (!answered)
+    if (!answered) {
       for (CDevCtlDoc* doc : {qvHeads[0], qvHeads[1], vokaDoc})
         EXPECT_EQ(rows.status.at(doc), kSceneSaved) << doc->GetDisplayName();
+    }
     EXPECT_TRUE(question.isNull() || !question->isVisible()) << "the question stays open after its download";
     // The close button, or Escape, closes the idle dialog.
     if (answered) dialog.close();
