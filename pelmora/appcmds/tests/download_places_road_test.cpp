@@ -22,14 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/FourFamilyRoad.h"
+#include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 
 namespace pelmora::road {
 namespace download_places_test {
 
-constexpr int kDownloadItem = 32824;
+constexpr int kDownloadItem = 32824, kOpenCameraItem = 32823;
 constexpr auto kToldLimit = std::chrono::seconds(30);
 
 std::string ReadFile(const fs::path& file) {
@@ -249,6 +251,102 @@ INSTANTIATE_TEST_SUITE_P(Places, SavePlace,
                                            PlaceCase{"MissingFolder", Place::kMissingFolder, "wk", "", ""},
                                            PlaceCase{"ReadOnlyFolder", Place::kReadOnlyFolder, "wk", "1m", "Read-only file system"}),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// The WK camera goes while connected, comes back on its address over a slow link, and File >
+// Open Camera opens every camera again. After a recording Camera > Download... in the WK
+// camera's window offers that recording as the range to save. In the same dialog a folder that
+// does not exist is refused, and then a folder on a read-only volume is told once with its
+// reason (after the Disk Full question is answered Yes), in a box and in the error log, and no
+// file is left.
+TEST_F(DownloadPlacesRoad, ARestartedCameraOffersItsRecordingAndToldOfAReadOnlyFolder) {
+  place = "restarted";
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  Step("the WK camera gone while connected");
+  v6cam::Options wkOptions = wk->Settings();
+  wkOptions.searchPort = wk->SearchPort();
+  wk->Stop();
+  ASSERT_TRUE(WaitFor([&] { return wkDoc->GetStateString() == "Detached"; }, std::chrono::seconds(40))) << States();
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, kToldLimit));
+  told.clear();
+  boxes.clear();
+  Step("the WK camera started again, on a slow link");
+  wk = std::make_unique<v6cam::V6Camera>(wkOptions);
+  wk->live.mode = 1;
+  wk->data.chunkBytes = 2048;
+  wk->data.pieceDelayMs = 300;
+  ASSERT_TRUE(wk->Start()) << wk->Error();
+  Step("File > Open Camera again");
+  timingReportDue = true;
+  QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(5);
+  ASSERT_TRUE(ClickCommand(kOpenCameraItem));
+  ASSERT_TRUE(WaitFor([&] { return poll.isNull(); }, kFamilyConnectLimit)) << States() << BoxTexts();
+  // The cameras open in windows of their own again.
+  const bool connected = WaitFor([&] {
+    jdDoc = wkDoc = vokaDoc = qvHeads[0] = qvHeads[1] = nullptr;
+    const std::vector<CDevCtlDoc*> docs = CameraDocs();
+    for (CDevCtlDoc* doc : docs) {
+      if (doc->IsJdCamera()) jdDoc = doc;
+      else if (doc->IsVokaCamera()) vokaDoc = doc;
+      else if (doc->IsWkCamera()) wkDoc = doc;
+      else if (doc->IsQvCamera()) (qvHeads[0] ? qvHeads[1] : qvHeads[0]) = doc;
+    }
+    if (docs.size() != 5 || Docs().size() != 5) return false;
+    for (CDevCtlDoc* doc : docs)
+      if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+    return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
+  }, kFamilyConnectLimit);
+  ASSERT_TRUE(connected) << States() << BoxTexts();
+  WaitFor([&] { return TakeTimingReports() > 0; }, std::chrono::seconds(5));
+  timingReportDue = false;
+  TakeTimingReports();
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  ASSERT_GE(wkDoc->GetBlockList().GetCount(), 1);
+  const SBIITEM recorded = wkDoc->GetBlockList().GetBlock(0);
+
+  const fs::path volume = folder / "volume-restarted";
+  SmallVolume small(volume, "1m", true);
+  if (!small.Mounted()) GTEST_SKIP() << "no memory file system could be mounted here (" << small.Error() << ")";
+  const fs::path missing = folder / "no such folder" / "wk3.pkv";
+  const fs::path file = volume / "wk3.pkv";
+  const size_t logFrom = ReadFile(ErrorLog()).size();
+  ExpectBoxes("recording");
+  told.clear();
+  Step("Camera > Download... in the WK camera's window");
+  std::string offered;
+  bool refusedMissing = false, taken = false;
+  WhenModalOf<CPkvdFileSelect>([&](CPkvdFileSelect& dialog) {
+    const auto edit = [&](int id) { return dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id)); };
+    QLineEdit* start = edit(CPkvdFileSelect::kStartFrameEdit);
+    QLineEdit* end = edit(CPkvdFileSelect::kEndFrameEdit);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(start && end && name);
+    offered = start->text().toStdString() + ".." + end->text().toStdString();
+    // The range as the recording has it, whatever was offered, so that the save goes on.
+    end->setText(QString::number(recorded.recEnd));
+    name->setText(QString::fromStdString(missing.string()));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    refusedMissing = WaitFor([&] { return !told.empty() && QApplication::activeModalWidget() == &dialog; }, kToldLimit);
+    if (!refusedMissing) return;
+    name->setText(QString::fromStdString(file.string()));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    taken = WaitFor([&] { return !dialog.isVisible(); }, kToldLimit);
+    if (!taken) dialog.reject();
+  }, kFamilyStepLimit);
+  ASSERT_TRUE(ClickCommand(kDownloadItem, "the WK camera READY with its recording")) << States();
+  EXPECT_TRUE(WaitFor([&] { return taken || refusedMissing; }, kFamilyStepLimit)) << "no save dialog";
+  EXPECT_EQ(offered, std::to_string(recorded.recStart) + ".." + std::to_string(recorded.recEnd));
+  ASSERT_TRUE(refusedMissing) << "a name in a folder that does not exist was not refused";
+  ASSERT_TRUE(taken) << "the save dialog did not take the read-only folder";
+  EXPECT_TRUE(EndedAndUsable(wkDoc)) << States() << BoxTexts();
+  EXPECT_NE(told.front().text.find("does not exist"), std::string::npos) << told.front().text;
+  told.erase(told.begin());
+  ExpectToldOnce("Read-only file system", {}, logFrom);
+  EXPECT_FALSE(fs::exists(file)) << "a file where the recording could not be saved";
+  boxes.clear();
+}
 
 }  // namespace download_places_test
 }  // namespace pelmora::road
