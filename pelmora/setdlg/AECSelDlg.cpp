@@ -29,10 +29,6 @@ bool AECSelOpening::AnyAEOn() const {
                      [](const CAESettingParam& p) { return p.on != 0; });
 }
 
-std::string AECSelImageTriggerDisplayText(const ImageTriggerParam& setting) {
-  return setting.mode == "ON" ? setting.level : std::string("OFF");
-}
-
 CAECSelDlg::CAECSelDlg(const std::vector<CDevCtlDoc*>& docs, int collective,
                        const PickerGridLink* grid)
     : CRadioBtnDlg(kCaptionId, kParameterId, docs, collective, grid) {

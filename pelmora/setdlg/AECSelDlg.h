@@ -23,9 +23,6 @@ struct AECSelOpening {
   bool AnyAEOn() const;
 };
 
-// What the image-trigger column shows of a setting: the level when on, else "OFF".
-std::string AECSelImageTriggerDisplayText(const ImageTriggerParam& setting);
-
 class CAECSelDlg : public CRadioBtnDlg {
   Q_OBJECT
  public:

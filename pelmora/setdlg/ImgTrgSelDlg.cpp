@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pelmora/camdocs/camgrid/GridValueTexts.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
@@ -38,7 +39,9 @@ bool CImgTrgSelDlg::DoOK() {
       m_docs[i]->SetImageTrigger(m_opening.imageTriggers[i].Format());
   GridRefreshPage();
   if (m_docs.size() == 1) {
-    const std::string shown = AECSelImageTriggerDisplayText(m_opening.imageTriggers.front());
+    // The mark goes to the opening setting as the grid shows it; a camera that had no image
+    // trigger shows none, so no value matches and the mark stays where the click put it.
+    const std::string shown = FormatOnOffParamText(m_opening.imageTriggers.front());
     auto it = std::find(m_values.begin(), m_values.end(), shown);
     if (it != m_values.end()) CheckButton(static_cast<int>(it - m_values.begin()));
   } else {

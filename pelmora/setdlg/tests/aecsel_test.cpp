@@ -62,6 +62,9 @@ TEST(AECSelPickers, OkAgainstTheOtherFunction) {
        {{"SetAutoExposureText OFF FULL NORMAL"}}, 3},
       {"image trigger: kept off, one camera", true, {{"ON FULL NORMAL", "OFF MID"}}, 3, pw::IDCANCEL, false,
        {{"SetImageTrigger OFF MID"}}, 0},
+      // A camera that had no image trigger has nothing to put back and no value to mark: the
+      // clicked value keeps its mark ("OFF" is not what the camera had).
+      {"image trigger: camera without one", true, {{"ON FULL NORMAL", "---"}}, 3, pw::IDCANCEL, false, {{}}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
