@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 #include "zelov56/IF2TT/DrpCatalogue.h"
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/IF2TT/TtCmdAllManage.h"
@@ -270,6 +275,88 @@ TEST(ZeloStore, FrameSizeTableRules) {
   EXPECT_EQ(nearest.IndexForRate(2000), 3);  // two widths at the same distance: the greater
   EXPECT_EQ(nearest.IndexForRate(9999), -1);
   EXPECT_EQ(nearest.FindIndex(1234, 640, 480), -1);
+}
+
+// The jdt4 coupling: a height above 480 chosen at a rate up to 5000 takes, at 2000 and every
+// greater rate up to 5000 but the current one, the smallest height above 480 of each width; and
+// leaving 5000 or more for a lower rate goes by the height chosen for width 640 at 5000.
+TEST(ZeloStore, FrameSizeTableT4Rules) {
+  // Rate -> width -> heights, each selector's heights its own (no two selectors shared).
+  const std::vector<std::tuple<int, int, int>> sizes = {
+      {1000, 640, 500}, {1000, 640, 600},                                      // 1, 2
+      {2000, 640, 490}, {2000, 640, 600}, {2000, 800, 480}, {2000, 800, 520},  // 3 to 6
+      {2000, 800, 560}, {3000, 640, 480}, {3000, 640, 600},                    // 7 to 9
+      {4000, 640, 470}, {4000, 640, 544}, {4000, 640, 600},                    // 10 to 12
+      {5000, 640, 400}, {5000, 640, 480}, {5000, 640, 620}, {5000, 800, 490},  // 13 to 16
+      {6000, 640, 510}, {6000, 640, 600}};                                     // 17, 18
+  const auto table = [&](const std::string& model, bool with2000) {
+    auto t = std::make_unique<FszTable>();
+    t->SetModel(model);
+    std::vector<std::string> texts;
+    for (const auto& [rate, width, height] : sizes)
+      if (with2000 || rate != 2000)
+        texts.push_back(std::to_string(texts.size() + 1) + " " + std::to_string(rate) + " a a " +
+                        std::to_string(width) + " " + std::to_string(height) + " 0 0");
+    t->expectedCount = static_cast<uint32_t>(texts.size());
+    for (const std::string& text : texts) t->Add(FszRecord(text));
+    return t;
+  };
+  using Heights = std::map<std::pair<int, int>, int>;  // (rate, width) -> selected height
+  const auto selected = [](FszTable& t) {
+    Heights h;
+    for (auto& [rate, widths] : t.selection)
+      for (auto& [width, selector] : widths) h[{rate, width}] = selector->GetSelected();
+    return h;
+  };
+  const auto chosen = [&](FszTable& t, int rate, int width, int height) {
+    for (const auto& [index, r] : t.records)
+      if (static_cast<int>(r.rate) == rate && static_cast<int>(r.width) == width &&
+          static_cast<int>(r.height) == height)
+        t.SetCurrent(index);
+  };
+  struct Case {
+    const char* name;
+    const char* model;
+    bool with2000;
+    std::tuple<int, int, int> choice;  // rate, width, height chosen
+    Heights expected;                  // the selections that differ from each selector's greatest height
+  };
+  const Case cases[] = {
+      // 600 at 3000: the other rates take 600 where offered, then 2000 to 5000 but 3000 their
+      // smallest height above 480 (5000's 640 selector has 620; 1000 and 6000 keep the 600).
+      {"above 480 at 3000", "jdt4", true, {3000, 640, 600},
+       {{{2000, 640}, 490}, {{2000, 800}, 520}, {{4000, 640}, 544}}},
+      {"at 5000 itself", "jdt4", true, {5000, 640, 620},
+       {{{2000, 640}, 490}, {{2000, 800}, 520}, {{4000, 640}, 544}}},
+      {"another model", "jdt5", true, {3000, 640, 600}, {}},
+      {"480 is not above 480", "jdt4", true, {3000, 640, 480}, {{{3000, 640}, 480}, {{5000, 640}, 480}}},
+      {"above 5000", "jdt4", true, {6000, 640, 600}, {}},
+      {"no rate 2000", "jdt4", false, {3000, 640, 600}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = table(c.model, c.with2000);
+    Heights expected = selected(*t);  // the greatest heights after the build
+    const auto [rate, width, height] = c.choice;
+    // The chosen height goes to every selector of that width which offers it.
+    for (auto& [key, h] : expected)
+      if (key.second == width && t->selection[key.first][width]->heights.count(height)) h = height;
+    for (const auto& [key, h] : c.expected) expected[key] = h;
+    chosen(*t, rate, width, height);
+    EXPECT_EQ(selected(*t), expected);
+  }
+
+  // From 5000 to a lower rate: a height above 480 for width 640 at 5000 takes the new rate's
+  // smallest width above 640 (the nearest width would be 640); 480 or less takes width 640.
+  auto t = table("jdt4", true);
+  chosen(*t, 5000, 640, 620);
+  EXPECT_EQ(t->IndexForRate(2000), 6);  // 800 x 520 at 2000
+  EXPECT_EQ(t->IndexForRate(3000), -1);  // 3000 offers no width above 640
+  chosen(*t, 5000, 640, 480);
+  EXPECT_EQ(t->IndexForRate(2000), 3);  // 640 x 490, its height left by the choice of 620
+  auto other = table("jdt5", true);
+  chosen(*other, 5000, 640, 620);
+  EXPECT_EQ(other->IndexForRate(2000), 4);  // the nearest width, 640 x 600
 }
 
 TEST(ZeloStore, FramePositionsAndInquiryLists) {
