@@ -27,6 +27,8 @@ namespace pelmora::road {
 namespace jd_segments {
 
 constexpr int kSegmentScanCommand = 32947, kDownloadCommand = 32824;
+// Control > Hide Segment: takes the camera's segment rows out of the camera list.
+constexpr int kHideSegmentCommand = 32948;
 // Segment 2 holds a recording of this many frames more than segment 1's.
 constexpr int kSegmentFramesStep = 10;
 constexpr auto kDownloadLimit = std::chrono::seconds(90);
@@ -136,6 +138,27 @@ TEST_F(JdSegmentsRoad, BothSegmentsDownloadCollectivelyAndTheSegmentRowKeepsTheW
   QTest::qWait(500);
   EXPECT_GE(SegmentRow(*doc, 0), 0) << "the camera's row is gone";
   EXPECT_TRUE(HasWindow(*doc)) << "the camera's window is gone";
+  EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
+}
+
+// A segment row that Segment Scan showed is taken away by Control > Hide Segment, which is
+// offered while the camera list shows the camera's row and a segment row under it, and greyed
+// again once only the camera's own row is left.
+TEST_F(JdSegmentsRoad, HideSegmentIsOfferedWhileASegmentRowIsShownAndTakesItAway) {
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  View(*doc);
+  ArmAndTrigger(*doc);
+  EXPECT_FALSE(Manager().IsCommandEnabled(kHideSegmentCommand)) << "offered with no segment row shown";
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kSegmentScanCommand));
+  ASSERT_TRUE(WaitFor([&] { return SegmentRow(*doc, 2) >= 0 && doc->GetCurrentSegment() == 1; }, kCameraWait))
+      << BoxTexts(boxes);
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kHideSegmentCommand, "the segment row shown", std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return SegmentRow(*doc, 2) < 0; }, kCameraWait)) << "the segment row stays";
+  EXPECT_GE(SegmentRow(*doc, 0), 0) << "the camera's own row went too";
+  EXPECT_TRUE(WaitFor([] { return !Manager().IsCommandEnabled(kHideSegmentCommand); }, std::chrono::seconds(10)))
+      << "still offered with only the camera's own row";
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);
 }
 

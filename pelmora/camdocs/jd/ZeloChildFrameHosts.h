@@ -61,7 +61,8 @@ class IZeloFrameBar {
   virtual bool IsAutoSegmentChange() = 0;
   // Some camera document of the bar has an image intensifier.
   virtual bool AnyDocHasII() = 0;
-  // The camera list bar's segment rows of the document; over all documents with null.
+  // The camera list bar's rows of the document, its own row and its segment rows; over all
+  // documents with null.
   virtual int SegmentRowCount(CDevCtlDoc* doc) = 0;
   virtual void RemoveSegmentRows(CDevCtlDoc* doc) = 0;
   // Writes the mode change of a document into the automatic sequence log.

@@ -138,15 +138,18 @@ class ZeloFrameBarLink : public IZeloFrameBar {
     CZeloBar* bar = ZdBar();
     return bar && bar->AnyDocHasII();
   }
+  // The rows a camera has in the camera list: its own row and the segment rows under it (the
+  // frame's rules count both: Hide Segment is offered from two rows on, Hide Segment of all
+  // cameras while there are more rows than cameras).
   int SegmentRowCount(CDevCtlDoc* doc) override {
     IDevDocCameraList* list = CurrentDevDocHosts().cameraList;
     if (!list) return 0;
-    if (doc) return list->CountSubRows(*doc);
+    if (doc) return 1 + list->CountSubRows(*doc);
     int rows = 0;
     if (CZeloBar* bar = ZdBar()) {
       std::vector<CDevCtlDoc*> docs;
       bar->GetCameraDocs(docs);
-      for (CDevCtlDoc* each : docs) rows += each ? list->CountSubRows(*each) : 0;
+      for (CDevCtlDoc* each : docs) rows += each ? 1 + list->CountSubRows(*each) : 0;
     }
     return rows;
   }
