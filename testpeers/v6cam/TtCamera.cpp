@@ -148,6 +148,21 @@ bool TtCamera::Load(const std::string& folder) {
       it->second.numeric = {false, false};
     }
   }
+  // The auto exposure: switched off, over the whole picture (AOI FULL) at the middle level, and
+  // its photometry area (x and y of its lower left corner from the optical centre, upwards, then
+  // width and height, in sensor pixels): a centred area of half the frame's sides.
+  auto pieces = [this](const char* name, std::vector<std::string> values) {
+    auto it = rows_.find(name);
+    if (it == rows_.end() || it->second.values.size() != values.size()) return;
+    for (const std::string& v : it->second.values)
+      if (v != "0") return;
+    it->second.numeric.assign(values.size(), false);
+    it->second.values = std::move(values);
+  };
+  pieces("R_AUTOEXP", {"OFF", "FULL", "NORMAL", "0"});
+  pieces("P_AUTOEXP", {"OFF", "FULL", "NORMAL", "0"});
+  pieces("R_PHOTOAREA", {"-8", "-6", "16", "12"});
+  pieces("P_PHOTOAREA", {"-8", "-6", "16", "12"});
   // A white balance is one of the camera's modes or colour temperatures.
   if (auto it = rows_.find("R_WB"); it != rows_.end() && !it->second.values.empty() && it->second.values[0] == "0") {
     it->second.values.assign(1, kDefaultWhiteBalance);

@@ -3,6 +3,7 @@
 // camera's name, and in VIEW the live picture of the camera in front is drawn inside it; a
 // change of time display rewrites the playback bar for the camera window in front; the setting
 // windows a camera window opens open over the program.
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ constexpr int kRelativeTimeCommand = 32920;
 // auto exposure (Control > AOI > Custom).
 constexpr int kDetailCommand = 1090;
 constexpr int kCustomAoiCommand = 32993;
+// Control > AOI: FULL, CENTER, ... RIGHT, then CUSTOM; the camera bar's AOI box.
+constexpr int kAoiFullCommand = 32987;
+constexpr int kBarAoiBox = 1780;
 // Control > Reticule: the camera-alignment mark over the live picture.
 constexpr int kReticuleCommand = 32978;
 
@@ -298,6 +303,54 @@ TEST_F(CameraWindowsRoad, ReticuleDrawsTheAlignmentCrosshairOverTheQvLivePicture
   }
   ASSERT_TRUE(ClickCommand(kReticuleCommand, "the QV camera connected"));
   EXPECT_TRUE(WaitFor([&] { return !lines(grab()); }, kStepLimit)) << "the crosshair stays after Reticule is unticked";
+  EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
+}
+
+// Control > AOI > CENTER in a QV camera's window: the camera is told the centre area, the item
+// is ticked in place of FULL and the camera bar's AOI box reads CENTER; a preset area draws
+// nothing over the live picture (only a custom area has its outline drawn).
+TEST_F(CameraWindowsRoad, AoiCenterIsSentTickedAndShownInTheBarWithNothingDrawnOverTheQvPicture) {
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  qv->live.mark = false;  // still pictures: a change would be an overlay
+  QMdiArea* area = Frame().MdiArea();
+  area->setActiveSubWindow(qvDoc->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == qvDoc; }, kStepLimit));
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kViewArmCommand));
+  ASSERT_TRUE(WaitFor([&] { return qvDoc->IsStateView(); }, kStepLimit)) << qvDoc->m_strState;
+  const auto ticked = [] {
+    Manager().UpdateCommandElements(&Frame());
+    std::string items;
+    for (int id = kAoiFullCommand; id <= kCustomAoiCommand; ++id)
+      if (QAction* item = MenuItem(id); item && item->isChecked()) items += item->text().toStdString() + " ";
+    return items;
+  };
+  EXPECT_EQ(ticked(), "FULL ") << "the camera's area before the change";
+  auto* view = dynamic_cast<CReticleView*>(qvDoc->GetLuvexView());
+  ASSERT_NE(view, nullptr);
+  QWidget* widget = view->GetWidget();
+  const auto grab = [&] {
+    const int before = qv->live.images;
+    WaitFor([&] { return qv->live.images > before + 2; }, kStepLimit);
+    QApplication::processEvents();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage plain = grab();
+
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kAoiFullCommand + 1, "AOI with the QV camera in VIEW", kStepLimit));
+  const auto cameraArea = [&] {
+    std::istringstream fields(qv->tt.Value("R_AUTOEXP"));
+    std::string on, aoi;
+    fields >> on >> aoi;
+    return aoi;
+  };
+  EXPECT_TRUE(WaitFor([&] { return cameraArea() == "CENTER"; }, kStepLimit)) << qv->tt.Value("R_AUTOEXP");
+  EXPECT_TRUE(WaitFor([&] { return ticked() == "CENTER "; }, kStepLimit)) << ticked();
+  QComboBox* aoiBox = Frame().findChild<QComboBox*>(QStringLiteral("id%1").arg(kBarAoiBox));
+  ASSERT_NE(aoiBox, nullptr);
+  EXPECT_EQ(aoiBox->currentText().toStdString(), "CENTER");
+  const QImage after = grab();
+  EXPECT_EQ(after, plain) << "something was drawn over the picture for a preset area";
+  Screenshot(*widget, "qv_aoi_center.png");
   EXPECT_TRUE(boxes.calls().empty()) << boxes.calls().front().text;
 }
 
