@@ -332,8 +332,10 @@ TEST_F(ZeloLiveV5, QvHeadersCarryThePictureAndTheirTime) {
   ASSERT_EQ(control->LiveStart(), S_OK);
   const int at = log.WaitFor("LiveRedraw(", mark);
   ASSERT_GE(at, 0);
+  // The header tells the picture's place on the sensor: its 64 x 48 size from the first pixel,
+  // scale 1:1 (65536) both ways and the optical centre at its middle.
   EXPECT_EQ(log.Events()[size_t(at)],
-            "LiveRedraw(1,-1,0,24/01/02 03:04:05.123456,0,0,0,0,0,0,-1,-1,0,READY,0,0,0,0,0,0,0,image)");
+            "LiveRedraw(1,-1,0,24/01/02 03:04:05.123456,64,48,0,0,65536,65536,32,24,0,READY,0,0,0,0,0,0,0,image)");
   int32_t size = 0;
   control->GetLiveSize(&size);
   EXPECT_EQ(size, int32_t(gdi::kInfoHeaderSize + 64 * 48 * 3));
