@@ -6,6 +6,7 @@
 
 #include "platform/window/MessageBox.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace platform::window {
@@ -24,6 +25,10 @@ inline constexpr int kTitleBarPixels = 104;
 // Makes the window at least as wide as its title needs in the title bar (unless its width is
 // fixed below that); call after the title is set.
 void keepTitleWhole(QWidget& window);
+
+// The side bar of one of the toolkit's file dialogs as wide as its widest place (done to every
+// file dialog as it opens once the toolkit's texts are chosen, useToolkitLanguage).
+void fitFileDialogSideBar(QFileDialog& dialog);
 
 // The toolkit's own texts (standard buttons, file dialogs, message boxes) in the program's
 // language: 1041 installs the toolkit's Japanese translation into the application, any other

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,8 +21,10 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +212,21 @@ bool InsideDataControl(const QWidget& w, const QWidget& window) {
 
 using platform::window::kTitleBarPixels;
 
+// The width of one line as a text box lays it out, on one line.
+int LaidOutWidth(const QPlainTextEdit& edit, const QString& line) {
+  QTextLayout layout(line, edit.font());
+  layout.setTextOption(edit.document()->defaultTextOption());
+  layout.beginLayout();
+  QTextLine shown = layout.createLine();
+  if (!shown.isValid()) {
+    layout.endLayout();
+    return 0;
+  }
+  shown.setNumColumns(std::max<int>(1, static_cast<int>(line.size())));
+  layout.endLayout();
+  return static_cast<int>(std::ceil(shown.naturalTextWidth()));
+}
+
 class Checker {
  public:
   Checker(QWidget& window, TextLanguage language, const WindowCheckOptions& options)
@@ -230,6 +248,7 @@ class Checker {
       else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(*group);
       else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(*tabs);
       else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(*header);
+      else if (auto* list = qobject_cast<QListView*>(w)) ListItems(*list);
       else if (auto* text = qobject_cast<QPlainTextEdit*>(w); text && text->isReadOnly()) ShownText(*text);
     }
     return findings_;
@@ -329,9 +348,16 @@ class Checker {
     const int tabStop = qRound(edit.tabStopDistance());
     const QRect room = edit.viewport()->contentsRect();
     const QStringList lines = text.split('\n');
+    // A message that does not scroll (a log or a file's information scrolls): each line a
+    // sentence or a row of its own, in the window's language.
+    if (edit.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+      for (const QString& line : lines) Text(edit, line.trimmed(), "text", IsValue(edit));
     if (edit.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && edit.lineWrapMode() == QPlainTextEdit::NoWrap) {
+      // As wide as the font measures the line and as the box's own layout sets it (its tab stops
+      // and the fonts it falls back to).
       for (const QString& line : lines)
-        Cut(edit, line.trimmed(), metrics.size(Qt::TextExpandTabs, line, tabStop).width(), room.width() + 1);
+        Cut(edit, line.trimmed(), std::max(metrics.size(Qt::TextExpandTabs, line, tabStop).width(), LaidOutWidth(edit, line)),
+            room.width() + 1);
     }
     if (edit.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
       Cut(edit, text.section('\n', -1).trimmed(), static_cast<int>(lines.size()) * metrics.lineSpacing(), room.height() + 2);
@@ -351,6 +377,33 @@ class Checker {
       const QString text = Shown(tabs.tabText(i));
       Text(tabs, text, "tab", false);
       Cut(tabs, text, metrics.horizontalAdvance(text) + 8, tabs.tabRect(i).width());
+    }
+  }
+
+  // The items of a list (a file dialog's side bar, a list of choices): each item's text and its
+  // picture whole in the room the list gives the item within its visible part. Their language
+  // is not checked: a list's items are mostly data (files, cameras).
+  void ListItems(const QListView& list) {
+    const QAbstractItemModel* model = list.model();
+    const QAbstractItemDelegate* delegate = list.itemDelegate();
+    if (!model || !delegate) return;
+    const QRect visible = list.viewport()->rect();
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = QFontMetrics(list.font());
+    const int icon = list.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list);
+    option.decorationSize = list.iconSize().isValid() ? list.iconSize() : QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    for (int row = 0; row < model->rowCount(list.rootIndex()); ++row) {
+      if (list.isRowHidden(row)) continue;
+      const QModelIndex index = model->index(row, list.modelColumn(), list.rootIndex());
+      const QString text = index.data(Qt::DisplayRole).toString();
+      const QRect room = list.visualRect(index).intersected(visible);
+      if (text.trimmed().isEmpty() || room.isEmpty()) continue;
+      option.rect = list.visualRect(index);
+      Cut(list, QStringLiteral("%1 (item %2)").arg(text).arg(row), delegate->sizeHint(option, index).width(), room.width());
     }
   }
 

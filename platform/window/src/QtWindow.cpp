@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSplitter>
 #include <QTextDocument>
 #include <QMetaObject>
 #include <QPushButton>
@@ -213,10 +216,48 @@ void keepTitleWhole(QWidget& window) {
   if (window.minimumWidth() < needed && window.maximumWidth() >= needed) window.setMinimumWidth(needed);
 }
 
+namespace {
+
+// The toolkit's file dialog gives its side bar ("Computer", the home folder) a fixed width, which
+// cut the Japanese "コンピュータ": each file dialog as it opens gets a side bar as wide as its
+// widest place.
+class FileDialogSideBarFitter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QFileDialog*>(watched)) fitFileDialogSideBar(*dialog);
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void fitFileDialogSideBar(QFileDialog& dialog) {
+  auto* sideBar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (sideBar == nullptr || sideBar->model() == nullptr) return;  // the desktop's own dialog
+  const int needed = sideBar->sizeHintForColumn(sideBar->modelColumn()) + 2 * sideBar->frameWidth() +
+                     2 * sideBar->spacing() + 4;
+  if (sideBar->minimumWidth() < needed) sideBar->setMinimumWidth(needed);
+  auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (splitter == nullptr) return;
+  const int at = splitter->indexOf(sideBar);
+  QList<int> sizes = splitter->sizes();
+  if (at < 0 || at + 1 >= sizes.size() || sizes[at] >= needed) return;
+  sizes[at + 1] = std::max(0, sizes[at + 1] - (needed - sizes[at]));
+  sizes[at] = needed;
+  splitter->setSizes(sizes);
+}
+
 bool useToolkitLanguage(int language) {
   static QTranslator* installed = nullptr;
   auto* app = QCoreApplication::instance();
   if (app == nullptr) return false;
+  static QObject* fitter = nullptr;
+  if (fitter == nullptr) {
+    fitter = new FileDialogSideBarFitter(app);
+    app->installEventFilter(fitter);
+  }
   if (language != 1041) {
     if (installed) {
       app->removeTranslator(installed);
