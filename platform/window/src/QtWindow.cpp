@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QListView>
 #include <QMessageBox>
@@ -98,6 +99,15 @@ void FitBoxToCaption(QMessageBox& box) {
   const int needed = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarPixels - kBoxFramePixels;
   const int text = LaidOutWidth(*label);
   if (text < needed && label->minimumWidth() < needed) label->setMinimumWidth(needed);
+  // The room beside the text above is that of a box with an icon: a box without one (a question
+  // of a program that gives none) came out narrower than its caption. The box takes its laid-out
+  // width as its own, so the text is widened by what that width still lacks.
+  if (QLayout* layout = box.layout()) {
+    layout->activate();
+    const int caption = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarPixels;
+    const int lacking = caption - layout->totalMinimumSize().width();
+    if (lacking > 0) label->setMinimumWidth(std::max(label->minimumWidth(), label->minimumSizeHint().width()) + lacking);
+  }
 }
 
 int showOnUiThread(const MessageBoxRequest& request, QWidget* owner) {
