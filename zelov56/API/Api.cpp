@@ -205,10 +205,26 @@ void CApi::RaiseError(const ulvoException& e, bool alreadyLogged) {
   if ((startedSave || startedFcSave) && ((e.code >= 200 && e.code < 300) || (e.code >= 700 && e.code < 800)))
     errorDuringTransfer = true;
   if (node->Config().apiStates->filtersErrors && (e.code == 405 || e.code == 406)) return;
+  // An error of the recording-data channel is the save's, and a camera of several heads is told
+  // that it concerns the saving head first, as a result of another head is: the save can fail
+  // (its file not created) before anything about that head has been relayed, and the client
+  // would otherwise take the error for the head it heard from last.
+  if (e.code >= 200 && e.code < 300) {
+    ZeloFuncParam head;
+    head.nCamHead = SaveHead();
+    HeadChange(head);
+  }
   // Codes of 16777216 and above are the camera's own; negative ones are system errors too.
   const int16_t type = e.osError == 0 ? 1 : (e.osError >= 16777216 ? 3 : 2);
   const int32_t number = e.osError != 0 ? e.osError : e.code;
   Respond(ZeloFuncParamError(type, number, e.message), kRespNotice);
+}
+
+int32_t CApi::SaveHead() {
+  if (startedSave) return startedSave->nCamHead;
+  if (startedFcSave) return startedFcSave->nCamHead;
+  if (const ZeloFuncParam* request = node->FindRequestById(5004)) return request->nCamHead;
+  return node->nSaveHead;
 }
 
 // ---- rules ----

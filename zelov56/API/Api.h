@@ -212,6 +212,9 @@ class CApi : public CVeyTTThread {
   // An error of the node becomes a DrpError (the WK set leaves out codes 405 and 406); logged
   // first unless `alreadyLogged`.
   void RaiseError(const ulvoException& e, bool alreadyLogged);
+  // The head a save of the node is for: the started download's or conversion's, else the save
+  // request's still waiting for its start, else the head chosen for saving; 0 when none is known.
+  int32_t SaveHead();
   void PostSelf(int32_t id, void* data = nullptr) { Post("API", id, data); }
 
   bool disconnectAfterSave = false;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,28 @@ class DownloadPlacesRoad : public FourFamilyRoad {
     }
     const std::string log = ReadFile(ErrorLog()).substr(logFrom);
     EXPECT_NE(log.find(reason), std::string::npos) << "the error log does not keep \"" << reason << "\":\n" << log;
+  }
+
+  // The failure told against `doc` alone: the one box with `reason` names the camera and head
+  // that failed, and every line of the error log since `logFrom` with the reason names it and
+  // no other camera of `others`.
+  void ExpectToldAgainst(CDevCtlDoc* doc, const std::string& reason, const std::vector<CDevCtlDoc*>& others,
+                         size_t logFrom) {
+    const std::string name = doc->GetDisplayName();
+    for (const SeenBox& box : told)
+      if (box.text.find(reason) != std::string::npos)
+        EXPECT_NE(box.text.find(name), std::string::npos) << "the box does not name " << name << ": " << box.text;
+    std::istringstream log(ReadFile(ErrorLog()).substr(logFrom));
+    int lines = 0;
+    for (std::string line; std::getline(log, line);) {
+      if (line.find(reason) == std::string::npos) continue;
+      ++lines;
+      EXPECT_NE(line.find(name), std::string::npos) << "the error log tells it against another camera: " << line;
+      for (CDevCtlDoc* other : others)
+        if (other != doc && other != nullptr)
+          EXPECT_EQ(line.find(other->GetDisplayName()), std::string::npos) << "told against " << other->GetDisplayName() << ": " << line;
+    }
+    EXPECT_GE(lines, 1) << "the error log has no line with \"" << reason << "\"";
   }
 
   std::vector<SeenBox> told;
@@ -344,6 +367,123 @@ TEST_F(DownloadPlacesRoad, ARestartedCameraOffersItsRecordingAndToldOfAReadOnlyF
   EXPECT_NE(told.front().text.find("does not exist"), std::string::npos) << told.front().text;
   told.erase(told.begin());
   ExpectToldOnce("Read-only file system", {}, logFrom);
+  EXPECT_FALSE(fs::exists(file)) << "a file where the recording could not be saved";
+  boxes.clear();
+}
+
+// Camera > Download... in the window of the DE-5's head 1, first into a full volume, then into a
+// folder on a read-only volume, the Disk Full question answered Yes each time. The second
+// failure comes from the camera server as soon as it cannot create the file, before anything of
+// that save was answered. Each is told once, with its reason, against head 1 in the box and the
+// error log, and nothing is told against head 5.
+TEST_F(DownloadPlacesRoad, FailedSavesOfOneHeadOfADe5AreToldAgainstThatHead) {
+  place = "de5head1";
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  CDevCtlDoc* head1 = nullptr;
+  for (CDevCtlDoc* doc : qvHeads)
+    if (doc && doc->GetHeadNumberLabel() == "1") head1 = doc;
+  ASSERT_NE(head1, nullptr) << States();
+  Activate(head1);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+  ExpectBoxes("recording");
+  struct Case {
+    const char* name;
+    const char* size;
+    bool readOnly;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"full", "40k", false, "No space left on device"},
+                        Case{"readonly", "1m", true, "Read-only file system"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path volume = folder / (std::string("volume-de5-") + c.name);
+    SmallVolume small(volume, c.size, c.readOnly);
+    if (!small.Mounted()) GTEST_SKIP() << "no memory file system could be mounted here (" << small.Error() << ")";
+    const fs::path file = volume / "head1.pkv";
+    const size_t logFrom = ReadFile(ErrorLog()).size();
+    told.clear();
+    Step("download of " + head1->GetDisplayName() + " into " + file.string());
+    EXPECT_TRUE(DownloadTo(head1, file));
+    EXPECT_TRUE(EndedAndUsable(head1)) << States() << BoxTexts();
+    ExpectToldOnce(c.reason, {}, logFrom);
+    ExpectToldAgainst(head1, c.reason, Docs(), logFrom);
+    EXPECT_FALSE(fs::exists(file)) << "a file where the recording could not be saved";
+    boxes.clear();
+  }
+}
+
+// The WK camera goes while connected and comes back on its address; meanwhile another QV
+// camera was started, and File > Open Camera opens all six cameras again, so that the cameras
+// are counted anew. Camera > Download... of the WK camera into a folder on a read-only volume
+// is told once with its reason against the WK camera, in a box and the error log.
+TEST_F(DownloadPlacesRoad, ACameraOpenedAgainAmongMoreCamerasIsToldOfAReadOnlyFolder) {
+  place = "renumbered";
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  const std::string qvAddress = qvHeads[0]->m_tableEntry.ipAddress;
+  Step("the WK camera gone while connected");
+  v6cam::Options wkOptions = wk->Settings();
+  wkOptions.searchPort = wk->SearchPort();
+  wk->Stop();
+  ASSERT_TRUE(WaitFor([&] { return wkDoc->GetStateString() == "Detached"; }, std::chrono::seconds(40))) << States();
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, kToldLimit));
+  told.clear();
+  boxes.clear();
+  Step("another QV camera started, and the WK camera started again");
+  std::unique_ptr<v6cam::V6Camera> second;
+  std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 50 && !second; ++attempt) {
+    v6cam::Options options = QvStandInOptions(2);
+    options.address = 0x7F000000u | (uint32_t{0x3D} << 16) | (random() % 0xFFFE + 1);
+    options.searchPort = qv->SearchPort();
+    second = std::make_unique<v6cam::V6Camera>(options);
+    second->live.mode = 1;
+    if (!second->Start()) second.reset();
+  }
+  ASSERT_TRUE(second) << "no address for a second QV camera";
+  wk = std::make_unique<v6cam::V6Camera>(wkOptions);
+  wk->live.mode = 1;
+  ASSERT_TRUE(wk->Start()) << wk->Error();
+  Step("File > Open Camera again");
+  timingReportDue = true;
+  QPointer<QTimer> poll = AnswerCameraSelectionOnceItLists(6);
+  ASSERT_TRUE(ClickCommand(kOpenCameraItem));
+  ASSERT_TRUE(WaitFor([&] { return poll.isNull(); }, kFamilyConnectLimit)) << States() << BoxTexts();
+  CDevCtlDoc* secondQv = nullptr;
+  const bool connected = WaitFor([&] {
+    jdDoc = wkDoc = vokaDoc = qvHeads[0] = qvHeads[1] = secondQv = nullptr;
+    const std::vector<CDevCtlDoc*> docs = CameraDocs();
+    for (CDevCtlDoc* doc : docs) {
+      if (doc->IsJdCamera()) jdDoc = doc;
+      else if (doc->IsVokaCamera()) vokaDoc = doc;
+      else if (doc->IsWkCamera()) wkDoc = doc;
+      else if (doc->IsQvCamera() && doc->m_tableEntry.ipAddress != qvAddress) secondQv = doc;
+      else if (doc->IsQvCamera()) (qvHeads[0] ? qvHeads[1] : qvHeads[0]) = doc;
+    }
+    if (docs.size() != 6 || Docs().size() != 5 || secondQv == nullptr) return false;
+    for (CDevCtlDoc* doc : docs)
+      if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+    return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
+  }, kFamilyConnectLimit);
+  ASSERT_TRUE(connected) << States() << BoxTexts();
+  WaitFor([&] { return TakeTimingReports() > 0; }, std::chrono::seconds(5));
+  timingReportDue = false;
+  TakeTimingReports();
+  Activate(wkDoc);
+  ASSERT_NO_FATAL_FAILURE(ViewArmAndTrigger(false));
+
+  const fs::path volume = folder / "volume-renumbered";
+  SmallVolume small(volume, "1m", true);
+  if (!small.Mounted()) GTEST_SKIP() << "no memory file system could be mounted here (" << small.Error() << ")";
+  const fs::path file = volume / "wk3.pkv";
+  const size_t logFrom = ReadFile(ErrorLog()).size();
+  ExpectBoxes("recording");
+  told.clear();
+  Step("download of the WK camera into " + file.string());
+  EXPECT_TRUE(DownloadTo(wkDoc, file));
+  EXPECT_TRUE(EndedAndUsable(wkDoc)) << States() << BoxTexts();
+  ExpectToldOnce("Read-only file system", {}, logFrom);
+  std::vector<CDevCtlDoc*> all = Docs();
+  all.push_back(secondQv);
+  ExpectToldAgainst(wkDoc, "Read-only file system", all, logFrom);
   EXPECT_FALSE(fs::exists(file)) << "a file where the recording could not be saved";
   boxes.clear();
 }
