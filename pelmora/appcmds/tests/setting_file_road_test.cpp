@@ -15,9 +15,11 @@
 #include <sstream>
 
 #include "pelmora/appcmds/tests/CameraStandIns.h"
+#include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
+#include "pelmora/camdocs/jd/ZeloDoc.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "platform/profile/profile.h"
@@ -445,6 +447,56 @@ TEST_F(WkSettingFileRoad, AFileThatIsNoRecordingSettingFileSetsNothingAndIsTold)
   EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
       << Frame().statusBar()->currentMessage().toStdString() << BoxTexts();
   EXPECT_EQ(BoxTexts(), "");
+}
+
+
+// A JD camera's window: the camera parameter file it saved, its comment changed in a text
+// editor, loaded back while the camera refuses to take a comment: the load goes on with the rest,
+// and a box names the comment as not set, where the status bar would say the file was set.
+class JdSettingFileRoad : public JdCameraRoad {};
+
+TEST_F(JdSettingFileRoad, ASettingTheCameraRefusesIsNamedAndTheLoadIsNotToldAsSet) {
+  ASSERT_TRUE(camera);
+  const fs::path folder = FreshFolder("jd-setting-files");
+  Register("jd1", "T4", "1");
+  CZeloDoc* doc = OpenCamera();
+  ASSERT_NE(doc, nullptr);
+  boxes.clear();
+  const auto run = [&](int item, const fs::path& file) {
+    bool answered = false;
+    ShownDialog shown;
+    AnswerFileDialog(file, answered, shown);
+    ASSERT_TRUE(ClickCommand(item, "the JD camera's window"));
+    ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }, kStepLimit));
+  };
+  const fs::path file = folder / "jd.prm";
+  ASSERT_NO_FATAL_FAILURE(run(kSaveSettingItem, file));
+  ASSERT_TRUE(fs::exists(file));
+  const std::string path = file.string();
+  const std::string comment = platform::profile::getString(path, "REC_PARAM0", "COMMENT", "<none>", 256);
+  ASSERT_NE(comment, "<none>") << ReadFile(file);
+  ASSERT_TRUE(platform::profile::writeString(path, "REC_PARAM0", "COMMENT", (comment + " changed").c_str()));
+  camera->faults.ttHandling.Set("R_RMSG", v3cam::TtHandling::kRefuse);
+  Frame().statusBar()->clearMessage();
+
+  ASSERT_NO_FATAL_FAILURE(run(kLoadSettingItem, file));
+  ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); }, kStepLimit))
+      << Frame().statusBar()->currentMessage().toStdString();
+  ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
+  EXPECT_EQ(boxes.calls().front().text, "Recording settings of jd.prm not all set to '" + doc->GetDisplayName() +
+                                            "'.\nNot set: COMMENT.");
+  EXPECT_FALSE(camera->ReceivedTexts("R_RMSG").empty()) << "the comment was never sent";
+  EXPECT_EQ(Frame().statusBar()->currentMessage().toStdString().find("Recording settings of"), std::string::npos)
+      << Frame().statusBar()->currentMessage().toStdString();
+  boxes.clear();
+
+  // Taken again, the same file sets everything and says so.
+  camera->faults.ttHandling.Set("R_RMSG", v3cam::TtHandling::kAnswer);
+  ASSERT_NO_FATAL_FAILURE(run(kLoadSettingItem, file));
+  const std::string told = "Recording settings of jd.prm set to '" + doc->GetDisplayName() + "'.";
+  EXPECT_TRUE(WaitFor([&] { return Frame().statusBar()->currentMessage().toStdString() == told; }, kStepLimit))
+      << Frame().statusBar()->currentMessage().toStdString() << BoxTexts(boxes);
+  EXPECT_EQ(BoxTexts(boxes), "");
 }
 
 }  // namespace

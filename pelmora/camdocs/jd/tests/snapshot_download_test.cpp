@@ -279,6 +279,27 @@ TEST_F(SnapshotTest, ParameterListEntriesOfThisCameraAreAppliedInOrder) {
   EXPECT_EQ(doc.calls, Strings{});
 }
 
+// A setting the camera refuses (or a camera gone meanwhile, whose setters all fail) leaves the
+// rest of the entry being set, but the load is no success and names what was not set; the next
+// load that sets everything names nothing.
+TEST_F(SnapshotTest, AParameterListSettingTheCameraRefusesFailsTheLoadAndIsNamed) {
+  pelmora::testing::RecordingHosts hosts;
+  pelmora::CZeloParam mine;
+  mine.nickname = "cam-a", mine.cid = "0042", mine.ipAddress = "192.168.0.10";
+  mine.gain = "+6db", mine.wb = "5000K", mine.shutterValue = "20us", mine.shutter = "CUSTOM";
+  mine.comment = "run 12";
+  hosts.recEntries = {mine};
+  doc.refused = {"SetGainText +6db", "SetShutterText CUSTOM"};
+  EXPECT_EQ(doc.ApplyRecFileEntry(Path("cameras.prm")), pelmora::CDevCtlDoc::kPartlySetRecFile);
+  EXPECT_EQ(doc.m_recFileUnsetKeys, (Strings{"GAIN", "SHUTTER"}));
+  for (const char* call : {"SetWhiteBalanceText 5000K", "SetRecMessageText run 12", "SetShutterText 20us"})
+    EXPECT_NE(std::find(doc.calls.begin(), doc.calls.end(), call), doc.calls.end()) << call;
+
+  doc.refused.clear();
+  EXPECT_EQ(doc.ApplyRecFileEntry(""), 1);
+  EXPECT_TRUE(doc.m_recFileUnsetKeys.empty());
+}
+
 // ---- conversion and downloads against a scripted control ----
 
 namespace com = platform::com;
