@@ -896,11 +896,10 @@ void TtCamera::UsbSaveLoop(std::shared_ptr<const std::vector<uint8_t>> data, std
     SetDownloadFramesLocked(frames - saved, frames);
   }
   if (stopped) {
-    // A stopped save leaves no part of a recording on the drive: the file it was writing goes.
+    // A stopped save ends where it was: what it wrote stays on the drive under the file's name,
+    // cut short (the camera removes nothing of it).
     guard.unlock();
     out.close();
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
     guard.lock();
     SetDownloadFramesLocked(-1, frames);
   } else {

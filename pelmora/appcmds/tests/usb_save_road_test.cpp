@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -45,6 +46,23 @@ std::vector<uint8_t> Bytes(const fs::path& file) {
 std::string LabelText(QWidget& dialog, int id) {
   auto* label = dialog.findChild<QLabel*>(QStringLiteral("id%1").arg(id));
   return label ? label->text().toStdString() : "no label " + std::to_string(id);
+}
+
+// What a stopped save leaves on the camera's drive: the file it was writing, under its name, cut
+// short: the start of the recording, not the whole of it.
+::testing::AssertionResult CutShortOnTheDrive(const fs::path& file, const std::vector<uint8_t>& recording) {
+  if (!fs::exists(file)) return ::testing::AssertionFailure() << file.filename().string() << " is not on the drive";
+  const std::vector<uint8_t> cut = Bytes(file);
+  if (cut.empty() || cut.size() >= recording.size())
+    return ::testing::AssertionFailure() << file.filename().string() << " holds " << cut.size() << " of the recording's "
+                                         << recording.size() << " bytes";
+  if (!std::equal(cut.begin(), cut.end(), recording.begin()))
+    return ::testing::AssertionFailure() << file.filename().string() << " is no start of the recording";
+  return ::testing::AssertionSuccess();
+}
+
+size_t FilesOn(const fs::path& drive) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(drive), fs::directory_iterator()));
 }
 
 bool ButtonEnabled(QWidget& dialog, int id) {
@@ -93,9 +111,9 @@ class UsbSaveRoad : public ThreeCameraRoad {
 
 // Camera > USB Save... with a QV and a WK camera connected: the several-camera dialog lists both
 // (the VOKA Eye saves to no drive); Save starts both saves, Cancel interrupts them ("Interrupt"),
-// and the cameras leave nothing of the interrupted saves on their drives; a second Save saves both
-// to the end ("Saved", the whole progress), and each drive holds the camera's recording byte for
-// byte, alone.
+// and each camera leaves what it had written on its drive, cut short under the file's name; a
+// second Save saves both to the end ("Saved", the whole progress) into a file of the next name,
+// which holds the camera's recording byte for byte, beside the cut one.
 TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsTheSaves) {
   // Both saves wait at a frame, so Cancel comes while they surely run.
   qv->tt.HoldUsbSave(kHeldFrame);
@@ -123,8 +141,10 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
     EXPECT_FALSE(qv->tt.UsbSaving());
     EXPECT_FALSE(wk->tt.UsbSaving());
-    EXPECT_TRUE(fs::is_empty(qvDrive)) << "a part of the interrupted save is left on the drive";
-    EXPECT_TRUE(fs::is_empty(wkDrive)) << "a part of the interrupted save is left on the drive";
+    EXPECT_TRUE(CutShortOnTheDrive(qvDrive / "qv5_001.pkv", *qv->tt.Recording()));
+    EXPECT_TRUE(CutShortOnTheDrive(wkDrive / "wk1_001.pkv", *wk->tt.Recording()));
+    EXPECT_EQ(FilesOn(qvDrive), 1u);
+    EXPECT_EQ(FilesOn(wkDrive), 1u);
 
     qv->tt.HoldUsbSave(-1);
     wk->tt.HoldUsbSave(-1);
@@ -134,8 +154,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     }, kSaveLimit)) << "[" << state(kQvRow) << "] [" << state(kWkRow) << "]" << BoxTexts();
     EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
     EXPECT_EQ(dialog.Progress()->maximum(), 200);
-    EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_001.pkv");
-    EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_001.pkv");
+    EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_002.pkv");
+    EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_002.pkv");
     Screenshot(dialog, "usb_save_cameras_saved.png");
     EXPECT_TRUE(ClickButton(&dialog, USBSaveDlg::kCloseId));
     closed = true;
@@ -147,8 +167,9 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
   for (auto [camera, drive, name] : {std::tuple{qv.get(), qvDrive, "qv5"}, std::tuple{wk.get(), wkDrive, "wk1"}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(camera->tt.UsbSavesFinished(), 1);
-    EXPECT_TRUE(Bytes(drive / (std::string(name) + "_001.pkv")) == *camera->tt.Recording());
-    EXPECT_EQ(std::distance(fs::directory_iterator(drive), fs::directory_iterator()), 1);
+    EXPECT_TRUE(Bytes(drive / (std::string(name) + "_002.pkv")) == *camera->tt.Recording());
+    EXPECT_TRUE(CutShortOnTheDrive(drive / (std::string(name) + "_001.pkv"), *camera->tt.Recording()));
+    EXPECT_EQ(FilesOn(drive), 2u);
   }
   EXPECT_TRUE(Frame().isEnabled());
 }
@@ -156,8 +177,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
 // A camera's context menu in the camera list saves that camera alone in the one-camera dialog.
 // A drive the camera does not detect gives its message and a dialog that cannot save; with the
 // drive there, the dialog shows the file and the frames remaining while the camera saves, Cancel
-// interrupts it ("USB Save was interrupted. ") and leaves nothing of it on the drive, and a
-// second Save runs to the end.
+// interrupts it ("USB Save was interrupted. ") and the camera leaves what it had written on the
+// drive, cut short under the file's name, and a second Save runs to the end into the next name.
 TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   v6cam::UsbDrive drive = wk->tt.GetUsbDrive();
   drive.state = v6cam::UsbDriveState::NotDetected;
@@ -209,7 +230,8 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
       return !wk->tt.UsbSaving() && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
     }, kSaveLimit)) << stateLine() << BoxTexts();
     EXPECT_EQ(stateLine(), "USB Save was interrupted. ");
-    EXPECT_TRUE(fs::is_empty(wkDrive)) << "a part of the interrupted save is left on the drive";
+    EXPECT_TRUE(CutShortOnTheDrive(wkDrive / "wk1_001.pkv", *wk->tt.Recording()));
+    EXPECT_EQ(FilesOn(wkDrive), 1u);
 
     wk->tt.HoldUsbSave(-1);
     ASSERT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kSaveId));
@@ -217,7 +239,7 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
       return wk->tt.UsbSavesFinished() == 1 && ButtonEnabled(dialog, USBSaveSingleDlg::kSaveId);
     }, kSaveLimit)) << stateLine() << BoxTexts();
     EXPECT_EQ(stateLine(), "USB Save has ended: the range is saved on the drive. ");
-    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_001.pkv");
+    EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_002.pkv");
     Screenshot(dialog, "usb_save_one_camera_saved.png");
     EXPECT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kCloseId));
     closed = true;
@@ -226,8 +248,9 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   ASSERT_TRUE(WaitFor([&] { return (closed || HasFatalFailure()) && QApplication::activeModalWidget() == nullptr; }, kSaveLimit * 3));
   ASSERT_TRUE(closed) << "the dialog's answer stopped on a failure";
   EXPECT_EQ(NoBoxes("USB save of one camera"), "");
-  EXPECT_TRUE(Bytes(wkDrive / "wk1_001.pkv") == *wk->tt.Recording());
-  EXPECT_EQ(std::distance(fs::directory_iterator(wkDrive), fs::directory_iterator()), 1);
+  EXPECT_TRUE(Bytes(wkDrive / "wk1_002.pkv") == *wk->tt.Recording());
+  EXPECT_TRUE(CutShortOnTheDrive(wkDrive / "wk1_001.pkv", *wk->tt.Recording()));
+  EXPECT_EQ(FilesOn(wkDrive), 2u);
   // The QV camera took no part.
   EXPECT_TRUE(fs::is_empty(qvDrive));
   EXPECT_TRUE(Frame().isEnabled());

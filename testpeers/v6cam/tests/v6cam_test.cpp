@@ -769,8 +769,8 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   EXPECT_NE(tt.Answer(free, false).find("\"" + std::to_string((1 << 30) - bytes) + " "), std::string::npos);
 
   // A save held at frame 5 (four at a time: the hold is not passed over). A stop there ends it
-  // at -1 and takes the unfinished second file off the drive; let go, the next save writes that
-  // name again and runs to its end.
+  // at -1 and leaves what it wrote on the drive, cut short under the second file's name; let go,
+  // the next save writes a third file and runs to its end.
   const auto untilHeld = [&] {
     while (!tt.UsbSaveHeld() && std::chrono::steady_clock::now() < limit)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -791,17 +791,23 @@ TEST(V6Camera, SavesItsRecordingOntoItsUsbDrive) {
   EXPECT_FALSE(tt.UsbSaveHeld());
   EXPECT_EQ(tt.Value("L_DLFRM"), "-1 30");
   EXPECT_EQ(tt.UsbSavesFinished(), 1);
-  EXPECT_FALSE(fs::exists(folder / "wk3_002.pkv"));
+  {
+    std::ifstream in(folder / "wk3_002.pkv", std::ios::binary);
+    const std::vector<uint8_t> cut((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(cut.empty());
+    ASSERT_LT(cut.size(), tt.Recording()->size());
+    EXPECT_TRUE(std::equal(cut.begin(), cut.end(), tt.Recording()->begin())) << "the cut file is no start of the recording";
+  }
 
   ASSERT_EQ(ReplyTail(tt.Answer(start, false), "L_DOWNLOAD"), "0 \"OK\"\r");
-  EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_002.pkv");
+  EXPECT_EQ(tt.Value("L_SAVEFILE"), "wk3_003.pkv");
   ASSERT_TRUE(untilHeld());
   EXPECT_EQ(tt.Value("L_DLFRM"), "25 30");
   tt.HoldUsbSave(-1);
   ASSERT_TRUE(untilEnded());
   EXPECT_EQ(tt.Value("L_DLFRM"), "0 30");
   EXPECT_EQ(tt.UsbSavesFinished(), 2);
-  EXPECT_EQ(fs::file_size(folder / "wk3_002.pkv"), static_cast<uintmax_t>(bytes));
+  EXPECT_EQ(fs::file_size(folder / "wk3_003.pkv"), static_cast<uintmax_t>(bytes));
   fs::remove_all(folder);
 }
 
