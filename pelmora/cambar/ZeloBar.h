@@ -610,6 +610,9 @@ class CZeloBar : public MultiCameraBar {
   int m_syncAfter = 0;
   // The master/slave step greyed the main window for the phases now running.
   int m_mainDisabledForSync = 0;
+  // The status text a Syncing that the user let go on after a failed step ends with (0: every
+  // step succeeded).
+  int m_syncFailedStatus = 0;
   std::vector<CZeloV6Device> m_wkFoundDevices;
   // A connection's passes are running (Connect until its end), and its synchronising phases;
   // progress and phase messages outside them change nothing.

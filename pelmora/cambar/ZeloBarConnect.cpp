@@ -43,6 +43,11 @@ constexpr int kConnStrStampFailedText = 96;
 constexpr int kConnStrStampFailedTitle = 97;
 constexpr int kConnStrSettingStamps = 99;
 constexpr int kConnStrResynced = 4461;
+// Syncing ended as it is after a failed step: the master/slave roles, the time stamps, the
+// synchronisation.
+constexpr int kConnStrResyncMasterSlaveFailed = 4464;
+constexpr int kConnStrResyncStampFailed = 4465;
+constexpr int kConnStrResyncSyncFailed = 4466;
 constexpr int kConnStrMasterSlaveFailed = 146;
 constexpr int kConnStrRetry = 148;
 constexpr int kConnStrSyncInit = 150;
@@ -516,6 +521,7 @@ int CZeloBar::SetMasterSlave(bool sendSettings) {
     if (!ok) {
       const int answer = pw::messageBox(LoadString(kConnStrMasterSlaveFailed), LoadString(kConnStrSyncInit),
                                         pw::MB_YESNO | pw::MB_DEFBUTTON2 | pw::MB_ICONWARNING, BoxOwner());
+      m_syncFailedStatus = kConnStrResyncMasterSlaveFailed;
       EndConnect(answer != pw::IDYES);
       return 0;
     }
@@ -552,6 +558,7 @@ void CZeloBar::AskPhaseFailure(int textId, int titleId) {
   if (answer == pw::IDRETRY) {
     if (m_window) m_window->post(kMsgTimeStampPhase, 0, 0);
   } else if (answer == pw::IDIGNORE) {
+    m_syncFailedStatus = textId == kConnStrStampFailedText ? kConnStrResyncStampFailed : kConnStrResyncSyncFailed;
     EndConnect(false);
   } else {
     EndConnect(true);
@@ -626,16 +633,20 @@ void CZeloBar::EndConnect(bool disconnect) {
   const bool giveBack = m_syncAfter != 0 || m_mainDisabledForSync != 0;
   m_syncAfter = 0;
   m_mainDisabledForSync = 0;
+  const int failedStatus = m_syncFailedStatus;
+  m_syncFailedStatus = 0;
   if (m_connectionComplete) {
-    // The phases ran again on connected cameras ("Syncing"): the user is told that they did,
-    // a failure has been told by its question.
+    // The phases ran again on connected cameras ("Syncing"): the user is told how they ended;
+    // one that went on as it is after a failed step says which step failed, never that the
+    // cameras were synchronised.
     if (giveBack) EnableMainWindow(true);
+    const std::string status = LoadString(failedStatus != 0 ? failedStatus : kConnStrResynced);
     if (m_hosts.frame) {
       m_hosts.frame->CloseStateMessage();
-      if (!disconnect) m_hosts.frame->ShowStatusText(LoadString(kConnStrResynced));
+      if (!disconnect) m_hosts.frame->ShowStatusText(status);
     }
-    Log(disconnect ? "CZeloBar: the cameras' synchronisation again was given up"
-                   : "CZeloBar: the cameras were synchronised again");
+    Log(disconnect ? std::string("CZeloBar: the cameras' synchronisation again was given up")
+                   : "CZeloBar: Syncing ended: " + status);
     return;
   }
   if (disconnect) DisconnectAll();

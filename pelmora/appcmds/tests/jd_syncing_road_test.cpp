@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <deque>
@@ -24,6 +25,7 @@ constexpr auto kGivenBackLimit = std::chrono::seconds(60);
 struct SyncingAnswer {
   const char* name;
   QMessageBox::StandardButton button;
+  const char* status;  // what the status bar then says (null: nothing new)
 };
 
 class JdSyncingRoad : public JdCameraRoad, public ::testing::WithParamInterface<SyncingAnswer> {
@@ -77,6 +79,7 @@ class JdSyncingRoad : public JdCameraRoad, public ::testing::WithParamInterface<
 // The connection asks first and Yes connects the camera as it is. Camera > Syncing then asks
 // again: Yes (go on as it is) and No (stop) both end the synchronisation, the camera stays
 // connected and the program's window, greyed while the cameras synchronise, takes clicks again.
+// After Yes the status bar says the master/slave setup failed; after No it says nothing.
 TEST_P(JdSyncingRoad, AMasterSlaveFailureAnsweredEitherWayGivesTheWindowBack) {
   ASSERT_TRUE(camera);
   Register("jd1", "T4", "1");
@@ -91,10 +94,19 @@ TEST_P(JdSyncingRoad, AMasterSlaveFailureAnsweredEitherWayGivesTheWindowBack) {
       << "asked " << asked << " times; " << Others() << BoxTexts(boxes);
   EXPECT_FALSE(camera->ReceivedTexts("G_KHUB_MASTER").empty()) << "the hub role was never set";
 
+  Frame().statusBar()->clearMessage();
   ASSERT_TRUE(ClickCommand(kSyncingCommand, "the connected JD camera"));
   const bool givenBack = WaitFor([&] {
     return asked == 2 && Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
   }, kGivenBackLimit);
+  // Going on as it is ends Syncing normally, but the status bar does not call it a success (the
+  // status line is set from the program's queue: what was queued by the end is taken first).
+  QCoreApplication::processEvents();
+  const auto status = [] { return Frame().statusBar()->currentMessage().toStdString(); };
+  if (GetParam().status)
+    EXPECT_TRUE(WaitFor([&] { return status() == GetParam().status; }, kGivenBackLimit)) << status();
+  else
+    EXPECT_EQ(status(), "");
   ScreenshotOfProgram(std::string("jd_syncing_") + GetParam().name + ".png");
   EXPECT_TRUE(givenBack) << "asked " << asked << " times, the program's window "
                          << (Frame().isEnabled() ? "enabled" : "greyed") << "; " << Others() << BoxTexts(boxes);
@@ -110,7 +122,10 @@ TEST_P(JdSyncingRoad, AMasterSlaveFailureAnsweredEitherWayGivesTheWindowBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, JdSyncingRoad,
-                         ::testing::Values(SyncingAnswer{"Yes", QMessageBox::Yes}, SyncingAnswer{"No", QMessageBox::No}),
+                         ::testing::Values(SyncingAnswer{"Yes", QMessageBox::Yes,
+                                                           "The cameras stay connected as they are; the master/slave "
+                                                           "setup failed."},
+                                           SyncingAnswer{"No", QMessageBox::No, nullptr}),
                          [](const ::testing::TestParamInfo<SyncingAnswer>& info) { return std::string(info.param.name); });
 
 }  // namespace
