@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -128,6 +130,63 @@ TEST_F(LiveWindowsRoad, TiledCameraWindowsInViewAllShowTheirCamerasLivePictures)
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == vokaDoc; }, kStepLimit));
   ASSERT_NO_FATAL_FAILURE(EveryPictureChanges(Windows()));
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts();
+}
+
+// View > Live Time Display in the WK window: its live picture (320x240 here) gets the time in a
+// black box along the top, from 215 to 15 pixels left of the picture's right edge and 24 pixels
+// high, the time centred in it in magenta (the camera is in VIEW); left of the box the picture
+// stays the camera's. Unticked again, the box goes.
+TEST_F(LiveWindowsRoad, LiveTimeDisplayWritesTheTimeInItsBoxByThePicturesRightEdge) {
+  constexpr int kLiveTimeDisplay = 33066;
+  ASSERT_NO_FATAL_FAILURE(OpenAllCameras());
+  ASSERT_NO_FATAL_FAILURE(TileAndView());
+  Frame().MdiArea()->setActiveSubWindow(wkDoc->GetViewFrame());
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc; }, kStepLimit));
+  struct Box {
+    bool black = false;     // every pixel of the box black or of the time's colour
+    int textLeft = -1, textRight = -1;
+    bool leftOfBoxDrawn = false;  // a pixel left of the box in its rows is neither
+  };
+  const auto measure = [&]() -> Box {
+    Box box;
+    const platform::gdi::HBITMAP bitmap = wkDoc->GetFrameBitmap();
+    if (bitmap == nullptr) return box;
+    const platform::gdi::Dib& dib = bitmap->dib();
+    const int w = dib.width(), left = w - 215, right = w - 15;
+    if (left < 1 || dib.height() < 24) return box;
+    box.black = true;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < right + 15; ++x) {
+        const platform::gdi::COLORREF c = dib.pixel(x, y);
+        const bool ofTime = (c & 0x0000FF00) == 0;  // black or magenta shades
+        if (x < left || x >= right) {
+          box.leftOfBoxDrawn = box.leftOfBoxDrawn || (x < left && !ofTime);
+          continue;
+        }
+        if (!ofTime) box.black = false;
+        if (c != 0) {
+          if (box.textLeft < 0 || x < box.textLeft) box.textLeft = x;
+          box.textRight = std::max(box.textRight, x);
+        }
+      }
+    return box;
+  };
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kLiveTimeDisplay));
+  Box shown;
+  const bool drawn = WaitFor([&] {
+    shown = measure();
+    return shown.black && shown.textLeft >= 0;
+  }, kStepLimit);
+  ScreenshotOfProgram("live_time_display.png");
+  ASSERT_TRUE(ClickMenuItemOnceEnabled(kLiveTimeDisplay));
+  ASSERT_TRUE(drawn) << "no time in its box; text " << shown.textLeft << ".." << shown.textRight;
+  const int width = wkDoc->GetFrameBitmap()->dib().width();
+  EXPECT_TRUE(shown.leftOfBoxDrawn) << "the picture left of the box is gone";
+  EXPECT_GT(shown.textLeft, width - 215);
+  EXPECT_LT(shown.textRight, width - 16);
+  EXPECT_LE(std::abs(shown.textLeft + shown.textRight + 1 - (2 * width - 230)), 4)
+      << "not centred: " << shown.textLeft << ".." << shown.textRight;
+  EXPECT_TRUE(WaitFor([&] { return !measure().black; }, kStepLimit)) << "the box stays after the untick";
 }
 
 TEST_F(LiveWindowsRoad, ACameraListRowBringsItsWindowAndTheSelectsShowItsSettings) {

@@ -33,6 +33,12 @@ constexpr int kSpiTextLeft = 4;
 constexpr int kSpiTextTop = 2;
 constexpr int kSpiTextPitch = 16;
 constexpr int kSpiLampCell = 16;
+// The live time's box along the top: from 215 to 15 pixels left of the picture's right edge,
+// 24 pixels high, the time centred in it in 17-pixel Arial.
+constexpr int kSpiTimeBoxFromRight = 215;
+constexpr int kSpiTimeBoxToRight = 15;
+constexpr int kSpiTimeBoxHeight = 24;
+constexpr int kSpiTimeFontHeight = 17;
 
 int NormalisedAngle(int angle) {
   int a = angle % 360;
@@ -200,15 +206,25 @@ void LiveSpiItems::Draw(gdi::Bitmap& target) const {
                  QImage::Format_BGR888);
   gdi::DC dc(picture);
   dc.SetBkMode(gdi::TRANSPARENT);
+  if (liveTime.visible) {
+    // Placed by the picture's width as the camera sent it (before any turn of the display).
+    const int right = imageWidth > 0 ? imageWidth : dib.width();
+    gdi::RECT box{right - kSpiTimeBoxFromRight, 0, right - kSpiTimeBoxToRight, kSpiTimeBoxHeight};
+    dc.FillRect(box, gdi::CreateSolidBrush(gdi::RGB(0, 0, 0)));
+    const gdi::Font font = gdi::CreateFont(kSpiTimeFontHeight, 0, 0, 0, gdi::FW_NORMAL, false, false,
+                                           false, gdi::DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    const gdi::Font* previous = dc.SelectObject(&font);
+    dc.SetTextColor(liveTime.colour);
+    dc.DrawText(liveTime.text, box, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+    if (previous != nullptr) dc.SelectObject(previous);
+  }
   int line = 0;
-  auto drawItem = [&](const LiveSpiItem& item) {
-    if (!item.visible || item.text.empty()) return;
+  for (const LiveSpiItem& item : extra) {
+    if (!item.visible || item.text.empty()) continue;
     dc.SetTextColor(item.colour);
     dc.TextOut(kSpiTextLeft, kSpiTextTop + kSpiTextPitch * line, item.text);
     ++line;
-  };
-  drawItem(liveTime);
-  for (const LiveSpiItem& item : extra) drawItem(item);
+  }
   if (eventMarkDisplay && dib.width() >= kSpiLampCell && dib.height() >= kSpiLampCell) {
     const gdi::RECT box{dib.width() - kSpiLampCell, 0, dib.width(), kSpiLampCell};
     dc.FillRect(box, gdi::CreateSolidBrush(lampFrameColour));

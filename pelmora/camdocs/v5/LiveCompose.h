@@ -64,8 +64,11 @@ struct LiveSpiItems {
 
   // The lamp's colours (lit yellow on black) and the extra items' colour.
   void SetColors();
-  // Draws the visible items and, with the event-mark display on, the event lamp (lit for the
-  // event text "1") onto a 24-bit top-down picture.
+  // Draws the visible items onto a 24-bit top-down picture: the live time in a black box along
+  // the top, from 215 to 15 pixels left of the right edge of a picture `imageWidth` wide (on a
+  // picture narrower than that the box begins left of it and the time is cut), the other texts
+  // at the top-left, and, with the event-mark display on, the event lamp (lit for the event
+  // text "1") in the top-right corner.
   void Draw(platform::gdi::Bitmap& target) const;
 };
 

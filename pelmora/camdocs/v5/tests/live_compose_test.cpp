@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -164,6 +165,68 @@ TEST(LiveCompose, SuperimposedItemsFollowModeAndOptions) {
   EXPECT_EQ(items.liveTime.text, "10:00:00");
   EXPECT_EQ(items.liveTime.colour, 0x00FFFF00u);  // cyan outside ARM, REC and VIEW
   EXPECT_TRUE(items.extra[2].visible);
+}
+
+// The live time stands in a black box along the top, from 215 to 15 pixels left of the
+// picture's right edge and 24 pixels high, centred in it in its colour; the rest of the
+// picture is untouched. On a picture narrower than the box (the stand-ins' 32x24) the box
+// begins left of the picture and only its right end is drawn.
+TEST(LiveCompose, LiveTimeIsCentredInItsBoxByThePicturesRightEdge) {
+  struct Row {
+    int width;
+    int height;
+    const char* mode;
+    gdi::COLORREF colour;
+  };
+  for (const Row& r : {Row{320, 40, "VIEW", 0x00FF00FF}, Row{256, 30, "READY", 0x00FFFF00}, Row{32, 24, "VIEW", 0x00FF00FF}}) {
+    SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+    gdi::Dib dib(r.width, r.height, 24);
+    const gdi::COLORREF grey = gdi::RGB(90, 90, 90);
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) dib.setPixel(x, y, grey);
+    const gdi::Bitmap source(std::move(dib));
+    LiveComposeOptions options;
+    options.liveTimeDisplay = true;
+    LiveSpiItems items;
+    CLiveData live;
+    live.text = LiveText(r.mode, "0", 3, "0", "2027/01/01 12:34:56");
+    const gdi::BitmapPtr out = ComposeLiveBitmap(&source, live, {}, options, items);
+    ASSERT_TRUE(out);
+    const int left = r.width - 215, right = r.width - 15;
+    int textLeft = r.width, textRight = -1, textTop = r.height, textBottom = -1, strays = 0;
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) {
+        const gdi::COLORREF c = out->dib().pixel(x, y);
+        const bool inBox = x >= left && x < right && y < 24;
+        if (!inBox) {
+          strays += c != grey ? 1 : 0;
+          continue;
+        }
+        if (c == 0) continue;
+        // Text pixels are of the time's colour, blended into the black at their edges.
+        const bool ofColour = (c & ~r.colour & 0x00FFFFFF) == 0;
+        strays += ofColour ? 0 : 1;
+        textLeft = std::min(textLeft, x);
+        textRight = std::max(textRight, x);
+        textTop = std::min(textTop, y);
+        textBottom = std::max(textBottom, y);
+      }
+    EXPECT_EQ(strays, 0);
+    if (r.width < 215) {
+      // The time's middle lies left of the picture: only the box's end shows.
+      EXPECT_EQ(out->dib().pixel(right - 1, 0), 0u);
+      EXPECT_EQ(out->dib().pixel(right, 0), grey);
+      continue;
+    }
+    ASSERT_GE(textRight, 0) << "no text drawn";
+    EXPECT_GT(textLeft, left);
+    EXPECT_LT(textRight, right - 1);
+    EXPECT_LE(std::abs((textLeft + textRight + 1) - (left + right)), 4) << textLeft << ".." << textRight;
+    EXPECT_GT(textRight - textLeft, 100);  // the whole time in 17-pixel letters
+    EXPECT_LE(textBottom - textTop + 1, 17);
+    EXPECT_GE(textBottom - textTop + 1, 10);
+    EXPECT_LE(std::abs((textTop + textBottom + 1) - 24), 6) << textTop << ".." << textBottom;
+  }
 }
 
 TEST(LiveCompose, ExposureHooksConvertTheComposedPictureOnly) {
@@ -336,11 +399,12 @@ TEST_F(LiveComposeDoc, BarPictureIsComposedAndSavedAsSample) {
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->width(), 48);
   EXPECT_EQ(out->height(), 64);
-  // Mirrored, then turned clockwise: the source's top-right pixel is the top-right one now
-  // (the lamp's cell covers that corner, so compare one row lower than its 16 pixels).
-  const gdi::COLORREF got = out->dib().pixel(47 - 16, 0);
-  EXPECT_EQ(gdi::GetRValue(got), qRed(picture.pixel(63, 16)));
-  EXPECT_EQ(gdi::GetBValue(got), qBlue(picture.pixel(63, 16)));
+  // Mirrored, then turned clockwise: the source's right column is the top row now (the lamp's
+  // cell covers its corner and the time's box the top 24 rows, so compare row 24, the source's
+  // column 24 left of its right edge).
+  const gdi::COLORREF got = out->dib().pixel(47 - 16, 24);
+  EXPECT_EQ(gdi::GetRValue(got), qRed(picture.pixel(63 - 24, 16)));
+  EXPECT_EQ(gdi::GetBValue(got), qBlue(picture.pixel(63 - 24, 16)));
   if (const char* dir = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     std::filesystem::create_directories(dir);
     gdi::writeBmpFile(std::string(dir) + "/qv-composed-live-frame.bmp", out->dib());
