@@ -271,19 +271,56 @@ TEST_F(AutoLoopRoad, ThreeCyclesSaveEveryCameraEachCycleAndAskNothingOnTheWay) {
   EXPECT_EQ(window->CountLabel(), "Number of times");
   EXPECT_EQ(window->CountText(), "1/3");
   Screenshot(*window, "auto_loop_window.png");
-  // What the loop's window said on the way; while it waits for the recordings' end it names the
-  // camera it waits for (the VOKA Eye, whose recording ends last).
+  // What the loop's window said on the way, looked at every few milliseconds (also while the
+  // program waits inside a step); while it waits for the recordings' end it names the camera it
+  // waits for (the VOKA Eye, whose recording ends last).
   std::set<std::string> steps;
-  const bool ended = WaitFor([&] {
-    if (auto* shown = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg())) steps.insert(shown->StepText());
-    return !bar->IsAutoSequence() && reader.Count(kCompleted) > 0;
-  }, kLoopLimit);
+  struct Sample {
+    int cycle, step;
+    std::string text;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::vector<Sample> samples;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* shown = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
+    if (!shown) return;
+    steps.insert(shown->StepText());
+    samples.push_back({static_cast<int>(bar->LoopCount()), bar->LoopStep(), shown->StepText(),
+                       std::chrono::steady_clock::now()});
+  });
+  look.start(5);
+  const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && reader.Count(kCompleted) > 0; }, kLoopLimit);
+  look.stop();
   ASSERT_TRUE(ended) << States() << reader.All();
   std::string said, vokaName;
   for (const std::string& step : steps) said += " [" + step + "]";
   for (CDevCtlDoc* d : docs)
     if (d->IsVokaCamera()) vokaName = d->GetDisplayName();
   EXPECT_EQ(steps.count("Waiting Rec End... ( " + vokaName + " )"), 1u) << said;
+  // From the wait for the recordings' end to the download's start the window always says what
+  // the loop waits for: "Waiting Rec End..." until the recordings have ended, then "Please
+  // Wait..." through the loop's pause. That takes the VOKA Eye's recording (its controller
+  // ends it 5 s after the trigger delay and then takes the recording over) and the pause: no
+  // time-out is waited out on the way.
+  const auto bound = std::chrono::milliseconds(5000 + App().options.zelo.autoSeqDelay + 5000);
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle + 1));
+    std::optional<std::chrono::steady_clock::time_point> waitFrom, downloadFrom;
+    for (const Sample& sample : samples) {
+      if (sample.cycle != cycle) continue;
+      if (sample.step == 4) {
+        if (!waitFrom) waitFrom = sample.at;
+        EXPECT_EQ(sample.text.rfind("Waiting Rec End...", 0), 0u) << sample.text;
+      } else if (sample.step == 5 && !downloadFrom) {
+        if (sample.text == "Downloading...") downloadFrom = sample.at;
+        else EXPECT_EQ(sample.text, "Please Wait...");
+      }
+    }
+    ASSERT_TRUE(waitFrom && downloadFrom) << said;
+    EXPECT_LE(*downloadFrom - *waitFrom, bound)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(*downloadFrom - *waitFrom).count() << " ms";
+  }
   EXPECT_EQ(reader.texts, std::vector<std::string>{"modal: " + kCompleted}) << reader.All();
 
   ASSERT_EQ(docs.size(), 4u);
