@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -66,6 +67,20 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds
     if (timer.elapsed() > limit.count()) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QTest::qWait(5);
+  }
+  return true;
+}
+
+// Runs the event loop until the work queued for the program's thread so far has run, and the
+// work that queued in its turn: a marker posted behind it is delivered, `rounds` times over (a
+// handler that queues a follow-up, which queues a box, is through after three). Use it where a
+// test asks "has everything this step set off run?" (a second box, the window left in front),
+// in place of waiting a while. False when the bound ran out first.
+inline bool RunQueuedWork(int rounds = 3, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  for (int i = 0; i < rounds; ++i) {
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+    if (!WaitFor([&] { return *reached; }, limit)) return false;
   }
   return true;
 }

@@ -399,8 +399,8 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
   wk->data.holdAfter = -1;
-  QTest::qWait(500);
-  EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return bar->AutoSeqDlg() == nullptr; }, kCancelLimit));
+  ASSERT_TRUE(RunQueuedWork());
   EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
   EXPECT_TRUE(Frame().isEnabled());
 }
@@ -472,8 +472,8 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
     camera->faults.silent = false;
     camera->data.holdAfter = -1;
   }
-  QTest::qWait(500);
-  EXPECT_EQ(bar->AutoSeqDlg(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return bar->AutoSeqDlg() == nullptr; }, kCancelLimit));
+  ASSERT_TRUE(RunQueuedWork());
   EXPECT_EQ(reader.Count(kCompleted), 0u) << reader.All();
   EXPECT_TRUE(Frame().isEnabled());
   Screenshot(Frame(), "auto_loop_cancel_silent_cameras.png");

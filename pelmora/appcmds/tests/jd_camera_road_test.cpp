@@ -261,7 +261,7 @@ TEST_F(JdRecordedCameraRoad, ADownloadDamagedOnTheWayIsToldOnceAndKeptBesideItsN
   ASSERT_TRUE(WaitFor([&] { return answered && !boxes.calls().empty() && doc->IsStateReady() && !JdBar()->IsPlanActive(); },
                       kCameraWait))
       << BoxTexts(boxes);
-  QTest::qWait(500);  // a second box would come now
+  ASSERT_TRUE(RunQueuedWork());  // a second box would have come by now
   // Every box the download shows counts: one, the download's report.
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
   const std::string told = boxes.calls()[0].text;

@@ -135,7 +135,7 @@ TEST_F(JdSegmentsRoad, BothSegmentsDownloadCollectivelyAndTheSegmentRowKeepsTheW
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_TRUE(WaitFor([&] { return doc->GetCurrentSegment() == 2 && SegmentRow(*doc, 1) >= 0; }, kCameraWait))
       << BoxTexts(boxes);
-  QTest::qWait(500);
+  ASSERT_TRUE(RunQueuedWork());  // what the switch set off has run
   EXPECT_GE(SegmentRow(*doc, 0), 0) << "the camera's row is gone";
   EXPECT_TRUE(HasWindow(*doc)) << "the camera's window is gone";
   EXPECT_TRUE(boxes.calls().empty()) << BoxTexts(boxes);

@@ -606,7 +606,7 @@ TEST_F(QvWkRoad, ADownloadDamagedOnTheWayIsToldAndKeptBesideItsName) {
   const fs::path file = DownloadThroughTheMenu("road-damaged", 0, 19, true);
   const fs::path kept = file.parent_path() / "road-damaged-damaged.pkv";
   ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && Frame().isEnabled(); }, kStepLimit)) << BoxTexts(boxes);
-  QTest::qWait(500);  // a second box would come now
+  ASSERT_TRUE(RunQueuedWork());  // a second box would have come by now
   // Every box the download shows counts: one, the download's report.
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
   const std::string told = boxes.calls()[0].text;

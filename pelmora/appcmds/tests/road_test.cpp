@@ -120,7 +120,8 @@ TEST_F(RoadTest, RecordingOpensPlaysStepsShowsItsInformationAndConvertsToEveryFo
   // Playing and stopping with Ctrl+Space.
   KeyToView(Qt::Key_Space);
   EXPECT_TRUE(WaitFor([&] { return doc->IsPlayActive(); }, std::chrono::seconds(10)));
-  QTest::qWait(300);
+  // Stopped once the play has moved on from the first frame.
+  EXPECT_TRUE(WaitFor([&] { return doc->GetCurrentPos() != doc->GetRangeStart(); }, std::chrono::seconds(10)));
   KeyToView(Qt::Key_Space);
   EXPECT_TRUE(WaitFor([&] { return !doc->IsPlayActive(); }, std::chrono::seconds(10)));
 
@@ -275,7 +276,7 @@ TEST_F(RoadTest, ARecordingWithDamagedFramesOpensAndIsToldDamagedInFrontOfItsWin
   auto* doc = dynamic_cast<CPkvdDoc*>(OpenThroughMenu(path));
   ASSERT_NE(doc, nullptr);
   ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty(); })) << "nothing was told";
-  QTest::qWait(300);  // a second box would come now
+  ASSERT_TRUE(RunQueuedWork());  // a second box would have come by now
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
   const platform::window::MessageBoxRequest box = boxes.calls()[0];
   EXPECT_EQ(box.text, FormatText(LoadString(4630).c_str(), path.c_str()));
