@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -198,8 +199,7 @@ TEST_P(BarsAfterRecording, ShowTheRecordingOfTheWindowInFront) {
   ASSERT_NO_FATAL_FAILURE(RecordAllFrom(front));
   ASSERT_EQ(CameraDocs().size(), 3u) << States();
   // Everything the recording's end sets off has run.
-  QTest::qWait(500);
-  QApplication::processEvents();
+  ASSERT_TRUE(RunQueuedWork());
   ASSERT_EQ(Frame().GetActiveDoc(), front);
   const BarsShown after = Bars();
   ShotOfProgram(qvInFront ? "many_cameras_recorded_qv.png" : "many_cameras_recorded_voka.png");
@@ -209,8 +209,7 @@ TEST_P(BarsAfterRecording, ShowTheRecordingOfTheWindowInFront) {
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == wkDoc && Frame().isEnabled(); }, kStepLimit));
   ActivateWindowOf(front);
   ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == front && Frame().isEnabled(); }, kStepLimit));
-  QTest::qWait(200);
-  QApplication::processEvents();
+  ASSERT_TRUE(RunQueuedWork());
   const BarsShown again = Bars();
   EXPECT_TRUE(again.listEnabled) << again;
   EXPECT_EQ(again.end - again.begin + 1, frames) << again;
@@ -515,6 +514,8 @@ TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
   const std::string drive = CDiskCheck::GetRootPath(folder.string());
   CDiskCheck* watcher = Frame().DiskCheck();
   ASSERT_NE(watcher, nullptr);
+  // The checks that found less free than the margin: the drive full to the program.
+  auto foundFull = std::make_shared<std::atomic<int>>(0);
   watcher->SetFreeSpaceQuery([=](const std::string& root) -> std::optional<uint64_t> {
     if (root != drive) return CDiskCheck::StatvfsFreeSpace(root);
     uint64_t used = 0;
@@ -522,7 +523,9 @@ TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
     for (const auto& e : fs::recursive_directory_iterator(folder, ec))
       if (e.is_regular_file(ec)) used += e.file_size(ec);
     const uint64_t limit = margin + static_cast<uint64_t>(recording / 2);
-    return used >= limit ? 0 : limit - used;
+    const uint64_t free = used >= limit ? 0 : limit - used;
+    if (free < margin) ++*foundFull;
+    return free;
   });
   // The camera serves the recording in small pieces and holds the save past the limit until the
   // watcher has had time to see it; then one more piece comes down, whose progress finds the
@@ -534,7 +537,8 @@ TEST_F(ManyCamerasRoad, ADownloadThatFillsItsDriveStopsWithTheDiskFullMessage) {
   const bool* saveAnswered = AnswerWkSaveDialog(file, recorded, [] {}, false);
   ASSERT_TRUE(ClickInFront(kDownloadCommand));
   ASSERT_TRUE(WaitFor([&] { return *saveAnswered && wk->data.heldReplies.load() > 0; }, kStepLimit)) << BoxTexts();
-  QTest::qWait(3 * std::max(10, App().options.zelo.diskCheckTime));
+  // Held until the watcher has found the drive full, and checked again after that.
+  ASSERT_TRUE(WaitFor([&] { return foundFull->load() >= 2; }, kStepLimit)) << BoxTexts();
   wk->data.holdAfter = recording * 3 / 5 + kChunk;
   ASSERT_TRUE(WaitFor([&] { return wk->tt.Stops() > stops; }, kStepLimit)) << BoxTexts();
   ASSERT_TRUE(WaitFor([&] { return !boxes.calls().empty() && Frame().isEnabled(); }, kStepLimit)) << BoxTexts();
