@@ -95,7 +95,10 @@ TEST(CamCtlWait, LateCompletionIsIgnoredAndTheNextCommandRunsAtOnce) {
   ASSERT_EQ(owner.reports.size(), 1u);
   EXPECT_EQ(owner.reports[0].second, "CommandEnd TimeOut [100]ms, ParameterID[1502] (mode command: VIEW, ARM, REC, PLAY, LOOP or READY)");
   // The late completion arrives while nothing waits for it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (owner.target.pendingCount() == 0 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(owner.target.pendingCount(), 0u) << "the late completion never came";
   owner.target.dispatchPending();
   ctl.script = {{1, kCodeMode, 0, 0}};
   EXPECT_TRUE(ctl.StopAndWait(1));
