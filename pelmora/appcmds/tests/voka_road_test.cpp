@@ -241,28 +241,19 @@ TEST_F(VokaEyeRoad, RegisteredOpenedViewedSetArmedTriggeredSavedOpenedAndConvert
     QTest::keyClick(edit, Qt::Key_Return);
   });
   ASSERT_TRUE(ClickMenuItemOnceEnabled(32824));
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(saved); }, kCameraLimit)) << Texts(boxes.calls());
-  // The save has ended when the camera is READY again and the file no longer grows.
-  uintmax_t size = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    if (!doc->IsStateReady() || QApplication::activeModalWidget() != nullptr) return false;
-    const uintmax_t now = fs::file_size(saved);
-    const bool still = now == size && now > 0;
-    size = now;
-    QTest::qWait(500);
-    return still;
-  }, kCameraLimit)) << doc->m_strState;
-  {
-    jd_pkvd_fc::JdIPKVD reader(saved.string(), true);
-    EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
-  }
-  // The end of the save opens the saved recording as a window of its own.
+  // The end of the save opens the saved recording as a window of its own, the camera READY
+  // again.
   CPkvdDoc* recording = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     for (CLuvexDoc* d : Manager().AllDocuments())
       if (auto* pkvd = dynamic_cast<CPkvdDoc*>(d); pkvd && pkvd->GetFullPath() == saved.string()) recording = pkvd;
-    return recording != nullptr;
-  }, 20s));
+    return recording != nullptr && doc->IsStateReady() && QApplication::activeModalWidget() == nullptr;
+  }, kCameraLimit)) << doc->m_strState << Texts(boxes.calls());
+  ASSERT_TRUE(fs::exists(saved));
+  {
+    jd_pkvd_fc::JdIPKVD reader(saved.string(), true);
+    EXPECT_EQ(reader.GetFamily(), jd_pkvd_fc::JdIPKVD::Family::V4);
+  }
   EXPECT_EQ(offeredFirst, first);
   EXPECT_EQ(offeredLast, last);
   EXPECT_EQ(recording->GetLastPos().frame - recording->GetFirstPos().frame, last - first);
