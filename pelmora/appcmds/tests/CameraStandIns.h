@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
@@ -66,6 +68,30 @@ inline void PointServerAt(const char* key, uint16_t port) {
   ASSERT_EQ(k.setDword("FindUDPPort", port), reg::kSuccess);
   ASSERT_EQ(k.setDword("FindWait", 300), reg::kSuccess);
 }
+
+// A camera library's time-out setting held at a value for one test and removed again at its
+// end: a test whose camera stays silent waits out the program's time-outs, and shorter ones
+// leave what it checks the same.
+class HeldSetting {
+ public:
+  HeldSetting(std::string key, std::string name, uint32_t value) : key_(std::move(key)), name_(std::move(name)) {
+    namespace reg = platform::registry;
+    reg::Key k;
+    held_ = reg::createKey(reg::Root::LocalMachine, key_, k) == reg::kSuccess && k.setDword(name_, value) == reg::kSuccess;
+  }
+  ~HeldSetting() {
+    namespace reg = platform::registry;
+    reg::Key k;
+    if (reg::createKey(reg::Root::LocalMachine, key_, k) == reg::kSuccess) (void)k.deleteValue(name_);
+  }
+  HeldSetting(const HeldSetting&) = delete;
+  HeldSetting& operator=(const HeldSetting&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::string key_, name_;
+  bool held_ = false;
+};
 
 // A search port where nothing answers, for a server whose cameras the road has none of: its
 // search then finds no camera of another program on the machine (the default port is shared).

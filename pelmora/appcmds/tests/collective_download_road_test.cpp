@@ -42,6 +42,7 @@
 #include "pelmora/devdoc/SceneParam.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
 #include "platform/window/MessageBox.h"
+#include "telgar/TelgarSettings.h"
 #include "testpeers/v5cam/QvRecording.h"
 
 namespace pelmora::road {
@@ -122,7 +123,7 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
   // VIEW, ARM and the trigger from the WK window: every camera records.
   void RecordAll() {
     ASSERT_NO_FATAL_FAILURE(RecordAllFrom(wkDoc));
-    QTest::qWait(300);
+    ASSERT_TRUE(RunQueuedWork());
     boxes.clear();
   }
 
@@ -298,6 +299,20 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
     });
   }
 
+  // Silences the VOKA Eye camera once it has served a few frames of the save (as
+  // WhenVokaHasServedFrames); `heard` then holds the requests it had heard by then.
+  std::thread SilenceVokaMidSave(std::atomic<bool>& silenced, std::atomic<size_t>& heard) {
+    return WhenVokaHasServedFrames([this, &heard] {
+      voka.faults().silent = true;
+      heard = voka.Requests().size();
+    }, silenced);
+  }
+  // Waits until the silenced camera has heard a request it leaves unanswered: the program is
+  // inside that request's wait.
+  bool ARequestGoesUnanswered(const std::atomic<bool>& silenced, const std::atomic<size_t>& heard) {
+    return WaitFor([&] { return silenced.load() && voka.Requests().size() > heard.load(); }, kFailureLimit);
+  }
+
   std::vector<CDevCtlDoc*> heads;
   fs::path downloads;
 
@@ -410,8 +425,7 @@ TEST_P(OneByOneDownload, OffersTheNewRecordingAndOpensTheFileInFront) {
     }, kStepLimit)) << offered << BoxTexts() << States();
     EXPECT_EQ(offered, std::to_string(recorded.recStart) + ".." + std::to_string(recorded.recEnd));
     // Everything the end of the download sets off has run: the file's window stays in front.
-    QTest::qWait(500);
-    QApplication::processEvents();
+    ASSERT_TRUE(RunQueuedWork());
     EXPECT_EQ(Frame().GetActiveDoc(), opened) << (Frame().GetActiveDoc() ? Frame().GetActiveDoc()->GetTitle() : "none");
     ASSERT_GE(opened->GetBlockList().GetCount(), 1);
     const SBIITEM& saved = opened->GetBlockList().GetBlock(0);
@@ -496,16 +510,23 @@ class SilentCamera : public CollectiveDownloadRoad, public ::testing::WithParamI
 TEST_P(SilentCamera, IsToldInTimeWhileTheDialogAnswersAndTheOthersAreWhole) {
   const bool interrupt = GetParam();
   constexpr auto kAnswerLimit = std::chrono::seconds(5);
+  // The camera library's response time-out, shorter than its 10 s: the program's bound for a
+  // silent camera is made of it.
+  constexpr auto kResponseTimeout = std::chrono::seconds(4);
+  const HeldSetting response(telgar::kSettingsKey, "ResponseTimeout",
+                             static_cast<uint32_t>(std::chrono::milliseconds(kResponseTimeout).count()));
+  ASSERT_TRUE(response.held());
   // The requests a save to a silent camera ends with, unanswered (the frame under way, the
-  // save's stop and the camera's READY), each its three attempts of the controller's 10 s
-  // response time-out, and a little for the rest.
-  constexpr auto kSilentLimit = std::chrono::seconds(100);
+  // save's stop and the camera's READY), each its three attempts of the response time-out, and
+  // a little for the rest.
+  constexpr auto kSilentLimit = 3 * 3 * kResponseTimeout + std::chrono::seconds(30);
   ASSERT_NO_FATAL_FAILURE(OpenCameras());
   ASSERT_NO_FATAL_FAILURE(RecordAll());
   const size_t logBefore = ReadFile(ErrorLog()).size();
   std::atomic<bool> silenced{false};
+  std::atomic<size_t> heard{0};
   QElapsedTimer sinceSilent;
-  std::thread silencer = WhenVokaHasServedFrames([&] { voka.faults().silent = true; }, silenced);
+  std::thread silencer = SilenceVokaMidSave(silenced, heard);
   bool stillSilent = false;
   long long toldAfterMs = -1;
   const Outcome outcome = DownloadCollectively(
@@ -513,8 +534,8 @@ TEST_P(SilentCamera, IsToldInTimeWhileTheDialogAnswersAndTheOthersAreWhole) {
       [&](CContDownloadDlg& dialog) {
         ASSERT_TRUE(WaitFor([&] { return silenced.load(); }, kFailureLimit)) << BoxTexts();
         sinceSilent.start();
-        // Well inside the first request the camera leaves unanswered.
-        QTest::qWait(1000);
+        // Inside the first request the camera leaves unanswered.
+        ASSERT_TRUE(ARequestGoesUnanswered(silenced, heard)) << BoxTexts();
         if (interrupt) {
           QElapsedTimer since;
           since.start();
@@ -632,13 +653,14 @@ TEST_F(TerminationRoad, SigtermEndsTheProgramWithTheDownloadDialogOpenAndADownlo
   ASSERT_NO_FATAL_FAILURE(OpenCameras());
   ASSERT_NO_FATAL_FAILURE(RecordAll());
   std::atomic<bool> silenced{false};
-  std::thread silencer = WhenVokaHasServedFrames([&] { voka.faults().silent = true; }, silenced);
+  std::atomic<size_t> heard{0};
+  std::thread silencer = SilenceVokaMidSave(silenced, heard);
   bool signalled = false;
   QElapsedTimer sinceSignal;
   WhenModalOf<CContDownloadDlg>([&](CContDownloadDlg& dialog) {
     ASSERT_TRUE(ClickButton(&dialog, CContDownloadDlg::kDownload));
     ASSERT_TRUE(WaitFor([&] { return silenced.load(); }, kFailureLimit)) << BoxTexts();
-    QTest::qWait(2000);
+    ASSERT_TRUE(ARequestGoesUnanswered(silenced, heard)) << BoxTexts();
     sinceSignal.start();
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
     signalled = WaitFor([] { return detail::TerminationRequested(); }, kSignalLimit);
