@@ -53,7 +53,7 @@ class DamagedCamera : public ::testing::Test {
   void SetUp() override {
     TestEnv::Get();
     App();
-    TestEnv::SetDword(kRmcKey, "Timeout", 2000);  // a command without an answer ends in 2 s
+    TestEnv::SetDword(kRmcKey, "Timeout", 1000);  // a command without an answer ends in 1 s
     boxes_ = std::make_unique<platform::window::MessageBoxScript>();
     camera_ = testing::StartLoopbackCamera(63);  // 127.63.x.y
     ASSERT_TRUE(camera_.camera);
