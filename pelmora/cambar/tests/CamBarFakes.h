@@ -64,6 +64,17 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
+// Pumps until what was queued for this thread so far, and what that queued in its turn, has run:
+// a marker posted behind it is delivered, `rounds` times over; false after 5 s.
+inline bool PumpQueued(int rounds = 3) {
+  for (int i = 0; i < rounds; ++i) {
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    if (!PumpUntil([&] { return *reached; })) return false;
+  }
+  return true;
+}
+
 struct Posted {
   UINT message;
   WPARAM wParam;

@@ -139,7 +139,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   ASSERT_TRUE(ConnectPumpUntil([this] { return BothIn("VIEW"); }, 5000));
   bar->bar->SetAutoSequence(true);
   bar->bar->OnCameraModeChanged(docs[1]);
-  PumpFor(5);
+  ASSERT_TRUE(PumpQueued());
   EXPECT_EQ(CountPosted(seen, App(0xF), 2), 1u);
   bar->bar->SetAutoSequence(false);
 
@@ -148,7 +148,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
   for (auto& camera : cameras) EXPECT_EQ(camera->tt.Value("L_MODE"), "ARM");
   ASSERT_TRUE(ConnectPumpUntil([this] { return BothIn("ARM"); }, 5000));
   bar->bar->OnCameraModeChanged(docs[0]);
-  PumpFor(5);
+  ASSERT_TRUE(PumpQueued());
   EXPECT_EQ(CountPosted(seen, App(0xF), 3), 1u);
   EXPECT_EQ(bar->bar->LastCommonMode(), "ARM");
 
@@ -166,7 +166,7 @@ TEST_F(ConnectTwoV6Cameras, ConnectViewArmAndDisconnect) {
                                                   "<closed>") == 1; }, 10000));
   EXPECT_EQ(CountPosted(seen, App(0x15), NodeHigh(1, 1)), 1u);
   EXPECT_EQ(CountPosted(seen, App(0x15), NodeHigh(2, 1)), 1u);
-  PumpFor(100);
+  ASSERT_TRUE(PumpQueued());  // a second close would have come by now
   EXPECT_EQ(std::count(bar->frame.messages.begin(), bar->frame.messages.end(), "<closed>"), 1);
   EXPECT_FALSE(bar->bar->IsConnectionComplete());
   EXPECT_FALSE(bar->bar->IsLivePollRunning());
@@ -208,7 +208,7 @@ TEST_F(ConnectTwoV6Cameras, PleaseWaitWhileInitialisingAndCancelDisconnects) {
   EXPECT_TRUE(bar->bar->IsConnectWaiting());
   EXPECT_FALSE(bar->bar->IsConnectionComplete());
   QWidget* dialog = bar->bar->CancelDlg();
-  PumpFor(20);
+  ASSERT_TRUE(PumpQueued());
   if (const char* out = std::getenv("TORMAVEX_TEST_OUTPUT")) {
     QDir().mkpath(out);
     EXPECT_TRUE(dialog->grab().save(QString::fromUtf8(out) + "/please-wait.png"));

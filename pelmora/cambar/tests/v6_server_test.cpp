@@ -105,7 +105,8 @@ TEST_F(BarWithV6Camera, RefusedCommandsReachTheFrameAndTheLockNoticeComesOnce) {
   camera->faults.refuse = true;
   EXPECT_FALSE(ctl->ViewAndWait(1));
   EXPECT_FALSE(ctl->ArmAndWait(1));
-  PumpFor(200);
+  ASSERT_TRUE(PumpUntil([this] { return FrameCount(App(0xF)) > 0; }));
+  ASSERT_TRUE(PumpQueued());  // a second notice would have come by now
   EXPECT_EQ(FrameCount(App(0xF)), 1u);
   EXPECT_TRUE(bar->frame.lockNotice);
   camera->faults.refuse = false;
