@@ -338,6 +338,9 @@ void V6Camera::Serve(int channel, int socket) {
     if (faults.silent) continue;
     Reply reply;
     if (!Answer(channel, session, request, reply)) continue;
+    // A camera stopped while a recording's data wait at the hold (or while it answers requests
+    // that came ahead) sends no more of it: a stopped process's link carries nothing after it.
+    if (channel == 1 && stopping_) return;
     if (const int ms = faults.slowMs; ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     // The header and the reply's own bytes in one piece, a tail of recorded data after them.
     std::vector<uint8_t> packet = EncodePacket(kReplyType[channel], reply.bytes);

@@ -48,8 +48,8 @@ struct DataSwitches {
   std::atomic<int> damageHeadBytes{0};
   std::atomic<uint32_t> damageSizeBytes{0};
   // A PKVD reply that would carry data beyond this many bytes waits until the switch is set back
-  // to -1, the camera is told to stop or the stand-in stops: a save held half-way, for a test to
-  // act on while it runs.
+  // to -1, the camera is told to stop or the stand-in stops (then it is not sent, nor any later
+  // data): a save held half-way, for a test to act on while it runs.
   std::atomic<int64_t> holdAfter{-1};
   std::atomic<int> heldReplies{0};          // PKVD replies that have waited at the hold
   std::atomic<int> lastOpenHead{-1};        // the head byte of the last OPEN; 0 when it had none
