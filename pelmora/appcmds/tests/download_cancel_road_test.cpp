@@ -212,8 +212,7 @@ class DownloadCancelRoad : public FourFamilyRoad {
       EXPECT_TRUE(closed) << "Escape does not close the idle dialog";
       if (!closed) closed = ClickButton(&dialog, CContDownloadDlg::kClose);
     }, kFamilyStepLimit);
-    ProgramInFront();
-    EXPECT_TRUE(ClickMenuItem(kDownloadItem));
+    EXPECT_TRUE(ClickCommand(kDownloadItem, "Camera > Download... once every camera has recorded"));
     EXPECT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; },
                         limit + kFamilyStepLimit * 2))
         << States() << BoxTexts();
@@ -444,8 +443,7 @@ TEST_P(FrozenCamera, IsToldInItsTimeAndNeitherTheQuestionNorTheBoxLocksTheDialog
     EXPECT_TRUE(closed) << "the idle dialog does not close";
     if (!closed) closed = ClickButton(&dialog, CContDownloadDlg::kClose);
   }, kFamilyStepLimit);
-  ProgramInFront();
-  EXPECT_TRUE(ClickMenuItem(kDownloadItem));
+  EXPECT_TRUE(ClickCommand(kDownloadItem, "Camera > Download... once every camera has recorded"));
   EXPECT_TRUE(WaitFor([&] { return closed && QApplication::activeModalWidget() == nullptr; }, kToldLimit + kDownloadLimit))
       << States() << BoxTexts();
   wk->faults.silent = false;

@@ -26,6 +26,7 @@
 #include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/FourFamilyRoad.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/devdoc/PkvdFileSelect.h"
 
@@ -143,8 +144,7 @@ class DownloadPlacesRoad : public FourFamilyRoad {
       ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == &dialog; }, kToldLimit));
       QTest::keyClick(&dialog, Qt::Key_Escape);
     }, kFamilyStepLimit);
-    ProgramInFront();
-    EXPECT_TRUE(ClickMenuItem(kDownloadItem)) << "Camera > Download... is greyed";
+    EXPECT_TRUE(ClickCommand(kDownloadItem, "Camera > Download... once the camera has recorded"));
     EXPECT_TRUE(WaitFor([&] { return typed; }, kFamilyStepLimit)) << "no save dialog";
     return !refused;
   }
