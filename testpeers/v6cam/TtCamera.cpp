@@ -525,6 +525,7 @@ std::vector<std::pair<std::string, bool>> TtCamera::InquiryReply(
         headAttention_[head] = 0;  // read and cleared
         list += (list.empty() ? "" : ",") + std::string(entry);
       }
+      if (attentionHeads.size() > 1) ++multiHeadLists_;
       text(list);
     }
   } else if (row.name == "P_TMSDAT") {

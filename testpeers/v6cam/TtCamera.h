@@ -181,6 +181,10 @@ class TtCamera {
   // for an inquiry and 405 for a set. An empty name answers them normally again.
   void AnswerWithError(const std::string& name);
   int ErrorReplies() const;  // error replies AnswerWithError has sent
+  // The multiple-attention lists answered with more than one head: once two have gone out, the
+  // server has read a list of every head of attentionHeads (its poll asks again only after it
+  // took the answer).
+  int MultiHeadListsServed() const { return multiHeadLists_.load(); }
   // The sets the camera was sent (known commands, taken or refused), in the order they came:
   // the head the command connection reached, the command and its values as they came (texts
   // without their quotes), the last kKeptSets of them. ClearSets forgets them.
@@ -305,6 +309,7 @@ class TtCamera {
   std::vector<SetRequest> sets_;
   std::string errorReplyName_;
   int errorReplies_ = 0;
+  std::atomic<int> multiHeadLists_{0};
   UsbDrive usb_;
   bool usbSaving_ = false;
   bool usbStop_ = false;

@@ -115,6 +115,16 @@ class ConnectedControlOf : public ::testing::Test {
     }
     return -999;
   }
+  // Waits until the server has read a multiple-attention list naming every head of the camera's
+  // attentionHeads (set before: the lists counted from `from` on); false after `bound`.
+  bool HeadsListed(int from = 0, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (camera->tt.MultiHeadListsServed() < from + 2) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
   std::string Get(int16_t id) {
     std::string value;
     EXPECT_EQ(control->Get(id, &value), platform::com::S_OK) << id;

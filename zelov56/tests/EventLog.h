@@ -37,6 +37,16 @@ class EventLog {
     });
     return found;
   }
+  // Waits until `count` events equal to `text` have arrived (after `from`); false after `timeout`.
+  bool WaitForCount(const std::string& text, size_t count, size_t from = 0,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    std::unique_lock g(lock_);
+    return changed_.wait_for(g, timeout, [&] {
+      size_t seen = 0;
+      for (size_t i = from; i < events_.size(); ++i) seen += events_[i] == text ? 1 : 0;
+      return seen >= count;
+    });
+  }
   std::vector<std::string> Events() {
     std::lock_guard g(lock_);
     return events_;

@@ -757,7 +757,7 @@ TEST_F(ZeloV5Download, AConversionSaveFetchesTheTimeStampsFirstAndTakesTheHeadsC
   // Both heads in the camera's attention list, so that the inquire-all reads both heads' values.
   camera->tt.attentionHeads = {1, 2};
   ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(HeadsListed());
   size_t mark = log.Size();
   ASSERT_EQ(control->InqAll(), S_OK);
   ASSERT_GE(log.WaitFor("InqAllEnd(0)", mark, std::chrono::seconds(60)), 0);

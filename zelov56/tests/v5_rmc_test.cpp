@@ -263,7 +263,7 @@ TEST_F(ZeloV5TwoHeads, ExposureModeMarkerAndSharedSettings) {
   ASSERT_GE(log.WaitFor("ModeChanged(", 0, std::chrono::seconds(10)), 0);
   // Both heads are listed once the first two-head list has been read; then no poll until the
   // marker is set.
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(HeadsListed());
   int32_t seq = 0;
   ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
   EXPECT_EQ(Status(seq), 0);
@@ -275,8 +275,7 @@ TEST_F(ZeloV5TwoHeads, ExposureModeMarkerAndSharedSettings) {
   ASSERT_EQ(control->Set(1803, "200", &seq), S_OK);
   EXPECT_EQ(Status(seq), 0);
   // Row 10 is reported for both heads: head 1 by the camera, head 2 by the marker.
-  ASSERT_GE(log.WaitFor("AttentionInqEnd(10)", mark, std::chrono::seconds(10)), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_TRUE(log.WaitForCount("AttentionInqEnd(10)", 2, mark, std::chrono::seconds(10)));
   const auto events = log.Events();
   EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "AttentionInqEnd(10)"), 2);
 
@@ -305,10 +304,11 @@ TEST_F(ZeloV5TwoHeads, TheSecondHeadOfAGroupTakesTheSharedValuesOfTheFirst) {
     return false;
   };
   mark = log.Size();
+  const int listedBefore = camera->tt.MultiHeadListsServed();
   ASSERT_EQ(control->Connect(StandIn::kDevice, 1), S_OK);
   ASSERT_GE(log.WaitFor("Connected(0)", mark), 0);
   ASSERT_GE(log.WaitFor("ModeChanged(", mark, std::chrono::seconds(10)), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // both heads are listed
+  ASSERT_TRUE(HeadsListed(listedBefore));
   CZeloTcpThreadManager* node = control->ThreadManager();
   node->GetNode(0)->key = node->GetNode(1)->key = 7;
   camera->tt.SetValue("R_MTBLK", {"5"});
