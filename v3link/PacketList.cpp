@@ -116,8 +116,10 @@ bool CPacketList::Deserialize(const char* block, std::size_t length) {
     return true;
   }
   if (!text_ || blockSize_ == 0 || length < 2) return fail();
+  // The packet limit bounds what this side puts into a list; an answer block may hold as many
+  // packets as its count can carry, each checked against the text below.
   const long count = ReadHex(block, 2);
-  if (count < 0 || static_cast<std::uint64_t>(count) > packetLimit_) return fail();
+  if (count < 0) return fail();
   const std::size_t index = 2 + 4 * static_cast<std::size_t>(count);
   if (length < index) return fail();
   // The packet text that is kept: what follows the index, up to a zero byte, at most

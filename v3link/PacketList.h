@@ -41,10 +41,11 @@ class CPacketList {
     return Serialize(out, capacity, written);
   }
   // Replaces the list by the block's packets. The block may be this list's own text area (a
-  // received payload is parsed in place). The block is checked before it is taken: the count
-  // must not exceed the packet limit, the index must lie within the block, and the positions
-  // must rise and point into the packet text that is kept (at most BlockSize() - 1
-  // characters, up to a zero byte). A block that fails leaves the list empty: false.
+  // received payload is parsed in place). The block is checked before it is taken: the index
+  // must lie within the block, and the positions must rise and point into the packet text that
+  // is kept (at most BlockSize() - 1 characters, up to a zero byte). The packet limit does not
+  // apply: it bounds appending only, and a camera's answer block may carry more packets than
+  // that. A block that fails leaves the list empty: false.
   bool Deserialize(const char* block, std::size_t length);
   bool ReadBlock(const char* block, std::size_t length) { return Deserialize(block, length); }
   // Clears the positions and zero-fills the text area.

@@ -58,6 +58,19 @@ TEST(PacketList, ParsesAReceivedBlockInPlace) {
   EXPECT_EQ(list.Positions(), (std::vector<std::uint32_t>{0, 20}));
 }
 
+TEST(PacketList, AnswerBlockMayHoldMorePacketsThanTheLimit) {
+  // The limit bounds what is appended; a camera may answer with more packets than that, and
+  // each one is read back in place.
+  CPacketList list(256, 1);
+  std::memcpy(list.Text(), kTwoPackets.data(), kTwoPackets.size());
+  ASSERT_TRUE(list.Deserialize(list.Text(), kTwoPackets.size()));
+  EXPECT_EQ(list.Count(), 2u);
+  CDatapPacketV3 read;
+  ASSERT_TRUE(list.ReadPacket(1, read));
+  EXPECT_EQ(std::string(read.text, read.textLength), "L_BDP_TTLSIZ ?    ");
+  EXPECT_FALSE(list.Append(CDatapPacketV3("abc")));  // the limit still holds for appending
+}
+
 TEST(PacketList, RefusesBlocksTheCameraGotWrong) {
   struct Case {
     const char* what;
@@ -66,7 +79,6 @@ TEST(PacketList, RefusesBlocksTheCameraGotWrong) {
   };
   const Case cases[] = {
       {"one character", "0", 256, 16},
-      {"count beyond the packet limit", kTwoPackets, 256, 1},
       {"index longer than the block", "03000b0010", 256, 16},
       {"count not hexadecimal", "0x000a" + kFirst, 256, 16},
       {"position not hexadecimal", "01zz06" + kFirst, 256, 16},
