@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a command answer block read into a packet list (the first byte
-// picks the list's packet limit): a block that is taken must leave rising positions inside the
-// text it kept, and must be written back as a block of the same packets.
+// picks the list's packet limit, which bounds appending only): a block that is taken must leave
+// rising positions inside the text it kept, no more than the count can carry, and must be
+// written back as a block of the same packets.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::vector<uint32_t> positions = list.Positions();
   const size_t text = list.TextLength();
-  if (positions.size() > limit) std::abort();
+  if (positions.size() > v3link::CPacketList::kMaxBlockCount) std::abort();
   for (size_t i = 0; i < positions.size(); ++i) {
     if (positions[i] >= text) std::abort();
     if (i > 0 && positions[i] <= positions[i - 1]) std::abort();
