@@ -629,6 +629,12 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   // the keys of those it refused are kept in m_recFileUnsetKeys until the next load.
   static constexpr int kPartlySetRecFile = -2;
   std::vector<std::string> m_recFileUnsetKeys;
+  // What a camera family takes from its entry beside the settings every camera takes: the setter
+  // of the custom shutter value, and whether it takes a segment, an EST mode and a LUT.
+  virtual int SetRecFileShutterValue(const std::string& text) { return SetCustomShutterText(text); }
+  virtual bool TakesRecFileSegment() const { return true; }
+  virtual bool TakesRecFileEstMode() const { return true; }
+  virtual bool TakesRecFileLut() const { return true; }
   int SetVideoSelect(bool on) { return SetVideoOutput(on); }
   // the WK-1's dual recording, windowing, optical black, display mode and image trigger
   int GetRecDualRecPrimary(CDualRecParam& value) { return ReadDualRecPrimary(value); }

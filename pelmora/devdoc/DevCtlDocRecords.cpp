@@ -209,7 +209,7 @@ int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
     take("CHROMA", e.chroma, [&] { return SetChromaText(e.chroma); });
     take("KNEE", e.knee, [&] { return SetKneeText(e.knee); });
     take("COMMENT", e.comment, [&] { return SetRecMessageText(e.comment); });
-    take("SHUTTER_VAL", e.shutterValue, [&] { return SetCustomShutterText(e.shutterValue); });
+    take("SHUTTER_VAL", e.shutterValue, [&] { return SetRecFileShutterValue(e.shutterValue); });
     take("SHUTTER", e.shutter, [&] { return SetShutterText(e.shutter); });
     take("TRIGGER", e.trigger, [&] { return SetTriggerPosText(e.trigger); });
     take("TRIGGER_VAL", std::to_string(e.triggerValue), [&] { return SetTriggerValue(e.triggerValue); });
@@ -217,8 +217,9 @@ int CDevCtlDoc::ApplyRecFileEntry(const std::string& path) {
     take(e.Holds("REC_METHOD") ? "REC_METHOD" : "EVTFRM_ENB", e.recMethod,
          [&] { return SetRecMethodAndBlocks(e.recMethod, e.recBlockCount); });
     if (!GetLowLightRateText().empty()) take("LOWLIGHT", e.lowLight, [&] { return SetLowLightText(e.lowLight); });
-    take("CURSEG", e.curSeg, [&] { return SelectSegmentText(e.curSeg, false); });
-    take("ESTMODE", e.estMode, [&] { return SetEstModeText(e.estMode); });
+    if (TakesRecFileSegment()) take("CURSEG", e.curSeg, [&] { return SelectSegmentText(e.curSeg, false); });
+    if (TakesRecFileEstMode()) take("ESTMODE", e.estMode, [&] { return SetEstModeText(e.estMode); });
+    if (!TakesRecFileLut()) continue;
     take("LUT_SEL", e.lutSel, [&] { return SetLutSelect(e.lutSel); });
     if (e.Holds("LUT_CUSTOM_MIN") && e.Holds("LUT_CUSTOM_MAX") && e.Holds("LUT_CUSTOM_GAMMA") &&
         e.lutCustomMin != -1 && e.lutCustomMax != -1 && e.lutCustomGamma != -1) {

@@ -495,8 +495,12 @@ class CZeloDoc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloadD
   int LoadRecParam(const std::string& path);
   // NICKNAME, DEV_TYPE, IPADDRESS and CID present and equal to this camera's, exactly.
   bool MatchesRecParam(const CRecParam& set) const;
-  // ApplyCameraParamList: the entries of a per-camera parameter file that name this camera.
-  int ApplyRecFileEntry(const std::string& path) override;
+  // A parameter file's entry: the custom shutter value goes to the shutter setter, a segment and
+  // an EST mode only to a camera that has them, no LUT.
+  int SetRecFileShutterValue(const std::string& text) override { return SetShutterText(text); }
+  bool TakesRecFileSegment() const override;
+  bool TakesRecFileEstMode() const override;
+  bool TakesRecFileLut() const override { return false; }
   // The current-segment setter: 0 for an empty or non-numeric text.
   int SelectSegmentText(const std::string& text, bool withProgress) override;
 

@@ -154,51 +154,15 @@ int CZeloDoc::LoadRecParam(const std::string& path) {
   return set.unsetKeys.empty() ? 1 : -2;
 }
 
+bool CZeloDoc::TakesRecFileSegment() const { return (m_nOptionFlags & kJdFeatureSegments) != 0; }
+bool CZeloDoc::TakesRecFileEstMode() const { return (m_nOptionFlags & kJdFeatureEst) != 0; }
+
 int CZeloDoc::SelectSegmentText(const std::string& text, bool withProgress) {
   int32_t segment = 0;
   if (!JdParseLong(text, segment)) return 0;
   if (IDevDocControlBar* bar = CurrentDevDocHosts().controlBar)
     return bar->SelectDocSegment(*this, segment, withProgress);
   return SelectSegment(segment);
-}
-
-int CZeloDoc::ApplyRecFileEntry(const std::string& path) {
-  m_recFileUnsetKeys.clear();
-  IDevDocApp* app = CurrentDevDocHosts().app;
-  if (app == nullptr) return 1;
-  // A file that cannot be read applies nothing (the list still holds an older file's entries).
-  if (!path.empty() && !app->LoadRecFile(path)) return 0;
-  for (const CZeloParam& e : app->RecFileEntries()) {
-    if (!IsOwnRecFileEntry(e)) continue;
-    // Only what the file holds is set; the camera keeps the rest. Every setting is tried on its
-    // own, and one the camera did not take (or a camera gone meanwhile) is named.
-    const auto take = [&](const char* key, const std::string& text, const std::function<int()>& set) {
-      if (!e.HoldsValue(key, text)) return;
-      if (set() == 0) m_recFileUnsetKeys.push_back(key);
-    };
-    take("ID", e.id, [&] { return SetDeviceId(e.id); });
-    take("FRAME_RATE_STR", e.frameRateText, [&] { return SetRecordRateText(e.frameRateText); });
-    take("FRAME_SIZE_STR", e.frameSizeText, [&] { return SetFrameSizeText(e.frameSizeText); });
-    take("ENHANCE", e.enhance, [&] { return SetEnhanceText(e.enhance); });
-    take("GAMMA", e.gamma, [&] { return SetGammaText(e.gamma); });
-    take("GAIN", e.gain, [&] { return SetGainText(e.gain); });
-    take("WB", e.wb, [&] { return SetWhiteBalanceText(e.wb); });
-    take("CHROMA", e.chroma, [&] { return SetChromaText(e.chroma); });
-    take("KNEE", e.knee, [&] { return SetKneeText(e.knee); });
-    take("COMMENT", e.comment, [&] { return SetRecMessageText(e.comment); });
-    take("SHUTTER_VAL", e.shutterValue, [&] { return SetShutterText(e.shutterValue); });
-    take("SHUTTER", e.shutter, [&] { return SetShutterText(e.shutter); });
-    take("TRIGGER", e.trigger, [&] { return SetTriggerPosText(e.trigger); });
-    take("TRIGGER_VAL", std::to_string(e.triggerValue), [&] { return SetTriggerValue(e.triggerValue); });
-    take(e.Holds("REC_METHOD") ? "REC_METHOD" : "EVTFRM_ENB", e.recMethod,
-         [&] { return SetRecMethodAndBlocks(e.recMethod, e.recBlockCount); });
-    if (!GetLowLightRateText().empty())
-      take("LOWLIGHT", e.lowLight, [&] { return SetLowLightText(e.lowLight); });
-    if ((m_nOptionFlags & kJdFeatureSegments) != 0)
-      take("CURSEG", e.curSeg, [&] { return SelectSegmentText(e.curSeg, false); });
-    if ((m_nOptionFlags & kJdFeatureEst) != 0) take("ESTMODE", e.estMode, [&] { return SetEstModeText(e.estMode); });
-  }
-  return m_recFileUnsetKeys.empty() ? 1 : kPartlySetRecFile;
 }
 
 }  // namespace pelmora
