@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextBlock>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/ui/DialogControls.h"
 #include "common/ui/UiHooks.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -32,21 +32,6 @@ QString NormaliseLineEnds(const std::string& text) {
   QString s = QString::fromStdString(text);
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   return s;
-}
-
-// The width of one line of text as the edit lays it out, without wrapping.
-int LaidOutLineWidth(const QPlainTextEdit& edit, const QString& line) {
-  QTextLayout layout(line, edit.font());
-  layout.setTextOption(edit.document()->defaultTextOption());
-  layout.beginLayout();
-  QTextLine shown = layout.createLine();
-  if (!shown.isValid()) {
-    layout.endLayout();
-    return 0;
-  }
-  shown.setNumColumns(std::max<int>(1, static_cast<int>(line.size())));
-  layout.endLayout();
-  return static_cast<int>(std::ceil(shown.naturalTextWidth()));
 }
 
 }  // namespace
@@ -122,7 +107,7 @@ bool CCustomMsgDlg::OnInitDialog() {
   int widest = 0, lineHeight = metrics.height(), lines = 0;
   for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next()) {
     widest = std::max({widest, metrics.size(Qt::TextExpandTabs, block.text(), tabStop).width(),
-                       LaidOutLineWidth(*edit_, block.text())});
+                       platform::window::laidOutLineWidth(*edit_, block.text())});
     ++lines;
   }
   const int extraWidth = edit_->width() < widest ? widest - edit_->width() + 5 : 0;

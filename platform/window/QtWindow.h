@@ -7,6 +7,8 @@
 #include "platform/window/MessageBox.h"
 
 class QFileDialog;
+class QPlainTextEdit;
+class QString;
 class QWidget;
 
 namespace platform::window {
@@ -25,6 +27,10 @@ inline constexpr int kTitleBarPixels = 104;
 // Makes the window at least as wide as its title needs in the title bar (unless its width is
 // fixed below that); call after the title is set.
 void keepTitleWhole(QWidget& window);
+
+// The width of one line of text as the text box lays it out on one line (its tab stops and the
+// fonts it falls back to included), which a measure by the font alone can fall short of.
+int laidOutLineWidth(const QPlainTextEdit& edit, const QString& line);
 
 // The side bar of one of the toolkit's file dialogs as wide as its widest place (done to every
 // file dialog as it opens once the toolkit's texts are chosen, useToolkitLanguage).

@@ -21,7 +21,6 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QTextLayout>
 #include <QToolButton>
 
 #include <cmath>
@@ -212,21 +211,6 @@ bool InsideDataControl(const QWidget& w, const QWidget& window) {
 
 using platform::window::kTitleBarPixels;
 
-// The width of one line as a text box lays it out, on one line.
-int LaidOutWidth(const QPlainTextEdit& edit, const QString& line) {
-  QTextLayout layout(line, edit.font());
-  layout.setTextOption(edit.document()->defaultTextOption());
-  layout.beginLayout();
-  QTextLine shown = layout.createLine();
-  if (!shown.isValid()) {
-    layout.endLayout();
-    return 0;
-  }
-  shown.setNumColumns(std::max<int>(1, static_cast<int>(line.size())));
-  layout.endLayout();
-  return static_cast<int>(std::ceil(shown.naturalTextWidth()));
-}
-
 class Checker {
  public:
   Checker(QWidget& window, TextLanguage language, const WindowCheckOptions& options)
@@ -356,7 +340,7 @@ class Checker {
       // As wide as the font measures the line and as the box's own layout sets it (its tab stops
       // and the fonts it falls back to).
       for (const QString& line : lines)
-        Cut(edit, line.trimmed(), std::max(metrics.size(Qt::TextExpandTabs, line, tabStop).width(), LaidOutWidth(edit, line)),
+        Cut(edit, line.trimmed(), std::max(metrics.size(Qt::TextExpandTabs, line, tabStop).width(), platform::window::laidOutLineWidth(edit, line)),
             room.width() + 1);
     }
     if (edit.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)

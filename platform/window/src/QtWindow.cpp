@@ -13,7 +13,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
+#include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
@@ -220,6 +222,20 @@ class KeepEnabledFilter : public QObject {
 };
 
 }  // namespace
+
+int laidOutLineWidth(const QPlainTextEdit& edit, const QString& line) {
+  QTextLayout layout(line, edit.font());
+  layout.setTextOption(edit.document()->defaultTextOption());
+  layout.beginLayout();
+  QTextLine shown = layout.createLine();
+  if (!shown.isValid()) {
+    layout.endLayout();
+    return 0;
+  }
+  shown.setNumColumns(std::max<int>(1, static_cast<int>(line.size())));
+  layout.endLayout();
+  return static_cast<int>(std::ceil(shown.naturalTextWidth()));
+}
 
 void keepTitleWhole(QWidget& window) {
   const int needed = QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) + kTitleBarPixels;
