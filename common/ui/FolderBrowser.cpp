@@ -26,46 +26,36 @@ std::string& ButtonText() {
   return text;
 }
 
-// Qt's directory dialog with the New Folder button; it tracks the folder the user points at.
-class FolderDialog : public QFileDialog {
- public:
-  FolderDialog(QWidget* owner, const std::string& title, const std::string& start)
-      : QFileDialog(owner, QString::fromStdString(title), QString::fromStdString(start)) {
-    setOption(DontUseNativeDialog, true);
-    setOption(ShowDirsOnly, true);
-    setFileMode(Directory);
-    auto* button = new QPushButton(QString::fromStdString(ButtonText()), this);
-    button->setObjectName(QStringLiteral("id%1").arg(kNewFolderButtonId));
-    button->setAutoDefault(false);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(button, grid->rowCount(), 0);
-    connect(button, &QPushButton::clicked, this, [this] { OnNewFolder(); });
-    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) { pointed_ = path.toStdString(); });
-    connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) { pointed_.clear(); });
-  }
-
-  // The folder the New Folder button creates in: the one pointed at, else the one shown.
-  std::string Selection() const {
-    if (!pointed_.empty() && IsFolderPath(pointed_)) return pointed_;
-    return directory().absolutePath().toStdString();
-  }
-
-  void OnNewFolder() {
-    const std::string selection = Selection();
-    if (selection.empty()) return;
-    CNewCreateDirDlg ask(this);
-    ask.currentFolder = selection;
-    if (ask.DoModal() != 1 || ask.name.empty()) return;
-    created = CSHBFolder::CreateFolderIn(selection, ask.name, this);
-    if (!created.empty()) done(QDialog::Accepted);
-  }
-
-  std::string created;
-
- private:
-  std::string pointed_;
-};
-
 }  // namespace
+
+FolderDialog::FolderDialog(QWidget* owner, const std::string& title, const std::string& start)
+    : QFileDialog(owner, QString::fromStdString(title), QString::fromStdString(start)) {
+  setOption(DontUseNativeDialog, true);
+  setOption(ShowDirsOnly, true);
+  setFileMode(Directory);
+  auto* button = new QPushButton(QString::fromStdString(ButtonText()), this);
+  button->setObjectName(QStringLiteral("id%1").arg(kNewFolderButtonId));
+  button->setAutoDefault(false);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(button, grid->rowCount(), 0);
+  connect(button, &QPushButton::clicked, this, [this] { OnNewFolder(); });
+  connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) { pointed_ = path.toStdString(); });
+  connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) { pointed_.clear(); });
+}
+
+std::string FolderDialog::Selection() const {
+  if (!pointed_.empty() && IsFolderPath(pointed_)) return pointed_;
+  return directory().absolutePath().toStdString();
+}
+
+void FolderDialog::OnNewFolder() {
+  const std::string selection = Selection();
+  if (selection.empty()) return;
+  CNewCreateDirDlg ask(this);
+  ask.currentFolder = selection;
+  if (ask.DoModal() != 1 || ask.name.empty()) return;
+  created = CSHBFolder::CreateFolderIn(selection, ask.name, this);
+  if (!created.empty()) done(QDialog::Accepted);
+}
 
 // --- new folder name -------------------------------------------------------------------------
 

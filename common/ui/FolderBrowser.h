@@ -10,6 +10,8 @@
 //   std::string chosen;
 //   if (browser.Browse(UiText(602), chosen, owner)) ...
 
+#include <QFileDialog>
+
 #include <string>
 
 #include "common/ui/BaseDialog.h"
@@ -37,6 +39,23 @@ class CNewCreateDirDlg : public CBaseDialog {
  private:
   QLabel* folder_;
   QLineEdit* nameEdit_;
+};
+
+// The browser's window: Qt's directory dialog with the New Folder button; it tracks the folder
+// the user points at.
+class FolderDialog : public QFileDialog {
+ public:
+  FolderDialog(QWidget* owner, const std::string& title, const std::string& start);
+
+  // The folder the New Folder button creates in: the one pointed at, else the one shown.
+  std::string Selection() const;
+  // Asks for the name, creates the folder and ends the browser with it.
+  void OnNewFolder();
+
+  std::string created;
+
+ private:
+  std::string pointed_;
 };
 
 class CSHBFolder {
