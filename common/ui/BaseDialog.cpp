@@ -3,6 +3,8 @@
 #include "common/ui/UiHooks.h"
 #include "platform/window/QtWindow.h"
 
+#include <QFontMetrics>
+#include <QLayout>
 #include <QPushButton>
 
 namespace pelmora {
@@ -54,7 +56,20 @@ void CBaseDialog::showEvent(QShowEvent* event) {
   EnsureInitialised();
   // A title wider than the dialog showed cut in its title bar (a longer one in Japanese).
   platform::window::keepTitleWhole(*this);
+  HoldTitleInFixedWidth();
   QDialog::showEvent(event);
+}
+
+void CBaseDialog::HoldTitleInFixedWidth() {
+  // A dialog of a fixed size (one without a sizing border) grows to its title as well: it keeps
+  // its height and stays fixed.
+  if (layout()) layout()->activate();
+  const int needed = QFontMetrics(font()).horizontalAdvance(windowTitle()) + platform::window::kTitleBarPixels;
+  if (minimumWidth() != maximumWidth() || maximumWidth() >= needed) return;
+  const int fixedHeight = height();
+  // A layout that fixes the size to its own would take the width back.
+  if (layout() && layout()->sizeConstraint() == QLayout::SetFixedSize) layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  setFixedSize(needed, fixedHeight);
 }
 
 }  // namespace pelmora

@@ -40,6 +40,8 @@ class CBaseDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Widens a dialog of a fixed width to its title (called as it shows).
+  void HoldTitleInFixedWidth();
 
  private:
   unsigned templateId_;

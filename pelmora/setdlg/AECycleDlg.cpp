@@ -24,7 +24,7 @@ constexpr int kAeCycleRangeFormat = 68;  // "%ld - %ld"
 }  // namespace
 
 CAECycleDlg::CAECycleDlg(QWidget* parent) : CBaseDialog(kAeCycleTemplate, parent) {
-  setWindowTitle(QStringLiteral("Setting AE CYCLE"));
+  setWindowTitle(tr("Setting AE CYCLE"));
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("AE CYCLE(msec)"), this);
   auto* groupLayout = new QVBoxLayout(group);
@@ -42,7 +42,7 @@ CAECycleDlg::CAECycleDlg(QWidget* parent) : CBaseDialog(kAeCycleTemplate, parent
   layout->addWidget(group);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons);
   connect(spin, &UpDown::deltaPos, this, [this, edit](int delta) {
     // The attached arrows set the edit's number within the range.

@@ -70,7 +70,16 @@ bool CBBCalcDlg::IsTimerActive() const { return m_timer->isActive(); }
 
 void CBBCalcDlg::FitToCameraCount() {
   resize(width(), kLineHeight * static_cast<int>(m_docs.size()) + kBaseHeight);
-  m_status->setGeometry(kStatusMargin, kStatusMargin, width() - kStatusMargin, height() - kStatusMargin);
+  FitStatus();
+}
+
+// The status lines centred in the window, below its top margin; a window too narrow for the
+// longest line (a long camera name, a wider font) grows to hold it.
+void CBBCalcDlg::FitStatus() {
+  const QSize text = m_status->fontMetrics().size(Qt::TextExpandTabs, m_status->text());
+  const int wanted = text.width() + 2 * kStatusMargin;
+  if (width() < wanted) resize(wanted, height());
+  m_status->setGeometry(0, kStatusMargin, width(), height() - kStatusMargin);
 }
 
 bool CBBCalcDlg::OnInitDialog() {
@@ -191,7 +200,10 @@ std::string CBBCalcDlg::GetStatusListText() const {
   return text;
 }
 
-void CBBCalcDlg::UpdateStatusText() { m_status->setText(Q(LoadString(kStringCalculating) + GetStatusListText())); }
+void CBBCalcDlg::UpdateStatusText() {
+  m_status->setText(Q(LoadString(kStringCalculating) + GetStatusListText()));
+  FitStatus();
+}
 
 void CBBCalcDlg::mousePressEvent(QMouseEvent* event) {
   // The window has no caption: any point of it drags it.

@@ -62,6 +62,7 @@ class CBBCalcDlg : public CBaseDialog, public IBBCalcRun {
  private:
   static bool TakesPart(CDevCtlDoc* doc);
   void FitToCameraCount();
+  void FitStatus();
   void StartCalculations();
   // Starts the next waiting head of the camera whose measurement ended; it stays waiting until
   // its own end is reported.

@@ -48,14 +48,18 @@ CBBDlg::CBBDlg(const std::string& heading, QWidget* parent)
   message->setWordWrap(true);
   message->hide();
   AddPushButton(1, QStringLiteral("OK"))->setGeometry(BBDlgPixels(fm, kBBDlgOk));
-  AddPushButton(2, QStringLiteral("Cancel"))->setGeometry(BBDlgPixels(fm, kBBDlgCancel));
+  AddPushButton(2, tr("Cancel"))->setGeometry(BBDlgPixels(fm, kBBDlgCancel));
 }
 
 bool CBBDlg::OnInitDialog() {
   CButtonLockDlg::OnInitDialog();
   setWindowIcon(QApplication::windowIcon());
   SetControlText(this, CRadioBtnDlg::kIdHeading, m_heading);
-  SetControlText(this, CRadioBtnDlg::kIdMessage, LoadString(kStringMessage));
+  // The message's closing line breaks (it also opens a message box) would push its line up out
+  // of the one-line place.
+  std::string message = LoadString(kStringMessage);
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  SetControlText(this, CRadioBtnDlg::kIdMessage, message);
   setWindowTitle(Q(LoadString(kStringTitle)));
   SetControlText(this, 1, LoadString(kStringCalc));
   ShowControl(this, CRadioBtnDlg::kIdGroup, false);

@@ -124,13 +124,13 @@ CBlockRange2Dlg::CBlockRange2Dlg(std::vector<BlockRangeValues> ranges, int start
   grid->addWidget(WithId(new QComboBox(this), kIdEndBlock), 1, 1);
   grid->addWidget(WithId(new QLineEdit(this), kIdEndValue), 1, 2);
   grid->addWidget(WithId(new UpDown(-1, this), kIdEndSpin), 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Recorded Range [sec]"), this), 2, 0);
+  grid->addWidget(new QLabel(tr("Recorded Range [sec]"), this), 2, 0);
   auto* recorded = WithId(new QLabel(this), kIdRecordedRange);
   recorded->setAlignment(Qt::AlignCenter);
   grid->addWidget(recorded, 2, 1, 1, 3);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(kIdOk, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(kIdCancel, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(kIdCancel, tr("Cancel")));
   top->addLayout(buttons);
   for (int id : {kIdStartBlock, kIdEndBlock})
     connect(Control<QComboBox>(this, id), &QComboBox::activated, this, [this] { UpdateRecordedRange(); });

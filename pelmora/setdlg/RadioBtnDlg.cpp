@@ -162,6 +162,7 @@ bool CRadioBtnDlg::OnInitDialog() {
 void CRadioBtnDlg::CreateButtons() {
   auto* group = Control<QGroupBox>(this, kIdGroup);
   if (group == nullptr) return;
+  WidenForValues(*group);
   // Edges as the layout arithmetic takes them: right and bottom exclusive.
   const QRect g = group->geometry();
   const int gl = g.x(), gt = g.y(), gr = g.x() + g.width(), gb = g.y() + g.height();
@@ -208,6 +209,32 @@ void CRadioBtnDlg::CreateButtons() {
     }
   }
   CheckButton(m_currentIndex, 1);
+}
+
+void CRadioBtnDlg::WidenForValues(QGroupBox& group) {
+  if (m_values.empty()) return;
+  const QFontMetrics fm(font());
+  const int h = std::max(1, fm.height());
+  const int inner = group.width() - std::max(1, fm.maxWidth());
+  const int rows = (group.height() - 2 * h) / h;
+  // One column uses the group's width, more columns half of it each.
+  const bool oneColumn = static_cast<int>(m_values.size()) <= rows;
+  const int place = (oneColumn ? inner : inner / 2) - kRadioBtnColumnGap;
+  QRadioButton probe;
+  probe.setFont(font());
+  int widest = 0;
+  for (const std::string& value : m_values) {
+    probe.setText(Q(value));
+    widest = std::max(widest, probe.sizeHint().width());
+  }
+  if (widest <= place) return;
+  // A value wider than its place (a long sync name, a wider font) widens the group and the
+  // window with it, so that every value shows whole.
+  const int grow = (widest - place) * (oneColumn ? 1 : 2);
+  group.resize(group.width() + grow, group.height());
+  // The window without a sizing border has its size fixed already.
+  if (minimumWidth() == maximumWidth()) setFixedWidth(width() + grow);
+  else resize(width() + grow, height());
 }
 
 QRadioButton* CRadioBtnDlg::Button(int index) const {

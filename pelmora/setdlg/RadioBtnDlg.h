@@ -17,6 +17,7 @@
 
 #include "common/ui/DialogBases.h"
 
+class QGroupBox;
 class QRadioButton;
 class QShowEvent;
 
@@ -135,6 +136,8 @@ class CRadioBtnDlg : public CButtonLockDlg {
   void ReadCurrentValues();
   // The radio buttons in the group box, one column or two half-wide ones.
   void CreateButtons();
+  // Widens the group and the window when a value does not fit in its button.
+  void WidenForValues(QGroupBox& group);
   // The grid calls (nothing without a grid).
   void GridUpdateCamera(CDevCtlDoc* doc);
   void GridRefreshPage();

@@ -57,7 +57,7 @@ CBlockChgDlg::CBlockChgDlg(CDevCtlDoc* doc, QWidget* parent, bool icon)
 }
 
 void CBlockChgDlg::BuildControls() {
-  setWindowTitle(QStringLiteral("Blocks"));
+  setWindowTitle(tr("Blocks"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WithId(new QLabel(this), kIdInfo));
   auto* form = new QFormLayout;
@@ -65,12 +65,12 @@ void CBlockChgDlg::BuildControls() {
   mode->addItems({QStringLiteral("All Blocks"), QStringLiteral("Continuous")});
   auto* blocks = WithId(new QComboBox(this), kIdBlocks);
   for (int i = 1; i <= 16; ++i) blocks->addItem(QString::number(i));
-  form->addRow(QStringLiteral("Recording Mode"), mode);
-  form->addRow(QStringLiteral("Number of Blocks"), blocks);
+  form->addRow(tr("Recording Mode"), mode);
+  form->addRow(tr("Number of Blocks"), blocks);
   layout->addLayout(form);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons);
   connect(mode, &QComboBox::currentIndexChanged, this, [this] {
     if (!filling_) OnModeChanged();

@@ -400,7 +400,8 @@ TEST(BlackBalanceConfirmation, MessageInPlaceOfTheValues) {
   EXPECT_EQ(dialog.width(), fresh.width());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Black Balance Update"));
   EXPECT_EQ(ControlText(&dialog, 1096), "OnlineSetup(Collective)");
-  EXPECT_EQ(ControlText(&dialog, 1452), "BlackBalance is calculate. \n\n");
+  // The message's closing line breaks left out: its line stays in its one-line place.
+  EXPECT_EQ(ControlText(&dialog, 1452), "BlackBalance is calculate.");
   EXPECT_EQ(ControlText(&dialog, 1), "Calc");
   EXPECT_TRUE(ControlWidget(&dialog, 1010)->isHidden());
   EXPECT_FALSE(ControlWidget(&dialog, 1452)->isHidden());

@@ -18,7 +18,7 @@ namespace {
 using namespace pelmora;
 namespace pw = platform::window;
 
-void SaveShot(QWidget& w, const char* name) {
+void SaveRangeShot(QWidget& w, const char* name) {
   const QString dir = qEnvironmentVariable("TORMAVEX_TEST_OUTPUT");
   if (dir.isEmpty()) return;
   QDir().mkpath(dir);
@@ -52,7 +52,7 @@ TEST(RangeInputDlg, SceneShowsOneCameraOrTheCollectiveSetup) {
   EXPECT_EQ(ControlText(&one, CRangeInputDlg::kIdInfo), "OnlineSetup(Individual)");
   EXPECT_EQ(ControlText(&one, CRangeInputDlg::kIdRange), "0 - 65535");
   EXPECT_EQ(one.windowTitle(), QStringLiteral("Scene No."));
-  SaveShot(one, "range-input-scene-dialog.png");
+  SaveRangeShot(one, "range-input-scene-dialog.png");
 
   RecSceneDlg two({&a, &b}, &link);
   two.EnsureInitialised();
@@ -198,7 +198,7 @@ TEST(BlockChgDlg, ModeSwitchFillsTheBlockCounts) {
   EXPECT_EQ(blocks->currentText(), QStringLiteral("4"));
   EXPECT_EQ(Items(blocks), (std::vector<std::string>{"2", "4", "8"}));
   EXPECT_TRUE(blocks->isEnabled());
-  SaveShot(dialog, "blocks-dialog.png");
+  SaveRangeShot(dialog, "blocks-dialog.png");
 
   mode->setCurrentIndex(0);  // NORMAL: one block
   EXPECT_EQ(Items(blocks), (std::vector<std::string>{"1", "2", "4", "8"}));
