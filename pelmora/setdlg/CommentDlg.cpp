@@ -42,7 +42,7 @@ CCommentDlg::CCommentDlg(int column, const std::vector<CDevCtlDoc*>& docs, const
   layout->addWidget(group);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons);
 }
 

@@ -39,7 +39,7 @@ constexpr const char* kAeaFit = "FIT1";
 }  // namespace
 
 CCustomAEAreaSetDlg::CCustomAEAreaSetDlg(CDevCtlDoc* doc, QWidget* parent) : CBaseDialog(kTemplate, parent), m_pDoc(doc) {
-  setWindowTitle(QStringLiteral("Custom AOI"));
+  setWindowTitle(tr("Custom AOI"));
   auto* top = new QVBoxLayout(this);
   auto edit = [this](int id) {
     auto* e = WithId(new CNumberEdit(this), id);
@@ -49,11 +49,11 @@ CCustomAEAreaSetDlg::CCustomAEAreaSetDlg(CDevCtlDoc* doc, QWidget* parent) : CBa
     e->installEventFilter(this);
     return e;
   };
-  auto* position = new QGroupBox(QStringLiteral("Setting Under Left Position(X , Y)"), this);
+  auto* position = new QGroupBox(tr("Setting Under Left Position(X , Y)"), this);
   auto* p = new QHBoxLayout(position);
   p->addWidget(edit(kIdX));
   p->addWidget(edit(kIdY));
-  auto* size = new QGroupBox(QStringLiteral("Size( Width , Height )"), this);
+  auto* size = new QGroupBox(tr("Size( Width , Height )"), this);
   auto* s = new QHBoxLayout(size);
   s->addWidget(edit(kIdWidth));
   s->addWidget(edit(kIdHeight));
@@ -65,11 +65,11 @@ CCustomAEAreaSetDlg::CCustomAEAreaSetDlg(CDevCtlDoc* doc, QWidget* parent) : CBa
   row->addWidget(centre);
   top->addLayout(row);
   auto* buttons = new QHBoxLayout;
-  auto* apply = WithId(new QPushButton(QStringLiteral("Apply"), this), kIdApply);
+  auto* apply = WithId(new QPushButton(tr("Apply"), this), kIdApply);
   apply->setAutoDefault(false);
   buttons->addWidget(apply);
   buttons->addWidget(AddPushButton(kIdOk, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(kIdCancel, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(kIdCancel, tr("Cancel")));
   top->addLayout(buttons);
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(centre, &QPushButton::clicked, this, [this] { OnCentre(); });

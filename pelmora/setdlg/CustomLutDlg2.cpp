@@ -81,7 +81,7 @@ CCustomLutDlg2::CCustomLutDlg2(const CCustomLutParam& lutParam, int depth, CDevC
                                QWidget* parent)
     : CBaseDialog(kTemplate, parent), bitDepth(depth == 12 ? 12 : 10), mode(editMode), param(lutParam),
       doc(document) {
-  setWindowTitle(QStringLiteral("Custom LUT parameters"));
+  setWindowTitle(tr("Custom LUT parameters"));
   // Levels arrive in 12-bit units.
   const int shift = bitDepth == 12 ? 0 : 2;
   const int white = param.value2 >> shift, black = param.value1 >> shift;
@@ -127,18 +127,18 @@ CCustomLutDlg2::CCustomLutDlg2(const CCustomLutParam& lutParam, int depth, CDevC
   };
   addEdit(kIdUpperEdit, 12, digits);
   addSpin(kIdUpperSpin, 378, 12, 22);
-  WithId(new QLabel(QStringLiteral("Gamma"), this), kIdGammaLabel)->setGeometry(320, 52, 70, 16);
+  WithId(new QLabel(tr("Gamma"), this), kIdGammaLabel)->setGeometry(320, 52, 70, 16);
   addEdit(kIdGammaEdit, 70, new CustomLutTypedLimit(kCustomLutEditChars, this));
   addSpin(kIdGammaSpin, 378, 70, 22);
-  WithId(new QLabel(QStringLiteral("Brightness"), this), kIdBrightnessLabel)->setGeometry(320, 108, 80, 16);
+  WithId(new QLabel(tr("Brightness"), this), kIdBrightnessLabel)->setGeometry(320, 108, 80, 16);
   addSpin(kIdShiftSpin, 320, 126, 34);
-  auto* inv = WithId(new QCheckBox(QStringLiteral("Inv."), this), kIdInverted);
+  auto* inv = WithId(new QCheckBox(tr("Inv."), this), kIdInverted);
   inv->setGeometry(320, 172, 70, 20);
   connect(inv, &QCheckBox::clicked, this, [this](bool on) { OnInvertedClicked(on); });
   addEdit(kIdLowerEdit, 216, digits);
   addSpin(kIdLowerSpin, 378, 216, 22);
   AddPushButton(1, QStringLiteral("OK"))->setGeometry(110, 270, 80, 26);
-  AddPushButton(2, QStringLiteral("Cancel"))->setGeometry(200, 270, 80, 26);
+  AddPushButton(2, tr("Cancel"))->setGeometry(200, 270, 80, 26);
   setFixedSize(406, 306);
 
   timers_ = std::make_unique<CustomLutQtTimers>(this);

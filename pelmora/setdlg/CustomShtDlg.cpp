@@ -65,10 +65,10 @@ bool CustomShtContains(const std::string& text, const char* part) { return text.
 CCustomShtDlg::CCustomShtDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CBaseDialog(kCustomShtTemplate, parent), m_docs(docs) {
   if (m_docs.size() == 1 && m_docs[0]) m_singleNode = m_docs[0]->m_nNode;
-  setWindowTitle(QStringLiteral("Setting shutter speed by exposure time"));
+  setWindowTitle(tr("Setting shutter speed by exposure time"));
   auto* layout = new QGridLayout(this);
   auto* overN = WithId(new QRadioButton(QStringLiteral("1/n SEC"), this), kIdRadioOverN);
-  auto* micros = WithId(new QRadioButton(QStringLiteral("micro SEC"), this), kIdRadioMicros);
+  auto* micros = WithId(new QRadioButton(tr("micro SEC"), this), kIdRadioMicros);
   auto* overNEdit = WithId(new CFrameNoEdit(this), kIdOverN);
   auto* overNSpin = WithId(new UpDown(1, this), kIdOverNSpin);
   auto* exposure = WithId(new CFrameNoEdit(this), kIdExposure);
@@ -83,9 +83,9 @@ CCustomShtDlg::CCustomShtDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* pare
   layout->addWidget(range, 2, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  auto* apply = WithId(new QPushButton(QStringLiteral("Apply"), this), kIdApply);
+  auto* apply = WithId(new QPushButton(tr("Apply"), this), kIdApply);
   buttons->addWidget(apply);
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons, 3, 0, 1, 3);
   overNEdit->setMaxLength(kMaxChars);
   exposure->setMaxLength(kMaxChars);

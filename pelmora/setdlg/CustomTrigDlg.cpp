@@ -58,27 +58,27 @@ bool CustomTrigParseSeconds(const std::string& text, double& out) {
 
 CCustomTriggerDlg::CCustomTriggerDlg(CDevCtlDoc* doc, int fineTime, QWidget* parent)
     : CBaseDialog(kCustomTrigTemplate, parent), m_doc(doc), m_fineTime(fineTime) {
-  setWindowTitle(QStringLiteral("Custom Trigger"));
+  setWindowTitle(tr("Custom Trigger"));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Trigger Position"), this), 0, 0);
+  layout->addWidget(new QLabel(tr("Trigger Position"), this), 0, 0);
   layout->addWidget(WithId(new QLineEdit(this), kIdPercent), 0, 1);
   layout->addWidget(new QLabel(QStringLiteral("%"), this), 0, 2);
   m_slider = WithId(new CAttachSliderCtl(this), kIdSlider);
   m_slider->setOrientation(Qt::Horizontal);
   layout->addWidget(m_slider, 1, 0, 1, 3);
-  layout->addWidget(new QLabel(QStringLiteral("Recorded Begin Frame"), this), 2, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Recorded End Frame"), this), 2, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Frame :"), this), 3, 0);
+  layout->addWidget(new QLabel(tr("Recorded Begin Frame"), this), 2, 1);
+  layout->addWidget(new QLabel(tr("Recorded End Frame"), this), 2, 2);
+  layout->addWidget(new QLabel(tr("Frame :"), this), 3, 0);
   layout->addWidget(WithId(new QLineEdit(this), kIdBeginFrame), 3, 1);
   layout->addWidget(WithId(new QLineEdit(this), kIdEndFrame), 3, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Time:"), this), 4, 0);
+  layout->addWidget(new QLabel(tr("Time:"), this), 4, 0);
   layout->addWidget(WithId(new QLineEdit(this), kIdBeginTime), 4, 1);
   layout->addWidget(WithId(new QLineEdit(this), kIdEndTime), 4, 2);
   auto* hidden = WithId(new QSlider(Qt::Horizontal, this), kIdHiddenSlider);
   hidden->hide();
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons, 5, 0, 1, 3);
   for (int id : m_editIds)
     if (QWidget* edit = ControlWidget(this, id)) edit->installEventFilter(this);

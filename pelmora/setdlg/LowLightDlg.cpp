@@ -40,13 +40,13 @@ CCustomLowLightDlg::CCustomLowLightDlg(const std::vector<CDevCtlDoc*>& docs, QWi
     : CBaseDialog(kLowLightTemplate, parent) {
   for (CDevCtlDoc* doc : docs)
     if (doc && (doc->IsQvModel() || doc->IsWkModel())) m_docs.push_back(doc);
-  setWindowTitle(QStringLiteral("Setting Custom LowLight"));
+  setWindowTitle(tr("Setting Custom LowLight"));
   auto* layout = new QGridLayout(this);
   auto* rateRadio = WithId(new QRadioButton(QStringLiteral("PPS"), this), kIdRadioRate);
   auto* rate = WithId(new QLineEdit(this), kIdRate);
   auto* rateSpin = WithId(new UpDown(1, this), kIdRateSpin);
   auto* rateRange = WithId(new QLabel(QStringLiteral("0 ~ 98"), this), kIdRateRange);
-  auto* microsRadio = WithId(new QRadioButton(QStringLiteral("micro SEC"), this), kIdRadioMicros);
+  auto* microsRadio = WithId(new QRadioButton(tr("micro SEC"), this), kIdRadioMicros);
   auto* micros = WithId(new QLineEdit(this), kIdMicros);
   auto* microsSpin = WithId(new UpDown(1, this), kIdMicrosSpin);
   auto* microsRange = WithId(new QLabel(QStringLiteral("0 to 98"), this), kIdMicrosRange);
@@ -60,10 +60,10 @@ CCustomLowLightDlg::CCustomLowLightDlg(const std::vector<CDevCtlDoc*>& docs, QWi
   layout->addWidget(microsRange, 3, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  auto* apply = WithId(new QPushButton(QStringLiteral("Apply"), this), kIdApply);
+  auto* apply = WithId(new QPushButton(tr("Apply"), this), kIdApply);
   apply->hide();
   buttons->addWidget(apply);
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons, 4, 0, 1, 3);
   connect(rateRadio, &QRadioButton::clicked, this, [this] { SelectRate(true); });
   connect(microsRadio, &QRadioButton::clicked, this, [this] { SelectRate(false); });

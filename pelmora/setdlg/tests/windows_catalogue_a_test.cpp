@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,24 @@
 #include "pelmora/setdlg/BBDlg.h"
 #include "pelmora/setdlg/BlockRangeDlg.h"
 #include "pelmora/setdlg/CamSyncDlg.h"
+#include "pelmora/setdlg/CommentDlg.h"
 #include "pelmora/setdlg/CommentEdit.h"
+#include "pelmora/setdlg/CustomAEAreaSetDlg.h"
+#include "pelmora/setdlg/CustomLutDlg2.h"
+#include "pelmora/setdlg/CustomShtDlg.h"
+#include "pelmora/setdlg/CustomTrigDlg.h"
+#include "pelmora/setdlg/ExpRadioBtnDlg.h"
+#include "pelmora/setdlg/FramaStraddlingDlg.h"
+#include "pelmora/setdlg/LowLightDlg.h"
 #include "pelmora/setdlg/PickerDlgs.h"
 #include "pelmora/setdlg/RangeInputDlg.h"
 #include "pelmora/setdlg/RecTrigModeBlocksDlg.h"
 #include "pelmora/setdlg/tests/CamCfgTestDoc.h"
 #include "pelmora/setdlg/tests/CheckedPickerTestDoc.h"
+#include "pelmora/setdlg/tests/CommentDlgTestDoc.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
 #include "pelmora/setdlg/tests/PickerTestDoc.h"
+#include "pelmora/setdlg/tests/QvParameterSetTestDoc.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace setdlg_catalogue_test {
@@ -64,6 +75,13 @@ PickerGridLink Grid() {
   link.notifyParamChanged = [](bool) {};
   return link;
 }
+
+// A camera taking a custom LUT on either side.
+class CustomLutCamera : public pelmora::testing::FakeCamDoc {
+ public:
+  int SetPlayCustomLut(const CCustomLutParam&) override { return 1; }
+  int SetCustomLut(const CCustomLutParam&) override { return 1; }
+};
 
 std::vector<std::string> Texts(std::initializer_list<int> ids) {
   std::vector<std::string> out;
@@ -176,6 +194,116 @@ TEST(SettingWindowCatalogue, CameraSyncPickersInEnglishAndInJapanese) {
       CCamSyncSignalDlg dialog(CCamSyncSignalDlg::kParameterId, {&doc}, 0, &grid);
       Open(dialog);
       ExpectInCatalogue<CCamSyncSignalDlg>("pelmora", dialog, language);
+    }
+  });
+}
+
+TEST(SettingWindowCatalogue, ImagePickersInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [](TextLanguage language) {
+    const PickerGridLink grid = Grid();
+    {
+      // The grid's Chroma column (header 60, cell 12).
+      picker_test::PickerDoc doc;
+      doc.lists[12] = {"10", "2", "1"};
+      doc.values[12] = "2";
+      CChromaRadioBtnDlg dialog(60, 12, {&doc}, 0, &grid);
+      Open(dialog);
+      // The chroma steps are numbers.
+      std::set<std::string> values;
+      for (int i = 0; i < dialog.ButtonCount(); ++i) values.insert("id" + std::to_string(CRadioBtnDlg::kIdFirstValue + i));
+      ExpectInCatalogue<CChromaRadioBtnDlg>("pelmora", dialog, language, {}, {.valueControls = values});
+    }
+    {
+      // The luminance encoding of one camera (cell 106); "CUSTOM" is the camera's word.
+      picker_test::PickerDoc doc;
+      doc.lists[106] = {"NORMAL", "LINEAR", "CUSTOM"};
+      doc.values[106] = "NORMAL";
+      CCustomLutRadioDlg dialog(106, {&doc}, 0, &grid);
+      Open(dialog);
+      ExpectInCatalogue<CCustomLutRadioDlg>("pelmora", dialog, language, {}, {.dataControls = {"id1298"}});
+    }
+    {
+      pelmora::testing::CheckedPickerTestDoc doc("CAM1", "qv5", "8");
+      doc.lists[78] = {"STANDARD", "LEGACY1", "LEGACY2"};
+      CExpRadioBtnDlg dialog({&doc}, 0, &grid);
+      Open(dialog);
+      ExpectInCatalogue<CExpRadioBtnDlg>("pelmora", dialog, language);
+    }
+    {
+      pelmora::testing::CheckedPickerTestDoc doc("CAM1");
+      doc.lists[130] = {"ON", "OFF"};
+      CFramaStraddlingDlg dialog(130, {&doc}, 0, &grid);
+      Open(dialog);
+      ExpectInCatalogue<CFramaStraddlingDlg>("pelmora", dialog, language);
+      dialog.OnCancel();
+    }
+  });
+}
+
+TEST(SettingWindowCatalogue, CommentAndCustomValueDialogsInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [](TextLanguage language) {
+    {
+      // The grid's Comment column of one camera; the comment is the user's.
+      setdlg_test::CommentScrollTestDoc doc("CAM1", "qv5");
+      doc.comment = "shot 12";
+      CameraGridLink link;
+      link.isOnline = [] { return true; };
+      link.refreshPage = [] {};
+      CCommentDlg dialog(23, {&doc}, &link);
+      Open(dialog);
+      ExpectInCatalogue<CCommentDlg>("pelmora", dialog, language);
+    }
+    {
+      setdlg_test::QvTestDoc doc;
+      doc.v = {{"Area", "10 20 300 200"}, {"Zoom", "x1"}, {"Size", "1024x1024"}};
+      doc.lists = {{"Size", {"1280x1024", "1024x1024"}}};
+      doc.SetState("VIEW");
+      CCustomAEAreaSetDlg dialog(&doc);
+      Open(dialog);
+      ExpectInCatalogue<CCustomAEAreaSetDlg>("pelmora", dialog, language);
+      dialog.OnCancel();
+    }
+    {
+      // A camera counting its exposure in nanoseconds.
+      setdlg_test::SetDlgTestDoc doc;
+      doc.m_shutterValues.unit = 1000000000;
+      doc.m_shutterValues.value = 1500;
+      doc.m_shutterValues.limits = {{2, 10000}};
+      doc.m_shutterValues.key = 2;
+      doc.minExposure = 0.5;
+      CCustomShtDlg dialog({&doc});
+      Open(dialog);
+      ExpectInCatalogue<CCustomShtDlg>("pelmora", dialog, language, {},
+                                       {.valueControls = {"id" + std::to_string(CCustomShtDlg::kIdRange)}});
+    }
+    {
+      setdlg_test::SetDlgTestDoc doc;
+      doc.qv = true;
+      doc.lowLight25 = true;
+      doc.lowLightPeriod = 10000;
+      doc.v["Rate"] = "1000";
+      doc.m_shutterValues.unit = 1000000;
+      doc.m_shutterValues.limits = {{0, 1000}};
+      CCustomLowLightDlg dialog({&doc});
+      Open(dialog);
+      ExpectInCatalogue<CCustomLowLightDlg>("pelmora", dialog, language);
+    }
+    {
+      setdlg_test::SetDlgTestDoc doc;
+      doc.v["Rate"] = "1000*";
+      doc.recordFrames = 1001;
+      doc.triggerValue = 250;
+      CCustomTriggerDlg dialog(&doc, 0);
+      Open(dialog);
+      ExpectInCatalogue<CCustomTriggerDlg>("pelmora", dialog, language);
+    }
+    {
+      // The recording's table of a 10-bit camera.
+      CustomLutCamera camera;
+      CCustomLutDlg2 dialog(CCustomLutParam(std::string_view("0 4092 100")), 10, &camera, CCustomLutDlg2::kModeRecord);
+      Open(dialog);
+      ExpectInCatalogue<CCustomLutDlg2>("pelmora", dialog, language);
+      dialog.OnCancel();
     }
   });
 }
