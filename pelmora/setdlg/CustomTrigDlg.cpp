@@ -62,7 +62,7 @@ CCustomTriggerDlg::CCustomTriggerDlg(CDevCtlDoc* doc, int fineTime, QWidget* par
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(tr("Trigger Position"), this), 0, 0);
   layout->addWidget(WithId(new QLineEdit(this), kIdPercent), 0, 1);
-  layout->addWidget(new QLabel(QStringLiteral("%"), this), 0, 2);
+  layout->addWidget(new QLabel(tr("%"), this), 0, 2);
   m_slider = WithId(new CAttachSliderCtl(this), kIdSlider);
   m_slider->setOrientation(Qt::Horizontal);
   layout->addWidget(m_slider, 1, 0, 1, 3);

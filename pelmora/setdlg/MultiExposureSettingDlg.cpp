@@ -34,11 +34,11 @@ bool MultiExposureIsJd(const CDevCtlDoc* doc) { return doc != nullptr && doc->Ge
 
 CMultiExposureSettingDlg2::CMultiExposureSettingDlg2(int, const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CBaseDialog(kMultiExposureTemplate, parent), m_docs(docs) {
-  setWindowTitle(QStringLiteral("MultiExposure Setting"));
+  setWindowTitle(tr("MultiExposure Setting"));
   auto* layout = new QVBoxLayout(this);
   auto* modes = new QHBoxLayout;
-  auto* single = WithId(new QRadioButton(QStringLiteral("Single"), this), kIdSingle);
-  auto* multi = WithId(new QRadioButton(QStringLiteral("Multi"), this), kIdMulti);
+  auto* single = WithId(new QRadioButton(tr("Single"), this), kIdSingle);
+  auto* multi = WithId(new QRadioButton(tr("Multi"), this), kIdMulti);
   connect(single, &QRadioButton::clicked, this, [this] { SetMulti(false); });
   connect(multi, &QRadioButton::clicked, this, [this] { SetMulti(true); });
   modes->addWidget(single);
@@ -48,18 +48,18 @@ CMultiExposureSettingDlg2::CMultiExposureSettingDlg2(int, const std::vector<CDev
   const auto digits = QRegularExpression(QStringLiteral("-?[0-9]*"));
   auto* frequency = WithId(new QLineEdit(this), kIdFrequency);
   frequency->setValidator(new QRegularExpressionValidator(digits, frequency));
-  grid->addWidget(WithId(new QLabel(QStringLiteral("Repetition Frequency"), this), kIdFrequencyLabel), 0, 0);
+  grid->addWidget(WithId(new QLabel(tr("Repetition Frequency"), this), kIdFrequencyLabel), 0, 0);
   grid->addWidget(frequency, 0, 1);
   grid->addWidget(WithId(new CIIBuddySpin(frequency, this), kIdSpin), 0, 2);
   auto* interval = WithId(new QLineEdit(this), kIdInterval);
   interval->setValidator(new QRegularExpressionValidator(digits, interval));
-  grid->addWidget(WithId(new QLabel(QStringLiteral("Interval"), this), kIdIntervalLabel), 1, 0);
+  grid->addWidget(WithId(new QLabel(tr("Interval"), this), kIdIntervalLabel), 1, 0);
   grid->addWidget(interval, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("ns"), this), 1, 2);
+  grid->addWidget(new QLabel(tr("ns"), this), 1, 2);
   layout->addLayout(grid);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(1, tr("OK")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons);
 }
 

@@ -102,7 +102,7 @@ CParameterSetDlg::~CParameterSetDlg() {
 }
 
 void CParameterSetDlg::BuildControls() {
-  setWindowTitle(QStringLiteral("Detail settings"));
+  setWindowTitle(tr("Detail settings"));
   auto* top = new QVBoxLayout(this);
   auto* groups = new QHBoxLayout;
   top->addLayout(groups);
@@ -136,7 +136,7 @@ void CParameterSetDlg::BuildControls() {
   };
 
   // Recording parameters.
-  auto* rec = new QGroupBox(QStringLiteral("Recording parameters"), this);
+  auto* rec = new QGroupBox(tr("Recording parameters"), this);
   auto* r = new QGridLayout(rec);
   int row = 0;
   auto addRow = [&](QGridLayout* g, int& n, const QString& text, QWidget* a, QWidget* b = nullptr,
@@ -147,66 +147,66 @@ void CParameterSetDlg::BuildControls() {
     if (c) g->addWidget(c, n, 3);
     ++n;
   };
-  addRow(r, row, QStringLiteral("ID"), edit(1191), spinFor(1192, 1191));
-  addRow(r, row, QStringLiteral("Scene No."), edit(1129), spinFor(1187, 1129));
-  auto* ratePriority = WithId(new QRadioButton(QStringLiteral("Frame Rate"), this), kIdRatePriority);
-  auto* sizePriority = WithId(new QRadioButton(QStringLiteral("Frame Size"), this), kIdSizePriority);
-  addRow(r, row, QStringLiteral("Priority"), ratePriority, sizePriority);
-  addRow(r, row, QStringLiteral("Frame Rate"), combo(1134));
-  addRow(r, row, QStringLiteral("Frame Size"), combo(1138));
-  addRow(r, row, QStringLiteral("Trigger Mode"), check(kIdTriggerModeCheck, {}), label(1244), label(1245));
-  addRow(r, row, QStringLiteral("Trigger Timing"), combo(1136), check(kIdCustomTriggerCheck, {}));
-  addRow(r, row, QStringLiteral("Shutter"), combo(1137), check(kIdCustomShutterCheck, {}));
-  auto* lowLight = check(kIdLowLightCheck, QStringLiteral("LOWLIGHT"));
+  addRow(r, row, tr("ID"), edit(1191), spinFor(1192, 1191));
+  addRow(r, row, tr("Scene No."), edit(1129), spinFor(1187, 1129));
+  auto* ratePriority = WithId(new QRadioButton(tr("Frame Rate"), this), kIdRatePriority);
+  auto* sizePriority = WithId(new QRadioButton(tr("Frame Size"), this), kIdSizePriority);
+  addRow(r, row, tr("Priority"), ratePriority, sizePriority);
+  addRow(r, row, tr("Frame Rate"), combo(1134));
+  addRow(r, row, tr("Frame Size"), combo(1138));
+  addRow(r, row, tr("Trigger Mode"), check(kIdTriggerModeCheck, {}), label(1244), label(1245));
+  addRow(r, row, tr("Trigger Timing"), combo(1136), check(kIdCustomTriggerCheck, {}));
+  addRow(r, row, tr("Shutter"), combo(1137), check(kIdCustomShutterCheck, {}));
+  auto* lowLight = check(kIdLowLightCheck, tr("LOWLIGHT"));
   lowLight->setEnabled(false);
-  addRow(r, row, QStringLiteral("Low Light"), combo(1143), lowLight);
-  r->addWidget(WithId(new QLabel(QStringLiteral("EST Mode"), this), 1889), row, 0);
+  addRow(r, row, tr("Low Light"), combo(1143), lowLight);
+  r->addWidget(WithId(new QLabel(tr("EST Mode"), this), 1889), row, 0);
   r->addWidget(combo(1228), row++, 1);
-  addRow(r, row, QStringLiteral("AE"), combo(1550));
+  addRow(r, row, tr("AE"), combo(1550));
   auto* aeCycle = edit(1554);
   aeCycle->setAlignment(Qt::AlignRight);
-  addRow(r, row, QStringLiteral("AE CYCLE(msec)"), aeCycle, spinFor(1560, 1554));
+  addRow(r, row, tr("AE CYCLE(msec)"), aeCycle, spinFor(1560, 1554));
   m_commentEdit = WithId(new CCommentEdit(this), 1128);
   connect(m_commentEdit, &QLineEdit::textEdited, this, [this] { OnEditChange(); });
   m_commentEdit->installEventFilter(this);
-  addRow(r, row, QStringLiteral("Comment"), m_commentEdit);
-  addRow(r, row, QStringLiteral("Knee"), combo(1145));
-  addRow(r, row, QStringLiteral("Gain"), combo(1135));
-  addRow(r, row, QStringLiteral("Gamma"), combo(1139));
-  addRow(r, row, QStringLiteral("White Balance"), combo(1140));
-  addRow(r, row, QStringLiteral("Enhance"), combo(1141));
-  addRow(r, row, QStringLiteral("Chroma"), combo(1142));
-  addRow(r, row, QStringLiteral("Event Frame"), combo(1156));
-  addRow(r, row, QStringLiteral("Rec Sync Signal"), label(1212));
-  addRow(r, row, QStringLiteral("AOI"), combo(1552));
-  addRow(r, row, QStringLiteral("Camera Time"), label(1211));
+  addRow(r, row, tr("Comment"), m_commentEdit);
+  addRow(r, row, tr("Knee"), combo(1145));
+  addRow(r, row, tr("Gain"), combo(1135));
+  addRow(r, row, tr("Gamma"), combo(1139));
+  addRow(r, row, tr("White Balance"), combo(1140));
+  addRow(r, row, tr("Enhance"), combo(1141));
+  addRow(r, row, tr("Chroma"), combo(1142));
+  addRow(r, row, tr("Event Frame"), combo(1156));
+  addRow(r, row, tr("Rec Sync Signal"), label(1212));
+  addRow(r, row, tr("AOI"), combo(1552));
+  addRow(r, row, tr("Camera Time"), label(1211));
   groups->addWidget(rec);
 
   // Playback parameters.
-  auto* play = new QGroupBox(QStringLiteral("Playback Parameters"), this);
+  auto* play = new QGroupBox(tr("Playback Parameters"), this);
   auto* p = new QGridLayout(play);
   row = 0;
-  addRow(p, row, QStringLiteral("Segment No"), combo(1232));
-  addRow(p, row, QStringLiteral("Scene No."), label(1200));
-  addRow(p, row, QStringLiteral("Frame Rate"), label(1201));
-  addRow(p, row, QStringLiteral("Frame Size"), label(1203));
-  addRow(p, row, QStringLiteral("Trigger Mode"), label(1231), label(1246));
-  addRow(p, row, QStringLiteral("Trigger Timing"), label(1205));
-  addRow(p, row, QStringLiteral("Shutter"), label(1206));
-  p->addWidget(WithId(new QLabel(QStringLiteral("EST Mode"), this), 1890), row, 0);
+  addRow(p, row, tr("Segment No"), combo(1232));
+  addRow(p, row, tr("Scene No."), label(1200));
+  addRow(p, row, tr("Frame Rate"), label(1201));
+  addRow(p, row, tr("Frame Size"), label(1203));
+  addRow(p, row, tr("Trigger Mode"), label(1231), label(1246));
+  addRow(p, row, tr("Trigger Timing"), label(1205));
+  addRow(p, row, tr("Shutter"), label(1206));
+  p->addWidget(WithId(new QLabel(tr("EST Mode"), this), 1890), row, 0);
   p->addWidget(label(1227), row++, 1);
-  addRow(p, row, QStringLiteral("AE / AOI / AE CYCLE(msec)"), label(1557), label(1558), label(1559));
+  addRow(p, row, tr("AE / AOI / AE CYCLE(msec)"), label(1557), label(1558), label(1559));
   m_playCommentEdit = WithId(new CCommentEdit(this), 1144);
   connect(m_playCommentEdit, &QLineEdit::textEdited, this, [this] { OnEditChange(); });
   m_playCommentEdit->installEventFilter(this);
-  addRow(p, row, QStringLiteral("Comment"), m_playCommentEdit);
-  addRow(p, row, QStringLiteral("Knee"), combo(1146));
-  addRow(p, row, QStringLiteral("Gain"), combo(1150));
-  addRow(p, row, QStringLiteral("Gamma"), combo(1152));
-  addRow(p, row, QStringLiteral("White Balance"), combo(1153));
-  addRow(p, row, QStringLiteral("Enhance"), combo(1154));
-  addRow(p, row, QStringLiteral("Chroma"), combo(1155));
-  addRow(p, row, QStringLiteral("Rec Sync Signal"), label(1213));
+  addRow(p, row, tr("Comment"), m_playCommentEdit);
+  addRow(p, row, tr("Knee"), combo(1146));
+  addRow(p, row, tr("Gain"), combo(1150));
+  addRow(p, row, tr("Gamma"), combo(1152));
+  addRow(p, row, tr("White Balance"), combo(1153));
+  addRow(p, row, tr("Enhance"), combo(1154));
+  addRow(p, row, tr("Chroma"), combo(1155));
+  addRow(p, row, tr("Rec Sync Signal"), label(1213));
   auto frameEdit = [this](int id, CNumberEdit*& member) {
     member = WithId(new CNumberEdit(this), id);
     member->setMinimumWidth(80);
@@ -215,21 +215,21 @@ void CParameterSetDlg::BuildControls() {
     member->installEventFilter(this);
     return member;
   };
-  addRow(p, row, QStringLiteral("Current (Block, Frame)"), combo(1239), frameEdit(1147, m_currentEdit),
+  addRow(p, row, tr("Current (Block, Frame)"), combo(1239), frameEdit(1147, m_currentEdit),
          spinFor(1188, 1147));
-  addRow(p, row, QStringLiteral("Start (Block, Frame)"), combo(1240), frameEdit(1157, m_startEdit),
+  addRow(p, row, tr("Start (Block, Frame)"), combo(1240), frameEdit(1157, m_startEdit),
          spinFor(1189, 1157));
-  addRow(p, row, QStringLiteral("End (Block, Frame)"), combo(1241), frameEdit(1159, m_endEdit), spinFor(1190, 1159));
-  addRow(p, row, QStringLiteral("Top (Block, Frame)"), label(1243), label(1207));
-  addRow(p, row, QStringLiteral("Bottom (Block, Frame)"), label(1242), label(1208));
-  addRow(p, row, QStringLiteral("Trigger Time"), label(1209));
+  addRow(p, row, tr("End (Block, Frame)"), combo(1241), frameEdit(1159, m_endEdit), spinFor(1190, 1159));
+  addRow(p, row, tr("Top (Block, Frame)"), label(1243), label(1207));
+  addRow(p, row, tr("Bottom (Block, Frame)"), label(1242), label(1208));
+  addRow(p, row, tr("Trigger Time"), label(1209));
   groups->addWidget(play);
 
   auto* buttons = new QHBoxLayout;
-  auto* info = WithId(new QPushButton(QStringLiteral("I.I. Infomation"), this), kIdInfo);
-  auto* apply = WithId(new QPushButton(QStringLiteral("&Apply"), this), kIdApply);
-  auto* close = WithId(new QPushButton(QStringLiteral("&Close"), this), kIdClose);
-  auto* live = WithId(new QCheckBox(QStringLiteral("ON"), this), kIdLive);
+  auto* info = WithId(new QPushButton(tr("I.I. Infomation"), this), kIdInfo);
+  auto* apply = WithId(new QPushButton(tr("&Apply"), this), kIdApply);
+  auto* close = WithId(new QPushButton(tr("&Close"), this), kIdClose);
+  auto* live = WithId(new QCheckBox(tr("ON"), this), kIdLive);
   live->hide();
   for (QPushButton* b : {info, apply, close}) {
     b->setAutoDefault(false);

@@ -77,7 +77,7 @@ void CQvParameterSetDlg::BuildControlLists() {
 }
 
 void CQvParameterSetDlg::BuildControls() {
-  setWindowTitle(QStringLiteral("Detail settings"));
+  setWindowTitle(tr("Detail settings"));
   auto* top = new QVBoxLayout(this);
   auto* groups = new QHBoxLayout;
   top->addLayout(groups);
@@ -121,142 +121,142 @@ void CQvParameterSetDlg::BuildControls() {
   };
 
   // Recording parameters.
-  auto* rec = new QGroupBox(QStringLiteral("Recording parameters"), this);
+  auto* rec = new QGroupBox(tr("Recording parameters"), this);
   auto* r = new QGridLayout(rec);
   int row = 0;
-  addRow(r, row, QStringLiteral("ID"), edit(1191), spinFor(1192, 1191));
-  addRow(r, row, QStringLiteral("Scene No."), edit(1129), spinFor(1187, 1129));
+  addRow(r, row, tr("ID"), edit(1191), spinFor(1192, 1191));
+  addRow(r, row, tr("Scene No."), edit(1129), spinFor(1187, 1129));
   if (!v4) {
-    auto* rate = WithId(new QRadioButton(QStringLiteral("Frame Rate"), this), kIdRatePriority);
-    auto* size = WithId(new QRadioButton(QStringLiteral("Frame Size"), this), kIdSizePriority);
+    auto* rate = WithId(new QRadioButton(tr("Frame Rate"), this), kIdRatePriority);
+    auto* size = WithId(new QRadioButton(tr("Frame Size"), this), kIdSizePriority);
     connect(rate, &QRadioButton::clicked, this, [this] { SetRatePriority(1); });
     connect(size, &QRadioButton::clicked, this, [this] { SetRatePriority(0); });
-    addRow(r, row, QStringLiteral("Priority"), rate, size);
+    addRow(r, row, tr("Priority"), rate, size);
   }
-  addRow(r, row, QStringLiteral("Frame Rate"), combo(1134), check(kIdCustomRate));
-  addRow(r, row, QStringLiteral("Frame Size"), combo(1138), check(kIdCustomSize));
+  addRow(r, row, tr("Frame Rate"), combo(1134), check(kIdCustomRate));
+  addRow(r, row, tr("Frame Size"), combo(1138), check(kIdCustomSize));
   if (v4) {
-    addRow(r, row, QStringLiteral("Rec Trigger Mode"), check(kIdTriggerMode), label(1244));
+    addRow(r, row, tr("Rec Trigger Mode"), check(kIdTriggerMode), label(1244));
   } else {
-    addRow(r, row, QStringLiteral("Rec Trigger Mode"), check(kIdTriggerMode), label(1244), label(1245));
+    addRow(r, row, tr("Rec Trigger Mode"), check(kIdTriggerMode), label(1244), label(1245));
   }
-  addRow(r, row, QStringLiteral("Trigger Timing"), combo(1136), check(kIdCustomTrigger));
-  addRow(r, row, QStringLiteral("Shutter"), combo(1137), check(kIdCustomShutter));
+  addRow(r, row, tr("Trigger Timing"), combo(1136), check(kIdCustomTrigger));
+  addRow(r, row, tr("Shutter"), combo(1137), check(kIdCustomShutter));
   if (!v4) {
-    addRow(r, row, QStringLiteral("AE"), combo(1550));
-    addRow(r, row, QStringLiteral("Pixel Bit Depth"), combo(1577));
-    addRow(r, row, QStringLiteral("Exposure phase"), edit(1130));
+    addRow(r, row, tr("AE"), combo(1550));
+    addRow(r, row, tr("Pixel Bit Depth"), combo(1577));
+    addRow(r, row, tr("Exposure phase"), edit(1130));
   }
-  auto* lowLight = check(kIdLowLight, QStringLiteral("LOWLIGHT"));
+  auto* lowLight = check(kIdLowLight, tr("LOWLIGHT"));
   lowLight->setEnabled(false);
-  addRow(r, row, QStringLiteral("Low Light"), combo(1143), lowLight);
-  addRow(r, row, QStringLiteral("Knee"), combo(1145));
-  addRow(r, row, QStringLiteral("Gain"), combo(1135));
-  addRow(r, row, QStringLiteral("Gamma"), combo(1139));
-  addRow(r, row, QStringLiteral("White Balance"), combo(1140));
-  addRow(r, row, QStringLiteral("Enhance"), combo(1141));
-  addRow(r, row, QStringLiteral("Chroma"), combo(1142));
+  addRow(r, row, tr("Low Light"), combo(1143), lowLight);
+  addRow(r, row, tr("Knee"), combo(1145));
+  addRow(r, row, tr("Gain"), combo(1135));
+  addRow(r, row, tr("Gamma"), combo(1139));
+  addRow(r, row, tr("White Balance"), combo(1140));
+  addRow(r, row, tr("Enhance"), combo(1141));
+  addRow(r, row, tr("Chroma"), combo(1142));
   if (!v4) {
-    addRow(r, row, QStringLiteral("Black Balance"), combo(1578));
-    addRow(r, row, QStringLiteral("AOI"), combo(1552));
-    addRow(r, row, QStringLiteral("DRES Mode"), combo(1576));
-    addRow(r, row, QStringLiteral("Rec Sync Signal"), label(1212));
-    addRow(r, row, QStringLiteral("RGB Matrix"), combo(1795));
+    addRow(r, row, tr("Black Balance"), combo(1578));
+    addRow(r, row, tr("AOI"), combo(1552));
+    addRow(r, row, tr("DRES Mode"), combo(1576));
+    addRow(r, row, tr("Rec Sync Signal"), label(1212));
+    addRow(r, row, tr("RGB Matrix"), combo(1795));
   } else {
-    addRow(r, row, QStringLiteral("SensorGain"), combo(1148));
+    addRow(r, row, tr("SensorGain"), combo(1148));
   }
   m_commentEdit = WithId(new CCommentEdit(this), 1128);
   connect(m_commentEdit, &QLineEdit::textEdited, this, [this] { OnEditChange(); });
   m_commentEdit->installEventFilter(this);
-  addRow(r, row, QStringLiteral("Comment"), m_commentEdit);
+  addRow(r, row, tr("Comment"), m_commentEdit);
   groups->addWidget(rec);
 
   // Playback parameters.
-  auto* play = new QGroupBox(QStringLiteral("Playback Parameters"), this);
+  auto* play = new QGroupBox(tr("Playback Parameters"), this);
   auto* p = new QGridLayout(play);
   row = 0;
-  addRow(p, row, QStringLiteral("Segment No"), combo(1232));
-  addRow(p, row, QStringLiteral("Scene No."), label(1200));
-  addRow(p, row, QStringLiteral("Frame Rate"), label(1201));
-  addRow(p, row, QStringLiteral("Frame Size"), label(1203));
+  addRow(p, row, tr("Segment No"), combo(1232));
+  addRow(p, row, tr("Scene No."), label(1200));
+  addRow(p, row, tr("Frame Rate"), label(1201));
+  addRow(p, row, tr("Frame Size"), label(1203));
   if (v4) {
-    addRow(p, row, QStringLiteral("Trigger Mode"), label(1231));
+    addRow(p, row, tr("Trigger Mode"), label(1231));
   } else {
-    addRow(p, row, QStringLiteral("Trigger Mode"), label(1231), label(1246));
+    addRow(p, row, tr("Trigger Mode"), label(1231), label(1246));
   }
-  addRow(p, row, QStringLiteral("Trigger Timing"), label(1205));
-  addRow(p, row, QStringLiteral("Shutter"), label(1206));
+  addRow(p, row, tr("Trigger Timing"), label(1205));
+  addRow(p, row, tr("Shutter"), label(1206));
   if (v4) {
-    addRow(p, row, QStringLiteral("SensorGain"), label(1210));
+    addRow(p, row, tr("SensorGain"), label(1210));
   } else {
-    addRow(p, row, QStringLiteral("Pixel Bit Depth"), label(1573));
-    addRow(p, row, QStringLiteral("Exposure phase"), label(1574));
-    addRow(p, row, QStringLiteral("AOI"), label(1558));
-    addRow(p, row, QStringLiteral("DRES Mode"), label(1571));
-    addRow(p, row, QStringLiteral("Rec Sync Signal"), label(1213));
+    addRow(p, row, tr("Pixel Bit Depth"), label(1573));
+    addRow(p, row, tr("Exposure phase"), label(1574));
+    addRow(p, row, tr("AOI"), label(1558));
+    addRow(p, row, tr("DRES Mode"), label(1571));
+    addRow(p, row, tr("Rec Sync Signal"), label(1213));
   }
   m_playCommentEdit = WithId(new CCommentEdit(this), 1144);
   connect(m_playCommentEdit, &QLineEdit::textEdited, this, [this] { OnEditChange(); });
   m_playCommentEdit->installEventFilter(this);
-  addRow(p, row, QStringLiteral("Comment"), m_playCommentEdit);
-  addRow(p, row, QStringLiteral("Knee"), combo(1146));
-  addRow(p, row, QStringLiteral("Gain"), combo(1150));
-  addRow(p, row, QStringLiteral("Gamma"), combo(1152));
-  addRow(p, row, QStringLiteral("White Balance"), combo(1153));
-  addRow(p, row, QStringLiteral("Enhance"), combo(1154));
-  addRow(p, row, QStringLiteral("Chroma"), combo(1155));
-  addRow(p, row, QStringLiteral("Black Balance"), combo(1587));
-  if (!v4) addRow(p, row, QStringLiteral("RGB Matrix"), combo(1796));
+  addRow(p, row, tr("Comment"), m_playCommentEdit);
+  addRow(p, row, tr("Knee"), combo(1146));
+  addRow(p, row, tr("Gain"), combo(1150));
+  addRow(p, row, tr("Gamma"), combo(1152));
+  addRow(p, row, tr("White Balance"), combo(1153));
+  addRow(p, row, tr("Enhance"), combo(1154));
+  addRow(p, row, tr("Chroma"), combo(1155));
+  addRow(p, row, tr("Black Balance"), combo(1587));
+  if (!v4) addRow(p, row, tr("RGB Matrix"), combo(1796));
   if (v4) {
-    addRow(p, row, QStringLiteral("Current Frame"), edit(1147), spinFor(1188, 1147));
-    addRow(p, row, QStringLiteral("Start Frame"), edit(1157), spinFor(1189, 1157));
-    addRow(p, row, QStringLiteral("End Frame"), edit(1159), spinFor(1190, 1159));
-    addRow(p, row, QStringLiteral("Top / Bottom frame"), label(1207), label(1208));
+    addRow(p, row, tr("Current Frame"), edit(1147), spinFor(1188, 1147));
+    addRow(p, row, tr("Start Frame"), edit(1157), spinFor(1189, 1157));
+    addRow(p, row, tr("End Frame"), edit(1159), spinFor(1190, 1159));
+    addRow(p, row, tr("Top / Bottom frame"), label(1207), label(1208));
   } else {
-    addRow(p, row, QStringLiteral("Current (Block, Frame)"), combo(1239), edit(1147), spinFor(1188, 1147));
-    addRow(p, row, QStringLiteral("Start (Block, Frame)"), combo(1240), edit(1157), spinFor(1189, 1157));
-    addRow(p, row, QStringLiteral("End (Block, Frame)"), combo(1241), edit(1159), spinFor(1190, 1159));
-    addRow(p, row, QStringLiteral("Top (Block, Frame)"), label(1243), label(1207));
-    addRow(p, row, QStringLiteral("Bottom (Block, Frame)"), label(1242), label(1208));
+    addRow(p, row, tr("Current (Block, Frame)"), combo(1239), edit(1147), spinFor(1188, 1147));
+    addRow(p, row, tr("Start (Block, Frame)"), combo(1240), edit(1157), spinFor(1189, 1157));
+    addRow(p, row, tr("End (Block, Frame)"), combo(1241), edit(1159), spinFor(1190, 1159));
+    addRow(p, row, tr("Top (Block, Frame)"), label(1243), label(1207));
+    addRow(p, row, tr("Bottom (Block, Frame)"), label(1242), label(1208));
   }
-  addRow(p, row, QStringLiteral("Trigger Time"), label(1209));
+  addRow(p, row, tr("Trigger Time"), label(1209));
   groups->addWidget(play);
 
   // General parameters and video.
-  auto* general = new QGroupBox(QStringLiteral("General parameters"), this);
+  auto* general = new QGroupBox(tr("General parameters"), this);
   auto* g = new QGridLayout(general);
   row = 0;
-  addRow(g, row, QStringLiteral("Save Range Mode"), label(1214));
-  addRow(g, row, QStringLiteral("Black Balance Update"), check(kIdBlackBalance, v4 ? QStringLiteral("BB") : QStringLiteral("B")),
+  addRow(g, row, tr("Save Range Mode"), label(1214));
+  addRow(g, row, tr("Black Balance Update"), check(kIdBlackBalance, v4 ? tr("BB") : tr("B")),
          label(2091));
   if (v4) {
     auto* delay = edit(1765);
     delay->setMaxLength(10);
-    addRow(g, row, QStringLiteral("Trigger Delay (us)"), delay);
-    addRow(g, row, QStringLiteral("Trigger Input"), combo(1151));
+    addRow(g, row, tr("Trigger Delay (us)"), delay);
+    addRow(g, row, tr("Trigger Input"), combo(1151));
   } else {
-    addRow(g, row, QStringLiteral("All Camera Auto View"), combo(1148));
-    addRow(g, row, QStringLiteral("Camera Time"), label(1211));
-    addRow(g, row, QStringLiteral("BATT.STATUS"), label(1204));
-    addRow(g, row, QStringLiteral("Trigger Filter (us)"), label(1215));
-    addRow(g, row, QStringLiteral("EST Filter (us)"), label(1216));
-    addRow(g, row, QStringLiteral("Zoom"), combo(1094));
-    addRow(g, row, QStringLiteral("X Position"), edit(1149));
-    addRow(g, row, QStringLiteral("Y Position"), edit(1151), check(kIdCentre, QStringLiteral("C")));
-    addRow(g, row, QStringLiteral("Rotation"), combo(kIdRotation));
+    addRow(g, row, tr("All Camera Auto View"), combo(1148));
+    addRow(g, row, tr("Camera Time"), label(1211));
+    addRow(g, row, tr("BATT.STATUS"), label(1204));
+    addRow(g, row, tr("Trigger Filter (us)"), label(1215));
+    addRow(g, row, tr("EST Filter (us)"), label(1216));
+    addRow(g, row, tr("Zoom"), combo(1094));
+    addRow(g, row, tr("X Position"), edit(1149));
+    addRow(g, row, tr("Y Position"), edit(1151), check(kIdCentre, tr("C")));
+    addRow(g, row, tr("Rotation"), combo(kIdRotation));
     auto* variable = check(kIdVariableRate);
     variable->hide();
     g->addWidget(variable, row++, 1);
     auto* hidden = combo(1093);
-    hidden->addItems({QStringLiteral("ON"), QStringLiteral("OFF")});
+    hidden->addItems({tr("ON"), tr("OFF")});
     hidden->hide();
   }
   groups->addWidget(general);
 
   auto* buttons = new QHBoxLayout;
-  auto* apply = WithId(new QPushButton(QStringLiteral("&Apply"), this), kIdApply);
-  auto* close = WithId(new QPushButton(QStringLiteral("&Close"), this), kIdClose);
-  auto* live = check(kIdLive, QStringLiteral("ON"));
+  auto* apply = WithId(new QPushButton(tr("&Apply"), this), kIdApply);
+  auto* close = WithId(new QPushButton(tr("&Close"), this), kIdClose);
+  auto* live = check(kIdLive, tr("ON"));
   live->hide();
   for (QPushButton* b : {apply, close}) {
     b->setAutoDefault(false);

@@ -36,14 +36,14 @@ constexpr int kRrvStraddlingKind = 4;
 
 CRecRateVariableDlg::CRecRateVariableDlg(CDevCtlDoc* doc, int switchValue, QWidget* parent)
     : CButtonLockDlg(kRecRateVariableTemplate, false, parent), document(doc), switchOn(switchValue ? 1 : 0) {
-  setWindowTitle(QStringLiteral("Variable Frame Rate"));
+  setWindowTitle(tr("Variable Frame Rate"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Variable Frame Rate"), this), 0, 0);
-  auto* on = WithId(new QRadioButton(QStringLiteral("ON"), this), kIdOn);
-  auto* off = WithId(new QRadioButton(QStringLiteral("OFF"), this), kIdOff);
+  grid->addWidget(new QLabel(tr("Variable Frame Rate"), this), 0, 0);
+  auto* on = WithId(new QRadioButton(tr("ON"), this), kIdOn);
+  auto* off = WithId(new QRadioButton(tr("OFF"), this), kIdOff);
   grid->addWidget(on, 0, 1);
   grid->addWidget(off, 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Speed Ratio"), this), 1, 0);
+  grid->addWidget(new QLabel(tr("Speed Ratio"), this), 1, 0);
   auto addEdit = [this](int id, int maxLength) {
     auto* edit = WithId(new CFrameNoEdit(this), id);
     edit->setMaxLength(maxLength);
@@ -58,31 +58,31 @@ CRecRateVariableDlg::CRecRateVariableDlg(CDevCtlDoc* doc, int switchValue, QWidg
   grid->addWidget(addEdit(kIdRatio, 3), 1, 1);
   auto* ratioSpin = WithId(new UpDown(-1, this), kIdRatioSpin);
   grid->addWidget(ratioSpin, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("High speed [pps]"), this), 2, 0);
+  grid->addWidget(new QLabel(tr("High speed [pps]"), this), 2, 0);
   grid->addWidget(addReadOnly(kIdHighRate), 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Low speed [pps]"), this), 2, 2);
+  grid->addWidget(new QLabel(tr("Low speed [pps]"), this), 2, 2);
   grid->addWidget(addReadOnly(kIdLowRate), 2, 3);
   slider = WithId(new CColorSlider(this), kIdSlider);
   grid->addWidget(slider, 3, 0, 1, 4);
-  grid->addWidget(new QLabel(QStringLiteral("Frame:"), this), 4, 0);
+  grid->addWidget(new QLabel(tr("Frame:"), this), 4, 0);
   grid->addWidget(addReadOnly(kIdBeginFrame), 4, 1);
   grid->addWidget(addEdit(kIdFrames, 10), 4, 2);
   auto* framesSpin = WithId(new UpDown(-1, this), kIdFramesSpin);
   grid->addWidget(framesSpin, 4, 3);
   grid->addWidget(addReadOnly(kIdEndFrame), 4, 4);
-  grid->addWidget(new QLabel(QStringLiteral("Time[ms]:"), this), 5, 0);
+  grid->addWidget(new QLabel(tr("Time[ms]:"), this), 5, 0);
   grid->addWidget(addReadOnly(kIdBeginTime), 5, 1);
   // Wide enough for the "%+012.3f" texts the dialog writes itself.
   grid->addWidget(addEdit(kIdTime, 12), 5, 2);
   auto* timeSpin = WithId(new UpDown(-1, this), kIdTimeSpin);
   grid->addWidget(timeSpin, 5, 3);
   grid->addWidget(addReadOnly(kIdEndTime), 5, 4);
-  grid->addWidget(new QLabel(QStringLiteral("Memory[%]:"), this), 6, 0);
+  grid->addWidget(new QLabel(tr("Memory[%]:"), this), 6, 0);
   grid->addWidget(addEdit(kIdMemory, 10), 6, 2);
   auto* memorySpin = WithId(new UpDown(-1, this), kIdMemorySpin);
   grid->addWidget(memorySpin, 6, 3);
-  grid->addWidget(AddPushButton(kIdOk, QStringLiteral("OK")), 7, 3);
-  grid->addWidget(AddPushButton(kIdCancel, QStringLiteral("CANCEL")), 7, 4);
+  grid->addWidget(AddPushButton(kIdOk, tr("OK")), 7, 3);
+  grid->addWidget(AddPushButton(kIdCancel, tr("CANCEL")), 7, 4);
   connect(on, &QRadioButton::clicked, this, [this] { SetSwitch(1); });
   connect(off, &QRadioButton::clicked, this, [this] { SetSwitch(0); });
   connect(ratioSpin, &UpDown::deltaPos, this, [this](int d) { OnRatioSpin(d); });

@@ -21,12 +21,12 @@ constexpr int kRecResetRefused = 4148;
 
 CRecResetMsgDlg::CRecResetMsgDlg(CDevCtlDoc* doc, QWidget* parent)
     : CButtonLockDlg(kRecResetTemplate, false, parent), document(doc) {
-  setWindowTitle(QStringLiteral("Resetting Recording Parameters"));
+  setWindowTitle(tr("Resetting Recording Parameters"));
   auto* grid = new QGridLayout(this);
   grid->addWidget(WithId(new QLabel(this), kRecResetIcon), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Is Recording parameters change to factory settings?"), this), 0, 1, 1, 2);
-  grid->addWidget(AddPushButton(kIdOk, QStringLiteral("OK")), 1, 1);
-  grid->addWidget(AddPushButton(kIdCancel, QStringLiteral("Cancel")), 1, 2);
+  grid->addWidget(new QLabel(tr("Is Recording parameters change to factory settings?"), this), 0, 1, 1, 2);
+  grid->addWidget(AddPushButton(kIdOk, tr("OK")), 1, 1);
+  grid->addWidget(AddPushButton(kIdCancel, tr("Cancel")), 1, 2);
 }
 
 bool CRecResetMsgDlg::OnInitDialog() {

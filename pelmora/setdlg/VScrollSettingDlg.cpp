@@ -37,11 +37,11 @@ CVScrollSettingDlg::CVScrollSettingDlg(const std::vector<CDevCtlDoc*>& docs, con
   for (CDevCtlDoc* doc : QvTargets())
     m_startPositions.emplace_back(ReadInteger(doc->GetScrollXText()), ReadInteger(doc->GetScrollYText()));
 
-  setWindowTitle(QStringLiteral("Scroll Position"));
+  setWindowTitle(tr("Scroll Position"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WithId(new QLabel(this), kIdInfo));
   auto* centreRow = new QHBoxLayout;
-  centreRow->addWidget(new QLabel(QStringLiteral("Centering"), this));
+  centreRow->addWidget(new QLabel(tr("Centering"), this));
   m_centre = WithId(new QPushButton(QStringLiteral("C"), this), kIdCentre);
   m_centre->setCheckable(true);
   m_centre->setAutoDefault(false);
@@ -50,7 +50,7 @@ CVScrollSettingDlg::CVScrollSettingDlg(const std::vector<CDevCtlDoc*>& docs, con
   layout->addLayout(centreRow);
   auto addRow = [this, layout](const char* label, int editId, int spinId, bool x) {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromLatin1(label), this));
+    row->addWidget(new QLabel(tr(label), this));
     auto* edit = WithId(new CFrameNoEdit(this), editId);
     edit->setAlignment(Qt::AlignRight);
     edit->installEventFilter(this);
@@ -66,11 +66,11 @@ CVScrollSettingDlg::CVScrollSettingDlg(const std::vector<CDevCtlDoc*>& docs, con
   m_editY = addRow("Y Scroll Position", kIdY, kIdSpinY, false);
   auto* buttons = new QHBoxLayout;
   // Enter never presses a button here: it applies the position typed.
-  QPushButton* ok = AddPushButton(1, QStringLiteral("OK"));
+  QPushButton* ok = AddPushButton(1, tr("OK"));
   ok->setDefault(false);
   buttons->addWidget(ok);
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
-  QPushButton* apply = AddPushButton(kIdApply, QStringLiteral("Apply"));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
+  QPushButton* apply = AddPushButton(kIdApply, tr("Apply"));
   connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
   buttons->addWidget(apply);
   layout->addLayout(buttons);

@@ -26,16 +26,16 @@ CWarningSetDlg::CWarningSetDlg(const std::vector<CDevCtlDoc*>& docs, const Camer
     m_grid = *grid;
     m_hasGrid = true;
   }
-  setWindowTitle(QStringLiteral("Warning display ON/OFF Setting"));
+  setWindowTitle(tr("Warning display ON/OFF Setting"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WithId(new QLabel(this), kIdInfo));
-  auto* group = new QGroupBox(QStringLiteral("Warning display"), this);
+  auto* group = new QGroupBox(tr("Warning display"), this);
   auto* boxes = new QVBoxLayout(group);
-  for (const MaskBox& box : kBoxes) boxes->addWidget(WithId(new QCheckBox(QString::fromLatin1(box.text), group), box.id));
+  for (const MaskBox& box : kBoxes) boxes->addWidget(WithId(new QCheckBox(tr(box.text), group), box.id));
   layout->addWidget(group);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(1, tr("OK")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons);
 }
 
