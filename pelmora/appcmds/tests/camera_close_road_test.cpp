@@ -7,6 +7,7 @@
 // lost, started again and opened with the others by File > Open Camera, a camera started after
 // the first connection opened beside them, and a camera that repeats another's type and CID
 // offered in the camera selection with a warning.
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
