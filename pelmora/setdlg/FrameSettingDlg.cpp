@@ -44,27 +44,27 @@ CFrameSettingDlg::CFrameSettingDlg(int collectiveFlag, int priorityValue, const 
       priorityAtOpen(priorityValue),
       cameras(docs),
       collective(collectiveFlag) {
-  setWindowTitle(QStringLiteral("FrameRate , FrameSize Setting"));
+  setWindowTitle(tr("FrameRate , FrameSize Setting"));
   auto* grid = new QGridLayout(this);
   grid->addWidget(WithId(new QLabel(this), kIdCaption), 0, 0, 1, 3);
-  auto* rateRadio = WithId(new QRadioButton(QStringLiteral("Frame Rate"), this), kIdRatePriority);
-  auto* sizeRadio = WithId(new QRadioButton(QStringLiteral("Frame Size"), this), kIdSizePriority);
+  auto* rateRadio = WithId(new QRadioButton(tr("Frame Rate"), this), kIdRatePriority);
+  auto* sizeRadio = WithId(new QRadioButton(tr("Frame Size"), this), kIdSizePriority);
   grid->addWidget(rateRadio, 1, 0);
   grid->addWidget(sizeRadio, 2, 0);
   auto* rateCombo = WithId(new NotifyingCombo(this), kIdRate);
   auto* sizeCombo = WithId(new NotifyingCombo(this), kIdSize);
   grid->addWidget(rateCombo, 1, 1);
   grid->addWidget(sizeCombo, 2, 1);
-  auto* customRate = WithId(new QPushButton(QStringLiteral("Custom"), this), kIdCustomRate);
-  auto* customSize = WithId(new QPushButton(QStringLiteral("Custom"), this), kIdCustomSize);
+  auto* customRate = WithId(new QPushButton(tr("Custom"), this), kIdCustomRate);
+  auto* customSize = WithId(new QPushButton(tr("Custom"), this), kIdCustomSize);
   for (QPushButton* b : {customRate, customSize}) {
     b->setCheckable(true);
     b->setAutoDefault(false);
   }
   grid->addWidget(customRate, 1, 2);
   grid->addWidget(customSize, 2, 2);
-  grid->addWidget(WithId(new QLabel(QStringLiteral("Custom"), this), kIdRateIcon), 1, 3);
-  grid->addWidget(WithId(new QLabel(QStringLiteral("Custom"), this), kIdSizeIcon), 2, 3);
+  grid->addWidget(WithId(new QLabel(tr("Custom"), this), kIdRateIcon), 1, 3);
+  grid->addWidget(WithId(new QLabel(tr("Custom"), this), kIdSizeIcon), 2, 3);
   auto* mixLabel = WithId(new QLabel(QStringLiteral("Priority to mixture (  Q-HED / YS-HED )"), this), kIdMixLabel);
   auto* qHed = WithId(new QRadioButton(QStringLiteral("Q-HED"), this), kIdQHed);
   auto* ysHed = WithId(new QRadioButton(QStringLiteral("YS-HED"), this), kIdYsHed);
@@ -76,7 +76,7 @@ CFrameSettingDlg::CFrameSettingDlg(int collectiveFlag, int priorityValue, const 
   variable->setAutoDefault(false);
   grid->addWidget(variable, 5, 0);
   grid->addWidget(AddPushButton(kIdOk, QStringLiteral("OK")), 6, 1);
-  grid->addWidget(AddPushButton(kIdCancel, QStringLiteral("Cancel")), 6, 2);
+  grid->addWidget(AddPushButton(kIdCancel, tr("Cancel")), 6, 2);
   for (int id : {kIdRateIcon, kIdSizeIcon, kIdMixLabel, kIdQHed, kIdYsHed, kIdVariableRate}) ShowControl(this, id, false);
 
   connect(rateRadio, &QRadioButton::clicked, this, [this] { SetPriority(1); });

@@ -52,7 +52,7 @@ CGateDlg::CGateDlg(int mode, CDevCtlDoc* doc, QWidget* parent)
 }
 
 void CGateDlg::BuildControls() {
-  setWindowTitle(QStringLiteral("CustomI.I.Gate"));
+  setWindowTitle(tr("CustomI.I.Gate"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   auto* edit = WithId(new QLineEdit(this), kIdEdit);
@@ -68,8 +68,8 @@ void CGateDlg::BuildControls() {
   layout->addWidget(WithId(new QLabel(this), kIdRange));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
-  QPushButton* apply = AddPushButton(kIdApply, QStringLiteral("Apply"));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
+  QPushButton* apply = AddPushButton(kIdApply, tr("Apply"));
   apply->setAutoDefault(false);
   connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
   buttons->addWidget(apply);

@@ -36,7 +36,7 @@ CIICustomGainDlg::CIICustomGainDlg(int mode, CDevCtlDoc* doc, QWidget* parent)
 }
 
 void CIICustomGainDlg::BuildControls() {
-  setWindowTitle(QStringLiteral("CustomI.I.Gain"));
+  setWindowTitle(tr("CustomI.I.Gain"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   auto* edit = WithId(new QLineEdit(this), kIdEdit);
@@ -48,8 +48,8 @@ void CIICustomGainDlg::BuildControls() {
   layout->addLayout(row);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
-  QPushButton* apply = AddPushButton(kIdApply, QStringLiteral("Apply"));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
+  QPushButton* apply = AddPushButton(kIdApply, tr("Apply"));
   apply->setAutoDefault(false);
   connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
   buttons->addWidget(apply);

@@ -94,14 +94,14 @@ CII_InfoDlg::CII_InfoDlg(CDevCtlDoc* doc, CDevCtrlChildFrame* frame, QWidget* pa
 }
 
 void CII_InfoDlg::BuildControls() {
-  setWindowTitle(QStringLiteral("I.I. Information"));
+  setWindowTitle(tr("I.I. Information"));
   auto* layout = new QVBoxLayout(this);
-  auto* rec = new QGroupBox(QStringLiteral("Recording Parameters"), this);
+  auto* rec = new QGroupBox(tr("Recording Parameters"), this);
   auto* grid = new QGridLayout(rec);
   int row = 0;
   auto addCombo = [&](int id, const char* label) {
     auto* combo = WithId(new QComboBox(rec), id);
-    grid->addWidget(new QLabel(QString::fromLatin1(label), rec), row, 0);
+    grid->addWidget(new QLabel(tr(label), rec), row, 0);
     grid->addWidget(combo, row++, 1, 1, 2);
     if (id == kIdExposureMode) {
       connect(combo, &QComboBox::activated, this, [this, combo](int) { WriteValue(kIdExposureMode, S(combo->currentText())); });
@@ -118,21 +118,21 @@ void CII_InfoDlg::BuildControls() {
     edit->setAlignment(Qt::AlignRight);
     if (r.edit != kIdFrequency) edit->setValidator(new QRegularExpressionValidator(digits, edit));
     connect(edit, &QLineEdit::textChanged, this, [this] { OnEditChanged(); });
-    grid->addWidget(new QLabel(QString::fromLatin1(r.label), rec), row, 0);
+    grid->addWidget(new QLabel(tr(r.label), rec), row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(WithId(new CIIBuddySpin(edit, rec), r.spin), row++, 2);
   }
   auto addCheck = [&](int id, const char* label) {
     auto* box = WithId(new QCheckBox(QStringLiteral("ON/OFF"), rec), id);
     connect(box, &QCheckBox::clicked, this, [this, id] { OnCheckBox(id); });
-    grid->addWidget(new QLabel(QString::fromLatin1(label), rec), row, 0);
+    grid->addWidget(new QLabel(tr(label), rec), row, 0);
     grid->addWidget(box, row++, 1);
   };
   addCheck(kIdAutoShutdown, "I.I.Auto Shutdown");
   addCheck(kIdOverLight, "I.I.Over Light Protect");
   layout->addWidget(rec);
 
-  auto* play = new QGroupBox(QStringLiteral("Playback Parameters"), this);
+  auto* play = new QGroupBox(tr("Playback Parameters"), this);
   auto* playGrid = new QGridLayout(play);
   const std::pair<int, const char*> playRows[] = {{kIdPlayGate, "I.I.Gate"},
                                                   {kIdPlayGain, "I.I.Gain"},
@@ -141,14 +141,14 @@ void CII_InfoDlg::BuildControls() {
                                                   {kIdPlayInterval, "Interval(ns)"}};
   int playRow = 0;
   for (const auto& [id, label] : playRows) {
-    playGrid->addWidget(new QLabel(QString::fromLatin1(label), play), playRow, 0);
+    playGrid->addWidget(new QLabel(tr(label), play), playRow, 0);
     playGrid->addWidget(WithId(new QLabel(play), id), playRow++, 1);
   }
   layout->addWidget(play);
 
   auto* buttons = new QHBoxLayout;
-  auto* close = WithId(new QPushButton(QStringLiteral("&Close"), this), kIdClose);
-  auto* apply = WithId(new QPushButton(QStringLiteral("&Apply"), this), kIdApply);
+  auto* close = WithId(new QPushButton(tr("&Close"), this), kIdClose);
+  auto* apply = WithId(new QPushButton(tr("&Apply"), this), kIdApply);
   for (QPushButton* b : {close, apply}) b->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
   connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });

@@ -34,7 +34,7 @@ std::string IIPropertyCell(const std::string& text) {
 }  // namespace
 
 CIIPropertyDlg::CIIPropertyDlg(QWidget* parent) : CBaseDialog(kIIPropertyTemplate, parent) {
-  setWindowTitle(QStringLiteral("I.I.Property"));
+  setWindowTitle(tr("I.I.Property"));
   auto* layout = new QVBoxLayout(this);
   auto* list = WithId(new QTreeWidget(this), kIdList);
   list->setRootIsDecorated(false);

@@ -30,6 +30,11 @@
 #include "pelmora/setdlg/CustomTrigDlg.h"
 #include "pelmora/setdlg/ExpRadioBtnDlg.h"
 #include "pelmora/setdlg/FramaStraddlingDlg.h"
+#include "pelmora/setdlg/FrameSettingDlg.h"
+#include "pelmora/setdlg/GateDlg.h"
+#include "pelmora/setdlg/IICustomGainDlg.h"
+#include "pelmora/setdlg/IIInfoDlg.h"
+#include "pelmora/setdlg/IIPropertyDlg.h"
 #include "pelmora/setdlg/LowLightDlg.h"
 #include "pelmora/setdlg/PickerDlgs.h"
 #include "pelmora/setdlg/RangeInputDlg.h"
@@ -37,6 +42,8 @@
 #include "pelmora/setdlg/tests/CamCfgTestDoc.h"
 #include "pelmora/setdlg/tests/CheckedPickerTestDoc.h"
 #include "pelmora/setdlg/tests/CommentDlgTestDoc.h"
+#include "pelmora/setdlg/tests/FrameSettingTestDoc.h"
+#include "pelmora/setdlg/tests/IITestDoc.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
 #include "pelmora/setdlg/tests/PickerTestDoc.h"
 #include "pelmora/setdlg/tests/QvParameterSetTestDoc.h"
@@ -304,6 +311,92 @@ TEST(SettingWindowCatalogue, CommentAndCustomValueDialogsInEnglishAndInJapanese)
       Open(dialog);
       ExpectInCatalogue<CCustomLutDlg2>("pelmora", dialog, language);
       dialog.OnCancel();
+    }
+  });
+}
+
+TEST(SettingWindowCatalogue, FrameSettingsInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [](TextLanguage language) {
+    // One camera's rate and size (rate priority), as its camera window opens them.
+    framedlg_test::FrameTestDoc qv("1");
+    qv.rateChoices = {"500", "1000", "2000", "CUSTOM"};
+    qv.sizeChoices = {"1024x1024", "512x512", "CUSTOM"};
+    // The rates and sizes are numbers and the cameras' words.
+    const uitest::WindowCheckOptions values{.valueControls = {"id" + std::to_string(CFrameSettingDlg::kIdRate),
+                                                              "id" + std::to_string(CFrameSettingDlg::kIdSize)}};
+    {
+      CFrameSettingDlg dialog(0, 1, {&qv});
+      Open(dialog);
+      ExpectInCatalogue<CFrameSettingDlg>("pelmora", dialog, language, {}, values);
+      dialog.OnCancel();
+    }
+    {
+      framedlg_test::FrameTestDoc wk("2", "wk1 ");
+      wk.qv = false;
+      wk.wk = true;
+      wk.rateChoices = qv.rateChoices;
+      wk.sizeChoices = qv.sizeChoices;
+      CFrameSettingWKDlg dialog(0, 1, {&wk});
+      Open(dialog);
+      ExpectInCatalogue<CFrameSettingWKDlg>("pelmora", dialog, language, {}, values);
+      dialog.OnCancel();
+    }
+    {
+      framedlg_test::FrameTestDoc voka("3", "voka");
+      voka.qv = false;
+      voka.rateChoices = {"250", "500", "1000"};
+      voka.sizeChoices = {"640x480", "320x240"};
+      CFrameSettingV4Dlg dialog(0, 1, {&voka});
+      Open(dialog);
+      ExpectInCatalogue<CFrameSettingV4Dlg>("pelmora", dialog, language, {}, values);
+      dialog.OnCancel();
+    }
+  });
+}
+
+TEST(SettingWindowCatalogue, IntensifierWindowsInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [](TextLanguage language) {
+    const PickerGridLink grid = Grid();
+    setdlg_test::IITestDoc doc;
+    {
+      CGateDlg dialog(CGateDlg::kModeSingle, &doc);
+      Open(dialog);
+      ExpectInCatalogue<CGateDlg>("pelmora", dialog, language);
+    }
+    {
+      CIICustomGainDlg dialog(CIICustomGainDlg::kModeSingle, &doc);
+      Open(dialog);
+      ExpectInCatalogue<CIICustomGainDlg>("pelmora", dialog, language);
+    }
+    {
+      // The grid's I.I. gate and gain columns of a JD camera; the gains are numbers.
+      picker_test::PickerDoc jd;
+      jd.Camera(6, "jdr5");
+      jd.lists[40] = {"100ns", "200ns", "350ns", "CUSTOM"};
+      jd.values[40] = "200ns";
+      jd.lists[41] = {"0", "50", "100", "CUSTOM"};
+      jd.values[41] = "50";
+      CIIGateRadioDlg gate({&jd}, 0, &grid);
+      Open(gate);
+      ExpectInCatalogue<CIIGateRadioDlg>("pelmora", gate, language, {}, {.dataControls = {"id1298"}});
+      CIIGainRadioDlg gain({&jd}, 0, &grid);
+      Open(gain);
+      std::set<std::string> numbers;
+      for (int i = 0; i + 1 < gain.ButtonCount(); ++i) numbers.insert("id" + std::to_string(CRadioBtnDlg::kIdFirstValue + i));
+      ExpectInCatalogue<CIIGainRadioDlg>("pelmora", gain, language, {},
+                                         {.valueControls = numbers, .dataControls = {"id" + std::to_string(CRadioBtnDlg::kIdFirstValue + gain.ButtonCount() - 1)}});
+    }
+    {
+      CIIPropertyDlg dialog;
+      dialog.m_fields = std::vector<std::string>(40, "0");
+      Open(dialog);
+      ExpectInCatalogue<CIIPropertyDlg>("pelmora", dialog, language);
+    }
+    {
+      // The recording's gain, frequency and interval are numbers.
+      CII_InfoDlg dialog(&doc, nullptr);
+      Open(dialog);
+      ExpectInCatalogue<CII_InfoDlg>("pelmora", dialog, language, {}, {.valueControls = {"id1508", "id1522", "id1523"}});
     }
   });
 }
