@@ -428,13 +428,16 @@ TEST(FrameSliderControl, TheBarDrivesTheRealControl) {
     EXPECT_EQ(bar->Slider()->GetRangeOffset(), -5);
     bar->Slider()->PutRangeOffset(0);
     EXPECT_TRUE(bar->Slider()->SetTrigger(0));
-    // The control reports the new position and the document follows.
+    // The control reports the new position and the document follows (the bar handles the
+    // report after the control's event, once the event loop has come round).
     bar->MoveTo({0, 77});
-    QApplication::processEvents();
-    EXPECT_EQ(doc->GetCurrentPos(), (FramePos{0, 77}));
+    EXPECT_TRUE(testkit::WaitFor([&] { return doc->GetCurrentPos() == FramePos{0, 77}; }, 5000))
+        << "the document is at " << doc->GetCurrentPos().frame;
     EXPECT_EQ(bar->Slider()->GetCurrentFrame(), 77);
     doc->Play();
-    ASSERT_TRUE(testkit::WaitFor([&] { return bar->Slider()->GetCurrentFrame() > 80; }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return bar->Slider()->GetCurrentFrame() > 80; }))
+        << "the control shows " << bar->Slider()->GetCurrentFrame() << ", the document is at "
+        << doc->GetCurrentPos().frame;
     doc->Stop();
   }
   fs::remove_all(dir);
