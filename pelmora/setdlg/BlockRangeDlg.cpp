@@ -244,7 +244,7 @@ CBlockRangeDlg::CBlockRangeDlg(int captionId, const std::vector<CDevCtlDoc*>& do
       m_docs(docs) {
   auto* top = new QVBoxLayout(this);
   top->addWidget(WithId(new QLabel(this), kIdInformation));
-  auto* group = WithId(new QGroupBox(QStringLiteral("Play End"), this), kIdGroup);
+  auto* group = WithId(new QGroupBox(tr("Play End"), this), kIdGroup);
   auto* grid = new QGridLayout(group);
   grid->addWidget(WithId(new QComboBox(this), kIdBlock), 0, 0);
   grid->addWidget(WithId(new QLineEdit(this), kIdValue), 0, 1);
@@ -254,8 +254,8 @@ CBlockRangeDlg::CBlockRangeDlg(int captionId, const std::vector<CDevCtlDoc*>& do
   grid->addWidget(range, 1, 0, 1, 3);
   top->addWidget(group);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(AddPushButton(kIdOk, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(kIdCancel, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(kIdOk, tr("OK")));
+  buttons->addWidget(AddPushButton(kIdCancel, tr("Cancel")));
   top->addLayout(buttons);
   connect(Control<QComboBox>(this, kIdBlock), &QComboBox::activated, this, [this] { OnBlockChange(); });
   connect(Control<UpDown>(this, kIdSpin), &UpDown::deltaPos, this, [this](int d) { OnSpin(d); });

@@ -38,14 +38,14 @@ bool CamCfgDetailIsEmptyConfig(const std::string& text) { return text.empty() ||
 
 CamCfgDetailDlg::CamCfgDetailDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CBaseDialog(kTemplate, parent), m_docs(docs) {
-  setWindowTitle(QStringLiteral("Detail setting of camera configuration"));
+  setWindowTitle(tr("Detail setting of camera configuration"));
   resize(kCamCfgDetailWindow.size());
   m_list = WithId(new CamcfgExList(this), kIdList);
   m_list->setGeometry(kCamCfgDetailList);
-  auto* question = new QLabel(QStringLiteral("Is the camera head configuration updated?"), this);
+  auto* question = new QLabel(tr("Is the camera head configuration updated?"), this);
   question->setGeometry(kCamCfgDetailQuestion);
-  AddPushButton(kIdYes, QStringLiteral("Yes"))->setGeometry(kCamCfgDetailYes);
-  AddPushButton(kIdCancel, QStringLiteral("Cancel"))->setGeometry(kCamCfgDetailCancel);
+  AddPushButton(kIdYes, tr("Yes"))->setGeometry(kCamCfgDetailYes);
+  AddPushButton(kIdCancel, tr("Cancel"))->setGeometry(kCamCfgDetailCancel);
   connect(m_list, &CamcfgExList::headEdited, this, [this](int row) { OnHeadEdited(row); });
   connect(m_list, &QTableWidget::currentCellChanged, this, [this] { OnListItemChanged(); });
 }
@@ -61,6 +61,8 @@ void CamCfgDetailDlg::SetupList() {
   int column = 0;
   for (const CamCfgDetailColumn& c : kCamCfgDetailColumns)
     m_list->InsertColumn(column++, LoadString(c.stringId), kColumnLeft, c.width);
+  // A column as wide as its title at least ("Number", and longer titles in Japanese).
+  m_list->FitColumnsToTitles();
   m_list->SetEditColumn(CamcfgExList::kColumnType);
   m_list->SetChoices({ModelNameFromCode(camcfg::kHeadSingle), ModelNameFromCode(camcfg::kHeadFourPort),
                       ModelNameFromCode(camcfg::kHeadNone)});

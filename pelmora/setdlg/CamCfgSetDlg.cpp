@@ -97,7 +97,7 @@ std::string CamCfgSetFaultLine(const std::string& camera, const char* parameter,
 
 CamCfgSetDlg::CamCfgSetDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CBaseDialog(kTemplate, parent), cameraTablePath(camcfg::ProgramCameraTablePath()), m_docs(docs) {
-  setWindowTitle(QStringLiteral("Update of camera configuration information"));
+  setWindowTitle(tr("Update of camera configuration information"));
   resize(kCamCfgSetWindow.size());
   auto* icon = WithId(new QLabel(this), kIdIcon);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kCamCfgSetIcon.size()));
@@ -105,23 +105,23 @@ CamCfgSetDlg::CamCfgSetDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent
   auto* message = WithId(new QPlainTextEdit(this), kIdMessage);
   message->setReadOnly(true);
   message->setGeometry(kCamCfgSetMessage);
-  WithId(new QLabel(QStringLiteral("Camera head configuration"), this), kIdConfigCaption)
+  WithId(new QLabel(tr("Camera head configuration"), this), kIdConfigCaption)
       ->setGeometry(kCamCfgSetConfigCaption);
-  WithId(new QLabel(QStringLiteral("Camera head connecting now"), this), kIdConnectedCaption)
+  WithId(new QLabel(tr("Camera head connecting now"), this), kIdConnectedCaption)
       ->setGeometry(kCamCfgSetConnectedCaption);
   m_configList = WithId(new CToolTipListCtrl(this), kIdConfigList);
   m_configList->setGeometry(kCamCfgSetConfigList);
   m_connectedList = WithId(new CToolTipListCtrl(this), kIdConnectedList);
   m_connectedList->setGeometry(kCamCfgSetConnectedList);
   auto* question = WithId(
-      new QLabel(QStringLiteral("Is the camera head configuration updated with the camera head connecting now?"), this),
+      new QLabel(tr("Is the camera head configuration updated with the camera head connecting now?"), this),
       kIdQuestion);
   question->setGeometry(kCamCfgSetQuestion);
-  QPushButton* yes = AddPushButton(kIdYes, QStringLiteral("Yes"));
+  QPushButton* yes = AddPushButton(kIdYes, tr("Yes"));
   yes->setGeometry(kCamCfgSetYes);
   yes->setDefault(true);
-  AddPushButton(kIdNo, QStringLiteral("No"))->setGeometry(kCamCfgSetNo);
-  QPushButton* detail = AddPushButton(kIdDetail, QStringLiteral("Detail setting"));
+  AddPushButton(kIdNo, tr("No"))->setGeometry(kCamCfgSetNo);
+  QPushButton* detail = AddPushButton(kIdDetail, tr("Detail setting"));
   detail->setGeometry(kCamCfgSetDetail);
   connect(detail, &QPushButton::clicked, this, [this] { OnDetailSetting(); });
 }
@@ -228,6 +228,8 @@ void CamCfgSetDlg::SetupHeadListColumns(CToolTipListCtrl* list, bool configurati
     const std::string caption = c.fallback ? std::string(c.fallback) : LoadString(c.stringId);
     list->InsertColumn(column++, caption, kColumnLeft, c.width);
   }
+  // A column as wide as its title at least ("Number", and longer titles in Japanese).
+  list->FitColumnsToTitles();
 }
 
 int CamCfgSetDlg::FillHeadList(CToolTipListCtrl* list, const CBaseInfoParam& heads, bool configuration) {

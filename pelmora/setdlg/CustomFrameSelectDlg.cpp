@@ -82,22 +82,27 @@ bool VaClamp(int32_t& value, int32_t low, int32_t high, int label, std::string& 
 CustomFrameSelectDlg::CustomFrameSelectDlg(int priority, CDevCtlDoc* doc, QWidget* parent)
     : CBaseDialog(kViewAngleTemplate, parent), camera(doc), frameRatePriority(priority) {
   if (camera) deviceId = camera->m_tableEntry.devType;
-  setWindowTitle(QStringLiteral("View Angle Display"));
+  setWindowTitle(tr("View Angle Display"));
   canvas_ = WithId(new VaCanvas(this), kIdCanvas);
   auto* hidden = WithId(new QLabel(this), kIdHidden);
   hidden->hide();
   const int x = canvasWidth + 14;
-  auto place = [x](QWidget* w, int y) { w->setGeometry(x, y, kVaColumnWidth, kVaRowHeight); };
-  auto* apply = AddPushButton(kIdApply, QStringLiteral("Apply"));
+  // The column beside the image as wide as its widest label ("Frame Size Height" needs more than
+  // the column's 100 pixels).
+  int column = kVaColumnWidth;
+  for (const QString& label : {tr("Frame Rate"), tr("Frame Size Width"), tr("Frame Size Height")})
+    column = std::max(column, fontMetrics().horizontalAdvance(label) + 4);
+  auto place = [x, column](QWidget* w, int y) { w->setGeometry(x, y, column, kVaRowHeight); };
+  auto* apply = AddPushButton(kIdApply, tr("Apply"));
   apply->setDefault(true);
   place(apply, 10);
-  place(AddPushButton(kIdCancel, QStringLiteral("Cancel")), 35);
-  place(AddPushButton(kIdOk, QStringLiteral("OK")), 60);
-  place(WithId(new QLabel(QStringLiteral("Frame Rate"), this), kIdRateLabel), 85);
+  place(AddPushButton(kIdCancel, tr("Cancel")), 35);
+  place(AddPushButton(kIdOk, tr("OK")), 60);
+  place(WithId(new QLabel(tr("Frame Rate"), this), kIdRateLabel), 85);
   place(WithId(new QComboBox(this), kIdRate), 110);
-  place(WithId(new QLabel(QStringLiteral("Frame Size Width"), this), kIdWidthLabel), 135);
+  place(WithId(new QLabel(tr("Frame Size Width"), this), kIdWidthLabel), 135);
   place(WithId(new QComboBox(this), kIdWidth), 160);
-  place(WithId(new QLabel(QStringLiteral("Frame Size Height"), this), kIdHeightLabel), 185);
+  place(WithId(new QLabel(tr("Frame Size Height"), this), kIdHeightLabel), 185);
   place(WithId(new QComboBox(this), kIdHeight), 210);
   for (int id : {kIdRate, kIdWidth, kIdHeight}) {
     auto* combo = Control<QComboBox>(this, id);
@@ -136,7 +141,9 @@ void CustomFrameSelectDlg::RefreshLiveImage() {
 }
 
 bool CustomFrameSelectDlg::OnInitDialog() {
-  setFixedSize(canvasWidth + 125, canvasHeight + 45);
+  const QWidget* rateLabel = ControlWidget(this, kIdRateLabel);
+  const int column = rateLabel ? rateLabel->width() : kVaColumnWidth;
+  setFixedSize(canvasWidth + 25 + column, canvasHeight + 45);
   canvas_->setGeometry(kCanvasX, kCanvasY, canvasWidth + 4, canvasHeight + 4);
   SetupLimits();
   std::vector<std::string> rates, widths, heights;

@@ -48,10 +48,10 @@ CRangeInputDlg::CRangeInputDlg(int column, int minimum, int maximum, const std::
     m_grid = *grid;
     m_hasGrid = true;
   }
-  setWindowTitle(QStringLiteral("Range setup"));
+  setWindowTitle(tr("Range setup"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WithId(new QLabel(this), kIdInfo));
-  auto* group = WithId(new QGroupBox(QStringLiteral("Play End"), this), kIdGroup);
+  auto* group = WithId(new QGroupBox(tr("Play End"), this), kIdGroup);
   auto* groupLayout = new QVBoxLayout(group);
   auto* row = new QHBoxLayout;
   auto* edit = WithId(new QLineEdit(group), kIdEdit);
@@ -64,8 +64,8 @@ CRangeInputDlg::CRangeInputDlg(int column, int minimum, int maximum, const std::
   groupLayout->addWidget(range);
   layout->addWidget(group);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(1, tr("OK")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   layout->addLayout(buttons);
   connect(spin, &UpDown::deltaPos, this, [this](int d) { OnSpin(d); });
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +21,14 @@
 
 #include "FrameSettingTestDoc.h"
 #include "common/ui/testing/WindowCatalogue.h"
+#include "pelmora/setdlg/CamCfgDetailDlg.h"
+#include "pelmora/setdlg/CamCfgSetDlg.h"
+#include "pelmora/setdlg/CurFrmDlg.h"
+#include "pelmora/setdlg/CustomFrameSelectDlg.h"
+#include "pelmora/setdlg/CustomFrameSetDlg.h"
 #include "pelmora/setdlg/CustomTrigDlg.h"
+#include "pelmora/setdlg/FrameSettingCameras.h"
+#include "pelmora/setdlg/RangeInputDlg.h"
 #include "pelmora/setdlg/MultiExposureSettingDlg.h"
 #include "pelmora/setdlg/ParameterSetDlg.h"
 #include "pelmora/setdlg/ParameterSetHosts.h"
@@ -37,6 +46,7 @@
 #include "pelmora/setdlg/WarningSetDlg.h"
 #include "pelmora/setdlg/tests/CommentDlgTestDoc.h"
 #include "pelmora/settings/AppOptions.h"
+#include "pelmora/setdlg/tests/CamCfgTestDoc.h"
 #include "pelmora/setdlg/tests/CheckedPickerTestDoc.h"
 #include "pelmora/setdlg/tests/IITestDoc.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
@@ -428,6 +438,135 @@ TEST(SetDlgWindowCatalogueB, ScrollWarningAndSensorGainDialogsInEnglishAndInJapa
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       ExpectInCatalogue<CSetBBSensorGainDlg>("pelmora", dialog, language);
     }
+  });
+}
+
+TEST(SetDlgWindowCatalogueB, CameraConfigurationDialogsInEnglishAndInJapanese) {
+  using camcfg_test::CamCfgTestDoc;
+  using camcfg_test::CfgRecord;
+  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+    // A DE-5 camera whose stored heads (a Q-HED on port 1) differ from those connecting now (a
+    // YS-HED on port 2).
+    CamCfgTestDoc doc("Cam", "0042");
+    doc.camInfo = "1 1 P1V1 7 0,";
+    doc.poInfo = "1 NONE 0 0,2 B1S4 9 0,";
+    doc.cfgEx = CfgRecord(1, 1, "P1V1", 7, 1) + CfgRecord(2, 2, "NONE", 0, 0);
+    {
+      CamCfgSetDlg dialog({&doc});
+      Show(dialog);
+      ExpectInCatalogue<CamCfgSetDlg>("pelmora", dialog, language);
+    }
+    {
+      CamCfgDetailDlg dialog({&doc});
+      Show(dialog);
+      ExpectInCatalogue<CamCfgDetailDlg>("pelmora", dialog, language);
+    }
+  });
+}
+
+TEST(SetDlgWindowCatalogueB, NumberAndFrameInputDialogsInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+    setdlg_test::SetDlgTestDoc a;
+    a.v["Item1"] = "42";
+    a.v["PlayRate"] = "1000";
+    a.GetBlockList().kind = 2;
+    a.GetBlockList().declaredCount = 1;
+    SBIITEM item;
+    item.blockNo = 0, item.recStart = 0, item.recEnd = 100;
+    a.GetBlockList().blocks = {item};
+    CameraGridLink link;
+    link.isOnline = [] { return true; };
+    // The range of the number is a value.
+    const WindowCheckOptions range{.valueControls = Ids({CRangeInputDlg::kIdRange}), .dataControls = {}};
+    {
+      RecSceneDlg dialog({&a}, &link);
+      Show(dialog);
+      ExpectInCatalogue<RecSceneDlg>("pelmora", dialog, language, {}, range);
+    }
+    {
+      DevIdDlg dialog({&a}, &link);
+      Show(dialog);
+      ExpectInCatalogue<DevIdDlg>("pelmora", dialog, language, {}, range);
+    }
+    {
+      CurSegmentDlg dialog({&a}, &link);
+      Show(dialog);
+      ExpectInCatalogue<CurSegmentDlg>("pelmora", dialog, language, {}, range);
+    }
+    {
+      RecEXPPHSDlg dialog({&a}, &link);
+      Show(dialog);
+      ExpectInCatalogue<RecEXPPHSDlg>("pelmora", dialog, language, {}, range);
+    }
+    {
+      CurFrmDlg dialog(0, {&a}, true, nullptr);
+      Show(dialog);
+      // The block's frame range ("0～100") is written with a full-width tilde in either language.
+      ExpectInCatalogue<CurFrmDlg>("pelmora", dialog, language, {},
+                                   {.valueControls = Ids({CBlockRangeDlg::kIdRangeText}), .dataControls = Ids({CBlockRangeDlg::kIdRangeText})});
+    }
+  });
+}
+
+TEST(SetDlgWindowCatalogueB, CustomFrameDialogsInEnglishAndInJapanese) {
+  const FrameSettingHosts saved = CurrentFrameSettingHosts();
+  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+    // The view angle choice of each camera kind, over a live image of the whole sensor.
+    for (const char* type : {"wk1", "qv5", "qv8"}) {
+      SCOPED_TRACE(type);
+      framedlg_test::FrameTestDoc camera{"100"};
+      camera.m_tableEntry.devType = type;
+      camera.qv5 = std::string(type) == "qv5";
+      camera.table = "1 1000 1000 1024x1024 0 1024 1024 0,2 500 500 512x512 0 512 512 0";
+      std::unique_ptr<CustomFrameSelectDlg> dialog(CreateCustomFrameSelectDlg(1, &camera, nullptr));
+      dialog->rateList = {"500", "1000", "2000", "5000"};
+      dialog->widthList = {"256", "512", "1024"};
+      dialog->heightList = {"256", "512", "1024"};
+      dialog->rate = 1000;
+      dialog->width = 512;
+      dialog->height = 512;
+      QImage live(1024, 1024, QImage::Format_RGB32);
+      live.fill(QColor(40, 60, 90));
+      dialog->SetSourceImage(live);
+      Show(*dialog);
+      if (auto* qv8 = dynamic_cast<CustomFrameSelectDlg_QV8*>(dialog.get()))
+        ExpectInCatalogue<CustomFrameSelectDlg_QV8>("pelmora", *qv8, language);
+      else if (auto* qv5 = dynamic_cast<CustomFrameSelectDlg_QV5*>(dialog.get()))
+        ExpectInCatalogue<CustomFrameSelectDlg_QV5>("pelmora", *qv5, language);
+      else
+        ExpectInCatalogue<CustomFrameSelectDlg>("pelmora", *dialog, language);
+    }
+    // The custom frame of two cameras.
+    framedlg_test::FrameTestDoc a{"100"}, b{"200"};
+    a.table = "1 1000 1000 1024x1024 0 1024 1024 0,2 2000 2000 512x512 0 512 512 0";
+    b.table = "1 1000 1000 1024x512 0 512 1024 0,2 5000 5000 512x256 0 256 512 0";
+    for (framedlg_test::FrameTestDoc* d : {&a, &b}) {
+      d->customRate = 1000;
+      d->customWidth = 512;
+      d->customHeight = 512;
+    }
+    {
+      CustomFrameSetDlg dialog(1, {&a, &b}, 0);
+      dialog.SetCustomValues(1000, 512, 512, 0);
+      dialog.SetOpeningState(0, 1000, 512, 512);
+      Show(dialog);
+      ExpectInCatalogue<CustomFrameSetDlg>("pelmora", dialog, language);
+    }
+    {
+      framedlg_test::FrameTestDoc wk{"300", "wk1"};
+      wk.wk = true;
+      wk.qv = false;
+      wk.table = a.table;
+      wk.customRate = 1000;
+      wk.customWidth = 512;
+      wk.customHeight = 512;
+      CustomFrmSetWKDlg dialog(1, {&wk}, 0);
+      dialog.SetCustomValues(1000, 512, 512, 0);
+      dialog.SetOpeningState(0, 1000, 512, 512);
+      Show(dialog);
+      ExpectInCatalogue<CustomFrmSetWKDlg>("pelmora", dialog, language);
+    }
+    CurrentFrameSettingHosts() = saved;
   });
 }
 
