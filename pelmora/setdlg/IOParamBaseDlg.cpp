@@ -94,7 +94,7 @@ CIOParamBaseDlg::CIOParamBaseDlg(unsigned templateId, const std::vector<CDevCtlD
     : CButtonLockDlg(templateId, false, parent), m_docs(docs) {
   const int inner = kIopDialogWidth - 2 * kIopMargin;
   WithId(new QLabel(this), kIdInfo)->setGeometry(kIopMargin, kIopInfoTop, inner, 18);
-  WithId(new QGroupBox(QStringLiteral("I/O Signal Setting"), this), kIdSignalGroup)
+  WithId(new QGroupBox(tr("I/O Signal Setting"), this), kIdSignalGroup)
       ->setGeometry(kIopMargin, kIopSignalTop, inner, kIopSignalHeight);
   const struct {
     int id;
@@ -102,7 +102,7 @@ CIOParamBaseDlg::CIOParamBaseDlg(unsigned templateId, const std::vector<CDevCtlD
   } radios[] = {{kIdFactory, "Factory Setting"}, {kIdUser, "User Setting"}, {kIdCustom, "Custom Setting"}};
   int x = kIopMargin + 8;
   for (const auto& r : radios) {
-    auto* radio = WithId(new QRadioButton(QString::fromLatin1(r.text), this), r.id);
+    auto* radio = WithId(new QRadioButton(tr(r.text), this), r.id);
     radio->setGeometry(x, kIopRadioTop, 114, 20);
     const int id = r.id;
     connect(radio, &QRadioButton::clicked, this, [this, id] { OnPresetClicked(id); });
@@ -153,7 +153,7 @@ void CIOParamBaseDlg::FinishLayout(int rows, const QString& groupTitle) {
   AddPushButton(1, QStringLiteral("OK"))
       ->setGeometry(kIopDialogWidth - 2 * kIopButtonWidth - 2 * kIopMargin, buttonTop, kIopButtonWidth,
                     kIopButtonHeight);
-  AddPushButton(2, QStringLiteral("Cancel"))
+  AddPushButton(2, tr("Cancel"))
       ->setGeometry(kIopDialogWidth - kIopButtonWidth - kIopMargin, buttonTop, kIopButtonWidth, kIopButtonHeight);
   setFixedSize(kIopDialogWidth, buttonTop + kIopButtonHeight + kIopMargin);
 }

@@ -32,12 +32,12 @@ void DioFillPolarity(QComboBox* combo) {
 
 CIOParamDioDlg::CIOParamDioDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamBaseDlg(kDioTemplate, docs, parent) {
-  setWindowTitle(QStringLiteral("Polarity of discrete input and output signal"));
-  AddComboRow(0, 2117, QStringLiteral("ARM Status"), kIdArmStatus);
-  AddComboRow(1, 2119, QStringLiteral("FAULT Status"), kIdFaultStatus);
-  AddComboRow(2, 2121, QStringLiteral("ARM Command"), kIdArmCommand);
+  setWindowTitle(tr("Polarity of discrete input and output signal"));
+  AddComboRow(0, 2117, tr("ARM Status"), kIdArmStatus);
+  AddComboRow(1, 2119, tr("FAULT Status"), kIdFaultStatus);
+  AddComboRow(2, 2121, tr("ARM Command"), kIdArmCommand);
   AddComboRow(3, kIdEpoLabel, QStringLiteral("EPO"), kIdEpo);
-  FinishLayout(4, QStringLiteral("Polarity of discrete I/O signal"));
+  FinishLayout(4, tr("Polarity of discrete I/O signal"));
 }
 
 bool CIOParamDioDlg::EpoShown() const { return m_docs.size() >= 2 && !m_docs.front()->IsStateView(); }
@@ -114,9 +114,9 @@ bool CIOParamDioDlg::ApplyToCameras() {
 
 CIOParamQV3DioDlg::CIOParamQV3DioDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamBaseDlg(kQv3DioTemplate, docs, parent) {
-  setWindowTitle(QStringLiteral("Polarity of discrete output signal"));
+  setWindowTitle(tr("Polarity of discrete output signal"));
   AddComboRow(0, kIdEpoLabel, QStringLiteral("EPO"), kIdEpo);
-  FinishLayout(1, QStringLiteral("Polarity of discrete output signal"));
+  FinishLayout(1, tr("Polarity of discrete output signal"));
 }
 
 bool CIOParamQV3DioDlg::AllQv3Ready(const std::vector<CDevCtlDoc*>& docs) {

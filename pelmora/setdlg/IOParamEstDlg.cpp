@@ -41,15 +41,15 @@ bool EstComboHas(const QComboBox* combo, const std::string& text) {
 
 CIOParamEstDlg::CIOParamEstDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamBaseDlg(kEstTemplate, docs, parent) {
-  setWindowTitle(QStringLiteral("Camera Sync"));
-  AddComboRow(0, 2107, QStringLiteral("Camera Sync"), kIdCameraSync);
-  AddComboRow(1, 2105, QStringLiteral("EST Select"), kIdEstSelect);
-  AddComboRow(2, 2104, QStringLiteral("EST1 Input"), kIdEst1);
-  AddComboRow(3, 2103, QStringLiteral("EST2Input"), kIdEst2);
-  AddEditRow(4, 2102, QStringLiteral("EST Filter"), kIdFilter, kIdFilterSpin, 1831, QStringLiteral("us"));
-  AddComboRow(5, 2106, QStringLiteral("QV EST VIEW Sync"), kIdEstView);
+  setWindowTitle(tr("Camera Sync"));
+  AddComboRow(0, 2107, tr("Camera Sync"), kIdCameraSync);
+  AddComboRow(1, 2105, tr("EST Select"), kIdEstSelect);
+  AddComboRow(2, 2104, tr("EST1 Input"), kIdEst1);
+  AddComboRow(3, 2103, tr("EST2Input"), kIdEst2);
+  AddEditRow(4, 2102, tr("EST Filter"), kIdFilter, kIdFilterSpin, 1831, QStringLiteral("us"));
+  AddComboRow(5, 2106, tr("QV EST VIEW Sync"), kIdEstView);
   ConnectSpin(kIdFilterSpin, [this](int d) { OnFilterSpin(d); });
-  FinishLayout(6, QStringLiteral("ESTMode , EST Filter"));
+  FinishLayout(6, tr("ESTMode , EST Filter"));
 }
 
 bool CIOParamEstDlg::OnInitDialog() {

@@ -59,8 +59,8 @@ bool TrgIsVoka(const CDevCtlDoc* doc) { return DeviceTypeHas(doc, "voka"); }
 void TrgVokaRows(CIOParamBaseDlg& dlg, int firstRow, std::function<QComboBox*(int, int, const QString&, int)> combo,
                  std::function<void(int, int, const QString&, int, int, int, const QString&)> edit) {
   (void)dlg;
-  combo(firstRow, 2143, QStringLiteral("TRIG1 Input"), CIOParamVokaTrigDlg::kIdVokaTrig1);
-  edit(firstRow + 1, 2144, QStringLiteral("Trigger Delay"), CIOParamVokaTrigDlg::kIdDelay,
+  combo(firstRow, 2143, CIOParamBaseDlg::tr("TRIG1 Input"), CIOParamVokaTrigDlg::kIdVokaTrig1);
+  edit(firstRow + 1, 2144, CIOParamBaseDlg::tr("Trigger Delay"), CIOParamVokaTrigDlg::kIdDelay,
        CIOParamVokaTrigDlg::kIdDelaySpin, 1832, QStringLiteral("us"));
 }
 
@@ -110,21 +110,21 @@ double iosignal::StepDelayValue(double value, int delta) {
 
 CIOParamTrigDlg::CIOParamTrigDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamBaseDlg(kTrigTemplate, docs, parent) {
-  setWindowTitle(QStringLiteral("TriggerInputSetting"));
+  setWindowTitle(tr("TriggerInputSetting"));
   BuildTriggerRows(0);
-  FinishLayout(4, QStringLiteral("TriggerInputSelect , TriggerFilter"));
+  FinishLayout(4, tr("TriggerInputSelect , TriggerFilter"));
 }
 
 CIOParamTrigDlg::CIOParamTrigDlg(unsigned templateId, const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamBaseDlg(templateId, docs, parent) {
-  setWindowTitle(QStringLiteral("TriggerInputSetting"));
+  setWindowTitle(tr("TriggerInputSetting"));
 }
 
 void CIOParamTrigDlg::BuildTriggerRows(int firstRow) {
-  AddComboRow(firstRow, 2116, QStringLiteral("Trigger Selec"), kIdSelect);
-  AddComboRow(firstRow + 1, 2106, QStringLiteral("TRIG1 Input"), kIdTrig1);
-  AddComboRow(firstRow + 2, 2108, QStringLiteral("TRIG2 Input"), kIdTrig2);
-  AddEditRow(firstRow + 3, 2110, QStringLiteral("Trigger Filter"), kIdFilter, kIdFilterSpin, 1831, QStringLiteral("us"));
+  AddComboRow(firstRow, 2116, tr("Trigger Selec"), kIdSelect);
+  AddComboRow(firstRow + 1, 2106, tr("TRIG1 Input"), kIdTrig1);
+  AddComboRow(firstRow + 2, 2108, tr("TRIG2 Input"), kIdTrig2);
+  AddEditRow(firstRow + 3, 2110, tr("Trigger Filter"), kIdFilter, kIdFilterSpin, 1831, QStringLiteral("us"));
   ConnectSpin(kIdFilterSpin, [this](int d) { OnFilterSpin(d); });
 }
 
@@ -234,13 +234,13 @@ bool CIOParamTrigDlg::ApplyToCameras() {
 CIOParamTrigExDlg::CIOParamTrigExDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamTrigDlg(kTrigExTemplate, docs, parent) {
   BuildTriggerRows(1);
-  AddRowFrame(2145, QStringLiteral("QV Cam"), 1, 4);
+  AddRowFrame(2145, tr("QV Cam"), 1, 4);
   TrgVokaRows(
       *this, 6, [this](int r, int l, const QString& t, int c) { return AddComboRow(r, l, t, c); },
       [this](int r, int l, const QString& t, int e, int s, int u, const QString& ut) { AddEditRow(r, l, t, e, s, u, ut); });
   AddRowFrame(2146, QStringLiteral("VOKA Eye"), 6, 7);
   ConnectSpin(kIdDelaySpin, [this](int d) { TrgVokaSpin(*this, d); });
-  FinishLayout(8, QStringLiteral("TriggerInputSelect , TriggerFilter"));
+  FinishLayout(8, tr("TriggerInputSelect , TriggerFilter"));
 }
 
 void CIOParamTrigExDlg::CollectMovedControlIds() {
@@ -308,12 +308,12 @@ bool CIOParamTrigExDlg::ApplyToCameras() {
 
 CIOParamVokaTrigDlg::CIOParamVokaTrigDlg(const std::vector<CDevCtlDoc*>& docs, QWidget* parent)
     : CIOParamBaseDlg(kVokaTrigTemplate, docs, parent) {
-  setWindowTitle(QStringLiteral("TriggerInputSetting"));
+  setWindowTitle(tr("TriggerInputSetting"));
   TrgVokaRows(
       *this, 0, [this](int r, int l, const QString& t, int c) { return AddComboRow(r, l, t, c); },
       [this](int r, int l, const QString& t, int e, int s, int u, const QString& ut) { AddEditRow(r, l, t, e, s, u, ut); });
   ConnectSpin(kIdDelaySpin, [this](int d) { TrgVokaSpin(*this, d); });
-  FinishLayout(2, QStringLiteral("TriggerInputSelect , TriggerFilter"));
+  FinishLayout(2, tr("TriggerInputSelect , TriggerFilter"));
 }
 
 void CIOParamVokaTrigDlg::CollectMovedControlIds() {

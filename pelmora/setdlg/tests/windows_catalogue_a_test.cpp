@@ -35,6 +35,11 @@
 #include "pelmora/setdlg/IICustomGainDlg.h"
 #include "pelmora/setdlg/IIInfoDlg.h"
 #include "pelmora/setdlg/IIPropertyDlg.h"
+#include "pelmora/setdlg/IOParamDioDlg.h"
+#include "pelmora/setdlg/IOParamEstDlg.h"
+#include "pelmora/setdlg/IOParamFactory.h"
+#include "pelmora/setdlg/IOParamTrigDlg.h"
+#include "pelmora/setdlg/ImgTrgSelDlg.h"
 #include "pelmora/setdlg/LowLightDlg.h"
 #include "pelmora/setdlg/PickerDlgs.h"
 #include "pelmora/setdlg/RangeInputDlg.h"
@@ -44,6 +49,7 @@
 #include "pelmora/setdlg/tests/CommentDlgTestDoc.h"
 #include "pelmora/setdlg/tests/FrameSettingTestDoc.h"
 #include "pelmora/setdlg/tests/IITestDoc.h"
+#include "pelmora/setdlg/tests/IOParamTestDoc.h"
 #include "pelmora/setdlg/tests/ParameterSetTestDoc.h"
 #include "pelmora/setdlg/tests/PickerTestDoc.h"
 #include "pelmora/setdlg/tests/QvParameterSetTestDoc.h"
@@ -397,6 +403,81 @@ TEST(SettingWindowCatalogue, IntensifierWindowsInEnglishAndInJapanese) {
       CII_InfoDlg dialog(&doc, nullptr);
       Open(dialog);
       ExpectInCatalogue<CII_InfoDlg>("pelmora", dialog, language, {}, {.valueControls = {"id1508", "id1522", "id1523"}});
+    }
+  });
+}
+
+TEST(SettingWindowCatalogue, ImageTriggerPickerInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [](TextLanguage language) {
+    const PickerGridLink grid = Grid();
+    pelmora::testing::CheckedPickerTestDoc doc("CAM1");
+    doc.lists[128] = {"OFF", "LOW", "MID", "HIGH"};
+    CImgTrgSelDlg dialog({&doc}, 0, &grid);
+    Open(dialog);
+    ExpectInCatalogue<CImgTrgSelDlg>("pelmora", dialog, language);
+  });
+}
+
+// The signal dialogs' hooks for one test: no stored assignments, the cameras' common values
+// unknown.
+struct SignalHosts {
+  SignalHosts() : saved(CurrentIOParamHosts()) {
+    IOParamHosts& h = CurrentIOParamHosts();
+    h.presets = [](CQvIOSignalParam& out) {
+      out = CQvIOSignalParam();
+      return true;
+    };
+    h.commonIoParam = [](CIoParamEx& out) {
+      out.SetUnknown();
+      return true;
+    };
+    h.notice = [](CDevCtlDoc*) {};
+    h.estFrameCheck = [](const std::vector<CDevCtlDoc*>&, const std::string&, QWidget*) { return -1; };
+  }
+  ~SignalHosts() { CurrentIOParamHosts() = saved; }
+  IOParamHosts saved;
+};
+
+TEST(SettingWindowCatalogue, SignalDialogsInEnglishAndInJapanese) {
+  uitest::InBothLanguages(UseLanguage, [](TextLanguage language) {
+    SignalHosts hosts;
+    // Two QV cameras, a DA-8 and a VOKA Eye, and two QV-3 cameras.
+    ioparam_test::IoTestDoc qv("qv5", "READY", 1), da8("qv8 ", "READY", 2), voka("voka1", "READY", 3);
+    ioparam_test::IoTestDoc qv3a("qv3", "READY", 4), qv3b("qv3", "READY", 5);
+    {
+      CIOParamDioDlg dialog({&qv, &da8});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamDioDlg>("pelmora", dialog, language);
+    }
+    {
+      CIOParamEstDlg dialog({&qv, &da8});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamEstDlg>("pelmora", dialog, language);
+    }
+    {
+      CIOParamTrigDlg dialog({&qv, &da8});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamTrigDlg>("pelmora", dialog, language);
+    }
+    {
+      CIOParamTrigExDlg dialog({&qv, &voka});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamTrigExDlg>("pelmora", dialog, language);
+    }
+    {
+      CIOParamVokaTrigDlg dialog({&voka});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamVokaTrigDlg>("pelmora", dialog, language);
+    }
+    {
+      CIOParamQV3DioDlg dialog({&qv3a, &qv3b});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamQV3DioDlg>("pelmora", dialog, language);
+    }
+    {
+      CIOParamQV3EstDlg dialog({&qv3a, &qv3b});
+      Open(dialog);
+      ExpectInCatalogue<CIOParamQV3EstDlg>("pelmora", dialog, language);
     }
   });
 }
