@@ -81,7 +81,7 @@ CCustomCutOutImg::CCustomCutOutImg(CutOutPreviewSource* client, int32_t cutWidth
     : QDialog(parent), cutWidth(cutWidth), cutHeight(cutHeight),
       colourIndex(colourIndex >= 0 && colourIndex <= 7 ? colourIndex : 0), client_(client),
       previousRect_(previousRect), block0X_(block0X), block0Y_(block0Y), resize_(resize), block_(block) {
-  setWindowTitle(QStringLiteral("Cutout"));
+  setWindowTitle(DlgText(474, 0, "Cutout"));
   auto* preview = new PreviewWidget(this);
   previewWidget_ = WithId(static_cast<QWidget*>(preview), 236);
   previewWidget_->setMouseTracking(true);
@@ -89,7 +89,7 @@ CCustomCutOutImg::CCustomCutOutImg(CutOutPreviewSource* client, int32_t cutWidth
 
   // The controls are made at their sizes; InitLayout places them.
   auto label = [this](int id, const char* text, int w = 120) {
-    auto* l = WithId(new QLabel(QString::fromUtf8(text), this), id);
+    auto* l = WithId(new QLabel(DlgText(474, id, text), this), id);
     l->resize(w, 19);
     return l;
   };
@@ -128,10 +128,10 @@ CCustomCutOutImg::CCustomCutOutImg(CutOutPreviewSource* client, int32_t cutWidth
   label(1868, "Conversion Image size", 160);
   sizes_ = WithId(new NotifyingCombo(this), 1869);
   sizes_->resize(110, 22);
-  label(1871, "Width", 36);
+  label(1871, "Width", 40);
   width_ = edit(1872);
   auto* wSpin = updown(1264, -1);
-  label(1870, "Height", 36);
+  label(1870, "Height", 40);
   height_ = edit(1807);
   auto* hSpin = updown(1134, -1);
   label(1873, "Resize");
@@ -139,9 +139,9 @@ CCustomCutOutImg::CCustomCutOutImg(CutOutPreviewSource* client, int32_t cutWidth
   full_->resize(60, 19);
   half_ = WithId(new QRadioButton(QStringLiteral("1/2"), this), 1875);
   half_->resize(60, 19);
-  auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), 1);
+  auto* ok = WithId(new QPushButton(DlgText(474, 1, "OK"), this), 1);
   ok->resize(80, 21);
-  auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), 2);
+  auto* cancel = WithId(new QPushButton(DlgText(474, 2, "Cancel"), this), 2);
   cancel->resize(80, 21);
   InitLayout();
 
@@ -194,10 +194,11 @@ void CCustomCutOutImg::InitLayout() {
   after(1263, 1261, -2);
   place(1868, 2, 215);
   place(1869, 44, 236);
-  place(1871, 6, 278);
+  // The size labels start left of the position labels: "Height" is wider than "X".
+  place(1871, 4, 278);
   place(1872, 44, 278);
   after(1264, 1872, -2);
-  place(1870, 6, 299);
+  place(1870, 4, 299);
   place(1807, 44, 299);
   after(1134, 1807, -2);
   place(1873, 2, 341);

@@ -12,12 +12,12 @@ namespace pelmora {
 
 JpegQualityDlg::JpegQualityDlg(int quality, bool keepCaption, QWidget* parent)
     : QDialog(parent), quality(quality), keepCaption_(keepCaption) {
-  setWindowTitle(QStringLiteral("JPEG Quality Setting"));
+  setWindowTitle(DlgText(259, 0, "JPEG Quality Setting"));
   slider_ = WithId(new QSlider(Qt::Horizontal, this), 1169);
   number_ = WithId(new QLineEdit(this), 1171);
   number_->setReadOnly(true);
   number_->setMaximumWidth(48);
-  auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), 1);
+  auto* ok = WithId(new QPushButton(DlgText(259, 1, "OK"), this), 1);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   slider_->setRange(1, 100);

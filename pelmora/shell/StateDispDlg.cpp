@@ -38,7 +38,7 @@ std::string ResolveStatusFile(const std::string& name) {
 CStateDispDlg::CStateDispDlg(std::string statusFile, AppOptions& options, QWidget* parent)
     : QDialog(parent), options_(options), file_(ResolveStatusFile(statusFile)), table_(256, 0) {
   setObjectName(QStringLiteral("id%1").arg(kTemplateId));
-  setWindowTitle(QStringLiteral("Recording Status"));
+  setWindowTitle(QString::fromStdString(DialogText(kTemplateId, 0, "Recording Status")));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   setModal(false);

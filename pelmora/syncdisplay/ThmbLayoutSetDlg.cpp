@@ -15,6 +15,7 @@
 
 #include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -85,6 +86,8 @@ CThmbLayoutSetDlg::CThmbLayoutSetDlg(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(custom_, &QRadioButton::clicked, this, [this] { EnableCustomControls(true); });
   connect(auto_, &QRadioButton::clicked, this, [this] { EnableCustomControls(false); });
+  // The title is longer than the controls are wide.
+  platform::window::keepTitleWhole(*this);
 }
 
 void CThmbLayoutSetDlg::showEvent(QShowEvent* event) {

@@ -6,17 +6,28 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "pelmora/shell/StringTable.h"
+
 namespace pelmora {
+
+namespace {
+
+// The template's texts in the user's language (the static above the files keyed 65100).
+QString TemplateText(int controlId, const char* english) { return QString::fromStdString(DialogText(442, controlId, english)); }
+
+}  // namespace
 
 CWaveFileSelect::CWaveFileSelect(const std::vector<std::string>& paths, QWidget* parent)
     : QDialog(parent), paths_(paths) {
   setObjectName(QStringLiteral("id442"));
-  setWindowTitle(QStringLiteral("Select File"));
+  setWindowTitle(TemplateText(0, "Select File"));
   auto* column = new QVBoxLayout(this);
-  column->addWidget(new QLabel(
-      QStringLiteral("The following files were found. \nPlease select the file that you wants to open. "), this));
+  column->addWidget(
+      new QLabel(TemplateText(65100, "The following files were found. \nPlease select the file that you wants to open. "), this));
   group_ = new QGroupBox(this);
   group_->setObjectName(QStringLiteral("id%1").arg(kGroupId));
   column->addWidget(group_, 1);
@@ -34,18 +45,16 @@ CWaveFileSelect::~CWaveFileSelect() = default;
 
 void CWaveFileSelect::CreateFileButtons() {
   auto* grid = new QGridLayout(group_);
-  grid->setColumnStretch(1, 1);
   for (std::size_t i = 0; i < paths_.size(); ++i) {
+    // Each button names its file (shortened in its middle to the group's width).
     auto* button = new QRadioButton(group_);
     const int id = kFirstButtonId + static_cast<int>(i);
     button->setObjectName(QStringLiteral("id%1").arg(id));
-    auto* label = new QLabel(group_);
-    label->setToolTip(QString::fromStdString(paths_[i]));
+    button->setToolTip(QString::fromStdString(paths_[i]));
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     grid->addWidget(button, static_cast<int>(i), 0);
-    grid->addWidget(label, static_cast<int>(i), 1);
     connect(button, &QRadioButton::clicked, this, [this, id] { OnFileButton(id); });
     buttons_.push_back(button);
-    labels_.push_back(label);
   }
   grid->setRowStretch(static_cast<int>(paths_.size()), 1);
   if (paths_.empty()) return;
@@ -76,14 +85,20 @@ void CWaveFileSelect::OnFileButton(int id) {
 }
 
 QString CWaveFileSelect::ShownText(int index) const {
-  return index >= 0 && index < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(index)]->text() : QString();
+  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)]->text() : QString();
 }
 
 void CWaveFileSelect::ElidePaths() {
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    QLabel* label = labels_[i];
-    const int width = std::max(40, group_->width() - buttons_[i]->sizeHint().width() - 24);
-    label->setText(label->fontMetrics().elidedText(QString::fromStdString(paths_[i]), Qt::ElideMiddle, width));
+  const QMargins margins = group_->layout() ? group_->layout()->contentsMargins() : QMargins();
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    QRadioButton* button = buttons_[i];
+    QStyleOptionButton option;
+    option.initFrom(button);
+    // The room beside the button's mark.
+    const int mark = button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, button) +
+                     button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, button);
+    const int width = std::max(40, group_->contentsRect().width() - margins.left() - margins.right() - mark - 8);
+    button->setText(button->fontMetrics().elidedText(QString::fromStdString(paths_[i]), Qt::ElideMiddle, width));
   }
 }
 

@@ -29,7 +29,7 @@ class CWaveFileSelect : public QDialog {
   int GetCheckedIndex() const;
   void OnFileButton(int id);
   const std::string& GetSelectedFile() const { return result_; }
-  // The text shown beside button i (the path, shortened in its middle to the space).
+  // The text of button i (the path, shortened in its middle to the space).
   QString ShownText(int index) const;
 
  protected:
@@ -41,7 +41,6 @@ class CWaveFileSelect : public QDialog {
 
   std::vector<std::string> paths_;
   std::vector<QRadioButton*> buttons_;
-  std::vector<QLabel*> labels_;
   QGroupBox* group_ = nullptr;
   int selected_ = -1;
   std::string result_;

@@ -9,6 +9,7 @@
 // or that is no longer a dialog of the tree, fails too, so the line goes with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,9 @@ struct Tree {
     std::set<std::string> bases;
   };
   std::map<std::string, Class> classes;
+  // The direct bases of each class as each program declares it: two programs may each have a
+  // class of one name (a dialog in one, a plain class in the other).
+  std::map<ProgramClass, std::set<std::string>> declared;
   // The programs' sources, for the look for a class made as it stands.
   std::vector<std::string> sources;
   // Every (program, class) a catalogue test names.
@@ -68,6 +72,8 @@ Tree ReadTree(const fs::path& root) {
   Tree tree;
   static const std::regex declaration(
       R"(\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)(?:\s+final)?\s*:\s*([^{;()]*)\{)");
+  // A class without bases: it stands for its name in its program all the same.
+  static const std::regex plain(R"(\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)(?:\s+final)?\s*\{)");
   static const std::regex entry(R"(ExpectInCatalogue<\s*([A-Za-z_][\w:]*)\s*>\s*\(\s*\"([A-Za-z_0-9]+)\")");
   static const std::regex access(R"(^\s*(?:(?:public|protected|private|virtual)\s+)*)");
   for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
@@ -87,34 +93,57 @@ Tree ReadTree(const fs::path& root) {
         tree.catalogued.emplace((*m)[2].str(), BareName((*m)[1].str()));
     if (OutsidePrograms(relative)) continue;
     tree.sources.push_back(text);
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), plain); m != std::sregex_iterator(); ++m)
+      tree.declared[{top, (*m)[1].str()}];
     for (auto m = std::sregex_iterator(text.begin(), text.end(), declaration); m != std::sregex_iterator(); ++m) {
       Tree::Class& c = tree.classes[(*m)[1].str()];
       c.programs.insert(top);
+      std::set<std::string>& own = tree.declared[{top, (*m)[1].str()}];
       std::stringstream list((*m)[2].str());
-      for (std::string base; std::getline(list, base, ',');) c.bases.insert(BareName(std::regex_replace(base, access, "")));
+      for (std::string base; std::getline(list, base, ',');) {
+        const std::string name = BareName(std::regex_replace(base, access, ""));
+        c.bases.insert(name);
+        own.insert(name);
+      }
     }
   }
   return tree;
 }
 
-// The dialog classes of the tree: deriving, at any depth, from one of the toolkit's dialogs.
-std::set<std::string> DialogClasses(const Tree& tree) {
-  std::set<std::string> dialogs = {"QDialog", "QWizard", "QFileDialog", "QMessageBox", "QInputDialog", "QProgressDialog"};
+// The classes a base named in `program` stands for: the program's own class of that name, else
+// the shared layers' (common/, platform/), else any program's.
+std::vector<ProgramClass> BaseClasses(const Tree& tree, const std::string& program, const std::string& base) {
+  if (tree.declared.count({program, base})) return {{program, base}};
+  std::vector<ProgramClass> shared, any;
+  for (const auto& [key, bases] : tree.declared) {
+    if (key.second != base) continue;
+    (key.first == "common" || key.first == "platform" ? shared : any).push_back(key);
+  }
+  return shared.empty() ? any : shared;
+}
+
+// The dialog classes of the tree, each with the programs that declare it as a dialog: deriving,
+// at any depth, from one of the toolkit's dialogs.
+std::map<std::string, std::set<std::string>> DialogClasses(const Tree& tree) {
+  static const std::set<std::string> toolkit = {"QDialog", "QWizard", "QFileDialog", "QMessageBox", "QInputDialog", "QProgressDialog"};
+  std::set<ProgramClass> dialogs;
   for (bool grew = true; grew;) {
     grew = false;
-    for (const auto& [name, c] : tree.classes) {
-      if (dialogs.count(name)) continue;
-      for (const std::string& base : c.bases)
-        if (dialogs.count(base)) {
-          dialogs.insert(name);
-          grew = true;
-          break;
-        }
+    for (const auto& [key, bases] : tree.declared) {
+      if (dialogs.count(key)) continue;
+      const bool dialog = std::any_of(bases.begin(), bases.end(), [&](const std::string& base) {
+        if (toolkit.count(base)) return true;
+        const std::vector<ProgramClass> classes = BaseClasses(tree, key.first, base);
+        return std::any_of(classes.begin(), classes.end(), [&](const ProgramClass& c) { return dialogs.count(c) > 0; });
+      });
+      if (dialog) {
+        dialogs.insert(key);
+        grew = true;
+      }
     }
   }
-  std::set<std::string> own;
-  for (const std::string& name : dialogs)
-    if (tree.classes.count(name)) own.insert(name);
+  std::map<std::string, std::set<std::string>> own;
+  for (const auto& [program, name] : dialogs) own[name].insert(program);
   return own;
 }
 
@@ -131,15 +160,16 @@ bool MadeAsItStands(const Tree& tree, const std::string& name) {
 // The windows the catalogue must open: every dialog class, except a base of other dialog classes
 // that the programs never make as it stands (its windows are those of its kinds).
 std::set<ProgramClass> WindowsToOpen(const Tree& tree) {
-  const std::set<std::string> dialogs = DialogClasses(tree);
+  const std::map<std::string, std::set<std::string>> dialogs = DialogClasses(tree);
   std::set<std::string> bases;
-  for (const std::string& name : dialogs)
-    for (const std::string& base : tree.classes.at(name).bases)
-      if (dialogs.count(base)) bases.insert(base);
+  for (const auto& [name, programs] : dialogs)
+    for (const std::string& program : programs)
+      for (const std::string& base : tree.declared.at({program, name}))
+        if (dialogs.count(base)) bases.insert(base);
   std::set<ProgramClass> windows;
-  for (const std::string& name : dialogs) {
+  for (const auto& [name, programs] : dialogs) {
     if (bases.count(name) && !MadeAsItStands(tree, name)) continue;
-    for (const std::string& program : tree.classes.at(name).programs) windows.emplace(program, name);
+    for (const std::string& program : programs) windows.emplace(program, name);
   }
   return windows;
 }

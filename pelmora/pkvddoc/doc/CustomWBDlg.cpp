@@ -12,6 +12,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -21,6 +22,12 @@ namespace pw = platform::window;
 namespace {
 
 constexpr int kIdRed = 1284, kIdGreen = 1285, kIdBlue = 1286, kIdApply = 1289, kIdClose = 1287;
+
+// The window's texts in the user's language (the gain labels, without ids of their own, keyed
+// from 65100 on).
+QString WindowText(int controlId, const char* english) {
+  return QString::fromStdString(DialogText(CCustomWBDlg::kIdd, controlId, english));
+}
 
 std::string GainText(double value) {
   char text[64];
@@ -51,20 +58,20 @@ void CCheckRGBEdit::keyPressEvent(QKeyEvent* event) {
 
 CCustomWBDlg::CCustomWBDlg(CPkvdDoc* document, QWidget* parent) : QDialog(parent), document_(document) {
   setObjectName(QStringLiteral("id%1").arg(kIdd));
-  setWindowTitle(QStringLiteral("White Balance"));
+  setWindowTitle(WindowText(0, "White Balance"));
   setModal(false);
   auto* grid = new QGridLayout(this);
   red_ = WithId(new CCheckRGBEdit(this), kIdRed);
   green_ = WithId(new CCheckRGBEdit(this), kIdGreen);
   blue_ = WithId(new CCheckRGBEdit(this), kIdBlue);
-  grid->addWidget(new QLabel(QStringLiteral("R Gain"), this), 0, 0);
+  grid->addWidget(new QLabel(WindowText(65100, "R Gain"), this), 0, 0);
   grid->addWidget(red_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("G Gain"), this), 1, 0);
+  grid->addWidget(new QLabel(WindowText(65101, "G Gain"), this), 1, 0);
   grid->addWidget(green_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("B Gain"), this), 2, 0);
+  grid->addWidget(new QLabel(WindowText(65102, "B Gain"), this), 2, 0);
   grid->addWidget(blue_, 2, 1, 1, 2);
-  auto* apply = WithId(new QPushButton(QStringLiteral("Apply"), this), kIdApply);
-  auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kIdClose);
+  auto* apply = WithId(new QPushButton(WindowText(kIdApply, "Apply"), this), kIdApply);
+  auto* close = WithId(new QPushButton(WindowText(kIdClose, "Close"), this), kIdClose);
   apply->setDefault(true);
   grid->addWidget(apply, 3, 1);
   grid->addWidget(close, 3, 2);

@@ -11,6 +11,7 @@
 #include "common/ui/DialogControls.h"
 #include "pelmora/pkvdfiles/PkvdTexts.h"
 #include "pelmora/pkvddoc/doc/PkvdDoc.h"
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -37,7 +38,11 @@ T0SettingDlg::T0SettingDlg(int mode, T0SettingOwner* owner, QWidget* parent)
     : QDialog(parent), mode_(mode), owner_(owner) {
   const bool frameNumber = mode == kFrameNumber;
   setObjectName(QStringLiteral("id%1").arg(frameNumber ? kIddFrameNumber : kIddTimeZero));
-  setWindowTitle(frameNumber ? QStringLiteral("Frame Number Setting") : QStringLiteral("T=0 Setting"));
+  const int templateId = frameNumber ? kIddFrameNumber : kIddTimeZero;
+  const auto text = [templateId](int controlId, const char* english) {
+    return QString::fromStdString(DialogText(templateId, controlId, english));
+  };
+  setWindowTitle(text(0, frameNumber ? "Frame Number Setting" : "T=0 Setting"));
   setModal(false);
   auto* grid = new QGridLayout(this);
   const char* texts[3] = {"Current Block T=0 Setting", "All Block T=0 Setting", "All File, All Block T=0 Setting"};
@@ -54,12 +59,12 @@ T0SettingDlg::T0SettingDlg(int mode, T0SettingOwner* owner, QWidget* parent)
   }
   const int ids[3] = {kIdCurrent, kIdAll, kIdAllFiles};
   for (int i = 0; i < 3; ++i) {
-    auto* button = WithId(new QPushButton(QString::fromUtf8(frameNumber ? numberTexts[i] : texts[i]), this), ids[i]);
+    auto* button = WithId(new QPushButton(text(ids[i], frameNumber ? numberTexts[i] : texts[i]), this), ids[i]);
     button->setAutoDefault(false);
     grid->addWidget(button, row++, 0, 1, 2);
     connect(button, &QPushButton::clicked, this, [this, id = ids[i]] { OnScopeButton(id); });
   }
-  auto* close = WithId(new QPushButton(QStringLiteral("Close"), this), kIdClose);
+  auto* close = WithId(new QPushButton(text(kIdClose, "Close"), this), kIdClose);
   close->setAutoDefault(false);
   grid->addWidget(close, row, 1);
   connect(close, &QPushButton::clicked, this, [this] { reject(); });

@@ -6,26 +6,34 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "pelmora/shell/StringTable.h"
+
 namespace pelmora {
 
+namespace {
+
+QString TemplateText(int controlId, const char* english) { return QString::fromStdString(DialogText(130, controlId, english)); }
+
+}  // namespace
+
 CConvertingProgressDlg::CConvertingProgressDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Making a movie file"));
+  setWindowTitle(TemplateText(0, "Making a movie file"));
   setWindowIcon(QApplication::windowIcon());
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
   setModal(false);
-  message_ = new QLabel(QStringLiteral("Making a movie file. Please wait for a while."), this);
+  message_ = new QLabel(TemplateText(1025, "Making a movie file. Please wait for a while."), this);
   message_->setObjectName(QStringLiteral("id1025"));
   message_->setAlignment(Qt::AlignCenter);
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("id1109"));
   progress_->setTextVisible(false);
-  remaining_ = new QLabel(QStringLiteral("Rest"), this);
+  remaining_ = new QLabel(TemplateText(235, "Rest"), this);
   remaining_->setObjectName(QStringLiteral("id235"));
   remaining_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   time_ = new QLabel(this);
   time_->setObjectName(QStringLiteral("id234"));
   time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(TemplateText(2, "Cancel"), this);
   cancel_->setObjectName(QStringLiteral("id2"));
   auto* grid = new QGridLayout(this);
   grid->addWidget(message_, 0, 0, 1, 2);

@@ -1,0 +1,57 @@
+// The Recording Status window in the window catalogue (common/ui/testing/WindowCatalogue.h), in
+// English and in Japanese, as the main frame makes it and shows a camera's state.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+
+#include "common/ui/testing/WindowCatalogue.h"
+#include "pelmora/settings/AppOptions.h"
+#include "pelmora/shell/StateDispDlg.h"
+#include "pelmora/shell/StringTable.h"
+#include "platform/window/QtWindow.h"
+
+namespace pelmora {
+namespace {
+
+using uitest::ExpectInCatalogue;
+using uitest::TextLanguage;
+
+void UseLanguage(int language) {
+  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
+  SetCurrentLanguage(lang);
+  InstallToolkitTranslation(*QApplication::instance(), lang);
+}
+
+TEST(ShellWindowCatalogue, RecordingStatus) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "state_catalogue";
+  std::filesystem::create_directories(dir);
+  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+    AppOptions options;
+    options.optionsPath = (dir / "Pelmora.ini").string();
+    // The texts of the states are the status file's; without one, the window's own.
+    CStateDispDlg window((dir / "RecStatusStr.ini").string(), options);
+    window.CreateModeless();
+    window.SetState(0x18);
+    window.ShowDialogWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ExpectInCatalogue<CStateDispDlg>("pelmora", window, language);
+    window.HideDialogWindow();
+  });
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pelmora
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  platform::window::installQtSupport();
+  pelmora::SetCurrentLanguage(pelmora::kLangEnglish);
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  platform::window::removeQtSupport();
+  return result;
+}
