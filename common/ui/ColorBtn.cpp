@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -171,7 +173,16 @@ void CColorBtnDlg::mousePressEvent(QMouseEvent* event) {
 
 CColorBtn::CColorBtn(QWidget* parent) : QPushButton(parent) {
   setMinimumSize(40, 22);
+  ShowColorAsPicture();
   connect(this, &QPushButton::clicked, this, &CColorBtn::OnClicked);
+}
+
+void CColorBtn::ShowColorAsPicture() {
+  // The button's picture is its colour: the face paints it, and the icon carries it for what
+  // reads the button without painting it (a picture of the button's kind, its accessible view).
+  QPixmap swatch(16, 16);
+  swatch.fill(ToQColor(color_));
+  setIcon(QIcon(swatch));
 }
 
 void CColorBtn::GetColor(COLORREF* color) const {
@@ -180,6 +191,7 @@ void CColorBtn::GetColor(COLORREF* color) const {
 
 void CColorBtn::SetColor(COLORREF color) {
   color_ = color;
+  ShowColorAsPicture();
   update();
 }
 
@@ -189,6 +201,7 @@ void CColorBtn::OnClicked() {
   CColorBtnDlg popup(this);
   if (popup.DoModal() != 1) return;
   color_ = ColorBtnPaletteColor(popup.Selected());
+  ShowColorAsPicture();
   update();
   OnColorChanged();
 }

@@ -77,6 +77,7 @@ class CColorBtn : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void ShowColorAsPicture();
 
   COLORREF color_ = Rgb(255, 255, 255);
 };

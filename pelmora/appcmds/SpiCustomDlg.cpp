@@ -18,9 +18,9 @@ constexpr int kRowStrings[CSpiParam::kCount] = {4137, 4138, 4139, 4140, 4141, 41
 
 CSpiCustomDlg::CSpiCustomDlg(CSpiParam& edited, CSpiParam& settings, std::function<void()> redraw, QWidget* parent)
     : CBaseDialog(kTemplateId, parent), edited_(edited), settings_(settings), saved_(edited), redraw_(std::move(redraw)) {
-  setWindowTitle(QStringLiteral("Select superimposed"));
+  setWindowTitle(tr("Select superimposed"));
   auto* column = new QVBoxLayout(this);
-  column->addWidget(new QLabel(QStringLiteral("Please select the items to display."), this));
+  column->addWidget(new QLabel(tr("Please select the items to display."), this));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("id%1").arg(kList));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -29,7 +29,7 @@ CSpiCustomDlg::CSpiCustomDlg(CSpiParam& edited, CSpiParam& settings, std::functi
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
   buttons->addWidget(AddPushButton(1, QStringLiteral("OK")));
-  buttons->addWidget(AddPushButton(2, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(2, tr("Cancel")));
   column->addLayout(buttons);
   connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnItemChanged(list_->row(item)); });
 }

@@ -147,7 +147,7 @@ std::vector<int> PrepareUsbSaveStart(ContDownloadParam& plan) {
 USBSaveDlg::USBSaveDlg(ContDownloadParam* plan, IUsbSaveBar* bar, bool canSave, QWidget* parent)
     : QDialog(parent), m_bCanSave(canSave), m_pPlan(plan), m_pBar(bar ? bar : &noBar_) {
   WithId(this, kTemplateId);
-  setWindowTitle(QString::fromUtf8(kUsbMCaption));
+  setWindowTitle(tr(kUsbMCaption));
   options_ = m_pBar->Options();
   auto* layout = new QVBoxLayout(this);
   list_ = WithId(new UsbSceneList(this, this), kListId);
@@ -161,9 +161,9 @@ USBSaveDlg::USBSaveDlg(ContDownloadParam* plan, IUsbSaveBar* bar, bool canSave, 
   progressText_ = WithId(new QLabel(QStringLiteral(" "), this), kProgressTextId);
   layout->addWidget(progressText_);
   auto* buttons = new QHBoxLayout();
-  save_ = WithId(new QPushButton(QStringLiteral("Save"), this), kSaveId);
-  close_ = WithId(new QPushButton(QStringLiteral("Close"), this), kCloseId);
-  interrupt_ = WithId(new QPushButton(QStringLiteral("Cancel"), this), kInterruptId);
+  save_ = WithId(new QPushButton(tr("Save"), this), kSaveId);
+  close_ = WithId(new QPushButton(tr("Close"), this), kCloseId);
+  interrupt_ = WithId(new QPushButton(tr("Cancel"), this), kInterruptId);
   buttons->addStretch();
   for (QPushButton* b : {save_, close_, interrupt_}) {
     b->setAutoDefault(false);

@@ -40,6 +40,7 @@ constexpr const char* kUsbSSingleCaption = "USB Save";
 constexpr const char* kUsbSNoDriveText = "The preserved drive was not able to be detected. \n\n";
 constexpr const char* kUsbSSavingText = "It is preserving in USB. ";
 constexpr int kUsbSStringFramesRemaining = 76;
+constexpr int kUsbSStringNoDrive = 315;
 constexpr int kUsbSStringPleaseInput = 599;
 constexpr int kUsbSStringSaveRange = 660;
 constexpr int kUsbSStringBadBlocks = 880;
@@ -65,7 +66,7 @@ uint32_t UsbSteadyTickMs() {
 USBSaveSingleDlg::USBSaveSingleDlg(CDevCtlDoc* doc, bool driveOk, IUsbSaveBar* bar, QWidget* parent)
     : QDialog(parent), tickCount(UsbSteadyTickMs), m_bDriveOk(driveOk), m_pDoc(doc), m_pBar(bar ? bar : &noBar_) {
   WithId(this, kTemplateId);
-  setWindowTitle(QString::fromUtf8(kUsbSSingleCaption));
+  setWindowTitle(tr(kUsbSSingleCaption));
   options_ = m_pBar->Options();
   BuildControls();
 }
@@ -75,7 +76,8 @@ USBSaveSingleDlg::~USBSaveSingleDlg() = default;
 void USBSaveSingleDlg::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout();
-  auto label = [this](const char* text, int id) { return WithId(new QLabel(QString::fromUtf8(text), this), id); };
+  // The labels in the user's language (the values' labels start empty or "---").
+  auto label = [this](const char* text, int id) { return WithId(new QLabel(tr(text), this), id); };
   startBlock_ = WithId(new QComboBox(this), kStartBlockId);
   endBlock_ = WithId(new QComboBox(this), kEndBlockId);
   startEdit_ = WithId(new QLineEdit(this), kStartFrameId);
@@ -123,9 +125,9 @@ void USBSaveSingleDlg::BuildControls() {
   state->setWordWrap(true);
   layout->addWidget(state);
   auto* buttons = new QHBoxLayout();
-  save_ = WithId(new QPushButton(QStringLiteral("Save"), this), kSaveId);
-  interrupt_ = WithId(new QPushButton(QStringLiteral("Cancel"), this), kInterruptId);
-  close_ = WithId(new QPushButton(QStringLiteral("Close"), this), kCloseId);
+  save_ = WithId(new QPushButton(tr("Save"), this), kSaveId);
+  interrupt_ = WithId(new QPushButton(tr("Cancel"), this), kInterruptId);
+  close_ = WithId(new QPushButton(tr("Close"), this), kCloseId);
   buttons->addStretch();
   for (QPushButton* b : {save_, interrupt_, close_}) {
     b->setAutoDefault(false);
@@ -166,12 +168,12 @@ void USBSaveSingleDlg::OnInitDialog() {
   // 1. The range, top and bottom, free space.
   FillRange();
   // 2. A drive that is not usable.
-  if (!m_bDriveOk) SetStatusLine(kUsbSNoDriveText);
+  if (!m_bDriveOk) SetStatusLine(UsbLoadedOr(kUsbSStringNoDrive, kUsbSNoDriveText));
   // 3. Nothing to cancel yet.
   interrupt_->setEnabled(false);
   for (int id : {kRemainFramesId, kRemainTimeId, kPercentId}) ShowControl(this, id, false);
   // 4. The caption, with the memory segment when the camera has several.
-  std::string caption = std::string(kUsbSSingleCaption) + "   ";
+  std::string caption = tr(kUsbSSingleCaption).toStdString() + "   ";
   if (m_pDoc) {
     caption += m_pDoc->GetNicknameAndIdText();
     if (m_pDoc->GetSegmentCount() > 1) caption += FormatText("(MEM No.%d)", m_pDoc->GetCurrentSegment());
@@ -203,7 +205,7 @@ void USBSaveSingleDlg::FillRange() {
     spin->setVisible(!seconds);
     spin->setEnabled(!seconds);
   }
-  for (int id : {kStartUnitId, kEndUnitId}) SetControlText(this, id, seconds ? "sec" : "Frame");
+  for (int id : {kStartUnitId, kEndUnitId}) SetControlText(this, id, seconds ? std::string("sec") : tr("Frame").toStdString());
   startBlock_->clear();
   endBlock_->clear();
   const int count = m_blocks.GetCount();
@@ -321,7 +323,7 @@ void USBSaveSingleDlg::SetStatusLine(const std::string& text) { SetControlText(t
 void USBSaveSingleDlg::ShowProgress(int64_t remaining) {
   // 1. Saving: only Cancel, and the figures shown.
   EnableControls(false);
-  SetStatusLine(kUsbSSavingText);
+  SetStatusLine(tr(kUsbSSavingText).toStdString());
   // 2. Percentage and frames left.
   int64_t percent = kUsbSFullPercent;
   if (m_totalFrames != 0 && remaining != 0) percent = (m_totalFrames - remaining) * kUsbSFullPercent / m_totalFrames;

@@ -49,7 +49,7 @@ CPointListDlg::CPointListDlg(CReticleCustomDoc* document, QWidget* parent)
   list_->setObjectName(IdName(IDC_LIST));
   grid->addWidget(list_, 0, 0, 1, 6);
 
-  auto* del = new QPushButton(QStringLiteral("Delete"), this);
+  auto* del = new QPushButton(tr("Delete"), this);
   del->setObjectName(IdName(IDC_DELETE));
   connect(del, &QPushButton::clicked, this, [this] { OnDelete(); });
   grid->addWidget(del, 1, 0);
@@ -67,7 +67,7 @@ CPointListDlg::CPointListDlg(CReticleCustomDoc* document, QWidget* parent)
   const std::pair<int, const char*> colours[3] = {
       {IDC_COLOR_POINT, "Point"}, {IDC_COLOR_CURRENT, "Current"}, {IDC_COLOR_AXIS, "Axis"}};
   for (int i = 0; i < 3; ++i) {
-    grid->addWidget(new QLabel(QString::fromLatin1(colours[i].second), this), 2, 2 * i);
+    grid->addWidget(new QLabel(tr(colours[i].second), this), 2, 2 * i);
     // The colour buttons with their 20-colour popup tell the list of every chosen colour.
     auto* button = new CColorBtn1(this);
     button->setObjectName(IdName(colours[i].first));
@@ -77,7 +77,7 @@ CPointListDlg::CPointListDlg(CReticleCustomDoc* document, QWidget* parent)
     colours_[i] = button;
     grid->addWidget(button, 2, 2 * i + 1);
   }
-  auto* settings = new QPushButton(QStringLiteral("Settings..."), this);
+  auto* settings = new QPushButton(tr("Settings..."), this);
   settings->setObjectName(IdName(IDC_SETTINGS));
   connect(settings, &QPushButton::clicked, this, [this] { OnSettings(); });
   grid->addWidget(settings, 3, 0, 1, 2);
@@ -268,7 +268,7 @@ QToolButton* CPointListDlg::SetIconButton(int iconId, int controlId, int tipId, 
   auto* button = new QToolButton(this);
   button->setObjectName(IdName(controlId));
   // The program draws no icon images of its own: the button shows its short text.
-  button->setText(QString::fromLatin1(text));
+  button->setText(tr(text));
   button->setProperty("iconId", iconId);
   toolTip_.AddTool(button, LoadString(tipId));
   return button;
@@ -311,7 +311,7 @@ void CPointListDlg::SetFilePath(const std::string& path) {
 QMenu* CPointListDlg::CreateContextMenu() {
   if (GetSelectedRow() < 0) return nullptr;
   auto* menu = new QMenu(QStringLiteral("Point List"), this);
-  QAction* remove = menu->addAction(QStringLiteral("Delete"), this, [this] { OnDelete(); });
+  QAction* remove = menu->addAction(tr("Delete"), this, [this] { OnDelete(); });
   remove->setObjectName(IdName(ID_DELETE_POINT));
   remove->setEnabled(CanDelete());
   return menu;

@@ -35,7 +35,7 @@ bool LkbHistoryEndsWith(const std::string& s, const std::string& tail) {
 
 CLkbHistoryDlg::CLkbHistoryDlg(std::string historyFile, std::string recordingPath, QWidget* parent)
     : CBaseDialog(kTemplateId, parent), historyFile_(std::move(historyFile)), recordingPath_(std::move(recordingPath)) {
-  setWindowTitle(QStringLiteral("LKB Measurement Information File"));
+  setWindowTitle(tr("LKB Measurement Information File"));
   auto* layout = new QVBoxLayout(this);
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("id%1").arg(kListId));
@@ -45,7 +45,7 @@ CLkbHistoryDlg::CLkbHistoryDlg(std::string historyFile, std::string recordingPat
   buttons->addStretch();
   ok_ = AddPushButton(kIdOk, QStringLiteral("OK"));
   buttons->addWidget(ok_);
-  buttons->addWidget(AddPushButton(kIdCancel, QStringLiteral("Cancel")));
+  buttons->addWidget(AddPushButton(kIdCancel, tr("Cancel")));
   layout->addLayout(buttons);
   resize(520, 260);
   connect(list_, &QListWidget::itemChanged, this, &CLkbHistoryDlg::OnItemChanged);

@@ -5,26 +5,29 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "pelmora/shell/StringTable.h"
 #include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
 namespace {
 QString AutoSeqControlName(int id) { return QStringLiteral("id%1").arg(id); }
+// The window's own title and counter label, until the bar gives it its texts.
+constexpr int kStringTitle = 992, kStringCountLabel = 993;
 }  // namespace
 
 CAutoSeqDlg::CAutoSeqDlg(platform::window::TargetRef owner, QWidget* parent)
     : QDialog(parent), owner_(std::move(owner)) {
   setModal(false);
   setObjectName(AutoSeqControlName(kTemplateId));
-  setWindowTitle(QStringLiteral("Auto Sequence..."));
+  setWindowTitle(QString::fromStdString(LoadString(kStringTitle)));
   auto* grid = new QGridLayout(this);
   stepLabel_ = new QLabel(this);
   stepLabel_->setObjectName(AutoSeqControlName(kStepId));
   stepLabel_->setAlignment(Qt::AlignCenter);
   stepLabel_->setWordWrap(true);
   stepLabel_->setMinimumSize(260, 50);
-  countLabelLabel_ = new QLabel(QStringLiteral("Number of times"), this);
+  countLabelLabel_ = new QLabel(QString::fromStdString(LoadString(kStringCountLabel)), this);
   countLabelLabel_->setObjectName(AutoSeqControlName(kCountLabelId));
   countValueLabel_ = new QLabel(this);
   countValueLabel_->setObjectName(AutoSeqControlName(kCountId));

@@ -1,0 +1,60 @@
+// The lens-control link's window in the window catalogue (common/ui/testing/WindowCatalogue.h), in
+// English and in Japanese: the window the link makes when the JD cameras have connected (it runs
+// hidden; shown here with a lens-control program's request and the answer in its log).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <string>
+
+#include "common/ui/UiHooks.h"
+#include "common/ui/testing/WindowCatalogue.h"
+#include "pelmora/camparam/KeywordTexts.h"
+#include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
+#include "pelmora/shell/CommonUiHooks.h"
+#include "pelmora/shell/StringTable.h"
+
+namespace pelmora {
+namespace {
+
+using uitest::ExpectInCatalogue;
+using uitest::TextLanguage;
+
+void UseCatalogueLanguage(int language) {
+  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
+  SetCurrentLanguage(lang);
+  InstallToolkitTranslation(*QApplication::instance(), lang);
+}
+
+// The texts the program's start gives the shared windows (the string tables).
+struct ProgramTexts {
+  ScopedUiHooks kept{GetUiHooks()};
+  ProgramTexts() {
+    InstallCommonUiHooks();
+  }
+  ~ProgramTexts() {
+    SetCamParamTextSource(nullptr);
+  }
+};
+
+struct QuietLensBar : ILensCtrlBar {
+  int SendAuxPortWord(const std::string&, std::string&) override { return 1; }
+  void ReportAuxFailure(const std::string&) override {}
+};
+
+TEST(LensLinkWindowCatalogue, LinkWindowInEnglishAndInJapanese) {
+  ProgramTexts texts;
+  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+    QuietLensBar bar;
+    CLensCtrlIfDlg window(bar);
+    ASSERT_TRUE(window.Create(""));
+    window.AddLog("INIT");
+    window.AddLog("OK");
+    window.show();
+    ExpectInCatalogue<CLensCtrlIfDlg>("pelmora", window, language);
+    window.hide();
+  });
+}
+
+}  // namespace
+}  // namespace pelmora
