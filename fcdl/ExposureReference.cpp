@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "jd_pkvd_fc/pkvd/BlockTimeCalc.h"
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
+
 namespace fcdl {
 
 namespace {
@@ -37,7 +40,7 @@ bool UsesGroupA(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play,
   const SectionRecord& p = play.GetRecord();
   if (IsT45FromVersion25(gen)) return true;
   const uint16_t index = p.U16(1590);
-  const bool custom = (index & 0x8000) || (p.U16(1594) & 0x08);
+  const bool custom = (index & 0x8000) || jd_pkvd_fc::jd_flags::IntensifierUsed(p);
   const bool open = index == 0 || (custom && p.U16(1626) == 0);
   const uint8_t m58 = fsz.GetRecord().U8(106);
   const bool pen = IsDevice(gen, {"jdp5", "jhp5"});
@@ -50,14 +53,7 @@ bool IsT45FromVersion25(const jd_pkvd_fc::JdGen& gen) {
 }
 
 bool ExposureTimeTest(const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play) {
-  const SectionRecord& p = play.GetRecord();
-  const uint32_t genFlags = gen.GetRecord().U32(336);
-  uint16_t count = p.U16(184);
-  if (count == 0) count = 1;
-  const uint16_t trigger = p.U16(162);
-  return ((genFlags >> 7) & 1u) && p.U8(204) != 0 &&
-         !(((genFlags >> 2) & 1u) && !((p.U16(1594) >> 5) & 1u) && (p.U32(188) & 1u)) &&
-         count <= 1 && trigger != 4 && !(trigger & 0x8000);
+  return jd_pkvd_fc::UsesExposureChangeList(play.GetRecord(), gen.GetRecord());
 }
 
 void ExposureReference(BlockStamp& out, const jd_pkvd_fc::JdGen& gen, const jd_pkvd_fc::JdPlay& play,

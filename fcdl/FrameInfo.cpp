@@ -4,6 +4,7 @@
 
 #include "fcdl/ExposureReference.h"
 #include "fcdl/TriggerTime.h"
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
 #include "ulvolib/Utility/ulvoException.h"
 
 namespace fcdl {
@@ -59,7 +60,7 @@ TimeRecord JdFrameInfo::FrameTime(int block, int32_t frame) const {
   const SectionRecord& f = fsz_->GetRecord();
   if (block < 0 || block >= 16)
     throw ulvo::ulvoException(kSource, __LINE__, 8, 0, "block index out of range.");
-  const bool k = (g.U32(336) >> 3) & 1u;
+  const bool k = jd_pkvd_fc::jd_flags::FrameTimeIsExposure(g);
   ExactStamp t = jd_pkvd_fc::ToExactStamp(BlockStamp::Load(p, Entry(block) + 32));
   CheckCalendar(t);
   if (BlockMode() && k) {
@@ -84,8 +85,7 @@ bool JdFrameInfo::Update(bool flag) {
   if (!gen_ || !play_ || !fsz_) return false;
   const SectionRecord& p = play_->GetRecord();
   const SectionRecord& g = gen_->GetRecord();
-  const bool suppressed = flag && ((g.U32(336) >> 2) & 1u) && !((p.U16(1594) >> 5) & 1u) &&
-                          (p.U32(188) & 1u);
+  const bool suppressed = flag && jd_pkvd_fc::jd_flags::ExternalSyncOn(g, p);
   if (p.U16(kEntry0 + 2) < (BlockMode() ? 3 : 1) || suppressed) return false;
   current_ = FrameTime(block_, frame_);
   reference_ = FrameTime(BlockMode() ? 0 : block_, 0);

@@ -1,18 +1,19 @@
 #include "fcdl/PlayShutter.h"
 
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
+
 namespace fcdl {
 
 namespace {
 
 constexpr size_t kShutterCode = 1590;
-constexpr size_t kFlagWord = 1594;
 constexpr int32_t kNoValue = -9999;
 
 }  // namespace
 
 int32_t ShutterCode(const jd_pkvd_fc::JdPlay& play) {
   const auto& p = play.GetRecord();
-  return (p.U16(kFlagWord) & 0x08) ? kNoValue : p.S16(kShutterCode);
+  return jd_pkvd_fc::jd_flags::IntensifierUsed(p) ? kNoValue : p.S16(kShutterCode);
 }
 
 int32_t ShutterClass(const jd_pkvd_fc::JdPlay& play) {

@@ -6,6 +6,7 @@
 #include "fcdl/ModelNames.h"
 #include "fcdl/PlayShutter.h"
 #include "fcdl/TriggerTime.h"
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
 
 namespace fcdl {
 
@@ -143,9 +144,7 @@ std::string ShutterText(const jd_pkvd_fc::JdPlay& play, const jd_pkvd_fc::JdGen&
   const SectionRecord& p = play.GetRecord();
   const int32_t value = ShutterValue(play);
   if (value == 0) {
-    const bool frameTime = ((gen.GetRecord().U32(336) >> 2) & 1u) && !((p.U16(1594) >> 5) & 1u) &&
-                           (p.U32(188) & 1u);
-    if (frameTime) return Format("%ldus", static_cast<long>(fsz.GetRecord().S16(390)));
+    if (jd_pkvd_fc::jd_flags::ExternalSyncOn(gen.GetRecord(), p)) return Format("%ldus", static_cast<long>(fsz.GetRecord().S16(390)));
     return "OPEN";
   }
   if (value == -1) {

@@ -122,12 +122,7 @@ void GroupA(typename Res::Stamp& out, const SectionRecord& play, int block,
   const bool t45 = std::memcmp(device, "jdt4", 4) == 0 || std::memcmp(device, "jdt5", 4) == 0;
   const int type = (gen.U16(280) & 0x70) == 0x20 ? 1 : t45 ? 2 : 0;
   const int32_t R = static_cast<int32_t>(fsz.U32(48));
-  const uint8_t genFlags = gen.U8(336);
-  const uint16_t trigger = play.U16(162);
-  const bool schedule = (genFlags & 0x80) && play.U8(204) != 0 &&
-                        !((genFlags & 0x04) && !(play.U8(1594) & 0x20) && (play.U32(188) & 1u)) &&
-                        play.U16(184) <= 1 && trigger != 4 && !(trigger & 0x8000);
-  if (schedule) {
+  if (jd_pkvd_fc::UsesExposureChangeList(play, gen)) {
     shutter.numerator = ScheduledShutter(play, block, R);
     shutter.index = 0xFFFF;
   }

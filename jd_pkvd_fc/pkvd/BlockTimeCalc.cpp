@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
 #include "jd_pkvd_fc/pkvd/src/CalendarSeconds.h"
 
 namespace jd_pkvd_fc {
@@ -162,10 +163,9 @@ int GetExposureClockType(uint16_t clockWord, const char* deviceType) {
 }
 
 bool UsesExposureChangeList(const SectionRecord& play, const SectionRecord& gen) {
-  const uint8_t genFlags = gen.U8(336);
-  if (!(genFlags & 0x80)) return false;
+  if (!jd_flags::AutoExposureData(gen)) return false;
   if (play.U8(204) == 0) return false;
-  if ((genFlags & 0x04) && !(play.U8(1594) & 0x20) && (play.U32(188) & 1u)) return false;
+  if (jd_flags::ExternalSyncOn(gen, play)) return false;
   if (play.U16(184) > 1) return false;
   const uint16_t trigger = play.U16(162);
   return trigger != 4 && !(trigger & 0x8000);

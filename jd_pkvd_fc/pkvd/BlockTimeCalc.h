@@ -33,6 +33,10 @@ bool IsShutterOff(int16_t shutterCode, int32_t numerator);
 bool IsShutterFlagA(int16_t shutterCode, int32_t numerator, uint32_t playFlags);
 bool IsShutterFlagB(int16_t shutterCode, int32_t numerator, uint32_t playFlags);
 int GetExposureClockType(uint16_t clockWord, const char* deviceType);
+// Whether the exposures the camera chose (its exposure schedule) stand in for the recorded
+// shutter: automatic-exposure data present (JdFlags.h) and switched on (play byte 204), not
+// on external sync, one trigger (count at 184 at most 1) and not block mode (trigger word at
+// 162 neither 4 nor with bit 15). Every layer that asks takes this one answer.
 bool UsesExposureChangeList(const SectionRecord& play, const SectionRecord& gen);
 uint32_t GetExposureChangeLag(uint32_t rate);
 uint16_t SelectExposureNumerator(uint32_t extraFrames, const SectionRecord& play, int block,

@@ -1,5 +1,7 @@
 #include "jd_pkvd_fc/pkvd/GenSections.h"
 
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
+
 namespace jd_pkvd_fc {
 namespace {
 
@@ -34,12 +36,12 @@ std::string JdGen::GetDrpType() const { return TypeCode(m_record); }
 int32_t JdGen::GetDrpFirmwareSN() const { return m_record.S16(84); }
 int64_t JdGen::GetDrpVersion() const { return m_record.U32(64); }
 int64_t JdGen::GetMemorySize() const { return m_record.U32(292); }
-bool JdGen::IsESTEnabled() const { return m_record.Bit(336, 2); }
+bool JdGen::IsESTEnabled() const { return jd_flags::EstEnabled(m_record); }
 int32_t JdGen::GetTimeFlags() const { return m_record.U8(281) & 0x70; }
-bool JdGen::GetFunctionFlag8() const { return m_record.Bit(336, 8); }
-bool JdGen::IsAEEnabled() const { return m_record.Bit(336, 7); }
+bool JdGen::GetFunctionFlag8() const { return jd_flags::FunctionFlag8(m_record); }
+bool JdGen::IsAEEnabled() const { return jd_flags::AutoExposureData(m_record); }
 int32_t JdGen::GetModeCode() const { return JdMode(m_record); }
-uint8_t JdGen::GetFTimeMode() const { return m_record.Bit(336, 3) ? 1 : 0; }
+uint8_t JdGen::GetFTimeMode() const { return jd_flags::FrameTimeIsExposure(m_record) ? 1 : 0; }
 std::string JdGen::GetDrpMACAddress() const { return MacAddressText(MacAt(m_record, 130).b); }
 uint8_t JdGen::GetDualRecMode() const { return m_record.U8(286); }
 
@@ -53,7 +55,7 @@ std::string F2Gen::GetDrpType() const { return TypeCode(m_record); }
 int32_t F2Gen::GetDrpFirmwareSN() const { return m_record.S16(84); }
 int64_t F2Gen::GetDrpVersion() const { return m_record.U32(64); }
 int64_t F2Gen::GetMemorySize() const { return m_record.U32(292); }
-bool F2Gen::IsESTEnabled() const { return m_record.Bit(336, 2); }
+bool F2Gen::IsESTEnabled() const { return jd_flags::EstEnabled(m_record); }
 int32_t F2Gen::GetTimeFlags() const { return m_record.U8(281) & 0x70; }
 bool F2Gen::HasExtendedInfo() const { return GetDrpType() == "qva0"; }
 int32_t F2Gen::GetModeCode() const { return JdMode(m_record); }

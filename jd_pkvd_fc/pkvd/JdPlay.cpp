@@ -273,14 +273,10 @@ std::string JdPlay::GetFrameRateText() const {
 }
 
 bool GnComPlay::EventTimeCorrectionApplies(const BaseGen* gen) const {
-  const uint32_t genFlags = detail::GenRecordOf(gen).U32(336);
-  if (!(genFlags & 0x80000000u)) return false;
-  if (!GetAEMode()) return false;
-  if ((genFlags & (1u << 26)) && !((m_record.U16(1594) >> 5) & 1u) && (m_record.U32(188) & 1u))
-    return false;
-  if (GetNumBlocks() > 1) return false;
-  const uint16_t trigger = m_record.U16(162);
-  return trigger != 4 && !(trigger & 0x8000);
+  // The block-time arithmetic's test: the recorded exposures stand in for the shutter exactly
+  // when the exposure schedule does. A play without an automatic-exposure mode of its own
+  // (the F2 family's) never takes them.
+  return GetAEMode() && UsesExposureChangeList(m_record, detail::GenRecordOf(gen));
 }
 
 BlockStamp GnComPlay::BlockTime(const PlayTextContext& ctx, int16_t block, bool eventCorrection) const {

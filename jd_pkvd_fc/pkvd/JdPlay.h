@@ -11,6 +11,7 @@
 
 #include "jd_pkvd_fc/pkvd/BasePlay.h"
 #include "jd_pkvd_fc/pkvd/BlockStamp.h"
+#include "jd_pkvd_fc/pkvd/JdFlags.h"
 #include "jd_pkvd_fc/pkvd/SectionRecord.h"
 
 namespace jd_pkvd_fc {
@@ -66,9 +67,9 @@ class GnComPlay : public BasePlay {
   int16_t GetGamma() const override;
   int16_t GetKnee() const override;
   int16_t GetChroma() const override;
-  // Bit 3 of the second flag word's low byte (byte 1595): the recording was made through an
+  // Bit 3 of the second flag word (in its low byte, 1595): the recording was made through an
   // image intensifier, the flag whose shutter the download layer and the server report as -9999.
-  int32_t IsIISupported() const override { return (m_record.U8(1595) >> 3) & 1; }
+  int32_t IsIISupported() const override { return jd_flags::IntensifierUsed(m_record) ? 1 : 0; }
   int64_t GetIIGate() const override;
   int64_t GetIIExposureInterval() const override;
   int16_t GetIIExposureCount() const override { return static_cast<int16_t>(m_record.U16(192)); }
@@ -148,8 +149,8 @@ class JdPlay : public GnComPlay {
   uint8_t GetAEArea() const override { return m_record.U8(206); }
   int32_t GetExposureTiming2() const override { return (m_record.U32(188) >> 30) & 1; }
   int16_t GetFrameHeaderType() const override { return m_record.U16(160) & 0x0F; }
-  bool GetESTFlag() const override { return (m_record.U32(188) & 1u) != 0; }
-  bool HasESTMode() const override { return ((m_record.U16(1594) >> 5) & 1u) == 0; }
+  bool GetESTFlag() const override { return jd_flags::EstFlag(m_record); }
+  bool HasESTMode() const override { return jd_flags::EstFlagValid(m_record); }
   std::string GetFrameRateText() const override;
 
   // Appended operations: the offset-range list with one further, ignored argument, and the

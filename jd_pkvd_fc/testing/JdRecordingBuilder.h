@@ -113,13 +113,13 @@ struct JdFixtureOptions {
   int16_t fszValue390 = 0;        // frame-size signed word at 390
   uint32_t genVersion = 0;        // general section at 64 (major << 16 | minor << 8)
   uint16_t genTimingWord = 0;     // general section at 280 (bits 4 to 6)
-  uint32_t genFlags = 0;          // general section at 336
+  uint32_t genFlags = 0;          // general section's function-flag word at 336 (JdFlags.h)
   uint32_t playFlags = 0;         // play section at 188 (bit 1 is set by multiTriggerFlag)
   uint8_t aeSwitch = 0;           // play section at 204
   uint16_t shutterCode = 0;       // play section at 1590 (0 open, 1..8, 0xFFFF custom)
   uint16_t shutterNumerator = 0;  // play section at 1626
   uint32_t shutterDenominator = 0;  // play section at 1632
-  uint16_t playWord1594 = 0;
+  uint16_t playWord1594 = 0;      // play section's second flag word at 1594 (JdFlags.h)
   uint16_t headerWord34 = 0;      // fixed header word at 34 (1: the T4 readout)
   bool withDsp = true;
   bool littleEndian = false;      // numbers of the fixed header and directory in "IIII" order

@@ -195,7 +195,8 @@ TEST(ExposureRules, ExposureChangeListPicksTheNumeratorInForce) {
   RecordBuilder p(1648);
   p.U8(204, 1).BE16(184, 1).S32(272 + 44, 100);
   const SectionRecord play(1648, p.Get());
-  const SectionRecord gen(576, RecordBuilder(576).U8(336, 0x80).Get());
+  // Automatic-exposure data: bit 7 of the general flag word.
+  const SectionRecord gen(576, RecordBuilder(576).BE32(336, 0x80).Get());
   RecordBuilder f(440);
   f.BE32(48, 1000).BE16(368, 3).BE16(370, 0);
   f.BE16(372, 7).S32(376, 0).BE16(380, 8).S32(384, 110).BE16(388, 9).S32(392, 200);

@@ -359,7 +359,7 @@ TEST(JdPlay, EventTimeReplacesTheExposureOfBlockZero) {
   RecordBuilder r = JdRecord();
   r.BE16(162, 0).BE16(184, 1).BE16(186, 1).BE32(188, 0);
   RecordBuilder g = Gen();
-  g.BE32(336, 0x80000000u);
+  g.BE32(336, 0x80u);  // automatic-exposure data
   const Opened o = OpenJd(dir, r, g);
   RecordBuilder etim(64 + 16);
   etim.BE16(50, 1).BE32(64, 1).BE32(68, 40000).S32(72, 10).S32(76, 20);
