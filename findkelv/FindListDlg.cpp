@@ -1,4 +1,5 @@
 #include "findkelv/FindListDlg.h"
+#include "findkelv/FindListWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,45 +25,35 @@ constexpr int kDialogHeightPx = 390;
 constexpr int kDialogFontPt = 9;
 }  // namespace
 
-// The list dialog: a list of the cameras looked for and the Abort button. The search starts
-// as soon as the modal run begins and the dialog ends itself when the search is over.
-class CFindListWindow : public QDialog {
- public:
-  explicit CFindListWindow(CFindListDlg& dlg) : dlg_(dlg) {
-    setWindowTitle(QStringLiteral("TORMAVEX Serch"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    setFixedSize(kDialogWidthPx, kDialogHeightPx);
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("id202"));
-    list_->setGeometry(0, 0, kDialogWidthPx, kDialogHeightPx - 32);
-    list_->setRootIsDecorated(false);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels({QString::fromStdString(dlg_.GetFirstColumnCaption()), QStringLiteral("Status")});
-    list_->header()->setStretchLastSection(false);
-    list_->setColumnWidth(0, kColumnWidthPx);
-    list_->setColumnWidth(1, kColumnWidthPx);
-    for (const FindEntry& entry : dlg_.Entries()) {
-      auto* row = new QTreeWidgetItem(list_);
-      row->setText(0, QString::fromStdString(dlg_.RowText(entry)));
-    }
-    const bool japanese = dlg_.language == ulvo::kStringTableJapanese;
-    QFont font(japanese ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("FixedSys"), kDialogFontPt);
-    font.setStyleHint(japanese ? QFont::SansSerif : QFont::TypeWriter);
-    setFont(font);
-    auto* abort = new QPushButton(japanese ? QStringLiteral("中止") : QStringLiteral("Abort"), this);
-    abort->setObjectName(QStringLiteral("id201"));
-    abort->setGeometry((kDialogWidthPx - 100) / 2, kDialogHeightPx - 30, 100, 28);
-    connect(abort, &QPushButton::clicked, this, [this] { dlg_.OnAbort(); });
+CFindListWindow::CFindListWindow(CFindListDlg& dlg) : dlg_(dlg) {
+  const bool japanese = dlg_.language == ulvo::kStringTableJapanese;
+  setWindowTitle(japanese ? QStringLiteral("TORMAVEX 検索") : QStringLiteral("TORMAVEX Serch"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  setFixedSize(kDialogWidthPx, kDialogHeightPx);
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("id202"));
+  list_->setGeometry(0, 0, kDialogWidthPx, kDialogHeightPx - 32);
+  list_->setRootIsDecorated(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setHeaderLabels({QString::fromStdString(dlg_.GetFirstColumnCaption()),
+                          japanese ? QStringLiteral("状態") : QStringLiteral("Status")});
+  list_->header()->setStretchLastSection(false);
+  list_->setColumnWidth(0, kColumnWidthPx);
+  list_->setColumnWidth(1, kColumnWidthPx);
+  for (const FindEntry& entry : dlg_.Entries()) {
+    auto* row = new QTreeWidgetItem(list_);
+    row->setText(0, QString::fromStdString(dlg_.RowText(entry)));
   }
-
-  QTreeWidget* List() const { return list_; }
-
- private:
-  CFindListDlg& dlg_;
-  QTreeWidget* list_ = nullptr;
-};
+  QFont font(japanese ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("FixedSys"), kDialogFontPt);
+  font.setStyleHint(japanese ? QFont::SansSerif : QFont::TypeWriter);
+  setFont(font);
+  auto* abort = new QPushButton(japanese ? QStringLiteral("中止") : QStringLiteral("Abort"), this);
+  abort->setObjectName(QStringLiteral("id201"));
+  abort->setGeometry((kDialogWidthPx - 100) / 2, kDialogHeightPx - 30, 100, 28);
+  connect(abort, &QPushButton::clicked, this, [this] { dlg_.OnAbort(); });
+}
 
 void CFindListDlg::OnAbort() {
   Abort();

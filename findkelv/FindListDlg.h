@@ -2,10 +2,11 @@
 // CFindListDlg: the common part of the three find dialogs. It holds the caller's device table
 // as a list of entries, normalises the address texts, runs the search of its subclass and
 // raises the events through its owner. The search logic works without a window: Run() shows
-// the list dialog (caption "TORMAVEX Serch", the list as control 202, the Abort button as
-// control 201) when called on the thread of the Qt application and runs the same search without
-// a window when there is none or the caller is another thread. The dialog comes in an English
-// and a Japanese variant (the Abort button's text and the font differ; the caption is the same).
+// the list dialog (CFindListWindow, FindListWindow.h: caption "TORMAVEX Serch", the list as
+// control 202, the Abort button as control 201) when called on the thread of the Qt application
+// and runs the same search without a window when there is none or the caller is another thread.
+// The dialog comes in an English and a Japanese variant: the caption, the column titles, the
+// Abort button's text and the font differ.
 
 #include <cstdint>
 #include <map>

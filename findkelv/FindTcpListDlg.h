@@ -10,6 +10,7 @@
 #include "findkelv/ConfigExchange.h"
 #include "findkelv/EchoService.h"
 #include "findkelv/FindListDlg.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace findkelv {
 
@@ -25,7 +26,9 @@ class CFindTcpListDlg : public CFindListDlg {
   void Search() override;
   void Finish() override;
   int16_t CheckDevice(void* record, int32_t targetId) override;
-  std::string GetFirstColumnCaption() const override { return "Host Name"; }
+  std::string GetFirstColumnCaption() const override {
+    return language == ulvo::kStringTableJapanese ? "ホスト名" : "Host Name";
+  }
 
   // Whether the entry's address answered at least once; the result goes to every entry of it.
   bool PingAddress(size_t position);

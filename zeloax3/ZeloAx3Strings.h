@@ -14,6 +14,9 @@ enum ZeloAx3StringId : int {
   IDS_UNCOMPRESSED = 5,
   IDS_MJPEG = 6,
   IDS_ZELOAX3_PPG_CAPTION = 200,  // the property page's caption
+  IDS_ABOUT_CAPTION = 201,        // the About box: its caption, the name and version, the line
+  IDS_ABOUT_TITLE = 202,
+  IDS_ABOUT_LINE = 203,
 };
 
 // The text of `id` in the locale's language (empty for an unknown id).

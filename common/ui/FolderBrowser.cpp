@@ -13,6 +13,7 @@
 #include "common/ui/PathFunctions.h"
 #include "common/ui/UiHooks.h"
 #include "platform/window/MessageBox.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace pelmora {
 
@@ -104,7 +105,10 @@ std::string CSHBFolder::CreateFolderIn(const std::string& selection, const std::
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
   if (nameOk && ::mkdir(path.c_str(), 0777) == 0) return path;
-  pw::messageBox("Could not Create the directory", "Error", pw::MB_OK | pw::MB_ICONINFORMATION, owner);
+  // In the program's language, the language its libraries speak too.
+  const bool japanese = ulvo::LanguageFromLocale() == ulvo::kStringTableJapanese;
+  pw::messageBox(japanese ? "フォルダを作成できませんでした" : "Could not Create the directory",
+                 japanese ? "エラー" : "Error", pw::MB_OK | pw::MB_ICONINFORMATION, owner);
   return {};
 }
 

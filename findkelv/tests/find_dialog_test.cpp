@@ -152,23 +152,26 @@ TEST(FindListDlg, ComesInAnEnglishAndAJapaneseVariant) {
   QApplication app(argc, argv);
   struct Case {
     int language;
-    std::string button, font;
+    std::string caption, status, button, font;
   };
-  for (const Case& c : {Case{1033, "Abort", "FixedSys"}, Case{1041, "中止", "ＭＳ Ｐゴシック"}}) {
+  for (const Case& c : {Case{1033, "TORMAVEX Serch", "Status", "Abort", "FixedSys"},
+                        Case{1041, "TORMAVEX 検索", "状態", "中止", "ＭＳ Ｐゴシック"}}) {
     SCOPED_TRACE(c.language);
     RecordingOwner owner;
     ScriptedDlg dlg(owner, 0);
     dlg.language = c.language;
-    std::string caption, button, font;
+    std::string caption, status, button, font;
     dlg.onSearch = [&](ScriptedDlg& d) {
       caption = d.Window()->windowTitle().toStdString();
+      status = d.Window()->findChild<QTreeWidget*>("id202")->headerItem()->text(1).toStdString();
       button = d.Window()->findChild<QPushButton*>("id201")->text().toStdString();
       font = d.Window()->font().family().toStdString();
     };
     Table table(std::vector<std::string>{"10.0.0.1"});
     dlg.LoadTable(table.Simple());
     dlg.Run();
-    EXPECT_EQ(caption, "TORMAVEX Serch");
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(status, c.status);
     EXPECT_EQ(button, c.button);
     EXPECT_EQ(font, c.font);
   }

@@ -106,13 +106,16 @@ CCustomGainDlg::CCustomGainDlg(int width, int height, std::span<const uint16_t> 
   m_channel = Place(new QComboBox(this), 205, 46, 7, pick(79, 68), 14);
   m_channel->addItems({QStringLiteral("RGB"), QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青")});
   m_channel->hide();
-  AddLabel(-1, DialogText("Level:", "入力レベル："), 7, 33, 37, 8);
-  AddLabel(-1, DialogText("Brightness", "ﾌﾞﾗｲﾄﾈｽ"), 46, 21, pick(42, 27), 8);
-  AddLabel(-1, DialogText("Contrast", "ｺﾝﾄﾗｽﾄ"), pick(93, 87), 21, pick(34, 24), 8);
-  m_levelEdit = Place(new CEdit(this), 206, 46, 30, 28, 14);
-  m_contrastEdit = Place(new CEdit(this), 207, pick(94, 85), 30, 28, 14);
-  AddLabel(-1, QStringLiteral("%"), 76, 35, 8, 8);
-  AddLabel(-1, QStringLiteral("%"), pick(125, 116), 35, 8, 8);
+  // The Japanese "入力レベル：" is wider than the template's label: the row's edits stand further
+  // right to leave it whole.
+  const int shift = pick(0, 7);
+  AddLabel(-1, DialogText("Level:", "入力レベル："), 7, 33, 37 + shift, 8);
+  AddLabel(-1, DialogText("Brightness", "ﾌﾞﾗｲﾄﾈｽ"), 46 + shift, 21, pick(42, 27), 8);
+  AddLabel(-1, DialogText("Contrast", "ｺﾝﾄﾗｽﾄ"), pick(93, 87) + shift, 21, pick(34, 24), 8);
+  m_levelEdit = Place(new CEdit(this), 206, 46 + shift, 30, 28, 14);
+  m_contrastEdit = Place(new CEdit(this), 207, pick(94, 85) + shift, 30, 28, 14);
+  AddLabel(-1, QStringLiteral("%"), 76 + shift, 35, 8, 8);
+  AddLabel(-1, QStringLiteral("%"), pick(125, 116) + shift, 35, 8, 8);
   m_histogram = Place(new CHistgramWnd(this), 211, pick(37, 29), 49, pick(150, 140), 101);
   m_histogram->PreSubclassWindow();
   AddButton(228, DialogText("Preview", "ﾌﾟﾚﾋﾞｭｰ"), pick(332, 294), pick(60, 61), 40, 14)->hide();

@@ -25,12 +25,22 @@ namespace pw = platform::window;
 namespace {
 
 constexpr int kIdsNoDisplayResource = 4028;
+constexpr int kIdsCannotOpen = 521;  // "%s を開けません。" in Japanese
 // The largest frame the document takes from the server: the largest image with its header and
 // a full colour table.
 constexpr int64_t kMaxFrameBytes = static_cast<int64_t>(gdi::kMaxDibBytes) + 40 + 256 * 4;
 
 // "txts" as a little-endian 32-bit value.
 constexpr int32_t kTextStream = 't' | ('x' << 8) | ('t' << 16) | ('s' << 24);
+
+// "Can't open", `separator` and the path; in a Japanese session the table's text of a file that
+// cannot be opened, with the path.
+std::string CannotOpenMessage(const std::string& path, const char* separator) {
+  if (CurrentLanguage() != kLangJapanese) return "Can't open" + std::string(separator) + path;
+  std::string text = LoadString(kIdsCannotOpen, kLangJapanese);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+  return text;
+}
 
 AppOptions* Options() {
   CDocManager* manager = CDocManager::Get();
@@ -102,9 +112,9 @@ bool CAviDoc::OpenAvi(const std::string& path) {
     return true;
   } catch (const com::ComException& e) {
     const std::string what = e.what();
-    message = (what.empty() ? std::string("Can't open\n") : what.substr(0, 254) + "\n") + path;
+    message = what.empty() ? CannotOpenMessage(path, "\n") : what.substr(0, 254) + "\n" + path;
   } catch (...) {
-    message = "Can't open " + path;
+    message = CannotOpenMessage(path, " ");
   }
   if (!message.empty()) pw::messageBox(message, LoadString(120), pw::MB_OK | pw::MB_ICONERROR);
   return false;

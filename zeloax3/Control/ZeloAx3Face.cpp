@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
+#include "zeloax3/ZeloAx3Strings.h"
 
 namespace zeloax3 {
 
@@ -90,13 +91,13 @@ void ZeloAx3Face::ShowAboutBox(QWidget* owner) {
 
 ZeloAx3AboutBox::ZeloAx3AboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("id1"));
-  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowTitle(QString::fromStdString(LoadZeloAx3String(IDS_ABOUT_CAPTION)));
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("idIcon"));
   icon->setPixmap(QPixmap::fromImage(ZeloAx3Face::Picture()));
-  auto* title = new QLabel(QString::fromUtf8(kTitle), this);
+  auto* title = new QLabel(QString::fromStdString(LoadZeloAx3String(IDS_ABOUT_TITLE)), this);
   title->setObjectName(QStringLiteral("idTitle"));
-  auto* line = new QLabel(QString::fromUtf8(kLine), this);
+  auto* line = new QLabel(QString::fromStdString(LoadZeloAx3String(IDS_ABOUT_LINE)), this);
   line->setObjectName(QStringLiteral("idLine"));
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("idOK"));

@@ -36,13 +36,10 @@ class ZeloAx3Face : public QWidget {
   platform::com::ComPtr<CZeloAx3Ctrl> control_;
 };
 
-// The About box: the control's icon, its name and version, a line about it and OK.
+// The About box: the control's icon, its name and version, a line about it and OK, its texts in
+// the language of the control's string table.
 class ZeloAx3AboutBox : public QDialog {
  public:
-  static constexpr const char* kCaption = "About ZeloAx3 Control";
-  static constexpr const char* kTitle = "ZeloAx3 Control, Version 1.9";
-  static constexpr const char* kLine = "V3 camera control of the TORMAVEX suite";
-
   explicit ZeloAx3AboutBox(QWidget* parent = nullptr);
 };
 

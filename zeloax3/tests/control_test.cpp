@@ -16,6 +16,7 @@
 #include "platform/com/connection_point.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/qt/control_widget.h"
+#include "ulvolib/Utility/StringTableText.h"
 #include "zeloax3/Control/ZeloAx3Ctrl.h"
 #include "zeloax3/Control/ZeloAx3Face.h"
 #include "zeloax3/Control/ZeloAx3PropPage.h"
@@ -284,13 +285,30 @@ TEST_F(ZeloAx3Control, FaceShowsThePictureStretchedOverTheControl) {
 }
 
 TEST_F(ZeloAx3Control, AboutBox) {
-  ZeloAx3AboutBox box;
-  EXPECT_EQ(box.windowTitle(), "About ZeloAx3 Control");
-  auto* title = box.findChild<QLabel*>("idTitle");
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->text(), "ZeloAx3 Control, Version 1.9");
-  ASSERT_NE(box.findChild<QWidget*>("idOK"), nullptr);
-  EXPECT_TRUE(box.grab().save(QString::fromStdString(TestEnv::OutputFolder() + "/about-box.png")));
+  // English as it always was, and Japanese in a Japanese session.
+  struct Case {
+    int language;
+    const char *caption, *title, *line;
+  };
+  for (const Case& c : {Case{1033, "About ZeloAx3 Control", "ZeloAx3 Control, Version 1.9",
+                             "V3 camera control of the TORMAVEX suite"},
+                        Case{1041, "ZeloAx3 コントロールのバージョン情報", "ZeloAx3 コントロール、バージョン 1.9",
+                             "TORMAVEX スイートの V3 カメラ コントロール"}}) {
+    SCOPED_TRACE(c.language);
+    ulvo::SetThreadLanguage(c.language);
+    ZeloAx3AboutBox box;
+    EXPECT_EQ(box.windowTitle(), QString::fromUtf8(c.caption));
+    auto* title = box.findChild<QLabel*>("idTitle");
+    auto* line = box.findChild<QLabel*>("idLine");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+    EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+    ASSERT_NE(box.findChild<QWidget*>("idOK"), nullptr);
+    if (c.language == 1033)
+      EXPECT_TRUE(box.grab().save(QString::fromStdString(TestEnv::OutputFolder() + "/about-box.png")));
+  }
+  ulvo::SetThreadLanguage(0);
 
   // Through dispatch: the modal box, closed with OK.
   bool shown = false;

@@ -85,6 +85,15 @@ bool HasEnglishWord(QString text) {
   static const QRegularExpression pattern(QStringLiteral("\\*\\.[A-Za-z0-9]{1,4}\\b"));  // "(*.prm)"
   static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
   for (const QString& name : SharedNames()) text.replace(name, QStringLiteral(" "));
+  // Shared words with a digit ("ZeloAx3"), which the letters of a word below would cut.
+  static const std::vector<QRegularExpression> digitWords = [] {
+    std::vector<QRegularExpression> out;
+    for (const QString& w : SharedWords())
+      if (w.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        out.emplace_back(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(w)));
+    return out;
+  }();
+  for (const QRegularExpression& w : digitWords) text.replace(w, QStringLiteral(" "));
   text.replace(pattern, QStringLiteral(" "));
   for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
     if (fileName.match(token).hasMatch()) continue;

@@ -20,6 +20,7 @@
 #include "common/ui/tests/UiTestKit.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/QtWindow.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace pelmora {
 namespace {
@@ -147,6 +148,28 @@ TEST_F(PathsTest, FolderBrowserCreatesAFolderAndReturnsIt) {
   EXPECT_FALSE(browser.Browse("", chosen));
   EXPECT_TRUE(chosen.empty());
   EXPECT_EQ(CSHBFolder().NewFolderText(), "New Folder");  // every browser starts with it
+}
+
+TEST_F(PathsTest, AFolderThatCannotBeMadeIsToldInTheProgramsLanguage) {
+  struct Case {
+    int language;
+    const char *text, *caption;
+  };
+  for (const Case& c : {Case{1033, "Could not Create the directory", "Error"},
+                        Case{1041, "フォルダを作成できませんでした", "エラー"}}) {
+    SCOPED_TRACE(c.language);
+    ulvo::SetThreadLanguage(c.language);
+    pw::MessageBoxScript boxes;
+    EXPECT_EQ(CSHBFolder::CreateFolderIn(P("data"), "a/b", nullptr), "");
+    EXPECT_EQ(CSHBFolder::CreateFolderIn(P("missing"), "new", nullptr), "");
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    for (const auto& call : boxes.calls()) {
+      EXPECT_EQ(call.text, c.text);
+      EXPECT_EQ(call.caption, c.caption);
+    }
+  }
+  ulvo::SetThreadLanguage(0);
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 TEST_F(PathsTest, MissingStartFolderOffersRetryOrTheDesktop) {
