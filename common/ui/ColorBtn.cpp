@@ -177,13 +177,17 @@ CColorBtn::CColorBtn(QWidget* parent) : QPushButton(parent) {
   connect(this, &QPushButton::clicked, this, &CColorBtn::OnClicked);
 }
 
-void CColorBtn::ShowColorAsPicture() {
-  // The button's picture is its colour: the face paints it, and the icon carries it for what
-  // reads the button without painting it (a picture of the button's kind, its accessible view).
+namespace {
+// The button's picture is its colour: the face paints it, and the icon carries it for what
+// reads the button without painting it (a picture of the button's kind, its accessible view).
+void ShowColorAsIcon(QPushButton& button, COLORREF color) {
   QPixmap swatch(16, 16);
-  swatch.fill(ToQColor(color_));
-  setIcon(QIcon(swatch));
+  swatch.fill(ToQColor(color));
+  button.setIcon(QIcon(swatch));
 }
+}  // namespace
+
+void CColorBtn::ShowColorAsPicture() { ShowColorAsIcon(*this, color_); }
 
 void CColorBtn::GetColor(COLORREF* color) const {
   if (color) *color = color_;
@@ -215,7 +219,14 @@ void CColorBtn::paintEvent(QPaintEvent*) {
 
 ColorSelBtn::ColorSelBtn(QWidget* parent) : QPushButton(parent) {
   setMinimumSize(40, 22);
+  ShowColorAsIcon(*this, color_);
   connect(this, &QPushButton::clicked, this, &ColorSelBtn::OnClicked);
+}
+
+void ColorSelBtn::SetColor(const COLORREF& color) {
+  color_ = color;
+  ShowColorAsIcon(*this, color_);
+  update();
 }
 
 void ColorSelBtn::GetColor(COLORREF* color) const {
@@ -234,8 +245,7 @@ void ColorSelBtn::OnClicked() {
   dialog.setOption(QColorDialog::DontUseNativeDialog, true);
   if (UiRunModal(dialog) != QDialog::Accepted) return;
   const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-  color_ = FromQColor(chosen);
-  update();
+  SetColor(FromQColor(chosen));
   OnColorChanged();
 }
 

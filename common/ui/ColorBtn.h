@@ -98,8 +98,8 @@ class ColorSelBtn : public QPushButton {
 
   void GetColor(COLORREF* color) const;
   COLORREF Color() const { return color_; }
-  // Stores the colour (the face shows it at the next paint).
-  void SetColor(const COLORREF& color) { color_ = color; }
+  // Stores the colour: the face shows it at the next paint, and the button's picture is it.
+  void SetColor(const COLORREF& color);
   void SetNotify(unsigned message, int wParam);
   int ControlId() const;
 

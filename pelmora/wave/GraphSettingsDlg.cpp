@@ -39,6 +39,19 @@ constexpr int kChannelNode = 1;
 constexpr int kNodePointerRole = Qt::UserRole;
 constexpr int kNodeKindRole = Qt::UserRole + 1;
 
+// Labels and the group of template 434 without a control id, keyed from 65100 on for the
+// program's texts.
+constexpr int kHiddenLabel = 65100;
+constexpr int kAxisLabel = 65101;
+constexpr int kScaleLabel = 65102;
+constexpr int kTitleLabel = 65103;
+constexpr int kSubtitleLabel = 65104;
+constexpr int kInsideLabel = 65105;
+constexpr int kOutsideLabel = 65106;
+constexpr int kGridGroup = 65107;
+constexpr int kLineColorLabel = 65108;
+constexpr int kFrequencyLabel = 65109;
+
 std::string CfgDlgFormatF(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -94,6 +107,8 @@ CGVCfgDlg::CGVCfgDlg(std::vector<addin::WaveBlockRef> blocks, const GraphConfig&
     connect(b, &QPushButton::clicked, this, slot);
     return b;
   };
+  // The labels of the template that have no control id of their own.
+  auto label = [this, named](int id, const char* text) { return named(new QLabel(QString::fromUtf8(text), this), id); };
   hiddenList = named(new CToolTipListCtrl(this), 1711);
   axisTree = named(new QTreeWidget(this), 1716);
   axisTree->setHeaderHidden(true);
@@ -131,7 +146,7 @@ CGVCfgDlg::CGVCfgDlg(std::vector<addin::WaveBlockRef> blocks, const GraphConfig&
   auto* layout = new QVBoxLayout(this);
   auto* lists = new QHBoxLayout;
   auto* hiddenBox = new QVBoxLayout;
-  hiddenBox->addWidget(new QLabel(QStringLiteral("Channels which not Display"), this));
+  hiddenBox->addWidget(label(kHiddenLabel, "Channels which not Display"));
   hiddenBox->addWidget(hiddenList);
   lists->addLayout(hiddenBox, 2);
   auto* moveButtons = new QVBoxLayout;
@@ -141,7 +156,7 @@ CGVCfgDlg::CGVCfgDlg(std::vector<addin::WaveBlockRef> blocks, const GraphConfig&
   moveButtons->addStretch();
   lists->addLayout(moveButtons);
   auto* treeBox = new QVBoxLayout;
-  treeBox->addWidget(new QLabel(QStringLiteral("Y Axis"), this));
+  treeBox->addWidget(label(kAxisLabel, "Y Axis"));
   treeBox->addWidget(axisTree);
   auto* axisButtons = new QGridLayout;
   axisButtons->addWidget(button(1718, "Join All", &CGVCfgDlg::OnJoinAll), 0, 0);
@@ -154,28 +169,28 @@ CGVCfgDlg::CGVCfgDlg(std::vector<addin::WaveBlockRef> blocks, const GraphConfig&
   settingsBox->addWidget(named(new QLabel(QStringLiteral("Settings of Displayed Channels"), this), 1722));
   settingsBox->addWidget(channelList);
   auto* scaleRow = new QHBoxLayout;
-  scaleRow->addWidget(new QLabel(QStringLiteral("Y Axis Scale Control"), this));
+  scaleRow->addWidget(label(kScaleLabel, "Y Axis Scale Control"));
   scaleRow->addWidget(scaleEdit, 1);
   scaleRow->addWidget(button(1728, "Change...", &CGVCfgDlg::OnChangeScale));
   settingsBox->addLayout(scaleRow);
   lists->addLayout(settingsBox, 4);
   layout->addLayout(lists, 1);
   auto* frame = new QGridLayout;
-  frame->addWidget(new QLabel(QStringLiteral("Title"), this), 0, 0);
+  frame->addWidget(label(kTitleLabel, "Title"), 0, 0);
   frame->addWidget(titleEdit, 0, 1, 1, 3);
-  frame->addWidget(new QLabel(QStringLiteral("Sub Title"), this), 1, 0);
+  frame->addWidget(label(kSubtitleLabel, "Sub Title"), 1, 0);
   frame->addWidget(subtitleEdit, 1, 1, 1, 3);
-  frame->addWidget(new QLabel(QStringLiteral("Background on Inside of Graph"), this), 2, 0);
+  frame->addWidget(label(kInsideLabel, "Background on Inside of Graph"), 2, 0);
   frame->addWidget(insideColor, 2, 1);
-  frame->addWidget(new QLabel(QStringLiteral("Background on Outside of Graph"), this), 3, 0);
+  frame->addWidget(label(kOutsideLabel, "Background on Outside of Graph"), 3, 0);
   frame->addWidget(outsideColor, 3, 1);
-  auto* grid = new QGroupBox(QStringLiteral("Grid Line"), this);
+  auto* grid = named(new QGroupBox(QStringLiteral("Grid Line"), this), kGridGroup);
   auto* gridLayout = new QGridLayout(grid);
-  gridLayout->addWidget(new QLabel(QStringLiteral("Line Color"), grid), 0, 0);
+  gridLayout->addWidget(label(kLineColorLabel, "Line Color"), 0, 0);
   gridLayout->addWidget(gridColor, 0, 1);
   gridLayout->addWidget(gridX, 1, 0);
   gridLayout->addWidget(gridY, 1, 1);
-  gridLayout->addWidget(new QLabel(QStringLiteral("Grid Line Frequencies"), grid), 2, 0);
+  gridLayout->addWidget(label(kFrequencyLabel, "Grid Line Frequencies"), 2, 0, 1, 3);
   gridLayout->addWidget(new QLabel(QStringLiteral("X"), grid), 3, 0);
   gridLayout->addWidget(xFrequency, 3, 1);
   gridLayout->addWidget(xUnit, 3, 2);
@@ -279,7 +294,10 @@ bool CGVCfgDlg::OnInitDialog() {
   if (device) hiddenList->InsertColumn(0, GraphDlgText(936), kColumnLeft, 100);
   hiddenList->InsertColumn(hiddenList->GetColumnCount(), GraphDlgText(937), kColumnLeft, 40);
   hiddenList->InsertColumn(hiddenList->GetColumnCount(), GraphDlgText(938), kColumnLeft, 100);
+  // The widths are for a narrower font than the program's: a longer heading widens its column.
+  hiddenList->FitColumnsToTitles();
   channelList->SetupColumns(device);
+  channelList->FitColumnsToTitles();
   choices_ = QString::fromStdString(GraphDlgText(949)).split(QLatin1Char(','), Qt::SkipEmptyParts);
   insideColor->SetColor(gsc_.insideBackground);
   outsideColor->SetColor(gsc_.outsideBackground);

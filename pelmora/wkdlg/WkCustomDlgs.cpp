@@ -111,9 +111,15 @@ CWKCstmImgTrgDlg::CWKCstmImgTrgDlg(const CItCustomParam& value, bool readOnly, Q
   type_ = WkCustomCombo(this, IDC_TYPE, {"RATE", "DIST", "ABS"});
   over_ = WkCustomEdit(this, IDC_OVER);
   under_ = WkCustomEdit(this, IDC_UNDER);
-  form->addRow(QStringLiteral("type（“RATE”,”DIST”,”ABS”）"), type_);
-  form->addRow(QStringLiteral("over"), over_);
-  form->addRow(QStringLiteral("under"), under_);
+  // The template's labels name the camera's fields as the camera spells them.
+  auto label = [this](int id, const QString& text) {
+    auto* shown = new QLabel(text, this);
+    shown->setObjectName(QStringLiteral("id%1").arg(id));
+    return shown;
+  };
+  form->addRow(label(kTypeLabel, QStringLiteral("type（“RATE”,”DIST”,”ABS”）")), type_);
+  form->addRow(label(kOverLabel, QStringLiteral("over")), over_);
+  form->addRow(label(kUnderLabel, QStringLiteral("under")), under_);
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);
   top->addLayout(WkCustomButtons(this, readOnly));

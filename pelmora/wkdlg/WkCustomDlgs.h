@@ -40,6 +40,8 @@ class CWKCstmImgTrgDlg : public CBaseDialog {
   Q_OBJECT
  public:
   enum : int { IDC_TYPE = 2215, IDC_OVER = 1765, IDC_UNDER = 1766 };
+  // The labels of the three fields, which have no control id of their own.
+  enum : int { kTypeLabel = 65100, kOverLabel = 65101, kUnderLabel = 65102 };
 
   CWKCstmImgTrgDlg(const CItCustomParam& value, bool readOnly, QWidget* parent = nullptr);
   const CItCustomParam& Value() const { return value_; }

@@ -133,6 +133,24 @@ TEST(ColorSelBtn, NotifiesItsOwnerWithTheMessageAndItsId) {
   EXPECT_EQ(button->Color(), Rgb(0, 128, 0));
 }
 
+TEST(ColorSelBtn, ItsPictureIsItsColour) {
+  // What reads the button without painting it (a window's check, its accessible view) sees the
+  // colour: set by the owner, then chosen by the user.
+  ColorSelBtn button;
+  auto shown = [&button] { return button.icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+  ASSERT_FALSE(button.icon().isNull());
+  EXPECT_EQ(shown(), QColor(255, 255, 255));
+  button.SetColor(Rgb(255, 0, 0));
+  EXPECT_EQ(shown(), QColor(255, 0, 0));
+  ModalAnswers modal;
+  modal.Add([](QDialog& d) {
+    dynamic_cast<QColorDialog&>(d).setCurrentColor(QColor(0, 0, 255));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  button.click();
+  EXPECT_EQ(shown(), QColor(0, 0, 255));
+}
+
 TEST(ColorSlider, BandAndMarkerScaleWithTheMaximum) {
   CColorSlider slider;
   slider.SetRange(0, 100);

@@ -59,6 +59,7 @@ TEST(WaveWindowCatalogue, GraphSettingsScaleAndFileChoice) {
       dialog.resize(dialog.sizeHint().expandedTo(dialog.size()));
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      ExpectInCatalogue<CGVCfgDlg>("pelmora", dialog, language);
       ASSERT_FALSE(dialog.Axes().empty());
       dialog.SelectAxis(dialog.Axes()[0].get());
       uitest::OnNextModal([&](QWidget& window) {
