@@ -312,6 +312,7 @@ void V6Camera::AcceptLoop(int channel) {
       std::erase(clients_, client);
     }
     ::close(client);
+    ++connectionsEnded[channel];
   }
 }
 

@@ -167,6 +167,9 @@ class V6Camera {
   // Counters a test can watch.
   std::atomic<int> searchRequests{0};
   std::atomic<int> connections[3] = {0, 0, 0};
+  // Connections accepted whose serving has ended and whose socket is closed: with connections,
+  // whether a channel (which serves one connection at a time) is free for the next one.
+  std::atomic<int> connectionsEnded[3] = {0, 0, 0};
   std::atomic<int> packetsReceived{0};
 
  private:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/com/connection_point.h"
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "testpeers/v5cam/QvRecording.h"
 #include "testpeers/v6cam/V6Camera.h"
 #include "zelov56/ZeloV6Ctrl.h"
@@ -19,6 +20,8 @@
 #include "zelov56/tests/ZeloTestEnv.h"
 
 namespace zelov56::testing {
+
+using standin::testing::WaitUntil;
 
 // What a server's tests connect to: its family's stand-in with its device type and tables.
 template <class Control>

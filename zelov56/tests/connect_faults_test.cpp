@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -20,6 +21,7 @@ using testing::ControlEvents;
 using testing::EventLog;
 using testing::StandInOf;
 using testing::ZeloTestEnv;
+using standin::testing::WaitUntil;
 
 // The command time-out and the read time-out the tests set (ms): the camera's silence is found
 // by the command time-out, well before the socket gives the link up.
@@ -96,8 +98,14 @@ TYPED_TEST(ConnectFaults, AFailedSetUpEndsWithOneConnectedAndTheNextConnectWorks
     ASSERT_EQ(this->control->Connect(device, 1), S_OK);
     const int first = this->log.WaitFor("Connected(", mark, std::chrono::seconds(15));
     const auto elapsed = Clock::now() - start;
-    // Whatever else still comes of the failed link comes within a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The failed link is let go: the stand-in, which serves one command connection at a time,
+    // has seen it close (after a reply it still owed it) and is free for the next one.
+    v6cam::V6Camera& camera = *this->camera;
+    EXPECT_TRUE(WaitUntil([&] { return camera.connectionsEnded[0] == camera.connections[0]; }, std::chrono::seconds(10)))
+        << "the failed command connection is still open";
+    // No state marks that no more events come: whatever else comes of the closed link comes
+    // within a short look.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto events = this->log.Events();
     std::vector<std::string> tail(events.begin() + static_cast<long>(mark), events.end());
     EXPECT_GE(first, 0) << ::testing::PrintToString(tail);
@@ -115,24 +123,17 @@ TYPED_TEST(ConnectFaults, AFailedSetUpEndsWithOneConnectedAndTheNextConnectWorks
     EXPECT_LT(elapsed, std::chrono::milliseconds(kCommandTimeoutMs + 1500));
     EXPECT_FALSE(this->control->ThreadManager() && this->control->ThreadManager()->connected);
 
-    // The camera behaves again (a slow reply still under way goes first): the next Connect works.
-    this->camera->tt.LeaveUnanswered("");
-    this->camera->faults.silent = this->camera->faults.closeMidReply = false;
-    this->camera->faults.badTag = this->camera->faults.badType = false;
-    this->camera->faults.shortLength = this->camera->faults.oversized = false;
-    this->camera->faults.slowMs = 0;
-    // One Connect is enough once the camera answers again; a reply the camera still owes the
-    // closed link may hold the stand-in's one command connection a moment longer.
-    bool connected = false;
-    for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
-      const size_t again = this->log.Size();
-      ASSERT_EQ(this->control->Connect(device, 1), S_OK);
-      const int next = this->log.WaitFor("Connected(", again, std::chrono::seconds(15));
-      ASSERT_GE(next, 0);
-      connected = this->log.Events()[static_cast<size_t>(next)] == "Connected(0)";
-      if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    }
-    EXPECT_TRUE(connected) << ::testing::PrintToString(this->log.Events());
+    // The camera behaves again: one Connect is enough.
+    camera.tt.LeaveUnanswered("");
+    camera.faults.silent = camera.faults.closeMidReply = false;
+    camera.faults.badTag = camera.faults.badType = false;
+    camera.faults.shortLength = camera.faults.oversized = false;
+    camera.faults.slowMs = 0;
+    const size_t again = this->log.Size();
+    ASSERT_EQ(this->control->Connect(device, 1), S_OK);
+    const int next = this->log.WaitFor("Connected(", again, std::chrono::seconds(15));
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(this->log.Events()[static_cast<size_t>(next)], "Connected(0)") << ::testing::PrintToString(this->log.Events());
     const size_t before = this->log.Size();
     ASSERT_EQ(this->control->Disconnect(), S_OK);
     ASSERT_GE(this->log.WaitFor("Disconnected(", before, std::chrono::seconds(10)), 0);

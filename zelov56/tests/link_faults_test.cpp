@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "zelov56/RMC/Rmc.h"
 #include "zelov56/Util/LinkTimeouts.h"
 #include "zelov56/tests/ConnectedControl.h"
@@ -24,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 using testing::ControlEvents;
 using testing::EventLog;
 using testing::ZeloTestEnv;
+using standin::testing::WaitUntil;
 
 constexpr const char* kKey = "SOFTWARE\\VEY\\ZELO_V6";
 constexpr const char* kRmcKey = "SOFTWARE\\VEY\\ZELO_V6\\RMC";
@@ -101,16 +103,17 @@ TEST_F(ZeloConnectFaults, EverySetUpFaultIsFollowedByAnAnsweredDisconnect) {
 
     // The node's channels are idle again: no poll keeps running, no link stays open.
     CZeloTcpThreadManager* node = control->ThreadManager();
-    for (int i = 0; i < 100 && (node->StateName("RMC") != "Idle" || node->StateName("SIO") != "Idle"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return node->StateName("RMC") == "Idle" && node->StateName("SIO") == "Idle"; },
+              std::chrono::seconds(5));
     EXPECT_EQ(node->StateName("RMC"), "Idle");
     EXPECT_EQ(node->StateName("SIO"), "Idle");
     EXPECT_EQ(static_cast<CRmc*>(node->Find("RMC"))->handlerObject.tick, -1);
   }
   // Without the fault the next Connect works (once the stand-in, which serves one command
-  // connection at a time, has sent its slow reply to the closed one).
+  // connection at a time, has sent its slow reply to the closed one and closed it).
   camera->faults.slowMs = 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  ASSERT_TRUE(WaitUntil([&] { return camera->connectionsEnded[0] == camera->connections[0]; }, std::chrono::seconds(10)))
+      << camera->connections[0] - camera->connectionsEnded[0] << " command connection(s) still served";
   const size_t mark = log.Size();
   ASSERT_EQ(control->Connect("wk3 ", 1), S_OK);
   EXPECT_GE(log.WaitFor("Connected(0)", mark), 0) << ::testing::PrintToString(log.Events());
@@ -135,18 +138,31 @@ class ZeloLinkFaults : public testing::ConnectedControl {
       if (line.find("< ") != std::string::npos && line.find(name) != std::string::npos) sent.push_back(line);
     return sent;
   }
+  // Stops the poll: only the test's own commands go to the camera then.
+  void StopPoll() {
+    int32_t seq = 0;
+    ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
+    ASSERT_EQ(Status(seq), 0);
+  }
+  // Waits until the camera has taken a packet more than `packets`: the command sent last is in
+  // flight.
+  bool InFlight(int packets) {
+    return WaitUntil([&] { return camera->packetsReceived > packets; }, std::chrono::seconds(5));
+  }
 };
 
 TEST_F(ZeloLinkFaults, RequestsInFlightEndBeforeTheLinkIsReportedLost) {
   // A set in flight on a silent camera, an inquiry and an inquire-all waiting behind it: the
   // link drops.
+  StopPoll();
   camera->faults.silent = true;
   const size_t mark = log.Size();
+  const int packets = camera->packetsReceived;
   int32_t set = 0, inquiry = 0;
   ASSERT_EQ(control->Set(2020, "9", &set), S_OK);
   ASSERT_EQ(control->Inquiry(2020, "", &inquiry), S_OK);
   ASSERT_EQ(control->InqAll(), S_OK);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(InFlight(packets)) << "the set never reached the camera";
   const auto start = Clock::now();
   camera->Stop();
   ASSERT_GE(log.WaitFor("Disconnected(0)", mark, std::chrono::seconds(10)), 0);
@@ -166,10 +182,12 @@ TEST_F(ZeloLinkFaults, RequestsInFlightEndBeforeTheLinkIsReportedLost) {
 }
 
 TEST_F(ZeloLinkFaults, ADisconnectAbortsWhatWaitsOnASilentCamera) {
+  StopPoll();
   camera->faults.silent = true;
+  const int packets = camera->packetsReceived;
   int32_t seq = 0;
   ASSERT_EQ(control->Inquiry(2020, "", &seq), S_OK);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(InFlight(packets)) << "the inquiry never reached the camera";
   const size_t mark = log.Size();
   const auto start = Clock::now();
   ASSERT_EQ(control->Disconnect(), S_OK);

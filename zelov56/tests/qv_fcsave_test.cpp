@@ -288,6 +288,7 @@ TEST_F(ZeloQvFcSave, ADe5HeadNoConverterServesAnswersAnErrorStatus) {
   EXPECT_LT(started, nextEnd);
   EXPECT_GE(log.WaitFor("CommandEnd(7000,0,", next, std::chrono::seconds(1)), 0);
   EXPECT_TRUE(fs::exists(folder + "/next.avi"));
+  // No state marks that no late FcEnd comes: a short look that none does.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto events = log.Events();
   EXPECT_EQ(std::count(events.begin() + static_cast<long>(mark), events.end(), "FcEnd()"), 2)

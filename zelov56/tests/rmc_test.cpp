@@ -157,6 +157,8 @@ TEST_P(ZeloUnbuildableInquiry, EndsTheListRunInsteadOfWaitingForAReply) {
   ASSERT_EQ(control->InqAll(), S_OK);
   ASSERT_GE(log.WaitFor("InqAllEnd(", 0, std::chrono::seconds(60)), 0);
   EXPECT_GE(log.WaitFor("InqAllEnd(" + std::to_string(GetParam().second) + ")"), 0);
+  // A few polls later (the poll's inquiry may be the one that cannot be built: then its turns
+  // send nothing there is to wait for, and three of its periods pass).
   std::this_thread::sleep_for(std::chrono::milliseconds(3 * pollPeriod));
   int32_t seq = 0;
   ASSERT_EQ(control->Set(2020, "5", &seq), S_OK);

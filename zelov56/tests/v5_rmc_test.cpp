@@ -267,6 +267,8 @@ TEST_F(ZeloV5TwoHeads, ExposureModeMarkerAndSharedSettings) {
   int32_t seq = 0;
   ASSERT_EQ(control->Set(1803, "-1", &seq), S_OK);
   EXPECT_EQ(Status(seq), 0);
+  // No state marks the end of a poll under way as it stopped: a short pause lets its reports
+  // come before the mark.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   size_t mark = log.Size();
   camera->tt.RaiseHeadAttention(1, 0x2000);  // head 1 has it; head 2 alone lacks it

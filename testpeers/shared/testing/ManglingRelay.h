@@ -9,7 +9,7 @@
 // link, so that the stand-in stays the camera as it is described.
 //
 // Also what a run of faulty sessions measures of the process: its open descriptors and the heap
-// it holds.
+// it holds (and, from WaitUntil.h, the bounded wait for a state).
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -31,6 +31,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "testpeers/shared/testing/WaitUntil.h"
 
 namespace standin::testing {
 
@@ -270,18 +272,6 @@ class ManglingRelay {
   std::atomic<int> active_{0};
   std::atomic<std::size_t> sessionBytes_{0};
 };
-
-// Waits until `done` holds or the bound has passed, running `step` (the test's event pump, or a
-// short pause) between the looks; whether it holds.
-template <class Done, class Step>
-bool WaitUntil(Done&& done, std::chrono::milliseconds bound, Step&& step) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    step();
-  }
-  return true;
-}
 
 // The process's open descriptors.
 inline std::size_t OpenDescriptors() {
