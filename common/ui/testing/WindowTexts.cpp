@@ -428,7 +428,7 @@ class Checker {
 
 std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options) {
   QApplication::processEvents();
-  return Checker(window, language, options).Run();
+  return Checker(window, options.onlyLanguage.value_or(language), options).Run();
 }
 
 void SaveWindowPicture(QWidget& window, const std::filesystem::path& path) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct WindowCheckOptions {
   // Object names of controls that show data the user gave or chose (a unit, a camera's name):
   // shown as it stands in either language.
   std::set<std::string> dataControls;
+  // The one language of a window that its program gives in that language alone, whatever the
+  // session's: its texts are checked in it (the picture and the list keep the session's).
+  std::optional<TextLanguage> onlyLanguage;
 };
 
 // The findings of one window (and its visible children), one line each naming the control.
