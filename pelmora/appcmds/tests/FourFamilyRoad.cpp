@@ -251,8 +251,7 @@ void FourFamilyRoad::OpenAllCameras() {
     return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
   }, kFamilyConnectLimit);
   if (poll) poll->deleteLater();
-  // The report comes as the connection's last step.
-  WaitFor([&] { return timingReports_ > 0; }, std::chrono::seconds(5));
+  AwaitConnectionTimingReport();
   timingReportDue = false;
   ASSERT_TRUE(opened) << "listed " << listed << States() << BoxTexts();
   EXPECT_EQ(listed, 5u);
@@ -364,6 +363,10 @@ void FourFamilyRoad::ExpectBoxes(const std::string& step, const std::vector<std:
     shown.erase(it);
   }
   for (const auto& box : shown) ADD_FAILURE() << step << ": a box the user is not to see: [" << box.caption << "] " << box.text;
+}
+
+bool FourFamilyRoad::AwaitConnectionTimingReport() {
+  return WaitFor([&] { return timingReports_ > 0; }, kFamilyStepLimit);
 }
 
 void FourFamilyRoad::ExpectTimingReports(int count, const std::string& step) {

@@ -87,6 +87,9 @@ class FourFamilyRoad : public ::testing::Test {
     return taken;
   }
   bool timingReportDue = false;
+  // The report of a connection comes as its last step, after every camera is READY and the
+  // program's window is enabled again: true once it has been clicked, within the step's bound.
+  bool AwaitConnectionTimingReport();
 
   // What the road is doing, for the report of a road that runs out of its time.
   void Step(const std::string& step) { step_ = step; }

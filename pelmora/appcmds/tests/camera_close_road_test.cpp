@@ -411,6 +411,7 @@ TEST_F(WindowsAmongCameras, OpenCameraBringsBackARestartedCameraAndAddsACameraSt
   const std::string addedAddress = AddressOf(*added);
   ASSERT_NO_FATAL_FAILURE(OpenCamerasAgain(6));
   ExpectCamerasConnected(6, "every camera opened again");
+  EXPECT_TRUE(AwaitConnectionTimingReport()) << "no exposure-timing report at the end of the connection";
   timingReportDue = false;
   TakeTimingReports();
   const std::string rows = std::accumulate(selectionRows_.begin(), selectionRows_.end(), std::string(),
@@ -466,6 +467,7 @@ TEST_F(WindowsAmongCameras, ACameraRepeatingAnothersTypeAndCidIsOfferedAndWarned
               warning.find(FormatText(format.c_str(), second.c_str(), first.c_str())) != std::string::npos)
       << warning;
   ExpectCamerasConnected(5, "the cameras but the added one opened again");
+  EXPECT_TRUE(AwaitConnectionTimingReport()) << "no exposure-timing report at the end of the connection";
   timingReportDue = false;
   TakeTimingReports();
   ExpectBoxes("opening again");

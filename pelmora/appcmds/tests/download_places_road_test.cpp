@@ -319,7 +319,7 @@ TEST_F(DownloadPlacesRoad, ARestartedCameraOffersItsRecordingAndToldOfAReadOnlyF
     return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
   }, kFamilyConnectLimit);
   ASSERT_TRUE(connected) << States() << BoxTexts();
-  WaitFor([&] { return TakeTimingReports() > 0; }, std::chrono::seconds(5));
+  AwaitConnectionTimingReport();
   timingReportDue = false;
   TakeTimingReports();
   Activate(wkDoc);
@@ -464,7 +464,7 @@ TEST_F(DownloadPlacesRoad, ACameraOpenedAgainAmongMoreCamerasIsToldOfAReadOnlyFo
     return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
   }, kFamilyConnectLimit);
   ASSERT_TRUE(connected) << States() << BoxTexts();
-  WaitFor([&] { return TakeTimingReports() > 0; }, std::chrono::seconds(5));
+  AwaitConnectionTimingReport();
   timingReportDue = false;
   TakeTimingReports();
   Activate(wkDoc);
