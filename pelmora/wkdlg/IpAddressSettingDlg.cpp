@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/window/MessageBox.h"
+#include "pelmora/wkdlg/WkBoxes.h"
 
 namespace pelmora {
 namespace {
@@ -51,18 +51,20 @@ QLineEdit* IpSettingEdit(QWidget* parent, int id) {
 
 std::string CheckIpSettings(const std::string& address, const std::string& mask, const std::string& gateway) {
   const auto ip = IpSettingParse(address);
-  if (!ip) return "The IP address must be four numbers 0 to 255 separated by dots.";
+  if (!ip) return "IPアドレスは0～255の4つの数をピリオドで区切って入力してください。";
   const auto m = IpSettingParse(mask);
   // A contiguous mask: ones from the top, then zeros (not all zeros).
-  if (!m || *m == 0 || ((~*m + 1) & ~*m) != 0) return "The subnet mask must be a contiguous mask such as 255.255.255.0.";
-  if ((*ip & ~*m) == 0 || (*ip & ~*m) == ~*m) return "The IP address must be a host address of its network.";
+  if (!m || *m == 0 || ((~*m + 1) & ~*m) != 0)
+    return "サブネットマスクは255.255.255.0のように上位から1が続くマスクを入力してください。";
+  if ((*ip & ~*m) == 0 || (*ip & ~*m) == ~*m)
+    return "IPアドレスにはネットワークアドレスとブロードキャストアドレス以外のアドレスを入力してください。";
   // A camera without a gateway reports "-" and takes "-" or 0.0.0.0 back.
   if (gateway == kIpSettingNoGateway || gateway == "0.0.0.0") return {};
   const auto gw = IpSettingParse(gateway);
-  if (!gw) return "The default gateway must be four numbers 0 to 255 separated by dots, or - for none.";
+  if (!gw) return "デフォルトゲートウェイは0～255の4つの数をピリオドで区切って入力してください（なしの場合は -）。";
   // Another host of the camera's network: not the camera, the network itself or its broadcast.
   if ((*gw & *m) != (*ip & *m) || *gw == *ip || (*gw & ~*m) == 0 || (*gw & ~*m) == ~*m)
-    return "The default gateway must be another address in the camera's network.";
+    return "デフォルトゲートウェイにはカメラと同じネットワークの、カメラ以外のアドレスを入力してください。";
   return {};
 }
 
@@ -108,7 +110,7 @@ void CIpAddressSettingDlg::OnOK() {
   const std::string gateway = gateway_->text().trimmed().toStdString();
   const std::string problem = CheckIpSettings(address, mask, gateway);
   if (!problem.empty()) {
-    platform::window::messageBox(problem, "Warning", platform::window::MB_ICONERROR, this);
+    ShowWkRefusal(problem, this);
     return;
   }
   if (config_) {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "pelmora/wkdlg/WkNewFuncDlg.h"
-#include "platform/window/MessageBox.h"
+#include "pelmora/wkdlg/WkBoxes.h"
 
 namespace pelmora {
 namespace {
@@ -94,7 +94,7 @@ void CWKCstmDresDlg::OnOK() {
   const int count = std::atoi(count_->currentText().toStdString().c_str());
   // The dialog has three rows: a count beyond them would send rows nobody entered.
   if (count < 1 || count > kMaxSlopes) {
-    platform::window::messageBox("The number of slopes must be 1 to 3.", "Warning", platform::window::MB_ICONERROR, this);
+    ShowWkRefusal("ドレススロープ数は1～3で入力してください。", this);
     return;
   }
   std::vector<std::pair<int32_t, int32_t>> slopes;

@@ -11,6 +11,7 @@
 
 #include "pelmora/wkdlg/WkFiles.h"
 #include "pelmora/wkdlg/WkNewFuncDlg.h"
+#include "pelmora/wkdlg/WkBoxes.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -66,7 +67,7 @@ bool CWkNewFuncDlg::WriteTextFile(const std::string& path, const std::string& co
     return false;
   }
   if (info.exists() &&
-      platform::window::messageBox(path + " already exists.\nDo you want to replace it?", "Warning",
+      platform::window::messageBox(WkReplaceQuestion(path), WkBoxCaption(),
                                    platform::window::MB_YESNO | platform::window::MB_ICONWARNING, this) !=
           platform::window::IDYES)
     return false;

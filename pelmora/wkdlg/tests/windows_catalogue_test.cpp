@@ -2,13 +2,20 @@
 // texts exist in Japanese alone, whatever the session's language: the new-function evaluation
 // dialog over a WK camera, and the three dialogs its buttons open as a user opens them (the
 // custom image trigger and custom dynamic range of the recording group, the IP address
-// setting), are checked in Japanese.
+// setting), are checked in Japanese, and so are the boxes they open over a refused entry or a
+// file they would replace.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "common/ui/testing/WindowCatalogue.h"
@@ -41,15 +48,30 @@ void ButtonOpens(QWidget& dialog, int button, const std::function<void(QWidget& 
   EXPECT_TRUE(opened);
 }
 
-TEST(WkWindowCatalogue, NewFunctionDialogAndItsDialogsInJapanese) {
-  uitest::UseToolkitLanguage(1041);
+// The evaluation dialog over a WK camera, shown as the menu command shows it, with the custom
+// dialogs its buttons open; the toolkit speaks Japanese.
+class WkWindowCatalogue : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::UseToolkitLanguage(1041);
+    InstallWkCustomDialogs();
+    dialog.EnsureInitialised();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  }
+  void TearDown() override {
+    CWkNewFuncDlg::ImgTrgDialog() = nullptr;
+    CWkNewFuncDlg::DresDialog() = nullptr;
+    CWkNewFuncDlg::FileChooser() = nullptr;
+    uitest::UseToolkitLanguage(0);
+  }
+
   platform::window::MessageBoxScript boxes;
-  InstallWkCustomDialogs();
   wktest::FakeWkCamera camera;
-  CWkNewFuncDlg dialog(&camera);
-  dialog.EnsureInitialised();
-  dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  CWkNewFuncDlg dialog{&camera};
+};
+
+TEST_F(WkWindowCatalogue, NewFunctionDialogAndItsDialogsInJapanese) {
   // The playback group's fields show the camera's values as it answers them (a method, a
   // count, a level).
   uitest::WindowCheckOptions values;
@@ -74,9 +96,101 @@ TEST(WkWindowCatalogue, NewFunctionDialogAndItsDialogsInJapanese) {
     ExpectInCatalogue<CIpAddressSettingDlg>("pelmora", window, TextLanguage::kJapanese, {}, address);
   });
   EXPECT_TRUE(boxes.calls().empty());
-  CWkNewFuncDlg::ImgTrgDialog() = nullptr;
-  CWkNewFuncDlg::DresDialog() = nullptr;
-  uitest::UseToolkitLanguage(0);
+}
+
+// Types `text` into the edit as a user does: everything selected, then the keys.
+void Type(QLineEdit* edit, const char* text) {
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+// A click on the window's button `button` opens a message box, which must show `text` under the
+// WK dialogs' caption; it is closed by a click on its button `answer`.
+void ClickOpensBox(QWidget& window, int button, const std::string& text, QMessageBox::StandardButton answer) {
+  bool opened = false;
+  uitest::OnNextModal([&](QWidget& shown) {
+    opened = true;
+    auto* box = qobject_cast<QMessageBox*>(&shown);
+    if (box == nullptr) {
+      ADD_FAILURE() << "not a message box: " << shown.metaObject()->className();
+      shown.close();
+      return;
+    }
+    EXPECT_EQ(box->text().toStdString(), text);
+    EXPECT_EQ(box->windowTitle().toStdString(), "警告");
+    QAbstractButton* close = box->button(answer);
+    if (close == nullptr) {
+      ADD_FAILURE() << "the box has no such button";
+      box->reject();
+      return;
+    }
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  auto* push = window.findChild<QPushButton*>(QString::fromStdString(Id(button)));
+  ASSERT_NE(push, nullptr);
+  QTest::mouseClick(push, Qt::LeftButton);
+  EXPECT_TRUE(opened) << text;
+}
+
+// The boxes over an entry the dialogs refuse, and the question before a file is replaced, speak
+// the dialogs' Japanese; what they refuse is not taken.
+TEST_F(WkWindowCatalogue, BoxesSpeakJapanese) {
+  boxes.showBoxes(true);
+  const std::string dres = dialog.recDres.Format();
+  ButtonOpens(dialog, CWkNewFuncDlg::IDC_REC_DRES_CUSTOM, [](QWidget& window) {
+    auto* count = window.findChild<QComboBox*>(QString::fromStdString(Id(CWKCstmDresDlg::IDC_COUNT)));
+    ASSERT_NE(count, nullptr);
+    Type(count->lineEdit(), "4");
+    ClickOpensBox(window, 1, "ドレススロープ数は1～3で入力してください。", QMessageBox::Ok);
+    EXPECT_TRUE(window.isVisible());
+  });
+  EXPECT_EQ(dialog.recDres.Format(), dres);
+
+  const EthConfig read = dialog.ethConfig;
+  ButtonOpens(dialog, CWkNewFuncDlg::IDC_IP_ADDRESS, [](QWidget& window) {
+    struct Case {
+      const char* address;
+      const char* mask;
+      const char* gateway;
+      const char* text;
+    };
+    const Case cases[] = {
+        {"192.168.0.300", "255.255.255.0", "192.168.0.1",
+         "IPアドレスは0～255の4つの数をピリオドで区切って入力してください。"},
+        {"192.168.0.10", "255.0.255.0", "192.168.0.1",
+         "サブネットマスクは255.255.255.0のように上位から1が続くマスクを入力してください。"},
+        {"192.168.0.255", "255.255.255.0", "192.168.0.1",
+         "IPアドレスにはネットワークアドレスとブロードキャストアドレス以外のアドレスを入力してください。"},
+        {"192.168.0.10", "255.255.255.0", "gateway",
+         "デフォルトゲートウェイは0～255の4つの数をピリオドで区切って入力してください（なしの場合は -）。"},
+        {"192.168.0.10", "255.255.255.0", "192.168.1.1",
+         "デフォルトゲートウェイにはカメラと同じネットワークの、カメラ以外のアドレスを入力してください。"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      Type(window.findChild<QLineEdit*>(QString::fromStdString(Id(CIpAddressSettingDlg::IDC_ADDRESS))), c.address);
+      Type(window.findChild<QLineEdit*>(QString::fromStdString(Id(CIpAddressSettingDlg::IDC_MASK))), c.mask);
+      Type(window.findChild<QLineEdit*>(QString::fromStdString(Id(CIpAddressSettingDlg::IDC_GATEWAY))), c.gateway);
+      ClickOpensBox(window, 1, c.text, QMessageBox::Ok);
+      EXPECT_TRUE(window.isVisible());
+    }
+  });
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.ethConfig.texts[i], read.texts[i]) << i;
+  EXPECT_FALSE(dialog.ethChanged);
+
+  // A record-trigger file saved over one that exists, answered "No": the file stays as it was.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath(QStringLiteral("trig.csv")).toStdString();
+  std::ofstream(path, std::ios::binary) << "old";
+  CWkNewFuncDlg::FileChooser() = [&](bool, const std::string&, const std::string&, QWidget*) { return path; };
+  ClickOpensBox(dialog, CWkNewFuncDlg::IDC_REC_TRIG_SAVE, "ファイル '" + path + "' は既に存在します。\n 上書きしますか？",
+                QMessageBox::No);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  EXPECT_EQ(boxes.calls().size(), 7u);
 }
 
 }  // namespace
