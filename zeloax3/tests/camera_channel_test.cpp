@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "zeloax3/RMC/Rmc.h"
 #include "zeloax3/Threads/ChannelStub.h"
 #include "zeloax3/tests/TestRig.h"
@@ -327,9 +328,15 @@ TEST_F(CameraChannels, ALostLinkAnswersTheWaitingRequestBeforeDisconnected) {
   Connect();
   rig->camera->HandleCommand("G_DTIME", v3cam::V3Camera::TtHandling::kSilent);
   const int before = CountFromRmc(1037);
+  const auto asked = [&] {
+    const std::vector<std::string> lines = rig->camera->ReceivedCommands();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"G_DTIME\"") != std::string::npos; });
+  };
+  const auto askedBefore = asked();
   const ZeloFuncParamS time(1008, std::string("01:02:03"), kStatusNew, -1);
   ASSERT_TRUE(rig->node->Request("SET", &time));
-  std::this_thread::sleep_for(100ms);
+  // The set has reached the camera, which keeps it unanswered.
+  ASSERT_TRUE(standin::testing::WaitUntil([&] { return asked() > askedBefore; }, 5s));
   rig->node->Request("DISCONNECT");
   ZeloFuncParam answer;
   ASSERT_TRUE(WaitFromRmc(1037, 5s, &answer, before + 1));

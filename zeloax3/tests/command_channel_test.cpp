@@ -505,6 +505,7 @@ TEST_F(PassFixture, APassEndsForANodeWhoseLinesAreLostOrNeverAnswered) {
   // against the queueing maximum, and the node's part of the pass is over.
   CMsgObject undelivered("DATAP", kMsgNotDelivered, 0, lines[0].data);
   rmc.OnNotDelivered(&undelivered);
+  // The time-out is what is checked here: its time has to pass.
   std::this_thread::sleep_for(std::chrono::milliseconds(kShortTimeoutMs + 20));
   rmc.CheckInqAllTimeout();
   EXPECT_TRUE(list.IsComplete());

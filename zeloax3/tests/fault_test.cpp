@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "v3link/PacketList.h"
 #include "zeloax3/SIO/SockClientThread.h"
 #include "zeloax3/Threads/ZeloBdpParam.h"
@@ -148,6 +149,12 @@ class TransferFault : public ::testing::Test {
     ASSERT_TRUE(list.Deserialize(block.data(), block.size()));
     rig.Post("SIO", "DATAP", 1042, &list);
   }
+  // Sends a list and waits until the camera has taken it.
+  bool SendListToCamera(v3link::CPacketList& list) {
+    const int lists = rig.camera->packetLists;
+    SendList(list);
+    return standin::testing::WaitUntil([&] { return rig.camera->packetLists > lists; }, std::chrono::seconds(5));
+  }
   NodeRig rig;
   v3link::CPacketList list{1024, 16};
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(8192, 0xEE);
@@ -210,15 +217,15 @@ TEST_F(TransferFault, StatusWordsOfAnswers) {
   std::vector<std::unique_ptr<v3link::CPacketList>> dropped;
   for (int i = 0; i < 6; ++i) {  // more than the camera's four tokens
     dropped.push_back(std::make_unique<v3link::CPacketList>(1024, 16));
-    SendList(*dropped.back());
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(SendListToCamera(*dropped.back())) << "list " << i << " never went out";
   }
-  EXPECT_EQ(rig.datap.Count(1043), 1);
-  // The dropped answers gave their access arguments back: lists still go out and come back.
+  // The dropped answers gave their access arguments back: lists still go out and come back,
+  // and none of the dropped ones reached DATAP before.
   rig.camera->faults.statusLinks = 0;
   v3link::CPacketList last(1024, 16);
   SendList(last);
   EXPECT_TRUE(rig.datap.WaitFor(1043, 5s, nullptr, 2));
+  EXPECT_EQ(rig.datap.Count(1043), 2);
 }
 
 TEST_F(TransferFault, AReceiveThatNeverCompletesTimesOut) {
@@ -239,8 +246,7 @@ TEST_F(TransferFault, DisconnectDoesNotWaitForASilentCamera) {
   Recorder sio;
   rig.node->FindChannel("SIO")->handler->Watch([&](const ulvo::CMsgObject& m) { sio.Add(m); });
   rig.camera->faults.silent = v3cam::kAllLinks;
-  SendList(list);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(SendListToCamera(list));
   const auto begin = std::chrono::steady_clock::now();
   ASSERT_TRUE(rig.Disconnect(kReplyBound));
   EXPECT_LT(std::chrono::steady_clock::now() - begin, kReplyBound);
@@ -260,6 +266,7 @@ TEST_F(TransferFault, WithoutAFreeTokenNothingIsSentAndTheLinkStays) {
   std::vector<v3link::CTcpToken*> taken;
   while (v3link::CTcpToken* frame = pool->Acquire()) taken.push_back(frame);
   rig.Post("SIO", "IMC", 1013, &request);
+  // Nothing marks a request that is not sent: a short look that none reaches the camera.
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(rig.camera->recordedRequests.load(), 0);
   EXPECT_EQ(rig.node->StateName("PKVDTxSock"), "Ready");

@@ -227,6 +227,7 @@ TEST_F(ZeloAx3Live, PicturesFollowTheRotation) {
   ASSERT_TRUE(WaitEvent(DISPID_CommandEnd, [](const Event& e) { return e.args[1] == Variant(int32_t{1021}); }));
   EXPECT_TRUE(sink_->WaitFor([&](const std::vector<Event>&) { return !camera_.camera->liveOn; }, kEventBound));
   sink_->ClearPictures();
+  // Nothing marks a picture that no longer comes: a short look that none does.
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(sink_->Pictures().empty());
   // With LiveBmpAutoDelete every bitmap went after its event.

@@ -19,6 +19,7 @@
 #include "platform/com/activation.h"
 #include "platform/registry/registry.h"
 #include "platform/window/MessageBox.h"
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "testpeers/v3cam/V3Camera.h"
 #include "zeloax3/Threads/ChannelStub.h"
 #include "zeloax3/Threads/IfApiRmc.h"
@@ -34,6 +35,7 @@ namespace zeloax3::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using standin::testing::WaitUntil;
 constexpr auto kBound = 20s;  // what a connect or a command may take at most here
 
 // The command channel as far as the node manager's rules need it: it connects and closes at
@@ -206,6 +208,7 @@ TEST_F(NodeManager, RulesOverCommandStandIns) {
   EXPECT_TRUE(manager->Inquiry(2007));
   ASSERT_TRUE(WaitAll({"CommandEnd 2 2007 0"}));
   EXPECT_EQ(manager->GetSelectedNode(), 2);
+  // No state marks that the other nodes stay untouched: a short look that none answers.
   std::this_thread::sleep_for(100ms);
   for (const std::string& line : site.Events()) EXPECT_EQ(line.find("CommandEnd 2 "), 0u) << line;
 
@@ -365,9 +368,16 @@ TEST_F(NodeManager, MultiLiveTakesTheLiveNodesInTurn) {
   // Off: the node being shown is suspended and the interval ends.
   site.multiLive = false;
   responses.SetMultiLive(false);
-  std::this_thread::sleep_for(400ms);
-  const std::int32_t last = responses.CurrentLiveNode();
-  EXPECT_EQ(last, 0);
+  EXPECT_TRUE(WaitUntil([&] { return responses.CurrentLiveNode() == 0; }, 5s))
+      << "node " << responses.CurrentLiveNode() << " is still shown";
+  // Nothing marks an interval that no longer comes: for two of them no node is shown again.
+  const auto quiet = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(site.interval);
+  std::int32_t shownAgain = 0;
+  while (shownAgain == 0 && std::chrono::steady_clock::now() < quiet) {
+    shownAgain = responses.CurrentLiveNode();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(shownAgain, 0);
   for (std::int32_t node : {1, 2}) {
     EXPECT_EQ(rotation(node), CRLParam::kSuspended) << node;
     bool suspended = false;
@@ -436,7 +446,10 @@ TEST_F(NodeManager, ModesAndNoticesOfACameraOverTcp) {
   camera->faults.holdMode = true;
   ASSERT_TRUE(mode(6));
   ASSERT_TRUE(WaitAll({"CommandEnd 1 1028 0"}));
-  std::this_thread::sleep_for(300ms);
+  // A mode change is announced with the answer to the camera's next command list: two more
+  // lists answered, and it would have come.
+  const int lists = camera->packetLists;
+  ASSERT_TRUE(WaitUntil([&] { return camera->packetLists >= lists + 2; }, kBound));
   EXPECT_EQ(site.Count("ModeChanged 1 6"), 0);
   camera->faults.holdMode = false;
 

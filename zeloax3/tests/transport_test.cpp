@@ -5,6 +5,7 @@
 #include <thread>
 #include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -225,7 +226,9 @@ TEST(TokenSocket, AResetConnectionIsReportedWithItsError) {
     ASSERT_EQ(::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
     ::close(peer);
     ::close(listener);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reset arrives
+    // The reset has arrived: the socket is readable.
+    pollfd arrived{socket.SocketHandle(), POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 5000), 1);
     int reported = 0;
     try {
       if (reading) {
