@@ -17,6 +17,7 @@
 #include "telgar/SdkCtrl.h"
 #include "telgar/TelgarSettings.h"
 #include "telgar/tests/TelgarTestEnv.h"
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "testpeers/vokacam/VokaCamera.h"
 
 namespace telgar {
@@ -90,8 +91,10 @@ TEST_F(EngineSerial, ALateAnswerDoesNotCompleteTheNextRequest) {
   cam->faults().delayMs = kShortSerialTimeoutMs + 100;
   char* data = nullptr;
   int len = 0;
+  const int answered = cam->AnswersSent();
   EXPECT_EQ(engine.sdkRequestCommand(51, 0, 0, &data, &len), -4);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the late answer is in
+  // The late answer is on the line.
+  ASSERT_TRUE(standin::testing::WaitUntil([&] { return cam->AnswersSent() > answered; }, std::chrono::seconds(5)));
   cam->faults().Clear();
   cam->SetRegister(vokacam::Codes::kTransferMode, 6);
   ASSERT_EQ(engine.sdkRequestCommand(51, 0, 0, &data, &len), 0);

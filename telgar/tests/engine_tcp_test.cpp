@@ -302,8 +302,7 @@ TEST_F(EngineTcp, ASocketSetUpFailureIsReportedAndTheNextStartRecovers) {
   char* data = nullptr;
   int len = 0;
   ASSERT_EQ(Read(1001, &data, &len), 0);
-  ASSERT_TRUE(ClosedByClient(1));  // both ends of that exchange give their descriptors back
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(ClosedByClient(1));  // both ends of that exchange have given their descriptors back
   // No descriptor can be created while the limit is below the lowest free one. Only calls made
   // before run meanwhile (a sanitizer's first look at a type may need a descriptor itself).
   CSdkCtrl& e = *engine;

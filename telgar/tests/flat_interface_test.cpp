@@ -202,6 +202,7 @@ TEST_F(FlatInterface, AnEnginesWaitIsAbandonedFromAnotherThread) {
   std::thread canceller([&] {
     for (int i = 0; i < 400 && cam.Requests().size() < 2; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Nothing shows the engine inside its wait once the request is out: a short pause to get there.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(cancel(engine), 0);
   });

@@ -116,6 +116,7 @@ bool VokaCamera::Deliver(int fd, const std::vector<uint8_t>& bytes, bool stream)
     at += n;
     if (at < total && servers_->Pause(faults_.chunkDelayMs.load())) return false;
   }
+  ++answersSent_;
   return !cutShort;
 }
 
@@ -264,7 +265,12 @@ void VokaCamera::ServeConnection(int fd) {
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) {
-      if (requested) ++closedByClient_;  // end of stream or reset after the request
+      // End of stream or reset after the request: counted once this end is closed too.
+      if (requested) {
+        ::close(fd);
+        ++closedByClient_;
+        return;
+      }
       break;
     }
     reader.Feed(buffer, static_cast<size_t>(n));

@@ -139,8 +139,12 @@ class VokaCamera {
   std::vector<Request> Requests() const;
   void ClearRequests();  // also restarts the counts that faultAfter looks at
   int ConnectionsAccepted() const { return accepted_.load(); }
-  // TCP connections that the client closed (end of stream or reset) after its request.
+  // TCP connections that the client closed (end of stream or reset) after its request, counted
+  // once the camera's end is closed as well.
   int ConnectionsClosedByClient() const { return closedByClient_.load(); }
+  // Answers whose bytes have all gone out on the TCP connection or the serial line (as far as
+  // closeAfterBytes lets them).
+  int AnswersSent() const { return answersSent_.load(); }
 
   CameraModel& model() { return model_; }
 
@@ -166,6 +170,7 @@ class VokaCamera {
   std::vector<Request> requests_;
   std::atomic<int> accepted_{0};
   std::atomic<int> closedByClient_{0};
+  std::atomic<int> answersSent_{0};
   std::unique_ptr<Servers> servers_;
 };
 

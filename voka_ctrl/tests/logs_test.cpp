@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,7 @@
 
 #include "platform/registry/registry.h"
 #include "telgar/tests/TelgarTestEnv.h"
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "ulvolib/Utility/UserFolders.h"
 #include "voka_ctrl/VokaLog.h"
 
@@ -145,7 +147,9 @@ TEST_F(VokaLogs, LogTypeSharesOneTimeStampedFolderUntilTheNextConnect) {
   EXPECT_EQ(plain.DefaultFolder(), root + "/voka_t");  // LogType 0: no dated level
   TelgarTestEnv::SetDword(kZeloRegistryKey, "LogType", 1);
   CVokaIfLog first("t");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  // The clock shows another second: a folder stamped now would be another one.
+  const std::time_t stamped = std::time(nullptr);
+  ASSERT_TRUE(standin::testing::WaitUntil([&] { return std::time(nullptr) > stamped; }, std::chrono::seconds(3)));
   CVokaCmdLog second("t");
   const std::string dated = fs::path(first.DefaultFolder()).parent_path().filename();
   EXPECT_TRUE(std::regex_match(dated, std::regex("\\d{8} \\d{6}"))) << first.DefaultFolder();

@@ -18,6 +18,7 @@
 
 #include "jd_pkvd_fc/pkvd/JdIPKVD.h"
 #include "telgar/tests/TelgarTestEnv.h"
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "testpeers/vokacam/VokaCamera.h"
 #include "voka_ctrl/VokaHndl.h"
 #include "voka_ctrl/tests/VokaifTestKit.h"
@@ -85,8 +86,6 @@ struct Controller {
     ASSERT_EQ(Do(DISPID_Save, {Variant(path)}), S_OK);
     ASSERT_GE(Wait(IsEvent(DISPID_Saving), from), 0);
   }
-  // Waits until the controller is in `mode` (by its own report) and a few ticks have run.
-  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(5 * kMQTimerMs)); }
   // The status reads the stand-in has received: every tick of the worker begins with one.
   size_t StatusPolls() const {
     const std::vector<vokacam::Request> requests = cam.Requests();
@@ -326,7 +325,8 @@ TEST(VokaifCamera, ASilentCameraLeavesTheControllerIdle) {
   const int connected = c.Wait(IsEvent(DISPID_Connected), 0, 20000);
   ASSERT_GE(connected, 0);
   EXPECT_EQ(c.sink->Events()[static_cast<size_t>(connected)].args[0].i4(), -4);
-  c.Settle();
+  // An idle controller runs no ticks to wait for: a look of a few tick periods that nothing comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5 * kMQTimerMs));
   EXPECT_EQ(c.sink->Find(IsEvent(DISPID_ModeChanged)), -1);
   EXPECT_EQ(GetProperty(c.object.get(), DISPID_IsConnected).i4(), 0);
   EXPECT_EQ(c.Do(DISPID_View), S_FALSE);
@@ -579,7 +579,9 @@ TEST(VokaifCamera, BalancesEndWithTheirEventsAndAFailedBalanceKeepsTheGains) {
     EXPECT_TRUE(c.ReachMode("READY", from));
     EXPECT_EQ(c.sink->Find(IsEvent(DISPID_ParameterChanged), from), -1);
     EXPECT_EQ(c.Get(3021), "3100K");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the camera's balance ends
+    // The camera's balance ends.
+    EXPECT_TRUE(standin::testing::WaitUntil(
+        [&] { return (c.cam.model().Status() & vokacam::StatusBits::kBalance) == 0; }, std::chrono::milliseconds(kWaitMs)));
   }
 }
 
@@ -589,7 +591,7 @@ TEST(VokaifCamera, TheThirtyThirdSetWhileTheWorkerIsBusyFails) {
   // The camera holds its answers back: once it has a request, the worker waits on it for the
   // whole response time-out, and nothing it was sent meanwhile is served.
   c.cam.faults().delayMs = 3 * static_cast<int>(kResponseTimeoutMs);
-  c.Settle();
+  ASSERT_TRUE(c.WaitTicks(1));  // the tick under way as the camera began to hold its answers has ended
   c.cam.ClearRequests();
   for (int i = 0; i < 1000 && c.cam.Requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_FALSE(c.cam.Requests().empty());
@@ -720,7 +722,7 @@ TEST(VokaifCamera, TwoControllersOnTwoCamerasStayApart) {
   const size_t fromB = b->sink->Count();
   ASSERT_EQ(a->Do(DISPID_View), S_OK);
   ASSERT_TRUE(a->ReachMode("VIEW"));
-  a->Settle();
+  ASSERT_TRUE(b->WaitTicks(2));  // what A's VIEW did to B would show by then
   EXPECT_EQ(b->sink->Find(IsEvent(DISPID_CommandEnd), fromB), -1);
   EXPECT_EQ(b->sink->Find(IsMode("VIEW")), -1);
   EXPECT_EQ(a->cam.model().Value(Codes::kCameraMode), 1u);

@@ -146,7 +146,8 @@ TEST(VokaifServer, AnUnconnectedObjectRefusesItsCommandsAndFiresNothing) {
   EXPECT_EQ(PutProperty(object.get(), DISPID_IpAddress, Variant("127.0.0.77")), S_OK);
   EXPECT_EQ(GetProperty(object.get(), DISPID_IpAddress).bstr(), "127.0.0.77");
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(3 * kMQTimerMs));  // a few idle ticks
+  // Nothing to wait for in an idle object: a look of a few tick periods that no event comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3 * kMQTimerMs));
   EXPECT_EQ(sink->Count(), 0u);
   EXPECT_EQ(unadvise(object.get(), DIID__IVokaifEvents, cookie), S_OK);
 }
