@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kBlockTable = 272;
 constexpr size_t kEntrySize = 64;
-constexpr size_t kSchedule = 1968;
 
 bool HasBlock(int block) { return block >= 0 && block < 16; }
 size_t Entry(int block) { return kBlockTable + kEntrySize * static_cast<size_t>(block); }
@@ -122,8 +121,10 @@ void GroupA(typename Res::Stamp& out, const SectionRecord& play, int block,
   const bool t45 = std::memcmp(device, "jdt4", 4) == 0 || std::memcmp(device, "jdt5", 4) == 0;
   const int type = (gen.U16(280) & 0x70) == 0x20 ? 1 : t45 ? 2 : 0;
   const int32_t R = static_cast<int32_t>(fsz.U32(48));
+  // The exposures the camera chose: its exposure schedule, kept in the frame-size section
+  // and read by the same reader as the recording's block times.
   if (jd_pkvd_fc::UsesExposureChangeList(play, gen)) {
-    shutter.numerator = ScheduledShutter(play, block, R);
+    shutter.numerator = jd_pkvd_fc::SelectExposureNumerator(0, play, block, fsz);
     shutter.index = 0xFFFF;
   }
   const uint32_t flags = play.U32(188);
@@ -209,28 +210,6 @@ void ExposureTimeB(BlockStamp& out, const SectionRecord& play, int block, int32_
 void ExposureTimeB(ExactStamp& out, const SectionRecord& play, int block, int32_t rate,
                    uint16_t timingWord) {
   GroupB<Nanoseconds>(out, play, block, rate, timingWord);
-}
-
-uint16_t ScheduledShutter(const SectionRecord& play, int block, int32_t rate) {
-  if (!HasBlock(block)) return 0;
-  const uint16_t count = play.U16(kSchedule);
-  const uint16_t start = play.U16(kSchedule + 2);
-  if (count == 0 || start > count) return 0;
-  const int64_t lag = (rate > 0 && rate < 1000000) ? 19000 / (1000000 / rate) : 0;
-  const int64_t t = int64_t{play.U32(Entry(block) + 44)} + lag;
-  auto value = [&](int i) { return play.U16(kSchedule + 4 + 8 * static_cast<size_t>(i)); };
-  auto first = [&](int i) {
-    return static_cast<int64_t>(play.U32(kSchedule + 4 + 8 * static_cast<size_t>(i) + 4));
-  };
-  const bool ring = count >= 8;
-  const int steps = ring ? 8 : count;
-  int i = ring ? start % 8 : 0;
-  uint16_t result = value(i);
-  for (int step = 0; step < steps && t >= first(i); ++step) {
-    result = value(i);
-    i = (i + 1) % 8;
-  }
-  return result;
 }
 
 }  // namespace fcdl

@@ -35,7 +35,10 @@ void BlockTriggerTime(BlockStamp& out, const SectionRecord& play, int block, int
 
 // The exposure-reference date-time of the block's entry by group A (general and frame-size
 // sections) and group B (frame rate and the general timing word), in ticks and nanoseconds.
-// A block outside the table or a frame rate of 0 leaves the stamp as stored.
+// A block outside the table or a frame rate of 0 leaves the stamp as stored. Where the
+// camera's exposure schedule stands in for the recorded shutter (UsesExposureChangeList),
+// group A takes the schedule's numerator for the block as the file layer does
+// (jd_pkvd_fc::SelectExposureNumerator: the list in the frame-size section).
 void ExposureTimeA(BlockStamp& out, const SectionRecord& play, int block, const SectionRecord& gen,
                    const SectionRecord& fsz);
 void ExposureTimeA(ExactStamp& out, const SectionRecord& play, int block, const SectionRecord& gen,
@@ -44,10 +47,5 @@ void ExposureTimeB(BlockStamp& out, const SectionRecord& play, int block, int32_
                    uint16_t timingWord);
 void ExposureTimeB(ExactStamp& out, const SectionRecord& play, int block, int32_t rate,
                    uint16_t timingWord);
-
-// The shutter numerator the exposure schedule (play section at 1968: count, start position,
-// a ring of eight 8-byte entries of value and start frame) gives for the block's frame counter
-// at rate R; 0 when the schedule is empty or its start lies past its count.
-uint16_t ScheduledShutter(const SectionRecord& play, int block, int32_t rate);
 
 }  // namespace fcdl

@@ -1,6 +1,6 @@
 // Trigger stamps referred to the exposure: the rules of both groups at both resolutions, the
-// frame moves of the block trigger time (backwards included), nanosecond carries across a year
-// end, and the exposure schedule's ring.
+// frame moves of the block trigger time (backwards included) and nanosecond carries across a
+// year end. The exposure schedule is the file layer's reader (block_time_test, jd_flags_test).
 
 #include <gtest/gtest.h>
 
@@ -143,21 +143,6 @@ TEST(FcdlTriggerTime, BlockTriggerTimeMovesByTheCounterEitherWay) {
   BlockStamp t{2026, 1, 1, 0, 0, 0, 0, 0, 0};
   DtAddFrames(&t, 5, 0);
   EXPECT_EQ(t, (BlockStamp{2026, 1, 1, 0, 0, 0, 0, 0, 0}));
-}
-
-TEST(FcdlTriggerTime, ScheduleRingWraps) {
-  RecordBuilder play(2048);
-  play.BE16(1968, 8).BE16(1970, 6).BE32(272 + 44, 25);  // block 0's frame counter 25
-  const uint32_t starts[8] = {20, 100, 200, 300, 400, 500, 0, 10};
-  for (size_t i = 0; i < 8; ++i)
-    play.BE16(1972 + 8 * i, static_cast<uint16_t>(i + 1)).BE32(1976 + 8 * i, starts[i]);
-  // From position 6: 6 (0 <= 25), 7 (10), 0 (20), then 1 (100) stops: the value of position 0.
-  EXPECT_EQ(ScheduledShutter(SectionRecord(2048, play.Get()), 0, 0), 1);
-  // 19 frames of lag at 1000/s reach position 1's start only from 81 on.
-  play.BE32(272 + 44, 81);
-  EXPECT_EQ(ScheduledShutter(SectionRecord(2048, play.Get()), 0, 1000), 2);
-  play.BE16(1970, 9);  // start past the count
-  EXPECT_EQ(ScheduledShutter(SectionRecord(2048, play.Get()), 0, 1000), 0);
 }
 
 }  // namespace

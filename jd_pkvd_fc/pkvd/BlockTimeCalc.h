@@ -38,7 +38,15 @@ int GetExposureClockType(uint16_t clockWord, const char* deviceType);
 // on external sync, one trigger (count at 184 at most 1) and not block mode (trigger word at
 // 162 neither 4 nor with bit 15). Every layer that asks takes this one answer.
 bool UsesExposureChangeList(const SectionRecord& play, const SectionRecord& gen);
+// Whole frames in 19 ms at the rate (0 for a rate of 0 or of 1000000 and above).
 uint32_t GetExposureChangeLag(uint32_t rate);
+// The exposure numerator the camera's exposure schedule gives for the block's frame counter
+// (play 272 + 64 x block + 44) plus the lag and `extraFrames`. The schedule lies in the
+// frame-size record at 368: count, start position, then up to eight 8-byte entries of
+// numerator and first frame, walked from entry 0 over `count` entries, or as a ring of eight
+// from the start position when the count is 8 or more. 0 when the count is 0 or the start
+// lies past it. The one reader of the schedule: the file layer's block times and the download
+// conversion's trigger-time rules both take their numerator here.
 uint16_t SelectExposureNumerator(uint32_t extraFrames, const SectionRecord& play, int block,
                                  const SectionRecord& fsz);
 int64_t ScaleToNanoseconds(int64_t value, int digits);

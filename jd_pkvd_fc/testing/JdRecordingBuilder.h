@@ -67,6 +67,13 @@ struct JdFixtureExposure {
   int32_t last = 0;
 };
 
+// One entry of the camera's exposure schedule (frame-size section from 368): the exposure
+// numerator in force from the frame counter `first` on.
+struct JdFixtureScheduleEntry {
+  uint16_t numerator = 0;
+  int32_t first = 0;
+};
+
 struct JdFixtureOptions {
   int width = 64;
   int height = 48;
@@ -111,6 +118,10 @@ struct JdFixtureOptions {
   uint8_t fszByte106 = 0;         // frame-size bytes at 106 and 107 (timing byte)
   uint8_t timingByte = 0;
   int16_t fszValue390 = 0;        // frame-size signed word at 390
+  // The exposure schedule at 368 (count, start position, entries): written when not empty.
+  // The 400-byte record holds the first three entries whole.
+  std::vector<JdFixtureScheduleEntry> schedule;
+  uint16_t scheduleStart = 0;
   uint32_t genVersion = 0;        // general section at 64 (major << 16 | minor << 8)
   uint16_t genTimingWord = 0;     // general section at 280 (bits 4 to 6)
   uint32_t genFlags = 0;          // general section's function-flag word at 336 (JdFlags.h)
@@ -328,6 +339,11 @@ class JdRecordingBuilder {
     if (o.fszByte106 != 0) fsz.U8(106, o.fszByte106);
     if (o.timingByte != 0) fsz.U8(107, o.timingByte);
     if (o.fszValue390 != 0) fsz.BE16(390, static_cast<uint16_t>(o.fszValue390));
+    if (!o.schedule.empty()) {
+      fsz.BE16(368, static_cast<uint16_t>(o.schedule.size())).BE16(370, o.scheduleStart);
+      for (size_t i = 0; i < o.schedule.size() && 372 + 8 * i + 8 <= GnFsz::kRecordSize; ++i)
+        fsz.BE16(372 + 8 * i, o.schedule[i].numerator).S32(376 + 8 * i, o.schedule[i].first);
+    }
     RecordBuilder dsp(80);
     dsp.CommonHeader("DSPP", 80, "jd_gn_dsp");
     const uint32_t v = o.layout;

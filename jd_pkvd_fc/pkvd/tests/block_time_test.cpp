@@ -209,5 +209,24 @@ TEST(ExposureRules, ExposureChangeListPicksTheNumeratorInForce) {
   EXPECT_FALSE(UsesExposureChangeList(noList, gen));
 }
 
+TEST(ExposureRules, ExposureChangeListRingWrapsFromItsStartPosition) {
+  RecordBuilder p(1648);
+  p.BE32(272 + 44, 25);  // block 0's frame counter
+  RecordBuilder f(440);
+  f.BE16(368, 8).BE16(370, 6);
+  const int32_t firsts[8] = {20, 100, 200, 300, 400, 500, 0, 10};
+  for (size_t i = 0; i < 8; ++i) f.BE16(372 + 8 * i, static_cast<uint16_t>(i + 1)).S32(376 + 8 * i, firsts[i]);
+  // No rate, no lag. From entry 6: 6 (0 <= 25), 7 (10), 0 (20); entry 1 (100) stops the walk.
+  EXPECT_EQ(SelectExposureNumerator(0, SectionRecord(1648, p.Get()), 0, SectionRecord(440, f.Get())), 1);
+  // At 1000/s the 19 frames of lag reach entry 1's first frame from frame counter 81 on.
+  f.BE32(48, 1000);
+  p.BE32(272 + 44, 80);
+  EXPECT_EQ(SelectExposureNumerator(0, SectionRecord(1648, p.Get()), 0, SectionRecord(440, f.Get())), 1);
+  p.BE32(272 + 44, 81);
+  EXPECT_EQ(SelectExposureNumerator(0, SectionRecord(1648, p.Get()), 0, SectionRecord(440, f.Get())), 2);
+  f.BE16(370, 9);  // start past the count
+  EXPECT_EQ(SelectExposureNumerator(0, SectionRecord(1648, p.Get()), 0, SectionRecord(440, f.Get())), 0);
+}
+
 }  // namespace
 }  // namespace jd_pkvd_fc
