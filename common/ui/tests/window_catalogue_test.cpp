@@ -129,7 +129,9 @@ std::map<std::string, std::set<std::string>> DialogClasses(const Tree& tree) {
   std::set<ProgramClass> dialogs;
   for (bool grew = true; grew;) {
     grew = false;
-    for (const auto& [key, bases] : tree.declared) {
+    for (const auto& entry : tree.declared) {
+      const ProgramClass& key = entry.first;
+      const auto& bases = entry.second;
       if (dialogs.count(key)) continue;
       const bool dialog = std::any_of(bases.begin(), bases.end(), [&](const std::string& base) {
         if (toolkit.count(base)) return true;
