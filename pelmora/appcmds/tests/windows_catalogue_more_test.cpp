@@ -18,6 +18,7 @@
 #include "pelmora/appcmds/SpiCustomDlg.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
 #include "pelmora/shell/CommonUiHooks.h"
+#include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
 
 namespace pelmora {

@@ -18,6 +18,8 @@ namespace cambar_test {
 namespace {
 
 using namespace pelmora;
+using pelmora::cambar::kDocTypeQv;
+using pelmora::cambar::kDocTypeWk;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
