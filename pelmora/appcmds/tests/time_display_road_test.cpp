@@ -5,6 +5,7 @@
 // everything else there as the camera window set it for its camera's state; a bar the camera
 // left empty stays empty and in frame numbers. The camera list bar stays usable with a file in
 // front of a JD window. The cameras are the stand-ins on loopback.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -42,7 +43,9 @@ CToolBarjd* Bar() { return dynamic_cast<CToolBarjd*>(Frame().ToolBar()); }
 // The document's window brought to the front, as a click on it brings it.
 void BringToFront(CLuvexDoc& doc) {
   Frame().MdiArea()->setActiveSubWindow(doc.GetViewFrame());
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == &doc; }, kStepLimit)) << "the window stays behind";
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == &doc; }, kStepLimit))
+      << "the window stays behind" << (Frame().isEnabled() ? "" : "; the program's window is greyed")
+      << (QApplication::activeModalWidget() ? "; in front: " + QApplication::activeModalWidget()->windowTitle().toStdString() : "");
 }
 
 // What a window's activation sets on the playback bar besides the unit of the edits: the slider
@@ -279,7 +282,8 @@ class CameraStatesTimeDisplayRoad : public ThreeCameraRoad {
     ASSERT_TRUE(WaitFor([&] {
       for (CDevCtlDoc* doc : {qvDoc, wkDoc, vokaDoc})
         if (doc->m_strState != mode) return false;
-      return true;
+      // The command has ended once the program's window takes clicks again.
+      return Frame().isEnabled() && QApplication::activeModalWidget() == nullptr;
     }, kStepLimit)) << States();
   }
 };
