@@ -13,7 +13,7 @@
 
 #include "pelmora/wkdlg/IpAddressSettingDlg.h"
 #include "pelmora/wkdlg/Wk1NewFuncDocument.h"
-#include "platform/window/MessageBox.h"
+#include "pelmora/wkdlg/WkBoxes.h"
 
 namespace pelmora {
 namespace {
@@ -403,7 +403,7 @@ std::string CWkNewFuncDlg::RuleNameToCamera(const std::string& shown) {
 }
 
 void CWkNewFuncDlg::ShowError(const std::string& text) {
-  platform::window::messageBox(text, "Warning", platform::window::MB_ICONERROR, this);
+  ShowWkRefusal(text, this);
 }
 
 }  // namespace pelmora

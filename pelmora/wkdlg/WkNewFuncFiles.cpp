@@ -63,7 +63,7 @@ bool CWkNewFuncDlg::WriteTextFile(const std::string& path, const std::string& co
   const QString name = QString::fromStdString(path);
   const QFileInfo info(name);
   if (path.empty() || info.isDir() || (info.exists() && !info.isFile())) {
-    ShowError("The file cannot be written: " + path);
+    ShowError(WkFileNotWritable(path));
     return false;
   }
   if (info.exists() &&
@@ -75,7 +75,7 @@ bool CWkNewFuncDlg::WriteTextFile(const std::string& path, const std::string& co
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
       !file.commit()) {
-    ShowError("An error occurred while writing " + path + ".");
+    ShowError(WkFileWriteFailed(path));
     return false;
   }
   return true;
@@ -84,23 +84,23 @@ bool CWkNewFuncDlg::WriteTextFile(const std::string& path, const std::string& co
 bool CWkNewFuncDlg::ReadTextFile(const std::string& path, std::string& content) {
   const QFileInfo info(QString::fromStdString(path));
   if (!info.isFile()) {
-    ShowError(path + " was not found.");
+    ShowError(WkFileNotFound(path));
     return false;
   }
   if (info.size() > static_cast<qint64>(wkfiles::kMaxFileBytes)) {
-    ShowError(path + " is too large.");
+    ShowError(WkFileTooLarge(path));
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   if (!in.good() && !in.eof()) {
-    ShowError("An error occurred while reading " + path + ".");
+    ShowError(WkFileReadFailed(path));
     return false;
   }
   content = text.str();
   if (content.size() > wkfiles::kMaxFileBytes) {
-    ShowError(path + " is too large.");
+    ShowError(WkFileTooLarge(path));
     return false;
   }
   return true;
@@ -121,7 +121,7 @@ bool CWkNewFuncDlg::LoadRecTrigFile(const std::string& path) {
   std::string text;
   if (!ReadTextFile(path, text)) return false;
   if (!wkfiles::ParseRecTrig(text, recTrigPri, recTrigSec)) {
-    ShowError(path + " is not a record trigger file.");
+    ShowError(WkFileNotOfKind(path, "録画トリガ"));
     return false;
   }
   recTrigKnown_ = true;
@@ -152,7 +152,7 @@ bool CWkNewFuncDlg::LoadSegmentFile(const std::string& path) {
   std::string text;
   if (!ReadTextFile(path, text)) return false;
   if (!wkfiles::ParseSegments(text, segmentSizes)) {
-    ShowError(path + " is not a segment file.");
+    ShowError(WkFileNotOfKind(path, "セグメント分割"));
     return false;
   }
   return true;
@@ -177,7 +177,7 @@ bool CWkNewFuncDlg::LoadRecWindowingFile(const std::string& path) {
   CWindowingParam windowing;
   if (!ReadTextFile(path, text)) return false;
   if (!wkfiles::ParseWindowing(text, windowing)) {
-    ShowError(path + " is not a windowing file.");
+    ShowError(WkFileNotOfKind(path, "ウィンドイング"));
     return false;
   }
   recWindowing = WkWindowingSettingOf(windowing);
@@ -210,7 +210,7 @@ bool CWkNewFuncDlg::LoadLutFile(const std::string& path, bool playback) {
   std::string text;
   if (!ReadTextFile(path, text)) return false;
   if (!wkfiles::ParseLut(text, playback ? playLut : recLut)) {
-    ShowError(path + " is not a LUT table file.");
+    ShowError(WkFileNotOfKind(path, "輝度特性（LUT）"));
     return false;
   }
   return true;

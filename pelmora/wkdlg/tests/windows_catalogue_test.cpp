@@ -2,14 +2,16 @@
 // texts exist in Japanese alone, whatever the session's language: the new-function evaluation
 // dialog over a WK camera, and the three dialogs its buttons open as a user opens them (the
 // custom image trigger and custom dynamic range of the recording group, the IP address
-// setting), are checked in Japanese, and so are the boxes they open over a refused entry or a
-// file they would replace.
+// setting), are checked in Japanese, and so are the boxes they open over a refused entry, a
+// file they would replace or a file they cannot read or write.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,6 +193,74 @@ TEST_F(WkWindowCatalogue, BoxesSpeakJapanese) {
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
   EXPECT_EQ(boxes.calls().size(), 7u);
+}
+
+// The boxes over a file the dialog cannot read or write, reached by its "保存..." and "読込..."
+// buttons, speak its Japanese; the camera's own text for a command it does not answer stands as
+// it is, under the same caption. Nothing is loaded or written then.
+TEST_F(WkWindowCatalogue, FileBoxesSpeakJapanese) {
+  boxes.showBoxes(true);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const auto in = [&](const char* name) { return folder.filePath(QString::fromUtf8(name)).toStdString(); };
+  const auto write = [](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  write(in("big.txt"), std::string(2 << 20, '1'));
+  write(in("seg.txt"), "3\r\n100\r\n100\r\n100\r\n");
+  write(in("lut.txt"), "5000\r\n1\r\n");
+  write(in("wnd.txt"), "1\r\nON\r\n7\r\n0,0,1,1\r\n");
+  const std::string values = dialog.recTrigPri.Format() + dialog.recTrigSec.Format() + dialog.segmentSizes.Format();
+
+  struct Case {
+    const char* what;
+    int button;
+    std::string path;
+    std::string text;
+  };
+  const std::string missing = in("missing.csv");
+  const std::string nowhere = in("gone/trig.csv");
+  const Case cases[] = {
+      {"a file that is not there", CWkNewFuncDlg::IDC_REC_TRIG_LOAD, missing,
+       "ファイル '" + missing + "' が見つかりません。"},
+      {"a file too large", CWkNewFuncDlg::IDC_REC_LUT_LOAD, in("big.txt"),
+       "ファイル '" + in("big.txt") + "' は大きすぎるため読み込めません。"},
+      {"a folder that is not there", CWkNewFuncDlg::IDC_REC_TRIG_SAVE, nowhere,
+       "ファイル '" + nowhere + "' の書き込み中にエラーが発生しました。"},
+      {"a folder chosen as the file", CWkNewFuncDlg::IDC_PLAY_WND_SAVE, folder.path().toStdString(),
+       "ファイル '" + folder.path().toStdString() + "' に書き込めません。"},
+      {"a segment file as record triggers", CWkNewFuncDlg::IDC_REC_TRIG_LOAD, in("seg.txt"),
+       "ファイル '" + in("seg.txt") + "' は録画トリガのファイルではありません。"},
+      {"a LUT file as segments", CWkNewFuncDlg::IDC_SEG_LOAD, in("lut.txt"),
+       "ファイル '" + in("lut.txt") + "' はセグメント分割のファイルではありません。"},
+      {"a segment file as windowing", CWkNewFuncDlg::IDC_REC_WND_LOAD, in("seg.txt"),
+       "ファイル '" + in("seg.txt") + "' はウィンドイングのファイルではありません。"},
+      {"a windowing file as a LUT", CWkNewFuncDlg::IDC_PLAY_LUT_LOAD, in("wnd.txt"),
+       "ファイル '" + in("wnd.txt") + "' は輝度特性（LUT）のファイルではありません。"},
+  };
+  // A custom segment division, as a user picks it, opens the segment file buttons.
+  auto* custom = dialog.findChild<QRadioButton*>(QString::fromStdString(Id(CWkNewFuncDlg::IDC_SEG_CUSTOM)));
+  ASSERT_NE(custom, nullptr);
+  // on its round mark: the button is wider than its mark and text
+  QTest::mouseClick(custom, Qt::LeftButton, {}, QPoint(6, custom->height() / 2));
+  ASSERT_TRUE(custom->isChecked());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWkNewFuncDlg::FileChooser() = [&](bool, const std::string&, const std::string&, QWidget*) { return c.path; };
+    ClickOpensBox(dialog, c.button, c.text, QMessageBox::Ok);
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  EXPECT_EQ(dialog.recTrigPri.Format() + dialog.recTrigSec.Format() + dialog.segmentSizes.Format(), values);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(nowhere)));
+
+  // A camera that does not answer a list the file is made of: its command's text, nothing written.
+  camera.unreadable.insert(2083);
+  const std::string trig = in("trig.csv");
+  CWkNewFuncDlg::FileChooser() = [&](bool, const std::string&, const std::string&, QWidget*) { return trig; };
+  ClickOpensBox(dialog, CWkNewFuncDlg::IDC_REC_TRIG_SAVE, "command error! [R_DUALREC_PRI]or[R_DUALREC_SEC]\n",
+                QMessageBox::Ok);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(trig)));
+  EXPECT_EQ(boxes.calls().size(), std::size(cases) + 1);
 }
 
 }  // namespace

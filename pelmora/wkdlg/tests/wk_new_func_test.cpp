@@ -505,7 +505,7 @@ TEST_F(WkNewFuncFiles, RefusedLoadsKeepTheValues) {
   EXPECT_FALSE(d.LoadLutFile(Path("big.txt"), false));
   EXPECT_FALSE(d.LoadSegmentFile(Path("missing.txt")));
   EXPECT_EQ(open.boxes.calls().size(), 6u);
-  EXPECT_EQ(open.boxes.calls()[4].text, Path("big.txt") + " is too large.");
+  EXPECT_EQ(open.boxes.calls()[4].text, "ファイル '" + Path("big.txt") + "' は大きすぎるため読み込めません。");
   EXPECT_EQ(d.recTrigPri.Format(), "4,2,1 2 3 7 8 9 ");
   EXPECT_EQ(d.segmentSizes.Format(), "3,100 100 100");
   EXPECT_EQ(d.recWindowing.windows.size(), 2u);
