@@ -13,6 +13,8 @@
 #include <set>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,23 +32,73 @@ std::string ClassNameOf(const std::type_info& type) {
   return name;
 }
 
+namespace {
+
+// The waits of OnNextModal not yet met, each with the test that armed it. A wait ends with its
+// test: a window a later test opens is never taken for the one awaited, and a window that never
+// opened fails the run.
+struct PendingModal {
+  QPointer<QTimer> timer;
+  std::shared_ptr<bool> done;
+  std::string test;
+};
+
+std::vector<PendingModal>& PendingModals() {
+  static std::vector<PendingModal> pending;
+  return pending;
+}
+
+std::string TestName(const testing::TestInfo* info) {
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+class ModalWaitsEndWithTheirTest : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo& info) override {
+    const std::string test = TestName(&info);
+    auto& pending = PendingModals();
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (it->test != test) {
+        ++it;
+        continue;
+      }
+      if (!*it->done) {
+        *it->done = true;
+        if (it->timer) it->timer->stop();
+        ADD_FAILURE() << test << " awaited a modal window that had not opened when the test ended";
+      }
+      if (it->timer) it->timer->deleteLater();
+      it = pending.erase(it);
+    }
+  }
+};
+
+}  // namespace
+
 void OnNextModal(std::function<void(QWidget& window)> check, int limitMs) {
+  static const bool listening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ModalWaitsEndWithTheirTest);
+    return true;
+  }();
+  (void)listening;
   auto* timer = new QTimer();
   timer->setInterval(10);
   QPointer<QWidget> before = QApplication::activeModalWidget();
   auto clock = std::make_shared<QElapsedTimer>();
+  auto done = std::make_shared<bool>(false);
   clock->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, before, clock, check = std::move(check), limitMs] {
+  PendingModals().push_back({timer, done, TestName(testing::UnitTest::GetInstance()->current_test_info())});
+  QObject::connect(timer, &QTimer::timeout, [timer, before, clock, done, check = std::move(check), limitMs] {
+    if (*done) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || modal == before.data()) {
       if (clock->elapsed() < limitMs) return;
+      *done = true;
       ADD_FAILURE() << "no modal window opened within " << limitMs << " ms";
       timer->stop();
-      timer->deleteLater();
       return;
     }
+    *done = true;
     timer->stop();
-    timer->deleteLater();
     check(*modal);
   });
   timer->start();

@@ -39,7 +39,8 @@ void ExpectInCatalogue(const std::string& program, QWidget& window, TextLanguage
 }
 
 // Runs `check` once on the next modal window that opens over the one modal now (a dialog run by
-// exec() after this call); `check` closes it. A failure when none opens within `limitMs`.
+// exec() after this call); `check` closes it. A failure when none opens within `limitMs` or
+// before the test that asked ends (the wait ends with its test).
 void OnNextModal(std::function<void(QWidget& window)> check, int limitMs = 30000);
 
 // The toolkit's own texts in the language (1033, 1041; 0 English), as a program's start puts
