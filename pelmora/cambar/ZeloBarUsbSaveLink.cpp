@@ -68,12 +68,16 @@ bool UsbSaveLink::HasSingle() const { return bar_.UsbSaveSingleDlg() != nullptr;
 
 bool UsbSaveLink::HasMulti() const { return bar_.UsbSaveDlg() != nullptr; }
 
+// The bar gives a dialog its controls back once a camera has taken the start of its save. While
+// any camera of the save still saves, that leaves the dialog as it is while saving (Cancel only):
+// offering Save there would start a save over the running one, and Close would close the dialog
+// under it. Save and Close come back when the save has ended (the bar's end of the save).
 void UsbSaveLink::EnableSingle(bool enable) {
-  if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->EnableControls(enable);
+  if (USBSaveSingleDlg* dialog = bar_.UsbSaveSingleDlg()) dialog->EnableControls(enable && bar_.IsUsbSaveFinished());
 }
 
 void UsbSaveLink::EnableMulti(bool enable) {
-  if (USBSaveDlg* dialog = bar_.UsbSaveDlg()) dialog->EnableControls(enable);
+  if (USBSaveDlg* dialog = bar_.UsbSaveDlg()) dialog->EnableControls(enable && bar_.IsUsbSaveFinished());
 }
 
 void UsbSaveLink::SingleMessage(const std::string& text) {

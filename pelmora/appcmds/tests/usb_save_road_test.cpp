@@ -4,6 +4,7 @@
 // in the one-camera dialog; the progress, the end texts, Cancel interrupting a save, and a drive
 // the camera does not detect.
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -70,6 +72,41 @@ bool ButtonEnabled(QWidget& dialog, int id) {
   return button && button->isEnabled();
 }
 
+// Watches a dialog's Save and Close: each time one of them is offered while a camera still saves
+// onto its drive, it notes which and the dialog's state then. A save that runs offers neither: a
+// Save there would start another save over it, a Close would close the dialog under it.
+class OfferedWhileSaving : public QObject {
+ public:
+  OfferedWhileSaving(QWidget& dialog, std::initializer_list<int> ids, std::function<bool()> saving,
+                     std::function<std::string()> state)
+      : saving_(std::move(saving)), state_(std::move(state)) {
+    for (int id : ids)
+      if (auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id))) {
+        button->installEventFilter(this);
+        buttons_.push_back(button);
+      }
+  }
+  ~OfferedWhileSaving() override {
+    for (QAbstractButton* button : buttons_) button->removeEventFilter(this);
+  }
+  // "<button text> [<state>]" for every time it happened; empty when it never did.
+  std::string Seen() const { return seen_; }
+  size_t Watched() const { return buttons_.size(); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (event->type() == QEvent::EnabledChange && button && button->isEnabled() && saving_())
+      seen_ += " " + button->text().toStdString() + " [" + state_() + "]";
+    return false;
+  }
+
+ private:
+  std::function<bool()> saving_;
+  std::function<std::string()> state_;
+  std::vector<QAbstractButton*> buttons_;
+  std::string seen_;
+};
+
 class UsbSaveRoad : public ThreeCameraRoad {
  protected:
   UsbSaveRoad() : ThreeCameraRoad("UsbSaveRoad", 0x64) {}
@@ -110,7 +147,9 @@ class UsbSaveRoad : public ThreeCameraRoad {
 };
 
 // Camera > USB Save... with a QV and a WK camera connected: the several-camera dialog lists both
-// (the VOKA Eye saves to no drive); Save starts both saves, Cancel interrupts them ("Interrupt"),
+// (the VOKA Eye saves to no drive); Save starts both saves, which offer neither Save nor Close
+// again until they have ended (not even between a camera's start and its first progress), Cancel
+// interrupts them ("Interrupt"),
 // and each camera leaves what it had written on its drive, cut short under the file's name; a
 // second Save saves both to the end ("Saved", the whole progress) into a file of the next name,
 // which holds the camera's recording byte for byte, beside the cut one.
@@ -123,6 +162,10 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     CSceneListCtrl* list = dialog.List();
     const auto state = [list](int row) { return list->GetItemText(row, kStateColumn); };
     ASSERT_EQ(list->rowCount(), 3) << "the collective row and one row per camera";
+    const OfferedWhileSaving offered(dialog, {USBSaveDlg::kSaveId, USBSaveDlg::kCloseId},
+                                     [&] { return qv->tt.UsbSaving() || wk->tt.UsbSaving(); },
+                                     [&] { return state(kQvRow) + " / " + state(kWkRow); });
+    ASSERT_EQ(offered.Watched(), 2u);
     EXPECT_TRUE(ButtonEnabled(dialog, USBSaveDlg::kSaveId));
     EXPECT_FALSE(ButtonEnabled(dialog, USBSaveDlg::kInterruptId));
     ASSERT_TRUE(ClickButton(&dialog, USBSaveDlg::kSaveId));
@@ -156,6 +199,7 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
     EXPECT_EQ(dialog.Progress()->maximum(), 200);
     EXPECT_EQ(list->GetItemText(kQvRow, kFileColumn), "qv5_002.pkv");
     EXPECT_EQ(list->GetItemText(kWkRow, kFileColumn), "wk1_002.pkv");
+    EXPECT_EQ(offered.Seen(), "") << "offered while a camera saved";
     Screenshot(dialog, "usb_save_cameras_saved.png");
     EXPECT_TRUE(ClickButton(&dialog, USBSaveDlg::kCloseId));
     closed = true;
@@ -176,7 +220,8 @@ TEST_F(UsbSaveRoad, CameraMenuSavesEveryCameraOntoItsDriveAndCancelInterruptsThe
 
 // A camera's context menu in the camera list saves that camera alone in the one-camera dialog.
 // A drive the camera does not detect gives its message and a dialog that cannot save; with the
-// drive there, the dialog shows the file and the frames remaining while the camera saves, Cancel
+// drive there, the dialog shows the file and the frames remaining while the camera saves, with
+// Save and Close greyed from the click until the save has ended, Cancel
 // interrupts it ("USB Save was interrupted. ") and the camera leaves what it had written on the
 // drive, cut short under the file's name, and a second Save runs to the end into the next name.
 TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
@@ -207,6 +252,9 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
   closed = false;
   WhenModalOf<USBSaveSingleDlg>([&](USBSaveSingleDlg& dialog) {
     const auto stateLine = [&] { return LabelText(dialog, USBSaveSingleDlg::kStateId); };
+    const OfferedWhileSaving offered(dialog, {USBSaveSingleDlg::kSaveId, USBSaveSingleDlg::kCloseId},
+                                     [&] { return wk->tt.UsbSaving(); }, stateLine);
+    ASSERT_EQ(offered.Watched(), 2u);
     EXPECT_EQ(dialog.windowTitle().toStdString().rfind("USB Save", 0), 0u) << dialog.windowTitle().toStdString();
     // The whole recording: its first and last frame typed into the range edits.
     for (auto [id, frame] : {std::pair{USBSaveSingleDlg::kStartFrameId, 0}, std::pair{USBSaveSingleDlg::kEndFrameId, kRecordedFrames - 1}}) {
@@ -240,6 +288,7 @@ TEST_F(UsbSaveRoad, ContextMenuSavesOneCameraInTheOneCameraDialog) {
     }, kSaveLimit)) << stateLine() << BoxTexts();
     EXPECT_EQ(stateLine(), "USB Save has ended: the range is saved on the drive. ");
     EXPECT_EQ(LabelText(dialog, USBSaveSingleDlg::kFileId), "wk1_002.pkv");
+    EXPECT_EQ(offered.Seen(), "") << "offered while the camera saved";
     Screenshot(dialog, "usb_save_one_camera_saved.png");
     EXPECT_TRUE(ClickButton(&dialog, USBSaveSingleDlg::kCloseId));
     closed = true;
