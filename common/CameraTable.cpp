@@ -6,6 +6,7 @@
 
 #include "common/CameraModels.h"
 #include "ulvolib/Utility/PathUtil.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace pelmora {
 
@@ -44,6 +45,15 @@ bool ParseCameraNumber(const std::string& text, int32_t& number) {
   if (text.size() != 1 || text[0] < '0' || text[0] > '8') return false;
   number = text[0] - '0';
   return true;
+}
+
+// The notice of a table that cannot be read, in the program's language (the one it chose for its
+// user interface, which its libraries speak too): every program that shows it tells a new user
+// in words of the session.
+std::string NoTableText(const std::string& path) {
+  if (ulvo::LanguageFromLocale() == ulvo::kStringTableJapanese)
+    return "カメラが登録されていません。\n(" + path + " が見つかりません。)";
+  return "No Camera Registration.\n(" + path + " was not found.)";
 }
 
 }  // namespace
@@ -143,7 +153,7 @@ bool CTormavexJdTbl::Load(const std::string& pathArg) {
   const std::string path = pathArg.empty() ? DefaultPath() : pathArg;
   std::ifstream in(path, std::ios::binary);
   if (path.empty() || !in) {
-    lastError_ = "No Camera Registration.\n(" + path + " was not found.)";
+    lastError_ = NoTableText(path);
     return false;
   }
   int lineNo = 0;

@@ -4,6 +4,7 @@
 
 #include "common/CameraModels.h"
 #include "common/tests/logs_test_util.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 namespace {
 
@@ -112,6 +113,15 @@ TEST(CameraTable, FilesThatCannotBeOpened) {
   EXPECT_TRUE(table.entries.empty());
   EXPECT_TRUE(table.heldLines.empty());
   EXPECT_EQ(table.LastErrorText(), "No Camera Registration.\n(" + missing + " was not found.)");
+  // In the language the program chose for its user interface.
+  for (const auto& [language, expected] :
+       {std::pair{ulvo::kStringTableJapanese, "カメラが登録されていません。\n(" + missing + " が見つかりません。)"},
+        std::pair{ulvo::kStringTableEnglish, "No Camera Registration.\n(" + missing + " was not found.)"}}) {
+    ulvo::SetThreadLanguage(language);
+    EXPECT_FALSE(table.Load(missing));
+    EXPECT_EQ(table.LastErrorText(), expected) << language;
+  }
+  ulvo::SetThreadLanguage(0);
 
   table.entries.push_back(Camera("a", "qv8", "", "1"));
   EXPECT_FALSE(table.Save(dir / "no/such/folder/t.tbl"));

@@ -128,7 +128,9 @@ void JdCameraRoad::Register(const std::string& nickname, const std::string& mode
   ASSERT_TRUE(ClickMenuItemOnceEnabled(kRegistrationCommand));
   ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
   ASSERT_EQ(boxes.calls().size(), 1u) << BoxTexts(boxes);
-  EXPECT_EQ(boxes.calls().front().text.rfind("No Camera Registration.", 0), 0u) << BoxTexts(boxes);
+  // A new user is told there is no table yet, in the run's language.
+  const std::string told = CurrentLanguage() == kLangJapanese ? "カメラが登録されていません。" : "No Camera Registration.";
+  EXPECT_EQ(boxes.calls().front().text.rfind(told, 0), 0u) << BoxTexts(boxes);
   boxes.clear();
   std::stringstream table;
   table << std::ifstream(ProgramRoot() / "prog" / "TORMAVEX.tbl").rdbuf();

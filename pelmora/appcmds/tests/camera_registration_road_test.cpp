@@ -1,5 +1,6 @@
 // Camera > Camera Registration as a user reaches it: the menu item runs the registration dialog
-// over the camera table beside the program, and OK writes the camera added.
+// over the camera table beside the program, and OK writes the camera added; a new user, with no
+// table yet, is told so in the program's language.
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +33,48 @@ TEST(CameraRegistrationRoad, MenuItemRunsTheDialogOverTheProgramsCameraTable) {
   EXPECT_EQ(written.str(), "# bench\nalpha,192.168.0.10,jdr5,12\nbeta,192.168.0.11,jdr5,13\n");
   EXPECT_TRUE(boxes.calls().empty());
   fs::remove(table);
+}
+
+std::string FileText(const fs::path& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+TEST(CameraRegistrationRoad, WithoutATableTheNoticeIsInTheProgramsLanguageAndInTheErrorLog) {
+  const fs::path table = ProgramRoot() / "prog" / "TORMAVEX.tbl";
+  const fs::path log = ProgramRoot() / "prog" / "PelmoraError.log";
+  fs::remove(table);
+  const LangId language = CurrentLanguage();
+  struct Case {
+    LangId language;
+    std::string text;
+  };
+  for (const Case& c : {Case{kLangEnglish, "No Camera Registration.\n(" + table.string() + " was not found.)"},
+                        Case{kLangJapanese, "カメラが登録されていません。\n(" + table.string() + " が見つかりません。)"}}) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(SetCurrentLanguage(c.language));
+    const std::string before = FileText(log);
+    platform::window::MessageBoxScript boxes;
+    bool answered = false;
+    WhenModal([&answered](QWidget* w) {
+      ASSERT_NE(dynamic_cast<CCameraAddDlg*>(w), nullptr) << w->metaObject()->className();
+      answered = true;
+      ASSERT_TRUE(ClickButton(w, 2));
+    });
+    ASSERT_TRUE(ClickMenuItemOnceEnabled(32828));
+    ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls().front().text, c.text);
+    // The log's line is the notice with its line break as a blank.
+    std::string line = c.text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EXPECT_NE(FileText(log).substr(before.size()).find(", Pelmora, " + line + "\n"), std::string::npos)
+        << FileText(log).substr(before.size());
+    // Cancel writes no table: the next run is a new user's again.
+    EXPECT_FALSE(fs::exists(table));
+  }
+  SetCurrentLanguage(language);
 }
 
 }  // namespace
