@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/UiHooks.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -165,6 +166,14 @@ bool CFontSetPropertySheet::OnInitDialog() {
   tabs_->tabBar()->setFont(font_);
   if (firstPage_ >= 0 && firstPage_ < tabs_->count()) tabs_->setCurrentIndex(firstPage_);
   return true;
+}
+
+void CFontSetPropertySheet::showEvent(QShowEvent* event) {
+  // The pages and their tab texts are made and the tab bar has the sheet's font: in Japanese the
+  // tabs take more room than the pages do.
+  EnsureInitialised();
+  platform::window::keepTabsWhole(*tabs_);
+  CBaseDialog::showEvent(event);
 }
 
 int CFontSetPropertySheet::GetActiveIndex() const { return tabs_->currentIndex(); }

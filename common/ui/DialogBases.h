@@ -126,6 +126,10 @@ class CFontSetPropertySheet : public CBaseDialog {
   int GetActiveIndex() const;
   void SetActivePage(int index);
 
+ protected:
+  // Every tab shows whole: the sheet is as wide as its tab bar (up to the screen's width).
+  void showEvent(QShowEvent* event) override;
+
  private:
   QFont font_;
   QTabWidget* tabs_;

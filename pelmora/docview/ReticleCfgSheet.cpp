@@ -10,6 +10,7 @@
 
 #include "pelmora/docview/src/ControlIds.h"
 #include "pelmora/shell/StringTable.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -84,6 +85,8 @@ void ReticleCfgSheet::showEvent(QShowEvent* event) {
     pointNo_->OnInitDialog();
     output_->OnInitDialog();
   }
+  // Both tabs whole (the Japanese ones take more room than the pages).
+  platform::window::keepTabsWhole(*tabs_);
   QDialog::showEvent(event);
 }
 

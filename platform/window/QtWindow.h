@@ -9,6 +9,7 @@
 class QFileDialog;
 class QPlainTextEdit;
 class QString;
+class QTabWidget;
 class QWidget;
 
 namespace platform::window {
@@ -27,6 +28,10 @@ inline constexpr int kTitleBarPixels = 104;
 // Makes the window at least as wide as its title needs in the title bar (unless its width is
 // fixed below that); call after the title is set.
 void keepTitleWhole(QWidget& window);
+// Makes a tab widget at least as wide as its whole tab bar (every tab whole, no scroll arrows),
+// up to what its window can take of the screen's available width; its window grows with it.
+// Call when the tabs have their texts and font, before the window shows.
+void keepTabsWhole(QTabWidget& tabs);
 
 // The width of one line of text as the text box lays it out on one line (its tab stops and the
 // fonts it falls back to included), which a measure by the font alone can fall short of.

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +373,49 @@ class Checker {
       Text(tabs, text, "tab", false);
       Cut(tabs, text, metrics.horizontalAdvance(text) + 8, tabs.tabRect(i).width());
     }
+    // A sheet's tabs (the bar of a tab widget) each within the part of the bar that shows: not
+    // past its end, nor beside or under its scroll arrows (a bar too narrow for its tabs scrolls
+    // them).
+    if (!qobject_cast<const QTabWidget*>(tabs.parentWidget())) return;
+    const QRect room = ShownTabRoom(tabs);
+    const bool vertical = IsVertical(tabs);
+    for (int i = 0; i < tabs.count(); ++i) {
+      const QRect tab = tabs.tabRect(i);
+      if (!tabs.isTabVisible(i) || room.contains(tab)) continue;
+      const auto [from, to] = vertical ? std::pair{tab.top(), tab.bottom() + 1} : std::pair{tab.left(), tab.right() + 1};
+      const auto [shownFrom, shownTo] = vertical ? std::pair{room.top(), room.bottom() + 1} : std::pair{room.left(), room.right() + 1};
+      Add(tabs, QStringLiteral("tab \"%1\" is not shown whole (%2 to %3 px of a bar showing %4 to %5 px)")
+                    .arg(Shown(tabs.tabText(i)))
+                    .arg(from)
+                    .arg(to)
+                    .arg(shownFrom)
+                    .arg(shownTo));
+    }
+  }
+
+  static bool IsVertical(const QTabBar& tabs) {
+    return tabs.shape() == QTabBar::RoundedWest || tabs.shape() == QTabBar::RoundedEast ||
+           tabs.shape() == QTabBar::TriangularWest || tabs.shape() == QTabBar::TriangularEast;
+  }
+
+  // The part of a tab bar that shows tabs: the bar within its parent, less its scroll arrows.
+  static QRect ShownTabRoom(const QTabBar& tabs) {
+    QRect room = tabs.rect();
+    if (const QWidget* parent = tabs.parentWidget()) room &= QRect(tabs.mapFrom(parent, QPoint(0, 0)), parent->size());
+    const bool vertical = IsVertical(tabs);
+    for (const QToolButton* arrow : tabs.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+      if (!arrow->isVisibleTo(&tabs) || arrow->arrowType() == Qt::NoArrow) continue;
+      const QRect at = arrow->geometry();
+      if (vertical) {
+        if (at.center().y() > room.center().y()) room.setBottom(std::min(room.bottom(), at.top() - 1));
+        else room.setTop(std::max(room.top(), at.bottom() + 1));
+      } else if (at.center().x() > room.center().x()) {
+        room.setRight(std::min(room.right(), at.left() - 1));
+      } else {
+        room.setLeft(std::max(room.left(), at.right() + 1));
+      }
+    }
+    return room;
   }
 
   // The items of a list (a file dialog's side bar, a list of choices): each item's text and its

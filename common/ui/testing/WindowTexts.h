@@ -1,9 +1,10 @@
 #pragma once
 // What a person sees of a window, checked: every visible label, button, group, tab, column title
-// and window title whole (not cut off by its control or the title bar), a push or radio button
-// that shows something, no bare number where a text belongs, and no text left in the other
-// language. The window's picture is kept beside the findings. The program's and the tools'
-// window tests walk their windows with it in English and in Japanese.
+// and window title whole (not cut off by its control or the title bar), every tab of a sheet
+// within the part of its tab bar that shows (none past its end or at its scroll arrows), a push
+// or radio button that shows something, no bare number where a text belongs, and no text left in
+// the other language. The window's picture is kept beside the findings. The program's and the
+// tools' window tests walk their windows with it in English and in Japanese.
 
 #include <QWidget>
 

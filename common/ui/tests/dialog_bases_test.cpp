@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -186,6 +187,35 @@ TEST(ProgramFont, SheetPagesBorrowTheSheetsFont) {
   EXPECT_EQ(firstEdit->font().family(), "DejaVu Sans Mono");
   EXPECT_EQ(first->PageFont(), &sheet.Font());
   EXPECT_EQ(plainEdit->font(), plainBefore);  // a page added without the font keeps its own
+}
+
+// A sheet opens as wide as all its tabs side by side (its empty pages would make it narrower),
+// and no wider than the screen has room for.
+TEST(PropertySheet, AsWideAsItsTabsUpToTheScreensWidth) {
+  struct Case {
+    int tabs;
+    bool fitsTheScreen;
+  };
+  for (const Case c : {Case{4, true}, Case{40, false}}) {
+    SCOPED_TRACE(c.tabs);
+    CFontSetPropertySheet sheet("Option");
+    for (int i = 0; i < c.tabs; ++i) sheet.AddFontPage(new CFontSetPropertyPage(500 + i, QStringLiteral("Camera Setting %1").arg(i)));
+    sheet.show();
+    QApplication::processEvents();
+    const QTabBar* bar = sheet.Tabs()->tabBar();
+    int whole = 0;
+    for (int i = 0; i < bar->count(); ++i) whole += bar->rect().contains(bar->tabRect(i)) ? 1 : 0;
+    const int room = sheet.screen()->availableGeometry().width();
+    EXPECT_LE(sheet.frameGeometry().width(), room);
+    if (c.fitsTheScreen) {
+      EXPECT_EQ(whole, c.tabs);
+      EXPECT_GE(bar->width(), bar->sizeHint().width());
+    } else {
+      EXPECT_LT(whole, c.tabs);
+      EXPECT_GE(sheet.frameGeometry().width(), room - 40);  // the screen's width, less the room around the tabs
+    }
+    sheet.hide();
+  }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "common/ui/testing/DesktopScreen.h"
 #include "pelmora/app/PelmoraProgram.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/shell/QuorvelApp.h"
@@ -155,6 +157,10 @@ int main(int argc, char** argv) {
     if (jdCompatible) options << "JD_GUI_COMPATI=1\n";
     options << "[ZELO]\nLIVEOFFDELAY=" << pelmora::road::kRoadLiveOffDelayMs << "\n";
   }
+  // With TORMAVEX_ROAD_DESKTOP_SCREEN=1 (the window checks' run) the program opens on a desktop's
+  // screen rather than the offscreen platform's small one.
+  std::optional<pelmora::uitest::DesktopScreen> screen;
+  if (const char* desktop = std::getenv("TORMAVEX_ROAD_DESKTOP_SCREEN"); desktop && std::string(desktop) == "1") screen.emplace();
   // The program as main() builds it, run from that folder.
   pelmora::ProgramPeers peers;
   peers.startup.programFolder = (ProgramRoot() / "prog").string() + "/";

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -240,6 +242,28 @@ int laidOutLineWidth(const QPlainTextEdit& edit, const QString& line) {
 void keepTitleWhole(QWidget& window) {
   const int needed = QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) + kTitleBarPixels;
   if (window.minimumWidth() < needed && window.maximumWidth() >= needed) window.setMinimumWidth(needed);
+}
+
+void keepTabsWhole(QTabWidget& tabs) {
+  QTabBar* bar = tabs.tabBar();
+  if (bar == nullptr || bar->count() == 0) return;
+  if (tabs.tabPosition() != QTabWidget::North && tabs.tabPosition() != QTabWidget::South) return;
+  bar->ensurePolished();
+  // The tab bar's size hint is the width of all its tabs side by side; the corner widgets (one
+  // each side, top or bottom alike) stand beside it.
+  int needed = bar->sizeHint().width();
+  for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+    if (QWidget* widget = tabs.cornerWidget(corner); widget && widget->isVisibleTo(&tabs)) needed += widget->sizeHint().width();
+  QWidget* window = tabs.window();
+  if (window->layout()) window->layout()->activate();
+  if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+    // What the window puts around the tabs (margins, its frame) takes from the screen too.
+    const int around = std::max(0, window->width() - tabs.width()) + std::max(0, window->frameGeometry().width() - window->width());
+    needed = std::min(needed, screen->availableGeometry().width() - around);
+  }
+  if (needed <= tabs.minimumWidth()) return;
+  tabs.setMinimumWidth(needed);
+  if (window->layout()) window->layout()->activate();
 }
 
 namespace {
