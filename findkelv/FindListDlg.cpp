@@ -27,7 +27,8 @@ constexpr int kDialogFontPt = 9;
 
 CFindListWindow::CFindListWindow(CFindListDlg& dlg) : dlg_(dlg) {
   const bool japanese = dlg_.language == ulvo::kStringTableJapanese;
-  setWindowTitle(japanese ? QStringLiteral("TORMAVEX 検索") : QStringLiteral("TORMAVEX Serch"));
+  // The caption and the column titles are the same in both variants.
+  setWindowTitle(QStringLiteral("TORMAVEX Serch"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
   setFixedSize(kDialogWidthPx, kDialogHeightPx);
@@ -37,8 +38,7 @@ CFindListWindow::CFindListWindow(CFindListDlg& dlg) : dlg_(dlg) {
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setHeaderLabels({QString::fromStdString(dlg_.GetFirstColumnCaption()),
-                          japanese ? QStringLiteral("状態") : QStringLiteral("Status")});
+  list_->setHeaderLabels({QString::fromStdString(dlg_.GetFirstColumnCaption()), QStringLiteral("Status")});
   list_->header()->setStretchLastSection(false);
   list_->setColumnWidth(0, kColumnWidthPx);
   list_->setColumnWidth(1, kColumnWidthPx);

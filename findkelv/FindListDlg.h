@@ -5,8 +5,8 @@
 // the list dialog (CFindListWindow, FindListWindow.h: caption "TORMAVEX Serch", the list as
 // control 202, the Abort button as control 201) when called on the thread of the Qt application
 // and runs the same search without a window when there is none or the caller is another thread.
-// The dialog comes in an English and a Japanese variant: the caption, the column titles, the
-// Abort button's text and the font differ.
+// The dialog comes in an English and a Japanese variant: the Abort button's text and the font
+// differ; the caption and the column titles are the same in both.
 
 #include <cstdint>
 #include <map>

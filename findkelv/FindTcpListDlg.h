@@ -10,7 +10,6 @@
 #include "findkelv/ConfigExchange.h"
 #include "findkelv/EchoService.h"
 #include "findkelv/FindListDlg.h"
-#include "ulvolib/Utility/StringTableText.h"
 
 namespace findkelv {
 
@@ -26,9 +25,7 @@ class CFindTcpListDlg : public CFindListDlg {
   void Search() override;
   void Finish() override;
   int16_t CheckDevice(void* record, int32_t targetId) override;
-  std::string GetFirstColumnCaption() const override {
-    return language == ulvo::kStringTableJapanese ? "ホスト名" : "Host Name";
-  }
+  std::string GetFirstColumnCaption() const override { return "Host Name"; }
 
   // Whether the entry's address answered at least once; the result goes to every entry of it.
   bool PingAddress(size_t position);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "common/ui/testing/WindowCatalogue.h"
 #include "findkelv/FindListWindow.h"
@@ -51,7 +52,13 @@ TEST(FindKelvWindowCatalogue, TheFindDialogInEnglishAndInJapanese) {
     echo.dlg = &dlg;
     bool checked = false;
     echo.check = [&](QWidget& window) {
-      ExpectInCatalogue<CFindListWindow>("findkelv", window, shown);
+      // The network search's caption and column titles are the same in both variants.
+      QTreeWidgetItem* titles = window.findChild<QTreeWidget*>("id202")->headerItem();
+      EXPECT_EQ(window.windowTitle(), "TORMAVEX Serch");
+      EXPECT_EQ(titles->text(0), "Host Name");
+      EXPECT_EQ(titles->text(1), "Status");
+      ExpectInCatalogue<CFindListWindow>("findkelv", window, shown, {},
+                                         {.sameInBothLanguages = {"TORMAVEX Serch", "Host Name", "Status"}});
       checked = true;
     };
     Table table(std::vector<std::string>{"127.0.0.1", "10.0.0.2", "camera.local"});

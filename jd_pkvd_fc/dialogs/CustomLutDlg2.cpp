@@ -365,7 +365,7 @@ void CCustomLutDlg2::mouseReleaseEvent(QMouseEvent* event) {
 CLutSelDlg::CLutSelDlg(QWidget* parent) : ServerDialog(214, DialogText("Dialog", "ﾀﾞｲｱﾛｸﾞ"), 186, 62, parent) {
   auto* text = AddLabel(-1,
                         DialogText("Illegal Develix.dll. It doesn't support sdp_set_lut().",
-                                   "異なるバージョンの Develix.dll がインストールされています。 "),
+                                   "異なるバージョンのDevelix.dllがインストールされています。 "),
                         7, 7, 172, 24);
   text->setWordWrap(true);
   AddOkCancel(73, 40, DialogText("Cancel", "ｷｬﾝｾﾙ"));

@@ -37,12 +37,12 @@ int CDefectFilterDlg::Columns() const {
   return m_defect.kernel.empty() ? 0 : static_cast<int>(m_defect.kernel[0].weights.size());
 }
 
-// The template has one set of texts, a mix of both languages: each is shown in the dialogs' language.
+// The template exists with these texts only, the same in both languages.
 CDefectFilterDlg::CDefectFilterDlg(QWidget* parent)
-    : ServerDialog(212, DialogText("Defect Filter", "欠陥画素フィルタ"), 230, 198, parent) {
-  AddOkCancel(183, 7, DialogText("Cancel", "ｷｬﾝｾﾙ"));
-  Place(new QGroupBox(DialogText("Filter", "フィルタ"), this), -1, 7, 28, 170, 164);
-  AddLabel(-1, DialogText("Filter Size", "サイズ"), 7, 9, 40, 8);
+    : ServerDialog(212, QStringLiteral("Defect Filter"), 230, 198, parent) {
+  AddOkCancel(183, 7, QStringLiteral("ｷｬﾝｾﾙ"));
+  Place(new QGroupBox(QStringLiteral("Filter"), this), -1, 7, 28, 170, 164);
+  AddLabel(-1, QStringLiteral("Filter Size"), 7, 9, 40, 8);
   m_columns = Place(new QComboBox(this), 230, 50, 7, 30, 14);
   AddLabel(-1, QStringLiteral("x"), 84, 9, 6, 8);
   m_rows = Place(new QComboBox(this), 231, 92, 7, 30, 14);

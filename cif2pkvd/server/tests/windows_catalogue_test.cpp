@@ -17,6 +17,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cif2pkvd/cartridge/testing/CartridgeFixture.h"
 #include "cif2pkvd/convert/ConvProgressDlg.h"
@@ -88,7 +90,15 @@ TEST(ImportServerWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
       if (stage == 0 && ClassNameOf(typeid(w)) == "CSceneSelectDlg") {
         auto& dialog = static_cast<CSceneSelectDlg&>(w);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        ExpectInCatalogue<CSceneSelectDlg>("cif2pkvd", dialog, language);
+        // The list's column titles are the same in both languages (the Japanese table gives
+        // them as the English one does).
+        const std::vector<std::string> titles = {"TYPE", "ID", "Scene No.", "Trigger Time", "Frame Rate", "Beg", "End"};
+        std::vector<std::string> shownTitles;
+        for (int column = 0; column < dialog.List()->columnCount(); ++column)
+          shownTitles.push_back(dialog.List()->horizontalHeaderItem(column)->text().toStdString());
+        EXPECT_EQ(shownTitles, titles);
+        ExpectInCatalogue<CSceneSelectDlg>("cif2pkvd", dialog, language, {},
+                                           {.sameInBothLanguages = {titles.begin(), titles.end()}});
         seen.push_back("scenes");
         dialog.List()->setCurrentCell(1, 0);
         dialog.List()->selectRow(1);

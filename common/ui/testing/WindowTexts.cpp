@@ -82,6 +82,8 @@ bool HasJapanese(const QString& text) {
 }
 
 // A word of English: three letters or more with a lower-case one, outside file and folder names.
+// Japanese writes no blank between words, so a file name inside a Japanese sentence
+// ("…のDevelix.dllが…") is read apart from the Japanese around it.
 bool HasEnglishWord(QString text) {
   static const QRegularExpression fileName(QStringLiteral("^[^ ]*(/|\\.[A-Za-z0-9]{1,4}$)"));
   static const QRegularExpression pattern(QStringLiteral("\\*\\.[A-Za-z0-9]{1,4}\\b"));  // "(*.prm)"
@@ -97,7 +99,8 @@ bool HasEnglishWord(QString text) {
   }();
   for (const QRegularExpression& w : digitWords) text.replace(w, QStringLiteral(" "));
   text.replace(pattern, QStringLiteral(" "));
-  for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+  static const QRegularExpression apart(QStringLiteral("[\\s\\x{3000}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]+"));
+  for (const QString& token : text.split(apart, Qt::SkipEmptyParts)) {
     if (fileName.match(token).hasMatch()) continue;
     for (auto it = word.globalMatch(token); it.hasNext();) {
       const QString w = it.next().captured();
@@ -260,6 +263,7 @@ class Checker {
     if (!value && IsBareNumber(text)) Add(w, QStringLiteral("%1 \"%2\" is a bare number").arg(what, text));
     // Data the user gave or chose (a unit, a name) is shown as it stands in either language.
     if (options_.dataControls.count(w.objectName().toStdString())) return;
+    if (options_.sameInBothLanguages.count(Shown(text).trimmed().toStdString())) return;
     if (language_ == TextLanguage::kEnglish && HasJapanese(text))
       Add(w, QStringLiteral("%1 \"%2\" is Japanese").arg(what, text));
     if (language_ == TextLanguage::kJapanese && HasEnglishWord(text))

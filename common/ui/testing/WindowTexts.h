@@ -27,6 +27,11 @@ struct WindowCheckOptions {
   // The one language of a window that its program gives in that language alone, whatever the
   // session's: its texts are checked in it (the picture and the list keep the session's).
   std::optional<TextLanguage> onlyLanguage;
+  // Texts the program gives the same in both languages (a caption its one template gives for
+  // both, column titles that stay as they are in Japanese), as shown: mnemonic markers dropped,
+  // blanks at either end left out. They are exempt from the language rules in either session,
+  // and still checked for being whole and for bare numbers. Each use says why the text stands.
+  std::set<std::string> sameInBothLanguages;
 };
 
 // The findings of one window (and its visible children), one line each naming the control.

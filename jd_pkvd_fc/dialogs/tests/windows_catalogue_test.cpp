@@ -95,7 +95,11 @@ TEST(ServerDialogsWindowCatalogue, EveryDialogInEnglishAndInJapanese) {
       CDefect defect;
       defect.Resize(5, 1);
       defect.kernel[0].weights = {50, 0, 0, 0, 50};
-      CheckNext(seen, [&](QWidget& w) { ExpectInCatalogue<CDefectFilterDlg>("jd_pkvd_fc", w, language); });
+      // The defect filter has one set of texts, shown as they are in both languages.
+      CheckNext(seen, [&](QWidget& w) {
+        ExpectInCatalogue<CDefectFilterDlg>("jd_pkvd_fc", w, language, {},
+                                            {.sameInBothLanguages = {"Defect Filter", "ｷｬﾝｾﾙ", "Filter", "Filter Size"}});
+      });
       dialogs.DefectFilter(defect);
     }
     {

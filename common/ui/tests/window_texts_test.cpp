@@ -1,0 +1,89 @@
+// The window check of the catalogue (common/ui/testing/WindowTexts.h) on small windows of its
+// own: texts a program gives the same in both languages, and file names inside Japanese text.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/ui/testing/WindowTexts.h"
+
+namespace {
+
+using pelmora::uitest::CheckWindowTexts;
+using pelmora::uitest::TextLanguage;
+using pelmora::uitest::WindowCheckOptions;
+
+// A window of labels and buttons, each as wide as its text needs unless `narrow` names it.
+class TextsWindow : public QDialog {
+ public:
+  TextsWindow(const QString& title, const QStringList& labels, const QStringList& buttons, const QString& narrow = {}) {
+    setWindowTitle(title);
+    auto* column = new QVBoxLayout(this);
+    for (const QString& text : labels) column->addWidget(new QLabel(text, this));
+    for (const QString& text : buttons) column->addWidget(new QPushButton(text, this));
+    resize(600, 300);
+    show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+    if (!narrow.isEmpty())
+      for (QLabel* label : findChildren<QLabel*>())
+        if (label->text() == narrow) label->setFixedWidth(12);
+  }
+};
+
+// Whether some finding names `text`.
+bool Names(const std::vector<std::string>& findings, const std::string& text) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [&](const std::string& f) { return f.find("\"" + text + "\"") != std::string::npos; });
+}
+
+TEST(WindowTexts, TextsGivenTheSameInBothLanguagesStandOnlyWhereListed) {
+  TextsWindow window(QStringLiteral("TORMAVEX Serch"), {QStringLiteral("Scene No."), QStringLiteral("Frame Rate"), QStringLiteral("Trigger Time")},
+                     {QStringLiteral("ｷｬﾝｾﾙ")}, QStringLiteral("Trigger Time"));
+  // Without the list every one of them is in the other language.
+  std::vector<std::string> findings = CheckWindowTexts(window, TextLanguage::kJapanese);
+  for (const char* text : {"TORMAVEX Serch", "Scene No.", "Frame Rate", "Trigger Time"}) EXPECT_TRUE(Names(findings, text)) << text;
+  EXPECT_TRUE(Names(CheckWindowTexts(window, TextLanguage::kEnglish), "ｷｬﾝｾﾙ"));
+
+  // Listed, a text stands in either language; the others are checked as before, and a listed
+  // text is still cut where its control is too narrow.
+  const WindowCheckOptions options{.sameInBothLanguages = {"TORMAVEX Serch", "Scene No.", "ｷｬﾝｾﾙ", "Trigger Time"}};
+  findings = CheckWindowTexts(window, TextLanguage::kJapanese, options);
+  EXPECT_FALSE(Names(findings, "TORMAVEX Serch"));
+  EXPECT_FALSE(Names(findings, "Scene No."));
+  EXPECT_TRUE(Names(findings, "Frame Rate"));
+  std::vector<std::string> trigger;
+  std::copy_if(findings.begin(), findings.end(), std::back_inserter(trigger),
+               [](const std::string& f) { return f.find("Trigger Time") != std::string::npos; });
+  ASSERT_EQ(trigger.size(), 1u);
+  EXPECT_NE(trigger[0].find("is cut off"), std::string::npos) << trigger[0];
+  EXPECT_FALSE(Names(CheckWindowTexts(window, TextLanguage::kEnglish, options), "ｷｬﾝｾﾙ"));
+}
+
+TEST(WindowTexts, AFileNameInsideAJapaneseSentenceIsNotEnglish) {
+  const struct {
+    const char* text;
+    bool english;
+  } cases[] = {
+      {"異なるバージョンのDevelix.dllがインストールされています。 ", false},
+      {"設定をsetting.prmに書きました。", false},
+      {"ファイルをSaveできません。", true},
+      {"異なるバージョンのDevelix.dll file がインストールされています。", true},
+  };
+  for (const auto& c : cases) {
+    TextsWindow window(QStringLiteral("確認"), {QString::fromUtf8(c.text)}, {});
+    const std::vector<std::string> findings = CheckWindowTexts(window, TextLanguage::kJapanese);
+    EXPECT_EQ(std::any_of(findings.begin(), findings.end(), [](const std::string& f) { return f.find("is English") != std::string::npos; }),
+              c.english)
+        << c.text;
+  }
+}
+
+}  // namespace
