@@ -8,6 +8,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -112,16 +113,27 @@ fs::path CatalogueFolder(const std::string& program) {
   return fs::path(out).parent_path() / "windows" / program;
 }
 
+fs::path OpenedList(const std::string& program, TextLanguage language) {
+  const fs::path folder = CatalogueFolder(program);
+  if (folder.empty()) return {};
+  const std::string self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-tests";
+  // A test of a parameterised suite ("Sizes/Suite.Test/2") names no folders.
+  std::replace(name.begin(), name.end(), '/', '_');
+  return folder / ("opened-" + self + "-" + name + (language == TextLanguage::kJapanese ? "-ja" : "-en") + ".txt");
+}
+
 namespace {
 
-// The list of the windows this test program opened, one line a window: its picture and what its
-// check found. One list a program and language, begun afresh by each run of the test program.
-void ListOpened(const fs::path& folder, const std::string& picture, TextLanguage language,
+// The list of the windows the running test opened, one line a window: its picture and what its
+// check found. One list a test and language, as ctest runs each test in a process of its own and
+// several at once; a test's first window of the language replaces the list its last run left.
+void ListOpened(const std::string& program, const std::string& picture, TextLanguage language,
                 const std::vector<std::string>& findings) {
-  if (folder.empty()) return;
+  const fs::path list = OpenedList(program, language);
+  if (list.empty()) return;
   static std::set<std::string> begun;
-  const std::string self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-  const fs::path list = folder / ("opened-" + self + (language == TextLanguage::kJapanese ? "-ja" : "-en") + ".txt");
   const bool fresh = begun.insert(list.string()).second;
   std::ofstream out(list, fresh ? std::ios::trunc : std::ios::app);
   out << picture << ".png\t" << (findings.empty() ? "whole" : std::to_string(findings.size()) + " findings") << "\n";
@@ -139,7 +151,7 @@ void ExpectCatalogued(QWidget& window, const std::type_info& declared, const std
   const fs::path folder = CatalogueFolder(program);
   if (!folder.empty()) SaveWindowPicture(window, folder / (picture + ".png"));
   const std::vector<std::string> findings = CheckWindowTexts(window, language, options);
-  ListOpened(folder, picture, language, findings);
+  ListOpened(program, picture, language, findings);
   const std::string lines = std::accumulate(findings.begin(), findings.end(), std::string(),
                                             [](std::string all, const std::string& line) { return all + "\n  " + line; });
   EXPECT_TRUE(findings.empty()) << program << "/" << picture << ":" << lines;

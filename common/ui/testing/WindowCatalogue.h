@@ -2,10 +2,12 @@
 // The catalogue of the suite's windows: every window and dialog class of every program, each
 // opened the way a user opens it (or directly where it needs a camera), checked in English and
 // in Japanese (WindowTexts.h) and kept as a picture, <test output>/../windows/<program>/
-// <class>[-<variant>]-<en|ja>.png, each listed with its findings in opened-<test program>-<en|ja>.txt
-// beside the pictures. The catalogue test of the sources (common/ui/tests/
-// window_catalogue_test.cpp) finds every call of ExpectInCatalogue<Class>("<program>", ...) and
-// fails naming each dialog class of the tree that no call names.
+// <class>[-<variant>]-<en|ja>.png. Beside the pictures, each test lists the windows it opened,
+// with their findings, in opened-<test program>-<Suite.Test>-<en|ja>.txt: one list a test, as
+// ctest runs each test in a process of its own and several at once. The catalogue test of the
+// sources (common/ui/tests/window_catalogue_test.cpp) finds every call of
+// ExpectInCatalogue<Class>("<program>", ...) and fails naming each dialog class of the tree that
+// no call names.
 
 #include <QWidget>
 
@@ -24,6 +26,10 @@ std::string ClassNameOf(const std::type_info& type);
 
 // The folder of the catalogue's pictures of `program` (empty without a test output folder).
 std::filesystem::path CatalogueFolder(const std::string& program);
+
+// The list of the windows the running test opened in `language` over `program`'s folder (empty
+// without a test output folder).
+std::filesystem::path OpenedList(const std::string& program, TextLanguage language);
 
 // The window, of class `declared` exactly, checked in `language` with its picture kept; every
 // finding a test failure.
