@@ -115,6 +115,8 @@ TEST(DownloadWindowCatalogue, CollectiveAndUsbSavesInEnglishAndInJapanese) {
       dialog.resize(900, 360);
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      // The saving of several cameras is told apart from the one camera's save by its title.
+      EXPECT_EQ(dialog.windowTitle(), language == TextLanguage::kJapanese ? "USB 保存中" : "USB Saving");
       ExpectInCatalogue<USBSaveDlg>("pelmora", dialog, language);
     }
     {
@@ -144,6 +146,7 @@ TEST(DownloadWindowCatalogue, CollectiveAndUsbSavesInEnglishAndInJapanese) {
       dialog.OnInitDialog();
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      EXPECT_EQ(dialog.windowTitle(), language == TextLanguage::kJapanese ? "USB 保存   DA-8-1" : "USB Save   DA-8-1");
       // The recorded top and bottom, the free space, the frames that fit and the range's size are values.
       ExpectInCatalogue<USBSaveSingleDlg>("pelmora", dialog, language, {},
                                           {.valueControls = {"id1779", "id1778", "id1776", "id1777", "id1768", "id1769", "id1864"}});
