@@ -1,7 +1,8 @@
 // More download windows in the window catalogue (common/ui/testing/WindowCatalogue.h), each in
 // English and in Japanese, opened directly over fake camera documents: the collective Download
 // dialog with three scenes of two cameras, the USB saving of several cameras' memory and the USB
-// save of one camera's memory segment.
+// save of one camera's memory segment. Each is checked at the size it opens at, as a user first
+// sees it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -99,7 +100,6 @@ TEST(DownloadWindowCatalogue, CollectiveAndUsbSavesInEnglishAndInJapanese) {
     {
       CdlFixture f;
       CContDownloadDlg& dialog = f.Open();
-      dialog.resize(1000, 420);
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       // The total size is a value.
@@ -112,7 +112,6 @@ TEST(DownloadWindowCatalogue, CollectiveAndUsbSavesInEnglishAndInJapanese) {
       UsbBar bar;
       USBSaveDlg dialog(&plan, &bar, true);
       dialog.OnInitDialog();
-      dialog.resize(900, 360);
       dialog.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       // The saving of several cameras is told apart from the one camera's save by its title.
