@@ -28,11 +28,14 @@ void CLuvexDoc::CreatePlayThread() {
   playThread_ = NewPlayThread();
   if (!playThread_) return;
   playThread_->SetFrame(GetViewFrame());
-  ulvo::ResumeThread(playThread_->handle);
-  playThread_->WaitStarted();
+  // The stored rate is the document's before the wait for the thread: that wait keeps the
+  // windows alive, and a window activated meanwhile fills the shared bar from this document.
   std::string rate = "15";
   if (AppOptions* options = DocOptions()) rate = options->program.playRate;
   ApplyPlayRateText(rate);
+  ulvo::ResumeThread(playThread_->handle);
+  playThread_->WaitStarted();
+  PostRateChange();
 }
 
 std::unique_ptr<CLuvexPlayThread> CLuvexDoc::NewPlayThread() {
@@ -145,8 +148,13 @@ int CLuvexDoc::SetPlayRateText(const std::string& text) {
 void CLuvexDoc::ApplyPlayRateText(const std::string& text) {
   const double value = std::atof(text.c_str());
   if (static_cast<long>(value) != 0) {
-    std::lock_guard lock(rateLock);
-    playRate.SetIndex(playRate.FindNearestIndex(value));
+    {
+      std::lock_guard lock(rateLock);
+      playRate.SetIndex(playRate.FindNearestIndex(value));
+    }
+    // A rate is played in its own direction: a forward rate after a reverse one goes forward.
+    UpdatePlayDirection();
+    PostRateChange();
     return;
   }
   SetPlayRateText(text);

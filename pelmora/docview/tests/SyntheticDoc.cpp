@@ -13,6 +13,7 @@
 
 #include "pelmora/docview/LuvexChildFrame.h"
 #include "pelmora/docview/LuvexView.h"
+#include "pelmora/docview/PlayThread.h"
 #include "pelmora/docview/ToolBarjd.h"
 #include "pelmora/framecmds/DocViewJoin.h"
 #include "pelmora/shell/ControlBars.h"
@@ -44,6 +45,24 @@ bool SyntheticDoc::OnOpenDocument(const std::string& path) {
   typeText = "Synthetic";
   MakeFrames(count);
   return true;
+}
+
+namespace {
+
+class LatePlayThread : public CLuvexPlayThread {
+ public:
+  using CLuvexPlayThread::CLuvexPlayThread;
+  void WaitStarted() override {
+    QApplication::processEvents();
+    CLuvexPlayThread::WaitStarted();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<CLuvexPlayThread> SyntheticDoc::NewPlayThread() {
+  if (!lateThreadStart.load()) return CLuvexDoc::NewPlayThread();
+  return std::make_unique<LatePlayThread>("Player", this, GetViewFrame());
 }
 
 void SyntheticDoc::MakeFrames(int count) {

@@ -51,6 +51,11 @@ class SyntheticDoc : public CLuvexDoc {
   // Sets up N frames in one block without a file.
   void MakeFrames(int count);
 
+  // Set: the player thread of a document opened meanwhile starts late, so the wait for it runs
+  // the events that came in the meantime first (as on a busy machine).
+  static inline std::atomic<bool> lateThreadStart{false};
+  std::unique_ptr<CLuvexPlayThread> NewPlayThread() override;
+
   int frames = 100;
   int tableType = -1;
   int docType = 7;

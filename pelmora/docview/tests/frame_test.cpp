@@ -294,6 +294,35 @@ TEST_F(FrameTest, PlaysStepsAndSeeksWithTheBarFilled) {
   EXPECT_EQ(bar->GetControlText(CToolBarjd::IDC_ZOOM), "100");
 }
 
+// The window of a recording can take the shared bar while its player thread starts (that wait
+// keeps the windows alive): the bar shows the stored rate, and playback goes forward at it.
+TEST_F(FrameTest, AWindowActivatedWhileThePlayerStartsShowsTheStoredRate) {
+  world_->options.program.playRate = "60";
+  SyntheticDoc::lateThreadStart = true;
+  bool activated = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [this, &activated] {
+        for (QMdiSubWindow* window : world_->manager->MdiArea()->subWindowList()) {
+          if (auto* frame = dynamic_cast<CLuvexChildFrame*>(window)) {
+            frame->OnMDIActivate(true);
+            activated = true;
+          }
+        }
+      },
+      Qt::QueuedConnection);
+  SyntheticDoc* doc = world_->Open("late.pkv", 300);
+  SyntheticDoc::lateThreadStart = false;
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(activated) << "the window took the bar before its player had started";
+  QApplication::processEvents();
+  EXPECT_EQ(Bar()->SelectedRateText(), "60");
+  EXPECT_EQ(doc->GetPlayRateText(), "60");
+  doc->Play();
+  EXPECT_TRUE(WaitFor([&] { return doc->GetCurrentPos().frame >= 30; })) << doc->GetCurrentPos().frame;
+  doc->Stop();
+}
+
 // A view that takes its time to draw.
 class BusyView : public CLuvexView {
  public:
