@@ -35,7 +35,6 @@ void CLuvexDoc::CreatePlayThread() {
   ApplyPlayRateText(rate);
   ulvo::ResumeThread(playThread_->handle);
   playThread_->WaitStarted();
-  PostRateChange();
 }
 
 std::unique_ptr<CLuvexPlayThread> CLuvexDoc::NewPlayThread() {
@@ -148,13 +147,8 @@ int CLuvexDoc::SetPlayRateText(const std::string& text) {
 void CLuvexDoc::ApplyPlayRateText(const std::string& text) {
   const double value = std::atof(text.c_str());
   if (static_cast<long>(value) != 0) {
-    {
-      std::lock_guard lock(rateLock);
-      playRate.SetIndex(playRate.FindNearestIndex(value));
-    }
-    // A rate is played in its own direction: a forward rate after a reverse one goes forward.
-    UpdatePlayDirection();
-    PostRateChange();
+    std::lock_guard lock(rateLock);
+    playRate.SetIndex(playRate.FindNearestIndex(value));
     return;
   }
   SetPlayRateText(text);
