@@ -181,7 +181,7 @@ class JdPlay : public GnComPlay {
   // The range kind of the conversion texts (the recording trigger mode).
   int16_t TriggerModeCode() const { return GetRecMethod(); }
   bool IsBlockMode() const { return TriggerMode() == 4; }
-  bool Flag0() const { return (m_record.U32(188) & 1u) != 0; }
+  bool Flag0() const { return jd_flags::EstFlag(m_record); }
   bool Flag5() const { return ((m_record.U32(188) >> 5) & 1u) != 0; }
   bool Flag6() const { return ((m_record.U32(188) >> 6) & 1u) != 0; }
   uint8_t AeSwitch() const { return m_record.U8(204); }
