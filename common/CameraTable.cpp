@@ -47,13 +47,26 @@ bool ParseCameraNumber(const std::string& text, int32_t& number) {
   return true;
 }
 
-// The notice of a table that cannot be read, in the program's language (the one it chose for its
-// user interface, which its libraries speak too): every program that shows it tells a new user
-// in words of the session.
+// The table's notices are in the program's language (the one it chose for its user interface,
+// which its libraries speak too): every program that shows them tells its user in words of the
+// session.
+bool InJapanese() { return ulvo::LanguageFromLocale() == ulvo::kStringTableJapanese; }
+
+// A table that cannot be read: a new user's.
 std::string NoTableText(const std::string& path) {
-  if (ulvo::LanguageFromLocale() == ulvo::kStringTableJapanese)
+  if (InJapanese())
     return "カメラが登録されていません。\n(" + path + " が見つかりません。)";
   return "No Camera Registration.\n(" + path + " was not found.)";
+}
+
+// A table that cannot be written: the file could not be created (with the system's reason), or
+// it was left incomplete.
+std::string CannotCreateText(const std::string& path, int err) {
+  return (InJapanese() ? "ファイルを開けません。\n" : "Can't open\n") + path + ": " + std::strerror(err) + "\n";
+}
+
+std::string CannotWriteText(const std::string& path) {
+  return (InJapanese() ? "ファイルに書き込めません。\n" : "Can't write\n") + path + "\n";
 }
 
 }  // namespace
@@ -220,7 +233,7 @@ bool CTormavexJdTbl::Save(const std::string& pathArg) {
   if (!path.empty()) out.open(path, std::ios::binary | std::ios::trunc);
   if (path.empty() || !out) {
     const int err = errno;
-    lastError_ = "Can't open\n" + path + ": " + std::strerror(err ? err : ENOENT) + "\n";
+    lastError_ = CannotCreateText(path, err ? err : ENOENT);
     return false;
   }
   for (int n = 1; n <= last; ++n) {
@@ -230,7 +243,7 @@ bool CTormavexJdTbl::Save(const std::string& pathArg) {
   }
   out.close();
   if (!out) {
-    lastError_ = "Can't write\n" + path + "\n";
+    lastError_ = CannotWriteText(path);
     return false;  // a table that was not written completely is no success
   }
   return true;

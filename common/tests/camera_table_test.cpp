@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/CameraModels.h"
 #include "common/tests/logs_test_util.h"
 #include "ulvolib/Utility/StringTableText.h"
@@ -122,10 +125,35 @@ TEST(CameraTable, FilesThatCannotBeOpened) {
     EXPECT_EQ(table.LastErrorText(), expected) << language;
   }
   ulvo::SetThreadLanguage(0);
+}
 
+// A table that cannot be written tells why in the program's language: a folder that does not
+// exist gives the file that could not be created and the system's reason; a device that takes
+// no data (the disk full) gives the file left incomplete.
+TEST(CameraTable, TablesThatCannotBeWrittenAreToldInTheProgramsLanguage) {
+  TempDir dir;
+  CTormavexJdTbl table;
   table.entries.push_back(Camera("a", "qv8", "", "1"));
-  EXPECT_FALSE(table.Save(dir / "no/such/folder/t.tbl"));
-  EXPECT_EQ(table.LastErrorText().rfind("Can't open\n", 0), 0u);
+  const std::string noFolder = dir / "no/such/folder/t.tbl";
+  const std::string full = "/dev/full";
+  const std::string reason = std::string(": ") + std::strerror(ENOENT) + "\n";
+  struct Case {
+    int language;
+    std::string path, text;
+  };
+  for (const Case& c : {Case{ulvo::kStringTableEnglish, noFolder, "Can't open\n" + noFolder + reason},
+                        Case{ulvo::kStringTableJapanese, noFolder, "ファイルを開けません。\n" + noFolder + reason},
+                        Case{ulvo::kStringTableEnglish, full, "Can't write\n" + full + "\n"},
+                        Case{ulvo::kStringTableJapanese, full, "ファイルに書き込めません。\n" + full + "\n"}}) {
+    SCOPED_TRACE(c.text);
+    ulvo::SetThreadLanguage(c.language);
+    EXPECT_FALSE(table.Save(c.path));
+    EXPECT_EQ(table.LastErrorText(), c.text);
+  }
+  ulvo::SetThreadLanguage(0);
+  // A table written whole clears the last notice.
+  EXPECT_TRUE(table.Save(dir / "t.tbl"));
+  EXPECT_EQ(table.LastErrorText(), "");
 }
 
 TEST(CameraTable, LookupNamePrefersAHeadMatch) {
