@@ -150,7 +150,7 @@ void ExpectCatalogued(QWidget& window, const std::type_info& declared, const std
   const std::string picture = name + (variant.empty() ? "" : "-" + variant) + (language == TextLanguage::kJapanese ? "-ja" : "-en");
   const fs::path folder = CatalogueFolder(program);
   if (!folder.empty()) SaveWindowPicture(window, folder / (picture + ".png"));
-  const std::vector<std::string> findings = CheckWindowTexts(window, language, options);
+  const std::vector<std::string> findings = CheckWindowTexts(window, language, options, program);
   ListOpened(program, picture, language, findings);
   const std::string lines = std::accumulate(findings.begin(), findings.end(), std::string(),
                                             [](std::string all, const std::string& line) { return all + "\n  " + line; });

@@ -156,11 +156,11 @@ bool IsLabelText(const QString& text) {
   return !text.contains('%') && letters.match(text).hasMatch();
 }
 
-// The English texts of every string table of the suite whose Japanese table has a text of its
+// The English texts of each string table of the suite whose Japanese table has a text of its
 // own for them (resources/strings/<table>_1033.txt against <table>_1041.txt, and the Japanese
-// tables' "[texts]" lines, which give the Japanese of an English text the code names).
+// tables' "[texts]" lines, which give the Japanese of an English text the code names), by table.
 struct EnglishForms {
-  std::map<QString, QString> japaneseOf;
+  std::map<std::string, std::map<QString, QString>> japaneseOf;  // table name -> English -> Japanese
   std::string error;
 };
 
@@ -177,12 +177,14 @@ const EnglishForms& TablesEnglishForms() {
     for (const auto& entry : fs::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
       if (name.size() < 9 || name.compare(name.size() - 9, 9, "_1041.txt") != 0) continue;
+      const std::string table = name.substr(0, name.size() - 9);
       const TableSections japanese = ReadTable(entry.path());
-      const TableSections english = ReadTable(folder / (name.substr(0, name.size() - 9) + "_1033.txt"));
-      const auto add = [&out](const std::string& en, const std::string& ja) {
+      const TableSections english = ReadTable(folder / (table + "_1033.txt"));
+      std::map<QString, QString>& forms = out.japaneseOf[table];
+      const auto add = [&forms](const std::string& en, const std::string& ja) {
         const QString shownEnglish = TableTextShown(en), shownJapanese = TableTextShown(ja);
         if (shownEnglish != shownJapanese && IsLabelText(shownEnglish) && HasJapanese(shownJapanese))
-          out.japaneseOf.emplace(shownEnglish, shownJapanese);
+          forms.emplace(shownEnglish, shownJapanese);
       };
       for (const auto& [section, lines] : japanese) {
         if (section == "texts") {
@@ -198,6 +200,51 @@ const EnglishForms& TablesEnglishForms() {
     return out;
   }();
   return forms;
+}
+
+// The string tables whose texts a program's windows show, by the program's folder: its own and
+// those of the libraries it is built with or loaded by (an add-in speaks its host's texts too).
+// A folder not listed (the shared windows of common/ and platform/, shown by every program)
+// takes every table.
+const std::vector<std::string>* ProgramTables(const std::string& program) {
+  static const std::map<std::string, std::vector<std::string>> tables = {
+      {"pelmora", {"strings", "qvutility", "cif2pkvd"}},
+      {"addin", {"quillon", "strings"}},
+      {"convoya", {"convoya", "strings"}},
+      {"qvutility", {"qvutility"}},
+      {"cif2pkvd", {"cif2pkvd"}},
+      {"difalo", {"difalo"}},
+      {"lkb", {"lkb"}},
+      {"apcmd", {"qvapcmd"}},
+      {"netconfig", {"nyvanet"}},
+      {"setup", {"gatevo", "tabrise"}},
+      {"zeloax3", {"zeloax3"}},
+      {"zelov56", {"zelov5", "zelov6"}},
+      {"reelscope", {"reelscope"}},
+      {"pkvdconv", {"pkvdconv"}},
+      {"findkelv", {}},
+      {"jd_pkvd_fc", {}},
+  };
+  const auto it = tables.find(program);
+  return it == tables.end() ? nullptr : &it->second;
+}
+
+// The Japanese of a text that the program's tables give as the English form of one, if any.
+std::optional<QString> JapaneseOf(const QString& text, const std::string& program) {
+  const auto& byTable = TablesEnglishForms().japaneseOf;
+  const auto lookUp = [&text](const std::map<QString, QString>& forms) -> std::optional<QString> {
+    if (const auto it = forms.find(text); it != forms.end()) return it->second;
+    return std::nullopt;
+  };
+  if (const std::vector<std::string>* own = ProgramTables(program)) {
+    for (const std::string& table : *own)
+      if (const auto it = byTable.find(table); it != byTable.end())
+        if (auto japanese = lookUp(it->second)) return japanese;
+    return std::nullopt;
+  }
+  for (const auto& [table, forms] : byTable)
+    if (auto japanese = lookUp(forms)) return japanese;
+  return std::nullopt;
 }
 
 bool IsBareNumber(const QString& text) {
@@ -227,8 +274,8 @@ using platform::window::kTitleBarPixels;
 
 class Checker {
  public:
-  Checker(QWidget& window, TextLanguage language, const WindowCheckOptions& options)
-      : window_(window), language_(language), options_(options) {}
+  Checker(QWidget& window, TextLanguage language, const WindowCheckOptions& options, const std::string& program)
+      : window_(window), language_(language), options_(options), program_(program) {}
 
   std::vector<std::string> Run() {
     if (language_ == TextLanguage::kJapanese && !TablesEnglishForms().error.empty())
@@ -269,9 +316,8 @@ class Checker {
     if (language_ == TextLanguage::kJapanese && HasEnglishWord(text))
       Add(w, QStringLiteral("%1 \"%2\" is English").arg(what, text));
     if (language_ == TextLanguage::kJapanese) {
-      const auto& forms = TablesEnglishForms().japaneseOf;
-      if (const auto it = forms.find(Shown(text).trimmed()); it != forms.end())
-        Add(w, QStringLiteral("%1 \"%2\" is the English form of \"%3\"").arg(what, text, it->second));
+      if (const std::optional<QString> japanese = JapaneseOf(Shown(text).trimmed(), program_))
+        Add(w, QStringLiteral("%1 \"%2\" is the English form of \"%3\"").arg(what, text, *japanese));
     }
   }
 
@@ -470,14 +516,16 @@ class Checker {
   QWidget& window_;
   TextLanguage language_;
   const WindowCheckOptions& options_;
+  const std::string program_;
   std::vector<std::string> findings_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options) {
+std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options,
+                                          const std::string& program) {
   QApplication::processEvents();
-  return Checker(window, options.onlyLanguage.value_or(language), options).Run();
+  return Checker(window, options.onlyLanguage.value_or(language), options, program).Run();
 }
 
 void SaveWindowPicture(QWidget& window, const std::filesystem::path& path) {
@@ -505,9 +553,9 @@ void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string
 }
 
 void ExpectWindowWhole(QWidget& window, TextLanguage language, const std::string& name,
-                       const WindowCheckOptions& options) {
+                       const WindowCheckOptions& options, const std::string& program) {
   KeepWindowPicture(window, language, name);
-  const std::vector<std::string> findings = CheckWindowTexts(window, language, options);
+  const std::vector<std::string> findings = CheckWindowTexts(window, language, options, program);
   const std::string lines = std::accumulate(findings.begin(), findings.end(), std::string(),
                                             [](std::string all, const std::string& line) { return all + "\n  " + line; });
   EXPECT_TRUE(findings.empty()) << name << ":" << lines;

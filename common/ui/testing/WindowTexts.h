@@ -35,7 +35,13 @@ struct WindowCheckOptions {
 };
 
 // The findings of one window (and its visible children), one line each naming the control.
-std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options = {});
+// `program` is the top-level folder of the program that shows the window ("pelmora", "difalo"):
+// in Japanese a text is the English form of a Japanese one only by the string tables that program
+// shows texts of (its own and those of the libraries it is built with or loaded by), not by
+// another program's. Without a program, or for the windows of common/ and platform/ that every
+// program shows, every table of the suite counts.
+std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options = {},
+                                          const std::string& program = {});
 
 // Saves a picture of the window, its title above it, at `path` (folders made).
 void SaveWindowPicture(QWidget& window, const std::filesystem::path& path);
@@ -43,8 +49,9 @@ void SaveWindowPicture(QWidget& window, const std::filesystem::path& path);
 // Keeps a picture of the window under the test output folder as <en|ja>/<name>.png.
 void KeepWindowPicture(QWidget& window, TextLanguage language, const std::string& name);
 
-// The window checked, its picture kept as `name` and every finding a test failure.
+// The window checked (over the string tables of `program`, as CheckWindowTexts), its picture kept
+// as `name` and every finding a test failure.
 void ExpectWindowWhole(QWidget& window, TextLanguage language, const std::string& name,
-                       const WindowCheckOptions& options = {});
+                       const WindowCheckOptions& options = {}, const std::string& program = {});
 
 }  // namespace pelmora::uitest

@@ -1,5 +1,6 @@
 // The window check of the catalogue (common/ui/testing/WindowTexts.h) on small windows of its
-// own: texts a program gives the same in both languages, and file names inside Japanese text.
+// own: texts a program gives the same in both languages, file names inside Japanese text, and
+// the string tables a window's English forms are taken from.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -83,6 +84,31 @@ TEST(WindowTexts, AFileNameInsideAJapaneseSentenceIsNotEnglish) {
     EXPECT_EQ(std::any_of(findings.begin(), findings.end(), [](const std::string& f) { return f.find("is English") != std::string::npos; }),
               c.english)
         << c.text;
+  }
+}
+
+// In Japanese a text is blamed as the English form of a Japanese one by the string tables of the
+// window's program and of the libraries it shows texts of, not by another program's: "STOP" has
+// a Japanese text in the main program's table alone, "SETTING" in the utility's, which the main
+// program is built with. A window of no program, or of common/, is checked against every table.
+TEST(WindowTexts, EnglishFormsCountByTheTablesOfTheWindowsProgram) {
+  TextsWindow window(QStringLiteral("確認"), {QStringLiteral("STOP"), QStringLiteral("SETTING")}, {});
+  const auto englishForm = [](const std::vector<std::string>& findings, const std::string& text) {
+    return std::any_of(findings.begin(), findings.end(), [&](const std::string& f) {
+      return f.find("\"" + text + "\" is the English form of") != std::string::npos;
+    });
+  };
+  const struct {
+    const char* program;
+    bool stop, setting;
+  } cases[] = {
+      {"pelmora", true, true}, {"qvutility", false, true}, {"difalo", false, false},
+      {"zeloax3", false, false}, {"common", true, true}, {"", true, true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> findings = CheckWindowTexts(window, TextLanguage::kJapanese, {}, c.program);
+    EXPECT_EQ(englishForm(findings, "STOP"), c.stop) << c.program;
+    EXPECT_EQ(englishForm(findings, "SETTING"), c.setting) << c.program;
   }
 }
 
