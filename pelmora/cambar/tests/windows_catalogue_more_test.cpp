@@ -5,14 +5,12 @@
 
 #include <QApplication>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/cambar/LoopStatusWindow.h"
 #include "pelmora/cambar/ZeloBusyDlg.h"
 #include "pelmora/cambar/tests/CamBarFakes.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace cambar_test {
 namespace {
@@ -23,26 +21,9 @@ using pelmora::cambar::kDocTypeWk;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseLanguageForBar(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
-
 TEST(CameraBarWindowCatalogue, LoopStatusAndSegmentWaitInEnglishAndInJapanese) {
-  ProgramTexts texts;
-  uitest::InBothLanguages(UseLanguageForBar, [&](TextLanguage language) {
+  uitest::ProgramTexts texts;
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       // Two cameras in VIEW and the loop of ten cycles switched on: its first cycle starts.
       BarFixture f;

@@ -3,8 +3,6 @@
 // as the bar shows it when the cameras are connected.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include <memory>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "common/ui/testing/WindowCatalogue.h"
 #include "pelmora/cambar/tests/CrossCameraDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace cambar_test {
 namespace {
@@ -19,12 +18,6 @@ namespace {
 using namespace pelmora;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 struct TimingCameras : BarFixture {
   ~TimingCameras() {
@@ -39,7 +32,7 @@ struct TimingCameras : BarFixture {
 };
 
 TEST(CameraBarWindowCatalogue, TimingReportInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     TimingCameras f;
     // Four cameras, the longest timing text last: every column of every line whole.
     CrossCameraDoc& left = f.Doc(kDocTypeJd, 1, "jdr4", "LEFT-1");

@@ -5,7 +5,6 @@
 // dialog over a frame of colour bars.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include <cstring>
@@ -23,18 +22,13 @@
 #include "pelmora/convdlg/tests/JobDocs.h"
 #include "pelmora/convdlg/tests/TestKit.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora::testing {
 namespace {
 
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 void Show(QWidget& window) {
   window.show();
@@ -61,17 +55,15 @@ class BarsSource : public CutOutPreviewSource {
 
 class ConversionWindowCatalogue : public ::testing::Test {
  protected:
-  // The conversion texts from the program's table, as the program's start sets them.
-  void SetUp() override { SetConversionTextSource([](int id) { return LoadString(id); }); }
-  void TearDown() override { SetConversionTextSource(nullptr); }
-
   TestEnv env_;
   FakeVolumes volumes_;
   TempFolder folder_;
+  // The conversion texts from the program's table, as the program's start sets them.
+  uitest::ConversionTexts conversionTexts_;
 };
 
 TEST_F(ConversionWindowCatalogue, JobWindowWithItsWizardAndRangeDialog) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     JobDoc first(folder_.Path("rec0.pkv")), second(folder_.Path("rec1.pkv"));
     ContFCParams jobs;
     MakeJobs(jobs, {&first, &second}, 3, folder_.Path());
@@ -106,7 +98,7 @@ TEST_F(ConversionWindowCatalogue, JobWindowWithItsWizardAndRangeDialog) {
 }
 
 TEST_F(ConversionWindowCatalogue, StopQuestionAndQualityDialogs) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       CFormatConvStopDlg dialog;
       Show(dialog);
@@ -127,7 +119,7 @@ TEST_F(ConversionWindowCatalogue, StopQuestionAndQualityDialogs) {
 }
 
 TEST_F(ConversionWindowCatalogue, SaveDialogs) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       JobDoc doc(folder_.Path("shot.pkv"));
       FCParam job;
@@ -153,7 +145,7 @@ TEST_F(ConversionWindowCatalogue, SaveDialogs) {
 
 TEST_F(ConversionWindowCatalogue, CutOut) {
   BarsSource bars;
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     CCustomCutOutImg dialog(&bars, 160, 120, CutRect{}, -80, -60, 100, 0, 0);
     dialog.InitDialog();
     Show(dialog);

@@ -5,47 +5,24 @@
 // sees it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include <memory>
 #include <string>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/conversion/ConversionTexts.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/devdoc/ContDownloadParam.h"
 #include "pelmora/devdoc/USBSaveDlg.h"
 #include "pelmora/devdoc/USBSaveSingleDlg.h"
 #include "pelmora/devdoc/tests/cont_download_fixture.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora {
 namespace {
 
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows and the conversion (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-    SetConversionTextSource([](int id) { return LoadString(id); });
-  }
-  ~ProgramTexts() {
-    SetConversionTextSource(nullptr);
-    SetCamParamTextSource(nullptr);
-  }
-};
 
 // A camera with a USB drive plugged in: its name and the recorded frames of its memory.
 class UsbCamera : public testing::FakeCamDoc {
@@ -95,8 +72,9 @@ SceneParam UsbScene(CDevCtlDoc* doc, int segment, int cameraNumber, const std::s
 }
 
 TEST(DownloadWindowCatalogue, CollectiveAndUsbSavesInEnglishAndInJapanese) {
-  ProgramTexts texts;
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::ProgramTexts texts;
+  uitest::ConversionTexts conversion;
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       CdlFixture f;
       CContDownloadDlg& dialog = f.Open();

@@ -5,7 +5,6 @@
 // plain download and one that converts while it downloads).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include "common/ui/testing/WindowCatalogue.h"
@@ -16,6 +15,7 @@
 #include "pelmora/devdoc/testing/FakeCamDoc.h"
 #include "pelmora/devdoc/tests/DevDocTestHosts.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -23,14 +23,6 @@ namespace {
 
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-// The program's language and its texts through the toolkit (0: English again, as the tests' main
-// sets it).
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 class RecordingCamera : public testing::FakeCamDoc {
  public:
@@ -48,7 +40,7 @@ class RecordingCamera : public testing::FakeCamDoc {
 TEST(DownloadWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
   platform::window::MessageBoxScript boxes;
   testing::TempFolder folder;
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       RecordingCamera camera;
       CPkvdFileSelect dialog(&camera, false, camera.m_fileFilters, "pkv", "CamA.pkv", 0);

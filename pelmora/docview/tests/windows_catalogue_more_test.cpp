@@ -7,52 +7,30 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/docview/PointListDlg.h"
 #include "pelmora/docview/ReticleCfgSheet.h"
 #include "pelmora/docview/tests/SyntheticDoc.h"
-#include "pelmora/docview/tests/TestFolder.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
 namespace {
 
-namespace fs = std::filesystem;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
-
 TEST(DocViewWindowCatalogue, PointListAndItsSettingsInEnglishAndInJapanese) {
-  ProgramTexts texts;
-  const fs::path dir = testkit::FreshTestFolder("catalogue");
+  uitest::ProgramTexts texts;
+  const uitest::ScratchFolder folder("docview_catalogue");
   platform::window::MessageBoxScript boxes;
   {
-    testkit::DocViewWorld world(dir.string());
-    uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+    testkit::DocViewWorld world(folder.path().string());
+    uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
       testkit::SyntheticDoc* doc = world.Open(language == TextLanguage::kJapanese ? "ja.pkv" : "en.pkv", 10);
       ASSERT_NE(doc, nullptr);
       const FramePos at{0, 0};
@@ -77,7 +55,6 @@ TEST(DocViewWindowCatalogue, PointListAndItsSettingsInEnglishAndInJapanese) {
       world.manager->OnCloseAll();
     });
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

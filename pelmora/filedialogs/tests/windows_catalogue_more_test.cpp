@@ -4,24 +4,19 @@
 // the list-styled open dialog of a recording's related waveform files (the graph bar), and the
 // save dialog of a data cartridge's recorded file.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <QApplication>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/appimages/CompositeEntry.h"
 #include "pelmora/filedialogs/CompositeFileDlg.h"
 #include "pelmora/filedialogs/FileDialog.h"
 #include "pelmora/filedialogs/LuvexFileSaveDlg.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora {
 namespace {
@@ -29,23 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
 
 // Runs the dialog as its command does; `check` checks it once it is up, and Cancel ends it.
 void RunChecked(CFileDlg2& dialog, const std::function<void(QWidget& window)>& check) {
@@ -57,13 +35,12 @@ void RunChecked(CFileDlg2& dialog, const std::function<void(QWidget& window)>& c
 }
 
 TEST(FileDialogsWindowCatalogue, OpenAndSaveDialogsInEnglishAndInJapanese) {
-  ProgramTexts texts;
-  const fs::path dir = fs::path(::testing::TempDir()) / ("filedialogs_catalogue_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  uitest::ProgramTexts texts;
+  const uitest::ScratchFolder scratch("filedialogs_catalogue");
+  const fs::path& dir = scratch.path();
   for (const char* name : {"site.jpg", "plan.bmp", "20250101120000.vwf", "CamA.pkv"}) std::ofstream(dir / name) << "x";
   const std::string folder = dir.string() + "/";
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       CTormavexJdTblCmpst entry;
       entry.fitByHeight = true;
@@ -87,7 +64,6 @@ TEST(FileDialogsWindowCatalogue, OpenAndSaveDialogsInEnglishAndInJapanese) {
       RunChecked(dialog, [&](QWidget& window) { ExpectInCatalogue<CLuvexFileSaveDlg>("pelmora", window, language); });
     }
   });
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,35 +9,17 @@
 
 #include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/links/DbgShellIfDlg.h"
 #include "pelmora/links/LkbHistoryDlg.h"
 #include "pelmora/links/tests/LinksTestEnv.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora::links_test {
 namespace {
 
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
 
 struct SilentShellBar : IDbgShellBar {
   int SendDbgShellCommand(int, const std::string&) override { return 0; }
@@ -46,14 +28,14 @@ struct SilentShellBar : IDbgShellBar {
 };
 
 TEST(LinksWindowCatalogue, ShellWindowAndHistoryChoiceInEnglishAndInJapanese) {
-  ProgramTexts texts;
+  uitest::ProgramTexts texts;
   const std::string folder = FreshFolder("catalogue");
   const std::string a = folder + "a.ini", b = folder + "b.ini";
   WriteText(a, "[GENERAL]\nFILE=/rec/x.avi\nFCV=\nFNO=1\n");
   WriteText(b, "[GENERAL]\nFILE=/rec/x.avi\nFCV=\nFNO=2\n");
   const std::string history = folder + "lkb_history.txt";
   WriteText(history, "/rec/x.avi," + a + "\n/rec/x.avi," + b + "\n");
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       SilentShellBar bar;
       CDBGShellIfDlg window(bar, folder + "Pelmora.ini");

@@ -13,12 +13,10 @@
 
 #include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
-#include "pelmora/conversion/ConversionTexts.h"
 #include "pelmora/options/OptionsCommand.h"
 #include "pelmora/options/tests/OptionTestKit.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "platform/window/MessageBox.h"
 
 namespace pelmora {
@@ -26,25 +24,6 @@ namespace {
 
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows and the conversion (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-    SetConversionTextSource([](int id) { return LoadString(id); });
-  }
-  ~ProgramTexts() {
-    SetConversionTextSource(nullptr);
-    SetCamParamTextSource(nullptr);
-  }
-};
 
 // Each page of the sheet shown in turn and checked by `check` as "<page>" (its number from 1),
 // then Cancel.
@@ -61,8 +40,9 @@ void CheckEveryPage(QDialog& dialog, const std::function<void(const std::string&
 }
 
 TEST(OptionSheetsWindowCatalogue, EveryPageInEnglishAndInJapanese) {
-  ProgramTexts texts;
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::ProgramTexts texts;
+  uitest::ConversionTexts conversion;
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     QTemporaryDir dir;
     AppOptions options;
     options.optionsPath = (dir.path() + "/Pelmora.ini").toStdString();

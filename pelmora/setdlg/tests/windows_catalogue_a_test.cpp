@@ -54,6 +54,7 @@
 #include "pelmora/setdlg/tests/PickerTestDoc.h"
 #include "pelmora/setdlg/tests/QvParameterSetTestDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace setdlg_catalogue_test {
 namespace {
@@ -65,9 +66,7 @@ using uitest::TextLanguage;
 // The program's language, its texts through the toolkit and the camera documents' setting texts
 // (0: English again, as the tests' main sets it).
 void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
+  uitest::UseProgramLanguage(language);
   if (language == 0) SetCamParamTextSource(nullptr);
   else SetCamParamTextSource([](int id) { return LoadString(id); });
 }

@@ -6,7 +6,6 @@
 // camera documents as the grid and the camera windows open them.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -53,6 +52,7 @@
 #include "pelmora/setdlg/tests/PickerTestDoc.h"
 #include "pelmora/setdlg/tests/QvParameterSetTestDoc.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace setdlg_test {
 // The DA-8 camera of the QV Detail settings' tests (qvparameterset_dlg_test.cpp).
@@ -66,14 +66,6 @@ using namespace pelmora;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 using uitest::WindowCheckOptions;
-
-// The program's language and its texts through the toolkit (0: English again, as the tests' main
-// sets it).
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 // Builds and shows the window, as its DoModal does.
 template <class Window>
@@ -149,7 +141,7 @@ struct NoParameterSetHosts {
 };
 
 TEST(SetDlgWindowCatalogueB, GridPickersInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     picker_test::ScopedPickerHosts hosts;
     picker_test::GridDouble grid;
     const PickerGridLink link = grid.Link();
@@ -227,7 +219,7 @@ TEST(SetDlgWindowCatalogueB, GridPickersInEnglishAndInJapanese) {
 }
 
 TEST(SetDlgWindowCatalogueB, MultiExposureAndTriggerDialogsInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       setdlg_test::IITestDoc doc;
       doc.multi = true;
@@ -252,7 +244,7 @@ TEST(SetDlgWindowCatalogueB, MultiExposureAndTriggerDialogsInEnglishAndInJapanes
 }
 
 TEST(SetDlgWindowCatalogueB, DetailSettingsInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     NoParameterSetHosts hosts;
     // The trigger frames, the AE cycle and the first and last block and frame are the camera's.
     const WindowCheckOptions detailValues{.valueControls = Ids({1245, 1559, 1243, 1207, 1242, 1208}), .dataControls = {}};
@@ -283,7 +275,7 @@ TEST(SetDlgWindowCatalogueB, DetailSettingsInEnglishAndInJapanese) {
 }
 
 TEST(SetDlgWindowCatalogueB, RecordingRateAndResetDialogsInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       framedlg_test::FrameTestDoc doc{"1", "qv8"};
       doc.hasTrec = true;
@@ -357,7 +349,7 @@ class SyncCameras : public ISyncRecCameras {
 };
 
 TEST(SetDlgWindowCatalogueB, SynchronousRecordingDialogsInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     NullSyncBar bar;
     SyncCameras cameras;
     SyncDoc qv(1, "qv5"), jd(6, "jd3");
@@ -404,7 +396,7 @@ TEST(SetDlgWindowCatalogueB, SynchronousRecordingDialogsInEnglishAndInJapanese) 
 }
 
 TEST(SetDlgWindowCatalogueB, ScrollWarningAndSensorGainDialogsInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       setdlg_test::CommentScrollTestDoc qv("QV", "qv5");
       qv.x = "10";
@@ -444,7 +436,7 @@ TEST(SetDlgWindowCatalogueB, ScrollWarningAndSensorGainDialogsInEnglishAndInJapa
 TEST(SetDlgWindowCatalogueB, CameraConfigurationDialogsInEnglishAndInJapanese) {
   using camcfg_test::CamCfgTestDoc;
   using camcfg_test::CfgRecord;
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     // A DE-5 camera whose stored heads (a Q-HED on port 1) differ from those connecting now (a
     // YS-HED on port 2).
     CamCfgTestDoc doc("Cam", "0042");
@@ -465,7 +457,7 @@ TEST(SetDlgWindowCatalogueB, CameraConfigurationDialogsInEnglishAndInJapanese) {
 }
 
 TEST(SetDlgWindowCatalogueB, NumberAndFrameInputDialogsInEnglishAndInJapanese) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     setdlg_test::SetDlgTestDoc a;
     a.v["Item1"] = "42";
     a.v["PlayRate"] = "1000";
@@ -510,7 +502,7 @@ TEST(SetDlgWindowCatalogueB, NumberAndFrameInputDialogsInEnglishAndInJapanese) {
 
 TEST(SetDlgWindowCatalogueB, CustomFrameDialogsInEnglishAndInJapanese) {
   const FrameSettingHosts saved = CurrentFrameSettingHosts();
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     // The view angle choice of each camera kind, over a live image of the whole sensor.
     for (const char* type : {"wk1", "qv5", "qv8"}) {
       SCOPED_TRACE(type);

@@ -11,6 +11,7 @@
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/StateDispDlg.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "platform/window/QtWindow.h"
 
 namespace pelmora {
@@ -19,16 +20,10 @@ namespace {
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
 TEST(ShellWindowCatalogue, RecordingStatus) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "state_catalogue";
-  std::filesystem::create_directories(dir);
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  const uitest::ScratchFolder folder("state_catalogue");
+  const std::filesystem::path& dir = folder.path();
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     AppOptions options;
     options.optionsPath = (dir / "Pelmora.ini").string();
     // The texts of the states are the status file's; without one, the window's own.
@@ -40,7 +35,6 @@ TEST(ShellWindowCatalogue, RecordingStatus) {
     ExpectInCatalogue<CStateDispDlg>("pelmora", window, language);
     window.HideDialogWindow();
   });
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 // rows and columns (values) editable.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include "common/ui/testing/WindowCatalogue.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "pelmora/syncdisplay/ThmbLayoutSetDlg.h"
 
 namespace pelmora {
@@ -16,14 +16,8 @@ namespace {
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
 TEST(SyncDisplayWindowCatalogue, LayoutDialog) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     for (const int custom : {1, 0}) {
       CThmbLayoutSetDlg dialog;
       dialog.custom = custom;

@@ -4,17 +4,15 @@
 // waveform file among those found beside a recording.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include <memory>
 #include <vector>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
 #include "graph_fixture.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "pelmora/wave/GraphSettingsDlg.h"
 #include "pelmora/wave/WaveFileSelect.h"
 #include "pelmora/wave/YAxisRangeDlg.h"
@@ -27,16 +25,9 @@ using namespace graph_test;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
 TEST(WaveWindowCatalogue, GraphSettingsScaleAndFileChoice) {
   // The program's texts, as its start connects the shared controls to its string tables.
-  const UiHooks before = GetUiHooks();
-  InstallCommonUiHooks();
+  uitest::ProgramTexts texts;
   platform::window::MessageBoxScript boxes;
   std::vector<std::vector<std::uint8_t>> blocks;
   std::vector<addin::WaveBlockRef> refs;
@@ -51,7 +42,7 @@ TEST(WaveWindowCatalogue, GraphSettingsScaleAndFileChoice) {
     for (int c = 0; c < 3; ++c) config.AddChannelEntry(GraphChannelRecord(b, c, 0, 1, c < 2 ? 1 : 0, 0x0000FF));
   }
   for (const auto& block : blocks) refs.push_back(RefOf(block));
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       GraphSettingsDefaults defaults;
       CGVCfgDlg dialog(refs, config, nullptr, &defaults);
@@ -74,7 +65,6 @@ TEST(WaveWindowCatalogue, GraphSettingsScaleAndFileChoice) {
     // The paths are the files found.
     ExpectInCatalogue<CWaveFileSelect>("pelmora", choice, language);
   });
-  SetUiHooks(before);
 }
 
 }  // namespace

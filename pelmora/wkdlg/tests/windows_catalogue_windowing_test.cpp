@@ -6,7 +6,6 @@
 // both sessions and their texts checked as Japanese in each (none cut, none left English).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include "common/ui/testing/WindowCatalogue.h"
 #include "pelmora/docview/WindowingDlg.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "pelmora/wkdlg/WkNewFuncDlg.h"
 #include "pelmora/wkdlg/tests/FakeWkCamera.h"
 
@@ -23,18 +23,12 @@ namespace {
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
 QPushButton* DetailsButton(QWidget& dialog, int id) { return dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); }
 
 TEST(WkWindowingCatalogue, BothWindowingDialogsInJapaneseInEitherSession) {
   uitest::WindowCheckOptions japaneseAlone;
   japaneseAlone.onlyLanguage = TextLanguage::kJapanese;
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     wktest::FakeWkCamera camera;
     CWkNewFuncDlg owner(&camera);
     owner.show();

@@ -3,14 +3,10 @@
 // control bar, once fresh and once with the texts the bar gives it at the start of a cycle.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/camdocs/autoseq/AutoSeqDlg.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "platform/window/WindowTarget.h"
 
 namespace pelmora {
@@ -19,29 +15,12 @@ namespace {
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
-
 TEST(AutoSeqWindowCatalogue, StatusWindowInEnglishAndInJapanese) {
-  ProgramTexts texts;
+  uitest::ProgramTexts texts;
   platform::window::WindowTarget bar([](platform::window::UINT, platform::window::WPARAM, platform::window::LPARAM) {
     return platform::window::LRESULT{0};
   });
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     {
       CAutoSeqDlg dialog(bar.ref());
       dialog.ShowDialog();

@@ -7,13 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/camdocs/camgrid/DlgDispSet.h"
 #include "pelmora/camdocs/camgrid/tests/GridTestEnv.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora::grid_test {
 namespace {
@@ -21,25 +19,8 @@ namespace {
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
-
 TEST_F(GridTest, WindowCatalogueEveryPageOfBothColumnSets) {
-  ProgramTexts texts;
+  uitest::ProgramTexts texts;
   GridFakeDoc jd(6, "jdr5", "CAM-A"), qv(1, "qv5 ", "CAM-B");
   jd.Answer("GetRecSceneText", "3");
   jd.Answer("GetRecGainText", "0dB");
@@ -47,7 +28,7 @@ TEST_F(GridTest, WindowCatalogueEveryPageOfBothColumnSets) {
   qv.m_strState = "VIEW";
   bool jdScreen = false;
   CurrentCameraGridHosts().jdGuiCompatible = [&jdScreen] { return jdScreen; };
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     // A user new to the program in this language: no column widths stored yet.
     std::filesystem::remove(settings);
     for (bool jdSet : {false, true}) {

@@ -3,16 +3,12 @@
 // hidden; shown here with a lens-control program's request and the answer in its log).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include <string>
 
-#include "common/ui/UiHooks.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/camparam/KeywordTexts.h"
 #include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora {
 namespace {
@@ -20,31 +16,14 @@ namespace {
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
 
-void UseCatalogueLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
-
-// The texts the program's start gives the shared windows (the string tables).
-struct ProgramTexts {
-  ScopedUiHooks kept{GetUiHooks()};
-  ProgramTexts() {
-    InstallCommonUiHooks();
-  }
-  ~ProgramTexts() {
-    SetCamParamTextSource(nullptr);
-  }
-};
-
 struct QuietLensBar : ILensCtrlBar {
   int SendAuxPortWord(const std::string&, std::string&) override { return 1; }
   void ReportAuxFailure(const std::string&) override {}
 };
 
 TEST(LensLinkWindowCatalogue, LinkWindowInEnglishAndInJapanese) {
-  ProgramTexts texts;
-  uitest::InBothLanguages(UseCatalogueLanguage, [&](TextLanguage language) {
+  uitest::ProgramTexts texts;
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     QuietLensBar bar;
     CLensCtrlIfDlg window(bar);
     ASSERT_TRUE(window.Create(""));

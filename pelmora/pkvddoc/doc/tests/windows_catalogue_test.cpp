@@ -4,7 +4,6 @@
 // number).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
 #include "common/ui/testing/WindowCatalogue.h"
@@ -14,18 +13,13 @@
 #include "pelmora/pkvddoc/doc/tests/DocumentWorld.h"
 #include "pelmora/pkvdfiles/testing/RecordingMaker.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 
 namespace pelmora {
 namespace {
 
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 CPkvdChildFrame* FrameOfDocument(CPkvdDoc* doc) {
   for (CView* view : doc->Views())
@@ -46,7 +40,7 @@ class OneDocumentOwner : public T0SettingOwner {
 class RecordingWindowCatalogue : public testkit::DocumentTest {};
 
 TEST_F(RecordingWindowCatalogue, WhiteBalanceAndTimeZeroWindows) {
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     const std::string path = testkit::WriteJdRecording(File("take.pkv"), {.blocks = {{-5, 4}}, .originalPlay = true});
     auto* doc = dynamic_cast<CPkvdDoc*>(M().OpenDocument(path));
     ASSERT_NE(doc, nullptr);

@@ -5,16 +5,15 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "common/ui/testing/WindowCatalogue.h"
-#include "pelmora/conversion/ConversionTexts.h"
 #include "pelmora/settings/AppOptions.h"
 #include "pelmora/shell/MainFrame.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "pelmora/writers/CreateConvertingDlg.h"
 #include "pelmora/writers/SegScanDlg.h"
 #include "pelmora/writers/qt/ConvertingProgressDlg.h"
@@ -29,12 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using uitest::ExpectInCatalogue;
 using uitest::TextLanguage;
-
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 // A camera of three segments on its first; the window checked on the way to the third.
 class ScannedCamera : public SegmentScanTarget {
@@ -51,10 +44,9 @@ class ScannedCamera : public SegmentScanTarget {
 };
 
 TEST(WriterWindowCatalogue, ProgressOfAConversionAndOfASegmentScan) {
-  const fs::path dir = fs::temp_directory_path() / ("writers-catalogue-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  SetConversionTextSource([](int id) { return LoadString(id); });
+  const uitest::ScratchFolder folder("writers-catalogue");
+  const fs::path& dir = folder.path();
+  const uitest::ConversionTexts conversion;
   AppOptions options;
   options.optionsPath = (dir / "Pelmora.ini").string();
   CMainFrame frame(options);
@@ -64,7 +56,7 @@ TEST(WriterWindowCatalogue, ProgressOfAConversionAndOfASegmentScan) {
   testing::JdSourceDoc doc({64, 48, 1, 4, 500});
   // The counts left and the time left are values.
   const uitest::WindowCheckOptions values{.valueControls = {"id235", "id234"}};
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     host.RequestStop(true);
     const std::string out = (dir / "shot.bmp").string();
     doc.Settings().outputPath = out;
@@ -90,8 +82,6 @@ TEST(WriterWindowCatalogue, ProgressOfAConversionAndOfASegmentScan) {
     running = &scan;
     EXPECT_EQ(scan.DoModal(), platform::window::IDOK);
   });
-  SetConversionTextSource(nullptr);
-  fs::remove_all(dir);
 }
 
 }  // namespace
