@@ -17,7 +17,7 @@ class CFcParams {
   CFcParams() = default;
   virtual ~CFcParams() = default;
 
-  // Defined by the camera documents (pelmora/devdoc), which own the option records.
+  // Defined by the camera documents, which own the option records.
   void LoadFromOptions(const FcOptionSource& options, int fontSize);
   void LoadFromConversionType(const FCTypeParam& type, int playRate);
   void SetTextOutput(int value) { textOutput = value; }

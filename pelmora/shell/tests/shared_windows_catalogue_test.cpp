@@ -1,16 +1,18 @@
-// The shared dialogs in the window catalogue (common/ui/testing/WindowCatalogue.h), each in English
-// and in Japanese as the main program shows them, its texts through the toolkit with its string
-// tables: the message and cancel windows of a wait, the colour popup of a colour button, the
-// one-line edit and the three-button question, the save dialogs, the folder browser with its New
-// Folder name, the property window, the range warning of a conversion and the codec choice.
+// The shared dialogs (common/ui, and the codec choice of platform/vfw) in the window catalogue
+// (common/ui/testing/WindowCatalogue.h), each in English and in Japanese as Pelmora shows them,
+// its texts through the toolkit with its string tables: the message and cancel windows of a
+// wait, the colour popup of a colour button, the one-line edit and the three-button question,
+// the save dialogs, the folder browser with its New Folder name, the property window, the range
+// warning of a conversion and the codec choice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
-#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/RangeCheckValues.h"
 #include "common/ui/ColorBtn.h"
@@ -22,26 +24,18 @@
 #include "common/ui/MsgDlg3Btn.h"
 #include "common/ui/PropertyDlg.h"
 #include "common/ui/testing/WindowCatalogue.h"
-#include "common/ui/UiHooks.h"
-#include "pelmora/shell/CommonUiHooks.h"
 #include "pelmora/shell/StringTable.h"
+#include "pelmora/shell/testing/ProgramLanguage.h"
 #include "platform/vfw/qt/CodecDialog.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 namespace {
 
-namespace fs = std::filesystem;
 using uitest::ExpectInCatalogue;
 using uitest::OnNextModal;
 using uitest::TextLanguage;
-
-// The main program's language and its texts through the toolkit (0: English again).
-void UseLanguage(int language) {
-  const LangId lang = language == 0 ? kLangEnglish : static_cast<LangId>(language);
-  SetCurrentLanguage(lang);
-  InstallToolkitTranslation(*QApplication::instance(), lang);
-}
 
 std::string Filled(int id, const std::string& value) {
   std::string text = LoadString(id);
@@ -59,26 +53,12 @@ void CheckNextModal(std::vector<std::string>& seen, std::function<void(QWidget&)
   });
 }
 
-class SharedWindowCatalogue : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tvx-shared-catalogue-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    // The shared controls take their texts from the program, as its start hands them over.
-    saved_ = GetUiHooks();
-    InstallCommonUiHooks();
-  }
-  void TearDown() override {
-    SetUiHooks(saved_);
-    fs::remove_all(folder_);
-  }
-  fs::path folder_;
-  UiHooks saved_;
-};
-
-TEST_F(SharedWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
+TEST(SharedWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
+  // The shared controls take their texts from the program, as its start hands them over.
+  const uitest::ProgramTexts texts;
+  const uitest::ScratchFolder folder("shared_catalogue");
   platform::window::MessageBoxScript boxes;
-  uitest::InBothLanguages(UseLanguage, [&](TextLanguage language) {
+  uitest::InBothLanguages(uitest::UseProgramLanguage, [&](TextLanguage language) {
     std::vector<std::string> seen;
     QWidget owner;
     owner.resize(640, 480);
@@ -119,17 +99,17 @@ TEST_F(SharedWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
     {
       // The save dialogs of a recorded file, plain and with the name checks.
       CFileDlg2 save(false, "pkv", "CamA.pkv", kOfnOverwritePrompt, "Pkvd Files (*.pkv)|*.pkv||", &owner);
-      save.initialDir = folder_.string();
+      save.initialDir = folder.path().string();
       CheckNextModal(seen, [&](QWidget& w) { ExpectInCatalogue<CFileDlg2>("common", w, language); });
       save.DoModal();
       CFileDlg2Ex checked(false, "pkv", "CamA.pkv", kOfnOverwritePrompt, "Pkvd Files (*.pkv)|*.pkv||", &owner);
-      checked.initialDir = folder_.string();
+      checked.initialDir = folder.path().string();
       CheckNextModal(seen, [&](QWidget& w) { ExpectInCatalogue<CFileDlg2Ex>("common", w, language); });
       checked.DoModal();
     }
     {
       // The folder browser of the options' folders, and the name its New Folder button asks for.
-      CSHBFolder browser(folder_.string());
+      CSHBFolder browser(folder.path().string());
       CSHBFolder::SetNewFolderText(LoadString(568).c_str());
       OnNextModal([&](QWidget& window) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -191,3 +171,13 @@ TEST_F(SharedWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
 
 }  // namespace
 }  // namespace pelmora
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  platform::window::installQtSupport();
+  pelmora::SetCurrentLanguage(pelmora::kLangEnglish);
+  testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  platform::window::removeQtSupport();
+  return result;
+}
