@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
@@ -174,6 +175,23 @@ void CFontSetPropertySheet::showEvent(QShowEvent* event) {
   EnsureInitialised();
   platform::window::keepTabsWhole(*tabs_);
   CBaseDialog::showEvent(event);
+}
+
+void CFontSetPropertySheet::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+PageDown and Ctrl+PageUp turn the pages as Ctrl+Tab does, round the ends, over the
+  // tabs that can be chosen; a control of the page that takes the keys keeps them.
+  const bool control = event->modifiers() == Qt::ControlModifier;
+  const int step = !control ? 0 : event->key() == Qt::Key_PageDown ? 1 : event->key() == Qt::Key_PageUp ? -1 : 0;
+  const int n = tabs_->count();
+  if (step == 0 || n < 2) return CBaseDialog::keyPressEvent(event);
+  for (int k = 1, at = tabs_->currentIndex(); k < n; ++k) {
+    const int index = ((at + step * k) % n + n) % n;
+    if (tabs_->isTabEnabled(index) && tabs_->isTabVisible(index)) {
+      tabs_->setCurrentIndex(index);
+      break;
+    }
+  }
+  event->accept();
 }
 
 int CFontSetPropertySheet::GetActiveIndex() const { return tabs_->currentIndex(); }

@@ -11,7 +11,8 @@
 // CFontSetDialog, CFontSetPropertySheet and CFontSetPropertyPage give their direct child
 // controls the program font (GetProgramFont: the face of string 4293 at 9 points, resolved by
 // fontconfig), so that English and Japanese texts look alike. A sheet is a dialog with a tab
-// widget whose pages borrow the sheet's font.
+// widget whose pages borrow the sheet's font; its tabs go into rows over the pages when one row
+// of them does not fit the screen (platform/window/TabRows.h).
 
 #include <QFont>
 #include <QString>
@@ -127,8 +128,11 @@ class CFontSetPropertySheet : public CBaseDialog {
   void SetActivePage(int index);
 
  protected:
-  // Every tab shows whole: the sheet is as wide as its tab bar (up to the screen's width).
+  // Every tab shows whole: the sheet is as wide as its tab bar, up to the screen's width, past
+  // which the tabs go into rows.
   void showEvent(QShowEvent* event) override;
+  // Ctrl+PageDown / Ctrl+PageUp: the next / the previous page.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QFont font_;

@@ -9,6 +9,7 @@
 class QFileDialog;
 class QPlainTextEdit;
 class QString;
+class QTabBar;
 class QTabWidget;
 class QWidget;
 
@@ -30,8 +31,13 @@ inline constexpr int kTitleBarPixels = 104;
 void keepTitleWhole(QWidget& window);
 // Makes a tab widget at least as wide as its whole tab bar (every tab whole, no scroll arrows),
 // up to what its window can take of the screen's available width; its window grows with it.
-// Call when the tabs have their texts and font, before the window shows.
+// When the tabs need more than that, they go into rows over the pages (TabRows.h,
+// putTabsInRows), the sheet as wide as the rows need, within the screen. Call when the tabs
+// have their texts and font, before the window shows (again on a later show: no harm).
 void keepTabsWhole(QTabWidget& tabs);
+// The same for a tab bar of its own (above a list): as wide as all its tabs, up to what its
+// window can take of the screen's width; past that the bar scrolls.
+void keepTabBarWhole(QTabBar& bar);
 
 // The width of one line of text as the text box lays it out on one line (its tab stops and the
 // fonts it falls back to included), which a measure by the font alone can fall short of.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/ui/UiHooks.h"
+#include "platform/window/TabRows.h"
 
 namespace pelmora {
 namespace {
@@ -190,8 +191,9 @@ TEST(ProgramFont, SheetPagesBorrowTheSheetsFont) {
 }
 
 // A sheet opens as wide as all its tabs side by side (its empty pages would make it narrower),
-// and no wider than the screen has room for.
-TEST(PropertySheet, AsWideAsItsTabsUpToTheScreensWidth) {
+// and no wider than the screen has room for: tabs that do not fit one row there go into rows
+// over the pages, each whole.
+TEST(PropertySheet, AsWideAsItsTabsUpToTheScreensWidthThenTabsInRows) {
   struct Case {
     int tabs;
     bool fitsTheScreen;
@@ -203,16 +205,21 @@ TEST(PropertySheet, AsWideAsItsTabsUpToTheScreensWidth) {
     sheet.show();
     QApplication::processEvents();
     const QTabBar* bar = sheet.Tabs()->tabBar();
+    const platform::window::TabRows* rows = platform::window::tabRowsOf(*sheet.Tabs());
     int whole = 0;
-    for (int i = 0; i < bar->count(); ++i) whole += bar->rect().contains(bar->tabRect(i)) ? 1 : 0;
+    for (int i = 0; i < bar->count(); ++i)
+      whole += rows ? rows->rect().contains(rows->tabRect(i)) : bar->rect().contains(bar->tabRect(i));
+    EXPECT_EQ(whole, c.tabs);
     const int room = sheet.screen()->availableGeometry().width();
     EXPECT_LE(sheet.frameGeometry().width(), room);
     if (c.fitsTheScreen) {
-      EXPECT_EQ(whole, c.tabs);
+      EXPECT_EQ(rows, nullptr);
       EXPECT_GE(bar->width(), bar->sizeHint().width());
     } else {
-      EXPECT_LT(whole, c.tabs);
-      EXPECT_GE(sheet.frameGeometry().width(), room - 40);  // the screen's width, less the room around the tabs
+      ASSERT_NE(rows, nullptr);
+      EXPECT_GT(rows->rowCount(), 1);
+      EXPECT_TRUE(rows->isVisible());
+      EXPECT_FALSE(bar->isVisible());
     }
     sheet.hide();
   }

@@ -33,6 +33,7 @@
 #include <thread>
 
 #include "platform/window/MessageTarget.h"
+#include "platform/window/TabRows.h"
 #include "ulvolib/Utility/MessagePump.h"
 
 namespace platform::window {
@@ -244,6 +245,28 @@ void keepTitleWhole(QWidget& window) {
   if (window.minimumWidth() < needed && window.maximumWidth() >= needed) window.setMinimumWidth(needed);
 }
 
+namespace {
+
+// The width `widget` may take in its window on the window's screen: the screen's available
+// width less what the window puts around the widget (margins, neighbours, its frame). Call with
+// the window's layout active.
+int roomOnScreen(const QWidget& widget) {
+  const QWidget* window = widget.window();
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return QWIDGETSIZE_MAX;
+  const int around = std::max(0, window->width() - widget.width()) + std::max(0, window->frameGeometry().width() - window->width());
+  return std::max(1, screen->availableGeometry().width() - around);
+}
+
+// The widget at least `width` wide, its window growing with it (relayed out).
+void widenTo(QWidget& widget, int width) {
+  QWidget* window = widget.window();
+  if (width > widget.minimumWidth()) widget.setMinimumWidth(width);
+  if (window->layout()) window->layout()->activate();
+}
+
+}  // namespace
+
 void keepTabsWhole(QTabWidget& tabs) {
   QTabBar* bar = tabs.tabBar();
   if (bar == nullptr || bar->count() == 0) return;
@@ -252,18 +275,40 @@ void keepTabsWhole(QTabWidget& tabs) {
   // The tab bar's size hint is the width of all its tabs side by side; the corner widgets (one
   // each side, top or bottom alike) stand beside it.
   int needed = bar->sizeHint().width();
+  bool corners = false;
   for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
-    if (QWidget* widget = tabs.cornerWidget(corner); widget && widget->isVisibleTo(&tabs)) needed += widget->sizeHint().width();
+    if (QWidget* widget = tabs.cornerWidget(corner); widget && widget->isVisibleTo(&tabs)) {
+      needed += widget->sizeHint().width();
+      corners = true;
+    }
   QWidget* window = tabs.window();
   if (window->layout()) window->layout()->activate();
-  if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-    // What the window puts around the tabs (margins, its frame) takes from the screen too.
-    const int around = std::max(0, window->width() - tabs.width()) + std::max(0, window->frameGeometry().width() - window->width());
-    needed = std::min(needed, screen->availableGeometry().width() - around);
-  }
-  if (needed <= tabs.minimumWidth()) return;
-  tabs.setMinimumWidth(needed);
+  const int room = roomOnScreen(tabs);
+  TabRows* rows = tabRowsOf(tabs);
+  if (rows == nullptr && needed <= room) return widenTo(tabs, needed);
+  // Too many tabs for one row on this screen: they go into rows over the pages, as even as
+  // they go in the room there is (a tab widget with corner widgets, or none of its own place in
+  // a layout, keeps one row, which scrolls).
+  if (rows == nullptr && !corners && tabs.tabPosition() == QTabWidget::North) rows = putTabsInRows(tabs);
+  if (rows == nullptr) return widenTo(tabs, std::min(needed, room));
+  widenTo(tabs, std::min(rows->balancedWidth(room), room));
+  // The window was sized for the one row the hidden bar asks for; it takes the rows' width.
+  const int frame = std::max(0, window->frameGeometry().width() - window->width());
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const int most = screen ? screen->availableGeometry().width() - frame : window->width();
+  if (window->width() > most) window->resize(std::max(window->minimumWidth(), most), window->height());
   if (window->layout()) window->layout()->activate();
+}
+
+void keepTabBarWhole(QTabBar& bar) {
+  if (bar.count() == 0) return;
+  if (bar.shape() != QTabBar::RoundedNorth && bar.shape() != QTabBar::RoundedSouth &&
+      bar.shape() != QTabBar::TriangularNorth && bar.shape() != QTabBar::TriangularSouth)
+    return;
+  bar.ensurePolished();
+  QWidget* window = bar.window();
+  if (window->layout()) window->layout()->activate();
+  widenTo(bar, std::min(bar.sizeHint().width(), roomOnScreen(bar)));
 }
 
 namespace {
