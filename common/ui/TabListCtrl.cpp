@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/ToolTipListCtrl.h"
+#include "platform/window/QtWindow.h"
 
 namespace pelmora {
 
@@ -71,8 +72,16 @@ int CTabListCtrl::SetTabs(const QStringList& names, int current) {
     for (int i = 0; i < names.size(); ++i) tabs_->insertTab(i, names[i]);
     tabs_->setCurrentIndex(current);
   }
+  if (isVisible()) platform::window::keepTabBarWhole(*tabs_);
   OnSelectTab(current);
   return 0;
+}
+
+void CTabListCtrl::showEvent(QShowEvent* event) {
+  // The tabs have their texts and the window its layout: every tab whole, the window as wide
+  // as they need within the screen (the grid's columns keep their widths).
+  if (tabs_) platform::window::keepTabBarWhole(*tabs_);
+  QWidget::showEvent(event);
 }
 
 void CTabListCtrl::EnableList(bool enable) {

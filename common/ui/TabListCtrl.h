@@ -49,6 +49,9 @@ class CTabListCtrl : public QWidget {
  protected:
   // The grid below the tabs (default: a plain tip list).
   virtual CToolTipListCtrl* CreateGrid(QWidget* parent);
+  // Every tab whole as the window shows: the window as wide as the tabs, up to the screen's
+  // width (past that the tabs scroll).
+  void showEvent(QShowEvent* event) override;
 
  private:
   QTabBar* tabs_ = nullptr;

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cxxabi.h>
 
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/QtWindow.h"
+#include "platform/window/TabRows.h"
 
 namespace pelmora::uitest {
 
@@ -142,6 +147,97 @@ void ListOpened(const std::string& program, const std::string& picture, TextLang
 
 }  // namespace
 
+namespace {
+
+QString ControlName(const QWidget& w) {
+  return QStringLiteral("%1 %2").arg(QString::fromLatin1(w.metaObject()->className()),
+                                     w.objectName().isEmpty() ? QStringLiteral("(no id)") : w.objectName());
+}
+
+// A text as a tab shows it: a mnemonic's '&' dropped, "&&" one '&'.
+QString ShownTabText(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) out += text[i] == '&' && i + 1 < text.size() ? text[++i] : text[i];
+  return out;
+}
+
+// The part of a control that shows: its rectangle within each of its parents up to the window.
+QRect ShownPart(const QWidget& w, const QWidget& window) {
+  QRect shown = w.rect();
+  for (const QWidget* at = &w; at != &window && at->parentWidget(); at = at->parentWidget())
+    shown &= QRect(w.mapFrom(at->parentWidget(), QPoint(0, 0)), at->parentWidget()->size());
+  return shown;
+}
+
+bool IsVerticalBar(const QTabBar& bar) {
+  const QTabBar::Shape shape = bar.shape();
+  return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
+         shape == QTabBar::TriangularEast;
+}
+
+std::string NotWhole(const QWidget& w, const QString& text, int from, int to, int shownFrom, int shownTo) {
+  return QStringLiteral("%1: tab \"%2\" is not shown whole (%3 to %4 px of a bar showing %5 to %6 px)")
+      .arg(ControlName(w), ShownTabText(text))
+      .arg(from)
+      .arg(to)
+      .arg(shownFrom)
+      .arg(shownTo)
+      .toStdString();
+}
+
+// Every tab of the window within the part of its bar that shows: not past the bar's end or
+// its window's edge, nor beside or under its scroll arrows (a bar too narrow for its tabs
+// scrolls them). The bars of tab widgets the window check covers (WindowTexts.h); this takes
+// every other tab bar (tabs over a list) and the tabs of a sheet put in rows, whose texts it
+// also measures.
+std::vector<std::string> TabFindings(QWidget& window) {
+  std::vector<std::string> findings;
+  for (QTabBar* bar : window.findChildren<QTabBar*>()) {
+    if (!bar->isVisibleTo(&window) || qobject_cast<const QTabWidget*>(bar->parentWidget())) continue;
+    const bool vertical = IsVerticalBar(*bar);
+    QRect room = ShownPart(*bar, window);
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+      if (!arrow->isVisibleTo(bar) || arrow->arrowType() == Qt::NoArrow) continue;
+      const QRect at = arrow->geometry();
+      if (vertical) {
+        if (at.center().y() > room.center().y()) room.setBottom(std::min(room.bottom(), at.top() - 1));
+        else room.setTop(std::max(room.top(), at.bottom() + 1));
+      } else if (at.center().x() > room.center().x()) {
+        room.setRight(std::min(room.right(), at.left() - 1));
+      } else {
+        room.setLeft(std::max(room.left(), at.right() + 1));
+      }
+    }
+    for (int i = 0; i < bar->count(); ++i) {
+      const QRect tab = bar->tabRect(i);
+      if (!bar->isTabVisible(i) || room.contains(tab)) continue;
+      findings.push_back(vertical ? NotWhole(*bar, bar->tabText(i), tab.top(), tab.bottom() + 1, room.top(), room.bottom() + 1)
+                                  : NotWhole(*bar, bar->tabText(i), tab.left(), tab.right() + 1, room.left(), room.right() + 1));
+    }
+  }
+  for (const platform::window::TabRows* rows : window.findChildren<platform::window::TabRows*>()) {
+    if (!rows->isVisibleTo(&window) || rows->source() == nullptr) continue;
+    const QRect room = ShownPart(*rows, window);
+    const QFontMetrics metrics(rows->font());
+    for (int i = 0; i < rows->count(); ++i) {
+      if (!rows->source()->isTabVisible(i)) continue;
+      const QRect tab = rows->tabRect(i);
+      const QString text = ShownTabText(rows->tabText(i));
+      if (!room.contains(tab))
+        findings.push_back(NotWhole(*rows, text, tab.left(), tab.right() + 1, room.left(), room.right() + 1));
+      if (const int wanted = metrics.horizontalAdvance(text) + 8; wanted > tab.width())
+        findings.push_back(QStringLiteral("%1: tab \"%2\" is cut (%3 px wanted, %4 shown)")
+                               .arg(ControlName(*rows), text)
+                               .arg(wanted)
+                               .arg(tab.width())
+                               .toStdString());
+    }
+  }
+  return findings;
+}
+
+}  // namespace
+
 void ExpectCatalogued(QWidget& window, const std::type_info& declared, const std::string& program,
                       TextLanguage language, const std::string& variant, const WindowCheckOptions& options) {
   const std::string name = ClassNameOf(declared);
@@ -150,7 +246,8 @@ void ExpectCatalogued(QWidget& window, const std::type_info& declared, const std
   const std::string picture = name + (variant.empty() ? "" : "-" + variant) + (language == TextLanguage::kJapanese ? "-ja" : "-en");
   const fs::path folder = CatalogueFolder(program);
   if (!folder.empty()) SaveWindowPicture(window, folder / (picture + ".png"));
-  const std::vector<std::string> findings = CheckWindowTexts(window, language, options, program);
+  std::vector<std::string> findings = CheckWindowTexts(window, language, options, program);
+  for (std::string& finding : TabFindings(window)) findings.push_back(std::move(finding));
   ListOpened(program, picture, language, findings);
   const std::string lines = std::accumulate(findings.begin(), findings.end(), std::string(),
                                             [](std::string all, const std::string& line) { return all + "\n  " + line; });

@@ -32,7 +32,8 @@ std::filesystem::path CatalogueFolder(const std::string& program);
 std::filesystem::path OpenedList(const std::string& program, TextLanguage language);
 
 // The window, of class `declared` exactly, checked in `language` with its picture kept; every
-// finding a test failure.
+// finding a test failure. Beside the window check, every tab of the window is checked to show
+// whole: the tabs of every tab bar (not only a tab widget's) and of tabs put in rows.
 void ExpectCatalogued(QWidget& window, const std::type_info& declared, const std::string& program,
                       TextLanguage language, const std::string& variant, const WindowCheckOptions& options);
 

@@ -258,11 +258,12 @@ int roomOnScreen(const QWidget& widget) {
   return std::max(1, screen->availableGeometry().width() - around);
 }
 
-// The widget at least `width` wide, its window growing with it (relayed out).
+// The widget at least `width` wide, its window growing with it (relayed out from the widget's
+// parent out: a layout inside the window tells the window's layout only once it has run).
 void widenTo(QWidget& widget, int width) {
-  QWidget* window = widget.window();
   if (width > widget.minimumWidth()) widget.setMinimumWidth(width);
-  if (window->layout()) window->layout()->activate();
+  for (QWidget* at = widget.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+    if (at->layout()) at->layout()->activate();
 }
 
 }  // namespace

@@ -55,7 +55,11 @@ TEST_F(GridTest, WindowPlacesItselfFromTheSavedRectangleInsideTheWorkArea) {
   CDlgDispSet inside;
   inside.OnInitDialog();
   inside.show();
-  EXPECT_EQ(inside.geometry(), QRect(area.x() + 20, area.y() + 30, 300, 200));
+  // Where it was and as high; as wide as it was, or as its tabs need to show whole.
+  EXPECT_GT(inside.minimumWidth(), 300);
+  EXPECT_EQ(inside.geometry(), QRect(area.x() + 20, area.y() + 30, inside.minimumWidth(), 200));
+  const QTabBar* tabs = inside.Grid()->Tabs();
+  EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tabs->count() - 1)));
 }
 
 TEST_F(GridTest, JdOptionChoosesTheJdColumnSetAndScreenshots) {
