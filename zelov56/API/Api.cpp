@@ -488,9 +488,9 @@ void CApi::ConversionStarted(CMsgObject& m) {
   } else {
     startedFcSave = result;
     errorDuringTransfer = false;
-    ZeloFuncParamL started(result.nParamID,
-                           static_cast<int32_t>(std::strtoll(node->HeadStore(result.nCamHead)->Text(1505).c_str(), nullptr, 10)),
-                           0, result.nSeqNo);
+    // The frame total comes with the start: parameter 1505 is also the camera's byte size,
+    // which an inquiry answered meanwhile may have put there.
+    ZeloFuncParamL started(result.nParamID, result.lValue, 0, result.nSeqNo);
     Respond(started, kRespFcStart);
   }
   node->RemoveRequest(result);

@@ -28,6 +28,11 @@ namespace zelov56 {
 class CZeloThreadManager;
 class CImc;
 
+// Called on the recording-data thread once a conversion's frame total is in the node's store and
+// before its start is reported (tests let another writer of that parameter in there); empty
+// removes it.
+void SetImcFrameTotalStoredProbe(std::function<void()> probe);
+
 // The errors of the recording-data channel (source "IMC\Imc").
 class ImcOSException : public ulvoException {
  public:
@@ -206,7 +211,9 @@ class CImc : public CImcBase {
   // The complete header beside the output as "<output name without extension>.pkh"; a failure
   // is logged and the download goes on.
   void SaveFcHeader();
-  // The node's parameter 1505: the frames FcStart announces.
+  // The node's parameter 1505 takes the save's frame total (the value a client reads there);
+  // the start report (status 0) carries the total itself, since a camera's answer for 1505
+  // (its byte size) can land in the store before the API thread reads it.
   void StoreFrameTotal(int32_t frames);
   void PostFcStatus(int32_t status);
   void PostFcError();
@@ -350,6 +357,7 @@ class CImc : public CImcBase {
   // are taken before the camera counts as refusing.
   int fcForeignReplies = 0;
   static constexpr int kFcForeignReplies = 3;
+  int32_t fcFrameTotal = 0;          // the frames of this conversion, as its start reports them
   std::set<std::string> fcFolderBefore;  // the output folder's names before the conversion
   std::vector<uint8_t> headerTail;   // frame bytes that came with the header's end
   bool timingTrace = false;          // "@TGetTime" lines per converted frame

@@ -35,7 +35,18 @@ ImcConverterFactory& Factory() {
   return factory;
 }
 
+std::mutex probeLock;
+std::function<void()>& FrameTotalProbe() {
+  static std::function<void()> probe;
+  return probe;
+}
+
 }  // namespace
+
+void SetImcFrameTotalStoredProbe(std::function<void()> probe) {
+  std::lock_guard guard(probeLock);
+  FrameTotalProbe() = std::move(probe);
+}
 
 void SetImcConverterFactory(ImcConverterFactory factory) {
   std::lock_guard guard(factoryLock);
@@ -76,6 +87,7 @@ void CImc::PrepareFcSave(CMsgObject& m) {
   fcDamaged = false;
   fcCheck = {};
   fcForeignReplies = 0;
+  fcFrameTotal = 0;
   fcFolderBefore = ConversionOutputNames(fcParams.savePath, fcParams.saveName);
   {
     std::lock_guard guard(counterLock);
@@ -150,7 +162,14 @@ void CImc::SaveFcHeader() {
 }
 
 void CImc::StoreFrameTotal(int32_t frames) {
+  fcFrameTotal = frames;
   node->HeadStore(cameraHead)->Update(ZeloFuncParamS(1505, std::to_string(frames), 0));
+  std::function<void()> probe;
+  {
+    std::lock_guard guard(probeLock);
+    probe = FrameTotalProbe();
+  }
+  if (probe) probe();
 }
 
 void CImc::PostFcStatus(int32_t status) {
@@ -159,6 +178,8 @@ void CImc::PostFcStatus(int32_t status) {
   ZeloFuncParam* request = node->FindRequestById(7000);
   if (!request) return;
   request->nStatus = status;
+  // The start announces this save's frames, whatever the camera has answered for 1505 since.
+  if (status == 0) request->lValue = fcFrameTotal;
   request->nCamHead = cameraHead;
   Post("API", 1032, request);
 }

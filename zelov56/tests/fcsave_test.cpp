@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -1303,6 +1304,38 @@ TEST_F(ZeloFcSaveFaults, AConnectionLostBeforeTheOpenReplyEnds) {
   ASSERT_EQ(control->FcSave(folder + "/", "after"), S_OK);
   ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(30)), 0);
   EXPECT_TRUE(Has(Since(mark), "FcStart(2)")) << ::testing::PrintToString(Since(mark));
+}
+
+// The camera answers for 1505 (its byte size of the download) after the conversion has put its
+// frame total there and before the start is reported: FcStart still gives the save's frames.
+TEST_F(ZeloFcSave, TheStartGivesTheFramesWhenTheCameraAnswersItsByteSizeMeanwhile) {
+  v6cam::WkRecordingOptions o;
+  o.blockFrames = {2};
+  camera->tt.RecordWk(o);
+  const std::string bytes = std::to_string(camera->tt.WkRecordingData()->file.size());
+  const CDrpParameter& store = *control->ThreadManager()->HeadStore(1);
+  // The recording's attention has been answered: the camera's byte size is in the store.
+  ASSERT_TRUE(testing::WaitUntil([&] { return store.Text(1505) == bytes; }, std::chrono::seconds(20))) << store.Text(1505);
+  std::atomic<bool> asked{false}, answered{false};
+  SetImcFrameTotalStoredProbe([&] {
+    if (asked.exchange(true)) return;
+    // The camera tells its download changed; the client asks for 1505 again and stores the answer.
+    camera->tt.RaiseAttention(0x8);
+    answered = testing::WaitUntil([&] { return store.Text(1505) == bytes; }, std::chrono::seconds(20));
+  });
+  struct Unset {
+    ~Unset() { SetImcFrameTotalStoredProbe(nullptr); }
+  } unset;
+  const std::string folder = testing::ZeloTestEnv::Get().Folder("fcsave-total");
+  ASSERT_EQ(control->put_FcFileType(2), S_OK);
+  const size_t mark = log.Size();
+  ASSERT_EQ(control->FcSave(folder + "/", "total"), S_OK);
+  ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+  ASSERT_TRUE(answered);
+  const auto events = Since(mark);
+  EXPECT_TRUE(Has(events, "FcStart(2)")) << ::testing::PrintToString(events);
+  EXPECT_FALSE(Has(events, "FcStart(" + bytes + ")"));
+  EXPECT_FALSE(Has(events, "DrpError("));
 }
 
 // A download with conversion whose recording comes damaged on the way (the stand-in's switches,
