@@ -58,6 +58,8 @@ class TabRows : public QWidget {
   std::vector<QRect> layoutFor(int width, int* rows = nullptr) const;
   void initTabOption(QStyleOptionTab& option, int index) const;
   void select(int index);
+  // The width the rows are measured at for their size hints.
+  int measuredWidth() const;
 
   QPointer<QTabBar> source_;
 };

@@ -1,16 +1,23 @@
 // The Options sheet with all its pages on a desk of 1280 x 1024, where its tabs need more than
 // one row in either language: the tabs go into rows, each tab whole, the sheet no wider than the
-// screen, and a click on a tab of the last row shows that tab's page. A program of its own: the
-// screen is the process's.
+// screen, and a click on a tab of the last row shows that tab's page; the sheet no taller than the
+// screen either, its OK and Cancel on it. A program of its own: the screen is the process's.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QCheckBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <string>
 
@@ -112,6 +119,83 @@ TEST(OptionsSheetOnANarrowScreen, TabsInRowsEachWholeAndATabOfTheLastRowShowsIts
     COptionsCommand command(options, env, {});
     command.ShowOptions(-1);
     EXPECT_TRUE(opened);
+  });
+  SetConversionTextSource(nullptr);
+  SetCamParamTextSource(nullptr);
+}
+
+
+// The sheet's height on this desk: within the screen's available height, its OK and Cancel on the
+// screen, and a click on Cancel closes it without taking a change made on a page.
+TEST(OptionsSheetOnANarrowScreen, StaysWithinTheScreenHeightAndItsCancelCloses) {
+  ScopedUiHooks kept{GetUiHooks()};
+  InstallCommonUiHooks();
+  SetConversionTextSource([](int id) { return LoadString(id); });
+  uitest::InBothLanguages(UseNarrowScreenLanguage, [&](uitest::TextLanguage language) {
+    QTemporaryDir dir;
+    AppOptions options;
+    options.optionsPath = (dir.path() + "/Pelmora.ini").toStdString();
+    std::ofstream(options.optionsPath) << "[OPTION]\n";
+    options.ReadOptions(options.optionsPath);
+    options.dataFolder = dir.path().toStdString();
+    options.option.rootFolder = options.option.inputFolder = options.option.snapRootFolder =
+        options.option.batchConvFolder = options.dataFolder;
+    const auto fileText = [&] {
+      std::ifstream in(options.optionsPath);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = fileText();
+    testing::FakeOptionBar bar;
+    OptionSheetEnv env;
+    env.bar = &bar;
+    env.tumblevoxEnable = true;  // every page
+    platform::window::MessageBoxScript boxes;
+    bool opened = false, closed = false;
+    ScopedUiHooks modal(testing::ScriptedModal([&](QDialog& dialog) {
+      opened = true;
+      auto& sheet = static_cast<COptionPropertySheetBase&>(dialog);
+      sheet.show();
+      QApplication::processEvents();
+      const QRect screen = sheet.screen()->availableGeometry();
+      ASSERT_EQ(screen.height(), kNarrowHeight);
+      ASSERT_EQ(sheet.Tabs()->count(), kAllPages);
+      // What each page asks, for the record of which page makes the sheet tall.
+      for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        QWidget* page = sheet.Tabs()->widget(i);
+        std::printf("%s page %d \"%s\": minimum %dx%d, hint %dx%d\n", language == uitest::TextLanguage::kJapanese ? "ja" : "en", i,
+                    sheet.Tabs()->tabText(i).toStdString().c_str(), page->minimumSizeHint().width(),
+                    page->minimumSizeHint().height(), page->sizeHint().width(), page->sizeHint().height());
+      }
+      std::printf("sheet %dx%d at %d,%d\n", sheet.width(), sheet.height(), sheet.x(), sheet.y());
+      EXPECT_TRUE(screen.contains(sheet.frameGeometry())) << sheet.frameGeometry().y() << "+" << sheet.frameGeometry().height();
+      for (const char* name : {"id1", "id2"}) {
+        auto* button = sheet.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_TRUE(screen.contains(onScreen)) << name << " at " << onScreen.y() << "+" << onScreen.height();
+      }
+      // Every page reachable: the page area scrolls to its bottom when it is taller than shown.
+      if (auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("sheetPagesScroll"))) {
+        EXPECT_TRUE(scroll->isAncestorOf(sheet.Tabs()));
+        EXPECT_GE(scroll->viewport()->width(), scroll->widget()->minimumSizeHint().width());
+      }
+      const std::string folder = std::getenv("TORMAVEX_TEST_OUTPUT") ? std::getenv("TORMAVEX_TEST_OUTPUT") : QDir::tempPath().toStdString();
+      QDir().mkpath(QString::fromStdString(folder));
+      sheet.grab().save(QString::fromStdString(folder + "/options-1280x1024-" +
+                                               (language == uitest::TextLanguage::kJapanese ? "ja" : "en") + ".png"));
+      // A change on the page shown, then Cancel clicked as a user does.
+      auto* check = sheet.Tabs()->currentWidget()->findChild<QCheckBox*>();
+      if (check != nullptr && check->isEnabled()) QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+      QTest::mouseClick(sheet.findChild<QAbstractButton*>(QStringLiteral("id2")), Qt::LeftButton);
+      QApplication::processEvents();
+      closed = !sheet.isVisible();
+    }));
+    COptionsCommand command(options, env, {});
+    EXPECT_NE(command.ShowOptions(-1), 1);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(fileText(), before);
   });
   SetConversionTextSource(nullptr);
   SetCamParamTextSource(nullptr);

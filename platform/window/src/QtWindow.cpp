@@ -12,6 +12,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -268,7 +271,100 @@ void widenTo(QWidget& widget, int width) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kPagesScrollName = "sheetPagesScroll";
+
+// The height a window's frame adds to it on the screen (its title bar): what the window manager
+// gave it once shown, the style's title bar and borders before.
+int frameHeightOf(const QWidget& window) {
+  const int known = window.frameGeometry().height() - window.height();
+  if (known > 0) return known;
+  return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 8;
+}
+
+// A sheet taller than its screen's available height (a tall page): its pages, with their tabs,
+// go into a scroll area that scrolls them vertically, and the sheet is no taller than the screen
+// takes, so that the buttons under the pages stay on the screen. The tab widget and its pages
+// stay what they are; only their holder in the window's layout is the scroll area.
+void keepPagesOnScreen(QTabWidget& tabs) {
+  QWidget* window = tabs.window();
+  if (window == &tabs || window->layout() == nullptr) return;
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const int frame = frameHeightOf(*window);
+  const int room = available.height() - frame;
+  window->layout()->activate();
+  // What stands in the window's layout for the pages: the tab widget, or the holder of its rows.
+  QWidget* pages = tabRowsOf(tabs) ? tabs.parentWidget() : &tabs;
+  auto* scroll = qobject_cast<QScrollArea*>(pages->parentWidget() ? pages->parentWidget()->parentWidget() : nullptr);
+  if (scroll && scroll->objectName() != QLatin1String(kPagesScrollName)) scroll = nullptr;
+  const int wanted = std::max(window->layout()->totalMinimumSize().height(), window->height());
+  if (scroll == nullptr) {
+    if (window->layout()->totalMinimumSize().height() <= room) {
+      // Tall by its size hint alone: no taller than the screen takes.
+      if (window->height() > room) window->resize(window->width(), room);
+      return;
+    }
+    QWidget* parent = pages->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (layout == nullptr || layout->indexOf(pages) < 0) return;
+    scroll = new QScrollArea(parent);
+    scroll->setObjectName(QLatin1String(kPagesScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->setSizePolicy(pages->sizePolicy());
+    delete layout->replaceWidget(pages, scroll);
+    scroll->setWidget(pages);
+    pages->show();
+    if (parent->isVisible()) scroll->show();
+  }
+  // As wide as the pages ask beside the scroll bar (nothing of them cut at the side), within the
+  // screen's width: the tabs give up what the bar takes.
+  const int bar = scroll->verticalScrollBar()->sizeHint().width();
+  scroll->setMinimumWidth(pages->minimumSizeHint().width() + bar);
+  window->layout()->activate();
+  const int frameWidth = std::max(0, window->frameGeometry().width() - window->width());
+  const int over = window->minimumWidth() + frameWidth - available.width();
+  if (over > 0 && tabs.minimumWidth() > 0) {
+    tabs.setMinimumWidth(std::max(1, tabs.minimumWidth() - over));
+    if (QLayout* column = tabs.parentWidget()->layout(); column && pages != &tabs) column->invalidate();
+    scroll->setMinimumWidth(pages->minimumSizeHint().width() + bar);
+    window->layout()->invalidate();
+  }
+  scroll->setMinimumHeight(std::min(pages->minimumSizeHint().height(), std::max(1, room / 4)));
+  window->layout()->activate();
+  const int height = std::min(std::max(wanted, window->minimumHeight()), room);
+  window->setMaximumHeight(std::max(room, window->minimumHeight()));
+  const int widest = std::max(window->minimumWidth(), available.width() - std::max(0, window->frameGeometry().width() - window->width()));
+  window->resize(std::min(std::max(window->width(), window->minimumWidth()), widest), height);
+  // A sheet placed already (shown before, or moved by its program) is brought within the screen;
+  // one not yet placed is placed by its show (within the screen).
+  if (window->testAttribute(Qt::WA_Moved) || window->isVisible()) {
+    QRect at = window->frameGeometry();
+    at.setHeight(window->height() + frame);
+    int top = std::clamp(at.top(), available.top(), std::max(available.top(), available.bottom() + 1 - at.height()));
+    int left = std::clamp(at.left(), available.left(), std::max(available.left(), available.right() + 1 - at.width()));
+    if (top != at.top() || left != at.left()) window->move(left, top);
+  }
+}
+
+// The tabs' widths (keepTabsWhole without the height).
+void fitTabsWidth(QTabWidget& tabs);
+
+}  // namespace
+
 void keepTabsWhole(QTabWidget& tabs) {
+  fitTabsWidth(tabs);
+  keepPagesOnScreen(tabs);
+}
+
+namespace {
+
+void fitTabsWidth(QTabWidget& tabs) {
   QTabBar* bar = tabs.tabBar();
   if (bar == nullptr || bar->count() == 0) return;
   if (tabs.tabPosition() != QTabWidget::North && tabs.tabPosition() != QTabWidget::South) return;
@@ -293,6 +389,22 @@ void keepTabsWhole(QTabWidget& tabs) {
   if (rows == nullptr && !corners && tabs.tabPosition() == QTabWidget::North) rows = putTabsInRows(tabs);
   if (rows == nullptr) return widenTo(tabs, std::min(needed, room));
   widenTo(tabs, std::min(rows->balancedWidth(room), room));
+  // The rows' height is that of the width they now have: what the holder's layout kept from
+  // before (the rows laid out at a widget's first width, a tab a row) goes, or it held the sheet
+  // taller than the screen, its pages stretched.
+  rows->updateGeometry();
+  if (QLayout* column = rows->parentWidget()->layout()) column->invalidate();
+  if (window->layout()) {
+    window->layout()->invalidate();
+    window->layout()->activate();
+    // A window its program has not sized took its height from the rows as they were: it takes
+    // the height it asks for now.
+    if (!window->testAttribute(Qt::WA_Resized)) {
+      const int asked = window->heightForWidth(window->width());
+      window->resize(window->width(), std::max(window->minimumHeight(), asked > 0 ? asked : window->sizeHint().height()));
+      window->setAttribute(Qt::WA_Resized, false);
+    }
+  }
   // The window was sized for the one row the hidden bar asks for; it takes the rows' width.
   const int frame = std::max(0, window->frameGeometry().width() - window->width());
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -300,6 +412,8 @@ void keepTabsWhole(QTabWidget& tabs) {
   if (window->width() > most) window->resize(std::max(window->minimumWidth(), most), window->height());
   if (window->layout()) window->layout()->activate();
 }
+
+}  // namespace
 
 void keepTabBarWhole(QTabBar& bar) {
   if (bar.count() == 0) return;

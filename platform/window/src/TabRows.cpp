@@ -138,15 +138,26 @@ int TabRows::heightForWidth(int width) const {
   return bottom;
 }
 
+int TabRows::measuredWidth() const {
+  // Placed by a layout: the width it gave. Before that, the width the rows will have is what
+  // their tab widget is held to: the width a widget has before its first placement (a hundred
+  // pixels or so) put every tab in a row of its own, and a sheet held to that height came out
+  // taller than the screen with its pages stretched.
+  int at = testAttribute(Qt::WA_Resized) ? width() : 0;
+  if (const auto* tabs = source_ ? qobject_cast<const QTabWidget*>(source_->parentWidget()) : nullptr)
+    at = std::max(at, tabs->minimumWidth());
+  return at > 0 ? at : balancedWidth(QWIDGETSIZE_MAX);
+}
+
 QSize TabRows::sizeHint() const {
-  const int w = width() > 0 ? width() : balancedWidth(QWIDGETSIZE_MAX);
+  const int w = measuredWidth();
   return {w, heightForWidth(w)};
 }
 
 QSize TabRows::minimumSizeHint() const {
   // The height the rows take at their present width: a layout that gives them less width
   // asks again (heightForWidth).
-  return {balancedWidth(0), heightForWidth(width() > 0 ? width() : sizeHint().width())};
+  return {balancedWidth(0), heightForWidth(measuredWidth())};
 }
 
 bool TabRows::eventFilter(QObject* watched, QEvent* event) {

@@ -1,19 +1,25 @@
 // A tab widget's tabs put in rows when one row does not fit the screen: every tab whole within
 // the rows and the window within the screen, a click on a tab of any row shows its page, and the
-// keys that switch pages (on the pages and on the rows) keep working.
+// keys that switch pages (on the pages and on the rows) keep working; a sheet with a page taller
+// than the screen stays on the screen, its pages scrolling.
 #include "platform/window/TabRows.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/testing/TestApplication.h"
 #include "platform/window/QtWindow.h"
@@ -124,6 +130,63 @@ TEST(TabRows, AClickOnATabOfAnyRowAndTheSheetKeysShowItsPage) {
   EXPECT_EQ(sheet.tabs->currentIndex(), 2);
   QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabRect(1).center());
   EXPECT_EQ(sheet.tabs->currentIndex(), 2) << "a disabled tab taken";
+}
+
+
+TEST(TabRows, ASheetWithAPageTallerThanTheScreenStaysOnItAndItsPagesScroll) {
+  // One tab, and tabs enough for rows: a page of 80 lines passes the screen's height either way.
+  for (const int count : {1, 40}) {
+    SCOPED_TRACE(count);
+    Sheet sheet(count);
+    auto* tall = new QWidget;
+    auto* lines = new QVBoxLayout(tall);
+    QLabel* last = nullptr;
+    for (int i = 0; i < 80; ++i) lines->addWidget(last = new QLabel(QStringLiteral("line %1").arg(i)));
+    sheet.tabs->insertTab(0, tall, QStringLiteral("Tall"));
+    sheet.tabs->setCurrentIndex(0);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    static_cast<QVBoxLayout*>(sheet.dialog.layout())->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &sheet.dialog, &QDialog::reject);
+    ASSERT_GT(tall->minimumSizeHint().height(), sheet.dialog.screen()->availableGeometry().height());
+    sheet.Show();
+    sheet.Show();  // shown again: the same scroll area
+    const QRect screen = sheet.dialog.screen()->availableGeometry();
+    const auto text = [](const QRect& r) { return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height()); };
+    EXPECT_TRUE(screen.contains(sheet.dialog.frameGeometry())) << text(sheet.dialog.frameGeometry()) << " in " << text(screen);
+    for (QPushButton* button : {ok, cancel}) {
+      EXPECT_TRUE(button->isVisible());
+      EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+    }
+    if (const char* folder = std::getenv("TORMAVEX_TEST_OUTPUT"))
+      sheet.dialog.grab().save(QStringLiteral("%1/tall-page-%2-tabs.png").arg(QString::fromLocal8Bit(folder)).arg(count + 1));
+    // The tab widget and its pages stay what they were; the pages scroll inside the sheet.
+    EXPECT_EQ(sheet.tabs->widget(0), tall);
+    EXPECT_EQ(sheet.tabs->count(), count + 1);
+    const auto scrolls = sheet.dialog.findChildren<QScrollArea*>();
+    ASSERT_EQ(scrolls.size(), 1);
+    QScrollArea* scroll = scrolls.front();
+    EXPECT_TRUE(scroll->isAncestorOf(sheet.tabs));
+    EXPECT_EQ(tabRowsOf(*sheet.tabs) != nullptr, count == 40);
+    // Nothing cut at the side: the pages as wide as they ask beside the scroll bar.
+    EXPECT_GE(scroll->viewport()->width(), scroll->widget()->minimumSizeHint().width());
+    const auto lastLineShown = [&] {
+      const QPoint at = last->mapTo(scroll->viewport(), QPoint(0, last->height()));
+      return scroll->viewport()->rect().contains(at - QPoint(0, 1));
+    };
+    EXPECT_FALSE(lastLineShown());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(lastLineShown());
+    // Cancel, clicked where it stands, closes the sheet.
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(sheet.dialog.isVisible());
+    EXPECT_EQ(sheet.dialog.result(), QDialog::Rejected);
+  }
 }
 
 }  // namespace
