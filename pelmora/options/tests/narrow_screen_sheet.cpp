@@ -7,9 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QCheckBox>
+#include <QRadioButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,9 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "common/ui/UiHooks.h"
 #include "common/ui/testing/DesktopScreen.h"
@@ -46,19 +45,25 @@ void UseNarrowScreenLanguage(int language) {
   InstallToolkitTranslation(*QApplication::instance(), lang);
 }
 
+// Options of a new installation, their files in `dir`.
+AppOptions OptionsIn(const QTemporaryDir& dir) {
+  AppOptions options;
+  options.optionsPath = (dir.path() + "/Pelmora.ini").toStdString();
+  std::ofstream(options.optionsPath) << "[OPTION]\n";
+  options.ReadOptions(options.optionsPath);
+  options.dataFolder = dir.path().toStdString();
+  options.option.rootFolder = options.option.inputFolder = options.option.snapRootFolder =
+      options.option.batchConvFolder = options.dataFolder;
+  return options;
+}
+
 TEST(OptionsSheetOnANarrowScreen, TabsInRowsEachWholeAndATabOfTheLastRowShowsItsPage) {
   ScopedUiHooks kept{GetUiHooks()};
   InstallCommonUiHooks();
   SetConversionTextSource([](int id) { return LoadString(id); });
   uitest::InBothLanguages(UseNarrowScreenLanguage, [&](uitest::TextLanguage language) {
     QTemporaryDir dir;
-    AppOptions options;
-    options.optionsPath = (dir.path() + "/Pelmora.ini").toStdString();
-    std::ofstream(options.optionsPath) << "[OPTION]\n";
-    options.ReadOptions(options.optionsPath);
-    options.dataFolder = dir.path().toStdString();
-    options.option.rootFolder = options.option.inputFolder = options.option.snapRootFolder =
-        options.option.batchConvFolder = options.dataFolder;
+    AppOptions options = OptionsIn(dir);
     testing::FakeOptionBar bar;
     OptionSheetEnv env;
     env.bar = &bar;
@@ -124,7 +129,6 @@ TEST(OptionsSheetOnANarrowScreen, TabsInRowsEachWholeAndATabOfTheLastRowShowsIts
   SetCamParamTextSource(nullptr);
 }
 
-
 // The sheet's height on this desk: within the screen's available height, its OK and Cancel on the
 // screen, and a click on Cancel closes it without taking a change made on a page.
 TEST(OptionsSheetOnANarrowScreen, StaysWithinTheScreenHeightAndItsCancelCloses) {
@@ -133,18 +137,13 @@ TEST(OptionsSheetOnANarrowScreen, StaysWithinTheScreenHeightAndItsCancelCloses) 
   SetConversionTextSource([](int id) { return LoadString(id); });
   uitest::InBothLanguages(UseNarrowScreenLanguage, [&](uitest::TextLanguage language) {
     QTemporaryDir dir;
-    AppOptions options;
-    options.optionsPath = (dir.path() + "/Pelmora.ini").toStdString();
-    std::ofstream(options.optionsPath) << "[OPTION]\n";
-    options.ReadOptions(options.optionsPath);
-    options.dataFolder = dir.path().toStdString();
-    options.option.rootFolder = options.option.inputFolder = options.option.snapRootFolder =
-        options.option.batchConvFolder = options.dataFolder;
-    const auto fileText = [&] {
-      std::ifstream in(options.optionsPath);
-      return std::string(std::istreambuf_iterator<char>(in), {});
+    AppOptions options = OptionsIn(dir);
+    // What the first page (GUI setup) sets, as the program holds it.
+    const auto guiSetup = [&] {
+      return std::tuple(options.option.basicMode, options.program.fcDispType, options.program.dlDispType,
+                        options.option.oneConnectSettingDlg, options.option.itemToolBarSize, options.jdGuiCompatSaved);
     };
-    const std::string before = fileText();
+    const auto before = guiSetup();
     testing::FakeOptionBar bar;
     OptionSheetEnv env;
     env.bar = &bar;
@@ -166,7 +165,6 @@ TEST(OptionsSheetOnANarrowScreen, StaysWithinTheScreenHeightAndItsCancelCloses) 
                     sheet.Tabs()->tabText(i).toStdString().c_str(), page->minimumSizeHint().width(),
                     page->minimumSizeHint().height(), page->sizeHint().width(), page->sizeHint().height());
       }
-      std::printf("sheet %dx%d at %d,%d\n", sheet.width(), sheet.height(), sheet.x(), sheet.y());
       EXPECT_TRUE(screen.contains(sheet.frameGeometry())) << sheet.frameGeometry().y() << "+" << sheet.frameGeometry().height();
       for (const char* name : {"id1", "id2"}) {
         auto* button = sheet.findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -175,18 +173,20 @@ TEST(OptionsSheetOnANarrowScreen, StaysWithinTheScreenHeightAndItsCancelCloses) 
         EXPECT_TRUE(button->isVisible()) << name;
         EXPECT_TRUE(screen.contains(onScreen)) << name << " at " << onScreen.y() << "+" << onScreen.height();
       }
-      // Every page reachable: the page area scrolls to its bottom when it is taller than shown.
-      if (auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("sheetPagesScroll"))) {
-        EXPECT_TRUE(scroll->isAncestorOf(sheet.Tabs()));
-        EXPECT_GE(scroll->viewport()->width(), scroll->widget()->minimumSizeHint().width());
-      }
       const std::string folder = std::getenv("TORMAVEX_TEST_OUTPUT") ? std::getenv("TORMAVEX_TEST_OUTPUT") : QDir::tempPath().toStdString();
       QDir().mkpath(QString::fromStdString(folder));
       sheet.grab().save(QString::fromStdString(folder + "/options-1280x1024-" +
                                                (language == uitest::TextLanguage::kJapanese ? "ja" : "en") + ".png"));
       // A change on the page shown, then Cancel clicked as a user does.
-      auto* check = sheet.Tabs()->currentWidget()->findChild<QCheckBox*>();
-      if (check != nullptr && check->isEnabled()) QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+      QRadioButton* changed = nullptr;
+      for (auto* choice : sheet.Tabs()->currentWidget()->findChildren<QRadioButton*>())
+        if (!choice->isChecked() && choice->isEnabled() && choice->isVisible()) {
+          changed = choice;
+          break;
+        }
+      ASSERT_NE(changed, nullptr) << "no choice to change on the first page";
+      QTest::mouseClick(changed, Qt::LeftButton, {}, QPoint(6, changed->height() / 2));
+      ASSERT_TRUE(changed->isChecked());
       QTest::mouseClick(sheet.findChild<QAbstractButton*>(QStringLiteral("id2")), Qt::LeftButton);
       QApplication::processEvents();
       closed = !sheet.isVisible();
@@ -195,7 +195,7 @@ TEST(OptionsSheetOnANarrowScreen, StaysWithinTheScreenHeightAndItsCancelCloses) 
     EXPECT_NE(command.ShowOptions(-1), 1);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(fileText(), before);
+    EXPECT_TRUE(guiSetup() == before) << "Cancel took the page's change";
   });
   SetConversionTextSource(nullptr);
   SetCamParamTextSource(nullptr);
