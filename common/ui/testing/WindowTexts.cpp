@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/QtWindow.h"
+#include "platform/window/TabRows.h"
 
 namespace pelmora::uitest {
 
@@ -208,12 +209,12 @@ const EnglishForms& TablesEnglishForms() {
 // takes every table.
 const std::vector<std::string>* ProgramTables(const std::string& program) {
   static const std::map<std::string, std::vector<std::string>> tables = {
-      {"pelmora", {"strings", "qvutility", "cif2pkvd"}},
+      {"pelmora", {"strings", "qvutility", "cif2pkvd", "zeloax3", "zelov5", "zelov6", "reelscope", "pkvdconv", "quillon"}},
       {"addin", {"quillon", "strings"}},
-      {"convoya", {"convoya", "strings"}},
-      {"qvutility", {"qvutility"}},
+      {"convoya", {"convoya", "pkvdconv"}},
+      {"qvutility", {"qvutility", "zelov5"}},
       {"cif2pkvd", {"cif2pkvd"}},
-      {"difalo", {"difalo"}},
+      {"difalo", {"difalo", "zeloax3"}},
       {"lkb", {"lkb"}},
       {"apcmd", {"qvapcmd"}},
       {"netconfig", {"nyvanet"}},
@@ -287,6 +288,12 @@ class Checker {
     if (window_.isWindow() && !title.isEmpty())
       Cut(window_, title, QFontMetrics(window_.font()).horizontalAdvance(title) + kTitleBarPixels, window_.width());
     for (QWidget* w : window_.findChildren<QWidget*>()) {
+      if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && !tabs->isVisibleTo(&window_)) {
+        // A sheet whose tabs stand in rows hides its bar: the rows show the bar's texts.
+        auto* sheet = qobject_cast<QTabWidget*>(tabs->parentWidget());
+        if (sheet && sheet->isVisibleTo(&window_) && platform::window::tabRowsOf(*sheet)) TabTexts(*tabs);
+        continue;
+      }
       if (!w->isVisibleTo(&window_) || w->isWindow() || InsideDataControl(*w, window_)) continue;
       if (auto* label = qobject_cast<QLabel*>(w)) Label(*label);
       else if (auto* button = qobject_cast<QAbstractButton*>(w)) Button(*button);
@@ -413,6 +420,12 @@ class Checker {
     if (title.isEmpty()) return;
     Text(group, title, "group", false);
     Cut(group, title, QFontMetrics(group.font()).horizontalAdvance(title) + 8, group.width());
+  }
+
+  // The language rules of a bar's tab texts (whether each shows whole is measured where it shows).
+  void TabTexts(const QTabBar& tabs) {
+    for (int i = 0; i < tabs.count(); ++i)
+      if (tabs.isTabVisible(i)) Text(tabs, Shown(tabs.tabText(i)), "tab", false);
   }
 
   void Tabs(const QTabBar& tabs) {

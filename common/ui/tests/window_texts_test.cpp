@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/ui/testing/WindowTexts.h"
+#include "platform/window/TabRows.h"
 
 namespace {
 
@@ -110,6 +112,25 @@ TEST(WindowTexts, EnglishFormsCountByTheTablesOfTheWindowsProgram) {
     EXPECT_EQ(englishForm(findings, "STOP"), c.stop) << c.program;
     EXPECT_EQ(englishForm(findings, "SETTING"), c.setting) << c.program;
   }
+}
+
+// A sheet whose tabs stand in rows hides its own tab bar: the texts the rows show are still
+// checked for their language.
+TEST(WindowTexts, TabTextsOfASheetInRowsAreCheckedForTheirLanguage) {
+  QDialog window;
+  window.setWindowTitle(QStringLiteral("オプション"));
+  auto* tabs = new QTabWidget(&window);
+  (new QVBoxLayout(&window))->addWidget(tabs);
+  tabs->addTab(new QWidget, QStringLiteral("同期設定"));
+  tabs->addTab(new QWidget, QStringLiteral("Connection Settings"));
+  ASSERT_NE(platform::window::putTabsInRows(*tabs), nullptr);
+  window.resize(600, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_FALSE(tabs->tabBar()->isVisibleTo(&window));
+  const std::vector<std::string> findings = CheckWindowTexts(window, TextLanguage::kJapanese);
+  EXPECT_TRUE(Names(findings, "Connection Settings")) << ::testing::PrintToString(findings);
+  EXPECT_FALSE(Names(findings, "同期設定"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pelmora/camdocs/camgrid/DlgDispSet.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -105,10 +107,14 @@ void CDlgDispSet::PlaceFromSettings() {
     h = ini.GetInt(kRectSection, "Height", -1);
   }
   const QRect area = WorkArea();
+  // The window is never narrower than its tabs need (nor lower than its controls): the saved
+  // place is taken when the window it gives, at that size, lies in the work area.
+  const QSize least = minimumSize().expandedTo(minimumSizeHint());
+  const int wide = w > 0 ? std::max(w, least.width()) : w, high = h > 0 ? std::max(h, least.height()) : h;
   // (The far corner is added in 64 bits: the file's width and height may be any numbers.)
-  const long long right = static_cast<long long>(x) + w, bottom = static_cast<long long>(y) + h;
-  if (w > 0 && h > 0 && area.contains(QPoint(x, y)) && right <= area.right() && bottom <= area.bottom()) {
-    setGeometry(x, y, w, h);
+  const long long right = static_cast<long long>(x) + wide, bottom = static_cast<long long>(y) + high;
+  if (wide > 0 && high > 0 && area.contains(QPoint(x, y)) && right <= area.right() && bottom <= area.bottom()) {
+    setGeometry(x, y, wide, high);
     return;
   }
   move(area.center() - QPoint(width() / 2, height() / 2));

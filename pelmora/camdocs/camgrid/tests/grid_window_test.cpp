@@ -60,6 +60,22 @@ TEST_F(GridTest, WindowPlacesItselfFromTheSavedRectangleInsideTheWorkArea) {
   EXPECT_EQ(inside.geometry(), QRect(area.x() + 20, area.y() + 30, inside.minimumWidth(), 200));
   const QTabBar* tabs = inside.Grid()->Tabs();
   EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tabs->count() - 1)));
+  inside.close();
+  // A saved place near the right edge that fits at its saved width but not at the tabs' width:
+  // the window does not open over the edge.
+  {
+    ulvo::WIniFile w(settings);
+    w.WriteInt("RectSize", "X", area.right() - 400);
+    w.WriteInt("RectSize", "Y", area.y() + 30);
+    w.WriteInt("RectSize", "Width", 300);
+    w.WriteInt("RectSize", "Height", 200);
+  }
+  CDlgDispSet edge;
+  edge.OnInitDialog();
+  edge.show();
+  EXPECT_GT(edge.width(), 400);
+  EXPECT_TRUE(area.contains(edge.geometry())) << edge.geometry().x() << "," << edge.geometry().y() << " "
+                                              << edge.geometry().width() << "x" << edge.geometry().height();
 }
 
 TEST_F(GridTest, JdOptionChoosesTheJdColumnSetAndScreenshots) {
