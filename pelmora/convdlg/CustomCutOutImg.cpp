@@ -208,7 +208,11 @@ void CCustomCutOutImg::InitLayout() {
   place(2, 44, 444);
 }
 
-CCustomCutOutImg::~CCustomCutOutImg() = default;
+CCustomCutOutImg::~CCustomCutOutImg() {
+  // The dialog's base hides its controls as it goes (a size list left open closes up then): no
+  // signal of theirs may reach this dialog's members once they are gone.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 int CCustomCutOutImg::DoModal() { return RunModal(*this); }
 
