@@ -28,13 +28,16 @@ void CLuvexDoc::CreatePlayThread() {
   playThread_ = NewPlayThread();
   if (!playThread_) return;
   playThread_->SetFrame(GetViewFrame());
-  // The stored rate is the document's before the wait for the thread: that wait keeps the
-  // windows alive, and a window activated meanwhile fills the shared bar from this document.
+  ulvo::ResumeThread(playThread_->handle);
+  playThread_->WaitStarted();
   std::string rate = "15";
   if (AppOptions* options = DocOptions()) rate = options->program.playRate;
   ApplyPlayRateText(rate);
-  ulvo::ResumeThread(playThread_->handle);
-  playThread_->WaitStarted();
+  // The wait keeps the windows alive: a window activated meanwhile filled the shared bar from
+  // this document's first rate (a reverse one) and took its direction. The bar shows the stored
+  // rate, and playback goes its way.
+  UpdatePlayDirection();
+  if (CLuvexChildFrame* frame = GetViewFrame(); frame && IsActiveInFrame()) frame->SelectRateInBar(this);
 }
 
 std::unique_ptr<CLuvexPlayThread> CLuvexDoc::NewPlayThread() {
