@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ulvolib/Utility/FormatSystemError.h"
+#include "ulvolib/Utility/StringTableText.h"
 #include "ulvolib/Utility/src/ModulePath.h"
 
 namespace ulvo {
@@ -188,7 +189,8 @@ bool IsFileInUse(const std::string& path) {
 }
 
 void GetFileErrorText(int fileError, std::string& text) {
-  text = "Can't open\n";
+  // In the program's language, as its boxes are (the system's reason follows as it gives it).
+  text = LanguageFromLocale() == kStringTableJapanese ? "ファイルを開けません。\n" : "Can't open\n";
   std::string message;
   if (FormatSystemError(fileError, message)) text += message + "\n";
 }

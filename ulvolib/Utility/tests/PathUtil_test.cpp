@@ -1,4 +1,5 @@
 #include "ulvolib/Utility/PathUtil.h"
+#include "ulvolib/Utility/StringTableText.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -172,12 +173,22 @@ TEST_F(PathUtilTest, FileInUse) {
   EXPECT_EQ(content, "x");  // the trial open changed nothing
 }
 
+// The text of a file that cannot be opened, in the program's language, with the system's reason
+// where it has one.
 TEST(PathUtil, FileErrorText) {
-  std::string text;
-  ulvo::GetFileErrorText(ENOENT, text);
-  EXPECT_EQ(text, std::string("Can't open\n") + std::strerror(ENOENT) + "\n");
-  ulvo::GetFileErrorText(987654, text);
-  EXPECT_EQ(text, "Can't open\n");
+  const struct {
+    int language;
+    const char* head;
+  } cases[] = {{ulvo::kStringTableEnglish, "Can't open\n"}, {ulvo::kStringTableJapanese, "ファイルを開けません。\n"}};
+  for (const auto& c : cases) {
+    ulvo::SetThreadLanguage(c.language);
+    std::string text;
+    ulvo::GetFileErrorText(ENOENT, text);
+    EXPECT_EQ(text, std::string(c.head) + std::strerror(ENOENT) + "\n");
+    ulvo::GetFileErrorText(987654, text);
+    EXPECT_EQ(text, c.head);
+  }
+  ulvo::SetThreadLanguage(0);
 }
 
 }  // namespace
