@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTabBar>
 #include <QWidget>
 
 #include <vector>
 
-class QTabBar;
 class QTabWidget;
 class QStyleOptionTab;
 
