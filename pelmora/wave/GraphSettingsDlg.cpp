@@ -207,7 +207,11 @@ CGVCfgDlg::CGVCfgDlg(std::vector<addin::WaveBlockRef> blocks, const GraphConfig&
   resize(1100, 560);
 }
 
-CGVCfgDlg::~CGVCfgDlg() = default;
+CGVCfgDlg::~CGVCfgDlg() {
+  // The dialog's base hides its controls as it goes (an open line-style editor commits then): no
+  // signal of theirs may reach this dialog's members once they are gone.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void CGVCfgDlg::BuildFromConfig(const GraphConfig& config) {
   for (const SgcEntry& e : config.YAxes()) {
