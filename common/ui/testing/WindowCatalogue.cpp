@@ -195,19 +195,7 @@ std::vector<std::string> TabFindings(QWidget& window) {
   for (QTabBar* bar : window.findChildren<QTabBar*>()) {
     if (!bar->isVisibleTo(&window) || qobject_cast<const QTabWidget*>(bar->parentWidget())) continue;
     const bool vertical = IsVerticalBar(*bar);
-    QRect room = ShownPart(*bar, window);
-    for (const QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
-      if (!arrow->isVisibleTo(bar) || arrow->arrowType() == Qt::NoArrow) continue;
-      const QRect at = arrow->geometry();
-      if (vertical) {
-        if (at.center().y() > room.center().y()) room.setBottom(std::min(room.bottom(), at.top() - 1));
-        else room.setTop(std::max(room.top(), at.bottom() + 1));
-      } else if (at.center().x() > room.center().x()) {
-        room.setRight(std::min(room.right(), at.left() - 1));
-      } else {
-        room.setLeft(std::max(room.left(), at.right() + 1));
-      }
-    }
+    const QRect room = TabRoomBesideArrows(*bar, ShownPart(*bar, window));
     for (int i = 0; i < bar->count(); ++i) {
       const QRect tab = bar->tabRect(i);
       if (!bar->isTabVisible(i) || room.contains(tab)) continue;

@@ -465,20 +465,7 @@ class Checker {
   static QRect ShownTabRoom(const QTabBar& tabs) {
     QRect room = tabs.rect();
     if (const QWidget* parent = tabs.parentWidget()) room &= QRect(tabs.mapFrom(parent, QPoint(0, 0)), parent->size());
-    const bool vertical = IsVertical(tabs);
-    for (const QToolButton* arrow : tabs.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
-      if (!arrow->isVisibleTo(&tabs) || arrow->arrowType() == Qt::NoArrow) continue;
-      const QRect at = arrow->geometry();
-      if (vertical) {
-        if (at.center().y() > room.center().y()) room.setBottom(std::min(room.bottom(), at.top() - 1));
-        else room.setTop(std::max(room.top(), at.bottom() + 1));
-      } else if (at.center().x() > room.center().x()) {
-        room.setRight(std::min(room.right(), at.left() - 1));
-      } else {
-        room.setLeft(std::max(room.left(), at.right() + 1));
-      }
-    }
-    return room;
+    return TabRoomBesideArrows(tabs, room);
   }
 
   // The items of a list (a file dialog's side bar, a list of choices): each item's text and its
@@ -534,6 +521,24 @@ class Checker {
 };
 
 }  // namespace
+
+QRect TabRoomBesideArrows(const QTabBar& tabs, QRect room) {
+  const bool vertical = tabs.shape() == QTabBar::RoundedWest || tabs.shape() == QTabBar::RoundedEast ||
+                        tabs.shape() == QTabBar::TriangularWest || tabs.shape() == QTabBar::TriangularEast;
+  for (const QToolButton* arrow : tabs.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    if (!arrow->isVisibleTo(&tabs) || arrow->arrowType() == Qt::NoArrow) continue;
+    const QRect at = arrow->geometry();
+    if (vertical) {
+      if (at.center().y() > room.center().y()) room.setBottom(std::min(room.bottom(), at.top() - 1));
+      else room.setTop(std::max(room.top(), at.bottom() + 1));
+    } else if (at.center().x() > room.center().x()) {
+      room.setRight(std::min(room.right(), at.left() - 1));
+    } else {
+      room.setLeft(std::max(room.left(), at.right() + 1));
+    }
+  }
+  return room;
+}
 
 std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options,
                                           const std::string& program) {

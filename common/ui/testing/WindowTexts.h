@@ -6,6 +6,7 @@
 // the other language. The window's picture is kept beside the findings. The program's and the
 // tools' window tests walk their windows with it in English and in Japanese.
 
+#include <QRect>
 #include <QWidget>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+class QTabBar;
 
 namespace pelmora::uitest {
 
@@ -42,6 +45,10 @@ struct WindowCheckOptions {
 // program shows, every table of the suite counts.
 std::vector<std::string> CheckWindowTexts(QWidget& window, TextLanguage language, const WindowCheckOptions& options = {},
                                           const std::string& program = {});
+
+// The part of `room` (a part of the tab bar) that its scroll arrows leave to the tabs: a bar too
+// narrow for its tabs shows them beside or between its arrows.
+QRect TabRoomBesideArrows(const QTabBar& tabs, QRect room);
 
 // Saves a picture of the window, its title above it, at `path` (folders made).
 void SaveWindowPicture(QWidget& window, const std::filesystem::path& path);
