@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "zelov56/FindDevUDP.h"
+#include "testpeers/shared/testing/WaitUntil.h"
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -151,9 +152,8 @@ TEST_F(ZeloV5Camera, EachDefaultHeadReportsARateASizeAndTheMode) {
     ASSERT_EQ(control->put_CamHeadNo(head), S_OK);
     // An inquire-all before the server's first poll has listed the camera's heads covers none
     // of them; the server inquires each head itself once that poll has listed it.
-    for (int i = 0; i < 250 && std::atoi(Get(2502).c_str()) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GT(std::atoi(Get(2502).c_str()), 0);
+    EXPECT_TRUE(standin::testing::WaitUntil([&] { return std::atoi(Get(2502).c_str()) > 0; }, std::chrono::seconds(30)))
+        << "the head's recording rate, after the server's own inquiry of the head";
     EXPECT_FALSE(Get(2503).empty());
     EXPECT_EQ(Get(1502), "READY");
   }
