@@ -171,13 +171,3 @@ TEST(SharedWindowCatalogue, EveryWindowInEnglishAndInJapanese) {
 
 }  // namespace
 }  // namespace pelmora
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  platform::window::installQtSupport();
-  pelmora::SetCurrentLanguage(pelmora::kLangEnglish);
-  testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  platform::window::removeQtSupport();
-  return result;
-}
