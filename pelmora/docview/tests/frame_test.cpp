@@ -323,6 +323,26 @@ TEST_F(FrameTest, AWindowActivatedWhileThePlayerStartsShowsTheStoredRate) {
   doc->Stop();
 }
 
+// A recording that opens without its window (as a download does) starts its player while
+// another window is in front: the shared bar stays with the front window and its rate.
+TEST_F(FrameTest, APlayerStartingBehindTheFrontWindowLeavesTheBarToIt) {
+  world_->options.program.playRate = "60";
+  SyntheticDoc* front = world_->Open("front.pkv", 300);
+  ASSERT_NE(front, nullptr);
+  ASSERT_TRUE(front->IsActiveInFrame());
+  ASSERT_EQ(Bar()->SelectedRateText(), "60");
+  world_->options.program.playRate = "120";
+  const std::string path = world_->folder + "/behind.pkv";
+  std::ofstream(path) << "frames=300\n";
+  auto* behind = dynamic_cast<SyntheticDoc*>(world_->manager->GetTemplate(kTmplPkvd)->OpenDocumentFile(path, false));
+  ASSERT_NE(behind, nullptr);
+  QApplication::processEvents();
+  EXPECT_FALSE(behind->IsActiveInFrame());
+  EXPECT_EQ(behind->GetPlayRateText(), "120");
+  EXPECT_EQ(Bar()->SelectedRateText(), "60");
+  EXPECT_EQ(front->GetPlayRateText(), "60");
+}
+
 // A view that takes its time to draw.
 class BusyView : public CLuvexView {
  public:
