@@ -303,11 +303,13 @@ TEST_F(FrameTest, AWindowActivatedWhileThePlayerStartsShowsTheStoredRate) {
   QMetaObject::invokeMethod(
       qApp,
       [this, &activated] {
-        for (QMdiSubWindow* window : world_->manager->MdiArea()->subWindowList()) {
-          if (auto* frame = dynamic_cast<CLuvexChildFrame*>(window)) {
-            frame->OnMDIActivate(true);
-            activated = true;
-          }
+        // Through the window area, as the program activates a window: the activation that
+        // follows the opening then finds it active already and fills nothing again.
+        QMdiArea* area = world_->manager->MdiArea();
+        for (QMdiSubWindow* window : area->subWindowList()) {
+          window->show();
+          area->setActiveSubWindow(window);
+          activated = area->activeSubWindow() == window;
         }
       },
       Qt::QueuedConnection);
