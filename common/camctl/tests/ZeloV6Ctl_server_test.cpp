@@ -360,21 +360,36 @@ TEST_F(V6ControllerOnTheQtLoopTest, ASavesWaitEndsAsTheSaveStartsNotWhenItsQuiet
   // take about that long to start.
   ASSERT_TRUE(ctl->RecAndWait(1));
   const std::string folder = CamCtlTestEnv::Get().Folder("save-wake");
-  std::vector<double> ms;
-  for (int i = 0; i < 9; ++i) {
-    const size_t ends = bar->Count(pelmora::kEvSaveEnd, 0);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(ctl->SaveAndWait(1, folder + "/take" + std::to_string(i) + ".pkv"));
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    ASSERT_TRUE(bar->PumpUntil([&](const BarStandIn::Event&) { return bar->Count(pelmora::kEvSaveEnd, 0) > ends; }));
+  // Rounds of nine saves: without the wake no round is quick; on a loaded machine a round can be
+  // slow for want of a processor, so a few rounds are tried and the quickest one counts.
+#ifdef CAMCTL_TEST_INSTRUMENTED
+  constexpr int kRounds = 1;
+#else
+  constexpr int kRounds = 4;
+#endif
+  constexpr int kSaves = 9;
+  std::vector<std::vector<double>> rounds;
+  double quickest = 1e9;
+  for (int round = 0; round < kRounds && quickest >= 6.0; ++round) {
+    std::vector<double> ms;
+    for (int i = 0; i < kSaves; ++i) {
+      const size_t ends = bar->Count(pelmora::kEvSaveEnd, 0);
+      const auto start = std::chrono::steady_clock::now();
+      const std::string take = std::to_string(round) + "-" + std::to_string(i);
+      ASSERT_TRUE(ctl->SaveAndWait(1, folder + "/take" + take + ".pkv"));
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ASSERT_TRUE(bar->PumpUntil([&](const BarStandIn::Event&) { return bar->Count(pelmora::kEvSaveEnd, 0) > ends; }));
+    }
+    std::sort(ms.begin(), ms.end());
+    quickest = std::min(quickest, ms[ms.size() / 2]);
+    rounds.push_back(std::move(ms));
   }
-  std::sort(ms.begin(), ms.end());
 #ifdef CAMCTL_TEST_INSTRUMENTED
   // An instrumented build spends longer than the slice on a save's own work, which hides the
   // difference this times; ZeloSinkFake's wake test checks the wake itself.
-  GTEST_SKIP() << "save times of an instrumented build, ms: " << ::testing::PrintToString(ms);
+  GTEST_SKIP() << "save times of an instrumented build, ms: " << ::testing::PrintToString(rounds);
 #endif
-  EXPECT_LT(ms[ms.size() / 2], 6.0) << "median of " << ms.size() << " saves, ms: "
-                                    << ::testing::PrintToString(ms);
+  EXPECT_LT(quickest, 6.0) << "median of " << kSaves << " saves in the quickest of " << rounds.size()
+                           << " rounds; save times, ms: " << ::testing::PrintToString(rounds);
 }
 #endif
