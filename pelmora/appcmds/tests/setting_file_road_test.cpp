@@ -151,12 +151,26 @@ class SettingFileRoad : public SettingFileCommands {
     ASSERT_TRUE(WaitFor([&] {
       const std::vector<CDevCtlDoc*> heads = Heads();
       if (heads.size() != 2) return false;
+      // READY comes before the windows have read the heads' settings (their inquiry runs on):
+      // a head's window is ready for its files once it shows its rate, size, shutter and trigger.
       for (CDevCtlDoc* head : heads)
-        if (!head->IsCameraConnected() || !head->IsStateReady()) return false;
+        if (!head->IsCameraConnected() || !head->IsStateReady() || !ShowsItsSettings(*head)) return false;
       return Frame().isEnabled();
-    }, kConnectLimit)) << Heads().size() << BoxTexts();
+    }, kConnectLimit)) << Heads().size() << BoxTexts() << SettingsShown();
     if (poll) poll->deleteLater();
     boxes.clear();
+  }
+
+  static bool ShowsItsSettings(CDevCtlDoc& head) {
+    return !head.GetRecRateText().empty() && !head.GetFrameSizeText().empty() && !head.GetRecShutterText().empty() &&
+           !head.GetRecTriggerSelectText().empty();
+  }
+  static std::string SettingsShown() {
+    std::string shown;
+    for (CDevCtlDoc* head : Heads())
+      shown += " [" + head->GetDisplayName() + ": rate " + head->GetRecRateText() + ", size " + head->GetFrameSizeText() +
+               ", shutter " + head->GetRecShutterText() + ", trigger " + head->GetRecTriggerSelectText() + "]";
+    return shown;
   }
 
   std::set<std::string> FolderNames() const {
