@@ -40,12 +40,51 @@ constexpr uint64_t kModeAttention = 0x1;
 
 CToolBarjd* Bar() { return dynamic_cast<CToolBarjd*>(Frame().ToolBar()); }
 
-// The document's window brought to the front, as a click on it brings it.
+// A window's name as the Window menu lists it (its title without the orientation and zoom
+// marks), or "none".
+std::string WindowName(const QWidget* window) {
+  if (!window) return "none";
+  QString title = window->windowTitle();
+  if (const qsizetype mark = title.indexOf(QStringLiteral("] - [")); mark >= 0) title.truncate(mark);
+  return "\"" + title.toStdString() + "\"";
+}
+
+// The camera or file window in front, and what holds the program: for failure messages.
+std::string InFront() {
+  std::string front = WindowName(Frame().MdiArea()->activeSubWindow());
+  if (!Frame().isEnabled()) front += ", the program's window greyed";
+  if (QWidget* modal = QApplication::activeModalWidget()) front += ", in front of it " + WindowName(modal);
+  QWidget* active = QApplication::activeWindow();
+  if (active != &Frame()) front += ", the active window " + (active ? WindowName(active) : std::string("none"));
+  return front;
+}
+
+// The document's window brought to the front, as a click on it brings it: the program's window
+// becomes the active one and the window its active child. A camera window's activation may
+// show a message window while it talks to the camera (the live output is switched), which takes
+// the activation while it is up; the area gives up its active child when the program loses the
+// activation and makes its current child active again when the program gets it back. The
+// desktop hands the activation back to the program's window once the message window goes;
+// offscreen no one does, so the wait hands it back once no window of the program has it.
 void BringToFront(CLuvexDoc& doc) {
-  Frame().MdiArea()->setActiveSubWindow(doc.GetViewFrame());
-  ASSERT_TRUE(WaitFor([&] { return Frame().GetActiveDoc() == &doc; }, kStepLimit))
-      << "the window stays behind" << (Frame().isEnabled() ? "" : "; the program's window is greyed")
-      << (QApplication::activeModalWidget() ? "; in front: " + QApplication::activeModalWidget()->windowTitle().toStdString() : "");
+  QMdiSubWindow* window = doc.GetViewFrame();
+  ASSERT_NE(window, nullptr) << doc.GetDisplayName() << " has no window";
+  const std::string before = InFront();
+  std::string activated;
+  const QMetaObject::Connection seen = QObject::connect(
+      Frame().MdiArea(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow* child) { activated += " " + WindowName(child); });
+  ProgramInFront();
+  Frame().MdiArea()->setActiveSubWindow(window);
+  const std::string atOnce = InFront();
+  const bool front = WaitFor([&] {
+    if (Frame().GetActiveDoc() == &doc) return true;
+    if (!QApplication::activeWindow()) Frame().activateWindow();
+    return false;
+  }, kStepLimit);
+  QObject::disconnect(seen);
+  ASSERT_TRUE(front) << WindowName(window) << (window->isEnabled() ? "" : " (greyed)") << (window->isHidden() ? " (hidden)" : "")
+                     << " stays behind: in front " << InFront() << "; just after the click " << atOnce << "; before it "
+                     << before << "; activated meanwhile:" << (activated.empty() ? " none" : activated);
 }
 
 // What a window's activation sets on the playback bar besides the unit of the edits: the slider
