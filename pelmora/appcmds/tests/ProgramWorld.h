@@ -146,7 +146,15 @@ inline ::testing::AssertionResult ClickMenuItemOnceEnabled(int id, const std::st
   waiting.start();
   for (;;) {
     const auto left = std::chrono::milliseconds(std::max<qint64>(0, limit.count() - waiting.elapsed()));
-    const bool enabled = WaitFor([id] { return MenuItem(id) != nullptr && Manager().IsCommandEnabled(id); }, left);
+    // A command whose rule reads the window in front is greyed while the program has lost the
+    // activation: a message window shown during a camera command takes it, and the window area
+    // gives up its active child with it until the program's window is activated again. The
+    // desktop hands the activation back once that window goes; offscreen no one does, so the
+    // wait hands it back while no window of the program has it.
+    const bool enabled = WaitFor([id] {
+      if (QApplication::activeWindow() == nullptr && QApplication::activeModalWidget() == nullptr) Frame().activateWindow();
+      return MenuItem(id) != nullptr && Manager().IsCommandEnabled(id);
+    }, left);
     if (enabled) {
       // The rule runs again as the menu shows: the state may have changed in between.
       if (ClickMenuItem(id)) return ::testing::AssertionSuccess();
@@ -156,7 +164,7 @@ inline ::testing::AssertionResult ClickMenuItemOnceEnabled(int id, const std::st
       return ::testing::AssertionFailure()
              << "menu item id" << id << (item ? " \"" + item->text().toStdString() + "\"" : std::string())
              << (item ? " still greyed" : " not in the menu") << " after " << limit.count() << " ms waiting for "
-             << awaited;
+             << awaited << (QApplication::activeWindow() ? "" : " (no window of the program active)");
     }
   }
 }
