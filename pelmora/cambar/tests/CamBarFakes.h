@@ -43,15 +43,6 @@ constexpr WPARAM NodeHigh(int node, int low = 0) {
 // A text object as the servers' event sinks make them (the receiver frees it).
 inline LPARAM Text(const std::string& text) { return reinterpret_cast<LPARAM>(new std::string(text)); }
 
-inline void PumpFor(int ms) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  } while (t.elapsed() < ms);
-}
-
 // Pumps until the predicate holds or 5 s passed.
 inline bool PumpUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
@@ -73,6 +64,19 @@ inline bool PumpQueued(int rounds = 3) {
     if (!PumpUntil([&] { return *reached; })) return false;
   }
   return true;
+}
+
+// Pumps for `ms` and then until what was queued meanwhile, and what that queued in its turn,
+// has run: on a loaded machine the time alone may pass in one sleep, before a message posted
+// from a handler of the first round is delivered.
+inline void PumpFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  } while (t.elapsed() < ms);
+  (void)PumpQueued();
 }
 
 struct Posted {
