@@ -219,6 +219,8 @@ class CRmc : public CVeyTTThread {
   void OnTimeStampReply(std::string* text);
   void SendNextTimeStampEntry();
   void FinishTimeStampInquiry();
+  // Ends the time-stamp fetch: back to Ready, then the API thread is told.
+  void EndTimeStampInquiry();
   bool IsNewInBatch(const std::string& name, const std::string& batch) const;
   void MakeTmsDatInquiry(ZeloFuncParam& out, const std::string& text, int32_t block,
                          int32_t frame, int32_t seqNo) const;

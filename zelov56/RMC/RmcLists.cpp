@@ -744,8 +744,7 @@ void CRmc::StartTimeStampInquiry() {
   const int32_t saveHead = node->nSaveHead;
   CDrpParameter& store = *node->GetNode(saveHead > 0 ? saveHead - 1 : 0);
   if (store.Text(3060) != "ON") {
-    Post("API", 1038, IntData(1));
-    PostSelf(21);
+    EndTimeStampInquiry();
     return;
   }
   const int32_t rate = static_cast<int32_t>(std::atol(store.Text(3502).c_str()));
@@ -822,8 +821,16 @@ void CRmc::FinishTimeStampInquiry() {
   for (const ZeloFuncParam& e : list)
     if (e.nParamID == 3070 && e.nStatus == 0) store.AddTimeStamp(true, StampRecord(e.GetText()));
   list.clear();
-  Post("API", 1038, IntData(1));
+  EndTimeStampInquiry();
+}
+
+void CRmc::EndTimeStampInquiry() {
+  // The own return to Ready is queued before the API thread hears of the end. The API thread
+  // may start the conversion save, see it fail and take the client's next one, whose fetch
+  // (1037) reaches this queue, all before this thread posts again: behind a 21 still to come
+  // that fetch would meet this state, which drops it, and the save would never end.
   PostSelf(21);
+  Post("API", 1038, IntData(1));
 }
 
 }  // namespace zelov56

@@ -687,10 +687,56 @@ TEST_F(ZeloDownload, ADownloadWithConversionFeedsTheConverter) {
     SCOPED_TRACE(path);
     mark = log.Size();
     ASSERT_EQ(control->FcSave(path, "scene"), S_OK);
-    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0);
+    ASSERT_GE(log.WaitFor("FcEnd()", mark, std::chrono::seconds(60)), 0)
+        << ::testing::PrintToString(Since(mark)) << " API " << control->ThreadManager()->StateName("API") << ", RMC "
+        << control->ThreadManager()->StateName("RMC") << ", IMC " << control->ThreadManager()->StateName("IMC");
     EXPECT_TRUE(Has(Since(mark), "CommandEnd(7000,12,"));
     EXPECT_TRUE(Has(Since(mark), "DrpError("));
   }
+}
+
+// The lock of a thread's message queue: while a test holds it, whoever posts to that thread
+// waits inside the post.
+ulvo::CLockSection& QueueLockOf(ulvo::CMessageQueue& queue) {
+  struct Opener : ulvo::CMessageQueue {
+    static ulvo::CLockSection& Of(ulvo::CMessageQueue& q) { return (q.*&Opener::Lock)(); }
+  };
+  return Opener::Of(queue);
+}
+
+// A conversion save that fails at once lets the client's next one ask for the time stamps
+// before the command channel's own thread runs again. The channel therefore leaves the fetch
+// (its 21 queued) before the API thread can hear that the fetch ended: a fetch asked for while
+// the channel still stood in it would be dropped, and that save would never end.
+TEST_F(ZeloDownload, TheTimeStampFetchHasLeftItsStateBeforeTheApiThreadHearsOfIt) {
+  CZeloTcpThreadManager* node = control->ThreadManager();
+  auto rmcIn = [&](const std::string& state) {
+    for (int i = 0; i < 500; ++i) {
+      if (node->StateName("RMC") == state) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  ulvo::CMessageQueue& rmcQueue = node->Find("RMC")->handler->queue;
+  ASSERT_TRUE(rmcIn("Ready")) << node->StateName("RMC");
+  {
+    // The fetch's word to the API thread waits in its post while this lock is held.
+    std::lock_guard hold(QueueLockOf(node->Find("API")->handler->queue));
+    node->directory.at("API")->Post("RMC", 1037);
+    bool left = false;
+    std::string state;
+    uint32_t queued = 0;
+    for (int i = 0; i < 500 && !left; ++i) {
+      state = node->StateName("RMC");
+      queued = rmcQueue.Count();
+      left = state == "InqFcSaveTmsDat" && queued > 0 && rmcQueue.Peek()->second.id == 21;
+      if (!left) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(left) << "while telling the API thread the command channel stood in " << state << " with "
+                      << queued << " message(s) queued, its own return to Ready not among them";
+  }
+  // Then the channel is back in Ready and takes the next fetch.
+  EXPECT_TRUE(rmcIn("Ready")) << node->StateName("RMC");
 }
 
 // The converter of a QV download with conversion, by the camera's model text and the saved
