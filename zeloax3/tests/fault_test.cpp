@@ -2,6 +2,7 @@
 // state within a bounded time, and the node disconnects afterwards without hanging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -289,7 +290,32 @@ TEST_F(TransferFault, ACameraClosingMidAnswerTakesTheConnectionDown) {
   rig.Post("SIO", "IMC", 1013, &request);
   ASSERT_TRUE(rig.datap.WaitFor(1004, 10s));
   EXPECT_TRUE(rig.WaitState("SIO", "Idle", 2s));
-  EXPECT_EQ(rig.imc.Count(1053), 0);
+  // The camera closes both connections of the pair. When the receive meets the close first, the
+  // half answer is filed as a failed read and its request stays behind; when the disconnect that
+  // the request connection's close starts ends the receive first (a loaded machine), the request
+  // goes back to IMC with only what had been read. Either way the half answer never counts as
+  // a whole one.
+  const std::string failedRead = "PKVDRxSock:[Ready] Read token data receive timeouted.";
+  const auto filed = [&] {
+    for (const ulvoException& e : rig.node->RecentErrors())
+      if (e.message == failedRead) return true;
+    return false;
+  };
+  ASSERT_TRUE(standin::testing::WaitUntil([&] { return filed() || rig.imc.Count(1053) > 0; }, 5s))
+      << "neither a failed read nor the request back";
+  if (rig.imc.Count(1053) == 0) return;  // the failed read: nothing handed on
+  EXPECT_FALSE(filed()) << "the request came back and its read was filed as failed as well";
+  EXPECT_EQ(rig.imc.Count(1053), 1);
+  EXPECT_EQ(rig.imc.All().front().data, &request);
+  // At most the half that was sent, and just the camera's own bytes.
+  const std::size_t received = request.received;
+  EXPECT_LT(received, buffer.size() / 2) << "the cut answer counted as " << received << " bytes";
+  const std::size_t kept = std::min(received, buffer.size());
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(kept),
+                         rig.camera->Recording().begin()));
+  EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(kept), buffer.end(),
+                          [](std::uint8_t b) { return b == 0xEE; }))
+      << "bytes beyond the " << received << " counted were written";
 }
 
 TEST_F(TransferFault, SlowAnswersAndALimitedLinkStillDeliver) {
