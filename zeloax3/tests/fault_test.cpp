@@ -306,7 +306,8 @@ TEST_F(TransferFault, ACameraClosingMidAnswerTakesTheConnectionDown) {
   if (rig.imc.Count(1053) == 0) return;  // the failed read: nothing handed on
   EXPECT_FALSE(filed()) << "the request came back and its read was filed as failed as well";
   EXPECT_EQ(rig.imc.Count(1053), 1);
-  EXPECT_EQ(rig.imc.All().front().data, &request);
+  for (const Recorder::Entry& entry : rig.imc.All())
+    if (entry.id == 1053) EXPECT_EQ(entry.data, &request);
   // At most the half that was sent, and just the camera's own bytes.
   const std::size_t received = request.received;
   EXPECT_LT(received, buffer.size() / 2) << "the cut answer counted as " << received << " bytes";
