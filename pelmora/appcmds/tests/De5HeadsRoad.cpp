@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "pelmora/appcmds/tests/SettingsShown.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
@@ -39,10 +40,15 @@ void De5Heads::Open() {
   ASSERT_TRUE(WaitFor([&] {
     heads = CameraDocs();
     if (heads.size() != 2) return false;
+    // Open once each head's window has read its settings (READY comes before).
     for (CDevCtlDoc* doc : heads)
-      if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
+      if (!doc->IsCameraConnected() || !doc->IsStateReady() || !ShowsItsSettings(*doc)) return false;
     return Frame().isEnabled();
-  }, kHeadsConnectLimit)) << CameraDocs().size() << " camera windows";
+  }, kHeadsConnectLimit)) << CameraDocs().size() << " camera windows" << [] {
+    std::string shown;
+    for (CDevCtlDoc* doc : CameraDocs()) shown += " " + SettingsShown(*doc);
+    return shown;
+  }();
   if (poll) poll->deleteLater();
 }
 

@@ -17,6 +17,7 @@
 #include "pelmora/appcmds/tests/CameraStandIns.h"
 #include "pelmora/appcmds/tests/JdCameraRoad.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/appcmds/tests/SettingsShown.h"
 #include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/jd/ZeloDoc.h"
@@ -151,8 +152,7 @@ class SettingFileRoad : public SettingFileCommands {
     ASSERT_TRUE(WaitFor([&] {
       const std::vector<CDevCtlDoc*> heads = Heads();
       if (heads.size() != 2) return false;
-      // READY comes before the windows have read the heads' settings (their inquiry runs on):
-      // a head's window is ready for its files once it shows its rate, size, shutter and trigger.
+      // A head's window is ready for its files once it has read the head's settings.
       for (CDevCtlDoc* head : heads)
         if (!head->IsCameraConnected() || !head->IsStateReady() || !ShowsItsSettings(*head)) return false;
       return Frame().isEnabled();
@@ -161,15 +161,9 @@ class SettingFileRoad : public SettingFileCommands {
     boxes.clear();
   }
 
-  static bool ShowsItsSettings(CDevCtlDoc& head) {
-    return !head.GetRecRateText().empty() && !head.GetFrameSizeText().empty() && !head.GetRecShutterText().empty() &&
-           !head.GetRecTriggerSelectText().empty();
-  }
   static std::string SettingsShown() {
     std::string shown;
-    for (CDevCtlDoc* head : Heads())
-      shown += " [" + head->GetDisplayName() + ": rate " + head->GetRecRateText() + ", size " + head->GetFrameSizeText() +
-               ", shutter " + head->GetRecShutterText() + ", trigger " + head->GetRecTriggerSelectText() + "]";
+    for (CDevCtlDoc* head : Heads()) shown += " " + road::SettingsShown(*head);
     return shown;
   }
 
