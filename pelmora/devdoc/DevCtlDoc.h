@@ -116,6 +116,11 @@ class CDevCtlDoc : public CLuvexDoc, public ISyncDisplayCamera {
   std::string GetDeviceText() const override { return m_tableEntry.devType; }
   int GetKindValue() const override { return m_nDocType; }
   bool IsIdle() const override;
+  // Whether the camera window has read this camera's settings since the camera connected. A
+  // camera reports READY before that inquiry has ended, and until it has, the recording-setting
+  // texts (rate, size, shutter, trigger...) are empty: a file saved then would not load again.
+  // Documents whose settings need no such step have them once connected.
+  virtual bool HasReadCameraSettings() const { return true; }
   bool IsPlayActive() const override;
   bool OnNewDocument() override;
   void OnCloseDocument() override;

@@ -263,8 +263,16 @@ void CDevCtrlChildFrame::RegisterFrameCommands() {
   OnCommand(32882, [this](int) { OnLoadRecordSetting(); });
   OnUpdateCommand(32882, [](CCmdUI& ui) { ui.Enable(true); });
   OnCommand(32883, [this](int) { OnSaveRecordSetting(); });
+  // Both saves wait until the window has read its camera's settings: READY comes before them.
   OnUpdateCommand(32883, [=](CCmdUI& ui) {
-    if (gate(ui)) ui.Enable(doc() && (doc()->IsIdle() || doc()->IsStateView()));
+    if (gate(ui))
+      ui.Enable(doc() && (doc()->IsIdle() || doc()->IsStateView()) && doc()->HasReadCameraSettings());
+  });
+  // The ".rec" save (of the windows that have it) is otherwise always offered; a camera that
+  // is away saves the settings its window keeps.
+  OnUpdateCommand(32901, [=](CCmdUI& ui) {
+    CDevCtlDoc* d = doc();
+    ui.Enable(!(d && d->IsCameraConnected() && !d->HasReadCameraSettings()));
   });
 
   // Camera menu: download, USB save, one-shot control, segments.

@@ -898,6 +898,8 @@ class CZeloV5Doc : public CDevCtlDoc, public IBarCameraDoc, public ISceneDownloa
   virtual bool IsSetUpComplete() const { return m_bSetUpComplete != 0; }
   void SetSetUpComplete(bool done) { m_bSetUpComplete = done ? 1 : 0; }
   int32_t m_bSetUpComplete = 0;
+  // The frame's set-up reads the settings once the camera's inquiry has ended.
+  bool HasReadCameraSettings() const override { return IsSetUpComplete(); }
 
  protected:
   int WriteUnlessEqual(int id, const std::string& current, const std::string& text);

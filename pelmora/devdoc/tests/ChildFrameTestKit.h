@@ -90,6 +90,9 @@ class FrameTestDoc : public FakeCamDoc {
   }
   std::string lowLightRate;
   std::string GetLowLightRateText() override { return lowLightRate; }
+  // False while the window's inquiry of the camera's settings runs on after READY.
+  bool settingsRead = true;
+  bool HasReadCameraSettings() const override { return settingsRead; }
   int SetRecRotation(int angle, bool topBottom, bool leftRight) override {
     calls.push_back("SetRecRotation " + std::to_string(angle) + (topBottom ? " T" : "") + (leftRight ? " L" : ""));
     return 1;

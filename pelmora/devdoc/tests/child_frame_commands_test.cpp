@@ -68,6 +68,28 @@ TEST(ChildFrameCommands, EnableRulesFollowTheCameraState) {
   }
 }
 
+// A camera reports READY before its window has read the camera's settings; a save in that gap
+// would write empty rates, sizes, shutters and triggers. Both saves wait for the settings; a
+// camera that is away saves what its window keeps.
+TEST(ChildFrameCommands, SavesOfTheRecordingSettingsWaitUntilTheSettingsAreRead) {
+  FrameWorld world;
+  struct Case {
+    const char* state;
+    bool read;
+    bool settingFile, recFile;  // 32883, 32901
+  };
+  const Case cases[] = {
+      {"READY", false, false, false}, {"READY", true, true, true},     {"VIEW", false, false, false},
+      {"VIEW", true, true, true},     {"Detached", false, false, true}, {"ARM", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SetState(world.doc, c.state);
+    world.doc.settingsRead = c.read;
+    EXPECT_EQ(world.Enabled(32883), c.settingFile) << c.state << (c.read ? " read" : " not read");
+    EXPECT_EQ(world.Enabled(32901), c.recFile) << c.state << (c.read ? " read" : " not read");
+  }
+}
+
 TEST(ChildFrameCommands, BusyAndComputerPlaybackDisableThePlayCommands) {
   FrameWorld world;
   SetState(world.doc, "READY");

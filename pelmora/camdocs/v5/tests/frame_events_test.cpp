@@ -83,6 +83,19 @@ TEST_F(V5FrameEvents, SetUpWithLiveDisplayOffPostsALiveImageOfMinusOne) {
   }
 }
 
+// The camera is READY before the window's set-up has read its settings: the saves of the
+// recording settings wait for the set-up.
+TEST_F(V5FrameEvents, TheRecordingSettingSavesWaitForTheWindowsSetUp) {
+  doc.SetSetUpComplete(false);
+  ASSERT_TRUE(doc.IsCameraConnected());
+  ASSERT_TRUE(doc.IsStateReady());
+  EXPECT_FALSE(Update(32883).IsEnabled());
+  EXPECT_FALSE(Update(32901).IsEnabled());
+  ASSERT_EQ(frame->InitCameraFrame(), 1);
+  EXPECT_TRUE(Update(32883).IsEnabled());
+  EXPECT_TRUE(Update(32901).IsEnabled());
+}
+
 TEST_F(V5FrameEvents, ErrorsQueuedBeforeReadyAppearInOneBox) {
   // Errors of a recording gather while the camera is in ARM.
   cam().values[1502] = "ARM";
