@@ -103,6 +103,13 @@ CRmcState::CRmcState(Kind kind, const char* name, CZeloThreadManager* manager)
 
 CRmc& CRmcState::Rmc() const { return *static_cast<CRmc*>(GetThread()); }
 
+void CRmcState::Failed(CRmc& rmc, const ulvoException& e) const {
+  rmc.ReportError(e);
+  // A time-stamp fetch that an exception broke off still ends, or the conversion save waiting
+  // for it would never end and every later fetch would be dropped.
+  if (kind == InqFcSaveTmsDat) rmc.AbandonTimeStampInquiry();
+}
+
 bool CRmcState::Busy() const {
   return kind == Ctrl || kind == Set || kind == Inq || kind == InqAll || kind == Poling ||
          kind == InqFcSaveTmsDat || kind == AllBlkSet;
@@ -131,7 +138,7 @@ void CRmcState::OnEnter(void* data) {
                  default: break;
                }
              },
-             [&](const ulvoException& e) { rmc.ReportError(e); });
+             [&](const ulvoException& e) { Failed(rmc, e); });
 }
 
 void CRmcState::OnEvent(int32_t event, void* data) {
@@ -182,7 +189,7 @@ void CRmcState::OnEvent(int32_t event, void* data) {
                    break;
                }
              },
-             [&](const ulvoException& e) { rmc.ReportError(e); });
+             [&](const ulvoException& e) { Failed(rmc, e); });
 }
 
 // ---- handler ----
@@ -373,6 +380,7 @@ void CRmc::ResetPool() {
 void CRmc::LinkEnded() {
   ResetPool();
   handlerObject.tick = -1;  // no poll and no time-out check without a link
+  timeStampFetch = false;  // the API thread ends the conversion save on the link's end
   allBlockRequest.reset();
   allBlockList.clear();
   // The API thread answers every request this channel had taken; none of them is sent later.

@@ -68,6 +68,8 @@ class CRmcState : public CVeyTTStateBase {
 
  private:
   CRmc& Rmc() const;
+  // Reports what an entry or an event raised; a time-stamp fetch it broke off ends.
+  void Failed(CRmc& rmc, const ulvoException& e) const;
 };
 
 // Each state of the command channel as the class that names it (the kind tells them apart).
@@ -219,8 +221,11 @@ class CRmc : public CVeyTTThread {
   void OnTimeStampReply(std::string* text);
   void SendNextTimeStampEntry();
   void FinishTimeStampInquiry();
-  // Ends the time-stamp fetch: back to Ready, then the API thread is told.
+  // Ends the time-stamp fetch: back to Ready, then the API thread is told. Only the first call
+  // of a fetch does so.
   void EndTimeStampInquiry();
+  // Ends a fetch that an exception broke off, when it has not ended yet.
+  void AbandonTimeStampInquiry();
   bool IsNewInBatch(const std::string& name, const std::string& batch) const;
   void MakeTmsDatInquiry(ZeloFuncParam& out, const std::string& text, int32_t block,
                          int32_t frame, int32_t seqNo) const;
@@ -277,6 +282,7 @@ class CRmc : public CVeyTTThread {
   std::set<uint32_t> keys;
   std::map<uint32_t, int> firstHead;
   int32_t timeStampNumber = 0;
+  bool timeStampFetch = false;  // a time-stamp fetch is under way and has not ended
   // Whether polls and inquire-alls ask for the multiple-attention list (the QV cameras' start).
   bool multiAttention = false;
   // The last multiple-attention reply (its entries' flags gathered until an inquire-all ends).

@@ -740,6 +740,7 @@ void CRmc::ReportAttention(uint32_t L, uint32_t H, int32_t head, CDrpParameter& 
 // ---- time-stamp inquiry before a conversion save ----
 
 void CRmc::StartTimeStampInquiry() {
+  timeStampFetch = true;
   timeStampNumber = node->NextRequestNumber();
   const int32_t saveHead = node->nSaveHead;
   CDrpParameter& store = *node->GetNode(saveHead > 0 ? saveHead - 1 : 0);
@@ -806,6 +807,12 @@ void CRmc::SendNextTimeStampEntry() {
 }
 
 void CRmc::OnTimeStampReply(std::string* text) {
+  if (!timeStampFetch) {
+    // A reply that comes after the fetch has ended (by time-out, its return to Ready still
+    // queued) belongs to nobody: its text goes back, and the fetch does not end a second time.
+    Finished(text);
+    return;
+  }
   OnListReply(text);
   if (list.AllAnswered())
     FinishTimeStampInquiry();
@@ -825,12 +832,24 @@ void CRmc::FinishTimeStampInquiry() {
 }
 
 void CRmc::EndTimeStampInquiry() {
+  // A fetch ends once: a second 1038 would start the next conversion save before its own
+  // stamps are read.
+  if (!timeStampFetch) return;
+  timeStampFetch = false;
   // The own return to Ready is queued before the API thread hears of the end. The API thread
   // may start the conversion save, see it fail and take the client's next one, whose fetch
   // (1037) reaches this queue, all before this thread posts again: behind a 21 still to come
   // that fetch would meet this state, which drops it, and the save would never end.
   PostSelf(21);
   Post("API", 1038, IntData(1));
+}
+
+void CRmc::AbandonTimeStampInquiry() {
+  if (!timeStampFetch) return;
+  // Whatever failed has been reported; the conversion save goes on with the stamps stored so
+  // far, as after a time-out, instead of waiting for a fetch that no longer runs.
+  list.clear();
+  EndTimeStampInquiry();
 }
 
 }  // namespace zelov56

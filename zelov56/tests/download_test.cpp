@@ -20,8 +20,11 @@
 #include "zelov56/IF2TT/DrpParam.h"
 #include "zelov56/IMC/ConverterChoice.h"
 #include "zelov56/IMC/Imc.h"
+#include "zelov56/RMC/Rmc.h"
 #include "zelov56/ServerConfig.h"
 #include "zelov56/tests/ConnectedControl.h"
+#include "zelov56/tests/NullTarget.h"
+#include "zelov56/tests/RecorderThread.h"
 
 namespace zelov56 {
 namespace {
@@ -737,6 +740,136 @@ TEST_F(ZeloDownload, TheTimeStampFetchHasLeftItsStateBeforeTheApiThreadHearsOfIt
   }
   // Then the channel is back in Ready and takes the next fetch.
   EXPECT_TRUE(rmcIn("Ready")) << node->StateName("RMC");
+}
+
+// The command channel's time-stamp fetch, run step by step on the test's thread: the API
+// thread, the channel's own queue and the other channels are recorders, and the test plays the
+// camera's replies and the time-out checks. The save head's store holds one recorded block of
+// 30 frames, so the fetch asks for frames 0 and 29.
+class ZeloTimeStampFetch : public ::testing::Test {
+ protected:
+  ZeloTimeStampFetch() : env(testing::ZeloTestEnv::Get()), node(ServerConfig::V6(), &target, "wk3 ", 1, "") {
+    auto recorders = testing::ReplaceWithRecorders(node, {"API", "RMC", "SIO", "IMC", "LIVE"});
+    api = recorders[0], own = recorders[1], sio = recorders[2];
+    node.Start();
+    // The channel under test never runs a thread of its own; it sends to the recorders, and
+    // the node finds it under its name while the test runs it.
+    auto channel = std::make_unique<CRmc>(&node);
+    rmc = channel.get();
+    rmc->ConnectChannels();
+    ownRecorder = std::move(node.directory["RMC"]);
+    node.directory["RMC"] = std::move(channel);
+    rmc->pool.Allocate(8);
+    CRmcHandler& h = rmc->handlerObject;
+    h.current = &h.ready;
+    h.currentName = "Ready";
+    CDrpParameter& store = *node.GetNode(0);
+    store.Update(ZeloFuncParamS(3060, "ON", 0));
+    store.Update(ZeloFuncParamS(3500, "1", 0));
+    store.Update(ZeloFuncParamS(3038, "NORMAL", 0));
+    store.Update(ZeloFuncParamS(3015, "0 2024/01/02 03:04:05 000 0 29 0 29 0 29 COMP", 0));
+  }
+  ~ZeloTimeStampFetch() override {
+    std::unique_ptr<CVeyTTThread> channel = std::move(node.directory["RMC"]);
+    node.directory["RMC"] = std::move(ownRecorder);
+    node.Stop();
+  }
+  void Dispatch(int32_t event, CMsgObject message) {
+    struct Opener : CVeyTTHandler {
+      static void Run(CVeyTTHandler& h, int32_t e, CMsgObject* m) { (h.*&Opener::Dispatch)(e, m); }
+    };
+    Opener::Run(rmc->handlerObject, event, &message);
+  }
+  // The API thread's fetch request.
+  void Fetch() { Dispatch(20, CMsgObject("API", 1037)); }
+  // The camera's answer to the inquiry of `frame`, as the socket thread hands it over.
+  void Reply(int32_t frame) {
+    replies.push_back(std::make_unique<std::string>(
+        "64 'P' 'I' " + std::to_string(rmc->timeStampNumber) + " 5 \"P_TMSDAT\" 3070 \"1\" \"0\" \"" +
+        std::to_string(frame) + "\" \"0102 0304 0506 0708\"\r"));
+    Dispatch(12, CMsgObject("SIO", 1029, 0, replies.back().get()));
+  }
+  // The messages a recorder got since the last look, once all posted before have arrived.
+  std::vector<CMsgObject> Since(testing::RecorderThread* recorder) {
+    const size_t from = marks[recorder];
+    recorder->handler->queue.Post(CMsgObject("RMC", 9999), 5);
+    EXPECT_TRUE(recorder->WaitFor(9999, nullptr, from));
+    std::lock_guard g(recorder->handlerObject.lock);
+    const auto& all = recorder->handlerObject.messages;
+    std::vector<CMsgObject> out;
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].id != 9999) out.push_back(all[i]);
+    marks[recorder] = all.size();
+    return out;
+  }
+  static std::vector<CMsgObject> Of(const std::vector<CMsgObject>& messages, int32_t id) {
+    std::vector<CMsgObject> out;
+    for (const CMsgObject& m : messages)
+      if (m.id == id) out.push_back(m);
+    return out;
+  }
+
+  testing::ZeloTestEnv& env;
+  testing::NullTarget target;
+  CZeloTcpThreadManager node;
+  testing::RecorderThread *api = nullptr, *own = nullptr, *sio = nullptr;
+  CRmc* rmc = nullptr;
+  std::unique_ptr<CVeyTTThread> ownRecorder;
+  std::vector<std::unique_ptr<std::string>> replies;
+  std::map<testing::RecorderThread*, size_t> marks;
+};
+
+// A stamp answer that is not a text record is reported, and the fetch still ends, once, with
+// what was read so far: otherwise the conversion save would wait for it until the link ends
+// and the channel would drop every later fetch.
+TEST_F(ZeloTimeStampFetch, AFetchThatAnAnswerBreaksOffStillEndsOnce) {
+  Fetch();
+  ASSERT_EQ(rmc->list.size(), 2u);
+  // The answer for frame 29 came as a number.
+  ZeloFuncParam number = ZeloFuncParamL(3070, 29, 0);
+  number.nSeqNo = rmc->timeStampNumber;
+  rmc->list.back() = number;
+  Reply(0);
+  const auto toApi = Since(api);
+  EXPECT_FALSE(Of(toApi, 1025).empty());  // the error is reported
+  const auto ended = Of(toApi, 1038);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(DataInt(ended[0].data), 1);  // the save goes on
+  EXPECT_EQ(Of(Since(own), 21).size(), 1u);
+  const auto stamps = node.GetNode(0)->GetTimeStamps2();
+  ASSERT_EQ(stamps.size(), 1u);
+  EXPECT_EQ(stamps[0].frame, 0);
+}
+
+// The reply to an inquiry that has just timed out may already wait in the queue when the
+// time-out ends the fetch. It finds no fetch to end: a second end would reach the API thread's
+// next conversion save and start it before its own stamps are read.
+TEST_F(ZeloTimeStampFetch, AReplyAfterTheTimeOutDoesNotEndTheFetchAgain) {
+  Fetch();
+  ASSERT_EQ(Of(Since(sio), 1027).size(), 1u);
+  rmc->timeout = 0;
+  for (int i = 0; i < 500 && !rmc->list.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Dispatch(16, CMsgObject());
+  }
+  ASSERT_TRUE(rmc->list.empty()) << "the inquiry did not time out";
+  Reply(0);
+  EXPECT_EQ(Of(Since(api), 1038).size(), 1u);
+  EXPECT_EQ(Of(Since(own), 21).size(), 1u);
+  EXPECT_EQ(rmc->outstanding, 0);  // the late reply gave its place back
+  // The next fetch runs and ends on its own.
+  CRmcHandler& h = rmc->handlerObject;
+  h.current = &h.ready;
+  h.currentName = "Ready";
+  rmc->timeout = 20000;
+  Fetch();
+  ASSERT_EQ(Of(Since(sio), 1027).size(), 1u);
+  Reply(0);
+  ASSERT_EQ(Of(Since(sio), 1027).size(), 1u);
+  Reply(29);
+  EXPECT_EQ(Of(Since(api), 1038).size(), 1u);
+  EXPECT_EQ(Of(Since(own), 21).size(), 1u);
+  EXPECT_EQ(node.GetNode(0)->GetTimeStamps2().size(), 2u);
 }
 
 // The converter of a QV download with conversion, by the camera's model text and the saved
