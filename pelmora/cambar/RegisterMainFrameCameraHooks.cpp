@@ -64,8 +64,10 @@ bool MfhCommandEnabled(CZeloBar& bar, int id) {
       return !connected || MfhAllConnectedIn(bar, "READY") || MfhAllConnectedIn(bar, "VIEW");
     case kCmdDownload: {
       // A camera ready to download and every connected camera READY; when only the active
-      // camera downloads (DL_DISPTYPE 0), that camera must be a connected one.
-      if (!connected || !bar.AnyDocUsable() || !MfhAllConnectedIn(bar, "READY")) return false;
+      // camera downloads (DL_DISPTYPE 0), that camera must be a connected one. A download whose
+      // end has not come yet keeps the next one back: a camera lost half-way is told (and no
+      // longer counts as connected) before its download has given up.
+      if (!connected || bar.IsPlanActive() || !bar.AnyDocUsable() || !MfhAllConnectedIn(bar, "READY")) return false;
       const ZeloBarOptions options = bar.Hosts().options ? bar.Hosts().options() : ZeloBarOptions{};
       if (options.downloadDisplayType != 0) return true;
       auto* active = dynamic_cast<CDevCtlDoc*>(bar.GetActiveDocument());

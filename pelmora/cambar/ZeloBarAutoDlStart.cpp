@@ -101,6 +101,12 @@ int CZeloBar::StartAutoDownload() {
     m_pAutoDownloadDlg->Activate();
     return 0;
   }
+  if (m_downloadParam.planActive && !m_autoSequence) {
+    // The plan of the download still running is the one its cameras' ends are counted against:
+    // a new plan in its place would take the late end of the old one for its own.
+    Log("CZeloBar::StartAutoDownload: a download is still running; nothing more starts until it ends");
+    return 0;
+  }
   m_downloadParamSaved = 0;
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
   const ZeloBarOptions options = Opt();

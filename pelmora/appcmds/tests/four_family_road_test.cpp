@@ -389,6 +389,25 @@ class FourFamilies : public FourFamilyRoad {
     return written;
   }
 
+  // Which of the signs of a one-camera download's end is missing: the file, the camera READY,
+  // the plan over, the main window enabled, no modal window (and which one is up); and which
+  // camera's window is the active one.
+  std::string WhatKeepsADownload(CDevCtlDoc* doc, const fs::path& file) const {
+    std::error_code ec;
+    std::ostringstream why;
+    why << "file " << (fs::exists(file, ec) ? "written, " + std::to_string(fs::file_size(file, ec)) + " bytes" : "missing")
+        << "; " << doc->GetDisplayName() << (doc->IsStateReady() ? " READY" : " not READY")
+        << "; plan " << (!Bar() ? "without a bar" : Bar()->IsPlanActive() ? "still active" : "over")
+        << "; main window " << (Frame().isEnabled() ? "enabled" : "disabled") << "; active camera ";
+    auto* active = Bar() ? dynamic_cast<CDevCtlDoc*>(Bar()->GetActiveDocument()) : nullptr;
+    why << (active ? active->GetDisplayName() : std::string("none")) << "; modal window ";
+    if (QWidget* modal = QApplication::activeModalWidget())
+      why << modal->metaObject()->className() << " \"" << modal->windowTitle().toStdString() << "\"";
+    else
+      why << "none";
+    return why.str();
+  }
+
   // The camera's window in front, Camera > Download: the save dialog offers the whole
   // recording; the file's name typed and Return saves it. The file holds what the stand-in gave.
   // False, with the failure, for a download that did not end.
@@ -434,7 +453,7 @@ class FourFamilies : public FourFamilyRoad {
     if (!ended) ScreenshotOfProgram("four_families_download_" + name + "_stuck.png");
     if (back || !ended) {
       ADD_FAILURE() << name << (back ? ": the save dialog came back after Return, refusing the range it offered"
-                                     : ": the download did not end")
+                                     : ": the download did not end (" + WhatKeepsADownload(doc, file) + ")")
                     << States() << BoxTexts();
       boxes.clear();
       // Whatever the download left waiting is given up before the next camera's.
@@ -605,6 +624,13 @@ TEST_F(FourFamilies, ACameraLostWhileDownloadingOneByOneIsToldAndTheNextDownload
   wk->Stop();
   ExpectToldOfLoss(wkDoc, logFrom, std::chrono::seconds(40), "downloading");
   ExpectUsable("downloading");
+  // The loss is told as soon as the camera's connection goes; its download ends a moment later,
+  // when the program has given up its data. Only then is the next download the user's own.
+  EXPECT_TRUE(WaitFor([&] { return Bar() && !Bar()->IsPlanActive(); }, kFamilyStepLimit))
+      << "the lost camera's download never ended" << States() << BoxTexts();
+  for (const auto& box : boxes.calls())
+    for (const char* success : {"completed", "finished"})
+      EXPECT_EQ(box.text.find(success), std::string::npos) << "a box speaks of success: " << box.text;
   std::error_code missing;
   EXPECT_TRUE(!fs::exists(file) || fs::file_size(file, missing) < recording->size()) << "a whole file from a camera that went";
   boxes.clear();

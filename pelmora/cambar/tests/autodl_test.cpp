@@ -206,6 +206,31 @@ TEST(CambarAutoDl, AStartWhileTheDialogIsOpenGivesTheDialogTheFocus) {
   EXPECT_EQ(f.dialogRuns, 1);
 }
 
+// A download asked for before the last one has ended (a camera lost half-way is told at once,
+// its download gives up a moment later) starts nothing: the running plan stays the one its
+// cameras' ends are counted against. Once that plan is over, the next download starts.
+TEST(CambarAutoDl, AStartBeforeTheLastDownloadHasEndedLeavesItsPlanAlone) {
+  AdlFixture f;
+  AdlDoc& lost = f.AddAdl(1, "1");
+  f.AddAdl(2, "2");
+  f.options.downloadDisplayType = 1;
+  f.bar->SetDownloadName("Shot001");
+  pelmora::ContDownloadParam running{std::string(), 0};
+  f.bar->BuildScenesFromDocuments({&lost}, running, 1);
+  ASSERT_EQ(running.GetSceneCount(), 1);
+  running.planActive = 1;
+  f.bar->DownloadParam() = running;
+  EXPECT_EQ(f.bar->StartAutoDownload(), 0);
+  EXPECT_EQ(f.dialogRuns, 0);
+  ASSERT_EQ(f.bar->DownloadParam().GetSceneCount(), 1);
+  EXPECT_EQ(f.bar->DownloadParam().GetScene(0).document, &lost) << "the running plan was replaced";
+  EXPECT_TRUE(f.bar->IsPlanActive());
+  EXPECT_EQ(*f.bar->GetDownloadName(), "Shot001") << "no name taken";
+  f.bar->DownloadParam().planActive = 0;
+  EXPECT_EQ(f.bar->StartAutoDownload(), 1);
+  EXPECT_EQ(f.dialogRuns, 1);
+}
+
 TEST(CambarAutoDl, TheAutoDownloadDialogReachesTheBarAndTakesItsReports) {
   AdlFixture f;
   AdlDoc& doc = f.AddAdl(1, "1");

@@ -189,6 +189,13 @@ TEST(MainFrameCameraHooks, EnableRulesFollowTheBar) {
          w.fx.frame.active = w.fx.docs.back().get();
        },
        32824, true},
+      {"Download of the active camera READY while the last download has not ended",
+       [](MfhWorld& w) {
+         MfhJdReady(w);
+         w.fx.frame.active = w.fx.docs.back().get();
+         w.bar->DownloadParam().planActive = 1;
+       },
+       32824, false},
       {"Download without an active camera", MfhJdReady, 32824, false},
       {"Download of every camera with one not READY",
        [](MfhWorld& w) {
