@@ -398,13 +398,18 @@ TEST_F(ZeloLiveV5, PicturesOfBothKindsAndThePaletteOfTheToneCurve) {
   }
   env.DeleteValue(config.liveKey, "LiveGamma");
   env.DeleteValue(config.liveKey, "LiveF2BlackLevel");
+  // Each connection numbers its requests from 1 again: the answers of the connections before
+  // carry the same numbers, so each answer is looked for from its own request on.
   int32_t seq = 0;
+  size_t mark = log.Size();
   ASSERT_EQ(control->Set(1802, "45", &seq), S_OK);
-  EXPECT_EQ(Status(seq), 11);
+  EXPECT_EQ(Status(seq, mark), 11);
+  mark = log.Size();
   ASSERT_EQ(control->Set(1802, "90", &seq), S_OK);
-  EXPECT_EQ(Status(seq), 0);
+  EXPECT_EQ(Status(seq, mark), 0);
+  mark = log.Size();
   ASSERT_EQ(control->Set(1801, "0", &seq), S_OK);  // the registry's poll time again
-  EXPECT_EQ(Status(seq), 0);
+  EXPECT_EQ(Status(seq, mark), 0);
 }
 
 // The QV camera may send a YC picture over two replies, cut in the middle of a row: the first
