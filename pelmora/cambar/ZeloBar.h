@@ -255,7 +255,10 @@ class CZeloBar : public MultiCameraBar {
   int RegisterQvDoc(CDevCtlDoc* doc) { return RegisterIn(m_qvCameras, doc, nullptr, m_pV5Ctl.get()); }
   int RegisterWkDoc(CDevCtlDoc* doc) { return RegisterIn(m_wkCameras, doc, nullptr, m_pV6Ctl.get()); }
   int RegisterVokaDoc(CDevCtlDoc* doc);
+  // Also drops the download reports of the document still queued (the document is closing).
   int UnregisterCameraDoc(CDevCtlDoc* doc);
+  // The document is one the bar registers (compared by address: the document is not read).
+  bool IsRegisteredCameraDoc(const CDevCtlDoc* doc) const;
   // A camera's recording ended: its step, and READY when it is back there already.
   void NoteRecordingEnded(CDevCtlDoc& doc);
   // The connected cameras READY from the start get their READY step.
@@ -1191,6 +1194,8 @@ class CZeloBar : public MultiCameraBar {
   std::vector<CMultiDloadMsg*> m_multiDownloadQueue;
   int m_inMultiDownloadMsg = 0;
   int m_downloadParamSaved = 0;
+  // The plan ends so far: a start that waited through one finds its scene gone.
+  uint64_t m_planEnds = 0;
   int m_scanningAllSegments = 0;
   IAutoDownloadDialog* m_pAutoDownloadDlg = nullptr;
 

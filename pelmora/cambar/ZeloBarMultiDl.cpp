@@ -187,7 +187,9 @@ int CZeloBar::StartPlannedDownload(const ContDownloadParam& plan) {
 CZeloBar::LRESULT CZeloBar::OnMultiDownloadMsg(WPARAM wParam, LPARAM) {
   auto* message = reinterpret_cast<CMultiDloadMsg*>(wParam);
   if (message == nullptr) return 0;
-  if (message->document == nullptr) {
+  // A report posted before its camera's document closed reaches the bar after the document
+  // has gone: it is dropped unread.
+  if (message->document == nullptr || !IsRegisteredCameraDoc(message->document)) {
     delete message;
     return 0;
   }
@@ -249,12 +251,16 @@ void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
         break;
       }
       SceneParam* scene = FindNextSceneOfCamera(doc);
-      if (scene == nullptr || StartSceneDownload(scene)) break;
+      if (scene == nullptr) break;
+      // Read before the start: a download that ends while its camera starts (see
+      // StartSceneDownload) takes its scenes with it, and has no scene left to end.
+      CDevCtlDoc* sceneDoc = scene->document ? scene->document : doc;
+      const uint64_t planEnds = m_planEnds;
+      if (StartSceneDownload(scene) || m_planEnds != planEnds) break;
       // The scene could not start: the frame runs its end of a scene for it. A camera that
       // refused the save may have reported its SaveEnd while the start ran; that end is of the
       // same scene and is dropped, else the scene would end twice and its camera would be asked
       // for a next scene twice.
-      CDevCtlDoc* sceneDoc = scene->document ? scene->document : doc;
       std::vector<CMultiDloadMsg*> kept;
       for (CMultiDloadMsg* queued : m_multiDownloadQueue) {
         if (queued->kind == CMultiDloadMsg::kSaveEnd && queued->document == sceneDoc) delete queued;
@@ -294,6 +300,12 @@ void CZeloBar::HandleDownloadReport(CMultiDloadMsg* message) {
 int CZeloBar::StartSceneDownload(SceneParam* scene) {
   if (scene == nullptr || scene->document == nullptr) return 0;
   CDevCtlDoc* doc = scene->document;
+  // The segment change, a box and the camera's start wait and run the window's messages: the
+  // download may end meanwhile (the loop's Cancel at its deadline, or the others' saves ending),
+  // and in the loop its own plan comes back in this one's place. The scene has gone with the
+  // download then: after such a wait nothing of it is read or marked.
+  const uint64_t planEnds = m_planEnds;
+  const auto planEnded = [this, planEnds] { return m_planEnds != planEnds; };
   if (m_hosts.frame) m_hosts.frame->BeginWaitCursor();
   struct WaitEnd {
     IZeloBarFrame* frame;
@@ -307,10 +319,12 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
     // scene is given up after the user was told once.
     pw::messageBox(FormatText(LoadString(kMdlStringSegmentFailed).c_str(), doc->GetDisplayName().c_str()), {},
                    pw::MB_OK, BoxOwner());
+    if (planEnded()) return 0;
     scene->checked = 0;
     scene->status = kSceneFailed;
     return 0;
   }
+  if (planEnded()) return 0;
   const bool oneShot = IsOneShot();
   if (m_autoSequence) {
     if (m_pAutoSeqDlg) {
@@ -337,6 +351,7 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
       PostLoopInterrupt();
     }
     folderError = ENOENT;
+    if (planEnded()) return 0;
   } else if (!oneShot && !MdlIsFileType(scene->convType.type)) {
     // An image sequence goes into a folder of its own (the folder part of the scene's path,
     // "<target>/<name>/<name>"), which must be new.
@@ -370,6 +385,8 @@ int CZeloBar::StartSceneDownload(SceneParam* scene) {
     doc->SetSaveFolder(scene->filePath);
     result = doc->DownloadRange(doc->GetDownloadRangeStart(), doc->GetDownloadRangeEnd());
   }
+  // A save the camera took ends in the camera's window as any save does.
+  if (planEnded()) return result;
   if (result != 0) {
     // Saving from here on: the camera's window reports how the save ended.
     scene->status = kSceneSaving;
@@ -489,6 +506,7 @@ void CZeloBar::ClearPlanReports() {
 }
 
 void CZeloBar::DeactivatePlan() {
+  ++m_planEnds;
   m_downloadParam.planActive = 0;
   if (m_autoSequence) {
     m_savedDownloadParam.planActive = 0;

@@ -101,6 +101,13 @@ int CZeloBar::UnregisterCameraDoc(CDevCtlDoc* doc) {
   auto it = map->find(doc->m_nNode);
   if (it != map->end() && it->second.doc == doc) map->erase(it);
   RemoveDocFromScenes(doc);
+  // Its reports held back while another one was handled would be posted again after the
+  // document has gone.
+  std::erase_if(m_multiDownloadQueue, [doc](CMultiDloadMsg* queued) {
+    if (queued->document != doc) return false;
+    delete queued;
+    return true;
+  });
   m_savedTriggers.erase(doc);
   ForgetChipSelection(doc);
   if (map == &m_vokaCameras && m_pVokaCtl && m_pVokaCtl->Events()) m_pVokaCtl->Events()->SetDocument(nullptr);
@@ -114,6 +121,14 @@ int CZeloBar::UnregisterCameraDoc(CDevCtlDoc* doc) {
     }
   }
   return static_cast<int>(map->size());
+}
+
+bool CZeloBar::IsRegisteredCameraDoc(const CDevCtlDoc* doc) const {
+  if (doc == nullptr) return false;
+  for (const CameraMap* map : {&m_qvCameras, &m_wkCameras, &m_jdCameras, &m_vokaCameras})
+    for (const auto& [node, entry] : *map)
+      if (entry.doc == doc) return true;
+  return false;
 }
 
 void CZeloBar::RemoveDocFromScenes(CDevCtlDoc* doc) {

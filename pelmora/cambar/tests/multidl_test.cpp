@@ -34,11 +34,13 @@ class DlDoc : public FakeBarDoc, public pelmora::ISceneDownloadDoc {
   }
   int StartSceneDownload(SceneParam& scene) override {
     started.push_back(scene.segment);
+    if (onStart) onStart();  // what runs while the camera's start waits for its answer
     return accept;
   }
   int StartRangeDownload(const FramePos&, const FramePos&) override { return accept; }
   int current = 1, accept = 1;
   std::vector<int> started;
+  std::function<void()> onStart;
 };
 
 class DlFrame : public FakeFrame {
@@ -312,7 +314,7 @@ TEST(CambarMultiDl, ACameraShowingAWaveformIsInAWaveformGroup) {
 TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQueuedProgress) {
   DlFixture f;
   DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
-  DlDoc& voka = f.AddDl(cb::kDocTypeVoka, 1, "voka", "9", false);
+  DlDoc& voka = f.AddDl(cb::kDocTypeVoka, 1, "voka", "9");
   f.Plan(a, 2);  // the segment change runs a busy window, inside which reports arrive
   a.onChangeSegment = [&] {
     f.Report(voka, CMultiDloadMsg::kDownloadStep, 10);
@@ -334,6 +336,96 @@ TEST(CambarMultiDl, ReportsArrivingWhileOneIsHandledAreQueuedAndAnEndDropsTheQue
   EXPECT_EQ(f.Posts(a, App(0x6)), 1);
   EXPECT_EQ(f.Posts(voka, App(0xA)), 1);
   EXPECT_EQ(f.Posts(voka, App(0x10)), 0);
+}
+
+// A camera's reports still on their way when its document closes (posted to the bar, or held
+// back while another report was handled) are dropped: the document has gone, and its window
+// hears nothing more of them.
+TEST(CambarMultiDl, TheReportsOfACameraClosedOnTheirWayAreDropped) {
+  const struct {
+    const char* what;
+    int kind;
+    UINT frameMessage;
+    bool heldBack;  // reported while a report is handled: progress goes on at once instead
+  } cases[] = {
+      {"progress", CMultiDloadMsg::kProgress, App(0x9), false},
+      {"camera error", CMultiDloadMsg::kStop, App(0x6), true},
+      {"download step", CMultiDloadMsg::kDownloadStep, App(0x10), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      SCOPED_TRACE("posted");
+      DlFixture f;
+      DlDoc& gone = f.AddDl(cb::kDocTypeWk, 1, "wk", "7");
+      pelmora::MultiDlFrameLink link(*f.bar);
+      CMultiDloadMsg* message = link.CreateDloadMsg(&gone, c.kind);
+      message->node = gone.m_nNode;
+      ASSERT_TRUE(link.PostDloadMsg(message));
+      f.bar->UnregisterCameraDoc(&gone);  // as the document closes
+      ASSERT_TRUE(PumpQueued());
+      EXPECT_EQ(f.Posts(gone, c.frameMessage), 0);
+    }
+    if (!c.heldBack) continue;
+    SCOPED_TRACE("held back");
+    DlFixture f;
+    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+    DlDoc& gone = f.AddDl(cb::kDocTypeWk, 1, "wk", "7");
+    f.Plan(a, 2);  // the segment change runs a busy window, inside which the camera closes
+    a.onChangeSegment = [&] {
+      f.Report(gone, c.kind);
+      EXPECT_EQ(f.bar->QueuedDownloadReports(), 1u);
+      f.bar->UnregisterCameraDoc(&gone);
+      EXPECT_EQ(f.bar->QueuedDownloadReports(), 0u);
+    };
+    ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return a.started.size() == 1; }));
+    ASSERT_TRUE(PumpQueued());
+    EXPECT_EQ(f.Posts(gone, c.frameMessage), 0);
+  }
+}
+
+// The camera's start waits for its answer (a VOKA Eye answers once its save has begun), and the
+// download may end meanwhile, the loop with it (the others' saves end the plan, or the loop's
+// Cancel reaches its deadline); the loop's end gives its own plan back. Whether the camera took
+// the save or not, that plan stays as it was, and no folder of the loop's becomes the user's.
+TEST(CambarMultiDl, ADownloadEndingWhileItsCameraStartsLeavesThePlanGivenBackAsItWas) {
+  for (int accept : {1, 0}) {
+    SCOPED_TRACE(accept ? "the camera takes the save" : "the camera refuses it");
+    DlFixture f;
+    pw::MessageBoxScript boxes;
+    std::vector<std::string> events;
+    DlDoc* camera = nullptr;
+    WithSceneHooks(f, events, camera);
+    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+    camera = &a;
+    a.accept = accept;
+    // The plan the loop keeps to give back: the user's last download, of the same camera.
+    SceneParam earlier;
+    earlier.document = &a;
+    earlier.segment = 1;
+    earlier.checked = 1;
+    earlier.status = pelmora::kSceneSaved;
+    earlier.filePath = (f.folder / "earlier" / "take_1").string();
+    f.bar->SavedDownloadParam().scenes.push_back(earlier);
+    f.Plan(a, 2);
+    f.bar->DownloadParam().planActive = 1;
+    f.bar->SetAutoSequence(true);
+    a.onStart = [&] {
+      f.bar->FinishMultiDownload(&a);
+      f.bar->EndAutoLoop();
+    };
+    ASSERT_EQ(f.bar->StartMultiDownload(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return a.started.size() == 1; }));
+    ASSERT_TRUE(PumpQueued());
+    const pelmora::ContDownloadParam& plan = f.bar->DownloadParam();
+    ASSERT_EQ(plan.GetSceneCount(), 1);
+    EXPECT_EQ(plan.GetScene(0).segment, 1);
+    EXPECT_EQ(plan.GetScene(0).status, pelmora::kSceneSaved);
+    EXPECT_EQ(plan.GetScene(0).checked, 1);
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_EQ(f.Posts(a, App(0xA)), 0) << "an ended download has no scene to end";
+  }
 }
 
 TEST(CambarMultiDl, ASegmentThatCannotBeSelectedFailsItsSceneOnce) {
