@@ -168,6 +168,12 @@ class AutoLoopRoad : public ::testing::Test {
     if (poll) poll->deleteLater();
   }
 
+  // The loop's window's Cancel, clicked once it is usable: the window takes it back one event
+  // after the main window goes grey, as the cameras' saves and busy windows make it now and again.
+  bool ClickCancel(CAutoSeqDlg* window) {
+    return WaitFor([&] { return ClickButton(window, CAutoSeqDlg::kCancelId); }, std::chrono::seconds(10));
+  }
+
   std::string States() const {
     std::string all;
     for (CDevCtlDoc* d : CameraDocs()) all += " [" + d->GetDisplayName() + " " + d->m_strState + "]";
@@ -394,7 +400,7 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWhileADownloadHangs) {
   auto* window = dynamic_cast<CAutoSeqDlg*>(bar->AutoSeqDlg());
   ASSERT_NE(window, nullptr);
   const auto cancelled = std::chrono::steady_clock::now();
-  ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
+  ASSERT_TRUE(ClickCancel(window));
   const bool ended = WaitFor([&] { return !bar->IsAutoSequence() && Frame().isEnabled(); }, kCancelLimit);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   EXPECT_TRUE(ended) << "not ended " << took.count() << " ms after Cancel;" << States() << reader.All();
@@ -425,7 +431,7 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   const size_t logBefore = ErrorLog().size();
   const size_t warningsBefore = WarningLog().size();
   const auto cancelled = std::chrono::steady_clock::now();
-  ASSERT_TRUE(ClickButton(window, CAutoSeqDlg::kCancelId));
+  ASSERT_TRUE(ClickCancel(window));
   // A silent camera's connection may time out before the Cancel's deadline: it is then told
   // as lost and its download ends with it.
   const auto silentOnesDetached = [&] {
