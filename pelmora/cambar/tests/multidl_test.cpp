@@ -110,8 +110,9 @@ struct DlFixture : BarFixture {
 };
 
 // The fixture's bar made again with the main frame's and the application's scene hooks, which
-// note what they are told (and how many saves the camera had been asked for by then).
-void WithSceneHooks(DlFixture& f, std::vector<std::string>& events, DlDoc*& camera) {
+// note what they are told (and how many saves the camera had been asked for by then), and the
+// one camera they are told of, a QV camera.
+DlDoc& WithSceneHooks(DlFixture& f, std::vector<std::string>& events, DlDoc*& camera) {
   pelmora::ZeloBarHosts hosts = f.bar->Hosts();
   hosts.registerConversionScene = [&events, &camera](CDevCtlDoc& doc, const SceneParam& scene) {
     EXPECT_EQ(&doc, camera);
@@ -135,6 +136,8 @@ void WithSceneHooks(DlFixture& f, std::vector<std::string>& events, DlDoc*& came
   f.bar.reset();
   f.bar = std::make_unique<pelmora::CZeloBar>(std::move(hosts), std::move(c));
   f.bar->Create();
+  camera = &f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
+  return *camera;
 }
 
 TEST(CambarMultiDl, CameraIdsMakeEachQvCameraOneAndTheOtherGenerationsOneEach) {
@@ -396,9 +399,7 @@ TEST(CambarMultiDl, ADownloadEndingWhileItsCameraStartsLeavesThePlanGivenBackAsI
     pw::MessageBoxScript boxes;
     std::vector<std::string> events;
     DlDoc* camera = nullptr;
-    WithSceneHooks(f, events, camera);
-    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
-    camera = &a;
+    DlDoc& a = WithSceneHooks(f, events, camera);
     a.accept = accept;
     // The plan the loop keeps to give back: the user's last download, of the same camera.
     SceneParam earlier;
@@ -552,9 +553,7 @@ TEST(CambarMultiDl, AUserDownloadTellsTheConversionBeforeTheStartAndKeepsTheFold
     pw::MessageBoxScript boxes;
     std::vector<std::string> events;
     DlDoc* camera = nullptr;
-    WithSceneHooks(f, events, camera);
-    DlDoc& a = f.AddDl(cb::kDocTypeQv, 1, "qv51", "1");
-    camera = &a;
+    DlDoc& a = WithSceneHooks(f, events, camera);
     a.accept = c.accept;
     if (c.segmentFails) a.segmentAnswer = 0;
     f.Plan(a, 2);
