@@ -249,16 +249,24 @@ TEST_F(ZeloAx3Download, KeepsRequestsInFlightAndWritesInOrder) {
 
 // The progress of every block written reaches the container while the camera pauses: when the
 // camera stops answering in the middle of the transfer, there is still one Saving for each block
-// in the file, in order, the last giving every byte that is in it.
+// in the file, in order, the last giving every byte that is in it. The camera goes silent once a
+// second block is written (at the first, a loaded machine may not have let it answer the second
+// request yet, and the file would hold one block only).
 TEST_F(ZeloAx3Download, ProgressOfEveryBlockWrittenArrivesWhileTheCameraPauses) {
   ConnectCamera([](v3cam::Options& o) { o.maxTokenSize[1] = 4096; });
   camera_.camera->faults.slowMs = 5;
   v3cam::V3Camera* camera = camera_.camera.get();
-  sink_->onEvent = [camera](DISPID id, const std::vector<Variant>&) {
-    if (id == DISPID_Saving) camera->faults.silent |= v3cam::kRecorded;  // answers no more blocks
+  auto savings = std::make_shared<std::atomic<int>>(0);
+  sink_->onEvent = [camera, savings](DISPID id, const std::vector<Variant>&) {
+    if (id == DISPID_Saving && ++*savings == 2) camera->faults.silent |= v3cam::kRecorded;  // answers no more blocks
   };
   ASSERT_TRUE(Save(folder_ + "/paused.pkv"));
-  ASSERT_TRUE(WaitEvent(DISPID_Saving));
+  ASSERT_TRUE(sink_->WaitFor(
+      [](const std::vector<Event>& all) {
+        return std::count_if(all.begin(), all.end(), [](const Event& e) { return e.id == DISPID_Saving; }) >= 2;
+      },
+      5s))
+      << "no second block written";
   // The bytes in the (still hidden) file once no more come.
   auto written = [&] {
     for (const auto& e : std::filesystem::directory_iterator(folder_)) return std::filesystem::file_size(e.path());
