@@ -39,13 +39,10 @@ void CZeloBar::ForgetChipSelection(CDevCtlDoc* doc) {
 
 void CZeloBar::RestoreChipSelections() {
   // A document closed since its selection was kept is no longer registered: it is left alone.
-  std::set<CDevCtlDoc*> open;
-  for (const CameraMap* map : {&m_jdCameras, &m_qvCameras, &m_wkCameras, &m_vokaCameras})
-    for (const auto& [node, entry] : *map) open.insert(entry.doc);
   CSameDataCheckStr bodies;
   for (size_t i = 0; i < m_chipSelDocs.size() && i < m_chipSelSaved.size(); ++i) {
     CDevCtlDoc* doc = m_chipSelDocs[i];
-    if (open.count(doc) == 0 || !doc->IsCameraConnected() || !IsMultiHeadDoc(doc)) continue;
+    if (!IsRegisteredCameraDoc(doc) || !doc->IsCameraConnected() || !IsMultiHeadDoc(doc)) continue;
     if (!bodies.Add(doc->m_tableEntry.devType, doc->m_tableEntry.cid)) continue;
     if (!doc->SetChipSelectionParam(m_chipSelSaved[i]))
       AddWarnings({cambar::FormatBarText("[%s] chip selection %s was refused",
