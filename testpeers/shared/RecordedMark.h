@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "testpeers/shared/LiveMark.h"
 
@@ -39,6 +40,43 @@ inline uint16_t RecordedSample(uint32_t frame, int x, int y, int width, int heig
   return static_cast<uint16_t>(top / 8 + static_cast<int64_t>(along) * (top / 2) / span);
 }
 
+// Row y of recorded frame `frame` into out[0], ..., out[width - 1]: the samples RecordedSample
+// gives, worked out a row at a time (the stand-ins make whole frames, and a sample at a time
+// costs them most of their processor time).
+inline void RecordedRow(uint32_t frame, int y, int width, int height, int bits, uint32_t recorder, uint16_t* out) {
+  if (width <= 0) return;
+  if (height <= 0 || y < 0 || y >= height) {
+    for (int x = 0; x < width; ++x) out[x] = RecordedSample(frame, x, y, width, height, bits, recorder);
+    return;
+  }
+  const int top = (1 << std::clamp(bits, 1, 16)) - 1;
+  const uint16_t white = static_cast<uint16_t>(top - top / 16), black = static_cast<uint16_t>(top / 32);
+  const int rows = CounterRows(height);
+  const auto cells = [&](uint32_t number) {
+    for (int x = 0; x < width; ++x) {
+      const int cell = width >= kCells ? x * kCells / width : kCells - width + x;
+      out[x] = ((number >> (kCells - 1 - cell)) & 1u) != 0 ? white : black;
+    }
+  };
+  if (recorder != 0 && y >= RecorderTop(height) && y < RecorderTop(height) + RecorderRows(height)) return cells(recorder);
+  if (y < rows) return cells(frame);
+  // The ramp top / 8 + (x + y) * (top / 2) / span, its quotient carried from column to column,
+  // with a bar wherever (x - at) mod kBarPeriod < kBarColumns.
+  const int64_t span = std::max(1, width + height - 2), step = top / 2;
+  const int64_t start = static_cast<int64_t>(y) * step;
+  int64_t quotient = start / span, remainder = start % span;
+  const int64_t stepQuotient = step / span, stepRemainder = step % span;
+  const int at = static_cast<int>((static_cast<uint64_t>(frame) * kBarStep) % kBarPeriod);
+  int phase = (kBarPeriod - at) % kBarPeriod;
+  for (int x = 0; x < width; ++x) {
+    out[x] = phase < kBarColumns ? white : static_cast<uint16_t>(top / 8 + quotient);
+    if (++phase == kBarPeriod) phase = 0;
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= span) remainder -= span, ++quotient;
+  }
+}
+
 // Byte `index` of recorded frame `frame` packed as above.
 inline uint8_t RecordedFrameByte(uint32_t frame, uint64_t index, int width, int height, int bits,
                                  uint32_t recorder = 0) {
@@ -57,19 +95,36 @@ inline uint8_t RecordedFrameByte(uint32_t frame, uint64_t index, int width, int 
   return byte;
 }
 
-// Fills `bytes` bytes at `out` with recorded frame `frame` of `recorder`.
+// Fills `bytes` bytes at `out` with recorded frame `frame` of `recorder` (the bytes
+// RecordedFrameByte gives, packed a row at a time; bytes past the frame's samples are zero).
 inline void PackRecordedFrame(uint32_t frame, int width, int height, int bits, uint8_t* out, uint64_t bytes,
                               uint32_t recorder = 0) {
-  if (bits == 8) {
-    const uint64_t samples = static_cast<uint64_t>(std::max(0, width)) * static_cast<uint64_t>(std::max(0, height));
-    for (uint64_t i = 0; i < bytes; ++i)
-      out[i] = i < samples ? static_cast<uint8_t>(RecordedSample(frame, static_cast<int>(i % static_cast<uint64_t>(width)),
-                                                                 static_cast<int>(i / static_cast<uint64_t>(width)), width, height, 8,
-                                                                 recorder))
-                           : uint8_t{0};
-    return;
+  bits = std::clamp(bits, 1, 16);
+  std::fill(out, out + bytes, uint8_t{0});
+  if (width <= 0 || height <= 0) return;
+  std::vector<uint16_t> row(static_cast<size_t>(width));
+  uint64_t at = 0;          // the byte being filled
+  uint32_t pending = 0;     // bits not yet written, highest first
+  int pendingBits = 0;
+  for (int y = 0; y < height && at < bytes; ++y) {
+    RecordedRow(frame, y, width, height, bits, recorder, row.data());
+    if (bits == 8) {
+      const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(width), bytes - at);
+      for (uint64_t x = 0; x < n; ++x) out[at + x] = static_cast<uint8_t>(row[x]);
+      at += n;
+      continue;
+    }
+    for (int x = 0; x < width && at < bytes; ++x) {
+      pending = pending << bits | row[static_cast<size_t>(x)];
+      pendingBits += bits;
+      while (pendingBits >= 8 && at < bytes) {
+        pendingBits -= 8;
+        out[at++] = static_cast<uint8_t>(pending >> pendingBits);
+      }
+      pending &= (1u << pendingBits) - 1u;
+    }
   }
-  for (uint64_t i = 0; i < bytes; ++i) out[i] = RecordedFrameByte(frame, i, width, height, bits, recorder);
+  if (pendingBits > 0 && at < bytes) out[at] = static_cast<uint8_t>(pending << (8 - pendingBits));
 }
 
 }  // namespace standin

@@ -220,9 +220,8 @@ namespace {
 std::vector<std::uint16_t> JdFrameSamples(const jd_pkvd_fc::testing::JdFixtureOptions& o, int f) {
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(o.width) * o.height);
   for (int y = 0; y < o.height; ++y)
-    for (int x = 0; x < o.width; ++x)
-      samples[static_cast<std::size_t>(y) * o.width + x] =
-          JdRecordedSample(f, x, y, o.width, o.height);
+    standin::RecordedRow(static_cast<std::uint32_t>(f), y, o.width, o.height, 10, 0,
+                         samples.data() + static_cast<std::size_t>(y) * o.width);
   return samples;
 }
 

@@ -25,15 +25,23 @@ constexpr size_t kFpnBytes = 128;     // a fixed-pattern head without tables
 constexpr uint16_t kReadoutP1V1 = 1, kReadoutB1S4 = 2;
 constexpr size_t kOrderWordAt = 40;  // in the file's header area
 
-// Sample (x, y) of recording frame `frame` as a sensor of width x height samples records it:
-// the recorded mark, upright once the picture is shown as that camera's pictures are shown. A
-// DA-8's sensor lies turned a quarter: its pictures are shown turned a quarter clockwise, so
-// that sensor sample (x, y) shows the picture's (height - 1 - y, x) of a picture `height`
-// samples wide and `width` high.
-uint16_t SensorSample(bool turned, uint32_t frame, int x, int y, int width, int height, int bits,
-                      uint32_t recorder) {
-  if (turned) return standin::RecordedSample(frame, height - 1 - y, x, height, width, bits, recorder);
-  return standin::RecordedSample(frame, x, y, width, height, bits, recorder);
+// The samples of recording frame `frame`, in raster order, as a sensor of width x height samples
+// records it: the recorded mark, upright once the picture is shown as that camera's pictures
+// are shown. A DA-8's sensor lies turned a quarter: its pictures are shown turned a quarter
+// clockwise, so that sensor sample (x, y) shows the picture's (height - 1 - y, x) of a picture
+// `height` samples wide and `width` high (made first in `picture`).
+void SensorSamples(bool turned, uint32_t frame, int width, int height, int bits, uint32_t recorder,
+                   std::vector<uint16_t>& picture, std::vector<uint16_t>& samples) {
+  if (!turned) {
+    for (int y = 0; y < height; ++y)
+      standin::RecordedRow(frame, y, width, height, bits, recorder, samples.data() + size_t(y) * width);
+    return;
+  }
+  // The picture is `height` samples wide and `width` high; its row py is sensor column py.
+  for (int py = 0; py < width; ++py)
+    standin::RecordedRow(frame, py, height, width, bits, recorder, picture.data() + size_t(py) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) samples[size_t(y) * width + x] = picture[size_t(x) * height + (height - 1 - y)];
 }
 
 // The order in which a camera that reads its sensor out from the centre sends a frame's
@@ -167,9 +175,8 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
     std::vector<uint16_t> samples(static_cast<size_t>(o.width) * o.height);
     for (int64_t k = 0; k < frames; ++k) {
       for (int y = 0; y < o.height; ++y)
-        for (int x = 0; x < o.width; ++x)
-          samples[size_t(y) * o.width + x] =
-              standin::RecordedSample(static_cast<uint32_t>(k), x, y, o.width, o.height, o.bits, o.recorder);
+        standin::RecordedRow(static_cast<uint32_t>(k), y, o.width, o.height, o.bits, o.recorder,
+                             samples.data() + size_t(y) * o.width);
       PackInOrder(samples, order, o.bits, data.data() + size_t(k) * r.frameBytes, r.frameBytes);
     }
   } else if (QvReadsOutInRasterOrder(type)) {
@@ -182,12 +189,10 @@ QvRecording BuildQvRecording(const QvRecordingOptions& o) {
     const bool turned = QvShowsTurned(type);
     const int sensorWidth = turned ? o.height : o.width, sensorHeight = turned ? o.width : o.height;
     const std::vector<uint32_t> order = CentreOutOrder(sensorWidth, sensorHeight);
-    std::vector<uint16_t> samples(static_cast<size_t>(o.width) * o.height);
+    std::vector<uint16_t> samples(static_cast<size_t>(o.width) * o.height), picture(samples.size());
     for (int64_t k = 0; k < frames; ++k) {
-      for (int y = 0; y < sensorHeight; ++y)
-        for (int x = 0; x < sensorWidth; ++x)
-          samples[size_t(y) * sensorWidth + x] =
-              SensorSample(turned, static_cast<uint32_t>(k), x, y, sensorWidth, sensorHeight, o.bits, o.recorder);
+      SensorSamples(turned, static_cast<uint32_t>(k), sensorWidth, sensorHeight, o.bits, o.recorder, picture,
+                    samples);
       PackInOrder(samples, order, o.bits, data.data() + size_t(k) * r.frameBytes, r.frameBytes);
     }
   }

@@ -315,10 +315,20 @@ bool V6Camera::AnswerLive(const std::vector<uint8_t>& request, Reply& reply) {
   const uint32_t recorder = tt.Recorder(heads > 1 ? head : tt.attentionHeads.empty() ? 0 : tt.attentionHeads.front());
   const bool marked = live.mark;
   const uint32_t number = static_cast<uint32_t>(live.images.load());
+  // A recorded frame's picture is worked out a row at a time (the rows go in order).
+  std::vector<uint16_t> recordedRow(recordedFrame >= 0 ? static_cast<size_t>(std::max(0, width)) : 0);
+  int recordedRowY = -1;
   auto level = [&](int x, int y) -> uint8_t {
-    if (recordedFrame >= 0)
-      return static_cast<uint8_t>(
-          standin::RecordedSample(static_cast<uint32_t>(recordedFrame), x, y, width, height, 8, recorder));
+    if (recordedFrame >= 0) {
+      if (x >= width)  // the odd column past the edge of a two-pixel group
+        return static_cast<uint8_t>(
+            standin::RecordedSample(static_cast<uint32_t>(recordedFrame), x, y, width, height, 8, recorder));
+      if (y != recordedRowY) {
+        standin::RecordedRow(static_cast<uint32_t>(recordedFrame), y, width, height, 8, recorder, recordedRow.data());
+        recordedRowY = y;
+      }
+      return static_cast<uint8_t>(recordedRow[static_cast<size_t>(x)]);
+    }
     return marked ? MarkedLiveLevel(x, y, width, height, number) : LiveLevel(x, y);
   };
   std::vector<uint8_t> headerPart, pixels;
