@@ -10,6 +10,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <chrono>
+#include <thread>
 
 namespace convoya::testkit {
 
@@ -30,6 +32,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms) {
   while (!done()) {
     if (timer.elapsed() > ms) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "common/ui/ToolTipListCtrl.h"
 #include "common/ui/UiHooks.h"
@@ -76,6 +77,7 @@ bool PumpUntil(Condition done, std::chrono::milliseconds limit) {
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "common/ui/ToolTipListCtrl.h"
 #include "common/ui/UiHooks.h"
@@ -212,6 +213,7 @@ class DifaloRun : public ::testing::Test {
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
       QApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
   }

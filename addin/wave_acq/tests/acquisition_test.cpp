@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <vector>
+#include <thread>
 
 #include "addin/common/FixedText.h"
 #include "addin/common/LittleEndian.h"
@@ -186,7 +187,10 @@ TEST_F(Acquisition, RealTimeClock) {
   ASSERT_EQ(Dev(kAcqPrepare, d), 1);
   const auto until = [](std::chrono::milliseconds ms) {
     const auto end = std::chrono::steady_clock::now() + ms;
-    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (std::chrono::steady_clock::now() < end) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
   until(std::chrono::milliseconds(300));
   ASSERT_EQ(Dev(kAcqWriteOutputLine, d), 1);

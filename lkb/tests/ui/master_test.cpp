@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <chrono>
 #include <thread>
 
 #include "common/ui/testing/WindowCatalogue.h"
@@ -263,6 +264,7 @@ TEST_F(MasterTest, PreferencesAboutAndJapaneseCaptions) {
     clock.start();
     while (master.playTimer()->isActive() && clock.elapsed() < 5000)  // one tick: no range
       QApplication::processEvents(QEventLoop::AllEvents, 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(master.playTimer()->isActive());
     EXPECT_LE(pb.skipMultiplier(), 4);
     prefs.skip()->setChecked(false);
@@ -334,7 +336,10 @@ std::optional<int64_t> sendFromPeer(const std::string& caption,
     result = platform::window::SendLinkMessage(caption, m, 3000);
     done = true;
   });
-  while (!done) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   peer.join();
   QApplication::processEvents();
   return result;

@@ -9,6 +9,8 @@
 #include <QProcess>
 
 #include <sys/stat.h>
+#include <chrono>
+#include <thread>
 
 #include "lkb/core/OpenRequest.h"
 #include "lkb/core/PPRegistry.h"
@@ -107,8 +109,10 @@ TEST(LkbProgram, HandOffThroughTheProgramLink) {
   ASSERT_TRUE(lkb.waitForStarted(kWaitMs));
   QElapsedTimer clock;
   clock.start();
-  while (received.empty() && clock.elapsed() < kWaitMs)
+  while (received.empty() && clock.elapsed() < kWaitMs) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_EQ(received.size(), 1u) << lkb.readAllStandardError().toStdString();
   // The running LKB holds the per-user lock.
   {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include "pelmora/convdlg/ConvDlgTexts.h"
 #include "common/ui/DialogControls.h"
@@ -27,7 +28,10 @@ using platform::window::MessageBoxScript;
 void WaitForRunEnd(CFormatConvDlg& d) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   QApplication::processEvents();
-  while (d.IsRunning() && std::chrono::steady_clock::now() < until) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (d.IsRunning() && std::chrono::steady_clock::now() < until) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_FALSE(d.IsRunning());
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 #include "platform/window/ProgramLink.h"
 
@@ -29,7 +31,10 @@ struct FakeShellState {
 void FakeShellPump(int ms, const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < ms && !(done && done())) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (timer.elapsed() < ms && !(done && done())) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace

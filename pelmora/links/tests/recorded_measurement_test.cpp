@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <thread>
 
 #include "pelmora/conversion/ConvParam.h"
 #include "pelmora/docview/ToolBarjd.h"
@@ -71,8 +73,10 @@ TEST_F(RecordedMeasurement, HandsLkbTheRecordingWithItsConversionParameters) {
   EXPECT_TRUE(frame->OnCmdMsg(CToolBarjd::IDC_MEASURE, nullptr));
   QElapsedTimer timer;
   timer.start();
-  while (RecordedMeasurementText(log).find("PATH ") == std::string::npos && timer.elapsed() < kRecordedLkbWaitMs)
+  while (RecordedMeasurementText(log).find("PATH ") == std::string::npos && timer.elapsed() < kRecordedLkbWaitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_NE(RecordedMeasurementText(log).find("PATH "), std::string::npos) << RecordedMeasurementText(log);
   EXPECT_TRUE(boxes.calls().empty());
 

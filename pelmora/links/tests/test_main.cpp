@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <thread>
 
 #include "pelmora/links/tests/LinksTestEnv.h"
 #include "pelmora/shell/StringTable.h"
@@ -59,6 +61,7 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs) {
   while (!done()) {
     if (timer.elapsed() > limitMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "pelmora/convdlg/FormatConvDlg.h"
 #include "pelmora/mainframe/DownloadJobWindow.h"
@@ -42,7 +43,10 @@ TEST(DownloadJobWindow, RunsAtOnceAndFailsAJobWithoutItsRecording) {
   window.StartConversion();
   QElapsedTimer timer;
   timer.start();
-  while (window.Dialog()->IsRunning() && timer.elapsed() < kDjwRunTimeoutMs) QApplication::processEvents();
+  while (window.Dialog()->IsRunning() && timer.elapsed() < kDjwRunTimeoutMs) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_FALSE(window.Dialog()->IsRunning());
   EXPECT_EQ(jobs->jobs[0].state, kJobFailed);
   EXPECT_TRUE(window.Dialog()->isVisible());

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -546,7 +547,10 @@ TEST_F(SyncDisplayTest, AStopWhileACameraMemberWaitsForItsPictureEndsPlayback) {
   sync->Play();
   QElapsedTimer timer;
   timer.start();
-  while ((!stopped || sync->IsPlayActive()) && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while ((!stopped || sync->IsPlayActive()) && timer.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(sync->IsPlayActive());
   EXPECT_EQ(waitedOn, std::this_thread::get_id()) << "the camera was asked from the player's thread";

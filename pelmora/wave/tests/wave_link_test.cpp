@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <thread>
 
 #include "common/datetime.h"
@@ -243,7 +244,10 @@ TEST_F(WaveLinkTest, ThePlaybackThreadReadsTheWaveformTimeOnTheUserInterfaceThre
     found = doc->GetWaveTime(t);
     done.store(true);
   });
-  while (!done.load()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done.load()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   player.join();
   EXPECT_TRUE(found);
   EXPECT_DOUBLE_EQ(t, 250.0);

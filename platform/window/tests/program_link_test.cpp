@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <chrono>
 #include <thread>
 #include <filesystem>
 #include <string>
@@ -82,7 +83,10 @@ TEST_F(ProgramLinkSocket, ASenderThatGivesUpDuringALongHandlerLeavesTheWindowSer
     if (m.data != "slow") return 7;
     QElapsedTimer timer;
     timer.start();
-    while (!senderDone || timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!senderDone || timer.elapsed() < 300) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return 1;
   });
   ASSERT_TRUE(window.Listen()) << window.error();
@@ -99,7 +103,10 @@ TEST_F(ProgramLinkSocket, ASenderThatGivesUpDuringALongHandlerLeavesTheWindowSer
   });
   QElapsedTimer timer;
   timer.start();
-  while (!senderDone && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!senderDone && timer.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   sender.join();
   EXPECT_FALSE(slow.has_value()) << "the sender stopped waiting";
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -107,7 +114,10 @@ TEST_F(ProgramLinkSocket, ASenderThatGivesUpDuringALongHandlerLeavesTheWindowSer
   std::optional<int64_t> quick;
   std::thread again([&] { quick = send("quick", 5000); });
   timer.restart();
-  while (!quick && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!quick && timer.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   again.join();
   EXPECT_EQ(quick, std::optional<int64_t>(7));
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <chrono>
 #include <thread>
 
 #include <unistd.h>
@@ -44,8 +45,10 @@ class WindowTargetTest : public ::testing::Test {
   template <class F>
   bool pumpUntil(F done) {
     auto until = std::chrono::steady_clock::now() + 5s;
-    while (!done() && std::chrono::steady_clock::now() < until)
+    while (!done() && std::chrono::steady_clock::now() < until) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return done();
   }
 };

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <chrono>
+#include <thread>
 
 #include "pelmora/camdocs/camsel/LensCtrlIfDlg.h"
 #include "pelmora/camdocs/camsel/LensLinkText.h"
@@ -165,7 +167,10 @@ TEST(CamSelLensLinkPeer, TextsGoToThePeersWindowWhileItExists) {
   EXPECT_EQ(dialog.SendAndLog("ERROR"), 1);
   QElapsedTimer clock;
   clock.start();
-  while (got.empty() && clock.elapsed() < kLensWaitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (got.empty() && clock.elapsed() < kLensWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(got, std::vector<std::string>{"ERROR"});
   EXPECT_EQ(dialog.LogLines(), (std::vector<std::string>{"OK", "ERROR"}));
 }

@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "common/datetime.h"
 #include "pelmora/camdocs/jd/JdParamIds.h"
@@ -462,7 +464,10 @@ TEST_F(JdFixture, ASwitchBeforeTheCameraReportedTheBlocksKeepsTheRowOfTheSegment
     const int result = doc.SelectSegment(2);
     QElapsedTimer waited;
     waited.start();
-    while (!reported && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!reported && waited.elapsed() < 2000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(reported);
     ASSERT_EQ(result, 1);
     // The item the row of the segment left carries is the one the control bar noted first.
