@@ -41,9 +41,12 @@ void RmcActInitToReady(CxState* s, void*) {
       rmc.PostSelf(1022, nullptr, 2);
       return;
     }
-    rmc.Post("API", 1002);
+    // The first poll is queued before the API thread hears of the connection, so that whatever
+    // the client asks once it is connected comes behind it: an inquire-all ahead of the poll that
+    // lists a camera's heads would cover none of them, and nothing inquires them afterwards.
     rmc.handlerObject.tick = rmc.poling;
     rmc.PostSelf(17);
+    rmc.Post("API", 1002);
   });
 }
 void RmcActConnectToIdle(CxState* s, void* d) {

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "zelov56/FindDevUDP.h"
-#include "testpeers/shared/testing/WaitUntil.h"
 #include "zelov56/tests/ConnectedControl.h"
 
 namespace zelov56 {
@@ -150,10 +149,9 @@ TEST_F(ZeloV5Camera, EachDefaultHeadReportsARateASizeAndTheMode) {
   for (int16_t head : {int16_t{1}, int16_t{2}}) {
     SCOPED_TRACE(head);
     ASSERT_EQ(control->put_CamHeadNo(head), S_OK);
-    // An inquire-all before the server's first poll has listed the camera's heads covers none
-    // of them; the server inquires each head itself once that poll has listed it.
-    EXPECT_TRUE(standin::testing::WaitUntil([&] { return std::atoi(Get(2502).c_str()) > 0; }, std::chrono::seconds(30)))
-        << "the head's recording rate, after the server's own inquiry of the head";
+    // The server's first poll, which lists the camera's heads, comes before anything the client
+    // asks: the inquire-all has read every head by the time it ends.
+    EXPECT_GT(std::atoi(Get(2502).c_str()), 0) << "the head's recording rate";
     EXPECT_FALSE(Get(2503).empty());
     EXPECT_EQ(Get(1502), "READY");
   }

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "zelov56/IF2TT/DrpParam.h"
+#include "zelov56/RMC/Rmc.h"
 #include "zelov56/Threads/ZeloThManage.h"
 #include "zelov56/tests/ConnectedControl.h"
+#include "zelov56/tests/NullTarget.h"
+#include "zelov56/tests/RecorderThread.h"
 
 namespace zelov56 {
 namespace {
@@ -325,6 +328,48 @@ TEST_F(ZeloV5TwoHeads, TheSecondHeadOfAGroupTakesTheSharedValuesOfTheFirst) {
   control->Disconnect();
   log.WaitFor("Disconnected(", mark);
 }
+}  // namespace
+}  // namespace zelov56
+
+namespace zelov56 {
+namespace {
+
+// The end of the set-up, run on the test's thread with one recorder in the place of both the
+// API thread and the channel's own queue, so that the recorder holds what the channel posts to
+// either in the order it was posted. A client may send its first request as soon as the API
+// thread has the connection; that request must find the first poll ahead of it, or an
+// inquire-all of a camera polled for its heads' attentions runs before any head is listed and
+// covers none of them (and nothing inquires them afterwards).
+TEST(ZeloV5SetUpEnd, TheFirstPollIsQueuedBeforeTheConnectionIsReported) {
+  testing::ZeloTestEnv::Get();
+  testing::NullTarget target;
+  CZeloTcpThreadManager node(ServerConfig::V5(), &target, "qv5 ", 1, "");
+  auto recorders = testing::ReplaceWithRecorders(node, {"API", "RMC", "SIO", "IMC", "LIVE"});
+  testing::RecorderThread* both = recorders[0];
+  node.Start();
+  auto channel = std::make_unique<CRmc>(&node);
+  CRmc* rmc = channel.get();
+  rmc->ConnectChannels();
+  rmc->channels["RMC"] = rmc->channels["API"];
+  std::unique_ptr<CVeyTTThread> ownRecorder = std::move(node.directory["RMC"]);
+  node.directory["RMC"] = std::move(channel);
+  CRmcHandler& h = rmc->handlerObject;
+  h.current = &h.init;
+  h.currentName = "Init";
+  struct Opener : CVeyTTHandler {
+    static void Run(CVeyTTHandler& handler, int32_t event, CMsgObject* m) { (handler.*&Opener::Dispatch)(event, m); }
+  };
+  CMsgObject done("RMC", 3);
+  Opener::Run(h, 3, &done);  // the mode inquiry was answered
+  EXPECT_STREQ(h.currentName.load(), "Ready");
+  both->handler->queue.Post(CMsgObject("RMC", 9999), 5);
+  ASSERT_TRUE(both->WaitFor(9999));
+  EXPECT_EQ(both->Ids(), (std::vector<int32_t>{17, 1002, 9999}));
+  std::unique_ptr<CVeyTTThread> rmcThread = std::move(node.directory["RMC"]);
+  node.directory["RMC"] = std::move(ownRecorder);
+  node.Stop();
+}
+
 }  // namespace
 }  // namespace zelov56
 
