@@ -100,13 +100,11 @@ inline uint8_t RecordedFrameByte(uint32_t frame, uint64_t index, int width, int 
 inline void PackRecordedFrame(uint32_t frame, int width, int height, int bits, uint8_t* out, uint64_t bytes,
                               uint32_t recorder = 0) {
   bits = std::clamp(bits, 1, 16);
-  std::fill(out, out + bytes, uint8_t{0});
-  if (width <= 0 || height <= 0) return;
-  std::vector<uint16_t> row(static_cast<size_t>(width));
+  std::vector<uint16_t> row(static_cast<size_t>(std::max(0, width)));
   uint64_t at = 0;          // the byte being filled
   uint32_t pending = 0;     // bits not yet written, highest first
   int pendingBits = 0;
-  for (int y = 0; y < height && at < bytes; ++y) {
+  for (int y = 0; width > 0 && y < height && at < bytes; ++y) {
     RecordedRow(frame, y, width, height, bits, recorder, row.data());
     if (bits == 8) {
       const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(width), bytes - at);
@@ -124,7 +122,8 @@ inline void PackRecordedFrame(uint32_t frame, int width, int height, int bits, u
       pending &= (1u << pendingBits) - 1u;
     }
   }
-  if (pendingBits > 0 && at < bytes) out[at] = static_cast<uint8_t>(pending << (8 - pendingBits));
+  if (pendingBits > 0 && at < bytes) out[at++] = static_cast<uint8_t>(pending << (8 - pendingBits));
+  std::fill(out + at, out + bytes, uint8_t{0});
 }
 
 }  // namespace standin
