@@ -463,8 +463,12 @@ function(_tvx_make_test_programs)
     # Cases run side by side, the road programs' too: each case's camera stand-ins take loopback
     # addresses and ports of their own (a camera's fixed port on an address of the case's own),
     # and its program runs from a folder of its own.
+    # A parameterised case is listed by its own name alone: its printed value, which may hold
+    # an address, would give it another name in every run (and a name with spaces, which
+    # ctest's record of test times cannot hold).
     gtest_discover_tests(${name}
       WORKING_DIRECTORY "${dir}"
+      NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT 300)
