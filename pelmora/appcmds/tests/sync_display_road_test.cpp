@@ -21,6 +21,7 @@
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
 #include "pelmora/cambar/ZeloBar.h"
+#include "pelmora/camdocs/v5/ZeloV5Doc.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/devdoc/DevCtlDoc.h"
 #include "pelmora/docview/LuvexChildFrame.h"
@@ -425,7 +426,9 @@ TEST_F(SyncCameraRoad, AHeadThatDoesNotShowTheFrameIsToldInTheErrorLog) {
 
   qv->faults.refuse = true;
   ASSERT_TRUE(ClickBarButton(CToolBarjd::IDC_STEP_FORWARD));
-  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, kStepLimit));
+  // Each head waits its live time-out for the frame that does not come, one after the other.
+  const auto stepLimit = kStepLimit + heads.size() * std::chrono::milliseconds(ZeloV5DocOptions{}.liveTimeoutMs);
+  ASSERT_TRUE(WaitFor([&] { return sync->GetCurrentPos().frame == 1 && !sync->busy.load(); }, stepLimit));
   qv->faults.refuse = false;
   QApplication::processEvents();
   EXPECT_NE(Pixels(*sync, heads[0]), before) << "the head's old picture passed for the frame";
