@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "common/ui/UiHooks.h"
@@ -33,7 +34,11 @@ TEST(CLkbLink, StartsLkbAndHandsOverAWrittenInformationFile) {
   const std::string docs = FreshFolder("lkb-docs");
   const std::string log = FreshFolder("lkb-log") + "fake.log";
   ::setenv("FAKE_LKB_LOG", log.c_str(), 1);
-  const std::string program = fs::canonical(TVX_LINKS_FAKE_LKB).string();
+  // The fake LKB under a name of this test's own: a running program of the same name, such as
+  // the fake of a test run beside this one, would count as this link's LKB already up.
+  const std::string name = "lkb_start_" + std::to_string(::getpid());
+  const std::string program = FreshFolder("lkb-program") + name;
+  fs::copy_file(TVX_LINKS_FAKE_LKB, program);
   CLkbLink link(program, "L.K.B.");
   link.documentsFolder = docs;
   ASSERT_TRUE(link.SettingsUsable());
@@ -66,7 +71,9 @@ TEST(CLkbLink, StartsLkbAndHandsOverAWrittenInformationFile) {
   fs::copy_file(info, OutputFolder() + "lkb-information.ini", fs::copy_options::overwrite_existing);
 
   // While it runs, LKB is found by its file name, in any letter case.
-  EXPECT_NE(CLkbLink::FindRunningProgram("LINKS_FAKE_LKB"), 0);
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  EXPECT_NE(CLkbLink::FindRunningProgram(upper), 0);
   EXPECT_EQ(CLkbLink::FindRunningProgram("no_such_program"), 0);
 
   // Init starts the link again: new settings, no recording and no file of the hand-over kept.
