@@ -297,7 +297,8 @@ TEST_P(ZeloPollStopped, AnUnansweredCommandTimesOut) {
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500 + 1500));
 }
 
-INSTANTIATE_TEST_SUITE_P(QuietOrAsking, ZeloPollStopped, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(QuietOrAsking, ZeloPollStopped, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Asking" : "Quiet"; });
 
 // No settings in the registry but the server's key and the camera search.
 class ZeloDefaultTimeouts : public testing::ConnectedControl {
