@@ -21,6 +21,7 @@
 #include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -222,6 +223,16 @@ class QvWkRoad : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
   }
 
+  // Whether the camera bar has finished the connection: its rounds, the synchronising steps and
+  // the set-up at their end. The cameras report READY, and the window is usable, before the
+  // rounds have inquired the cameras' settings; a VIEW clicked then holds the controller's one
+  // command slot while the rounds go on, their inquiry is refused and the windows are set up
+  // without the settings (a "frame rate error" box for each).
+  static bool ConnectionComplete() {
+    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+    return bar != nullptr && bar->IsConnectionComplete();
+  }
+
   // Open Camera; the camera's window connects and the program is usable again.
   void Connect(std::initializer_list<int> templates) {
     ClearWarnings();
@@ -232,8 +243,9 @@ class QvWkRoad : public ::testing::Test {
         for (CDevCtlDoc* d : CameraDocs(t)) docs.push_back(d);
       doc = docs.empty() ? nullptr : docs.front();
       return doc && doc->IsCameraConnected() && doc->m_strState != "WAIT" && doc->m_strState != "Detached" &&
-             Frame().isEnabled();
-    }, kConnectLimit)) << (doc ? doc->m_strState : "no document") << [] {
+             ConnectionComplete() && Frame().isEnabled();
+    }, kConnectLimit)) << (doc ? doc->m_strState : "no document")
+                       << (ConnectionComplete() ? "" : ", the connection not complete") << [] {
       std::string all;
       for (int t = kTmplV4; t <= kTmplZelo; ++t)
         for (CDevCtlDoc* d : CameraDocs(t)) all += " [" + std::to_string(t) + " " + d->m_strState + "]";
@@ -533,11 +545,13 @@ TEST_F(QvWkRoad, TheHeadsOfADe5CameraOpenAsSplitDisplayWindowsThatShowTheirConfi
   AnswerCameraSelection();
   EXPECT_TRUE(WaitFor([] {
     const std::vector<CDevCtlDoc*> heads = CameraDocs(kTmplQV5);
-    return heads.size() == 2 && Frame().isEnabled() && std::all_of(heads.begin(), heads.end(), [](CDevCtlDoc* head) {
-      return head->IsCameraConnected() && head->IsStateReady();
-    });
+    return heads.size() == 2 && ConnectionComplete() && Frame().isEnabled() &&
+           std::all_of(heads.begin(), heads.end(), [](CDevCtlDoc* head) {
+             return head->IsCameraConnected() && head->IsStateReady();
+           });
   }, kConnectLimit)) << CameraDocs(kTmplQV5).size() << " DE-5 windows after the new configuration, "
-                      << camera->searchRequests.load() << " searches";
+                      << camera->searchRequests.load() << " searches"
+                      << (ConnectionComplete() ? "" : ", the connection not complete");
   NoBoxes("reconnecting");
 
   // VIEW: each head's window shows its live picture.
