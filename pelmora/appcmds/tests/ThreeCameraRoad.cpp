@@ -125,7 +125,10 @@ void ThreeCameraRoad::OpenAllCameras() {
     all.push_back(vokaDoc);
     for (CDevCtlDoc* doc : all)
       if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
-    return Frame().isEnabled();
+    // The cameras are READY, and the window usable, before the bar's rounds have inquired their
+    // settings: a step clicked then would take the controller from the rounds.
+    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+    return bar != nullptr && bar->IsConnectionComplete() && Frame().isEnabled();
   }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();
   if (poll) poll->deleteLater();
 }
