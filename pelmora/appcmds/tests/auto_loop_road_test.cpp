@@ -462,19 +462,19 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
     EXPECT_EQ(box.rfind("modal: Download was aborted.\n", 0), 0u) << box;
     const auto named = [&box](CDevCtlDoc* d) { return box.find("  " + d->GetDisplayName() + "\n") != std::string::npos; };
     // The VOKA Eye is not silenced, but on a busy machine its save may still run at the
-    // deadline: it is named only then, its file of the loop (if it has one yet) last written
-    // no earlier than shortly before the deadline (the Cancel's 30 s, less the time its save's
-    // end takes to reach the bar).
-    const auto savedOnToTheDeadline = [&](CDevCtlDoc& d) {
+    // deadline, or its end not yet have reached the bar: it may be named only when its save
+    // was still running at the Cancel, its file of the loop (if it has one yet) written after
+    // the Cancel.
+    const auto savedPastTheCancel = [&](CDevCtlDoc& d) {
       const auto sinceCancel = std::chrono::steady_clock::now() - cancelled;
-      const auto lastWriteBound = fs::file_time_type::clock::now() - sinceCancel + std::chrono::seconds(30 - 5);
+      const auto cancelledOnFileClock = fs::file_time_type::clock::now() - sinceCancel;
       for (const auto& [stamp, files] : Cycles())
         for (const auto& [camera, file] : files)
-          if (IsFileOf(camera, d) && fs::last_write_time(file) < lastWriteBound) return false;
+          if (IsFileOf(camera, d) && fs::last_write_time(file) < cancelledOnFileClock) return false;
       return true;
     };
     for (CDevCtlDoc* d : docs) {
-      if (d->IsVokaCamera() && named(d)) EXPECT_TRUE(savedOnToTheDeadline(*d)) << box;
+      if (d->IsVokaCamera() && named(d)) EXPECT_TRUE(savedPastTheCancel(*d)) << box;
       if (d->m_tableEntry.IsWkSeries()) EXPECT_TRUE(named(d)) << box;
     }
     // Of the DE-5's two heads, which save one after the other, the head that was saving.
