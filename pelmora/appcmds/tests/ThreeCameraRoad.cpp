@@ -108,6 +108,11 @@ QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
   return poll;
 }
 
+bool ConnectionComplete() {
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  return bar != nullptr && bar->IsConnectionComplete();
+}
+
 void ThreeCameraRoad::OpenAllCameras() {
   const size_t heads = QvHeadCount();
   QPointer<QTimer> poll = ChooseAllCameras();
@@ -125,11 +130,9 @@ void ThreeCameraRoad::OpenAllCameras() {
     all.push_back(vokaDoc);
     for (CDevCtlDoc* doc : all)
       if (!doc || !doc->IsCameraConnected() || !doc->IsStateReady()) return false;
-    // The cameras are READY, and the window usable, before the bar's rounds have inquired their
-    // settings: a step clicked then would take the controller from the rounds.
-    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
-    return bar != nullptr && bar->IsConnectionComplete() && Frame().isEnabled();
-  }, kConnectLimit)) << "listed " << listed << States() << BoxTexts();
+    return ConnectionComplete() && Frame().isEnabled();
+  }, kConnectLimit)) << "listed " << listed << (ConnectionComplete() ? "" : ", the connection not complete") << States()
+                     << BoxTexts();
   if (poll) poll->deleteLater();
 }
 

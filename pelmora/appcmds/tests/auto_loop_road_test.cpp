@@ -432,6 +432,7 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
   const size_t warningsBefore = WarningLog().size();
   const auto cancelled = std::chrono::steady_clock::now();
   ASSERT_TRUE(ClickCancel(window));
+  const auto clicked = std::chrono::steady_clock::now();
   // A silent camera's connection may time out before the Cancel's deadline: it is then told
   // as lost and its download ends with it.
   const auto silentOnesDetached = [&] {
@@ -463,14 +464,14 @@ TEST_F(AutoLoopRoad, CancelEndsTheLoopWithinItsBoundWhileCamerasGoSilentMidSave)
     const auto named = [&box](CDevCtlDoc* d) { return box.find("  " + d->GetDisplayName() + "\n") != std::string::npos; };
     // The VOKA Eye is not silenced, but on a busy machine its save may still run at the
     // deadline, or its end not yet have reached the bar: it may be named only when its save
-    // was still running at the Cancel, its file of the loop (if it has one yet) written after
-    // the Cancel.
+    // was still running at the Cancel, its file of the loop (if it has one yet) written no
+    // earlier than a second before the click (a save stopped between two of its writes).
     const auto savedPastTheCancel = [&](CDevCtlDoc& d) {
-      const auto sinceCancel = std::chrono::steady_clock::now() - cancelled;
-      const auto cancelledOnFileClock = fs::file_time_type::clock::now() - sinceCancel;
+      const auto sinceClick = std::chrono::steady_clock::now() - clicked;
+      const auto writtenBound = fs::file_time_type::clock::now() - sinceClick - std::chrono::seconds(1);
       for (const auto& [stamp, files] : Cycles())
         for (const auto& [camera, file] : files)
-          if (IsFileOf(camera, d) && fs::last_write_time(file) < cancelledOnFileClock) return false;
+          if (IsFileOf(camera, d) && fs::last_write_time(file) < writtenBound) return false;
       return true;
     };
     for (CDevCtlDoc* d : docs) {

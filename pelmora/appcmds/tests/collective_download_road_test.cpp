@@ -114,8 +114,8 @@ class CollectiveDownloadRoad : public ThreeCameraRoad {
       if (heads.size() != 2 || !wkDoc || !vokaDoc) return false;
       for (CDevCtlDoc* doc : CameraDocs())
         if (!doc->IsCameraConnected() || !doc->IsStateReady()) return false;
-      return Frame().isEnabled();
-    }, kCamerasConnectLimit)) << States() << BoxTexts();
+      return ConnectionComplete() && Frame().isEnabled();
+    }, kCamerasConnectLimit)) << (ConnectionComplete() ? "" : "the connection not complete") << States() << BoxTexts();
     if (poll) poll->deleteLater();
     boxes.clear();
   }
