@@ -44,6 +44,12 @@ namespace fs = std::filesystem;
 fs::path& ProgramRoot();
 // The language the run's program speaks: English, or Japanese with TORMAVEX_ROAD_LANGUAGE=1041.
 LangId RoadLanguage();
+// Whether the camera bar has finished the connection (its rounds, the synchronising steps and
+// the set-up at their end). The cameras report READY, and the window is usable, before the
+// rounds have inquired the cameras' settings: a VIEW clicked then holds the controller's one
+// command slot while the rounds go on, their inquiry is refused and the windows are set up
+// without the settings (a "frame rate error" box for each).
+bool ConnectionComplete();
 
 inline CQuorvelApp& App() { return *CQuorvelApp::Get(); }
 inline CMainFrame& Frame() { return *App().MainFrame(); }

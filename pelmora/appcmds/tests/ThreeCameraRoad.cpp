@@ -108,11 +108,6 @@ QPointer<QTimer> ThreeCameraRoad::ChooseAllCameras() {
   return poll;
 }
 
-bool ConnectionComplete() {
-  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
-  return bar != nullptr && bar->IsConnectionComplete();
-}
-
 void ThreeCameraRoad::OpenAllCameras() {
   const size_t heads = QvHeadCount();
   QPointer<QTimer> poll = ChooseAllCameras();

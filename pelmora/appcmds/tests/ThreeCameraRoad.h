@@ -29,10 +29,6 @@ std::vector<CDevCtlDoc*> CameraDocs();
 // Every open camera window's name and state (" [name STATE]" each), for failure messages.
 std::string CameraStates();
 CDevCtlDoc* CameraDocOf(std::initializer_list<int> templates);
-// Whether the camera bar has finished the connection (its rounds, the synchronising steps and
-// the set-up at their end). The cameras are READY, and the window usable, before the rounds have
-// inquired their settings: a step clicked then would take the controller from the rounds.
-bool ConnectionComplete();
 
 // The program's window in front and a command clicked in its menu once its rule enables it
 // (ClickMenuItemOnceEnabled; `awaited` says what enables it).

@@ -21,7 +21,6 @@
 #include "pelmora/appcmds/tests/MarkShown.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
 #include "pelmora/appcmds/tests/ThreeCameraRoad.h"
-#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/camdocs/camsel/CameraAddDlg.h"
 #include "pelmora/camdocs/camsel/CameraSelect.h"
 #include "pelmora/camdocs/v5/ZeloV5Doc.h"
@@ -221,16 +220,6 @@ class QvWkRoad : public ::testing::Test {
     options.recording = v5cam::BuildQvFile;
     ASSERT_NO_FATAL_FAILURE(RegisterCamera(type, nickname, std::to_string(cameraId)));
     ASSERT_NO_FATAL_FAILURE(StartCamera(options, "SOFTWARE\\vey\\ZELO_V5"));
-  }
-
-  // Whether the camera bar has finished the connection: its rounds, the synchronising steps and
-  // the set-up at their end. The cameras report READY, and the window is usable, before the
-  // rounds have inquired the cameras' settings; a VIEW clicked then holds the controller's one
-  // command slot while the rounds go on, their inquiry is refused and the windows are set up
-  // without the settings (a "frame rate error" box for each).
-  static bool ConnectionComplete() {
-    auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
-    return bar != nullptr && bar->IsConnectionComplete();
   }
 
   // Open Camera; the camera's window connects and the program is usable again.

@@ -17,6 +17,7 @@
 #include "common/ui/testing/DesktopScreen.h"
 #include "pelmora/app/PelmoraProgram.h"
 #include "pelmora/appcmds/tests/ProgramWorld.h"
+#include "pelmora/cambar/ZeloBar.h"
 #include "pelmora/shell/QuorvelApp.h"
 #include "pelmora/shell/StringTable.h"
 #include "platform/com/activation.h"
@@ -27,6 +28,11 @@ namespace pelmora::road {
 fs::path& ProgramRoot() {
   static fs::path root;
   return root;
+}
+
+bool ConnectionComplete() {
+  auto* bar = dynamic_cast<CZeloBar*>(Frame().ZeloBar());
+  return bar != nullptr && bar->IsConnectionComplete();
 }
 
 LangId RoadLanguage() {
